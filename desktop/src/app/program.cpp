@@ -1,0 +1,64 @@
+#include "app/program.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qz::desktop {
+
+namespace {
+bool has_arg(const std::vector<std::string>& args, const char* a, const char* b = nullptr) {
+    return std::any_of(args.begin(), args.end(),
+                       [&](const std::string& s) { return s == a || (b && s == b); });
+}
+
+std::optional<std::string> option_value(const std::vector<std::string>& args, const char* name) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == name) {
+            if (i + 1 < args.size()) return args[i + 1];
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::string window_title() {
+    // The display name of the built-in model in the catalogue.
+    return "QUELMO Optimization";
+}
+
+std::string program_name() { return std::string("quelmo-") + kModelId; }
+
+StartOptions read_start_options(const std::vector<std::string>& args) {
+    StartOptions o;
+    o.open = option_value(args, "--open");
+    o.theme = option_value(args, "--theme");
+    o.ask = option_value(args, "--ask");
+    return o;
+}
+
+int program_main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (has_arg(args, "-V", "--version")) {
+        std::printf("%s %s (model %s)\n", window_title().c_str(), kAppVersion, kModelId);
+        return 0;
+    }
+    if (has_arg(args, "-h", "--help")) {
+        std::printf(
+            "usage: %s [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | "
+            "--selftest | --version\n",
+            program_name().c_str());
+        return 0;
+    }
+    if (has_arg(args, "--selftest")) {
+        std::fprintf(stderr, "QUELMO: the self-test is not available in this build.\n");
+        return 1;
+    }
+    StartOptions options = read_start_options(args);
+    (void)options;
+    std::fprintf(stderr, "QUELMO could not open its window: %s\n",
+                 "this build has no window support yet");
+    return 1;
+}
+
+}  // namespace qz::desktop

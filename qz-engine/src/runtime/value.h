@@ -1,0 +1,560 @@
+// The runtime's dynamic value: one tagged union for every kind of data the
+// native procedures compute with, with the semantics of Python 3's built-in
+// types. None, Bool, Int, Float and Complex live inline; every other kind is
+// one intrusive, non-atomic reference-counted object (values belong to one
+// computation on one thread).
+#pragma once
+
+#include <gmpxx.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "runtime/rational.h"
+
+namespace qz::rt {
+
+// ---------------------------------------------------------------------------
+// Kinds and errors
+// ---------------------------------------------------------------------------
+
+enum class Kind : uint8_t {
+    None,
+    Bool,
+    Int,
+    BigInt,
+    Float,
+    Complex,
+    Fraction,
+    Str,
+    List,
+    Tuple,
+    Dict,
+    Set,
+    Function,
+    Pattern,
+    Match,
+    Expr,
+    Poly,
+    Mpf,
+};
+
+const char* kind_name(Kind k);
+
+enum class ErrKind : uint8_t { Value, ZeroDivision, Overflow, Type, Key, Index, Unsupported, Other };
+
+// The runtime's exception: a kind and, for Value, Type, Key, Unsupported and
+// Other, a message.
+struct PyError {
+    ErrKind kind = ErrKind::Other;
+    std::string message;
+
+    static PyError value(std::string m) { return {ErrKind::Value, std::move(m)}; }
+    static PyError zero_division() { return {ErrKind::ZeroDivision, {}}; }
+    static PyError overflow() { return {ErrKind::Overflow, {}}; }
+    static PyError type(std::string m) { return {ErrKind::Type, std::move(m)}; }
+    static PyError key(std::string m) { return {ErrKind::Key, std::move(m)}; }
+    static PyError index() { return {ErrKind::Index, {}}; }
+    static PyError unsupported(std::string m) { return {ErrKind::Unsupported, std::move(m)}; }
+    static PyError other(std::string m) { return {ErrKind::Other, std::move(m)}; }
+
+    bool has_message() const {
+        return kind != ErrKind::ZeroDivision && kind != ErrKind::Overflow && kind != ErrKind::Index;
+    }
+    // Kind name, then for kinds with a message the message quoted with
+    // backslash escapes: Value("bad input"). Only for diagnostics.
+    std::string debug_text() const;
+    bool operator==(const PyError&) const = default;
+};
+
+// A defect: a broken invariant (such as a borrow conflict). Never a PyError;
+// only the compute worker's outer guard catches it.
+struct Defect : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// Either a T or a PyError.
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T v) : v_(std::in_place_index<0>, std::move(v)) {}
+    Result(PyError e) : v_(std::in_place_index<1>, std::move(e)) {}
+
+    bool ok() const { return v_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    T& value() & { return std::get<0>(v_); }
+    const T& value() const& { return std::get<0>(v_); }
+    T&& value() && { return std::get<0>(std::move(v_)); }
+    const PyError& error() const& { return std::get<1>(v_); }
+    PyError&& error() && { return std::get<1>(std::move(v_)); }
+    T* operator->() { return &std::get<0>(v_); }
+    T& operator*() & { return std::get<0>(v_); }
+
+private:
+    std::variant<T, PyError> v_;
+};
+
+struct Unit {
+    bool operator==(const Unit&) const = default;
+};
+using Status = Result<Unit>;
+inline Status ok_status() { return Status(Unit{}); }
+
+// Propagates an error: QZ_TRY(auto x, expr);  QZ_TRY_STATUS(expr);
+#define QZ_CAT2(a, b) a##b
+#define QZ_CAT(a, b) QZ_CAT2(a, b)
+#define QZ_TRY_IMPL(tmp, decl, expr)                             \
+    auto tmp = (expr);                                           \
+    if (!tmp.ok()) return std::move(tmp).error();                \
+    decl = std::move(tmp).value()
+#define QZ_TRY(decl, expr) QZ_TRY_IMPL(QZ_CAT(qz_try_, __LINE__), decl, expr)
+#define QZ_TRY_STATUS(expr)                                          \
+    do {                                                             \
+        auto qz_try_status_ = (expr);                                \
+        if (!qz_try_status_.ok()) return std::move(qz_try_status_).error(); \
+    } while (0)
+
+// ---------------------------------------------------------------------------
+// Shared objects
+// ---------------------------------------------------------------------------
+
+// Base of every shared payload. `strong` counts Value references; `weak`
+// counts non-owning references (only RecursiveSlot makes them). When the last
+// strong reference goes, dispose() releases what the object holds; the memory
+// goes when no weak reference remains either.
+struct Object {
+    uint32_t strong = 0;
+    uint32_t weak = 0;
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+    virtual void dispose() {}
+};
+
+inline void obj_incref(Object* o) { ++o->strong; }
+void obj_release_slow(Object* o);
+inline void obj_decref(Object* o) {
+    if (--o->strong == 0) obj_release_slow(o);
+}
+
+// A borrow flag: n > 0 readers, -1 one writer. A conflict is a Defect.
+struct BorrowFlag {
+    int32_t state = 0;
+};
+class ReadBorrow {
+public:
+    explicit ReadBorrow(BorrowFlag& f);
+    ~ReadBorrow() { --f_.state; }
+    ReadBorrow(const ReadBorrow&) = delete;
+    ReadBorrow& operator=(const ReadBorrow&) = delete;
+
+private:
+    BorrowFlag& f_;
+};
+class WriteBorrow {
+public:
+    explicit WriteBorrow(BorrowFlag& f);
+    ~WriteBorrow() { f_.state = 0; }
+    WriteBorrow(const WriteBorrow&) = delete;
+    WriteBorrow& operator=(const WriteBorrow&) = delete;
+
+private:
+    BorrowFlag& f_;
+};
+
+class Value;
+struct BigIntObj;
+struct FractionObj;
+struct StrObj;
+struct ListObj;
+struct TupleObj;
+struct DictObj;
+struct SetObj;
+struct Callable;
+struct PatternObj;  // runtime/re.h
+struct MatchObj;    // runtime/re.h
+struct ExprObj;     // symbolic algebra
+struct PolyObj;     // symbolic algebra
+struct MpfObj;      // runtime/mpf.h
+
+// ---------------------------------------------------------------------------
+// Value
+// ---------------------------------------------------------------------------
+
+class Value {
+public:
+    Value() noexcept : kind_(Kind::None) { u_.i = 0; }
+    ~Value() {
+        if (is_object()) obj_decref(u_.obj);
+    }
+    Value(const Value& o) noexcept : kind_(o.kind_), u_(o.u_) {
+        if (is_object()) obj_incref(u_.obj);
+    }
+    Value(Value&& o) noexcept : kind_(o.kind_), u_(o.u_) {
+        o.kind_ = Kind::None;
+        o.u_.i = 0;
+    }
+    Value& operator=(const Value& o) noexcept {
+        if (this != &o) {
+            Value tmp(o);
+            swap(tmp);
+        }
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept {
+        if (this != &o) {
+            Value tmp(std::move(o));
+            swap(tmp);
+        }
+        return *this;
+    }
+    void swap(Value& o) noexcept {
+        std::swap(kind_, o.kind_);
+        std::swap(u_, o.u_);
+    }
+
+    // Inline kinds.
+    static Value none() { return Value(); }
+    static Value boolean(bool b) {
+        Value v;
+        v.kind_ = Kind::Bool;
+        v.u_.b = b;
+        return v;
+    }
+    static Value integer(int64_t i) {
+        Value v;
+        v.kind_ = Kind::Int;
+        v.u_.i = i;
+        return v;
+    }
+    static Value flt(double d) {
+        Value v;
+        v.kind_ = Kind::Float;
+        v.u_.f = d;
+        return v;
+    }
+    static Value complex(double re, double im) {
+        Value v;
+        v.kind_ = Kind::Complex;
+        v.u_.c.re = re;
+        v.u_.c.im = im;
+        return v;
+    }
+    // An integer of any size: an Int when it fits in 64 bits, else a BigInt.
+    static Value from_mpz(const mpz_class& z);
+    static Value from_mpz(mpz_class&& z);
+    // A Fraction (kept a Fraction even when its denominator is 1). The
+    // argument must already be canonical (mpq_class::canonicalize).
+    static Value fraction(Rational q);
+    // Takes over an object whose strong count is 0 and gives it the kind k.
+    static Value from_object(Kind k, Object* o) {
+        Value v;
+        v.kind_ = k;
+        v.u_.obj = o;
+        obj_incref(o);
+        return v;
+    }
+
+    Kind kind() const { return kind_; }
+    bool is(Kind k) const { return kind_ == k; }
+    bool is_none() const { return kind_ == Kind::None; }
+    bool is_object() const { return kind_ >= Kind::BigInt && kind_ != Kind::Float && kind_ != Kind::Complex; }
+    // Int, Bool or BigInt.
+    bool is_integral() const { return kind_ == Kind::Int || kind_ == Kind::Bool || kind_ == Kind::BigInt; }
+
+    bool as_bool() const { return u_.b; }
+    int64_t as_int() const { return u_.i; }
+    double as_float() const { return u_.f; }
+    double re() const { return u_.c.re; }
+    double im() const { return u_.c.im; }
+    Object* object() const { return u_.obj; }
+
+    // Typed access to the payload object; the caller has checked the kind.
+    const mpz_class& as_bigint() const;
+    const Rational& as_fraction() const;
+    const StrObj& as_str_obj() const;
+    std::string_view as_str() const;  // UTF-8 bytes of a Str
+    ListObj& as_list() const;
+    TupleObj& as_tuple() const;
+    DictObj& as_dict() const;
+    SetObj& as_set() const;
+    Callable& as_function() const;
+    template <class T>
+    T& obj_as() const {
+        return *static_cast<T*>(u_.obj);
+    }
+
+private:
+    Kind kind_;
+    union U {
+        bool b;
+        int64_t i;
+        double f;
+        struct {
+            double re, im;
+        } c;
+        Object* obj;
+    } u_;
+};
+
+static_assert(sizeof(Value) <= 24, "a Value must stay small");
+
+using Absent = std::optional<Value>;  // the absent marker is std::nullopt
+using PyResult = Result<Value>;
+using ValueList = std::vector<Value>;
+
+// Payload objects ------------------------------------------------------------
+
+struct BigIntObj final : Object {
+    mpz_class v;
+};
+
+struct FractionObj final : Object {
+    Rational v;
+};
+
+struct StrObj final : Object {
+    std::string s;                // UTF-8
+    mutable int64_t nchars = -1;  // count of Unicode scalar values, computed on demand
+    size_t char_count() const;
+};
+
+struct ListObj final : Object {
+    std::vector<Value> items;
+    BorrowFlag borrow;
+};
+
+struct TupleObj final : Object {
+    std::vector<Value> items;
+};
+
+// A Dict keeps its (key, value) pairs in insertion order and finds keys by
+// values_equal (the first equal key in insertion order). Large dicts keep an
+// index from value_hash to positions so a lookup does not scan the pairs.
+struct DictObj final : Object {
+    std::vector<std::pair<Value, Value>> items;
+    BorrowFlag borrow;
+    struct Index;
+    Index* index = nullptr;  // built lazily for large dicts
+    ~DictObj() override;
+
+    // Position of the first key values_equal to `key`, or -1.
+    ptrdiff_t find(const Value& key) const;
+    // Replaces the value of an existing key in place, or appends the pair.
+    void set(const Value& key, Value value);
+    // Removes the pair at position i (the others keep their order).
+    void erase_at(size_t i);
+    void clear();
+    void invalidate_index();
+};
+
+// A Set keeps its distinct items in the order of first insertion.
+struct SetObj final : Object {
+    std::vector<Value> items;
+    BorrowFlag borrow;
+    struct Index;
+    Index* index = nullptr;
+    ~SetObj() override;
+
+    ptrdiff_t find(const Value& item) const;
+    // Appends the item when no equal item is present; true when added.
+    bool add(const Value& item);
+    void erase_at(size_t i);
+    void clear();
+    void invalidate_index();
+};
+
+// The object behind a Function value: an inner function or lambda with its
+// captured values.
+struct Callable : Object {
+    virtual PyResult call(std::span<const Value> args) = 0;
+};
+
+// Wraps any C++ callable `PyResult(std::span<const Value>)` as a Function.
+template <class F>
+struct LambdaCallable final : Callable {
+    explicit LambdaCallable(F f) : fn(std::move(f)) {}
+    PyResult call(std::span<const Value> args) override { return (*fn)(args); }
+    void dispose() override { fn.reset(); }
+    std::optional<F> fn;
+};
+
+// ---------------------------------------------------------------------------
+// Construction, truth, calls, keyword arguments
+// ---------------------------------------------------------------------------
+
+Value new_str(std::string_view utf8);
+Value new_str(const char* utf8);
+Value new_str(std::string&& utf8);
+Value new_list(std::vector<Value> items);
+Value new_tuple(std::vector<Value> items);
+// The caller guarantees distinct keys.
+Value new_dict(std::vector<std::pair<Value, Value>> items);
+// Keeps the first of equal items.
+Value new_set(std::vector<Value> items);
+Value new_bigint(mpz_class z);  // always a BigInt object; prefer Value::from_mpz
+Value new_function(Callable* c);
+template <class F>
+Value make_function(F f) {
+    return new_function(new LambdaCallable<F>(std::move(f)));
+}
+inline Value clone_value(const Value& v) { return v; }
+
+bool is_truthy(const Value& v);
+PyResult call_value(const Value& f, std::span<const Value> args);
+
+// Keyword pairs of the shared procedure functions called by keyword.
+using KwPairs = std::vector<std::pair<Value, Value>>;
+// Removes and returns the first pair whose name is a Str equal to `name`.
+Absent take_kwarg(KwPairs& kwargs, std::string_view name);
+
+// Binds positional and keyword arguments to a function's parameters in
+// declaration order. `defaults[i]` is the default of parameter i, or absent
+// when it is required. Errors are the three fixed Type texts:
+// "{fn}() missing argument {param}", "{fn}() takes fewer positional
+// arguments", "{fn}() got an unexpected keyword argument".
+Result<std::vector<Value>> bind_arguments(std::string_view fn_name,
+                                          std::span<const std::string_view> params,
+                                          std::span<const Absent> defaults,
+                                          std::span<const Value> positional, KwPairs kwargs);
+
+// An owning intrusive pointer to an Object that is not itself a Value.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    explicit Ref(T* p) : p_(p) {
+        if (p_) obj_incref(p_);
+    }
+    Ref(const Ref& o) : p_(o.p_) {
+        if (p_) obj_incref(p_);
+    }
+    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    Ref& operator=(Ref o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~Ref() {
+        if (p_) obj_decref(p_);
+    }
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// Recursive inner functions reach themselves through a shared slot holding a
+// weak reference to their Callable, so no reference cycle keeps them alive.
+struct RecursiveSlotObj final : Object {
+    Callable* target = nullptr;  // weak
+    BorrowFlag borrow;
+    void dispose() override;
+};
+class RecursiveSlot {
+public:
+    RecursiveSlot();
+    // Replaces the slot's content with a weak reference to f's Callable when f
+    // is a Function; any other kind leaves the slot unchanged.
+    void bind(const Value& f);
+    // Calls the function in the slot; Unsupported "a recursive inner function
+    // called after its scope ended" when it is empty or released.
+    PyResult call(std::span<const Value> args) const;
+
+private:
+    Ref<RecursiveSlotObj> obj_;
+};
+RecursiveSlot new_recursive_slot();
+void bind_recursive_slot(RecursiveSlot& slot, const Value& f);
+
+// ---------------------------------------------------------------------------
+// Iteration
+// ---------------------------------------------------------------------------
+
+Result<std::vector<Value>> iterate_value(const Value& v);
+
+class ValueIter {
+public:
+    static ValueIter live(Value list) {
+        ValueIter it;
+        it.list_ = std::move(list);
+        return it;
+    }
+    static ValueIter snapshot(std::vector<Value> items) {
+        ValueIter it;
+        it.items_ = std::move(items);
+        return it;
+    }
+    Absent next();
+
+private:
+    Value list_;  // a List for a live cursor, else None
+    std::vector<Value> items_;
+    size_t pos_ = 0;
+};
+Result<ValueIter> py_iter(const Value& v);
+inline Absent list_iter_next(ValueIter& it) { return it.next(); }
+
+// ---------------------------------------------------------------------------
+// Work budget (per thread)
+// ---------------------------------------------------------------------------
+
+struct WorkBudget {
+    uint64_t steps = 0;
+    uint64_t limit = UINT64_MAX;
+    bool exhausted = false;
+};
+extern thread_local WorkBudget tl_work_budget;
+
+Status work_limit_error();
+inline Status charge_work_step() {
+    WorkBudget& b = tl_work_budget;
+    if (++b.steps > b.limit) return work_limit_error();
+    return ok_status();
+}
+inline uint64_t work_steps() { return tl_work_budget.steps; }
+inline void set_work_limit(uint64_t limit) { tl_work_budget.limit = limit; }
+inline void clear_work_limit() { tl_work_budget.limit = UINT64_MAX; }
+inline bool work_exhausted() { return tl_work_budget.exhausted; }
+inline void reset_work_exhausted() { tl_work_budget.exhausted = false; }
+
+// ---------------------------------------------------------------------------
+// Inline accessors
+// ---------------------------------------------------------------------------
+
+inline const mpz_class& Value::as_bigint() const { return static_cast<BigIntObj*>(u_.obj)->v; }
+inline const Rational& Value::as_fraction() const { return static_cast<FractionObj*>(u_.obj)->v; }
+inline const StrObj& Value::as_str_obj() const { return *static_cast<StrObj*>(u_.obj); }
+inline std::string_view Value::as_str() const { return static_cast<StrObj*>(u_.obj)->s; }
+inline ListObj& Value::as_list() const { return *static_cast<ListObj*>(u_.obj); }
+inline TupleObj& Value::as_tuple() const { return *static_cast<TupleObj*>(u_.obj); }
+inline DictObj& Value::as_dict() const { return *static_cast<DictObj*>(u_.obj); }
+inline SetObj& Value::as_set() const { return *static_cast<SetObj*>(u_.obj); }
+inline Callable& Value::as_function() const { return *static_cast<Callable*>(u_.obj); }
+
+// A throwing wrapper for procedure code: unwrap(result) returns the value or
+// throws PyException, which the procedure boundary turns back into a PyError.
+struct PyException {
+    PyError error;
+};
+template <class T>
+T unwrap(Result<T>&& r) {
+    if (!r.ok()) throw PyException{std::move(r).error()};
+    return std::move(r).value();
+}
+inline void unwrap(Status&& s) {
+    if (!s.ok()) throw PyException{std::move(s).error()};
+}
+
+}  // namespace qz::rt
