@@ -1,25 +1,44 @@
 // Equality, ordering and membership of values.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "runtime/value.h"
+#include "symbolic/sym.h"
 
 namespace qz::rt {
 
 enum class Ordering : int8_t { Less = -1, Equal = 0, Greater = 1 };
+// An order that may be missing (a NaN, or an operand that does not convert).
+using PartialOrdering = std::optional<Ordering>;
 
 // Python ==; never fails.
 bool values_equal(const Value& a, const Value& b);
+// Structural equality of expressions.
+bool expr_equal(const sym::SymExpr& x, const sym::SymExpr& y);
 // A hash shared by every pair of values_equal values (numbers hash by their
-// nearest double, since Int and Float compare as doubles).
+// nearest double, since Int and Float compare as doubles). Lists, Dicts and
+// Sets, which can change, all hash alike.
 uint64_t value_hash(const Value& v);
 // The total order of sorting, min, max and the heap functions.
 Result<Ordering> compare_values(const Value& a, const Value& b);
-// Python < and <= (charged to the work budget).
+// Python < and <= (each charged one work step).
 PyResult py_lt(const Value& a, const Value& b);
 PyResult py_le(const Value& a, const Value& b);
 // Python `x in container`.
 PyResult py_contains(const Value& container, const Value& x);
 // Python `is`.
 bool py_is(const Value& a, const Value& b);
+// Every item of s equals some item of t.
+bool set_contained_in(SetObj& s, SetObj& t);
+// Both sides as arbitrary-precision floats; unordered when either does not
+// convert or is NaN.
+PartialOrdering mpf_compare(const Value& a, const Value& b);
+// Exact order when one side is a BigInt or a Fraction; unordered for a NaN;
+// Type "unsupported operand for <" for a side without an exact value.
+Result<PartialOrdering> exact_compare(const Value& a, const Value& b);
+// Both as 64-bit integers when both are Bool or Int.
+std::optional<std::pair<int64_t, int64_t>> int_pair(const Value& a, const Value& b);
 
 }  // namespace qz::rt

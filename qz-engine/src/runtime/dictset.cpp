@@ -1,8 +1,16 @@
 // Dict and Set storage: insertion-ordered pairs/items found by values_equal,
-// with a hash index for large containers. Candidates of one hash are checked
-// in insertion order, so the first equal key wins exactly as a linear scan.
+// with a hash index for large containers.
+//
+// The index is an open-addressing table with linear probing that maps a
+// key's hash to its position, with every item's hash kept beside it. Keys
+// that are values_equal hash alike and so share a home slot; a later one is
+// always placed further along the probe sequence than an earlier one (slots
+// are only filled, and a rebuild re-inserts in position order), so the first
+// match met while probing is the first equal key in insertion order, exactly
+// as a linear scan finds it.
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "runtime/compare.h"
 #include "runtime/value.h"
@@ -12,23 +20,68 @@ namespace qz::rt {
 namespace {
 constexpr size_t kIndexThreshold = 16;
 
-// hash -> positions in insertion order
-using PosIndex = std::unordered_map<uint64_t, std::vector<uint32_t>>;
-
-template <class GetKey>
-void build_index(PosIndex& idx, size_t n, GetKey key) {
-    idx.clear();
-    idx.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i) idx[value_hash(key(i))].push_back(static_cast<uint32_t>(i));
+// Spreads every bit of the hash over the low bits the table uses.
+inline uint64_t spread(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
 }
+
+struct HashIndex {
+    std::vector<uint64_t> hashes;  // per position
+    std::vector<uint32_t> slots;   // position + 1, or 0 when empty
+    size_t mask = 0;
+
+    void place(uint64_t h, uint32_t pos) {
+        size_t i = h & mask;
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = pos + 1;
+    }
+    void rebuild_slots() {
+        size_t cap = 32;
+        while (cap < hashes.size() * 2 + 2) cap *= 2;
+        slots.assign(cap, 0);
+        mask = cap - 1;
+        for (size_t p = 0; p < hashes.size(); ++p) place(hashes[p], static_cast<uint32_t>(p));
+    }
+    // Appends the hash of a new last position.
+    void append(uint64_t h) {
+        hashes.push_back(h);
+        if ((hashes.size() + 1) * 2 > slots.size())
+            rebuild_slots();
+        else
+            place(h, static_cast<uint32_t>(hashes.size() - 1));
+    }
+    void erase(size_t pos) {
+        hashes.erase(hashes.begin() + static_cast<ptrdiff_t>(pos));
+        rebuild_slots();
+    }
+    template <class KeyAt>
+    ptrdiff_t find(uint64_t h, const Value& key, KeyAt key_at) const {
+        size_t i = h & mask;
+        while (uint32_t s = slots[i]) {
+            const uint32_t pos = s - 1;
+            if (hashes[pos] == h && values_equal(key_at(pos), key)) return pos;
+            i = (i + 1) & mask;
+        }
+        return -1;
+    }
+};
+
+template <class KeyAt>
+void build(HashIndex& idx, size_t n, KeyAt key_at) {
+    idx.hashes.resize(n);
+    for (size_t p = 0; p < n; ++p) idx.hashes[p] = spread(value_hash(key_at(p)));
+    idx.rebuild_slots();
+}
+
 }  // namespace
 
-struct DictObj::Index {
-    PosIndex map;
-};
-struct SetObj::Index {
-    PosIndex map;
-};
+struct DictObj::Index : HashIndex {};
+struct SetObj::Index : HashIndex {};
 
 DictObj::~DictObj() { delete index; }
 SetObj::~SetObj() { delete index; }
@@ -43,21 +96,20 @@ void SetObj::invalidate_index() {
 }
 
 ptrdiff_t DictObj::find(const Value& key) const {
+    auto key_at = [this](size_t i) -> const Value& { return items[i].first; };
     if (items.size() < kIndexThreshold) {
         for (size_t i = 0; i < items.size(); ++i)
             if (values_equal(items[i].first, key)) return static_cast<ptrdiff_t>(i);
         return -1;
     }
     auto* self = const_cast<DictObj*>(this);
-    if (!index) {
-        self->index = new Index;
-        build_index(self->index->map, items.size(), [&](size_t i) -> const Value& { return items[i].first; });
+    // A missing index, or one that no longer matches the pairs (they were
+    // changed without invalidate_index), is built afresh.
+    if (!index || index->hashes.size() != items.size()) {
+        if (!index) self->index = new Index;
+        build(*self->index, items.size(), key_at);
     }
-    auto it = index->map.find(value_hash(key));
-    if (it == index->map.end()) return -1;
-    for (uint32_t pos : it->second)
-        if (values_equal(items[pos].first, key)) return pos;
-    return -1;
+    return index->find(spread(value_hash(key)), key, key_at);
 }
 
 void DictObj::set(const Value& key, Value value) {
@@ -67,12 +119,22 @@ void DictObj::set(const Value& key, Value value) {
         return;
     }
     items.emplace_back(key, std::move(value));
-    if (index) index->map[value_hash(key)].push_back(static_cast<uint32_t>(items.size() - 1));
+    if (index) {
+        if (index->hashes.size() + 1 == items.size())
+            index->append(spread(value_hash(key)));
+        else
+            invalidate_index();
+    }
 }
 
 void DictObj::erase_at(size_t i) {
     items.erase(items.begin() + static_cast<ptrdiff_t>(i));
-    invalidate_index();
+    if (index) {
+        if (index->hashes.size() == items.size() + 1)
+            index->erase(i);
+        else
+            invalidate_index();
+    }
 }
 
 void DictObj::clear() {
@@ -81,33 +143,40 @@ void DictObj::clear() {
 }
 
 ptrdiff_t SetObj::find(const Value& item) const {
+    auto key_at = [this](size_t i) -> const Value& { return items[i]; };
     if (items.size() < kIndexThreshold) {
         for (size_t i = 0; i < items.size(); ++i)
             if (values_equal(items[i], item)) return static_cast<ptrdiff_t>(i);
         return -1;
     }
     auto* self = const_cast<SetObj*>(this);
-    if (!index) {
-        self->index = new Index;
-        build_index(self->index->map, items.size(), [&](size_t i) -> const Value& { return items[i]; });
+    if (!index || index->hashes.size() != items.size()) {
+        if (!index) self->index = new Index;
+        build(*self->index, items.size(), key_at);
     }
-    auto it = index->map.find(value_hash(item));
-    if (it == index->map.end()) return -1;
-    for (uint32_t pos : it->second)
-        if (values_equal(items[pos], item)) return pos;
-    return -1;
+    return index->find(spread(value_hash(item)), item, key_at);
 }
 
 bool SetObj::add(const Value& item) {
     if (find(item) >= 0) return false;
     items.push_back(item);
-    if (index) index->map[value_hash(item)].push_back(static_cast<uint32_t>(items.size() - 1));
+    if (index) {
+        if (index->hashes.size() + 1 == items.size())
+            index->append(spread(value_hash(item)));
+        else
+            invalidate_index();
+    }
     return true;
 }
 
 void SetObj::erase_at(size_t i) {
     items.erase(items.begin() + static_cast<ptrdiff_t>(i));
-    invalidate_index();
+    if (index) {
+        if (index->hashes.size() == items.size() + 1)
+            index->erase(i);
+        else
+            invalidate_index();
+    }
 }
 
 void SetObj::clear() {

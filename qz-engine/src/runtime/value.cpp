@@ -67,8 +67,13 @@ std::string PyError::debug_text() const {
 }
 
 void obj_release_slow(Object* o) {
+    // Hold a weak reference while dispose() releases what the object holds:
+    // that may drop the last weak reference to the object itself (a recursive
+    // function releasing the slot that points back at it), which must not
+    // free the object under our feet.
+    ++o->weak;
     o->dispose();
-    if (o->weak == 0) delete o;
+    if (--o->weak == 0) delete o;
 }
 
 ReadBorrow::ReadBorrow(BorrowFlag& f) : f_(f) {

@@ -1,0 +1,235 @@
+// Build tool: assembles the distribution document and the model descriptor
+// from the base documents and one fragment per capability, and writes a C++
+// source that embeds both as text.
+//
+// usage: qz-assemble-assets OUT.cpp DIST_BASE.json DESCRIPTOR_BASE.json
+//            DIST_OUT.json DESCRIPTOR_OUT.json [FRAGMENT.json ...]
+//
+// Fragments are taken in byte order of their capability keys (the file names
+// without ".json"). Any fault of the inputs stops the build with a message
+// naming the file.
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json/json.h"
+
+namespace {
+
+using qz::json::Value;
+
+[[noreturn]] void die(const std::string& msg) {
+    std::cerr << "qz-assemble-assets: " << msg << "\n";
+    std::exit(1);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) die("cannot read " + path);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+Value read_json(const std::string& path) {
+    auto r = qz::json::parse_json_text(read_file(path));
+    if (!r) die(path + ": " + r.error());
+    return std::move(r).value();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) die("cannot write " + path);
+    out << text;
+    if (!out) die("cannot write " + path);
+}
+
+struct Fragment {
+    std::string key;
+    std::string path;
+    Value procedure;
+    Value forms;       // array
+    Value cap;         // descriptor entry, or null
+    Value explain;     // explanation templates, or null
+};
+
+Fragment read_fragment(const std::string& path) {
+    Fragment f;
+    f.path = path;
+    f.key = std::filesystem::path(path).stem().string();
+    Value doc = read_json(path);
+    if (!doc.is_object()) die(path + ": a fragment must be a JSON object");
+    for (const auto& [name, v] : doc.members()) {
+        if (name != "procedure" && name != "forms" && name != "descriptor")
+            die(path + ": unknown member \"" + name + "\"");
+        (void)v;
+    }
+    const Value* proc = doc.find("procedure");
+    if (!proc || !proc->is_object()) die(path + ": \"procedure\" must be an object");
+    const Value* key = proc->find("key");
+    if (!key || !key->is_string() || key->str() != f.key)
+        die(path + ": the procedure's \"key\" must be \"" + f.key + "\"");
+    f.procedure = *proc;
+
+    const Value* forms = doc.find("forms");
+    if (forms && !forms->is_array()) die(path + ": \"forms\" must be an array");
+    f.forms = forms ? *forms : Value::array();
+    for (const Value& form : f.forms.items()) {
+        if (!form.is_object() || !form.find("q") || !form.find("q")->is_string())
+            die(path + ": every form must be an object with a text \"q\"");
+        const Value* fk = form.find("key");
+        if (fk && (!fk->is_string() || fk->str() != f.key))
+            die(path + ": a form's \"key\" must be \"" + f.key + "\"");
+    }
+
+    if (const Value* d = doc.find("descriptor")) {
+        if (!d->is_object()) die(path + ": \"descriptor\" must be an object");
+        for (const auto& [name, v] : d->members()) {
+            if (name == "cap") {
+                if (!v.is_object() && !v.is_array()) die(path + ": \"cap\" must be an object");
+                f.cap = v;
+            } else if (name == "explain") {
+                if (!v.is_object() && !v.is_array() && !v.is_null())
+                    die(path + ": \"explain\" must be an object");
+                f.explain = v;
+            } else {
+                die(path + ": unknown descriptor member \"" + name + "\"");
+            }
+        }
+    }
+    return f;
+}
+
+// Writes `text` as a C++ string literal, split into lines.
+void emit_literal(std::string& out, const std::string& text) {
+    out += "    \"";
+    size_t col = 0;
+    for (unsigned char c : text) {
+        if (col >= 100) {
+            out += "\"\n    \"";
+            col = 0;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            col += 2;
+        } else if (c == '\n') {
+            out += "\\n";
+            col += 2;
+        } else if (c < 0x20 || c >= 0x7f || c == '?') {
+            // Octal escapes of three digits never swallow a following digit;
+            // '?' avoids trigraph surprises.
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", c);
+            out += buf;
+            col += 4;
+        } else {
+            out += static_cast<char>(c);
+            ++col;
+        }
+    }
+    out += "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 6) die("usage: qz-assemble-assets OUT.cpp DIST_BASE DESCRIPTOR_BASE DIST_OUT DESCRIPTOR_OUT [FRAGMENT...]");
+    std::string out_cpp = argv[1];
+    Value dist = read_json(argv[2]);
+    Value desc = read_json(argv[3]);
+    if (!dist.is_object()) die(std::string(argv[2]) + ": must be a JSON object");
+    if (!desc.is_object()) die(std::string(argv[3]) + ": must be a JSON object");
+
+    std::vector<Fragment> fragments;
+    for (int i = 6; i < argc; ++i) fragments.push_back(read_fragment(argv[i]));
+    std::sort(fragments.begin(), fragments.end(),
+              [](const Fragment& a, const Fragment& b) { return a.key < b.key; });
+    for (size_t i = 1; i < fragments.size(); ++i)
+        if (fragments[i].key == fragments[i - 1].key) die("two fragments for " + fragments[i].key);
+
+    // Distribution: procedures in key order; forms of each capability in
+    // that order, then the base document's own forms (those of no capability).
+    Value procedures = Value::array();
+    Value forms = Value::array();
+    for (const Fragment& f : fragments) {
+        procedures.push_back(f.procedure);
+        for (const Value& form : f.forms.items()) forms.push_back(form);
+    }
+    if (const Value* base_procs = dist.find("procedures")) {
+        if (!base_procs->is_array() || !base_procs->items().empty())
+            die(std::string(argv[2]) + ": \"procedures\" must be an empty array");
+    }
+    if (const Value* base_forms = dist.find("forms")) {
+        if (!base_forms->is_array()) die(std::string(argv[2]) + ": \"forms\" must be an array");
+        for (const Value& form : base_forms->items()) forms.push_back(form);
+    }
+    dist.set("procedures", std::move(procedures));
+    dist.set("forms", std::move(forms));
+
+    // Descriptor: caps and explain in key order; topics name each capability
+    // with its display name and kind.
+    std::map<std::string, const Fragment*> by_key;
+    for (const Fragment& f : fragments) by_key[f.key] = &f;
+    Value caps = Value::object();
+    Value explain = Value::object();
+    for (const Fragment& f : fragments) {
+        if (!f.cap.is_null()) caps.add(f.key, f.cap);
+        if (!f.explain.is_null()) explain.add(f.key, f.explain);
+    }
+    if (Value* topics = desc.find("topics")) {
+        if (!topics->is_array()) die(std::string(argv[3]) + ": \"topics\" must be an array");
+        for (Value& topic : topics->items()) {
+            Value* tcaps = topic.find("caps");
+            if (!tcaps || !tcaps->is_array()) die(std::string(argv[3]) + ": a topic needs \"caps\"");
+            Value triples = Value::array();
+            for (const Value& k : tcaps->items()) {
+                if (!k.is_string()) die(std::string(argv[3]) + ": topic capabilities are keys");
+                auto it = by_key.find(k.str());
+                if (it == by_key.end()) continue;  // not written yet
+                const Fragment& f = *it->second;
+                std::string name;
+                if (const Value* n = f.cap.find("name"); n && n->is_string())
+                    name = n->str();
+                else if (const Value* pn = f.procedure.find("name"); pn && pn->is_string())
+                    name = pn->str();
+                const Value* native = f.procedure.find("native");
+                bool is_native = native && native->is_bool() && native->as_bool();
+                triples.push_back(Value::array({Value::string(k.str()), Value::string(name),
+                                                Value::string(is_native ? "procedure" : "formula")}));
+            }
+            *tcaps = std::move(triples);
+        }
+    }
+    desc.set("caps", std::move(caps));
+    desc.set("explain", std::move(explain));
+
+    std::string dist_text = qz::json::write_json(dist);
+    std::string desc_text = qz::json::write_json(desc);
+    write_file(argv[4], qz::json::write_json_pretty(dist) + "\n");
+    write_file(argv[5], qz::json::write_json_pretty(desc) + "\n");
+
+    std::string src =
+        "// Generated by qz-assemble-assets from assets/; do not edit.\n"
+        "#include \"builtin.h\"\n\n"
+        "namespace qz::assets {\nnamespace {\n";
+    src += "const char kDistribution[] =\n";
+    emit_literal(src, dist_text);
+    src += ";\nconst char kDescriptor[] =\n";
+    emit_literal(src, desc_text);
+    src += ";\n}  // namespace\n\n";
+    src += "std::string_view builtin_distribution_text() {\n"
+           "    return std::string_view(kDistribution, sizeof kDistribution - 1);\n}\n\n";
+    src += "std::string_view builtin_descriptor_text() {\n"
+           "    return std::string_view(kDescriptor, sizeof kDescriptor - 1);\n}\n\n";
+    src += "}  // namespace qz::assets\n";
+    write_file(out_cpp, src);
+    return 0;
+}

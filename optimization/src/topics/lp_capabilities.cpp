@@ -1,0 +1,192 @@
+// The two simplex capabilities (linear_program, lp_shadow_prices), their
+// answer Dict and the duality certificate that checks them.
+#include <string>
+
+#include "runtime/compare.h"
+#include "runtime/num.h"
+#include "topics/lp.h"
+#include "topics/lp_core.h"
+#include "topics/lp_num.h"
+
+namespace qz::opt {
+
+using rt::Kind;
+using rt::PyError;
+using rt::PyResult;
+using rt::Value;
+
+namespace {
+
+using lp::Num;
+
+rt::DictObj& dict_of(const Value& d) {
+    if (!d.is(Kind::Dict)) throw rt::PyException{PyError::type("a dict is required")};
+    return d.as_dict();
+}
+
+// d.get(key) with None for a missing key.
+Value dict_get(const Value& d, const char* key) {
+    rt::DictObj& obj = dict_of(d);
+    ptrdiff_t i = obj.find(rt::new_str(key));
+    return i < 0 ? Value::none() : obj.items[static_cast<size_t>(i)].second;
+}
+
+// d[key]; a missing key is a Key error.
+Value dict_at(const Value& d, const char* key) {
+    rt::DictObj& obj = dict_of(d);
+    ptrdiff_t i = obj.find(rt::new_str(key));
+    if (i < 0) throw rt::PyException{PyError::key(rt::str_repr(key))};
+    return obj.items[static_cast<size_t>(i)].second;
+}
+
+bool dict_has(const Value& d, const char* key) { return dict_of(d).find(rt::new_str(key)) >= 0; }
+
+Value float_list_of(const Value& xs) {
+    std::vector<Value> out;
+    for (const Value& v : lp::items_of(xs)) out.push_back(Value::flt(Num::of(v).as_double()));
+    return rt::new_list(std::move(out));
+}
+
+std::vector<Num> nums_of(const Value& xs) {
+    std::vector<Num> out;
+    for (const Value& v : lp::items_of(xs)) out.push_back(Num::of(v));
+    return out;
+}
+
+Value answer(const Value& sense, const Value& c, const Value& A, const Value& b, const Value& relations,
+             bool need_unique_duals) {
+    const int64_t m = lp::len_of(A);
+    Value rel = rt::unwrap(normalise_relations(relations, m));
+    Value args[] = {sense, c, A, b, rel, Value::boolean(true)};
+    Value res = rt::unwrap(_lp(args));
+    if (need_unique_duals && !rt::is_truthy(dict_at(res, "p_unique")))
+        lp::fail_value(
+            "the shadow prices are not unique at this optimum (a degenerate optimal solution); only "
+            "one-sided rates of change exist");
+    return rt::unwrap(build_lp_outputs(res));
+}
+
+PyResult guarded(auto&& fn) {
+    try {
+        return fn();
+    } catch (rt::PyException& e) {
+        return std::move(e.error);
+    }
+}
+
+}  // namespace
+
+PyResult build_lp_outputs(const Value& res) {
+    return guarded([&]() -> PyResult {
+        const bool x_unique = rt::is_truthy(dict_at(res, "x_unique"));
+        std::vector<std::pair<Value, Value>> items;
+        items.emplace_back(rt::new_str("optimal_value"), Value::flt(Num::of(dict_at(res, "value")).as_double()));
+        items.emplace_back(rt::new_str(x_unique ? "x" : "x_one_optimal"), float_list_of(dict_at(res, "x")));
+        items.emplace_back(rt::new_str("solution_unique"), rt::new_str(x_unique ? "yes" : "no"));
+        const bool p_unique = rt::is_truthy(dict_at(res, "p_unique"));
+        items.emplace_back(rt::new_str(p_unique ? "shadow_prices" : "dual_one_optimal"),
+                           float_list_of(dict_at(res, "p")));
+        return rt::new_dict(std::move(items));
+    });
+}
+
+PyResult linear_program(std::span<const Value> args) {
+    if (args.size() < 5) return PyError::type("linear_program() missing argument");
+    return guarded([&]() -> PyResult { return answer(args[0], args[1], args[2], args[3], args[4], false); });
+}
+
+PyResult lp_shadow_prices(std::span<const Value> args) {
+    if (args.size() < 5) return PyError::type("lp_shadow_prices() missing argument");
+    return guarded([&]() -> PyResult { return answer(args[0], args[1], args[2], args[3], args[4], true); });
+}
+
+PyResult check_lp_solution(const Value& inputs, const Value& x_v, const Value& p_v, const Value& value_v) {
+    return guarded([&]() -> PyResult {
+        const Value sense = dict_at(inputs, "sense");
+        const Value c_v = dict_at(inputs, "c");
+        const Value A_v = dict_at(inputs, "A");
+        const Value b_v = dict_at(inputs, "b");
+        const std::vector<Value> rows = lp::items_of(A_v);
+        const int64_t m = lp::len_of(A_v);
+        const std::vector<Value> rel = lp::items_of(rt::unwrap(normalise_relations(dict_get(inputs, "relations"), m)));
+        if (lp::len_of(p_v) != m || lp::len_of(x_v) != lp::len_of(c_v)) return Value::flt(1.0);
+
+        const Num one = Num::flt(1.0), zero = Num::flt(0.0);
+        const bool minimize = sense.is(Kind::Str) && sense.as_str() == "minimize";
+        const Num s = minimize ? one : -one;
+        const std::vector<Num> c = nums_of(c_v), b = nums_of(b_v), x = nums_of(x_v), p = nums_of(p_v);
+        std::vector<std::vector<Num>> A;
+        for (const Value& row : rows) A.push_back(nums_of(row));
+        std::vector<Num> cp, y;
+        for (const Num& cj : c) cp.push_back(s * cj);
+        for (const Num& pi : p) y.push_back(s * pi);
+
+        Num D = one;
+        for (const Num& cj : c) D = lp::max2(D, abs(cj));
+        for (const Num& bi : b) D = lp::max2(D, abs(bi));
+        for (const auto& row : A)
+            for (const Num& a : row) D = lp::max2(D, abs(a));
+        Num X = one;
+        for (const Num& xj : x) X = lp::max2(X, abs(xj));
+        Num Y = one;
+        if (!y.empty()) {
+            Num largest = abs(y[0]);
+            for (size_t i = 1; i < y.size(); ++i) largest = lp::max2(largest, abs(y[i]));
+            Y = lp::max2(one, largest);
+        }
+
+        auto index_error = [] { return rt::PyException{PyError::index()}; };
+        Num worst = zero;
+        for (size_t i = 0; i < A.size(); ++i) {
+            const auto& row = A[i];
+            std::vector<Num> terms;
+            for (size_t j = 0; j < row.size() && j < x.size(); ++j) terms.push_back(row[j] * x[j]);
+            const Num lhs = lp::py_sum(terms);
+            if (i >= b.size()) throw index_error();
+            const Num le = lp::max2(zero, lhs - b[i]);
+            const Num ge = lp::max2(zero, b[i] - lhs);
+            const Num eq = abs(lhs - b[i]);
+            if (i >= rel.size()) throw index_error();
+            const lp::Rel r = lp::rel_of(rel[i]);
+            if (r == lp::Rel::Other) throw rt::PyException{PyError::key("relation")};
+            const Num& primal = r == lp::Rel::Le ? le : r == lp::Rel::Ge ? ge : eq;
+            worst = lp::max2(worst, primal / (D * X));
+            const Num dle = lp::max2(zero, y[i]);
+            const Num dge = lp::max2(zero, -y[i]);
+            const Num& dual = r == lp::Rel::Le ? dle : r == lp::Rel::Ge ? dge : zero;
+            worst = lp::max2(worst, dual / D);
+        }
+        for (const Num& xj : x) worst = lp::max2(worst, lp::max2(zero, -xj) / X);
+        for (size_t j = 0; j < c.size(); ++j) {
+            std::vector<Num> terms;
+            for (size_t i = 0; i < A.size(); ++i) {
+                if (j >= A[i].size()) throw index_error();
+                terms.push_back(A[i][j] * y[i]);
+            }
+            const Num r = cp[j] - lp::py_sum(terms);
+            worst = lp::max2(worst, lp::max2(zero, -r) / (D * Y));
+        }
+        std::vector<Num> pterms, dterms;
+        for (size_t j = 0; j < c.size() && j < x.size(); ++j) pterms.push_back(c[j] * x[j]);
+        const Num primal = lp::py_sum(pterms);
+        for (size_t i = 0; i < b.size() && i < y.size(); ++i) dterms.push_back(b[i] * y[i]);
+        const Num dual = s * lp::py_sum(dterms);
+        const Num value = Num::of(value_v);
+        const Num V = lp::max2(lp::max2(lp::max2(one, abs(value)), abs(primal)), abs(dual));
+        Num res = lp::max2(lp::max2(worst, abs(primal - value) / V), abs(dual - value) / V);
+        return res.to_value();
+    });
+}
+
+PyResult check_linear_program(const Value& inputs, const Value& result) {
+    return guarded([&]() -> PyResult {
+        const Value d1 = dict_get(result, "x_one_optimal");
+        const Value x = dict_has(result, "x") ? dict_get(result, "x") : d1;
+        const Value d2 = dict_get(result, "dual_one_optimal");
+        const Value p = dict_has(result, "shadow_prices") ? dict_get(result, "shadow_prices") : d2;
+        if (x.is_none() || p.is_none()) return Value::flt(1.0);
+        return check_lp_solution(inputs, x, p, dict_at(result, "optimal_value"));
+    });
+}
+
+}  // namespace qz::opt

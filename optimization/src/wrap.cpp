@@ -1,0 +1,106 @@
+#include "wrap.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "runtime/boundary.h"
+#include "runtime/convert.h"
+#include "runtime/text.h"
+
+namespace qz::opt {
+namespace {
+
+// Diagnostics are written when QZ_DEBUG is present, even empty; looked up at
+// each report.
+void report(const char* format, const std::string& argument) {
+    if (std::getenv("QZ_DEBUG") == nullptr) return;
+    std::fprintf(stderr, format, argument.c_str());
+}
+
+// Runs a check, turning a thrown runtime error back into a result.
+rt::PyResult run_check(Check check, const rt::Value& inputs, const rt::Value& result) {
+    try {
+        return check(inputs, result);
+    } catch (rt::PyException& e) {
+        return std::move(e.error);
+    }
+}
+
+}  // namespace
+
+std::string residual_text(double residual) {
+    if (std::isnan(residual)) return "NaN";
+    if (std::isinf(residual)) return residual > 0 ? "inf" : "-inf";
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, residual, std::chars_format::scientific);
+    if (ec != std::errc()) return "NaN";
+    std::string_view sci(buf, static_cast<size_t>(end - buf));
+    bool negative = sci.front() == '-';
+    if (negative) sci.remove_prefix(1);
+    size_t e = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, e))
+        if (c != '.') digits.push_back(c);
+    int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = negative ? "-" : "";
+    // The value is 0.d1d2d3... * 10^(exponent + 1).
+    int point = exponent + 1;
+    if (point <= 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-point), '0');
+        out += digits;
+    } else if (static_cast<size_t>(point) >= digits.size()) {
+        out += digits;
+        out.append(static_cast<size_t>(point) - digits.size(), '0');
+    } else {
+        out += digits.substr(0, static_cast<size_t>(point));
+        out += '.';
+        out += digits.substr(static_cast<size_t>(point));
+    }
+    return out;
+}
+
+rt::Value inputs_dict(const core::InputMap& inputs) {
+    std::vector<std::pair<rt::Value, rt::Value>> pairs;
+    pairs.reserve(inputs.size());
+    for (const auto& [symbol, input] : inputs) pairs.emplace_back(rt::new_str(symbol), rt::input_to_value(input));
+    return rt::new_dict(std::move(pairs));
+}
+
+core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& inputs, Check check) {
+    if (!result.ok()) {
+        const rt::PyError& error = result.error();
+        if (error.kind == rt::ErrKind::Value) return core::NativeOutcome::invalid_input(error.message);
+        report("internal error: %s\n", error.debug_text());
+        return core::NativeOutcome::no_answer();
+    }
+    const rt::Value& dict = result.value();
+    if (!dict.is(rt::Kind::Dict)) return core::NativeOutcome::no_answer();
+
+    std::vector<std::pair<std::string, json::Value>> outputs;
+    {
+        // A snapshot of the pairs: converting a value never changes the Dict.
+        std::vector<std::pair<rt::Value, rt::Value>> items = dict.as_dict().items;
+        outputs.reserve(items.size());
+        for (const auto& [k, v] : items) outputs.emplace_back(rt::to_str(k), rt::value_to_json(v));
+    }
+
+    double residual = std::nan("");
+    if (check) {
+        rt::PyResult checked = run_check(check, inputs_dict(inputs), dict);
+        rt::Result<double> number = checked.ok() ? rt::to_float(checked.value()) : rt::Result<double>(checked.error());
+        if (number.ok()) {
+            residual = number.value();
+        } else {
+            report("check error: %s\n", number.error().debug_text());
+        }
+    }
+    if (!(residual <= 1e-9)) report("check failed: residual %s\n", residual_text(residual));
+    return core::NativeOutcome::answered(std::move(outputs), residual);
+}
+
+}  // namespace qz::opt

@@ -1,0 +1,32 @@
+// The result wrapper and the check protocol: every procedure result is
+// classified, its outputs turned into JSON pairs, and the capability's
+// independent check run on fresh copies of the inputs before anything
+// reaches the engine.
+#pragma once
+
+#include <string>
+
+#include "core/coerced.h"
+#include "core/native.h"
+#include "procedure.h"
+#include "runtime/value.h"
+
+namespace qz::opt {
+
+// Classifies a body's result: a Value error is invalid input (its message
+// unchanged, no check run); any other error, or a result that is not a Dict,
+// is no answer; a Dict is the answer, its pairs in insertion order, with the
+// residual of `check` run on the inputs Dict rebuilt from `inputs` and the
+// body's Dict. A check that raises or returns no number gives a NaN residual.
+// With QZ_DEBUG present in the environment, internal errors, check errors and
+// residuals above 1e-9 are reported on standard error.
+core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& inputs, Check check);
+
+// A new Dict of exactly the given inputs, each converted afresh.
+rt::Value inputs_dict(const core::InputMap& inputs);
+
+// A residual in plain decimal notation with the fewest digits that read back
+// (no exponent): 0.0000000015, 1, NaN, inf, -inf.
+std::string residual_text(double residual);
+
+}  // namespace qz::opt

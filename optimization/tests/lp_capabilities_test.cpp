@@ -1,0 +1,470 @@
+// The three linear-programming capabilities: answers and refusals of the
+// bodies, the certificate checks, the input reading, the corner enumeration,
+// and the capability fragments (records, forms, descriptor entries).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "json/json.h"
+#include "topics/lp.h"
+
+namespace qz::opt {
+namespace {
+
+using rt::Kind;
+using rt::Value;
+
+Value fl(double d) { return Value::flt(d); }
+Value floats(std::initializer_list<double> xs) {
+    std::vector<Value> v;
+    for (double x : xs) v.push_back(fl(x));
+    return rt::new_list(std::move(v));
+}
+Value matrix(std::initializer_list<std::initializer_list<double>> rows) {
+    std::vector<Value> v;
+    for (auto r : rows) v.push_back(floats(r));
+    return rt::new_list(std::move(v));
+}
+Value str(const char* s) { return rt::new_str(s); }
+
+// A value written as compact text: floats by their shortest form, lists in
+// brackets, Strs in quotes; a Dict as "key=value" pairs in order.
+std::string show(const Value& v) {
+    switch (v.kind()) {
+        case Kind::Float: {
+            std::ostringstream s;
+            s << v.as_float();
+            return s.str();
+        }
+        case Kind::Int: return std::to_string(v.as_int());
+        case Kind::Str: return "'" + std::string(v.as_str()) + "'";
+        case Kind::Fraction: return v.as_fraction().get_str();
+        case Kind::List:
+        case Kind::Tuple: {
+            const auto& items = v.is(Kind::List) ? v.as_list().items : v.as_tuple().items;
+            std::string s = "[";
+            for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + show(items[i]);
+            return s + "]";
+        }
+        case Kind::Dict: {
+            std::string s;
+            for (auto& [k, x] : v.as_dict().items) s += (s.empty() ? "" : " ") + std::string(k.as_str()) + "=" + show(x);
+            return s;
+        }
+        case Kind::None: return "None";
+        default: return "?";
+    }
+}
+
+std::string outcome(const rt::PyResult& r) {
+    if (r.ok()) return show(r.value());
+    return "error: " + r.error().debug_text();
+}
+
+struct Program {
+    const char* sense;
+    Value c, A, b, rel;
+};
+Program ex36() {
+    return {"maximize", floats({3, 5}), matrix({{1, 0}, {0, 2}, {3, 2}}), floats({4, 12, 18}), str("<=,<=,<=")};
+}
+Program ex9() { return {"minimize", floats({2, 3}), matrix({{1, 1}, {1, 3}}), floats({4, 6}), str(">=,>=")}; }
+
+rt::PyResult run(rt::PyResult (*body)(std::span<const Value>), const Program& p) {
+    std::vector<Value> args = {str(p.sense), p.c, p.A, p.b, p.rel};
+    return body(args);
+}
+
+TEST(LpCapabilities, Answers) {
+    Program ex36_no_rel = ex36();
+    ex36_no_rel.rel = Value::none();
+    Program edge = {"maximize", floats({2, 4}), matrix({{1, 2}, {1, 0}}), floats({8, 5}), str("<=,<=")};
+    Program vertex = {"maximize", floats({1, 1}), matrix({{1, 0}, {0, 1}, {1, 1}}), floats({1, 1, 2}), Value::none()};
+    Program unbounded = {"maximize", floats({1, 1}), matrix({{1, -1}}), floats({1}), str(">=")};
+    Program infeasible = {"maximize", floats({1, 1}), matrix({{1, 1}, {1, 1}}), floats({2, 5}), str("<=, >=")};
+    const char* nonunique =
+        "error: Value(\"the shadow prices are not unique at this optimum (a degenerate optimal solution); only "
+        "one-sided rates of change exist\")";
+    struct Case {
+        const char* name;
+        rt::PyResult (*body)(std::span<const Value>);
+        Program p;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"lp 3x+5y", linear_program, ex36(),
+         "optimal_value=36 x=[2, 6] solution_unique='yes' shadow_prices=[0, 1.5, 1]"},
+        {"lp without relations", linear_program, ex36_no_rel,
+         "optimal_value=36 x=[2, 6] solution_unique='yes' shadow_prices=[0, 1.5, 1]"},
+        {"lp minimize", linear_program, ex9(), "optimal_value=9 x=[3, 1] solution_unique='yes' shadow_prices=[1.5, 0.5]"},
+        {"lp optimal edge", linear_program, edge,
+         "optimal_value=16 x_one_optimal=[5, 1.5] solution_unique='no' shadow_prices=[2, 0]"},
+        {"lp degenerate vertex", linear_program, vertex,
+         "optimal_value=2 x=[1, 1] solution_unique='yes' dual_one_optimal=[1, 1, 0]"},
+        {"shadow degenerate vertex", lp_shadow_prices, vertex, nonunique},
+        {"shadow 3x+5y", lp_shadow_prices, ex36(),
+         "optimal_value=36 x=[2, 6] solution_unique='yes' shadow_prices=[0, 1.5, 1]"},
+        {"lp unbounded", linear_program, unbounded,
+         "error: Value(\"the objective is unbounded on the feasible region: there is no finite optimum\")"},
+        {"lp infeasible", linear_program, infeasible,
+         "error: Value(\"the constraints are infeasible: no point satisfies all of them\")"},
+        {"graphical 3x+5y", lp_two_variable_graphical, ex36(),
+         "optimal_value=36 optimal_corners=[[2, 6]] corner_points=[[0, 0], [0, 6], [2, 6], [4, 0], [4, 3]] x=2 y=6 "
+         "solution_unique='yes'"},
+        {"graphical tie", lp_two_variable_graphical,
+         {"maximize", floats({3, 2}), ex36().A, ex36().b, Value::none()},
+         "optimal_value=18 optimal_corners=[[2, 6], [4, 3]] corner_points=[[0, 0], [0, 6], [2, 6], [4, 0], [4, 3]] "
+         "solution_unique='no'"},
+        {"graphical minimize", lp_two_variable_graphical, ex9(),
+         "optimal_value=9 optimal_corners=[[3, 1]] corner_points=[[0, 4], [3, 1], [6, 0]] x=3 y=1 solution_unique='yes'"},
+        {"graphical fractional corner", lp_two_variable_graphical, edge,
+         "optimal_value=16 optimal_corners=[[0, 4], [5, 1.5]] corner_points=[[0, 0], [0, 4], [5, 0], [5, 1.5]] "
+         "solution_unique='no'"},
+        {"graphical flat ray", lp_two_variable_graphical,
+         {"minimize", floats({0, 1}), matrix({{0, 1}}), floats({1}), str(">=")},
+         "optimal_value=1 optimal_corners=[[0, 1]] corner_points=[[0, 1]] solution_unique='no'"},
+        {"graphical unbounded", lp_two_variable_graphical,
+         {"maximize", floats({1, 1}), matrix({{1, -1}}), floats({1}), Value::none()},
+         "error: Value(\"the objective is unbounded on the feasible region: there is no finite optimum\")"},
+        {"graphical infeasible", lp_two_variable_graphical,
+         {"minimize", floats({1, 1}), matrix({{1, 1}}), floats({-1}), Value::none()},
+         "error: Value(\"the constraints are infeasible: no point satisfies all of them\")"},
+        {"graphical zero row admits all", lp_two_variable_graphical,
+         {"maximize", floats({1, 1}), matrix({{0, 0}}), floats({5}), Value::none()},
+         "error: Value(\"the objective is unbounded on the feasible region: there is no finite optimum\")"},
+        {"graphical zero row admits none", lp_two_variable_graphical,
+         {"maximize", floats({1, 1}), matrix({{0, 0}}), floats({-5}), Value::none()},
+         "error: Value(\"the constraints are infeasible: no point satisfies all of them\")"},
+        {"graphical equality ray", lp_two_variable_graphical,
+         {"minimize", floats({1, 1}), matrix({{1, -1}}), floats({0}), str("=")},
+         "optimal_value=0 optimal_corners=[[0, 0]] corner_points=[[0, 0]] x=0 y=0 solution_unique='yes'"},
+        {"graphical three lines meet", lp_two_variable_graphical,
+         {"maximize", floats({1, 1}), matrix({{1, 1}, {1, 0}, {0, 1}}), floats({2, 1, 1}), Value::none()},
+         "optimal_value=2 optimal_corners=[[1, 1]] corner_points=[[0, 0], [0, 1], [1, 0], [1, 1]] x=1 y=1 "
+         "solution_unique='yes'"},
+        {"graphical three variables before shapes", lp_two_variable_graphical,
+         {"Maximize", floats({1, 1, 1}), matrix({{1}}), floats({}), Value::none()},
+         "error: Value(\"the graphical method takes exactly 2 variables\")"},
+        {"graphical shape message", lp_two_variable_graphical,
+         {"maximize", floats({1, 1}), matrix({{1, 1}}), floats({1, 2}), Value::none()},
+         "error: Value(\"the right-hand side must have 1 entries (one per constraint)\")"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(outcome(run(k.body, k.p)), k.expected);
+    }
+}
+
+Value inputs_of(const Program& p, bool with_relations = true) {
+    std::vector<std::pair<Value, Value>> items = {
+        {str("sense"), str(p.sense)}, {str("c"), p.c}, {str("A"), p.A}, {str("b"), p.b}};
+    if (with_relations && !p.rel.is_none()) items.emplace_back(str("relations"), p.rel);
+    return rt::new_dict(std::move(items));
+}
+Value result(std::initializer_list<std::pair<const char*, Value>> kv) {
+    std::vector<std::pair<Value, Value>> items;
+    for (auto& [k, v] : kv) items.emplace_back(str(k), v);
+    return rt::new_dict(std::move(items));
+}
+double residual(const rt::PyResult& r) {
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().debug_text());
+    if (!r.ok()) return NAN;
+    const Value& v = r.value();
+    if (v.is(Kind::Float)) return v.as_float();
+    if (v.is(Kind::Fraction)) return rt::rational_to_double(v.as_fraction());
+    return NAN;
+}
+
+TEST(LpChecks, Certificate) {
+    const Value in36 = inputs_of(ex36(), false);
+    const Value in9 = inputs_of(ex9());
+    struct Case {
+        const char* name;
+        Value inputs, result;
+        double expected;
+    };
+    const Case cases[] = {
+        {"exact optimum", in36,
+         result({{"optimal_value", fl(36)}, {"x", floats({2, 6})}, {"shadow_prices", floats({0, 1.5, 1})}}), 0.0},
+        {"claimed value off", in36,
+         result({{"optimal_value", fl(36.5)}, {"x", floats({2, 6})}, {"shadow_prices", floats({0, 1.5, 1})}}),
+         0.5 / 36.5},
+        {"violated rows", in36,
+         result({{"optimal_value", fl(38.5)}, {"x", floats({2, 6.5})}, {"shadow_prices", floats({0, 1.5, 1})}}),
+         2.5 / 38.5},
+        {"wrong-signed duals", in36,
+         result({{"optimal_value", fl(36)}, {"x", floats({2, 6})}, {"shadow_prices", floats({0, -1.5, 1})}}), 1.0},
+        {"too few duals", in36,
+         result({{"optimal_value", fl(36)}, {"x", floats({2, 6})}, {"shadow_prices", floats({0, 1.5})}}), 1.0},
+        {"no duals", in36, result({{"optimal_value", fl(36)}, {"x", floats({2, 6})}}), 1.0},
+        {"minimize", in9,
+         result({{"optimal_value", fl(9)}, {"x", floats({3, 1})}, {"shadow_prices", floats({1.5, 0.5})}}), 0.0},
+        {"one-optimal keys", in36,
+         result({{"optimal_value", fl(36)}, {"x_one_optimal", floats({2, 6})}, {"dual_one_optimal", floats({0, 1.5, 1})}}),
+         0.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(residual(check_linear_program(k.inputs, k.result)), k.expected);
+    }
+    EXPECT_EQ(show(check_linear_program(in36, result({{"optimal_value", fl(36.5)}, {"x", floats({2, 6})},
+                                                       {"shadow_prices", floats({0, 1.5, 1})}}))
+                       .value()),
+              "0.0136986");
+    // Exact arguments at an exact optimum give the Float 0.0.
+    Value xs = rt::new_list({Value::fraction(rt::Rational(2)), Value::fraction(rt::Rational(6))});
+    Value ps = rt::new_list({Value::integer(0), Value::fraction(rt::Rational(3, 2)), Value::integer(1)});
+    rt::PyResult r = check_lp_solution(in36, xs, ps, Value::integer(36));
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.value().is(Kind::Float));
+    EXPECT_EQ(r.value().as_float(), 0.0);
+    // A missing input is an error of the check, not a residual.
+    EXPECT_FALSE(check_linear_program(rt::new_dict({}), result({{"optimal_value", fl(36)}, {"x", floats({2, 6})},
+                                                                {"shadow_prices", floats({0, 1.5, 1})}}))
+                     .ok());
+}
+
+TEST(LpChecks, Graphical) {
+    const Value in36 = inputs_of(ex36(), false);
+    struct Case {
+        const char* name;
+        Value inputs, result;
+        double expected;
+    };
+    const Case cases[] = {
+        {"optimum", in36, result({{"optimal_value", fl(36)}, {"optimal_corners", matrix({{2, 6}})}}), 0.0},
+        {"value off", in36, result({{"optimal_value", fl(35)}, {"optimal_corners", matrix({{2, 6}})}}), 1.0 / 36},
+        {"corner off", in36, result({{"optimal_value", fl(36)}, {"optimal_corners", matrix({{2, 6.5}})}}), 1.0 / 12},
+        {"value only", in36, result({{"optimal_value", fl(36)}}), 0.0},
+        {"minimize", inputs_of(ex9()), result({{"optimal_value", fl(9)}, {"optimal_corners", matrix({{3, 1}})}}), 0.0},
+        {"edge in any order", inputs_of({"maximize", floats({3, 2}), ex36().A, ex36().b, Value::none()}),
+         result({{"optimal_value", fl(18)}, {"optimal_corners", matrix({{4, 3}, {2, 6}})}}), 0.0},
+        {"no corners", inputs_of({"maximize", floats({1, 1}), matrix({{1, 1}}), floats({-1}), Value::none()}),
+         result({{"optimal_value", fl(0)}}), 1.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_NEAR(residual(check_lp_two_variable_graphical(k.inputs, k.result)), k.expected, 1e-15);
+    }
+    rt::PyResult bad = check_lp_two_variable_graphical(
+        in36, result({{"optimal_value", fl(36)}, {"optimal_corners", matrix({{2, 6, 1}})}}));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error(), rt::PyError::value("unpack"));
+}
+
+TEST(LpInput, NormaliseRelations) {
+    struct Case {
+        Value relations;
+        int64_t m;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Value::none(), 3, "['<=', '<=', '<=']"},
+        {str("  "), 2, "['<=', '<=']"},
+        {str("<="), 3, "['<=', '<=', '<=']"},
+        {str(">="), 1, "['>=']"},
+        {str("\xE2\x89\xA4, \xE2\x89\xA5 ; ="), 3, "['<=', '>=', '=']"},
+        {str("=<,=>,=="), 3, "['<=', '>=', '=']"},
+        {str("<=,>="), 3, "['<=', '>=']"},
+        {str("< ="), 2, "['<', '=']"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(outcome(normalise_relations(k.relations, k.m)), k.expected);
+}
+
+TEST(LpInput, ReadLpDataChecksInOrder) {
+    // The sense is refused before any shape; shapes before the size limit.
+    EXPECT_EQ(outcome(read_lp_data(str(" maximize"), floats({}), matrix({}), floats({}), rt::new_list({}))),
+              "error: Value(\"the objective sense must be maximize or minimize\")");
+    std::vector<Value> rows(13, floats({1})), rels(13, str("<="));
+    EXPECT_EQ(outcome(read_lp_data(str("minimize"), floats({1}), rt::new_list(rows), floats({1}), rt::new_list(rels))),
+              "error: Value(\"the right-hand side must have 13 entries (one per constraint)\")");
+    std::vector<Value> b13(13, fl(1));
+    EXPECT_EQ(outcome(read_lp_data(str("minimize"), floats({1}), rt::new_list(rows), rt::new_list(b13),
+                                   rt::new_list(rels))),
+              "error: Value(\"at most 12 variables and 12 constraints\")");
+    rows.pop_back(), rels.pop_back(), b13.pop_back();
+    EXPECT_EQ(outcome(read_lp_data(str("minimize"), floats({1}), rt::new_list(rows), rt::new_list(b13),
+                                   rt::new_list(rels))),
+              "None");
+}
+
+TEST(LpInput, CornersAndRays) {
+    auto rels = [](std::initializer_list<const char*> xs) {
+        std::vector<Value> v;
+        for (const char* x : xs) v.push_back(str(x));
+        return rt::new_list(std::move(v));
+    };
+    EXPECT_EQ(outcome(enumerate_corners(Value::none(), matrix({{1, 1}, {1, 3}}), floats({4, 6}), rels({">=", ">="}))),
+              "[[[0, 4], [3, 1], [6, 0]], [[1, 0], [0, 1]]]");
+    EXPECT_EQ(outcome(enumerate_corners(Value::none(), matrix({{0, 1}}), floats({1}), rels({">="}))),
+              "[[[0, 1]], [[1, 0], [0, 1], [1, 0]]]");
+    EXPECT_EQ(outcome(enumerate_corners(Value::none(), matrix({{1, -1}}), floats({1}), rels({"<="}))),
+              "[[[0, 0], [1, 0]], [[0, 1], [1, 1]]]");
+    EXPECT_EQ(outcome(enumerate_corners(Value::none(), matrix({{1, 1}}), rt::new_list({fl(INFINITY)}), rels({"<="}))),
+              "error: Value(\"every number must be finite\")");
+}
+
+TEST(LpInput, WorkBudgetStopsTheGraphicalMethod) {
+    rt::set_work_limit(rt::work_steps() + 100);
+    rt::PyResult r = run(lp_two_variable_graphical, ex36());
+    rt::clear_work_limit();
+    rt::reset_work_exhausted();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
+}
+
+// ---------------------------------------------------------------------------
+// Capability fragments
+// ---------------------------------------------------------------------------
+
+json::Value read_fragment(const std::string& key) {
+    std::ifstream in("assets/capabilities/" + key + ".json");
+    EXPECT_TRUE(in) << key;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = json::parse_json_text(ss.str());
+    EXPECT_TRUE(doc.ok()) << key << ": " << (doc.ok() ? "" : doc.error());
+    return doc.ok() ? doc.value() : json::Value();
+}
+
+// Math markup as the typesetter accepts it.
+bool valid_math(const json::Value& v) {
+    if (!v.is_array() || v.items().empty() || !v.items()[0].is_string()) return false;
+    const std::string& k = v.items()[0].str();
+    const auto& a = v.items();
+    const size_t n = a.size() - 1;
+    auto node = [&](size_t i) { return valid_math(a[i]); };
+    if (k == "g") {
+        if (n < 1 || !a[1].is_array()) return false;
+        for (const json::Value& c : a[1].items())
+            if (!valid_math(c)) return false;
+        return true;
+    }
+    if (k == "i" || k == "k" || k == "n" || k == "o" || k == "p" || k == "r" || k == "t") return n >= 1 && a[1].is_string();
+    if (k == "s") return n >= 1 && a[1].is_number();
+    if (k == "f") return n >= 2 && node(1) && node(2);
+    if (k == "^" || k == "_") return n == 2 && node(1) && node(2);
+    if (k == "^_") return n == 3 && node(1) && node(2) && node(3);
+    if (k == "d") return n == 3 && a[1].is_string() && a[2].is_string() && node(3);
+    if (k == "L") return n == 3 && a[1].is_string() && (a[2].is_null() || node(2)) && (a[3].is_null() || node(3));
+    return false;
+}
+
+// Runtime value of a form's JSON input as the engine hands it to a body:
+// numbers of vectors and matrices as Floats.
+Value input_value(const json::Value& v) {
+    if (v.is_string()) return str(v.str().c_str());
+    if (v.is_number()) return fl(*v.as_double());
+    std::vector<Value> items;
+    for (const json::Value& x : v.items()) items.push_back(input_value(x));
+    return rt::new_list(std::move(items));
+}
+
+std::set<std::string> strings_of(const json::Value* arr, const char* field = nullptr) {
+    std::set<std::string> out;
+    if (!arr) return out;
+    for (const json::Value& x : arr->items()) {
+        const json::Value* s = field ? x.find(field) : &x;
+        if (s && s->is_string()) out.insert(s->str());
+    }
+    return out;
+}
+
+TEST(LpFragments, RecordsFormsAndDescriptorEntries) {
+    const std::pair<const char*, Body> caps[] = {{"linear_program", linear_program},
+                                                 {"lp_shadow_prices", lp_shadow_prices},
+                                                 {"lp_two_variable_graphical", lp_two_variable_graphical}};
+    const std::pair<const char*, Check> checks[] = {{"linear_program", check_linear_program},
+                                                    {"lp_shadow_prices", check_linear_program},
+                                                    {"lp_two_variable_graphical", check_lp_two_variable_graphical}};
+    for (size_t ci = 0; ci < 3; ++ci) {
+        const std::string key = caps[ci].first;
+        SCOPED_TRACE(key);
+        const json::Value doc = read_fragment(key);
+        ASSERT_TRUE(doc.is_object());
+        const json::Value* proc = doc.find("procedure");
+        ASSERT_TRUE(proc && proc->is_object());
+        EXPECT_EQ(proc->find("key")->str(), key);
+        for (const char* f : {"name", "topic", "method", "primary", "structured_example"}) {
+            ASSERT_TRUE(proc->find(f) && proc->find(f)->is_string()) << f;
+            EXPECT_FALSE(proc->find(f)->str().empty()) << f;
+        }
+        const std::vector<std::string> input_order = {"sense", "c", "A", "b", "relations"};
+        std::vector<std::string> symbols;
+        for (const json::Value& in : proc->find("inputs")->items()) symbols.push_back(in.find("symbol")->str());
+        EXPECT_EQ(symbols, input_order);
+        const std::set<std::string> outputs = strings_of(proc->find("outputs"), "symbol");
+        EXPECT_TRUE(outputs.count(proc->find("primary")->str()));
+
+        // Descriptor entry: the same name and outputs, markup the typesetter takes.
+        const json::Value* cap = doc.find("descriptor")->find("cap");
+        ASSERT_TRUE(cap);
+        EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
+        EXPECT_EQ(strings_of(cap->find("outputs"), "symbol"), outputs);
+        EXPECT_TRUE(valid_math(*cap->find("math")));
+        for (const json::Value& run : cap->find("eq")->items()) {
+            ASSERT_EQ(run.items().size(), 2u);
+            EXPECT_TRUE(run.items()[0].is_string());
+            EXPECT_LE(*run.items()[1].as_int64(), 2);
+        }
+        const json::Value* conds = cap->find("conditions");
+        if (const json::Value* cm = cap->find("cond_math")) {
+            ASSERT_EQ(cm->items().size(), conds->items().size());
+            for (const json::Value& m : cm->items()) EXPECT_TRUE(m.is_null() || valid_math(m));
+        }
+        for (const auto& [sym, pair] : cap->find("example")->members()) {
+            EXPECT_TRUE(std::find(input_order.begin(), input_order.end(), sym) != input_order.end()) << sym;
+            EXPECT_EQ(pair.items().size(), 2u);
+        }
+        const json::Value* explain = doc.find("descriptor")->find("explain");
+        ASSERT_TRUE(explain);
+        EXPECT_EQ(explain->is_null(), key == "linear_program");
+        if (!explain->is_null()) {
+            for (const char* t : {"short", "standard"}) {
+                const std::string& text = explain->find(t)->str();
+                for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1)) {
+                    const std::string sym = text.substr(p + 5, text.find('}', p) - p - 5);
+                    EXPECT_TRUE(outputs.count(sym)) << sym;
+                }
+            }
+        }
+
+        // Every SOLVED form (and each of its checks) answers and passes its
+        // check; the other forms carry no key.
+        int solved = 0;
+        for (const json::Value& form : doc.find("forms")->items()) {
+            const std::string& q = form.find("q")->str();
+            SCOPED_TRACE(q);
+            if (form.find("outcome")->str() != "SOLVED") {
+                EXPECT_EQ(form.find("key"), nullptr);
+                continue;
+            }
+            ++solved;
+            EXPECT_EQ(form.find("key")->str(), key);
+            std::vector<const json::Value*> variants = {form.find("inputs")};
+            for (const json::Value& chk : form.find("checks")->items()) variants.push_back(chk.find("inputs"));
+            for (const json::Value* ins : variants) {
+                std::vector<Value> args;
+                std::vector<std::pair<Value, Value>> given;
+                for (const std::string& sym : input_order) {
+                    const json::Value* v = ins->find(sym);
+                    args.push_back(v ? input_value(*v) : Value::none());
+                    if (v) given.emplace_back(str(sym.c_str()), input_value(*v));
+                }
+                rt::PyResult r = caps[ci].second(args);
+                ASSERT_TRUE(r.ok()) << r.error().debug_text();
+                EXPECT_LE(residual(checks[ci].second(rt::new_dict(given), r.value())), 1e-9);
+            }
+        }
+        EXPECT_GE(solved, 2);
+    }
+}
+
+}  // namespace
+}  // namespace qz::opt

@@ -1,0 +1,148 @@
+#include "wrap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "json/json.h"
+#include "runtime/text.h"
+
+namespace qz::opt {
+namespace {
+
+using core::NativeOutcome;
+using rt::PyError;
+using rt::Value;
+
+int check_calls = 0;
+Value seen_inputs;
+Value check_answer;
+
+rt::PyResult answering_check(const Value& inputs, const Value&) {
+    ++check_calls;
+    seen_inputs = inputs;
+    return check_answer;
+}
+rt::PyResult raising_check(const Value&, const Value&) { return PyError::key("'s'"); }
+rt::PyResult throwing_check(const Value&, const Value&) { throw rt::PyException{PyError::zero_division()}; }
+
+Value dict(std::vector<std::pair<std::string, Value>> pairs) {
+    std::vector<std::pair<Value, Value>> items;
+    for (auto& [k, v] : pairs) items.emplace_back(rt::new_str(k), std::move(v));
+    return rt::new_dict(std::move(items));
+}
+
+class WrapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        check_calls = 0;
+        seen_inputs = Value();
+        check_answer = Value::flt(0.0);
+        unsetenv("QZ_DEBUG");
+        inputs["p"] = core::CoercedInput{core::CoercedInput::Number{2.5}};
+        inputs["edges"] = core::CoercedInput{core::CoercedInput::Edges{{{"A", "B", 4.0}}}};
+    }
+    void TearDown() override { unsetenv("QZ_DEBUG"); }
+
+    // Wraps with QZ_DEBUG set (to the empty text) and returns what was
+    // reported on standard error.
+    std::string reports(rt::PyResult result, Check check, NativeOutcome* out = nullptr) {
+        setenv("QZ_DEBUG", "", 1);
+        ::testing::internal::CaptureStderr();
+        NativeOutcome o = wrap_result(std::move(result), inputs, check);
+        std::string text = ::testing::internal::GetCapturedStderr();
+        if (out) *out = std::move(o);
+        return text;
+    }
+
+    core::InputMap inputs;
+};
+
+TEST_F(WrapTest, BodyErrors) {
+    NativeOutcome o = wrap_result(PyError::value("give at least one edge"), inputs, answering_check);
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
+    EXPECT_EQ(o.message, "give at least one edge");
+    EXPECT_EQ(check_calls, 0);
+
+    EXPECT_EQ(reports(PyError::value("bad"), answering_check), "");
+    EXPECT_EQ(reports(PyError::zero_division(), answering_check, &o), "internal error: ZeroDivision\n");
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::NoAnswer);
+    EXPECT_EQ(reports(PyError::type("a number is required"), answering_check),
+              "internal error: Type(\"a number is required\")\n");
+    EXPECT_EQ(reports(rt::new_list({}), answering_check, &o), "");
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::NoAnswer);
+    EXPECT_EQ(check_calls, 0);
+}
+
+TEST_F(WrapTest, AnswerPairsInInsertionOrderAndFreshInputs) {
+    Value result = dict({{"x", rt::new_list({Value::flt(-0.0), Value::integer(3)})}, {"optimal_value", Value::flt(36.0)}});
+    NativeOutcome o = wrap_result(result, inputs, answering_check);
+    ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer);
+    ASSERT_EQ(o.answer.size(), 2u);
+    EXPECT_EQ(o.answer[0].first, "x");
+    EXPECT_EQ(json::write_json(o.answer[0].second), "[0.0,3]");
+    EXPECT_EQ(o.answer[1].first, "optimal_value");
+    EXPECT_EQ(o.residual, 0.0);
+    EXPECT_EQ(check_calls, 1);
+    // Exactly the given inputs, converted afresh.
+    EXPECT_EQ(rt::display_value(seen_inputs), "{'edges': [('A', 'B', 4.0)], 'p': 2.5}");
+
+    o = wrap_result(dict({}), inputs, answering_check);
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::Answer);
+    EXPECT_TRUE(o.answer.empty());
+    EXPECT_EQ(check_calls, 2);
+}
+
+TEST_F(WrapTest, ResidualsAndReports) {
+    struct Case {
+        Value answer;
+        double residual;
+        const char* reported;
+    } cases[] = {
+        {Value::boolean(true), 1.0, "check failed: residual 1\n"},
+        {Value::none(), NAN, "check error: Type(\"a number is required\")\ncheck failed: residual NaN\n"},
+        {Value::flt(1e-9), 1e-9, ""},
+        {Value::flt(1.5e-9), 1.5e-9, "check failed: residual 0.0000000015\n"},
+        {Value::integer(0), 0.0, ""},
+        {[] {
+             rt::Rational q(1, 3);
+             return Value::fraction(q);
+         }(),
+         0.3333333333333333, "check failed: residual 0.3333333333333333\n"},
+    };
+    for (const Case& c : cases) {
+        check_answer = c.answer;
+        NativeOutcome o;
+        EXPECT_EQ(reports(dict({{"v", Value::integer(1)}}), answering_check, &o), c.reported);
+        ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer);
+        if (std::isnan(c.residual)) EXPECT_TRUE(std::isnan(o.residual));
+        else EXPECT_EQ(o.residual, c.residual);
+    }
+    NativeOutcome o;
+    EXPECT_EQ(reports(dict({}), raising_check, &o), "check error: Key(\"'s'\")\ncheck failed: residual NaN\n");
+    EXPECT_TRUE(std::isnan(o.residual));
+    EXPECT_EQ(reports(dict({}), throwing_check, &o), "check error: ZeroDivision\ncheck failed: residual NaN\n");
+    EXPECT_TRUE(std::isnan(o.residual));
+
+    // Without QZ_DEBUG nothing is written.
+    unsetenv("QZ_DEBUG");
+    ::testing::internal::CaptureStderr();
+    o = wrap_result(PyError::zero_division(), inputs, answering_check);
+    o = wrap_result(dict({}), inputs, raising_check);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(ResidualText, PlainDecimal) {
+    struct Case {
+        double x;
+        const char* text;
+    } cases[] = {{1.0, "1"},          {0.0, "0"},     {1.5e-9, "0.0000000015"},
+                 {1e20, "100000000000000000000"},   {123.456, "123.456"},
+                 {0.3333333333333333, "0.3333333333333333"}, {NAN, "NaN"},
+                 {INFINITY, "inf"},   {-INFINITY, "-inf"},   {-2.5, "-2.5"}};
+    for (const Case& c : cases) EXPECT_EQ(residual_text(c.x), c.text);
+}
+
+}  // namespace
+}  // namespace qz::opt

@@ -1,0 +1,99 @@
+#include "core/explain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using qz::core::fill_template;
+using qz::core::format_answer_value;
+using qz::json::parse_json_text;
+
+std::string fill(const std::string& tmpl, const std::string& context) {
+    auto r = fill_template(tmpl, parse_json_text(context).value());
+    return r ? *r : "<absent>";
+}
+
+TEST(Explain, FillsPlaceholders) {
+    const std::string ctx = R"({
+        "inputs": {"mu": {"value": 4, "unit": "1/h"}, "CR": {"value": 9}, "n": {"value": 3, "unit": ""},
+                   "t": {"value": "fast"}},
+        "outputs": {"CR": {"value": 0.052304, "unit": "h"}, "R": {"value": 0.052304, "unit": "1"},
+                    "U": {"value": 1.5, "unit": null}, "X": {"value": 2, "unit": 7}, "N": {"unit": "h"},
+                    "bad": 5, "Z": {"value": null}}})";
+    struct Case {
+        const char* tmpl;
+        const char* out;
+    } cases[] = {
+        {"CR is {out:CR}.", "CR is 0.052304 h."},
+        {"CR is {out:R}.", "CR is 0.052304."},
+        {"{unit:CR}", "h"},
+        {"{unit:R}", "<absent>"},
+        {"{unit:U}", "<absent>"},
+        {"{val:mu} and {in:CR}", "4 1/h and 9"},
+        {"{out:mu}", "<absent>"},
+        {"{val:CR}", "0.052304 h"},
+        {"{in:n} items, {in:t}", "3 items, fast"},
+        {"{out:X}", "2 7"},
+        {"{out:N}", "<absent>"},
+        {"{out:bad}", "<absent>"},
+        {"{out:Z}", "<absent>"},
+        {"{CR} {:CR} {out:} {out:1x} {foo:CR} {", "{CR} {:CR} {out:} {out:1x} {foo:CR} {"},
+        {"{{out:CR}}", "{0.052304 h}"},
+        {"{a} {x {out:CR}", "{a} {x 0.052304 h"},
+        {"{out CR} {out:CR}", "{out CR} 0.052304 h"},
+        {"no placeholders", "no placeholders"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fill(c.tmpl, ctx), c.out) << c.tmpl;
+    EXPECT_EQ(fill("{val:x}", R"({"inputs": [], "outputs": 3})"), "<absent>");
+    EXPECT_EQ(fill("plain", "null"), "plain");
+}
+
+TEST(Explain, FormatsAnswerValues) {
+    struct Case {
+        const char* json;
+        const char* text;
+    } cases[] = {
+        {"12", "12"},
+        {"-0", "0"},
+        {"2.50", "2.5"},
+        {"1234567.0", "1.23457e+06"},
+        {"0.30000000000000004", "0.3"},
+        {"1e400", "inf"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"true", "yes"},
+        {"false", "no"},
+        {"\"a b\"", "a b"},
+        {"[1, 2.5, \"a\"]", "[1, 2.5, a]"},
+        {"[]", "[]"},
+        {R"({"re": 1.5, "im": -2.0})", "1.5 - 2i"},
+        {R"({"re": 1, "im": -0.0})", "1 - 0i"},
+        {R"({"im": 0.5, "re": 0})", "0 + 0.5i"},
+        {R"({"a": 1})", "{a: 1}"},
+        {R"({"re": 1, "x": 2})", "{re: 1, x: 2}"},
+        {"{}", "{}"},
+    };
+    for (const auto& c : cases) {
+        auto s = format_answer_value(parse_json_text(c.json).value());
+        ASSERT_TRUE(s) << c.json;
+        EXPECT_EQ(*s, c.text) << c.json;
+    }
+    for (const char* absent : {"null", R"({"re": 1, "im": null})", "[1, null]", R"({"a": null})"})
+        EXPECT_FALSE(format_answer_value(parse_json_text(absent).value())) << absent;
+    EXPECT_EQ(qz::core::json_number_value(parse_json_text("2.5").value()), 2.5);
+    EXPECT_FALSE(qz::core::json_number_value(parse_json_text("\"2.5\"").value()));
+}
+
+TEST(Explain, ParsePlaceholder) {
+    auto p = qz::core::parse_placeholder("out:CR} rest");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->prefix, "out");
+    EXPECT_EQ(p->name, "CR");
+    EXPECT_EQ(p->length, 7u);
+    EXPECT_FALSE(qz::core::parse_placeholder("out:C R}"));
+    EXPECT_FALSE(qz::core::parse_placeholder("out:CR"));
+}
+
+}  // namespace
