@@ -1,8 +1,6 @@
 #include "core/coerce.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -34,14 +32,6 @@ const std::string* text_of(const InputValue& v) {
 }
 
 // --- UTF-8 -------------------------------------------------------------------
-
-std::string lower_text(std::string_view s) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    u.toLower(icu::Locale::getRoot());
-    std::string out;
-    u.toUTF8String(out);
-    return out;
-}
 
 constexpr std::string_view kUnicodeMinus = "\u2212";
 
@@ -109,10 +99,10 @@ CoerceResult coerce_text(const InputSpec& spec, const InputValue& value) {
 }
 
 CoerceResult coerce_choice(const InputSpec& spec, const InputValue& value) {
-    std::string given = lower_text(rt::trim_unicode_space(plain_input_text(value)));
-    for (const std::string& choice : spec.choices) {
-        if (lower_text(choice) == given) return CoercedInput{CoercedInput::Text{choice}};
-    }
+    std::string given = rt::str_lower(rt::trim_unicode_space(plain_input_text(value)));
+    auto chosen = std::find_if(spec.choices.begin(), spec.choices.end(),
+                               [&](const std::string& choice) { return rt::str_lower(choice) == given; });
+    if (chosen != spec.choices.end()) return CoercedInput{CoercedInput::Text{*chosen}};
     return msg(spec.symbol, "one of " + join(spec.choices, ", ") + "; got " + raw_input_text(value));
 }
 
@@ -156,7 +146,7 @@ CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
 
 CoerceResult coerce_boolean(const InputSpec& spec, const InputValue& value) {
     if (const json::Value* j = as_json(value); j && j->is_bool()) return CoercedInput{CoercedInput::Boolean{j->as_bool()}};
-    std::string t = lower_text(rt::trim_unicode_space(plain_input_text(value)));
+    std::string t = rt::str_lower(rt::trim_unicode_space(plain_input_text(value)));
     if (t == "1" || t == "true" || t == "yes") return CoercedInput{CoercedInput::Boolean{true}};
     if (t == "0" || t == "false" || t == "no") return CoercedInput{CoercedInput::Boolean{false}};
     return msg(spec.symbol, "expected true or false, got " + raw_input_text(value));

@@ -141,7 +141,7 @@ SolveResult run_procedure(const Pack& pack, const Procedure& procedure, std::str
 SolveResult solve(const Pack& pack, std::string_view key, const NamedInputs& inputs,
                   const std::optional<std::string>& /*target*/) {
     // Procedures first; the target plays no part on their path.
-    if (find_procedure(pack.procedures, key)) return validate_inputs(pack, key, inputs);
+    if (const Procedure* proc = find_procedure(pack.procedures, key)) return validate_inputs(pack, *proc, key, inputs);
     // Capabilities that answer by relations between quantities are not
     // solved by this build (the built-in model declares none), so their keys
     // get the same answer as a key that names nothing.

@@ -131,6 +131,12 @@ SolveResult unit_error_result(std::string_view name, const InputValue& value, co
 SolveResult validate_inputs(const Pack& pack, std::string_view key, const NamedInputs& inputs) {
     const Procedure* proc = find_procedure(pack.procedures, key);
     if (!proc) return outcome_result("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
+    return validate_inputs(pack, *proc, key, inputs);
+}
+
+SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::string_view key,
+                            const NamedInputs& inputs) {
+    const Procedure* proc = &procedure;
     ValidatedInputs in;
 
     // Step 1: each request input, in request order; the first problem wins.

@@ -16,6 +16,9 @@ namespace qz::core {
 // Validates the inputs for the procedure of `key` (which must name one) and
 // runs it; every problem is the result's outcome and message.
 SolveResult validate_inputs(const Pack& pack, std::string_view key, const NamedInputs& inputs);
+// The same for a procedure already found.
+SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::string_view key,
+                            const NamedInputs& inputs);
 
 // "cannot read {name}={value}: give a number and a unit of {kind} (e.g. '3 {unit}')."
 SolveResult unit_error_result(std::string_view name, const InputValue& value, const Kind& kind);

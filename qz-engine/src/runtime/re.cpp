@@ -471,7 +471,9 @@ Status walk_each(const PatternObj& p, std::string_view text, F&& on_match) {
 Result<MatchList> walk_all(const PatternObj& p, std::string_view text) {
     MatchList out;
     out.stride = static_cast<size_t>(p.group_count) + 1;
-    QZ_TRY_STATUS(walk_each(p, text, [&](std::span<const ByteSpan> m) { out.flat.insert(out.flat.end(), m.begin(), m.end()); }));
+    QZ_TRY_STATUS(walk_each(p, text, [&](std::span<const ByteSpan> m) {
+        out.flat.insert(out.flat.end(), m.begin(), m.end());
+    }));
     return out;
 }
 
@@ -684,8 +686,9 @@ Result<std::vector<TemplatePiece>> parse_template(const PatternObj& p, std::stri
             if (gt == std::string_view::npos) return PyError::other(re_error("missing >"));
             // The character after "g" (a "<" in a well-formed reference) is
             // skipped unexamined; the name runs from the next one to ">".
-            const size_t name_start = i + 2 + utf8_len(static_cast<unsigned char>(t[i + 2 < n ? i + 2 : i]));
-            if (i + 2 >= n || name_start > gt) return PyError::other(re_error("missing group name"));
+            // gt >= i + 2 here, so the character after "g" exists.
+            const size_t name_start = i + 2 + utf8_len(static_cast<unsigned char>(t[i + 2]));
+            if (name_start > gt) return PyError::other(re_error("missing group name"));
             std::string_view name = t.substr(name_start, gt - name_start);
             int gi;
             if (auto num = decimal_name(name)) {

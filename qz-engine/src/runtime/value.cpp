@@ -7,7 +7,6 @@
 
 namespace qz::rt {
 
-thread_local WorkBudget tl_work_budget;
 
 Status work_limit_error() {
     tl_work_budget.exhausted = true;

@@ -515,7 +515,8 @@ struct WorkBudget {
     uint64_t limit = UINT64_MAX;
     bool exhausted = false;
 };
-extern thread_local WorkBudget tl_work_budget;
+// Defined inline so every user sees its constant initialiser (no TLS init wrapper).
+inline thread_local WorkBudget tl_work_budget;
 
 Status work_limit_error();
 inline Status charge_work_step() {
