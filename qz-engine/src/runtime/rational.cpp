@@ -50,8 +50,8 @@ Rational make_rational(const mpz_class& num, const mpz_class& den) {
 }
 
 double mpz_to_double(const mpz_class& z) {
-    if (mpz_fits_slong_p(z.get_mpz_t()) && std::labs(mpz_get_si(z.get_mpz_t())) < (1L << 53))
-        return static_cast<double>(mpz_get_si(z.get_mpz_t()));
+    // Integers of at most 53 bits are exact doubles.
+    if (mpz_sizeinbase(z.get_mpz_t(), 2) <= 53) return static_cast<double>(mpz_get_si(z.get_mpz_t()));
     return round_to_double([&](mpfr_ptr x) { return mpfr_set_z(x, z.get_mpz_t(), MPFR_RNDN); });
 }
 
