@@ -8,8 +8,8 @@
 
 namespace qz::opt {
 
-// One module-level slot. Declare it `thread_local` at namespace scope (or as
-// a function-local static thread_local) so every thread gets its own.
+// One module-level slot. Declare it `thread_local` at namespace scope so every
+// thread gets its own, released when the thread ends.
 using ModuleSlot = std::optional<rt::Value>;
 
 // Fills an empty slot of the current thread with a new empty Dict and returns

@@ -96,8 +96,9 @@ TEST(SharedRoutines, RequireFiniteAndFloatLists) {
               "error Value(\"could not convert string to float: 'x'\")");
 }
 
+thread_local ModuleSlot slot;
+
 TEST(ModuleDict, OnePerThreadKeptBetweenAccesses) {
-    static thread_local ModuleSlot slot;
     const Value& first = init_module_dict(slot);
     ASSERT_TRUE(first.is(rt::Kind::Dict));
     first.as_dict().set(rt::new_str("k"), I(1));

@@ -12,7 +12,7 @@ InputValue I(int64_t i) { return InputValue{i}; }
 InputValue F(double d) { return InputValue{d}; }
 InputValue J(std::string_view text) { return InputValue{json::parse_json_text(text).value()}; }
 
-InputSpec spec(std::string symbol, std::string type) {
+InputSpec decl(std::string symbol, std::string type) {
     InputSpec s;
     s.symbol = std::move(symbol);
     s.type = std::move(type);
@@ -35,7 +35,7 @@ T value_of(const CoerceResult& r) {
 }
 
 TEST(CoerceInteger, ReadsWholeNumbersAndRefusesTheRest) {
-    InputSpec n = spec("n", "integer");
+    InputSpec n = decl("n", "integer");
     n.min = Bound{1, "1"};
     n.max = Bound{5000, "5000"};
     struct Case {
@@ -67,26 +67,26 @@ TEST(CoerceInteger, ReadsWholeNumbersAndRefusesTheRest) {
 }
 
 TEST(CoerceScalars, TextChoiceBoolean) {
-    InputSpec t = spec("name", "text");
+    InputSpec t = decl("name", "text");
     t.max_length = 3;
     EXPECT_EQ(value_of<CoercedInput::Text>(coerce_input(t, S(" a "))).v, " a ");
     EXPECT_EQ(value_of<CoercedInput::Text>(coerce_input(t, S("äöü"))).v, "äöü");  // three characters
     EXPECT_EQ(message_of(coerce_input(t, S("abcd"))), "name: allows at most 3 entries, got 4");
     EXPECT_EQ(message_of(coerce_input(t, I(5))), "name: expected text, got 5");
 
-    InputSpec c = spec("sense", "choice");
+    InputSpec c = decl("sense", "choice");
     c.choices = {"maximize", "minimize"};
     EXPECT_EQ(value_of<CoercedInput::Text>(coerce_input(c, S("  MAXIMIZE "))).v, "maximize");
     EXPECT_EQ(message_of(coerce_input(c, I(1))), "sense: one of maximize, minimize; got 1");
 
-    InputSpec b = spec("wall", "boolean");
+    InputSpec b = decl("wall", "boolean");
     for (auto v : {S("Yes"), S("TRUE"), S("1"), J("true"), I(1)})
         EXPECT_TRUE(value_of<CoercedInput::Boolean>(coerce_input(b, v)).v);
     for (auto v : {S("NO"), S("0"), J("false")}) EXPECT_FALSE(value_of<CoercedInput::Boolean>(coerce_input(b, v)).v);
     EXPECT_EQ(message_of(coerce_input(b, S("on"))), "wall: expected true or false, got 'on'");
     EXPECT_EQ(message_of(coerce_input(b, F(1.0))), "wall: expected true or false, got 1.0");
 
-    EXPECT_EQ(message_of(coerce_input(spec("x", "number"), I(1))), "x: unknown input type 'number'");
+    EXPECT_EQ(message_of(coerce_input(decl("x", "number"), I(1))), "x: unknown input type 'number'");
 }
 
 TEST(CoerceItemNumber, ReadsEntries) {
@@ -100,7 +100,7 @@ TEST(CoerceItemNumber, ReadsEntries) {
 }
 
 TEST(CoerceVector, TextAndJsonForms) {
-    InputSpec v = spec("v", "vector");
+    InputSpec v = decl("v", "vector");
     using Vec = std::vector<double>;
     EXPECT_EQ(value_of<CoercedInput::Vector>(coerce_input(v, S("[1, 2, 3]"))).v, (Vec{1, 2, 3}));
     EXPECT_EQ(value_of<CoercedInput::Vector>(coerce_input(v, S("1 2 3"))).v, (Vec{1, 2, 3}));
@@ -119,7 +119,7 @@ TEST(CoerceVector, TextAndJsonForms) {
 }
 
 TEST(CoerceMatrix, RowsMustBeRectangular) {
-    InputSpec m = spec("M", "matrix");
+    InputSpec m = decl("M", "matrix");
     using Rows = std::vector<std::vector<double>>;
     const Rows two_by_two{{1, 2}, {3, 4}};
     for (auto v : {S("1 2; 3 4"), S("[[1, 2], [3, 4]]"), S(" [[1,2] ,[3,4]] "), J(R"(["12", "34"])"),
@@ -133,7 +133,7 @@ TEST(CoerceMatrix, RowsMustBeRectangular) {
 }
 
 TEST(CoerceEdges, TextAndJsonForms) {
-    InputSpec e = spec("edges", "edges");
+    InputSpec e = decl("edges", "edges");
     using Edges = std::vector<Edge>;
     EXPECT_EQ(value_of<CoercedInput::Edges>(coerce_input(e, S("A-B 4, B-C 2"))).v,
               (Edges{{"A", "B", 4.0}, {"B", "C", 2.0}}));

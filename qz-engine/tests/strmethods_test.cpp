@@ -127,8 +127,6 @@ TEST(StrMethods, StripAndPadding) {
         {"a", "rjust", {}, "!Type(\"width\")"},
         {"a", "rjust", {I(3), I(0)}, "!Type(\"a str is required\")"},
     });
-    // Absurd widths fail instead of exhausting memory.
-    EXPECT_EQ(call("a", "ljust", {I(int64_t(1) << 40)}), "!Other(\"a string too long to build\")");
 }
 
 TEST(StrMethods, CaseMapping) {

@@ -79,31 +79,31 @@ std::optional<int64_t> read_i64(std::string_view s) {
 
 // --- length limits -----------------------------------------------------------
 
-std::optional<std::string> check_length(const InputSpec& spec, uint64_t count) {
-    if (spec.min_length && count < *spec.min_length)
-        return msg(spec.symbol, "needs at least " + std::to_string(*spec.min_length) + " entries, got " +
+std::optional<std::string> check_length(const InputSpec& decl, uint64_t count) {
+    if (decl.min_length && count < *decl.min_length)
+        return msg(decl.symbol, "needs at least " + std::to_string(*decl.min_length) + " entries, got " +
                                     std::to_string(count));
-    if (spec.max_length && count > *spec.max_length)
-        return msg(spec.symbol, "allows at most " + std::to_string(*spec.max_length) + " entries, got " +
+    if (decl.max_length && count > *decl.max_length)
+        return msg(decl.symbol, "allows at most " + std::to_string(*decl.max_length) + " entries, got " +
                                     std::to_string(count));
     return std::nullopt;
 }
 
 // --- scalar types --------------------------------------------------------------
 
-CoerceResult coerce_text(const InputSpec& spec, const InputValue& value) {
+CoerceResult coerce_text(const InputSpec& decl, const InputValue& value) {
     const std::string* s = as_text(value);
-    if (!s) return msg(spec.symbol, "expected text, got " + plain_input_text(value));
-    if (auto m = check_length(spec, rt::utf8_length(*s))) return *m;
+    if (!s) return msg(decl.symbol, "expected text, got " + plain_input_text(value));
+    if (auto m = check_length(decl, rt::utf8_length(*s))) return *m;
     return CoercedInput{CoercedInput::Text{*s}};
 }
 
-CoerceResult coerce_choice(const InputSpec& spec, const InputValue& value) {
+CoerceResult coerce_choice(const InputSpec& decl, const InputValue& value) {
     std::string given = rt::str_lower(rt::trim_unicode_space(plain_input_text(value)));
-    auto chosen = std::find_if(spec.choices.begin(), spec.choices.end(),
+    auto chosen = std::find_if(decl.choices.begin(), decl.choices.end(),
                                [&](const std::string& choice) { return rt::str_lower(choice) == given; });
-    if (chosen != spec.choices.end()) return CoercedInput{CoercedInput::Text{*chosen}};
-    return msg(spec.symbol, "one of " + join(spec.choices, ", ") + "; got " + raw_input_text(value));
+    if (chosen != decl.choices.end()) return CoercedInput{CoercedInput::Text{*chosen}};
+    return msg(decl.symbol, "one of " + join(decl.choices, ", ") + "; got " + raw_input_text(value));
 }
 
 // An optional sign (ASCII or the minus sign), a digit, then digits, "," and "_".
@@ -116,10 +116,10 @@ bool looks_like_integer(std::string_view t) {
     return true;
 }
 
-CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
+CoerceResult coerce_integer(const InputSpec& decl, const InputValue& value) {
     const json::Value* j = as_json(value);
-    if (j && j->is_bool()) return msg(spec.symbol, std::string("expected a whole number, got ") + (j->as_bool() ? "True" : "False"));
-    auto not_exact = [&] { return msg(spec.symbol, "expected a whole number written exactly, got " + raw_input_text(value)); };
+    if (j && j->is_bool()) return msg(decl.symbol, std::string("expected a whole number, got ") + (j->as_bool() ? "True" : "False"));
+    auto not_exact = [&] { return msg(decl.symbol, "expected a whole number written exactly, got " + raw_input_text(value)); };
     std::optional<int64_t> n;
     if (const int64_t* i = as_int(value)) {
         n = *i;
@@ -130,26 +130,26 @@ CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
         n = read_i64(digits);
         if (!n) return not_exact();
     } else {
-        json::Expected<double> x = item_number(value, spec.symbol);
+        json::Expected<double> x = item_number(value, decl.symbol);
         if (!x) return x.error();
         double d = *x;
         if (d != std::trunc(d) || std::fabs(d) > 9007199254740992.0) return not_exact();
         n = static_cast<int64_t>(d);
     }
     double as_double = static_cast<double>(*n);
-    if (spec.min && as_double < spec.min->value)
-        return msg(spec.symbol, "must be at least " + spec.min->text + ", got " + rt::format_sig_digits(as_double, 6));
-    if (spec.max && as_double > spec.max->value)
-        return msg(spec.symbol, "must be at most " + spec.max->text + ", got " + rt::format_sig_digits(as_double, 6));
+    if (decl.min && as_double < decl.min->value)
+        return msg(decl.symbol, "must be at least " + decl.min->text + ", got " + rt::format_sig_digits(as_double, 6));
+    if (decl.max && as_double > decl.max->value)
+        return msg(decl.symbol, "must be at most " + decl.max->text + ", got " + rt::format_sig_digits(as_double, 6));
     return CoercedInput{CoercedInput::Integer{*n}};
 }
 
-CoerceResult coerce_boolean(const InputSpec& spec, const InputValue& value) {
+CoerceResult coerce_boolean(const InputSpec& decl, const InputValue& value) {
     if (const json::Value* j = as_json(value); j && j->is_bool()) return CoercedInput{CoercedInput::Boolean{j->as_bool()}};
     std::string t = rt::str_lower(rt::trim_unicode_space(plain_input_text(value)));
     if (t == "1" || t == "true" || t == "yes") return CoercedInput{CoercedInput::Boolean{true}};
     if (t == "0" || t == "false" || t == "no") return CoercedInput{CoercedInput::Boolean{false}};
-    return msg(spec.symbol, "expected true or false, got " + raw_input_text(value));
+    return msg(decl.symbol, "expected true or false, got " + raw_input_text(value));
 }
 
 // --- list-shaped types ---------------------------------------------------------
@@ -160,7 +160,7 @@ std::vector<InputValue> text_items(std::string_view text) {
     return items;
 }
 
-CoerceResult coerce_vector(const InputSpec& spec, const InputValue& value) {
+CoerceResult coerce_vector(const InputSpec& decl, const InputValue& value) {
     std::vector<InputValue> items;
     if (const std::string* s = as_text(value)) {
         items = text_items(*s);
@@ -172,11 +172,11 @@ CoerceResult coerce_vector(const InputSpec& spec, const InputValue& value) {
     std::vector<double> numbers;
     numbers.reserve(items.size());
     for (const InputValue& item : items) {
-        json::Expected<double> x = item_number(item, spec.symbol);
+        json::Expected<double> x = item_number(item, decl.symbol);
         if (!x) return x.error();
         numbers.push_back(*x);
     }
-    if (auto m = check_length(spec, numbers.size())) return *m;
+    if (auto m = check_length(decl, numbers.size())) return *m;
     return CoercedInput{CoercedInput::Vector{std::move(numbers)}};
 }
 
@@ -222,7 +222,7 @@ std::vector<std::string> matrix_row_texts(std::string_view text) {
     return rows;
 }
 
-CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
+CoerceResult coerce_matrix(const InputSpec& decl, const InputValue& value) {
     std::vector<std::vector<InputValue>> rows;
     if (const std::string* s = as_text(value)) {
         for (const std::string& row : matrix_row_texts(rt::trim_unicode_space(*s))) rows.push_back(text_items(row));
@@ -241,7 +241,7 @@ CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
         std::vector<double> numbers;
         numbers.reserve(row.size());
         for (const InputValue& item : row) {
-            json::Expected<double> x = item_number(item, spec.symbol);
+            json::Expected<double> x = item_number(item, decl.symbol);
             if (!x) return x.error();
             numbers.push_back(*x);
         }
@@ -249,7 +249,7 @@ CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
     }
     bool rectangular = !out.empty() && !out[0].empty();
     for (const auto& row : out) rectangular = rectangular && row.size() == out[0].size();
-    if (!rectangular) return msg(spec.symbol, "expected a rectangular matrix (rows of equal length)");
+    if (!rectangular) return msg(decl.symbol, "expected a rectangular matrix (rows of equal length)");
     return CoercedInput{CoercedInput::Matrix{std::move(out)}};
 }
 
@@ -301,10 +301,10 @@ json::Expected<std::vector<std::vector<InputValue>>> read_edge_text(std::string_
     return edges;
 }
 
-CoerceResult coerce_edges(const InputSpec& spec, const InputValue& value) {
+CoerceResult coerce_edges(const InputSpec& decl, const InputValue& value) {
     std::vector<std::vector<InputValue>> raw;
     if (const std::string* s = as_text(value)) {
-        auto read = read_edge_text(*s, spec.symbol);
+        auto read = read_edge_text(*s, decl.symbol);
         if (!read) return read.error();
         raw = std::move(*read);
     } else {
@@ -320,14 +320,14 @@ CoerceResult coerce_edges(const InputSpec& spec, const InputValue& value) {
     edges.reserve(raw.size());
     for (const auto& items : raw) {
         if (items.size() < 2 || items.size() > 3)
-            return msg(spec.symbol, "each edge is (u, v) or (u, v, weight); got " + items_text(items));
+            return msg(decl.symbol, "each edge is (u, v) or (u, v, weight); got " + items_text(items));
         Edge e;
         e.from = std::string(rt::trim_unicode_space(plain_input_text(items[0])));
         e.to = std::string(rt::trim_unicode_space(plain_input_text(items[1])));
         if (e.from.empty() || e.to.empty())
-            return msg(spec.symbol, "an edge needs two node names; got " + items_text(items));
+            return msg(decl.symbol, "an edge needs two node names; got " + items_text(items));
         if (items.size() == 3) {
-            json::Expected<double> w = item_number(items[2], spec.symbol);
+            json::Expected<double> w = item_number(items[2], decl.symbol);
             if (!w) return w.error();
             e.weight = *w;
         }
@@ -335,9 +335,9 @@ CoerceResult coerce_edges(const InputSpec& spec, const InputValue& value) {
     }
     for (const Edge& e : edges) {
         if (e.weight.has_value() != edges.front().weight.has_value())
-            return msg(spec.symbol, "give a weight for every edge or for none");
+            return msg(decl.symbol, "give a weight for every edge or for none");
     }
-    if (auto m = check_length(spec, edges.size())) return *m;
+    if (auto m = check_length(decl, edges.size())) return *m;
     return CoercedInput{CoercedInput::Edges{std::move(edges)}};
 }
 
@@ -353,16 +353,16 @@ uint32_t next_code_point(std::string_view s, size_t& i) {
     return cp;
 }
 
-CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
-    const std::string& type = spec.type;
-    if (type == "text") return coerce_text(spec, value);
-    if (type == "choice") return coerce_choice(spec, value);
-    if (type == "integer") return coerce_integer(spec, value);
-    if (type == "boolean") return coerce_boolean(spec, value);
-    if (type == "vector") return coerce_vector(spec, value);
-    if (type == "matrix") return coerce_matrix(spec, value);
-    if (type == "edges") return coerce_edges(spec, value);
-    return msg(spec.symbol, "unknown input type " + rt::str_repr(type));
+CoerceResult coerce_input(const InputSpec& decl, const InputValue& value) {
+    const std::string& type = decl.type;
+    if (type == "text") return coerce_text(decl, value);
+    if (type == "choice") return coerce_choice(decl, value);
+    if (type == "integer") return coerce_integer(decl, value);
+    if (type == "boolean") return coerce_boolean(decl, value);
+    if (type == "vector") return coerce_vector(decl, value);
+    if (type == "matrix") return coerce_matrix(decl, value);
+    if (type == "edges") return coerce_edges(decl, value);
+    return msg(decl.symbol, "unknown input type " + rt::str_repr(type));
 }
 
 std::string json_literal_text(const json::Value& value) {

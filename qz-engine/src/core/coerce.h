@@ -26,7 +26,7 @@ struct TypeMismatch {
 // The coerced value, a message (without a final full stop), or a mismatch.
 using CoerceResult = std::variant<CoercedInput, std::string, TypeMismatch>;
 
-CoerceResult coerce_input(const InputSpec& spec, const InputValue& value);
+CoerceResult coerce_input(const InputSpec& decl, const InputValue& value);
 
 // Texts of raw values: plain (a text as it is) and for messages (a text
 // quoted, a JSON value as a Python literal).

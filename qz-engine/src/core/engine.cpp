@@ -115,9 +115,9 @@ SolveResult check_result(const Procedure& procedure, std::vector<ValueEntry> ent
     r.equation = procedure.method;
     r.assumptions = procedure.assumptions;
     for (const std::string& name : in.numeric_names) {
-        const InputSpec* spec = find_input(procedure, name);
+        const InputSpec* decl = find_input(procedure, name);
         auto it = in.numbers_by_name.find(name);
-        r.input_entries.push_back({name, spec ? kind_unit(pack, spec->kind) : std::string(),
+        r.input_entries.push_back({name, decl ? kind_unit(pack, decl->kind) : std::string(),
                                    it != in.numbers_by_name.end() ? it->second : std::nan(""), {}});
     }
     for (const auto& [name, text] : in.texts_by_name) r.input_entries.push_back({name, {}, std::nan(""), text});

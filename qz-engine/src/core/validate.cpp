@@ -141,8 +141,8 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
 
     // Step 1: each request input, in request order; the first problem wins.
     for (const auto& [name, value] : inputs) {
-        const InputSpec* spec = find_input(*proc, name);
-        if (!spec) {
+        const InputSpec* decl = find_input(*proc, name);
+        if (!decl) {
             std::string takes;
             for (const InputSpec& s : proc->inputs) {
                 if (!takes.empty()) takes += ", ";
@@ -151,9 +151,9 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
             return outcome_result("INVALID_INPUT", "'" + name + "' is not an input of " + std::string(key) +
                                                        ". It takes: " + takes + ".");
         }
-        if (spec->type.empty() || spec->type == "number") {
+        if (decl->type.empty() || decl->type == "number") {
             // Step 2: the number reading.
-            const Kind* kind = spec->kind != "number" && !pack.kinds.empty() ? pack.find_kind(spec->kind) : nullptr;
+            const Kind* kind = decl->kind != "number" && !pack.kinds.empty() ? pack.find_kind(decl->kind) : nullptr;
             double number = 0;
             if (!kind) {
                 auto read = read_plain_number(value);
@@ -177,15 +177,15 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
             in.map.insert_or_assign(name, CoercedInput{CoercedInput::Number{number}});
             continue;
         }
-        if (spec->type != "choice" && !proc->native)
+        if (decl->type != "choice" && !proc->native)
             return outcome_result("INVALID_INPUT",
-                                  name + ": a " + spec->type + " input is not supported by this build.");
-        CoerceResult coerced = coerce_input(*spec, value);
+                                  name + ": a " + decl->type + " input is not supported by this build.");
+        CoerceResult coerced = coerce_input(*decl, value);
         if (const std::string* message = std::get_if<std::string>(&coerced))
             return outcome_result("INVALID_INPUT", *message + ".");
         if (std::holds_alternative<TypeMismatch>(coerced))
             return outcome_result("INVALID_INPUT",
-                                  name + ": expected a " + spec->type + ", got " + raw_input_text(value) + ".");
+                                  name + ": expected a " + decl->type + ", got " + raw_input_text(value) + ".");
         CoercedInput& input = std::get<CoercedInput>(coerced);
         if (auto* text = std::get_if<CoercedInput::Text>(&input.data)) in.texts_by_name[name] = text->v;
         in.map.insert_or_assign(name, std::move(input));
