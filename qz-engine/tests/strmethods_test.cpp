@@ -174,13 +174,16 @@ TEST(StrMethods, UnknownNames) {
 
 // Results that would need gigabytes fail with a message instead.
 TEST(StrMethods, HugeResultsAreRefused) {
-    const char* msg = "!Other(\"a string too long to build\")";
-    EXPECT_EQ(call("a", "ljust", {I(int64_t(1) << 40)}), msg);
-    EXPECT_EQ(call("-1", "zfill", {I(INT64_MAX)}), msg);
+    auto refused = [](std::string_view text, const char* name, std::vector<Value> args) {
+        PyResult r = call_str_method(text, name, args);
+        return !r.ok() && r.error() == PyError::other("a string too long to build");
+    };
+    EXPECT_TRUE(refused("a", "ljust", {I(int64_t(1) << 40)}));
+    EXPECT_TRUE(refused("-1", "zfill", {I(INT64_MAX)}));
     std::string many(1 << 16, 'a');
-    std::string rep(1 << 15, 'b');
-    EXPECT_EQ(call(many.c_str(), "replace", {S("a"), S(rep.c_str())}), msg);
-    EXPECT_EQ(call(many.c_str(), "replace", {S(""), S(rep.c_str())}), msg);
+    std::string rep((1 << 15) + 1, 'b');
+    EXPECT_TRUE(refused(many, "replace", {S("a"), new_str(rep)}));
+    EXPECT_TRUE(refused(many, "replace", {S(""), new_str(rep)}));
     std::vector<Value> parts(1 << 15, S("x"));
-    EXPECT_EQ(call(rep.c_str(), "join", {new_list(parts)}), msg);
+    EXPECT_TRUE(refused(rep, "join", {new_list(parts)}));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -81,32 +82,65 @@ enum class Fn : uint8_t {
     Isnan, Isinf, Isfinite,
 };
 
-struct FnName {
-    std::string_view name;
-    Fn fn;
-};
-
-constexpr FnName kFunctions[] = {
-    {"exp", Fn::Exp},         {"expm1", Fn::Expm1},       {"log", Fn::Log},
-    {"log2", Fn::Log2},       {"log10", Fn::Log10},       {"log1p", Fn::Log1p},
-    {"sqrt", Fn::Sqrt},       {"sin", Fn::Sin},           {"cos", Fn::Cos},
-    {"tan", Fn::Tan},         {"asin", Fn::Asin},         {"acos", Fn::Acos},
-    {"atan", Fn::Atan},       {"sinh", Fn::Sinh},         {"cosh", Fn::Cosh},
-    {"tanh", Fn::Tanh},       {"asinh", Fn::Asinh},       {"acosh", Fn::Acosh},
-    {"atanh", Fn::Atanh},     {"erf", Fn::Erf},           {"erfc", Fn::Erfc},
-    {"gamma", Fn::Gamma},     {"lgamma", Fn::Lgamma},     {"fabs", Fn::Fabs},
-    {"radians", Fn::Radians}, {"degrees", Fn::Degrees},   {"ceil", Fn::Ceil},
-    {"floor", Fn::Floor},     {"trunc", Fn::Trunc},       {"isnan", Fn::Isnan},
-    {"isinf", Fn::Isinf},     {"isfinite", Fn::Isfinite},
-};
+// Name comparison against a literal with a constant length, so that the
+// comparison compiles to a few loads instead of a memcmp call.
+template <size_t N>
+inline bool is(std::string_view name, const char (&lit)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), lit, N - 1) == 0;
+}
 
 std::optional<Fn> lookup(std::string_view name) {
-    for (const FnName& f : kFunctions)
-        if (f.name == name) return f.fn;
+    switch (name.size()) {
+        case 3:
+            if (is(name, "exp")) return Fn::Exp;
+            if (is(name, "log")) return Fn::Log;
+            if (is(name, "sin")) return Fn::Sin;
+            if (is(name, "cos")) return Fn::Cos;
+            if (is(name, "tan")) return Fn::Tan;
+            if (is(name, "erf")) return Fn::Erf;
+            break;
+        case 4:
+            if (is(name, "log2")) return Fn::Log2;
+            if (is(name, "sqrt")) return Fn::Sqrt;
+            if (is(name, "asin")) return Fn::Asin;
+            if (is(name, "acos")) return Fn::Acos;
+            if (is(name, "atan")) return Fn::Atan;
+            if (is(name, "sinh")) return Fn::Sinh;
+            if (is(name, "cosh")) return Fn::Cosh;
+            if (is(name, "tanh")) return Fn::Tanh;
+            if (is(name, "erfc")) return Fn::Erfc;
+            if (is(name, "fabs")) return Fn::Fabs;
+            if (is(name, "ceil")) return Fn::Ceil;
+            break;
+        case 5:
+            if (is(name, "expm1")) return Fn::Expm1;
+            if (is(name, "log10")) return Fn::Log10;
+            if (is(name, "log1p")) return Fn::Log1p;
+            if (is(name, "asinh")) return Fn::Asinh;
+            if (is(name, "acosh")) return Fn::Acosh;
+            if (is(name, "atanh")) return Fn::Atanh;
+            if (is(name, "gamma")) return Fn::Gamma;
+            if (is(name, "floor")) return Fn::Floor;
+            if (is(name, "trunc")) return Fn::Trunc;
+            if (is(name, "isnan")) return Fn::Isnan;
+            if (is(name, "isinf")) return Fn::Isinf;
+            break;
+        case 6:
+            if (is(name, "lgamma")) return Fn::Lgamma;
+            break;
+        case 7:
+            if (is(name, "radians")) return Fn::Radians;
+            if (is(name, "degrees")) return Fn::Degrees;
+            break;
+        case 8:
+            if (is(name, "isfinite")) return Fn::Isfinite;
+            break;
+        default: break;
+    }
     return std::nullopt;
 }
 
-bool is_rounding(std::string_view name) { return name == "ceil" || name == "floor" || name == "trunc"; }
+bool is_rounding(std::string_view name) { return is(name, "ceil") || is(name, "floor") || is(name, "trunc"); }
 
 // An integral double as an Int, or a BigInt beyond 64 bits.
 Value integral_double_to_value(double d) {
@@ -244,20 +278,20 @@ Result<double> math_lgamma(double x) {
 PyResult call_math(std::string_view name, const Value& x) {
     if (x.is(Kind::BigInt)) {
         if (is_rounding(name)) return clone_value(x);
-        if ((name == "log" || name == "log2" || name == "log10") && !mpz_fits_double(x.as_bigint()))
-            return big_log(name == "log" ? Fn::Log : name == "log2" ? Fn::Log2 : Fn::Log10, x.as_bigint());
+        if ((is(name, "log") || is(name, "log2") || is(name, "log10")) && !mpz_fits_double(x.as_bigint()))
+            return big_log(is(name, "log") ? Fn::Log : is(name, "log2") ? Fn::Log2 : Fn::Log10, x.as_bigint());
     } else if (x.is(Kind::Fraction)) {
         const Rational& q = x.as_fraction();
         mpz_class r;
-        if (name == "floor") {
+        if (is(name, "floor")) {
             mpz_fdiv_q(r.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
             return Value::from_mpz(std::move(r));
         }
-        if (name == "ceil") {
+        if (is(name, "ceil")) {
             mpz_cdiv_q(r.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
             return Value::from_mpz(std::move(r));
         }
-        if (name == "trunc") {
+        if (is(name, "trunc")) {
             mpz_tdiv_q(r.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
             return Value::from_mpz(std::move(r));
         }

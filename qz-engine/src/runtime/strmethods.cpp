@@ -364,12 +364,18 @@ PyResult splitlines(std::string_view text) {
 PyResult join(std::string_view text, std::span<const Value> args) {
     if (args.empty()) return PyError::type("join");
     QZ_TRY(std::vector<Value> items, iterate_value(args[0]));
+    size_t total = 0;
+    for (const Value& item : items) {
+        if (!item.is(Kind::Str)) return PyError::type("a str is required");
+        total += item.as_str().size();
+        if (total > kMaxBuiltBytes) return too_long();
+    }
+    if (!items.empty() && !fits(total, items.size() - 1, text.size())) return too_long();
     std::string out;
+    out.reserve(total + (items.empty() ? 0 : (items.size() - 1) * text.size()));
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].is(Kind::Str)) return PyError::type("a str is required");
         if (i > 0) out.append(text);
         out.append(items[i].as_str());
-        if (out.size() > kMaxBuiltBytes) return too_long();
     }
     return new_str(std::move(out));
 }
@@ -394,9 +400,20 @@ PyResult replace(std::string_view text, std::span<const Value> args) {
         return new_str(std::move(out));
     }
     size_t pos = 0, hit;
+    if (rep.size() > old.size()) {
+        // The result grows: count the occurrences first to refuse an
+        // oversized result before building any of it.
+        uint64_t n = 0;
+        while ((hit = find_bytes(text, old, pos)) != std::string_view::npos) {
+            ++n;
+            pos = hit + old.size();
+        }
+        if (!fits(text.size(), n, rep.size() - old.size())) return too_long();
+        out.reserve(text.size() + n * (rep.size() - old.size()));
+        pos = 0;
+    }
     while ((hit = find_bytes(text, old, pos)) != std::string_view::npos) {
         out.append(text.substr(pos, hit - pos));
-        if (out.size() + rep.size() > kMaxBuiltBytes) return too_long();
         out.append(rep);
         pos = hit + old.size();
     }
