@@ -1,3 +1,4 @@
+#include "text/utf8.h"
 #include "core/units.h"
 
 #include <unicode/uchar.h>
@@ -90,24 +91,6 @@ std::vector<char32_t> decode(std::string_view s) {
         i += static_cast<size_t>(len);
     }
     return out;
-}
-
-void encode(char32_t cp, std::string& s) {
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 bool is_space(char32_t c) {
@@ -410,7 +393,7 @@ private:
             for (const Prefix& p : kPrefixes) {
                 if (cps[0] != p.ch) continue;
                 std::string rest;
-                for (size_t i = 1; i < cps.size(); ++i) encode(cps[i], rest);
+                for (size_t i = 1; i < cps.size(); ++i) utf8::append(rest, static_cast<uint32_t>(cps[i]));
                 const NamedUnit* e = lookup(kTable, nt, rest);
                 if (e && e->prefix) return to_unit(*e, p.factor);
                 break;
@@ -445,7 +428,7 @@ bool tokenize(const std::vector<char32_t>& c, std::vector<Token>& out) {
         }
         if (is_name_char(ch)) {
             std::string name;
-            while (i < n && is_name_char(c[i])) encode(c[i++], name);
+            while (i < n && is_name_char(c[i])) utf8::append(name, static_cast<uint32_t>(c[i++]));
             out.push_back({Tok::Name, std::move(name)});
             continue;
         }
@@ -455,7 +438,7 @@ bool tokenize(const std::vector<char32_t>& c, std::vector<Token>& out) {
             if (j < n && c[j] == '(') {
                 text += '(';
                 ++j;
-                while (j < n && is_space(c[j])) encode(c[j++], text);
+                while (j < n && is_space(c[j])) utf8::append(text, static_cast<uint32_t>(c[j++]));
                 if (j < n && c[j] == '-') text += static_cast<char>(c[j++]);
                 size_t d0 = j;
                 while (j < n && is_ascii_digit(c[j])) text += static_cast<char>(c[j++]);
@@ -468,11 +451,11 @@ bool tokenize(const std::vector<char32_t>& c, std::vector<Token>& out) {
                     size_t dd = m;
                     while (m < n && is_ascii_digit(c[m])) ++m;
                     if (m > dd) {
-                        for (size_t q = j; q < m; ++q) encode(c[q], text);
+                        for (size_t q = j; q < m; ++q) utf8::append(text, static_cast<uint32_t>(c[q]));
                         j = m;
                     }
                 }
-                while (j < n && is_space(c[j])) encode(c[j++], text);
+                while (j < n && is_space(c[j])) utf8::append(text, static_cast<uint32_t>(c[j++]));
                 if (j >= n || c[j] != ')') return false;
                 text += ')';
                 ++j;
@@ -542,7 +525,7 @@ json::Expected<Unit> parse_unit(std::string_view text) {
             case 0xB7:
             case 0x22C5: norm += '*'; break;
             case 0x2212: norm += '-'; break;
-            default: encode(cp, norm);
+            default: utf8::append(norm, static_cast<uint32_t>(cp));
         }
     }
     std::string replaced;

@@ -1,3 +1,4 @@
+#include "text/utf8.h"
 #include "json/json.h"
 
 #include <charconv>
@@ -416,24 +417,6 @@ private:
         return true;
     }
 
-    static void put_utf8(uint32_t cp, std::string& s) {
-        if (cp < 0x80) {
-            s += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            s += static_cast<char>(0xC0 | (cp >> 6));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            s += static_cast<char>(0xE0 | (cp >> 12));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (cp >> 18));
-            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     // Reads four hex digits at pos_.
     bool read_hex4(uint32_t& out) {
         out = 0;
@@ -528,7 +511,7 @@ private:
                             }
                             cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                         }
-                        put_utf8(cp, s);
+                        utf8::append(s, cp);
                         break;
                     }
                     default:

@@ -1,4 +1,5 @@
 // Built-in conversions; see builtins.h.
+#include "text/utf8.h"
 #include "runtime/builtins.h"
 
 #include <cmath>
@@ -59,24 +60,6 @@ PyResult int_from_text(const Value& x) {
     mpz_class z;
     z.set_str(digits, 10);
     return Value::from_mpz(std::move(z));
-}
-
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 }  // namespace
@@ -187,7 +170,7 @@ PyResult py_chr(const Value& x) {
     if (cp < 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return PyError::value("chr() arg not in range(0x110000)");
     std::string out;
-    append_utf8(out, static_cast<uint32_t>(cp));
+    utf8::append(out, static_cast<uint32_t>(cp));
     return new_str(std::move(out));
 }
 

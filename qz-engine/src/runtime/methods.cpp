@@ -1,3 +1,4 @@
+#include "text/utf8.h"
 #include "runtime/methods.h"
 
 #include <algorithm>
@@ -20,24 +21,6 @@ namespace qz::rt {
 namespace {
 
 PyError no_method(std::string_view name) { return PyError::unsupported("method ." + std::string(name)); }
-
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 ptrdiff_t position(const std::vector<Value>& items, const Value& x) {
     for (size_t i = 0; i < items.size(); ++i)
@@ -436,7 +419,7 @@ PyResult translate_text(std::string_view text, const Value& table) {
                 int64_t m = v.as_int();
                 if (m < 0 || m > 0x10FFFF || (m >= 0xD800 && m <= 0xDFFF))
                     return PyError::value("chr() arg not in range");
-                append_utf8(out, static_cast<uint32_t>(m));
+                utf8::append(out, static_cast<uint32_t>(m));
                 break;
             }
             case Kind::Str: out.append(v.as_str()); break;
