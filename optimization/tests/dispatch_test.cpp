@@ -53,11 +53,13 @@ TEST(DispatchTable, Defaults) {
     };
     EXPECT_EQ(default_of("newsvendor_normal", "s"), "0.0");
     EXPECT_EQ(default_of("newsvendor_normal", "sigma"), "required");
-    EXPECT_EQ(default_of("critical_point_two_variables", "f0"), "0.0");
+    for (const char* s : {"d", "e", "f0"}) EXPECT_EQ(default_of("critical_point_two_variables", s), "0.0");
+    EXPECT_EQ(default_of("critical_point_two_variables", "c"), "required");
     EXPECT_EQ(default_of("machine_repair_queue", "c"), "1");
     EXPECT_EQ(default_of("mmc_staffing", "criterion"), "'wait_probability'");
     EXPECT_EQ(default_of("quadratic_optimum", "goal"), "'optimum'");
     EXPECT_EQ(default_of("fence_max_area", "wall"), "False");
+    EXPECT_EQ(default_of("pert_project", "precedences"), "None");
     EXPECT_EQ(default_of("pert_project", "deadline"), "None");
     EXPECT_EQ(default_of("linear_program", "relations"), "None");
     EXPECT_EQ(find_dispatch_row("assignment_min_cost")->fixed, FixedArg::False);

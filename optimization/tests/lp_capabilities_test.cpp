@@ -151,6 +151,16 @@ TEST(LpCapabilities, Answers) {
         {"graphical three variables before shapes", lp_two_variable_graphical,
          {"Maximize", floats({1, 1, 1}), matrix({{1}}), floats({}), Value::none()},
          "error: Value(\"the graphical method takes exactly 2 variables\")"},
+        {"graphical one variable", lp_two_variable_graphical,
+         {"maximize", floats({1}), matrix({{1}}), floats({1}), Value::none()},
+         "error: Value(\"the graphical method takes exactly 2 variables\")"},
+        {"graphical equality unbounded", lp_two_variable_graphical,
+         {"maximize", floats({1, 2}), matrix({{1, -1}}), floats({0}), str("=")},
+         "error: Value(\"the objective is unbounded on the feasible region: there is no finite optimum\")"},
+        // A corner beyond the double range cannot be shown: float() overflows.
+        {"graphical corner overflows", lp_two_variable_graphical,
+         {"maximize", floats({1, 1}), matrix({{1e-300, 0}, {0, 1}}), floats({1e300, 1}), Value::none()},
+         "error: Overflow"},
         {"graphical shape message", lp_two_variable_graphical,
          {"maximize", floats({1, 1}), matrix({{1, 1}}), floats({1, 2}), Value::none()},
          "error: Value(\"the right-hand side must have 1 entries (one per constraint)\")"},
@@ -205,6 +215,8 @@ TEST(LpChecks, Certificate) {
         {"no duals", in36, result({{"optimal_value", fl(36)}, {"x", floats({2, 6})}}), 1.0},
         {"minimize", in9,
          result({{"optimal_value", fl(9)}, {"x", floats({3, 1})}, {"shadow_prices", floats({1.5, 0.5})}}), 0.0},
+        {"other sense is maximize", inputs_of({"Minimize", floats({3, 5}), ex36().A, ex36().b, Value::none()}),
+         result({{"optimal_value", fl(36)}, {"x", floats({2, 6})}, {"shadow_prices", floats({0, 1.5, 1})}}), 0.0},
         {"one-optimal keys", in36,
          result({{"optimal_value", fl(36)}, {"x_one_optimal", floats({2, 6})}, {"dual_one_optimal", floats({0, 1.5, 1})}}),
          0.0},
@@ -247,6 +259,15 @@ TEST(LpChecks, Graphical) {
          result({{"optimal_value", fl(18)}, {"optimal_corners", matrix({{4, 3}, {2, 6}})}}), 0.0},
         {"no corners", inputs_of({"maximize", floats({1, 1}), matrix({{1, 1}}), floats({-1}), Value::none()}),
          result({{"optimal_value", fl(0)}}), 1.0},
+        // No corner: the objective is never read, even when it is too short.
+        {"no corners, short objective", inputs_of({"maximize", floats({1}), matrix({{1, 1}}), floats({-1}), Value::none()}),
+         result({{"optimal_value", fl(0)}}), 1.0},
+        // An enumeration that fails (a non-finite entry) refuses the result.
+        {"enumeration fails", inputs_of({"maximize", floats({3, 5}), ex36().A, floats({4, 12, INFINITY}), Value::none()}),
+         result({{"optimal_value", fl(36)}}), 1.0},
+        // Any sense other than "maximize" takes the minimum (0 at the origin).
+        {"other sense is minimize", inputs_of({"Maximize", floats({3, 5}), ex36().A, ex36().b, Value::none()}),
+         result({{"optimal_value", fl(0)}}), 0.0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -267,6 +288,7 @@ TEST(LpInput, NormaliseRelations) {
     const Case cases[] = {
         {Value::none(), 3, "['<=', '<=', '<=']"},
         {str("  "), 2, "['<=', '<=']"},
+        {str(""), 3, "['<=', '<=', '<=']"},
         {str("<="), 3, "['<=', '<=', '<=']"},
         {str(">="), 1, "['>=']"},
         {str("\xE2\x89\xA4, \xE2\x89\xA5 ; ="), 3, "['<=', '>=', '=']"},
@@ -294,6 +316,37 @@ TEST(LpInput, ReadLpDataChecksInOrder) {
               "None");
 }
 
+TEST(LpInput, ReadLpDataRefusals) {
+    auto rel = [](const char* text, int64_t m) { return normalise_relations(str(text), m).value(); };
+    std::vector<Value> rows12(12, floats({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})), b12(12, fl(1));
+    const Value c12 = rows12[0];
+    struct Case {
+        const char* name;
+        const char* sense;
+        Value c, A, b, rel;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"capital sense", "Maximize", floats({1, 1}), matrix({{1, 1}}), floats({1}), rel("<=", 1),
+         "error: Value(\"the objective sense must be maximize or minimize\")"},
+        {"no constraint", "maximize", floats({1, 1}), matrix({}), floats({1, 2}), rel("<, >", 1),
+         "error: Value(\"give at least one variable and one constraint\")"},
+        {"row too long", "maximize", floats({1, 1}), matrix({{1, 1, 1}}), floats({1}), rel("<=", 1),
+         "error: Value(\"every constraint row must have 2 coefficients (one per variable)\")"},
+        {"three rows, two right-hand sides", "maximize", floats({1, 1}), matrix({{1, 1}, {1, 0}, {0, 1}}),
+         floats({1, 2}), rel("<=", 3), "error: Value(\"the right-hand side must have 3 entries (one per constraint)\")"},
+        {"two relations for three rows", "maximize", floats({1, 1}), matrix({{1, 1}, {1, 0}, {0, 1}}),
+         floats({1, 2, 3}), rel("<=,>=", 3), "error: Value(\"each constraint relation must be <=, >= or =\")"},
+        {"a lone less-than sign", "maximize", floats({1, 1}), matrix({{1, 1}, {1, 0}}), floats({1, 2}),
+         rel("< =", 2), "error: Value(\"each constraint relation must be <=, >= or =\")"},
+        {"12 by 12", "minimize", c12, rt::new_list(rows12), rt::new_list(b12), rel("<=", 12), "None"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(outcome(read_lp_data(str(k.sense), k.c, k.A, k.b, k.rel)), k.expected);
+    }
+}
+
 TEST(LpInput, CornersAndRays) {
     auto rels = [](std::initializer_list<const char*> xs) {
         std::vector<Value> v;
@@ -313,6 +366,16 @@ TEST(LpInput, CornersAndRays) {
 TEST(LpInput, WorkBudgetStopsTheGraphicalMethod) {
     rt::set_work_limit(rt::work_steps() + 100);
     rt::PyResult r = run(lp_two_variable_graphical, ex36());
+    rt::clear_work_limit();
+    rt::reset_work_exhausted();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
+
+    // The check's own enumeration passes the work limit on instead of
+    // refusing the result.
+    rt::set_work_limit(rt::work_steps() + 100);
+    r = check_lp_two_variable_graphical(inputs_of(ex36(), false),
+                                        result({{"optimal_value", fl(36)}, {"optimal_corners", matrix({{2, 6}})}}));
     rt::clear_work_limit();
     rt::reset_work_exhausted();
     ASSERT_FALSE(r.ok());

@@ -70,6 +70,7 @@ TEST(Boundary, SymbolicToJson) {
     Value x1 = expr_to_value(make_add({make_symbol("x"), make_number(Rational(1))}));
     qz::json::Value j = value_to_json(x1);
     ASSERT_TRUE(j.is_string());
+    EXPECT_EQ(j.str(), "x + 1");
     EXPECT_EQ(j.str(), print_expression(expr_of(x1)));
 }
 

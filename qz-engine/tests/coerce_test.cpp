@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "runtime/floatparse.h"
+
 namespace qz::core {
 namespace {
 
@@ -83,7 +85,8 @@ TEST(CoerceScalars, TextChoiceBoolean) {
     for (auto v : {S("Yes"), S("TRUE"), S("1"), J("true"), I(1)})
         EXPECT_TRUE(value_of<CoercedInput::Boolean>(coerce_input(b, v)).v);
     for (auto v : {S("NO"), S("0"), J("false")}) EXPECT_FALSE(value_of<CoercedInput::Boolean>(coerce_input(b, v)).v);
-    EXPECT_EQ(message_of(coerce_input(b, S("on"))), "wall: expected true or false, got 'on'");
+    for (const char* word : {"on", "y", "1.0"})
+        EXPECT_EQ(message_of(coerce_input(b, S(word))), std::string("wall: expected true or false, got '") + word + "'");
     EXPECT_EQ(message_of(coerce_input(b, F(1.0))), "wall: expected true or false, got 1.0");
 
     EXPECT_EQ(message_of(coerce_input(decl("x", "number"), I(1))), "x: unknown input type 'number'");
@@ -97,6 +100,19 @@ TEST(CoerceItemNumber, ReadsEntries) {
     EXPECT_EQ(item_number(J("true"), "v").error(), "v: expected a number, got True");
     EXPECT_EQ(item_number(J("null"), "v").error(), "v: None is not a number");
     EXPECT_EQ(item_number(J("[1, \"a\"]"), "v").error(), "v: [1, 'a'] is not a number");
+}
+
+TEST(CoerceItemNumber, FloatTextFollowsFloatOfPython) {
+    struct Case {
+        const char* text;
+        std::optional<double> want;
+    } cases[] = {
+        {"1_000.5", 1000.5}, {"1e5", 100000.0}, {" -inf ", -INFINITY}, {"+Infinity", INFINITY},
+        {"_1", std::nullopt}, {"1_", std::nullopt}, {"1__0", std::nullopt}, {"--5", std::nullopt},
+        {"+-5", std::nullopt}, {"e5", std::nullopt}, {"", std::nullopt}, {"1e", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::parse_float_text(c.text), c.want) << c.text;
+    EXPECT_TRUE(std::isnan(*rt::parse_float_text("-NaN")));
 }
 
 TEST(CoerceVector, TextAndJsonForms) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/mpf.h"
 #include "runtime/re.h"
 #include "runtime/text.h"
 #include "symbolic/sym.h"
@@ -207,7 +208,12 @@ TEST(Methods, DispatchToStrReAndSymbolic) {
     EXPECT_EQ(call(x, "subs"), "!Type(\".subs() missing an argument\")");
     EXPECT_EQ(call(x, "subs", {I(2)}), "!Type(\"subs() arguments\")");
     EXPECT_EQ(call(x, "frob"), "!Unsupported(\"expression method .frob\")");
-    EXPECT_EQ(call(Value::none(), "frob"), "!Unsupported(\"method .frob\")");
+    // None, Function and Mpf have no methods at all.
+    Value fn = make_function([](std::span<const Value>) -> PyResult { return Value::none(); });
+    for (const Value& recv : {Value::none(), fn, new_mpf_from_double(1.5)}) {
+        EXPECT_EQ(call(recv, "frob"), "!Unsupported(\"method .frob\")") << kind_name(recv.kind());
+        EXPECT_EQ(call(recv, "conjugate"), "!Unsupported(\"method .conjugate\")") << kind_name(recv.kind());
+    }
 }
 
 TEST(Methods, Polynomials) {

@@ -30,6 +30,13 @@ TEST(Mpf, ArithmeticGivesFloats) {
     EXPECT_EQ(show(py_add(m, C(1, 1))), "(2.5, 1.0)j");
     EXPECT_EQ(show(py_neg(m)), "-1.5");
     EXPECT_EQ(show(py_neg(M(0.0))), "0.0");
+    EXPECT_EQ(show(py_neg(M(-0.0))), "0.0");
+    // Below the double range the negated value rounds to a zero of its sign.
+    EXPECT_EQ(show(py_neg(new_mpf_from_text("1e-400"))), "-0.0");
+    EXPECT_EQ(show(py_neg(new_mpf_from_text("-1e-400"))), "0.0");
+    auto nan = py_neg(M(NAN));
+    ASSERT_TRUE(nan.ok());
+    EXPECT_TRUE(std::isnan(nan.value().as_float()) && !std::signbit(nan.value().as_float()));
     // // and % treat an Mpf as a real number; with a Fraction they refuse.
     EXPECT_EQ(show(py_floordiv(m, I(1))), "1.0");
     EXPECT_EQ(show(py_mod(m, Q(1, 2))), "!Type(\"unsupported operand for %\")");

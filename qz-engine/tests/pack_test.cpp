@@ -160,6 +160,19 @@ TEST(Pack, RelationsAndExpressions) {
     EXPECT_TRUE(r.dimensions_consistent);
 }
 
+TEST(Pack, SymbolDefaultTexts) {
+    struct Case {
+        const char* value;
+        double want;
+    } cases[] = {{R"("2.5")", 2.5}, {R"(" \u00a0-1e3\t")", -1000}, {R"("-Infinity")", -INFINITY}, {"7", 7}};
+    for (const auto& c : cases) {
+        auto p = load_distribution_text(doc("", "{}", std::string(R"([{"key":"r","order":["x"],"symbols":{"x":{"default":{"value":)") +
+                                                          c.value + R"(}}},"forms":{},"residual_terms":[],"residual_bounded":[]}])"));
+        ASSERT_TRUE(p.ok()) << c.value << ": " << p.error();
+        EXPECT_EQ(p->relations[0].symbols[0].default_value->value, c.want) << c.value;
+    }
+}
+
 TEST(Pack, LoadFailures) {
     auto rel = [](const std::string& body) {
         return doc("", R"({})", "[{" + body + "}]");

@@ -69,6 +69,7 @@ TEST(PyMath, GammaAndLgammaBitExact) {
     EXPECT_TRUE(std::signbit(z));
     EXPECT_EQ(fl(call_math("gamma", Value::integer(5))), 24.0);
     EXPECT_EQ(fl(call_math("gamma", Value::integer(23))), 1124000727777607680000.0);
+    EXPECT_EQ(fl(call_math("lgamma", Value::integer(1))), 0.0);
     EXPECT_EQ(fl(call_math("lgamma", Value::integer(2))), 0.0);
 }
 

@@ -326,6 +326,10 @@ TEST(ReMatch, GroupsSpansAndKeys) {
         EXPECT_EQ(show(match_group(n, bad)), "error Index") << show(bad);
     }
     EXPECT_EQ(show(call(n, "group", {I(1), I(7)})), "error Index");
+    Value x = match_of("(?P<x>a)", "a");
+    EXPECT_EQ(show(call(x, "group", {S("x")})), "'a'");
+    for (const Value& bad : {S("y"), I(2), I(-1)}) EXPECT_EQ(show(call(x, "group", {bad})), "error Index") << show(bad);
+    EXPECT_EQ(show(call(x, "groupdict")), "{'x': 'a'}");
     EXPECT_EQ(show(call(n, "expand", {S("x")})), "error Unsupported(\"Match.expand\")");
 
     // Character positions after a two-byte character.
@@ -353,6 +357,20 @@ TEST(ReModule, SuccessiveMatchWalk) {
     EXPECT_EQ(walk("", "ab"), (Spans{{0, 0}, {1, 1}, {2, 2}}));
     EXPECT_EQ(walk("a*", "baa"), (Spans{{0, 0}, {1, 3}}));
     EXPECT_EQ(walk("", "é"), (Spans{{0, 0}, {2, 2}}));  // byte offsets
+}
+
+TEST(ReModule, FindFromRefusesAnOffsetInsideACharacter) {
+    auto obj = re_compile_obj("b");
+    ASSERT_TRUE(obj.ok());
+    auto inside = re_find_from(*obj.value(), "éb", 1);
+    ASSERT_FALSE(inside.ok());
+    EXPECT_EQ(inside.error().message.rfind("re.error: ", 0), 0u);
+    auto at = re_find_from(*obj.value(), "éb", 2);
+    ASSERT_TRUE(at.ok() && at.value().has_value());
+    EXPECT_EQ((*at.value())[0].start, 2);
+    auto past = re_find_from(*obj.value(), "b", 5);
+    ASSERT_TRUE(past.ok());
+    EXPECT_FALSE(past.value().has_value());
 }
 
 TEST(ReModule, CompileCacheIsPerThread) {

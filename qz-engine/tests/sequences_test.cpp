@@ -41,6 +41,11 @@ TEST(Sequences, FsumProdDist) {
     EXPECT_EQ(R_(math_fsum(floats({1.0, 1e-16, 1e-16}))), "1.0000000000000002");  // half-even across partials
     EXPECT_EQ(R_(math_fsum(L({}))), "0.0");
     EXPECT_EQ(R_(math_fsum(L({I(1), Frac(1, 2)}))), "1.5");
+    // Non-finite items: their plain sum, not the NaN the partials would make.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(R_(math_fsum(floats({inf, 1.0}))), "inf");
+    EXPECT_EQ(R_(math_fsum(floats({-inf, 1.0, 2.0}))), "-inf");
+    EXPECT_EQ(R_(math_fsum(floats({inf, -inf}))), "nan");
     EXPECT_TRUE(Fails(math_fsum(L({S("x")})), PyError::type("a number is required")));
 
     EXPECT_EQ(R_(math_prod(L({}))), "1");

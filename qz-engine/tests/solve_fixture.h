@@ -50,7 +50,11 @@ inline constexpr std::string_view kTestDocument = R"doc({
      "inputs": [
        {"symbol": "x", "kind": "number", "meaning": "x", "type": "number"},
        {"symbol": "v", "kind": "number", "meaning": "a list", "type": "vector", "required": false}],
-     "outputs": [{"symbol": "y", "kind": "number", "meaning": "y"}]}
+     "outputs": [{"symbol": "y", "kind": "number", "meaning": "y"}]},
+    {"key": "equal", "name": "Equality condition", "native": true, "primary": "x",
+     "inputs": [{"symbol": "x", "kind": "number", "meaning": "x", "type": "number"}],
+     "outputs": [{"symbol": "x", "kind": "number", "meaning": "x"}],
+     "conditions": [{"text": "x = 1", "diff": {"s": "x"}, "op": "="}]}
   ]
 })doc";
 

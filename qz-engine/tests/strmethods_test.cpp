@@ -55,6 +55,7 @@ TEST(StrMethods, SearchAndCount) {
         {"abc", "index", {S("z")}, "!Value(\"substring not found\")"},
         {"abc", "index", {S("a"), I(2), I(1)}, "!Value(\"substring not found\")"},
         {"aéb", "index", {S("b")}, "2"},
+        {"aéb", "index", {S("é")}, "1"},
         {"aéb€xb", "find", {S("b"), I(3)}, "5"},
         {"aaaa", "count", {S("aa")}, "2"},
         {"abc", "count", {S("")}, "4"},

@@ -110,8 +110,22 @@ TEST_F(ValidateTest, UnitsConvertToTheKindsBaseUnit) {
     EXPECT_EQ(run("typed", R"({"n": 1, "len": "3 s"})").message, "len is a length: its unit must be like m, not 's'.");
     EXPECT_EQ(run("typed", R"({"n": 1, "len": "km"})").message,
               "cannot read len='km': give a number and a unit of length (e.g. '3 m').");
+    // A kind of differences takes the unit's scale but not its offset.
+    ASSERT_EQ(run("typed", R"({"n": 1, "dT": "20 \u00b0C", "T": "20 degC"})").outcome, "SOLVED");
+    EXPECT_EQ(number_input(last_inputs, "dT"), 20);
+    EXPECT_EQ(number_input(last_inputs, "T"), 293.15);
     EXPECT_EQ(run("typed", R"({"n": 1, "dT": "[1]"})").message,
               "cannot read dT='[1]': give a number and a unit of temperature difference (e.g. '3 K').");
+}
+
+TEST_F(ValidateTest, ConditionWithEqualsNeverHolds) {
+    for (const char* x : {"1", "0", "2.5"}) {
+        SolveResult r = run("equal", std::string(R"({"x": )") + x + "}");
+        EXPECT_EQ(r.outcome, "INVALID_INPUT") << x;
+        EXPECT_EQ(r.message, "Equality condition: the condition x = 1 does not hold for these inputs.") << x;
+        EXPECT_EQ(r.si.size(), 1u);
+    }
+    EXPECT_EQ(hook_calls, 0);
 }
 
 TEST(SplitNumberUnit, LeadingNumberAndUnit) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "runtime/mpf.h"
 #include "runtime/value.h"
+#include "symbolic/sym.h"
 
 using namespace qz::rt;
 
@@ -29,6 +31,8 @@ TEST(Kwargs, TakeKwargRemovesFirstMatch) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->as_int(), 2);
     ASSERT_EQ(kw.size(), 2u);
+    EXPECT_EQ(kw[0].first.as_str(), "A");
+    EXPECT_EQ(kw[1].first.as_str(), "c");
     EXPECT_EQ(kw[1].second.as_int(), 3);
     EXPECT_FALSE(take_kwarg(kw, "zz"));
     EXPECT_EQ(kw.size(), 2u);
@@ -85,6 +89,79 @@ TEST(Iteration, LiveListSeesAppendedItems) {
     EXPECT_EQ(s.value()[2].as_str().size(), 3u);
     EXPECT_EQ(iterate_value(Value::integer(3)).error().message, "object is not iterable");
     EXPECT_EQ(call_value(new_str("x"), {}).error().message, "object is not callable");
+}
+
+TEST(Truthiness, ByKind) {
+    using namespace qz::sym;  // NOLINT
+    const double nan = std::nan("");
+    Poly zero;
+    zero.gen = "x";
+    Poly one = zero;
+    one.coeffs = {Rational(1)};
+    struct Case {
+        Value v;
+        bool truthy;
+        const char* what;
+    } cases[] = {
+        {Value::none(), false, "None"},
+        {Value::flt(nan), true, "float nan"},
+        {Value::flt(-0.0), false, "-0.0"},
+        {Value::complex(0.0, nan), true, "complex (0, nan)"},
+        {Value::complex(nan, 0.0), true, "complex (nan, 0)"},
+        {Value::complex(0.0, -0.0), false, "complex (0, -0.0)"},
+        {Value::fraction(Rational(0)), false, "Fraction 0/1"},
+        {Value::fraction(Rational(1, 3)), true, "Fraction 1/3"},
+        {Value::from_mpz(mpz_class(1) << 70), true, "BigInt"},
+        {expr_to_value(make_symbol("x")), true, "symbol x"},
+        {expr_to_value(make_number(Rational(0))), false, "Expr number 0"},
+        {poly_to_value(zero), false, "zero Poly"},
+        {poly_to_value(one), true, "Poly 1"},
+        {new_mpf_from_double(0.0), false, "mpf 0"},
+        {new_str(""), false, "empty Str"},
+        {new_str("0"), true, "Str 0"},
+        {new_list({}), false, "empty List"},
+        {new_tuple({}), false, "empty Tuple"},
+        {new_dict({}), false, "empty Dict"},
+        {new_set({}), false, "empty Set"},
+        {new_tuple({Value::none()}), true, "Tuple (None,)"},
+        {make_function([](std::span<const Value>) -> PyResult { return Value::none(); }), true, "Function"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_truthy(c.v), c.truthy) << c.what;
+}
+
+TEST(Iteration, ItemsByKind) {
+    // Characters of 1, 2 and 3 UTF-8 bytes.
+    auto s = iterate_value(new_str("a\xc3\xa9\xe2\x82\xac"));
+    ASSERT_TRUE(s.ok());
+    ASSERT_EQ(s.value().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(s.value()[i].as_str().size(), i + 1);
+    auto keys = iterate_value(new_dict({{new_str("b"), Value::integer(1)}, {new_str("a"), Value::integer(2)}}));
+    ASSERT_TRUE(keys.ok());
+    ASSERT_EQ(keys.value().size(), 2u);
+    EXPECT_EQ(keys.value()[0].as_str(), "b");
+    EXPECT_EQ(keys.value()[1].as_str(), "a");
+    const Value not_iterable[] = {Value::integer(3), qz::sym::expr_to_value(qz::sym::make_symbol("x")),
+                                  Value::none(), Value::flt(1.0)};
+    for (const Value& v : not_iterable)
+        EXPECT_EQ(iterate_value(v).error(), PyError::type("object is not iterable")) << kind_name(v.kind());
+}
+
+TEST(Iteration, SetAndDictIterateASnapshot) {
+    Value set = new_set({Value::integer(1), Value::integer(2)});
+    Value dict = new_dict({{Value::integer(1), Value::none()}});
+    for (const Value& c : {set, dict}) {
+        auto it = py_iter(c);
+        ASSERT_TRUE(it.ok());
+        int n = 0;
+        while (auto x = list_iter_next(it.value())) {
+            if (c.is(Kind::Set))
+                c.as_set().add(Value::integer(10 + n));
+            else
+                c.as_dict().set(Value::integer(10 + n), Value::none());
+            ++n;
+        }
+        EXPECT_EQ(n, c.is(Kind::Set) ? 2 : 1) << kind_name(c.kind());
+    }
 }
 
 TEST(Borrow, ConflictIsADefect) {

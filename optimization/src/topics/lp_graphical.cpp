@@ -128,9 +128,12 @@ Corners corners_of(const Value& A, const Value& b, const Value& relations) {
     return out;
 }
 
+// float() of an exact value: the nearest double, an Overflow error beyond
+// the double range.
+Value float_value(const Rational& q) { return Value::flt(Num::exact(q).as_double()); }
+
 Value point_value(const Point& p, bool as_float) {
-    if (as_float)
-        return rt::new_list({Value::flt(rt::rational_to_double(p.x)), Value::flt(rt::rational_to_double(p.y))});
+    if (as_float) return rt::new_list({float_value(p.x), float_value(p.y)});
     return rt::new_tuple({Value::fraction(p.x), Value::fraction(p.y)});
 }
 
@@ -229,13 +232,13 @@ PyResult lp_two_variable_graphical(std::span<const Value> args) {
             }
         }
         std::vector<std::pair<Value, Value>> items;
-        items.emplace_back(rt::new_str("optimal_value"), Value::flt(rt::rational_to_double(best)));
+        items.emplace_back(rt::new_str("optimal_value"), lp::float_value(best));
         items.emplace_back(rt::new_str("optimal_corners"), rt::new_list(std::move(optimal)));
         items.emplace_back(rt::new_str("corner_points"), rt::new_list(std::move(all)));
         const bool unique = n_opt == 1 && !flat;
         if (unique) {
-            items.emplace_back(rt::new_str("x"), Value::flt(rt::rational_to_double(opt->x)));
-            items.emplace_back(rt::new_str("y"), Value::flt(rt::rational_to_double(opt->y)));
+            items.emplace_back(rt::new_str("x"), lp::float_value(opt->x));
+            items.emplace_back(rt::new_str("y"), lp::float_value(opt->y));
         }
         items.emplace_back(rt::new_str("solution_unique"), rt::new_str(unique ? "yes" : "no"));
         return rt::new_dict(std::move(items));
@@ -256,13 +259,15 @@ PyResult check_lp_two_variable_graphical(const Value& inputs, const Value& resul
             if (e.error.kind == rt::ErrKind::Unsupported) throw;
             return Value::flt(1.0);
         }
+        // Without corners there is nothing to compare with, and the
+        // objective's coefficients are never read.
+        if (cs.corners.empty()) return Value::flt(1.0);
         const std::vector<Value> cv = lp::items_of(c);
         const Num c0 = Num::of(lp::item_at(cv, 0));
         const Num c1 = Num::of(lp::item_at(cv, 1));
         std::vector<Num> vals;
         for (const lp::Point& p : cs.corners)
             vals.push_back(Num::flt((c0 * Num::exact(p.x) + c1 * Num::exact(p.y)).as_double()));
-        if (vals.empty()) return Value::flt(1.0);
         const Value sense = lp::dict_at(inputs, "sense");
         const bool maximize = sense.is(Kind::Str) && sense.as_str() == "maximize";
         Num best = vals[0];

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "builtin.h"
+#include "runtime/floatparse.h"
 
 namespace qz::core {
 
@@ -49,29 +50,11 @@ std::optional<Bound> bound_of(const Value& obj, std::string_view key) {
     return Bound{*d, json::double_repr(*d)};
 }
 
-// Unicode white space at both ends of a float text.
-std::string_view trim_space(std::string_view s) {
-    auto space_at_front = [&](size_t& len) {
-        unsigned char c = static_cast<unsigned char>(s[0]);
-        if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return len = 1, true;
-        return false;
-    };
-    auto space_at_back = [&](size_t& len) {
-        unsigned char c = static_cast<unsigned char>(s.back());
-        if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return len = 1, true;
-        return false;
-    };
-    size_t len = 0;
-    while (!s.empty() && space_at_front(len)) s.remove_prefix(len);
-    while (!s.empty() && space_at_back(len)) s.remove_suffix(len);
-    return s;
-}
-
 // Reads a float text as written in a symbol default: decimal forms and the
 // words inf, infinity and nan (any case, optional sign).
 json::Expected<double> read_float_text(std::string_view text) {
     using R = json::Expected<double>;
-    std::string_view s = trim_space(text);
+    std::string_view s = rt::trim_unicode_space(text);
     if (s.empty()) return R::failure("cannot parse float from empty string");
     std::string_view body = s;
     bool neg = false;

@@ -488,9 +488,14 @@ PyResult py_neg(const Value& a) {
         case Kind::Expr: return sym::expr_to_value(sym::neg_expr(sym::expr_ptr(a)));
         case Kind::Poly: return sym::poly_to_value(sym::poly_neg(sym::poly_of(a)));
         case Kind::Mpf: {
-            // The arbitrary-precision value negated, then rounded: a zero stays 0.0.
-            double d = mpf_to_float(a);
-            return Value::flt(d == 0.0 ? 0.0 : -d);
+            // The arbitrary-precision value negated, then rounded (rounding to
+            // nearest is symmetric). A zero has no sign there and gives 0.0,
+            // NaN stays NaN; a nonzero value too small for a double gives the
+            // zero of the negated sign.
+            mpfr_srcptr x = a.obj_as<MpfObj>().v;
+            double d = mpf_to_float(x);
+            if (mpfr_zero_p(x) || mpfr_nan_p(x)) return Value::flt(d);
+            return Value::flt(-d);
         }
         default: return unsupported_operand("unary -");
     }

@@ -62,6 +62,12 @@ PyResult int_from_text(const Value& x) {
     return Value::from_mpz(std::move(z));
 }
 
+Value trunc_rational(const Rational& q) {
+    mpz_class z;
+    mpz_tdiv_q(z.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
+    return Value::from_mpz(std::move(z));
+}
+
 }  // namespace
 
 Value int_from_float(double t) {
@@ -77,13 +83,11 @@ PyResult py_int(const Value& x) {
         case Kind::Int:
         case Kind::BigInt: return x;
         case Kind::Float: return int_from_finite_or_error(std::trunc(x.as_float()));
-        case Kind::Fraction: {
-            const Rational& q = x.as_fraction();
-            mpz_class z;
-            mpz_tdiv_q(z.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
-            return Value::from_mpz(std::move(z));
-        }
+        case Kind::Fraction: return trunc_rational(x.as_fraction());
         case Kind::Expr:
+            // A plain number is truncated exactly; anything else is evaluated.
+            if (sym::expr_of(x).kind == sym::SymKind::Number) return trunc_rational(sym::expr_of(x).number);
+            [[fallthrough]];
         case Kind::Mpf: {
             QZ_TRY(double d, to_float(x));
             return int_from_finite_or_error(std::trunc(d));

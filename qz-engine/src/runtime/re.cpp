@@ -438,6 +438,10 @@ PyResult re_compile(std::string_view pattern) {
 Result<std::optional<CaptureSet>> re_find_from(const PatternObj& p, std::string_view text, size_t start) {
     QZ_TRY_STATUS(check_subject(text));
     if (start > text.size()) return std::optional<CaptureSet>{};
+    // The engine runs without its own UTF-8 checks, so an offset inside a
+    // character must be refused here.
+    if (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        return PyError::other(re_error("the start offset is inside a character"));
     return run(p, *p.search_re, text, start, 0);
 }
 

@@ -66,6 +66,18 @@ PyResult py_sum(const Value& iterable, const Absent& start) {
 PyResult math_fsum(const Value& iterable) {
     QZ_TRY(auto items, iterate_value(iterable));
     QZ_TRY(auto xs, floats_of(items));
+    // Infinities and NaN would turn the partials into NaN (inf - inf), so a
+    // sum with any non-finite item is their plain sum: inf stays inf, and
+    // NaN or opposite infinities give NaN.
+    double special = 0.0;
+    bool any_special = false;
+    for (double x : xs) {
+        if (!std::isfinite(x)) {
+            special += x;
+            any_special = true;
+        }
+    }
+    if (any_special) return Value::flt(special);
     std::vector<double> p;
     for (double x : xs) {
         size_t kept = 0;

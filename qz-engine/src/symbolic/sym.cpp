@@ -399,6 +399,7 @@ Poly poly_integrate(const Poly& p) {
 rt::Result<Poly> poly_monic(const Poly& p) {
     if (p.sym_coeffs) return symbolic_unavailable();
     Poly out = p;
+    strip_zeros(out.coeffs);  // the leading coefficient must not be zero
     if (out.coeffs.empty()) return out;
     Rational lead = out.coeffs.back();
     for (auto& c : out.coeffs) {
