@@ -182,8 +182,6 @@ struct SetObj;
 struct Callable;
 struct PatternObj;  // runtime/re.h
 struct MatchObj;    // runtime/re.h
-struct ExprObj;     // symbolic algebra
-struct PolyObj;     // symbolic algebra
 struct MpfObj;      // runtime/mpf.h
 
 // ---------------------------------------------------------------------------
