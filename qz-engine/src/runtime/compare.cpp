@@ -300,7 +300,7 @@ uint64_t value_hash(const Value& v) {
                 h ^= c;
                 h *= 1099511628211ULL;
             }
-            return h;
+            return mix(h);
         }
         case Kind::Tuple: {
             uint64_t h = 0x7475706cULL;

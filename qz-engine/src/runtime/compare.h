@@ -19,7 +19,8 @@ bool values_equal(const Value& a, const Value& b);
 bool expr_equal(const sym::SymExpr& x, const sym::SymExpr& y);
 // A hash shared by every pair of values_equal values (numbers hash by their
 // nearest double, since Int and Float compare as doubles). Lists, Dicts and
-// Sets, which can change, all hash alike.
+// Sets, which can change, all hash alike. The bits are already well mixed,
+// so hash tables may use the low bits directly.
 uint64_t value_hash(const Value& v);
 // The total order of sorting, min, max and the heap functions.
 Result<Ordering> compare_values(const Value& a, const Value& b);

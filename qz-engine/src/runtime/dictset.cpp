@@ -10,6 +10,7 @@
 // as a linear scan finds it.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "runtime/compare.h"
@@ -19,16 +20,6 @@ namespace qz::rt {
 
 namespace {
 constexpr size_t kIndexThreshold = 16;
-
-// Spreads every bit of the hash over the low bits the table uses.
-inline uint64_t spread(uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 33;
-    return h;
-}
 
 struct HashIndex {
     std::vector<uint64_t> hashes;  // per position
@@ -74,7 +65,7 @@ struct HashIndex {
 template <class KeyAt>
 void build(HashIndex& idx, size_t n, KeyAt key_at) {
     idx.hashes.resize(n);
-    for (size_t p = 0; p < n; ++p) idx.hashes[p] = spread(value_hash(key_at(p)));
+    for (size_t p = 0; p < n; ++p) idx.hashes[p] = value_hash(key_at(p));
     idx.rebuild_slots();
 }
 
@@ -95,36 +86,56 @@ void SetObj::invalidate_index() {
     index = nullptr;
 }
 
-ptrdiff_t DictObj::find(const Value& key) const {
-    auto key_at = [this](size_t i) -> const Value& { return items[i].first; };
-    if (items.size() < kIndexThreshold) {
-        for (size_t i = 0; i < items.size(); ++i)
-            if (values_equal(items[i].first, key)) return static_cast<ptrdiff_t>(i);
+namespace {
+
+// Finds `key` among the n keys that key_at gives: a linear scan for small
+// containers, else through the hash index (built afresh when missing or out of
+// step with the items). Sets *hash to the key's hash when it was computed.
+template <class Index, class KeyAt>
+ptrdiff_t find_key(Index*& index, size_t n, const Value& key, KeyAt key_at, std::optional<uint64_t>* hash) {
+    if (n < kIndexThreshold) {
+        for (size_t i = 0; i < n; ++i)
+            if (values_equal(key_at(i), key)) return static_cast<ptrdiff_t>(i);
         return -1;
     }
-    auto* self = const_cast<DictObj*>(this);
-    // A missing index, or one that no longer matches the pairs (they were
-    // changed without invalidate_index), is built afresh.
-    if (!index || index->hashes.size() != items.size()) {
-        if (!index) self->index = new Index;
-        build(*self->index, items.size(), key_at);
+    if (!index || index->hashes.size() != n) {
+        if (!index) index = new Index;
+        build(*index, n, key_at);
     }
-    return index->find(spread(value_hash(key)), key, key_at);
+    const uint64_t h = value_hash(key);
+    if (hash) *hash = h;
+    return index->find(h, key, key_at);
+}
+
+// Records the hash of an item just appended at the end (n items now).
+template <class Index>
+void index_appended(Index*& index, size_t n, const Value& key, std::optional<uint64_t> hash) {
+    if (!index) return;
+    if (index->hashes.size() + 1 == n) {
+        index->append(hash ? *hash : value_hash(key));
+    } else {
+        delete index;
+        index = nullptr;
+    }
+}
+
+}  // namespace
+
+ptrdiff_t DictObj::find(const Value& key) const {
+    auto key_at = [this](size_t i) -> const Value& { return items[i].first; };
+    return find_key(const_cast<DictObj*>(this)->index, items.size(), key, key_at, nullptr);
 }
 
 void DictObj::set(const Value& key, Value value) {
-    ptrdiff_t i = find(key);
+    auto key_at = [this](size_t i) -> const Value& { return items[i].first; };
+    std::optional<uint64_t> hash;
+    ptrdiff_t i = find_key(index, items.size(), key, key_at, &hash);
     if (i >= 0) {
         items[static_cast<size_t>(i)].second = std::move(value);
         return;
     }
     items.emplace_back(key, std::move(value));
-    if (index) {
-        if (index->hashes.size() + 1 == items.size())
-            index->append(spread(value_hash(key)));
-        else
-            invalidate_index();
-    }
+    index_appended(index, items.size(), key, hash);
 }
 
 void DictObj::erase_at(size_t i) {
@@ -144,28 +155,15 @@ void DictObj::clear() {
 
 ptrdiff_t SetObj::find(const Value& item) const {
     auto key_at = [this](size_t i) -> const Value& { return items[i]; };
-    if (items.size() < kIndexThreshold) {
-        for (size_t i = 0; i < items.size(); ++i)
-            if (values_equal(items[i], item)) return static_cast<ptrdiff_t>(i);
-        return -1;
-    }
-    auto* self = const_cast<SetObj*>(this);
-    if (!index || index->hashes.size() != items.size()) {
-        if (!index) self->index = new Index;
-        build(*self->index, items.size(), key_at);
-    }
-    return index->find(spread(value_hash(item)), item, key_at);
+    return find_key(const_cast<SetObj*>(this)->index, items.size(), item, key_at, nullptr);
 }
 
 bool SetObj::add(const Value& item) {
-    if (find(item) >= 0) return false;
+    auto key_at = [this](size_t i) -> const Value& { return items[i]; };
+    std::optional<uint64_t> hash;
+    if (find_key(index, items.size(), item, key_at, &hash) >= 0) return false;
     items.push_back(item);
-    if (index) {
-        if (index->hashes.size() + 1 == items.size())
-            index->append(spread(value_hash(item)));
-        else
-            invalidate_index();
-    }
+    index_appended(index, items.size(), item, hash);
     return true;
 }
 
