@@ -1,8 +1,12 @@
 // The dispatch table: one row per capability key, compiled in.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -29,16 +33,49 @@ struct DispatchArg {
 // Fixed arguments given to a body after the declared inputs.
 enum class FixedArg : uint8_t { Nothing, False, True };
 
+inline constexpr size_t kMaxInputs = 6;
+
 struct DispatchRow {
     std::string_view key;
-    std::array<DispatchArg, 6> args;
-    uint8_t nargs;
-    FixedArg fixed;
-    Body body;    // null while the capability's procedure is not built
-    Check check;  // the check its result wrapper runs
-    std::string_view wrapper;  // name of the row's result wrapper
+    std::array<DispatchArg, kMaxInputs> args{};
+    uint8_t nargs = 0;
+    FixedArg fixed = FixedArg::Nothing;
+    Body body = nullptr;    // null while the capability's procedure is not built
+    Check check = nullptr;  // the check its result wrapper runs
     std::span<const DispatchArg> inputs() const { return {args.data(), nargs}; }
 };
+
+// A row, built at compile time: the key, its inputs in the capability
+// record's order, the body, the check, and the fixed argument given after
+// the inputs. A row of more than kMaxInputs inputs does not compile.
+consteval DispatchRow make_row(std::string_view key, std::initializer_list<DispatchArg> inputs, Body body,
+                               Check check, FixedArg fixed = FixedArg::Nothing) {
+    if (inputs.size() > kMaxInputs) throw "a dispatch row takes at most six inputs";
+    DispatchRow r{key, {}, static_cast<uint8_t>(inputs.size()), fixed, body, check};
+    size_t i = 0;
+    for (const DispatchArg& a : inputs) r.args[i++] = a;
+    return r;
+}
+
+// All rows of the topic groups, sorted by key (compile time).
+template <size_t... N>
+consteval auto join_rows(const DispatchRow (&... groups)[N]) {
+    std::array<DispatchRow, (N + ...)> all{};
+    size_t at = 0;
+    ((std::copy(std::begin(groups), std::end(groups), all.begin() + static_cast<ptrdiff_t>(at)), at += N), ...);
+    std::sort(all.begin(), all.end(), [](const DispatchRow& a, const DispatchRow& b) { return a.key < b.key; });
+    return all;
+}
+
+// True when no key of the sorted rows appears twice.
+template <size_t N>
+consteval bool keys_distinct(const std::array<DispatchRow, N>& rows) {
+    for (size_t i = 1; i < N; ++i)
+        if (rows[i - 1].key == rows[i].key) return false;
+    return true;
+}
+
+inline constexpr size_t kCapabilityCount = 72;
 
 // Every row, in key order.
 std::span<const DispatchRow> dispatch_table();

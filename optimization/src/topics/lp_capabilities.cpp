@@ -4,6 +4,8 @@
 
 #include "runtime/compare.h"
 #include "runtime/num.h"
+#include "kit/dict_view.h"
+#include "kit/outputs.h"
 #include "topics/lp.h"
 #include "topics/lp_core.h"
 #include "topics/lp_num.h"
@@ -18,28 +20,6 @@ using rt::Value;
 namespace {
 
 using lp::Num;
-
-rt::DictObj& dict_of(const Value& d) {
-    if (!d.is(Kind::Dict)) throw rt::PyException{PyError::type("a dict is required")};
-    return d.as_dict();
-}
-
-// d.get(key) with None for a missing key.
-Value dict_get(const Value& d, const char* key) {
-    rt::DictObj& obj = dict_of(d);
-    ptrdiff_t i = obj.find(rt::new_str(key));
-    return i < 0 ? Value::none() : obj.items[static_cast<size_t>(i)].second;
-}
-
-// d[key]; a missing key is a Key error.
-Value dict_at(const Value& d, const char* key) {
-    rt::DictObj& obj = dict_of(d);
-    ptrdiff_t i = obj.find(rt::new_str(key));
-    if (i < 0) throw rt::PyException{PyError::key(rt::str_repr(key))};
-    return obj.items[static_cast<size_t>(i)].second;
-}
-
-bool dict_has(const Value& d, const char* key) { return dict_of(d).find(rt::new_str(key)) >= 0; }
 
 Value float_list_of(const Value& xs) {
     std::vector<Value> out;
@@ -59,56 +39,47 @@ Value answer(const Value& sense, const Value& c, const Value& A, const Value& b,
     Value rel = rt::unwrap(normalise_relations(relations, m));
     Value args[] = {sense, c, A, b, rel, Value::boolean(true)};
     Value res = rt::unwrap(_lp(args));
-    if (need_unique_duals && !rt::is_truthy(dict_at(res, "p_unique")))
+    if (need_unique_duals && !rt::is_truthy(kit::DictView(res).at("p_unique")))
         lp::fail_value(
             "the shadow prices are not unique at this optimum (a degenerate optimal solution); only "
             "one-sided rates of change exist");
     return rt::unwrap(build_lp_outputs(res));
 }
 
-PyResult guarded(auto&& fn) {
-    try {
-        return fn();
-    } catch (rt::PyException& e) {
-        return std::move(e.error);
-    }
-}
-
 }  // namespace
 
 PyResult build_lp_outputs(const Value& res) {
-    return guarded([&]() -> PyResult {
-        const bool x_unique = rt::is_truthy(dict_at(res, "x_unique"));
-        std::vector<std::pair<Value, Value>> items;
-        items.emplace_back(rt::new_str("optimal_value"), Value::flt(Num::of(dict_at(res, "value")).as_double()));
-        items.emplace_back(rt::new_str(x_unique ? "x" : "x_one_optimal"), float_list_of(dict_at(res, "x")));
-        items.emplace_back(rt::new_str("solution_unique"), rt::new_str(x_unique ? "yes" : "no"));
-        const bool p_unique = rt::is_truthy(dict_at(res, "p_unique"));
-        items.emplace_back(rt::new_str(p_unique ? "shadow_prices" : "dual_one_optimal"),
-                           float_list_of(dict_at(res, "p")));
-        return rt::new_dict(std::move(items));
+    return kit::guarded([&]() -> PyResult {
+        const bool x_unique = rt::is_truthy(kit::DictView(res).at("x_unique"));
+        const bool p_unique = rt::is_truthy(kit::DictView(res).at("p_unique"));
+        kit::Outputs out;
+        out.add("optimal_value", Num::of(kit::DictView(res).at("value")).as_double());
+        out.add(x_unique ? "x" : "x_one_optimal", float_list_of(kit::DictView(res).at("x")));
+        out.add("solution_unique", rt::new_str(x_unique ? "yes" : "no"));
+        out.add(p_unique ? "shadow_prices" : "dual_one_optimal", float_list_of(kit::DictView(res).at("p")));
+        return out.dict();
     });
 }
 
 PyResult linear_program(std::span<const Value> args) {
     if (args.size() < 5) return PyError::type("linear_program() missing argument");
-    return guarded([&]() -> PyResult { return answer(args[0], args[1], args[2], args[3], args[4], false); });
+    return kit::guarded([&]() -> PyResult { return answer(args[0], args[1], args[2], args[3], args[4], false); });
 }
 
 PyResult lp_shadow_prices(std::span<const Value> args) {
     if (args.size() < 5) return PyError::type("lp_shadow_prices() missing argument");
-    return guarded([&]() -> PyResult { return answer(args[0], args[1], args[2], args[3], args[4], true); });
+    return kit::guarded([&]() -> PyResult { return answer(args[0], args[1], args[2], args[3], args[4], true); });
 }
 
 PyResult check_lp_solution(const Value& inputs, const Value& x_v, const Value& p_v, const Value& value_v) {
-    return guarded([&]() -> PyResult {
-        const Value sense = dict_at(inputs, "sense");
-        const Value c_v = dict_at(inputs, "c");
-        const Value A_v = dict_at(inputs, "A");
-        const Value b_v = dict_at(inputs, "b");
+    return kit::guarded([&]() -> PyResult {
+        const Value sense = kit::DictView(inputs).at("sense");
+        const Value c_v = kit::DictView(inputs).at("c");
+        const Value A_v = kit::DictView(inputs).at("A");
+        const Value b_v = kit::DictView(inputs).at("b");
         const std::vector<Value> rows = lp::items_of(A_v);
         const int64_t m = lp::len_of(A_v);
-        const std::vector<Value> rel = lp::items_of(rt::unwrap(normalise_relations(dict_get(inputs, "relations"), m)));
+        const std::vector<Value> rel = lp::items_of(rt::unwrap(normalise_relations(kit::DictView(inputs).get("relations"), m)));
         if (lp::len_of(p_v) != m || lp::len_of(x_v) != lp::len_of(c_v)) return Value::flt(1.0);
 
         const Num one = Num::flt(1.0), zero = Num::flt(0.0);
@@ -179,13 +150,13 @@ PyResult check_lp_solution(const Value& inputs, const Value& x_v, const Value& p
 }
 
 PyResult check_linear_program(const Value& inputs, const Value& result) {
-    return guarded([&]() -> PyResult {
-        const Value d1 = dict_get(result, "x_one_optimal");
-        const Value x = dict_has(result, "x") ? dict_get(result, "x") : d1;
-        const Value d2 = dict_get(result, "dual_one_optimal");
-        const Value p = dict_has(result, "shadow_prices") ? dict_get(result, "shadow_prices") : d2;
+    return kit::guarded([&]() -> PyResult {
+        const Value d1 = kit::DictView(result).get("x_one_optimal");
+        const Value x = kit::DictView(result).has("x") ? kit::DictView(result).get("x") : d1;
+        const Value d2 = kit::DictView(result).get("dual_one_optimal");
+        const Value p = kit::DictView(result).has("shadow_prices") ? kit::DictView(result).get("shadow_prices") : d2;
         if (x.is_none() || p.is_none()) return Value::flt(1.0);
-        return check_lp_solution(inputs, x, p, dict_at(result, "optimal_value"));
+        return check_lp_solution(inputs, x, p, kit::DictView(result).at("optimal_value"));
     });
 }
 

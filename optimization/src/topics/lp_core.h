@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/exact.h"
+#include "kit/guard.h"
 #include "runtime/rational.h"
 #include "runtime/value.h"
 
@@ -17,19 +19,8 @@ using rt::Rational;
 using Vec = std::vector<Rational>;
 using Mat = std::vector<Vec>;
 
-// One step of the thread's work budget for an arithmetic operation or an
-// order comparison; throws the budget's error when it runs out.
-inline void charge() {
-    rt::Status s = rt::charge_work_step();
-    if (!s.ok()) throw rt::PyException{std::move(s).error()};
-}
-inline void charge(unsigned n) {
-    for (unsigned i = 0; i < n; ++i) charge();
-}
-
-[[noreturn]] inline void fail_value(std::string message) {
-    throw rt::PyException{rt::PyError::value(std::move(message))};
-}
+using kit::charge;
+using kit::fail_value;
 
 // ---------------------------------------------------------------------------
 // Exact two-phase simplex: minimise c.x subject to A x = b, x >= 0.
@@ -83,21 +74,13 @@ LpSolution solve_lp(const LpProblem& problem, bool certify);
 // Conversions of runtime values.
 // ---------------------------------------------------------------------------
 
-// The exact value of an input number: a Fraction as it is, an Int exactly,
-// a Float through its shortest decimal text (0.1 -> 1/10), numeric text as
-// float() reads it. Throws "expected a number" for a Bool and "every number
-// must be finite" for NaN and infinities.
-Rational exact_of(const rt::Value& v);
-
-// The items of a sequence value (throws the runtime's Type error otherwise).
-std::vector<rt::Value> items_of(const rt::Value& v);
-// len(v): List, Tuple, Dict, Set items, Str characters; else Type error.
-int64_t len_of(const rt::Value& v);
+using kit::exact_of;
+using kit::items_of;
+using kit::len_of;
+using kit::rational_of_shortest;
 
 Rel rel_of(const rt::Value& v);
 const char* rel_text(Rel r);
 
-// The exact rational of a double's shortest round-trip decimal text.
-Rational rational_of_shortest(double d);
 
 }  // namespace qz::opt::lp

@@ -7,6 +7,7 @@
 
 #include "runtime/compare.h"
 #include "runtime/num.h"
+#include "kit/dict_view.h"
 #include "topics/lp.h"
 #include "topics/lp_core.h"
 #include "topics/lp_num.h"
@@ -137,33 +138,6 @@ Value point_value(const Point& p, bool as_float) {
     return rt::new_tuple({Value::fraction(p.x), Value::fraction(p.y)});
 }
 
-PyResult guarded(auto&& fn) {
-    try {
-        return fn();
-    } catch (rt::PyException& e) {
-        return std::move(e.error);
-    }
-}
-
-Value dict_get(const Value& d, const char* key) {
-    if (!d.is(Kind::Dict)) throw rt::PyException{PyError::type("a dict is required")};
-    ptrdiff_t i = d.as_dict().find(rt::new_str(key));
-    return i < 0 ? Value::none() : d.as_dict().items[static_cast<size_t>(i)].second;
-}
-
-Value dict_at(const Value& d, const char* key) {
-    if (!d.is(Kind::Dict)) throw rt::PyException{PyError::type("a dict is required")};
-    ptrdiff_t i = d.as_dict().find(rt::new_str(key));
-    if (i < 0) throw rt::PyException{PyError::key(rt::str_repr(key))};
-    return d.as_dict().items[static_cast<size_t>(i)].second;
-}
-
-// rel_gap(a, b) = |a - b| / max(1.0, |a|, |b|).
-Num rel_gap(const Num& a, const Num& b) {
-    const Num d = abs(a - b);
-    return d / max2(max2(Num::flt(1.0), abs(a)), abs(b));
-}
-
 Value item_at(const std::vector<Value>& items, size_t i) {
     if (i >= items.size()) throw rt::PyException{PyError::index()};
     return items[i];
@@ -173,7 +147,7 @@ Value item_at(const std::vector<Value>& items, size_t i) {
 }  // namespace lp
 
 PyResult enumerate_corners(const Value& /*c*/, const Value& A, const Value& b, const Value& relations) {
-    return lp::guarded([&]() -> PyResult {
+    return kit::guarded([&]() -> PyResult {
         lp::Corners cs = lp::corners_of(A, b, relations);
         std::vector<Value> corners, rays;
         for (const lp::Point& p : cs.corners) corners.push_back(lp::point_value(p, false));
@@ -184,7 +158,7 @@ PyResult enumerate_corners(const Value& /*c*/, const Value& A, const Value& b, c
 
 PyResult lp_two_variable_graphical(std::span<const Value> args) {
     if (args.size() < 5) return PyError::type("lp_two_variable_graphical() missing argument");
-    return lp::guarded([&]() -> PyResult {
+    return kit::guarded([&]() -> PyResult {
         const Value &sense = args[0], &c = args[1], &A = args[2], &b = args[3];
         const Value rel = rt::unwrap(normalise_relations(args[4], lp::len_of(A)));
         if (lp::len_of(c) != 2) lp::fail_value("the graphical method takes exactly 2 variables");
@@ -246,12 +220,12 @@ PyResult lp_two_variable_graphical(std::span<const Value> args) {
 }
 
 PyResult check_lp_two_variable_graphical(const Value& inputs, const Value& result) {
-    return lp::guarded([&]() -> PyResult {
+    return kit::guarded([&]() -> PyResult {
         using lp::Num;
-        const Value c = lp::dict_at(inputs, "c");
-        const Value A = lp::dict_at(inputs, "A");
-        const Value b = lp::dict_at(inputs, "b");
-        const Value rel = rt::unwrap(normalise_relations(lp::dict_get(inputs, "relations"), lp::len_of(A)));
+        const Value c = kit::DictView(inputs).at("c");
+        const Value A = kit::DictView(inputs).at("A");
+        const Value b = kit::DictView(inputs).at("b");
+        const Value rel = rt::unwrap(normalise_relations(kit::DictView(inputs).get("relations"), lp::len_of(A)));
         lp::Corners cs;
         try {
             cs = lp::corners_of(A, b, rel);
@@ -268,15 +242,15 @@ PyResult check_lp_two_variable_graphical(const Value& inputs, const Value& resul
         std::vector<Num> vals;
         for (const lp::Point& p : cs.corners)
             vals.push_back(Num::flt((c0 * Num::exact(p.x) + c1 * Num::exact(p.y)).as_double()));
-        const Value sense = lp::dict_at(inputs, "sense");
+        const Value sense = kit::DictView(inputs).at("sense");
         const bool maximize = sense.is(Kind::Str) && sense.as_str() == "maximize";
         Num best = vals[0];
         for (size_t i = 1; i < vals.size(); ++i) best = maximize ? lp::max2(best, vals[i]) : lp::min2(best, vals[i]);
-        const Num value = Num::of(lp::dict_at(result, "optimal_value"));
-        Num err = lp::rel_gap(best, value);
+        const Num value = Num::of(kit::DictView(result).at("optimal_value"));
+        Num err = kit::rel_gap(best, value);
         if (result.is(Kind::Dict) && result.as_dict().find(rt::new_str("optimal_corners")) < 0)
             return err.to_value();
-        const Value corners = lp::dict_get(result, "optimal_corners");
+        const Value corners = kit::DictView(result).get("optimal_corners");
         const std::vector<Value> rows = lp::items_of(A);
         const std::vector<Value> bs = lp::items_of(b);
         const std::vector<Value> rs = lp::items_of(rel);
@@ -284,7 +258,7 @@ PyResult check_lp_two_variable_graphical(const Value& inputs, const Value& resul
             const std::vector<Value> xy = lp::items_of(pt);
             if (xy.size() != 2) throw rt::PyException{PyError::value("unpack")};
             const Num x = Num::of(xy[0]), y = Num::of(xy[1]);
-            err = lp::max2(err, lp::rel_gap(c0 * x + c1 * y, value));
+            err = lp::max2(err, kit::rel_gap(c0 * x + c1 * y, value));
             for (size_t i = 0; i < rows.size() && i < bs.size() && i < rs.size(); ++i) {
                 const std::vector<Value> row = lp::items_of(rows[i]);
                 const Num bi = Num::of(bs[i]);

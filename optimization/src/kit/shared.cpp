@@ -1,4 +1,4 @@
-#include "shared.h"
+#include "kit/shared.h"
 
 #include <cmath>
 
@@ -8,6 +8,8 @@
 #include "runtime/convert.h"
 #include "runtime/fraction.h"
 #include "runtime/num.h"
+#include "kit/exact.h"
+#include "kit/guard.h"
 
 namespace qz::opt {
 namespace {
@@ -64,15 +66,8 @@ PyResult rel_gap(const Value& a, const Value& b) {
 }
 
 PyResult to_exact(const Value& x) {
-    if (x.is(rt::Kind::Fraction)) return x;
-    if (x.is(rt::Kind::Bool)) return PyError::value("expected a number");
-    if (x.is(rt::Kind::Int)) return Value::fraction(rt::Rational(mpz_class(static_cast<long>(x.as_int()))));
-    if (x.is(rt::Kind::BigInt)) return Value::fraction(rt::Rational(x.as_bigint()));
-    QZ_TRY(Value f, rt::py_float(x));
-    double d = f.as_float();
-    if (!std::isfinite(d)) return PyError::value("every number must be finite");
-    QZ_TRY(rt::Rational q, rt::fraction_from_decimal(rt::float_repr(d)));
-    return Value::fraction(std::move(q));
+    if (x.is(rt::Kind::Fraction)) return x;  // the same object
+    return kit::guarded([&] { return Value::fraction(kit::exact_of(x)); });
 }
 
 std::vector<Value> list_range(int64_t step, int64_t start, int64_t stop) {
@@ -116,6 +111,35 @@ PyResult to_float_list(const Value& xs) {
     });
     if (!st.ok()) return std::move(st).error();
     return rt::new_list(std::move(out));
+}
+
+namespace {
+
+bool finite_value(const Value& v, int depth) {
+    if (depth > 64) return false;
+    switch (v.kind()) {
+        case rt::Kind::Float: return std::isfinite(v.as_float());
+        case rt::Kind::Complex: return std::isfinite(v.re()) && std::isfinite(v.im());
+        case rt::Kind::List:
+            for (const Value& item : v.as_list().items)
+                if (!finite_value(item, depth + 1)) return false;
+            return true;
+        case rt::Kind::Tuple:
+            for (const Value& item : v.as_tuple().items)
+                if (!finite_value(item, depth + 1)) return false;
+            return true;
+        case rt::Kind::Dict:
+            for (const auto& kv : v.as_dict().items)
+                if (!finite_value(kv.second, depth + 1)) return false;
+            return true;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+bool outputs_finite(const Value& result) {
+    return result.is(rt::Kind::Dict) && finite_value(result, 0);
 }
 
 }  // namespace qz::opt

@@ -1,0 +1,32 @@
+// Exact conversions and sequence access shared by every procedure.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/rational.h"
+#include "runtime/value.h"
+
+namespace qz::opt::kit {
+
+// The exact value of an input number: a Fraction as it is, an Int exactly,
+// a Float through its shortest decimal text (0.1 -> 1/10), numeric text as
+// float() reads it. Throws the Value error "expected a number" for a Bool and
+// "every number must be finite" for NaN and infinities.
+rt::Rational exact_of(const rt::Value& v);
+
+// The exact rational of a double's shortest round-trip decimal text.
+rt::Rational rational_of_shortest(double d);
+
+// float(q): the nearest double (ties to even); beyond the double range an
+// Overflow error is thrown.
+double float_of(const rt::Rational& q);
+
+// The items of a sequence value (throws the runtime's Type error otherwise).
+std::vector<rt::Value> items_of(const rt::Value& v);
+
+// len(v): List, Tuple, Dict, Set items, Str characters; else the Type error
+// "object has no len()".
+int64_t len_of(const rt::Value& v);
+
+}  // namespace qz::opt::kit

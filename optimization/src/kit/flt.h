@@ -1,0 +1,55 @@
+// Float arithmetic with the runtime's rules for procedures that compute in
+// floating point: each + - * / < <= > >= is one step of the work budget,
+// division by zero is a ZeroDivision error (as Python's float division),
+// and overflow gives an infinity (as Python's float + - *).
+#pragma once
+
+#include <cmath>
+
+#include "kit/guard.h"
+#include "runtime/value.h"
+
+namespace qz::opt::kit {
+
+struct Flt {
+    double v = 0.0;
+
+    Flt() = default;
+    Flt(double d) : v(d) {}  // NOLINT: implicit, so literals mix in
+    static Flt of(const rt::Value& x);  // float(x) of a number; else Type error
+    rt::Value value() const { return rt::Value::flt(v); }
+
+    friend Flt operator-(Flt a) { return -a.v; }
+    friend Flt operator+(Flt a, Flt b) { return charge(), Flt(a.v + b.v); }
+    friend Flt operator-(Flt a, Flt b) { return charge(), Flt(a.v - b.v); }
+    friend Flt operator*(Flt a, Flt b) { return charge(), Flt(a.v * b.v); }
+    friend Flt operator/(Flt a, Flt b) {
+        charge();
+        if (b.v == 0.0) fail(rt::PyError::zero_division());
+        return a.v / b.v;
+    }
+    Flt& operator+=(Flt b) { return *this = *this + b; }
+    Flt& operator-=(Flt b) { return *this = *this - b; }
+    Flt& operator*=(Flt b) { return *this = *this * b; }
+    Flt& operator/=(Flt b) { return *this = *this / b; }
+    friend bool operator<(Flt a, Flt b) { return charge(), a.v < b.v; }
+    friend bool operator<=(Flt a, Flt b) { return charge(), a.v <= b.v; }
+    friend bool operator>(Flt a, Flt b) { return charge(), a.v > b.v; }
+    friend bool operator>=(Flt a, Flt b) { return charge(), a.v >= b.v; }
+    // Equality is not charged.
+    friend bool operator==(Flt a, Flt b) { return a.v == b.v; }
+};
+
+inline Flt fabs(Flt a) { return std::fabs(a.v); }
+// max(a, b) as the runtime's max: b only when a < b, so a NaN first stays
+// and a later NaN is passed over.
+inline Flt fmax2(Flt a, Flt b) { return a < b ? b : a; }
+inline Flt fmin2(Flt a, Flt b) { return b < a ? b : a; }
+// math.sqrt: a negative argument is the Value error "math domain error".
+Flt sqrt(Flt a);
+// math.exp (a finite overflow: Overflow) and math.log (x <= 0: "math domain
+// error"). For x ** y use the runtime's py_pow on Values.
+Flt exp(Flt a);
+Flt log(Flt a);
+
+}  // namespace qz::opt::kit

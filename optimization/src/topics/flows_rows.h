@@ -1,0 +1,19 @@
+// The dispatch rows of the topic group "Network optimisation: assignment, flows, transportation": one per capability key,
+// with its inputs in the order the capability record declares them (the
+// defaults of optional inputs), its body and its check. A row without a
+// body gives no answer.
+#pragma once
+
+#include "dispatch.h"
+
+namespace qz::opt {
+
+inline constexpr DispatchRow kFlowsRows[] = {
+    make_row("assignment_min_cost", {{"C"}}, nullptr, nullptr, FixedArg::False),
+    make_row("assignment_max_profit", {{"C"}}, nullptr, nullptr, FixedArg::True),
+    make_row("max_flow", {{"edges"}, {"source"}, {"target"}}, nullptr, nullptr),
+    make_row("min_cost_flow", {{"capacity"}, {"cost"}, {"supply"}}, nullptr, nullptr),
+    make_row("transportation_problem", {{"supply"}, {"demand"}, {"cost"}}, nullptr, nullptr),
+};
+
+}  // namespace qz::opt

@@ -1,0 +1,22 @@
+// The dispatch rows of the topic group "Integer programming": one per capability key,
+// with its inputs in the order the capability record declares them (the
+// defaults of optional inputs), its body and its check. A row without a
+// body gives no answer.
+#pragma once
+
+#include "dispatch.h"
+
+namespace qz::opt {
+
+inline constexpr DispatchRow kIntegerRows[] = {
+    make_row("knapsack_01", {{"values"}, {"weights"}, {"capacity"}}, nullptr, nullptr),
+    make_row("knapsack_unbounded", {{"values"}, {"weights"}, {"capacity"}}, nullptr, nullptr),
+    make_row("set_cover", {{"sets"}, {"costs"}}, nullptr, nullptr),
+    make_row("integer_program", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, nullptr, nullptr, FixedArg::False),
+    make_row("bin_packing", {{"sizes"}, {"capacity"}}, nullptr, nullptr),
+    make_row("facility_location", {{"fixed"}, {"cost"}}, nullptr, nullptr),
+    make_row("graph_coloring", {{"edges"}}, nullptr, nullptr),
+    make_row("minimum_vertex_cover", {{"edges"}}, nullptr, nullptr),
+};
+
+}  // namespace qz::opt
