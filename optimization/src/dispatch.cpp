@@ -2,7 +2,7 @@
 
 #include "dispatch.h"
 #include "model.h"
-#include "runtime/boundary.h"
+#include "core/boundary.h"
 #include "wrap.h"
 
 namespace qz::opt {
@@ -15,7 +15,7 @@ core::NativeOutcome dispatch_procedure(std::string_view key, const core::InputMa
     for (const DispatchArg& arg : row->inputs()) {
         auto it = inputs.find(std::string(arg.symbol));
         if (it != inputs.end()) {
-            args.push_back(rt::input_to_value(it->second));
+            args.push_back(core::input_to_value(it->second));
         } else if (arg.dflt == ArgDefault::Required) {
             return core::NativeOutcome::no_answer();
         } else {

@@ -30,7 +30,7 @@ const core::Pack& model_pack() {
     if (const core::Pack* p = pack_cell.load(std::memory_order_relaxed)) return *p;
     // A throw leaves the cell empty, so the next call loads again. The Pack
     // lives until the process ends.
-    const core::Pack* p = new core::Pack(init_model(core::load_distribution()));
+    const core::Pack* p = new core::Pack(init_model(core::load_distribution_text(assets::builtin_distribution_text())));
     pack_cell.store(p, std::memory_order_release);
     return *p;
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "runtime/boundary.h"
+#include "core/boundary.h"
 #include "runtime/convert.h"
 #include "runtime/text.h"
 
@@ -67,7 +67,7 @@ std::string residual_text(double residual) {
 rt::Value inputs_dict(const core::InputMap& inputs) {
     std::vector<std::pair<rt::Value, rt::Value>> pairs;
     pairs.reserve(inputs.size());
-    for (const auto& [symbol, input] : inputs) pairs.emplace_back(rt::new_str(symbol), rt::input_to_value(input));
+    for (const auto& [symbol, input] : inputs) pairs.emplace_back(rt::new_str(symbol), core::input_to_value(input));
     return rt::new_dict(std::move(pairs));
 }
 
@@ -86,7 +86,7 @@ core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& input
         // A snapshot of the pairs: converting a value never changes the Dict.
         std::vector<std::pair<rt::Value, rt::Value>> items = dict.as_dict().items;
         outputs.reserve(items.size());
-        for (const auto& [k, v] : items) outputs.emplace_back(rt::to_str(k), rt::value_to_json(v));
+        for (const auto& [k, v] : items) outputs.emplace_back(rt::to_str(k), core::value_to_json(v));
     }
 
     double residual = std::nan("");

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "builtin.h"
 #include "runtime/floatparse.h"
 
 namespace qz::core {
@@ -308,10 +307,6 @@ json::Expected<Pack> load_distribution_text(std::string_view text) {
     if (const Value* terms = doc.find("terms")) pack.terms = *terms;
     if (const Value* forms = doc.find("forms"); forms && forms->is_array()) pack.forms = forms->items();
     return pack;
-}
-
-json::Expected<Pack> load_distribution() {
-    return load_distribution_text(qz::assets::builtin_distribution_text());
 }
 
 const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::string_view key) {

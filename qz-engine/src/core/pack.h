@@ -142,8 +142,6 @@ struct Pack {
     const std::pair<std::string, std::string>* find_label(std::string_view name) const;
 };
 
-// Reads the built-in distribution document.
-json::Expected<Pack> load_distribution();
 // Reads a distribution document from text (the built-in one, or a test's).
 json::Expected<Pack> load_distribution_text(std::string_view text);
 

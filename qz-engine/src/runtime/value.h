@@ -5,6 +5,8 @@
 // computation on one thread).
 #pragma once
 
+#include <cassert>
+
 #include <gmpxx.h>
 
 #include <cstdint>
@@ -269,14 +271,15 @@ public:
     // Int, Bool or BigInt.
     bool is_integral() const { return kind_ == Kind::Int || kind_ == Kind::Bool || kind_ == Kind::BigInt; }
 
-    bool as_bool() const { return u_.b; }
-    int64_t as_int() const { return u_.i; }
-    double as_float() const { return u_.f; }
-    double re() const { return u_.c.re; }
-    double im() const { return u_.c.im; }
+    // Typed access to the payload: the caller has checked the kind; debug
+    // builds assert it.
+    bool as_bool() const { return assert(kind_ == Kind::Bool), u_.b; }
+    int64_t as_int() const { return assert(kind_ == Kind::Int), u_.i; }
+    double as_float() const { return assert(kind_ == Kind::Float), u_.f; }
+    double re() const { return assert(kind_ == Kind::Complex), u_.c.re; }
+    double im() const { return assert(kind_ == Kind::Complex), u_.c.im; }
     Object* object() const { return u_.obj; }
 
-    // Typed access to the payload object; the caller has checked the kind.
     const mpz_class& as_bigint() const;
     const Rational& as_fraction() const;
     const StrObj& as_str_obj() const;
@@ -532,15 +535,42 @@ inline void reset_work_exhausted() { tl_work_budget.exhausted = false; }
 // Inline accessors
 // ---------------------------------------------------------------------------
 
-inline const mpz_class& Value::as_bigint() const { return static_cast<BigIntObj*>(u_.obj)->v; }
-inline const Rational& Value::as_fraction() const { return static_cast<FractionObj*>(u_.obj)->v; }
-inline const StrObj& Value::as_str_obj() const { return *static_cast<StrObj*>(u_.obj); }
-inline std::string_view Value::as_str() const { return static_cast<StrObj*>(u_.obj)->s; }
-inline ListObj& Value::as_list() const { return *static_cast<ListObj*>(u_.obj); }
-inline TupleObj& Value::as_tuple() const { return *static_cast<TupleObj*>(u_.obj); }
-inline DictObj& Value::as_dict() const { return *static_cast<DictObj*>(u_.obj); }
-inline SetObj& Value::as_set() const { return *static_cast<SetObj*>(u_.obj); }
-inline Callable& Value::as_function() const { return *static_cast<Callable*>(u_.obj); }
+inline const mpz_class& Value::as_bigint() const {
+    assert(kind_ == Kind::BigInt);
+    return static_cast<BigIntObj*>(u_.obj)->v;
+}
+inline const Rational& Value::as_fraction() const {
+    assert(kind_ == Kind::Fraction);
+    return static_cast<FractionObj*>(u_.obj)->v;
+}
+inline const StrObj& Value::as_str_obj() const {
+    assert(kind_ == Kind::Str);
+    return *static_cast<StrObj*>(u_.obj);
+}
+inline std::string_view Value::as_str() const {
+    assert(kind_ == Kind::Str);
+    return static_cast<StrObj*>(u_.obj)->s;
+}
+inline ListObj& Value::as_list() const {
+    assert(kind_ == Kind::List);
+    return *static_cast<ListObj*>(u_.obj);
+}
+inline TupleObj& Value::as_tuple() const {
+    assert(kind_ == Kind::Tuple);
+    return *static_cast<TupleObj*>(u_.obj);
+}
+inline DictObj& Value::as_dict() const {
+    assert(kind_ == Kind::Dict);
+    return *static_cast<DictObj*>(u_.obj);
+}
+inline SetObj& Value::as_set() const {
+    assert(kind_ == Kind::Set);
+    return *static_cast<SetObj*>(u_.obj);
+}
+inline Callable& Value::as_function() const {
+    assert(kind_ == Kind::Function);
+    return *static_cast<Callable*>(u_.obj);
+}
 
 // A throwing wrapper for procedure code: unwrap(result) returns the value or
 // throws PyException, which the procedure boundary turns back into a PyError.

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(Assets, BuiltInDistributionLoads) {
-    auto pack = qz::core::load_distribution();
+    auto pack = qz::core::load_distribution_text(qz::assets::builtin_distribution_text());
     ASSERT_TRUE(pack.ok()) << pack.error();
     EXPECT_EQ(pack->model, "optimization");
     EXPECT_EQ(pack->distribution, "optimization-quelmo");
@@ -60,7 +60,7 @@ TEST(Assets, BuiltInDistributionLoads) {
 }
 
 TEST(Assets, BuiltInDescriptorMatchesProcedures) {
-    auto pack = qz::core::load_distribution();
+    auto pack = qz::core::load_distribution_text(qz::assets::builtin_distribution_text());
     ASSERT_TRUE(pack.ok());
     auto desc = qz::json::parse_json_text(qz::assets::builtin_descriptor_text());
     ASSERT_TRUE(desc.ok()) << desc.error();

@@ -1,4 +1,4 @@
-#include "runtime/boundary.h"
+#include "core/boundary.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,9 @@
 #include "symbolic/sym.h"
 
 using namespace qz::rt;
+using qz::core::input_to_value;
+using qz::core::value_to_json;
+using qz::core::float_list;
 namespace core = qz::core;
 
 namespace {

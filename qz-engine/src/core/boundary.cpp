@@ -1,4 +1,4 @@
-#include "runtime/boundary.h"
+#include "core/boundary.h"
 
 #include <cmath>
 #include <vector>
@@ -9,7 +9,9 @@
 #include "runtime/text.h"
 #include "symbolic/sym.h"
 
-namespace qz::rt {
+namespace qz::core {
+
+using namespace qz::rt;
 
 namespace {
 
@@ -151,4 +153,4 @@ json::Value value_to_json(const Value& v) {
     return b.convert(v);
 }
 
-}  // namespace qz::rt
+}  // namespace qz::core

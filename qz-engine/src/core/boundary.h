@@ -8,13 +8,15 @@
 #include "json/json.h"
 #include "runtime/value.h"
 
-namespace qz::rt {
+namespace qz::core {
+
+using rt::Value;
 
 // One validated input as the Value a procedure computes with: Number ->
 // Float, Integer -> Int, Text -> Str, Boolean -> Bool, Vector -> List of
 // Floats, Matrix -> List of Lists of Floats, Edges -> List of (from, to) or
 // (from, to, weight) Tuples. Every container is new and unshared.
-Value input_to_value(const core::CoercedInput& input);
+Value input_to_value(const CoercedInput& input);
 
 // A new List of Floats.
 Value float_list(std::span<const double> values);
@@ -24,4 +26,4 @@ Value float_list(std::span<const double> values);
 // becomes {"re", "im"}; Dict keys become their str text.
 json::Value value_to_json(const Value& v);
 
-}  // namespace qz::rt
+}  // namespace qz::core
