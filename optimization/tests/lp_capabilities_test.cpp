@@ -157,10 +157,12 @@ TEST(LpCapabilities, Answers) {
         {"graphical equality unbounded", lp_two_variable_graphical,
          {"maximize", floats({1, 2}), matrix({{1, -1}}), floats({0}), str("=")},
          "error: Value(\"the objective is unbounded on the feasible region: there is no finite optimum\")"},
-        // A corner beyond the double range cannot be shown: float() overflows.
+        // A corner beyond the double range cannot be shown: the input is at
+        // fault, so the answer is refused.
         {"graphical corner overflows", lp_two_variable_graphical,
          {"maximize", floats({1, 1}), matrix({{1e-300, 0}, {0, 1}}), floats({1e300, 1}), Value::none()},
-         "error: Overflow"},
+         "error: Value(\"the answer lies outside the range of numbers this program can show (about 1.8e308 in "
+         "size); try inputs of a more moderate size\")"},
         {"graphical shape message", lp_two_variable_graphical,
          {"maximize", floats({1, 1}), matrix({{1, 1}}), floats({1, 2}), Value::none()},
          "error: Value(\"the right-hand side must have 1 entries (one per constraint)\")"},

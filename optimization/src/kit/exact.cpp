@@ -1,4 +1,5 @@
 #include "kit/exact.h"
+#include "text/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -92,7 +93,7 @@ Rational exact_of(const Value& v) {
         d = v.as_float();
     } else if (v.is(Kind::Str)) {
         std::optional<double> parsed = rt::parse_float_text(v.as_str());
-        if (!parsed) fail_value("could not convert string to float: " + rt::str_repr(v.as_str()));
+        if (!parsed) fail_value("could not convert string to float: " + utf8::echo_text(rt::str_repr(v.as_str()), 200));
         d = *parsed;
     } else {
         d = rt::unwrap(rt::to_float(v));
@@ -104,6 +105,12 @@ Rational exact_of(const Value& v) {
 double float_of(const Rational& q) {
     double d = rt::rational_to_double(q);
     if (std::isinf(d)) fail(PyError::overflow());
+    return d;
+}
+
+double output_float(const Rational& q) {
+    double d = rt::rational_to_double(q);
+    if (std::isinf(d)) fail_value(kOutOfRange);
     return d;
 }
 

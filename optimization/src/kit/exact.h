@@ -22,6 +22,14 @@ rt::Rational rational_of_shortest(double d);
 // Overflow error is thrown.
 double float_of(const rt::Rational& q);
 
+// An exact result as the float a user is shown: float_of(q), except that a
+// value beyond the double range is the input's fault, refused with the Value
+// error kOutOfRange.
+double output_float(const rt::Rational& q);
+inline constexpr const char* kOutOfRange =
+    "the answer lies outside the range of numbers this program can show (about 1.8e308 in size); "
+    "try inputs of a more moderate size";
+
 // The items of a sequence value (throws the runtime's Type error otherwise).
 std::vector<rt::Value> items_of(const rt::Value& v);
 

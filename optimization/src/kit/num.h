@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "kit/exact.h"
 #include "kit/guard.h"
 #include "runtime/rational.h"
 #include "runtime/value.h"
@@ -148,6 +149,9 @@ private:
     Rational q_;
     double f_ = 0.0;
 };
+
+// A result number as the float a user is shown (see exact.h).
+inline double output_float(const Num& x) { return x.is_float() ? x.f() : output_float(x.q()); }
 
 // max(a, b): b only when a < b, so of equal items the first stays.
 inline Num max2(const Num& a, const Num& b) { return a < b ? b : a; }

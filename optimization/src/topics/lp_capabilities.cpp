@@ -23,7 +23,7 @@ using lp::Num;
 
 Value float_list_of(const Value& xs) {
     std::vector<Value> out;
-    for (const Value& v : lp::items_of(xs)) out.push_back(Value::flt(Num::of(v).as_double()));
+    for (const Value& v : lp::items_of(xs)) out.push_back(Value::flt(kit::output_float(Num::of(v))));
     return rt::new_list(std::move(out));
 }
 
@@ -53,7 +53,7 @@ PyResult build_lp_outputs(const Value& res) {
         const bool x_unique = rt::is_truthy(kit::DictView(res).at("x_unique"));
         const bool p_unique = rt::is_truthy(kit::DictView(res).at("p_unique"));
         kit::Outputs out;
-        out.add("optimal_value", Num::of(kit::DictView(res).at("value")).as_double());
+        out.add("optimal_value", kit::output_float(Num::of(kit::DictView(res).at("value"))));
         out.add(x_unique ? "x" : "x_one_optimal", float_list_of(kit::DictView(res).at("x")));
         out.add("solution_unique", rt::new_str(x_unique ? "yes" : "no"));
         out.add(p_unique ? "shadow_prices" : "dual_one_optimal", float_list_of(kit::DictView(res).at("p")));

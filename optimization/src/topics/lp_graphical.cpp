@@ -129,13 +129,22 @@ Corners corners_of(const Value& A, const Value& b, const Value& relations) {
     return out;
 }
 
-// float() of an exact value: the nearest double, an Overflow error beyond
-// the double range.
-Value float_value(const Rational& q) { return Value::flt(Num::exact(q).as_double()); }
+// An exact corner coordinate as the float shown; beyond the double range the
+// answer is refused as the input's fault.
+Value float_value(const Rational& q) { return Value::flt(kit::output_float(q)); }
 
 Value point_value(const Point& p, bool as_float) {
     if (as_float) return rt::new_list({float_value(p.x), float_value(p.y)});
     return rt::new_tuple({Value::fraction(p.x), Value::fraction(p.y)});
+}
+
+// A number at its exact value: a Float at its exact binary value, exact
+// kinds as they are; a non-finite Float fails the check.
+Num exact_num(const Value& v) {
+    if (!v.is(Kind::Float)) return Num::of(v);
+    const double d = v.as_float();
+    if (!std::isfinite(d)) throw rt::PyException{PyError::value("a reported number is not finite")};
+    return Num::exact(Rational(d));
 }
 
 Value item_at(const std::vector<Value>& items, size_t i) {
@@ -237,40 +246,52 @@ PyResult check_lp_two_variable_graphical(const Value& inputs, const Value& resul
         // objective's coefficients are never read.
         if (cs.corners.empty()) return Value::flt(1.0);
         const std::vector<Value> cv = lp::items_of(c);
-        const Num c0 = Num::of(lp::item_at(cv, 0));
-        const Num c1 = Num::of(lp::item_at(cv, 1));
+        const Num c0 = lp::exact_num(lp::item_at(cv, 0));
+        const Num c1 = lp::exact_num(lp::item_at(cv, 1));
         std::vector<Num> vals;
         for (const lp::Point& p : cs.corners)
-            vals.push_back(Num::flt((c0 * Num::exact(p.x) + c1 * Num::exact(p.y)).as_double()));
+            vals.push_back(c0 * Num::exact(p.x) + c1 * Num::exact(p.y));
         const Value sense = kit::DictView(inputs).at("sense");
         const bool maximize = sense.is(Kind::Str) && sense.as_str() == "maximize";
         Num best = vals[0];
         for (size_t i = 1; i < vals.size(); ++i) best = maximize ? lp::max2(best, vals[i]) : lp::min2(best, vals[i]);
-        const Num value = Num::of(kit::DictView(result).at("optimal_value"));
-        Num err = kit::rel_gap(best, value);
+        const Num value = lp::exact_num(kit::DictView(result).at("optimal_value"));
+        Num err = Num::flt(kit::rel_gap(best, value).as_double());
         if (result.is(Kind::Dict) && result.as_dict().find(rt::new_str("optimal_corners")) < 0)
             return err.to_value();
         const Value corners = kit::DictView(result).get("optimal_corners");
         const std::vector<Value> rows = lp::items_of(A);
         const std::vector<Value> bs = lp::items_of(b);
         const std::vector<Value> rs = lp::items_of(rel);
+        // Each reported corner is measured exactly (the floats shown, taken
+        // at their exact binary values), so that the check neither depends on
+        // the scale of the program nor overflows near the end of the double
+        // range.
         for (const Value& pt : lp::items_of(corners)) {
             const std::vector<Value> xy = lp::items_of(pt);
             if (xy.size() != 2) throw rt::PyException{PyError::value("unpack")};
-            const Num x = Num::of(xy[0]), y = Num::of(xy[1]);
-            err = lp::max2(err, kit::rel_gap(c0 * x + c1 * y, value));
+            const Num x = lp::exact_num(xy[0]), y = lp::exact_num(xy[1]);
+            err = lp::max2(err, Num::flt(kit::rel_gap(c0 * x + c1 * y, value).as_double()));
             for (size_t i = 0; i < rows.size() && i < bs.size() && i < rs.size(); ++i) {
                 const std::vector<Value> row = lp::items_of(rows[i]);
-                const Num bi = Num::of(bs[i]);
-                const Num lhs = Num::of(lp::item_at(row, 0)) * x + Num::of(lp::item_at(row, 1)) * y;
-                const Num zero = Num::flt(0.0);
+                const Num bi = lp::exact_num(bs[i]);
+                const Num t1 = lp::exact_num(lp::item_at(row, 0)) * x;
+                const Num t2 = lp::exact_num(lp::item_at(row, 1)) * y;
+                const Num lhs = t1 + t2;
+                const Num zero = Num::integer(0);
                 const Num le = lp::max2(zero, lhs - bi);
                 const Num ge = lp::max2(zero, bi - lhs);
                 const Num eq = abs(lhs - bi);
                 const lp::Rel r = lp::rel_of(rs[i]);
                 if (r == lp::Rel::Other) throw rt::PyException{PyError::key("relation")};
                 const Num& v = r == lp::Rel::Le ? le : r == lp::Rel::Ge ? ge : eq;
-                err = lp::max2(err, v / lp::max2(Num::flt(1.0), abs(bi)));
+                // Showing a corner as floats moves each coordinate by up to
+                // half a unit in the last place; the violation that this
+                // alone can cause (2^-52 of each term's size) is not held
+                // against the answer.
+                const Num rounding = (abs(t1) + abs(t2)) * Num::exact(rt::Rational(1, mpz_class(1) << 52));
+                const Num beyond = lp::max2(zero, v - rounding);
+                err = lp::max2(err, Num::flt((beyond / lp::max2(Num::integer(1), abs(bi))).as_double()));
             }
         }
         return err.to_value();

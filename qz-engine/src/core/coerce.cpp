@@ -1,5 +1,6 @@
 #include "core/coerce.h"
 
+#include "text/utf8.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,9 @@
 
 namespace qz::core {
 namespace {
+
+// How much of a user's value a message repeats.
+constexpr size_t kEchoChars = 200;
 
 // --- raw values --------------------------------------------------------------
 
@@ -93,7 +97,7 @@ std::optional<std::string> check_length(const InputSpec& decl, uint64_t count) {
 
 CoerceResult coerce_text(const InputSpec& decl, const InputValue& value) {
     const std::string* s = as_text(value);
-    if (!s) return msg(decl.symbol, "expected text, got " + plain_input_text(value));
+    if (!s) return msg(decl.symbol, "expected text, got " + utf8::echo_text(plain_input_text(value), kEchoChars));
     if (auto m = check_length(decl, rt::utf8_length(*s))) return *m;
     return CoercedInput{CoercedInput::Text{*s}};
 }
@@ -295,7 +299,7 @@ json::Expected<std::vector<std::vector<InputValue>>> read_edge_text(std::string_
             if (!found) return fail(found.error());
         }
         if (!*found)
-            return Out::failure(msg(symbol, "cannot read the edge " + rt::str_repr(trimmed) + "; write 'A-B 4' or 'A B 4'"));
+            return Out::failure(msg(symbol, "cannot read the edge " + utf8::echo_text(rt::str_repr(trimmed), kEchoChars) + "; write 'A-B 4' or 'A B 4'"));
         edges.push_back(std::move(**found));
     }
     return edges;
@@ -398,10 +402,10 @@ std::string plain_input_text(const InputValue& value) {
 }
 
 std::string raw_input_text(const InputValue& value) {
-    if (const std::string* s = as_text(value)) return rt::str_repr(*s);
+    if (const std::string* s = as_text(value)) return utf8::echo_text(rt::str_repr(*s), kEchoChars);
     if (const int64_t* i = as_int(value)) return std::to_string(*i);
     if (const double* d = as_float(value)) return rt::float_repr(*d);
-    return json_literal_text(*as_json(value));
+    return utf8::echo_text(json_literal_text(*as_json(value)), kEchoChars);
 }
 
 json::Expected<double> item_number(const InputValue& value, std::string_view symbol) {
@@ -492,7 +496,7 @@ std::vector<std::string> split_list_text(std::string_view text) {
 std::string items_text(const std::vector<InputValue>& items) {
     std::vector<std::string> parts;
     for (const InputValue& item : items) parts.push_back(raw_input_text(item));
-    return "[" + join(parts, ", ") + "]";
+    return utf8::echo_text("[" + join(parts, ", ") + "]", kEchoChars);
 }
 
 }  // namespace qz::core

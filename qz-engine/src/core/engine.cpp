@@ -1,5 +1,6 @@
 #include "core/engine.h"
 
+#include "text/utf8.h"
 #include <cmath>
 
 #include "core/validate.h"
@@ -145,7 +146,7 @@ SolveResult solve(const Pack& pack, std::string_view key, const NamedInputs& inp
     // Capabilities that answer by relations between quantities are not
     // solved by this build (the built-in model declares none), so their keys
     // get the same answer as a key that names nothing.
-    return outcome_result("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
+    return outcome_result("INVALID_INPUT", "unknown capability '" + utf8::echo_text(key) + "'");
 }
 
 }  // namespace qz::core

@@ -301,7 +301,7 @@ private:
         error = std::move(msg);
         return std::nullopt;
     }
-    std::optional<Unit> not_a_unit() { return fail("not a unit: " + original_); }
+    std::optional<Unit> not_a_unit() { return fail("not a unit: " + utf8::echo_text(original_)); }
 
     const Token* peek() const { return pos_ < toks_.size() ? &toks_[pos_] : nullptr; }
 
@@ -516,6 +516,8 @@ std::string exponent_text(const Exponent& e) {
 
 json::Expected<Unit> parse_unit(std::string_view text) {
     using R = json::Expected<Unit>;
+    // Text that is not well-formed UTF-8 (overlong forms included) is no unit.
+    if (!utf8::is_valid(text)) return R::failure("not a unit: " + utf8::echo_text(text));
     // Normalise superscripts, dots and the minus sign, then "**" to "^".
     std::string norm;
     for (char32_t cp : decode(text)) {
@@ -542,10 +544,12 @@ json::Expected<Unit> parse_unit(std::string_view text) {
     if (cps.empty() || cps.size() > 60) return R::failure("empty or oversized unit");
     std::string original(text);
     std::vector<Token> toks;
-    if (!tokenize(cps, toks)) return R::failure("not a unit: " + original);
+    if (!tokenize(cps, toks)) return R::failure("not a unit: " + utf8::echo_text(original));
     Parser p(std::move(toks), original);
     auto u = p.run();
     if (!u) return R::failure(p.error);
+    // A scale that overflows to infinity or underflows to zero is no unit.
+    if (!(std::isfinite(u->scale) && u->scale > 0)) return R::failure("not a unit: " + utf8::echo_text(original));
     return *u;
 }
 

@@ -1,5 +1,6 @@
 #include "core/validate.h"
 
+#include "text/utf8.h"
 #include <cmath>
 
 #include "core/coerce.h"
@@ -123,14 +124,14 @@ std::optional<std::pair<double, std::string>> split_number_unit(const InputValue
 }
 
 SolveResult unit_error_result(std::string_view name, const InputValue& value, const Kind& kind) {
-    return outcome_result("INVALID_INPUT", "cannot read " + std::string(name) + "=" + raw_input_text(value) +
+    return outcome_result("INVALID_INPUT", "cannot read " + utf8::echo_text(name) + "=" + raw_input_text(value) +
                                                ": give a number and a unit of " + kind_display_name(kind.name) +
                                                " (e.g. '3 " + kind.unit + "').");
 }
 
 SolveResult validate_inputs(const Pack& pack, std::string_view key, const NamedInputs& inputs) {
     const Procedure* proc = find_procedure(pack.procedures, key);
-    if (!proc) return outcome_result("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
+    if (!proc) return outcome_result("INVALID_INPUT", "unknown capability '" + utf8::echo_text(key) + "'");
     return validate_inputs(pack, *proc, key, inputs);
 }
 
@@ -148,7 +149,7 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
                 if (!takes.empty()) takes += ", ";
                 takes += s.symbol + " (" + s.meaning + ")";
             }
-            return outcome_result("INVALID_INPUT", "'" + name + "' is not an input of " + std::string(key) +
+            return outcome_result("INVALID_INPUT", "'" + utf8::echo_text(name) + "' is not an input of " + std::string(key) +
                                                        ". It takes: " + takes + ".");
         }
         if (decl->type.empty() || decl->type == "number") {
@@ -158,7 +159,7 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
             if (!kind) {
                 auto read = read_plain_number(value);
                 if (!read)
-                    return outcome_result("INVALID_INPUT", name + "=" + raw_input_text(value) + " is not a number.");
+                    return outcome_result("INVALID_INPUT", utf8::echo_text(name) + "=" + raw_input_text(value) + " is not a number.");
                 number = *read;
             } else {
                 auto split = split_number_unit(value, kind->unit);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 
 namespace qz::json {
 
@@ -575,6 +576,8 @@ private:
         }
     }
 
+    static constexpr size_t kLinearKeyScan = 16;
+
     bool parse_object(Value& out, int depth) {
         if (depth > kMaxDepth) {
             fail_here("recursion limit exceeded");
@@ -582,6 +585,7 @@ private:
         }
         ++pos_;  // {
         Object members;
+        std::unordered_set<std::string> seen;
         skip_ws();
         if (at_end()) return fail_eof("EOF while parsing an object");
         if (peek() == '}') {
@@ -598,11 +602,19 @@ private:
             size_t key_pos = pos_;
             std::string key;
             if (!parse_string(key)) return false;
-            for (const auto& m : members) {
-                if (m.first == key) {
-                    fail_at(key_pos, "duplicate key " + quote_json_string(key));
-                    return false;
-                }
+            // Small objects compare keys directly; larger ones keep a hash
+            // set of the keys seen, so duplicate detection stays linear.
+            bool duplicate = false;
+            if (members.size() < kLinearKeyScan) {
+                for (const auto& m : members) duplicate = duplicate || m.first == key;
+            } else {
+                if (seen.empty())
+                    for (const auto& m : members) seen.insert(m.first);
+                duplicate = !seen.insert(key).second;
+            }
+            if (duplicate) {
+                fail_at(key_pos, "duplicate key " + quote_json_string(key));
+                return false;
             }
             skip_ws();
             if (at_end()) return fail_eof("EOF while parsing an object");

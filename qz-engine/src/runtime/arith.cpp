@@ -262,6 +262,13 @@ PyResult fraction_op(Op op, const Rational& x, const Rational& y) {
 // Step 7 of the dispatch: complex arithmetic when one side is a Complex.
 std::optional<PyResult> try_complex(Op op, const Value& a, const Value& b) {
     if (!a.is(Kind::Complex) && !b.is(Kind::Complex)) return std::nullopt;
+    // A real operand that does not convert to a double (an Overflow) fails
+    // the operation with that error.
+    for (const Value* v : {&a, &b}) {
+        if (v->is(Kind::Complex) || !is_real_kind(*v)) continue;
+        Result<double> d = number_to_float(*v);
+        if (!d.ok()) return PyResult(d.error());
+    }
     auto x = number_to_complex(a);
     if (!x) return std::nullopt;
     auto y = number_to_complex(b);
@@ -280,6 +287,8 @@ PyResult truediv_rest(const Value& a, const Value& b) {
         const mpz_class& x = bigint_ref(a, ta);
         const mpz_class& y = bigint_ref(b, tb);
         if (sgn(y) == 0) return PyError::zero_division();
+        // A zero quotient keeps the sign of the division, as in Python.
+        if (sgn(x) == 0) return Value::flt(sgn(y) < 0 ? -0.0 : 0.0);
         double d = rational_to_double(make_rational(x, y));
         if (std::isinf(d)) return PyError::overflow();
         return Value::flt(d);

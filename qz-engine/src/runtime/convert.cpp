@@ -27,7 +27,9 @@ Result<double> to_float(const Value& v) {
             const Rational& q = v.as_fraction();
             if (mpz_cmp_ui(q.get_den_mpz_t(), 1) == 0 && mpz_fits_i64(q.get_num()))
                 return static_cast<double>(mpz_to_i64(q.get_num()));
-            return rational_to_double(q);
+            double d = rational_to_double(q);
+            if (std::isinf(d)) return PyError::overflow();  // as float(Fraction) in Python
+            return d;
         }
         case Kind::Expr: {
             auto d = sym::expr_to_f64(sym::expr_of(v));

@@ -118,7 +118,12 @@ TEST(Units, Failures) {
         {"((m^9999999999)^9999999999)^9999999999",
          "not a unit: ((m^9999999999)^9999999999)^9999999999"},
         {"m^9223372036854775807*m", "not a unit: m^9223372036854775807*m"},
-        {"\xff", "not a unit: \xff"},
+        // Invalid bytes are shown escaped, never echoed raw.
+        {"\xff", "not a unit: \\xff"},
+        {"m\xc0\xafs", "not a unit: m\\xc0\\xafs"},  // an overlong "/"
+        {"km^103", "not a unit: km^103"},            // scale overflows
+        {"km^-108", "not a unit: km^-108"},          // scale underflows
+        {"(h^99999999999)^0.5", "not a unit: (h^99999999999)^0.5"},
     };
     for (const auto& c : cases) {
         auto u = parse_unit(c.text);
