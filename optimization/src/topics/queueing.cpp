@@ -1,0 +1,536 @@
+// The queueing capabilities: Erlang B, M/M/c with its staffing search, M/M/1,
+// M/M/c/K, the machine-repair queue and M/G/1, each with its check.
+//
+// All of them compute in floating point. Where a distribution over states is
+// needed its weights are formed as logarithms (lgamma and log), shifted by
+// the largest before exp and normalised with an exactly rounded sum, so no
+// factorial or power is ever formed and nothing overflows.
+#include "topics/queueing.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "kit/kit.h"
+#include "runtime/builtins.h"
+#include "runtime/convert.h"
+#include "runtime/pymath.h"
+#include "runtime/sequences.h"
+
+namespace qz::opt {
+
+using kit::Flt;
+using kit::Num;
+using rt::Kind;
+using rt::PyResult;
+using rt::Value;
+
+namespace {
+
+// --- shared arithmetic --------------------------------------------------
+
+// require_finite over the given inputs, in order.
+void require_finite_inputs(std::initializer_list<Value> xs) {
+    rt::unwrap(require_finite(rt::new_tuple(std::vector<Value>(xs))));
+}
+
+// x <= 0 by value (x already known to be a finite number).
+bool at_most_zero(const Value& x) { return Num::of(x) <= Num::integer(0); }
+
+// An integer argument used as a loop bound: Bool and Int; beyond 64 bits
+// Unsupported, any other kind the Type error "an integer is required".
+int64_t loop_bound(const Value& x) { return rt::unwrap(rt::to_i64(x)); }
+
+// int(x) of a result or input value (a float truncated toward zero).
+Value int_value(const Value& x) { return rt::unwrap(rt::py_int(x)); }
+
+bool is_text(const Value& x, std::string_view text) { return x.is(Kind::Str) && x.as_str() == text; }
+
+// Python's int arithmetic on small ints: one step of the work budget each.
+int64_t add(int64_t a, int64_t b) { return kit::charge(), a + b; }
+int64_t sub(int64_t a, int64_t b) { return kit::charge(), a - b; }
+bool le(int64_t a, int64_t b) { return kit::charge(), a <= b; }
+
+// math.lgamma of an integer argument.
+Flt lgamma_of(int64_t n) { return rt::unwrap(rt::math_lgamma(static_cast<double>(n))); }
+
+// math.log of an integer argument.
+Flt log_of(int64_t n) { return kit::log(Flt(static_cast<double>(n))); }
+
+// math.fsum: the exactly rounded sum, in the runtime's own routine.
+Flt fsum(const std::vector<Flt>& xs) {
+    std::vector<Value> items;
+    items.reserve(xs.size());
+    for (Flt x : xs) items.push_back(Value::flt(x.v));
+    return rt::unwrap(rt::math_fsum(rt::new_list(std::move(items)))).as_float();
+}
+
+// max(xs): a later item replaces the best only when it is strictly larger.
+Flt max_of(const std::vector<Flt>& xs) {
+    Flt best = xs.front();
+    for (size_t i = 1; i < xs.size(); ++i)
+        if (best < xs[i]) best = xs[i];
+    return best;
+}
+
+// |a - b| / max(1.0, |a|, |b|).
+Flt rel_gap(Flt a, Flt b) {
+    const Flt d = kit::fabs(a - b);
+    return d / kit::fmax2(kit::fmax2(1.0, kit::fabs(a)), kit::fabs(b));
+}
+
+// 0.0 when |a - b| <= 1e-15, else |a - b| / max(|a|, |b|).
+Flt rel_diff(Flt a, Flt b) {
+    const Flt d = kit::fabs(a - b);
+    if (d <= 1e-15) return 0.0;
+    return d / kit::fmax2(kit::fabs(a), kit::fabs(b));
+}
+
+Flt max_of(std::initializer_list<Flt> xs) { return max_of(std::vector<Flt>(xs)); }
+
+// A stationary distribution from its log weights: each weight shifted by
+// the largest before exp (the largest becomes exactly 1), normalised by
+// their exactly rounded sum.
+std::vector<Flt> normalise_log_weights(const std::vector<Flt>& log_weights) {
+    const Flt m = max_of(log_weights);
+    std::vector<Flt> w;
+    w.reserve(log_weights.size());
+    for (Flt l : log_weights) w.push_back(kit::exp(l - m));
+    const Flt z = fsum(w);
+    std::vector<Flt> p;
+    p.reserve(w.size());
+    for (Flt x : w) p.push_back(x / z);
+    return p;
+}
+
+// The means of the number in the system and of the number waiting (above c
+// servers) under a distribution p over 0..n.
+struct Means {
+    Flt L, Lq;
+};
+Means means_of(const std::vector<Flt>& p, int64_t c) {
+    std::vector<Flt> in_system, waiting;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const int64_t n = static_cast<int64_t>(i);
+        in_system.push_back(Flt(static_cast<double>(n)) * p[i]);
+        int64_t over = sub(n, c);
+        kit::charge();  // max(n - c, 0)
+        if (over < 0) over = 0;
+        waiting.push_back(Flt(static_cast<double>(over)) * p[i]);
+    }
+    return {fsum(in_system), fsum(waiting)};
+}
+
+// --- M/M/c -------------------------------------------------------------
+
+struct MmcMeasures {
+    Flt rho, P_wait, Lq, Wq, W, L, P0;
+};
+
+// The M/M/c measures for the arguments as given (lam, mu numbers, c an
+// integer), validated in order.
+MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v) {
+    require_finite_inputs({lam_v, mu_v});
+    if (at_most_zero(lam_v) || at_most_zero(mu_v)) kit::fail_value("the arrival and service rates must be > 0");
+    const Num c_num = Num::of(c_v);
+    if (c_num < Num::integer(1) || Num::integer(500) < c_num)
+        kit::fail_value("the number of servers must be between 1 and 500");
+    const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), cf = c_num.as_double();
+    const Flt a = lam / mu;
+    const Flt rho = lam / (cf * mu);
+    if (Flt(1.0) <= rho) kit::fail_value("the queue is unstable: lambda must be below c * mu");
+    // log(a) below would be out of its domain.
+    if (a == 0.0)
+        kit::fail_value("the arrival rate is too small compared with the service rate (lam / mu rounds to 0)");
+
+    kit::charge();  // the loop bound c + 1
+    const int64_t c = loop_bound(c_v);
+    MmcMeasures m;
+    m.rho = rho;
+    const Flt B = erlang_b_recursion(a.v, c);
+    m.P_wait = B / (1.0 - rho * (1.0 - B));
+    m.Lq = m.P_wait * rho / (1.0 - rho);
+    m.Wq = m.Lq / lam;
+    m.W = m.Wq + Flt(1.0) / mu;
+
+    // P0 = 1 / (sum_{k<c} a^k/k! + a^c / (c! (1 - rho))), summed from the
+    // logs of its terms so that neither a huge nor a vanishing a^c / c!
+    // leaves the float range.
+    std::vector<Flt> terms;
+    terms.reserve(static_cast<size_t>(c) + 1);
+    for (int64_t k = 0; k < c; ++k) terms.push_back(Flt(static_cast<double>(k)) * kit::log(a) - lgamma_of(add(k, 1)));
+    terms.push_back(Flt(static_cast<double>(c)) * kit::log(a) - lgamma_of(add(c, 1)) - kit::log(1.0 - rho));
+    const Flt M = max_of(terms);
+    std::vector<Flt> shifted;
+    shifted.reserve(terms.size());
+    for (Flt l : terms) shifted.push_back(kit::exp(l - M));
+    const Flt S = fsum(shifted);
+    m.P0 = kit::exp(-(M + kit::log(S)));
+    m.L = lam * m.W;
+    return m;
+}
+
+Value mmc_dict(const MmcMeasures& m) {
+    kit::Outputs out;
+    out.add("rho", m.rho.v);
+    out.add("P_wait", m.P_wait.v);
+    out.add("Lq", m.Lq.v);
+    out.add("Wq", m.Wq.v);
+    out.add("W", m.W.v);
+    out.add("L", m.L.v);
+    out.add("P0", m.P0.v);
+    return out.dict();
+}
+
+// A reported output read as a float.
+Flt out(const kit::DictView& d, std::string_view key) { return Flt::of(d.at(key)); }
+
+}  // namespace
+
+// --- Erlang B ------------------------------------------------------------
+
+double erlang_b_recursion(double A, int64_t c) {
+    Flt B = 1.0;
+    const Flt a = A;
+    for (int64_t k = 1; k <= c; ++k) {
+        const Flt numerator = a * B;
+        const Flt denominator = Flt(static_cast<double>(k)) + a * B;
+        B = numerator / denominator;
+    }
+    return B.v;
+}
+
+PyResult erlang_b(std::span<const Value> args) {
+    return kit::bind<2>("erlang_b", args, [](const Value& A_v, const Value& c_v) -> Value {
+        require_finite_inputs({A_v});
+        if (at_most_zero(A_v)) kit::fail_value("the offered traffic must be > 0");
+        const Num c_num = Num::of(c_v);
+        if (!(Num::integer(1) <= c_num && c_num <= Num::integer(5000)))
+            kit::fail_value("the number of servers must be between 1 and 5000");
+        const Flt A = Flt::of(A_v);
+        kit::charge();  // the loop bound c + 1
+        const Flt B = erlang_b_recursion(A.v, loop_bound(c_v));
+        kit::Outputs o;
+        o.add("blocking_probability", B.v);
+        o.add("carried_traffic", (A * (1.0 - B)).v);
+        o.add("lost_traffic", (A * B).v);
+        return o.dict();
+    });
+}
+
+PyResult check_erlang_b(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return Value::flt(1.0);
+        const kit::DictView in(inputs), res(result);
+        const Flt A = Flt::of(in["A"]);
+        const int64_t c = loop_bound(int_value(in["c"]));
+        std::vector<Flt> l;
+        const int64_t terms = add(c, 1);
+        for (int64_t k = 0; k < terms; ++k)
+            l.push_back(Flt(static_cast<double>(k)) * kit::log(A) - lgamma_of(add(k, 1)));
+        if (l.empty()) return Value::flt(1.0);  // no servers: nothing to compare
+        const Flt M = max_of(l);
+        std::vector<Flt> shifted;
+        for (Flt x : l) shifted.push_back(kit::exp(x - M));
+        const Flt B_star = kit::exp(l.back() - M) / fsum(shifted);
+        const Flt B = out(res, "blocking_probability");
+        const Flt r1 = rel_diff(B, B_star);
+        const Flt r2 = rel_diff(out(res, "carried_traffic"), A * (1.0 - B));
+        return Value::flt(kit::fmax2(r1, r2).v);
+    });
+}
+
+// --- M/M/c -----------------------------------------------------------------
+
+PyResult mmc_queue(std::span<const Value> args) {
+    return kit::bind<3>("mmc_queue", args, [](const Value& lam, const Value& mu, const Value& c) {
+        return mmc_dict(mmc_measures(lam, mu, c));
+    });
+}
+
+PyResult check_mmc_queue(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return Value::flt(1.0);
+        const kit::DictView in(inputs), res(result);
+        const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
+        const Value c_v = int_value(in["c"]);
+        const int64_t c = loop_bound(c_v);
+        const Flt a = lam / mu;
+        const Flt rho = lam / (Flt(static_cast<double>(c)) * mu);
+        // s = sum_{k<c} a^k / k!, term = a^c / c!, by a running product.
+        Flt s = 0.0, term = 1.0;
+        for (int64_t k = 0; k < c; ++k) {
+            s = s + term;
+            term = term * (a / Flt(static_cast<double>(add(k, 1))));
+        }
+        const Flt P0_star = Flt(1.0) / (s + term / (1.0 - rho));
+        const Flt L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"), Wq = out(res, "Wq");
+        const Flt P0 = out(res, "P0"), P_wait = out(res, "P_wait");
+        return Value::flt(max_of({rel_diff(L, lam * W), rel_diff(Lq, lam * Wq), rel_diff(W - Wq, Flt(1.0) / mu),
+                                  rel_diff(P0, P0_star), rel_diff(P_wait, P0_star * term / (1.0 - rho)),
+                                  rel_diff(Lq, P_wait * rho / (1.0 - rho))})
+                              .v);
+    });
+}
+
+// --- M/M/c staffing ----------------------------------------------------------
+
+PyResult mmc_staffing(std::span<const Value> args) {
+    return kit::bind<4>("mmc_staffing", args,
+                        [](const Value& lam_v, const Value& mu_v, const Value& target_v, const Value& criterion) {
+        require_finite_inputs({lam_v, mu_v, target_v});
+        if (at_most_zero(lam_v) || at_most_zero(mu_v) || at_most_zero(target_v))
+            kit::fail_value("rates and the target must be > 0");
+        const bool wait_probability = is_text(criterion, "wait_probability");
+        if (wait_probability && Num::integer(1) <= Num::of(target_v))
+            kit::fail_value("a target probability of waiting must be below 1");
+        const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), target = Flt::of(target_v);
+        const Flt a = lam / mu;
+        if (Flt(400.0) < a) kit::fail_value("offered load too large (at most 400)");
+
+        // From the least stable number of servers upward; mmc_queue itself
+        // refuses more than 500.
+        int64_t c = add(static_cast<int64_t>(std::floor(a.v)), 1);
+        MmcMeasures r;
+        for (;;) {
+            r = mmc_measures(lam_v, mu_v, Value::integer(c));
+            const Flt m = wait_probability ? r.P_wait : r.Wq;
+            if (m <= target) break;
+            c = add(c, 1);
+        }
+        kit::Outputs o;
+        o.add("servers", static_cast<double>(c));
+        o.add("P_wait", r.P_wait.v);
+        o.add("Wq", r.Wq.v);
+        o.add("utilisation", r.rho.v);
+        return o.dict();
+    });
+}
+
+PyResult check_mmc_staffing(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return Value::flt(1.0);
+        const kit::DictView in(inputs), res(result);
+        const Value s = res["servers"];
+        const Value c_v = int_value(s);
+        if (!(Num::of(s) == Num::of(c_v))) return Value::flt(1.0);
+        // Beyond 64 bits the number is far above what mmc_queue accepts.
+        if (!c_v.is(Kind::Int)) return Value::flt(1.0);
+        const Value lam_v = in["lam"], mu_v = in["mu"];
+        MmcMeasures r;
+        try {
+            r = mmc_measures(lam_v, mu_v, c_v);
+        } catch (const rt::PyException& e) {
+            if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
+            throw;
+        }
+        const bool wait_probability = !in.has("criterion") || is_text(in["criterion"], "wait_probability");
+        const Flt target = Flt::of(in["target"]);
+        const Flt m = wait_probability ? r.P_wait : r.Wq;
+        Flt residual = kit::fmax2(rel_gap(out(res, "P_wait"), r.P_wait), kit::fmax2(0.0, m - target) / target);
+        // One server fewer, when still stable, must miss the target.
+        const int64_t c = c_v.as_int();
+        const int64_t fewer = sub(c, 1);
+        if (Flt::of(lam_v) / Flt::of(mu_v) < Flt(static_cast<double>(fewer))) {
+            const MmcMeasures r2 = mmc_measures(lam_v, mu_v, Value::integer(fewer));
+            const Flt m2 = wait_probability ? r2.P_wait : r2.Wq;
+            residual = kit::fmax2(residual, target < m2 ? 0.0 : 1.0);
+        }
+        return Value::flt(residual.v);
+    });
+}
+
+// --- M/M/1 ---------------------------------------------------------------
+
+PyResult mm1_queue(std::span<const Value> args) {
+    return kit::bind<2>("mm1_queue", args, [](const Value& lam_v, const Value& mu_v) {
+        require_finite_inputs({lam_v, mu_v});
+        if (at_most_zero(lam_v) || at_most_zero(mu_v)) kit::fail_value("the arrival and service rates must be > 0");
+        if (Num::of(mu_v) <= Num::of(lam_v))
+            kit::fail_value("the queue is unstable: the arrival rate must be below the service rate");
+        const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v);
+        const Flt rho = lam / mu;
+        kit::Outputs o;
+        o.add("rho", rho.v);
+        o.add("L", (rho / (1.0 - rho)).v);
+        o.add("Lq", ((rho * rho) / (1.0 - rho)).v);
+        o.add("W", (Flt(1.0) / (mu - lam)).v);
+        o.add("Wq", (rho / (mu - lam)).v);
+        o.add("P0", (1.0 - rho).v);
+        return o.dict();
+    });
+}
+
+PyResult check_mm1_queue(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return Value::flt(1.0);
+        const kit::DictView in(inputs), res(result);
+        const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
+        const Flt L = out(res, "L"), Lq = out(res, "Lq"), W = out(res, "W"), Wq = out(res, "Wq"), P0 = out(res, "P0");
+        return Value::flt(max_of({rel_gap(L, lam * W), rel_gap(Lq, lam * Wq), rel_gap(W - Wq, Flt(1.0) / mu),
+                                  kit::fabs(W * (mu - lam) - 1.0), rel_gap(P0, 1.0 - lam / mu)})
+                              .v);
+    });
+}
+
+// --- M/M/c/K -------------------------------------------------------------
+
+PyResult mmck_finite_queue(std::span<const Value> args) {
+    return kit::bind<4>("mmck_finite_queue", args,
+                        [](const Value& lam_v, const Value& mu_v, const Value& c_v, const Value& K_v) {
+        require_finite_inputs({lam_v, mu_v});
+        if (at_most_zero(lam_v) || at_most_zero(mu_v)) kit::fail_value("the arrival and service rates must be > 0");
+        const Num c_num = Num::of(c_v), K_num = Num::of(K_v);
+        if (!(Num::integer(1) <= c_num && c_num <= K_num && K_num <= Num::integer(2000)))
+            kit::fail_value("need 1 <= servers <= system capacity <= 2000");
+        const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v);
+        const Flt a = lam / mu;
+        const int64_t c = loop_bound(c_v), K = loop_bound(K_v);
+        // The logs of a and (above c servers) of a / c must exist.
+        if (a == 0.0 || (c < K && a.v / static_cast<double>(c) == 0.0))
+            kit::fail_value("the arrival rate is too small compared with the service rate (lam / mu rounds to 0)");
+
+        // pi_n ~ a^n / n! up to c, a^c / c! (a/c)^(n-c) above.
+        std::vector<Flt> log_weights;
+        log_weights.reserve(static_cast<size_t>(K) + 1);
+        const Flt cf = static_cast<double>(c);
+        const int64_t states = add(K, 1);
+        for (int64_t n = 0; n < states; ++n) {
+            const Flt nf = static_cast<double>(n);
+            if (le(n, c))
+                log_weights.push_back(nf * kit::log(a) - lgamma_of(add(n, 1)));
+            else
+                log_weights.push_back(cf * kit::log(a) - lgamma_of(add(c, 1)) +
+                                      Flt(static_cast<double>(sub(n, c))) * kit::log(a / cf));
+        }
+        const std::vector<Flt> p = normalise_log_weights(log_weights);
+        const Means means = means_of(p, c);
+        const Flt lam_eff = lam * (1.0 - p.back());
+        const Flt W = means.L / lam_eff;
+        const Flt Wq = means.Lq / lam_eff;
+        kit::Outputs o;
+        o.add("P_block", p.back().v);
+        o.add("lam_eff", lam_eff.v);
+        o.add("L", means.L.v);
+        o.add("Lq", means.Lq.v);
+        o.add("W", W.v);
+        o.add("Wq", Wq.v);
+        o.add("P0", p.front().v);
+        return o.dict();
+    });
+}
+
+PyResult check_mmck_finite_queue(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return Value::flt(1.0);
+        const kit::DictView in(inputs), res(result);
+        const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
+        const Flt P_block = out(res, "P_block"), lam_eff = out(res, "lam_eff"), L = out(res, "L"),
+                  Lq = out(res, "Lq"), W = out(res, "W"), Wq = out(res, "Wq");
+        return Value::flt(max_of({rel_gap(lam_eff, lam * (1.0 - P_block)), rel_gap(L, lam_eff * W),
+                                  rel_gap(Lq, lam_eff * Wq), rel_gap(L - Lq, lam_eff / mu),
+                                  rel_gap(W - Wq, Flt(1.0) / mu)})
+                              .v);
+    });
+}
+
+// --- Machine repair ------------------------------------------------------
+
+PyResult machine_repair_queue(std::span<const Value> args) {
+    return kit::bind<4>("machine_repair_queue", args,
+                        [](const Value& N_v, const Value& lam_v, const Value& mu_v, const Value& c_v) {
+        require_finite_inputs({lam_v, mu_v});
+        if (at_most_zero(lam_v) || at_most_zero(mu_v)) kit::fail_value("the failure and repair rates must be > 0");
+        const Num c_num = Num::of(c_v), N_num = Num::of(N_v);
+        if (!(Num::integer(1) <= c_num && c_num <= N_num && N_num <= Num::integer(1000)))
+            kit::fail_value("need 1 <= repairers <= machines <= 1000");
+        const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v);
+        const Flt r = lam / mu;
+        // log(r) below must exist.
+        if (r == 0.0)
+            kit::fail_value("the failure rate is too small compared with the repair rate (lam / mu rounds to 0)");
+        const int64_t N = loop_bound(N_v), c = loop_bound(c_v);
+
+        // pi_n ~ N!/(N-n)! r^n / (n! up to c, c! c^(n-c) above).
+        std::vector<Flt> log_weights;
+        log_weights.reserve(static_cast<size_t>(N) + 1);
+        const int64_t states = add(N, 1);
+        for (int64_t n = 0; n < states; ++n) {
+            const Flt A = (lgamma_of(add(N, 1)) - lgamma_of(add(sub(N, n), 1))) +
+                          Flt(static_cast<double>(n)) * kit::log(r);
+            const Flt D = le(n, c)
+                              ? lgamma_of(add(n, 1))
+                              : lgamma_of(add(c, 1)) + Flt(static_cast<double>(sub(n, c))) * log_of(c);
+            log_weights.push_back(A - D);
+        }
+        const std::vector<Flt> p = normalise_log_weights(log_weights);
+        const Means means = means_of(p, c);
+        const Flt Nf = static_cast<double>(N);
+        const Flt lam_eff = lam * (Nf - means.L);
+        const Flt W = means.L / lam_eff;
+        const Flt Wq = means.Lq / lam_eff;
+        kit::Outputs o;
+        o.add("L", means.L.v);
+        o.add("Lq", means.Lq.v);
+        o.add("lam_eff", lam_eff.v);
+        o.add("W", W.v);
+        o.add("Wq", Wq.v);
+        o.add("P0", p.front().v);
+        o.add("working", (Nf - means.L).v);
+        return o.dict();
+    });
+}
+
+PyResult check_machine_repair_queue(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return Value::flt(1.0);
+        const kit::DictView in(inputs), res(result);
+        const Flt lam = Flt::of(in["lam"]), N = Flt::of(in["N"]), mu = Flt::of(in["mu"]);
+        const Flt lam_eff = out(res, "lam_eff"), L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"),
+                  Wq = out(res, "Wq"), working = out(res, "working");
+        return Value::flt(max_of({rel_gap(lam_eff, lam * (N - L)), rel_gap(L, lam_eff * W),
+                                  rel_gap(Lq, lam_eff * Wq), rel_gap(L - Lq, lam_eff / mu),
+                                  rel_gap(working, N - L)})
+                              .v);
+    });
+}
+
+// --- M/G/1 ---------------------------------------------------------------
+
+PyResult mg1_pollaczek_khinchine(std::span<const Value> args) {
+    return kit::bind<3>("mg1_pollaczek_khinchine", args, [](const Value& lam_v, const Value& ES_v, const Value& sd_v) {
+        require_finite_inputs({lam_v, ES_v, sd_v});
+        if (at_most_zero(lam_v) || at_most_zero(ES_v) || Num::of(sd_v) < Num::integer(0))
+            kit::fail_value("the arrival rate and mean service time must be > 0 and the standard deviation >= 0");
+        const Flt lam = Flt::of(lam_v), ES = Flt::of(ES_v), sd = Flt::of(sd_v);
+        const Flt rho = lam * ES;
+        if (Flt(1.0) <= rho) kit::fail_value("the queue is unstable: lambda times the mean service time must be below 1");
+        // Pollaczek-Khinchine: Lq = (lam^2 sd^2 + rho^2) / (2 (1 - rho)).
+        const Flt numerator = lam * lam * sd * sd + rho * rho;
+        const Flt denominator = Flt(2.0) * (1.0 - rho);
+        const Flt Lq = numerator / denominator;
+        const Flt Wq = Lq / lam;
+        kit::Outputs o;
+        o.add("rho", rho.v);
+        o.add("Lq", Lq.v);
+        o.add("L", (Lq + rho).v);
+        o.add("Wq", Wq.v);
+        o.add("W", (Wq + ES).v);
+        return o.dict();
+    });
+}
+
+PyResult check_mg1_pollaczek_khinchine(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return Value::flt(1.0);
+        const kit::DictView in(inputs), res(result);
+        const Flt rho = out(res, "rho"), Lq = out(res, "Lq"), Wq = out(res, "Wq"), W = out(res, "W"), L = out(res, "L");
+        const Flt lam = Flt::of(in["lam"]), sd = Flt::of(in["sd"]), ES = Flt::of(in["ES"]);
+        const Flt g1 = rel_gap(Flt(2.0) * (1.0 - rho) * Lq, lam * lam * (sd * sd) + rho * rho);
+        return Value::flt(
+            max_of({g1, rel_gap(Lq, lam * Wq), rel_gap(W - Wq, ES), rel_gap(L, lam * W), rel_gap(rho, lam * ES)}).v);
+    });
+}
+
+}  // namespace qz::opt

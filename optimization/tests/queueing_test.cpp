@@ -1,0 +1,532 @@
+// The queueing capabilities: answers and refusals of each body (a table per
+// capability), the checks withholding doctored answers, and the capability
+// fragments (records, forms with their variants, descriptor entries).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json/json.h"
+#include "runtime/value.h"
+#include "topics/queueing.h"
+
+namespace qz::opt {
+namespace {
+
+using rt::Kind;
+using rt::Value;
+
+Value F(double d) { return Value::flt(d); }
+Value I(int64_t n) { return Value::integer(n); }
+Value S(const char* s) { return rt::new_str(s); }
+
+// What a body is expected to do with one set of arguments: answer with the
+// listed values (each to a relative tolerance; 0 asks for the exact float),
+// refuse with a Value error's message, or give no answer (ZeroDivision).
+struct Expect {
+    const char* name;
+    double value;
+    double tol = 0.0;
+};
+struct Case {
+    std::vector<Value> args;
+    std::vector<Expect> values;
+    const char* refusal = nullptr;  // a Value error's message
+    bool zero_division = false;
+};
+
+struct Capability {
+    Body body;
+    Check check;
+    std::vector<const char*> inputs;  // argument names in order
+};
+
+Value inputs_dict(const Capability& cap, const std::vector<Value>& args) {
+    std::vector<std::pair<Value, Value>> items;
+    for (size_t i = 0; i < args.size(); ++i) items.emplace_back(S(cap.inputs[i]), args[i]);
+    return rt::new_dict(std::move(items));
+}
+
+double residual_of(const rt::PyResult& r) {
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().debug_text());
+    if (!r.ok() || !r.value().is(Kind::Float)) return NAN;
+    return r.value().as_float();
+}
+
+double number(const Value& dict, const std::string& name) {
+    for (const auto& [k, v] : dict.as_dict().items)
+        if (k.as_str() == name) return v.as_float();
+    ADD_FAILURE() << "no output " << name;
+    return NAN;
+}
+
+std::string arguments_text(const std::vector<Value>& args) {
+    std::ostringstream s;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Value& v = args[i];
+        s << (i ? ", " : "");
+        if (v.is(Kind::Float))
+            s << v.as_float();
+        else if (v.is(Kind::Int))
+            s << v.as_int();
+        else if (v.is(Kind::Str))
+            s << v.as_str();
+        else
+            s << "?";
+    }
+    return s.str();
+}
+
+void run_cases(const Capability& cap, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(arguments_text(c.args));
+        const rt::PyResult r = cap.body(c.args);
+        if (c.refusal) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error(), rt::PyError::value(c.refusal));
+            continue;
+        }
+        if (c.zero_division) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error(), rt::PyError::zero_division());
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.error().debug_text();
+        for (const Expect& e : c.values) {
+            const double got = number(r.value(), e.name);
+            if (e.tol == 0.0)
+                EXPECT_EQ(got, e.value) << e.name;
+            else
+                EXPECT_NEAR(got, e.value, e.tol * std::max(1e-300, std::fabs(e.value))) << e.name;
+        }
+        EXPECT_LE(residual_of(cap.check(inputs_dict(cap, c.args), r.value())), 1e-9);
+    }
+}
+
+const Capability kErlangB{erlang_b, check_erlang_b, {"A", "c"}};
+const Capability kMmc{mmc_queue, check_mmc_queue, {"lam", "mu", "c"}};
+const Capability kStaffing{mmc_staffing, check_mmc_staffing, {"lam", "mu", "target", "criterion"}};
+const Capability kMm1{mm1_queue, check_mm1_queue, {"lam", "mu"}};
+const Capability kMmck{mmck_finite_queue, check_mmck_finite_queue, {"lam", "mu", "c", "K"}};
+const Capability kRepair{machine_repair_queue, check_machine_repair_queue, {"N", "lam", "mu", "c"}};
+const Capability kMg1{mg1_pollaczek_khinchine, check_mg1_pollaczek_khinchine, {"lam", "ES", "sd"}};
+
+constexpr const char* kFinite = "every input must be a finite number";
+
+TEST(QueueingErlangB, AnswersAndRefusals) {
+    const double B = 2.025 / 18.4;
+    const char* servers = "the number of servers must be between 1 and 5000";
+    run_cases(kErlangB, {
+        {{F(3), I(5)}, {{"blocking_probability", B, 1e-15}, {"carried_traffic", 3 * (1 - B), 1e-15},
+                        {"lost_traffic", 3 * B, 1e-15}}},
+        {{F(2), I(1)}, {{"blocking_probability", 2.0 / 3.0, 1e-15}}},
+        // Far above capacity, and far below it: no overflow, B underflows to 0.
+        {{F(1e6), I(5000)}, {{"blocking_probability", 0.995, 1e-4}}},
+        {{F(1e-9), I(5000)}, {{"blocking_probability", 0.0}, {"carried_traffic", 1e-9}, {"lost_traffic", 0.0}}},
+        {{F(0), I(5)}, {}, "the offered traffic must be > 0"},
+        {{F(-1), I(5)}, {}, "the offered traffic must be > 0"},
+        {{F(NAN), I(0)}, {}, kFinite},
+        {{F(INFINITY), I(5)}, {}, kFinite},
+        {{Value::boolean(true), I(5)}, {}, kFinite},
+        {{F(3), I(0)}, {}, servers},
+        {{F(3), I(5001)}, {}, servers},
+    });
+}
+
+TEST(QueueingMmc, AnswersAndRefusals) {
+    const double P0 = 5.0 / 89, Pw = 57.6 / 89, Wq = 9.6 / 89;
+    const char* unstable = "the queue is unstable: lambda must be below c * mu";
+    const char* small = "the arrival rate is too small compared with the service rate (lam / mu rounds to 0)";
+    run_cases(kMmc, {
+        {{F(2), F(3), I(2)}, {{"rho", 1.0 / 3, 1e-15}, {"P_wait", 1.0 / 6, 1e-14}, {"Lq", 1.0 / 12, 1e-14},
+                              {"Wq", 1.0 / 24, 1e-14}, {"W", 0.375, 1e-14}, {"L", 0.75, 1e-14}, {"P0", 0.5, 1e-14}}},
+        {{F(24), F(10), I(3)}, {{"rho", 0.8, 1e-15}, {"P_wait", Pw, 1e-13}, {"Lq", 4 * Pw, 1e-13}, {"Wq", Wq, 1e-13},
+                                {"W", Wq + 0.1, 1e-13}, {"L", 24 * (Wq + 0.1), 1e-13}, {"P0", P0, 1e-13}}},
+        {{F(3), F(3), I(2)}, {{"rho", 0.5}, {"P_wait", 1.0 / 3, 1e-14}, {"Lq", 1.0 / 3, 1e-14}, {"P0", 1.0 / 3, 1e-14}}},
+        // One server: P_wait = rho, Lq = rho^2 / (1 - rho).
+        {{F(1), F(4), I(1)}, {{"P_wait", 0.25, 1e-15}, {"Lq", 1.0 / 12, 1e-15}}},
+        // Near saturation with 500 servers, P0 near 1e-219.
+        {{F(499.9), F(1), I(500)}, {{"rho", 0.9998, 1e-15}, {"P0", 8.8e-220, 0.01}}},
+        // Far below capacity the empty-system probability is e^-a.
+        {{F(1), F(1), I(200)}, {{"rho", 0.005}, {"P_wait", 0.0}, {"Lq", 0.0}, {"Wq", 0.0}, {"W", 1.0}, {"L", 1.0},
+                                {"P0", std::exp(-1.0), 1e-15}}},
+        {{F(0.01), F(1), I(100)}, {{"L", 0.01, 1e-15}, {"P0", std::exp(-0.01), 1e-15}}},
+        {{F(8), F(3), I(2)}, {}, unstable},
+        {{F(6), F(3), I(2)}, {}, unstable},
+        {{F(0), F(3), I(501)}, {}, "the arrival and service rates must be > 0"},
+        {{F(2), F(-3), I(2)}, {}, "the arrival and service rates must be > 0"},
+        {{F(2), F(3), I(501)}, {}, "the number of servers must be between 1 and 500"},
+        {{F(2), F(3), I(0)}, {}, "the number of servers must be between 1 and 500"},
+        {{F(2), F(INFINITY), I(2)}, {}, kFinite},
+        {{F(1e-200), F(1e200), I(1)}, {}, small},
+        {{F(1e-200), F(1e200), I(3)}, {}, small},
+    });
+}
+
+TEST(QueueingStaffing, AnswersAndRefusals) {
+    const Value wp = S("wait_probability"), mw = S("mean_wait");
+    const char* servers = "the number of servers must be between 1 and 500";
+    const char* rates = "rates and the target must be > 0";
+    run_cases(kStaffing, {
+        {{F(24), F(10), F(0.2), wp}, {{"servers", 5.0}, {"P_wait", 0.1135037, 1e-6}, {"Wq", 0.0043655, 1e-5},
+                                      {"utilisation", 0.48, 1e-15}}},
+        {{F(24), F(10), F(0.37), wp}, {{"servers", 4.0}}},
+        {{F(25), F(10), F(0.2), wp}, {{"servers", 5.0}}},
+        {{F(24), F(11), F(0.2), wp}, {{"servers", 5.0}}},
+        {{F(24), F(10), F(0.05), mw}, {{"servers", 4.0}, {"Wq", 0.0179402, 1e-6}}},
+        {{F(24), F(10), F(0.001), mw}, {{"servers", 7.0}}},
+        // The first candidate already meets the target; one fewer is unstable.
+        {{F(1), F(1), F(0.5), wp}, {{"servers", 2.0}, {"P_wait", 1.0 / 3, 1e-15}}},
+        // A mean-wait target may be 1 or more.
+        {{F(24), F(10), F(1), mw}, {{"servers", 3.0}}},
+        // The largest accepted load: 401 candidates up to exactly 500 servers.
+        {{F(400), F(1), F(0.000001), wp}, {{"servers", 500.0}}},
+        {{F(400), F(1), F(0.0000001), wp}, {}, servers},
+        {{F(401), F(1), F(0.2), wp}, {}, "offered load too large (at most 400)"},
+        {{F(24), F(10), F(1), wp}, {}, "a target probability of waiting must be below 1"},
+        {{F(24), F(10), F(0), wp}, {}, rates},
+        {{F(-24), F(10), F(0.2), wp}, {}, rates},
+        {{F(24), F(10), F(NAN), wp}, {}, kFinite},
+        {{F(1e-200), F(1e200), F(0.2), wp}, {},
+         "the arrival rate is too small compared with the service rate (lam / mu rounds to 0)"},
+    });
+}
+
+TEST(QueueingMm1, AnswersAndRefusals) {
+    const char* unstable = "the queue is unstable: the arrival rate must be below the service rate";
+    run_cases(kMm1, {
+        {{F(8), F(10)}, {{"rho", 0.8}, {"L", 4.000000000000001}, {"Lq", 3.2000000000000015}, {"W", 0.5}, {"Wq", 0.4},
+                         {"P0", 0.19999999999999996}}},
+        {{F(2), F(4)}, {{"rho", 0.5}, {"L", 1.0}, {"Lq", 0.5}, {"W", 0.5}, {"Wq", 0.25}, {"P0", 0.5}}},
+        {{F(12), F(10)}, {}, unstable},
+        {{F(3), F(3)}, {}, unstable},
+        {{F(0), F(3)}, {}, "the arrival and service rates must be > 0"},
+        {{Value::boolean(true), F(3)}, {}, kFinite},
+    });
+}
+
+TEST(QueueingMmck, AnswersAndRefusals) {
+    const char* limits = "need 1 <= servers <= system capacity <= 2000";
+    run_cases(kMmck, {
+        {{F(2), F(2), I(1), I(3)}, {{"P_block", 0.25}, {"lam_eff", 1.5}, {"L", 1.5}, {"Lq", 0.75}, {"W", 1.0},
+                                    {"Wq", 0.5}, {"P0", 0.25}}},
+        // A pure loss system: nobody waits.
+        {{F(3), F(1), I(2), I(2)}, {{"P_block", 9.0 / 17, 1e-15}, {"Lq", 0.0}, {"Wq", 0.0}, {"W", 1.0, 1e-15}}},
+        // A load above c is answered.
+        {{F(3), F(2), I(1), I(3)}, {{"P_block", 27.0 / 65, 1e-15}}},
+        {{F(1), F(1), I(2000), I(2000)}, {{"P_block", 0.0}, {"P0", std::exp(-1.0), 1e-15}}},
+        {{F(3), F(1), I(3), I(2)}, {}, limits},
+        {{F(3), F(1), I(1), I(2001)}, {}, limits},
+        {{F(3), F(1), I(0), I(2)}, {}, limits},
+        {{F(0), F(1), I(3), I(2)}, {}, "the arrival and service rates must be > 0"},
+        {{F(NAN), F(1), I(1), I(2)}, {}, kFinite},
+        // Every arrival blocked: the effective arrival rate is 0.
+        {{F(1e17), F(1), I(1), I(1)}, {}, nullptr, true},
+        {{F(1e-200), F(1e200), I(1), I(3)}, {},
+         "the arrival rate is too small compared with the service rate (lam / mu rounds to 0)"},
+        // lam / mu is not 0, but lam / (mu c) is.
+        {{F(5e-324), F(1), I(3), I(4)}, {},
+         "the arrival rate is too small compared with the service rate (lam / mu rounds to 0)"},
+    });
+}
+
+TEST(QueueingMachineRepair, AnswersAndRefusals) {
+    const double Z = 3.5104;
+    const char* limits = "need 1 <= repairers <= machines <= 1000";
+    run_cases(kRepair, {
+        {{I(2), F(1), F(1), I(1)}, {{"L", 1.2, 1e-14}, {"Lq", 0.4, 1e-14}, {"lam_eff", 0.8, 1e-14}, {"W", 1.5, 1e-14},
+                                    {"Wq", 0.5, 1e-14}, {"P0", 0.2, 1e-14}, {"working", 0.8, 1e-14}}},
+        {{I(5), F(0.2), F(1), I(1)}, {{"L", 5.0 / Z, 1e-13}, {"Lq", 0.7092069, 1e-7}, {"lam_eff", 0.7151322, 1e-7},
+                                      {"W", 1.9917145, 1e-7}, {"Wq", 0.9917145, 1e-7}, {"P0", 1 / Z, 1e-13},
+                                      {"working", 5 - 5.0 / Z, 1e-13}}},
+        {{I(10), F(0.1), F(1), I(2)}, {{"L", 1.0386378, 1e-7}, {"Lq", 0.1425016, 1e-6}, {"P0", 0.3679546, 1e-7}}},
+        // As many repairers as machines: nobody waits.
+        {{I(1), F(3), F(3), I(1)}, {{"L", 0.5, 1e-15}, {"P0", 0.5, 1e-15}, {"W", 1.0 / 3, 1e-15}, {"Lq", 0.0}}},
+        {{I(1000), F(1), F(1), I(1)}, {{"L", 999.0, 1e-12}, {"P0", 0.0}}},
+        {{I(5), F(0.2), F(1), I(6)}, {}, limits},
+        {{I(1001), F(0.2), F(1), I(1)}, {}, limits},
+        {{I(5), F(0.2), F(1), I(0)}, {}, limits},
+        {{I(5), F(0), F(1), I(6)}, {}, "the failure and repair rates must be > 0"},
+        {{I(5), F(NAN), F(1), I(1)}, {}, kFinite},
+        {{I(5), F(1e-200), F(1e200), I(1)}, {},
+         "the failure rate is too small compared with the repair rate (lam / mu rounds to 0)"},
+        // Every machine down in floating point: no failure rate left.
+        {{I(50), F(1e9), F(1e-9), I(1)}, {}, nullptr, true},
+    });
+}
+
+TEST(QueueingMg1, AnswersAndRefusals) {
+    const char* domain = "the arrival rate and mean service time must be > 0 and the standard deviation >= 0";
+    const char* unstable = "the queue is unstable: lambda times the mean service time must be below 1";
+    run_cases(kMg1, {
+        {{F(0.5), F(1), F(1)}, {{"rho", 0.5}, {"Lq", 0.5}, {"L", 1.0}, {"Wq", 1.0}, {"W", 2.0}}},
+        {{F(0.5), F(1), F(0)}, {{"rho", 0.5}, {"Lq", 0.25}, {"L", 0.75}, {"Wq", 0.5}, {"W", 1.5}}},
+        {{F(0.5), F(1), F(2)}, {{"Lq", 1.25}, {"L", 1.75}, {"Wq", 2.5}, {"W", 3.5}}},
+        {{F(0.79), F(1), F(1)}, {{"Lq", 2.9719048, 1e-7}, {"L", 3.7619048, 1e-7}, {"Wq", 3.7619048, 1e-7},
+                                 {"W", 4.7619048, 1e-7}}},
+        {{F(0.5), F(2), F(1)}, {}, unstable},
+        {{F(2), F(1), F(1)}, {}, unstable},
+        {{F(0.5), F(1), F(-1)}, {}, domain},
+        {{F(0.5), F(0), F(1)}, {}, domain},
+        {{F(0), F(1), F(1)}, {}, domain},
+        {{F(0.5), F(1), F(INFINITY)}, {}, kFinite},
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Checks
+// ---------------------------------------------------------------------------
+
+Value with_output(const Value& result, const std::string& name, const Value& v) {
+    std::vector<std::pair<Value, Value>> items;
+    for (const auto& [k, x] : result.as_dict().items) items.emplace_back(k, k.as_str() == name ? v : x);
+    return rt::new_dict(std::move(items));
+}
+
+// Every output that takes part in the check, changed a little, makes the
+// residual exceed 1e-9; an output outside the check may change freely but
+// never to a number that is not finite.
+TEST(QueueingChecks, WithholdDoctoredAnswers) {
+    struct Example {
+        const Capability* cap;
+        std::vector<Value> args;
+        std::set<std::string> unchecked;
+    };
+    const std::vector<Example> examples = {
+        {&kErlangB, {F(3), I(5)}, {"lost_traffic"}},
+        {&kMmc, {F(24), F(10), I(3)}, {"rho"}},
+        {&kStaffing, {F(24), F(10), F(0.2), S("wait_probability")}, {"Wq", "utilisation"}},
+        {&kStaffing, {F(24), F(10), F(0.05), S("mean_wait")}, {"Wq", "utilisation"}},
+        {&kMm1, {F(8), F(10)}, {"rho"}},
+        {&kMmck, {F(2), F(2), I(2), I(3)}, {"P0"}},
+        {&kRepair, {I(5), F(0.2), F(1), I(1)}, {"P0"}},
+        {&kMg1, {F(0.79), F(1), F(1)}, {}},
+    };
+    for (const Example& ex : examples) {
+        SCOPED_TRACE(arguments_text(ex.args));
+        const rt::PyResult r = ex.cap->body(ex.args);
+        ASSERT_TRUE(r.ok());
+        const Value inputs = inputs_dict(*ex.cap, ex.args);
+        EXPECT_LE(residual_of(ex.cap->check(inputs, r.value())), 1e-9);
+        for (const auto& [k, v] : r.value().as_dict().items) {
+            const std::string name(k.as_str());
+            SCOPED_TRACE(name);
+            const double changed = v.as_float() * 1.001 + 0.001;
+            const double res = residual_of(ex.cap->check(inputs, with_output(r.value(), name, F(changed))));
+            if (ex.unchecked.count(name))
+                EXPECT_LE(res, 1e-9);
+            else
+                EXPECT_GT(res, 1e-9);
+            EXPECT_EQ(residual_of(ex.cap->check(inputs, with_output(r.value(), name, F(INFINITY)))), 1.0);
+        }
+    }
+}
+
+TEST(QueueingChecks, StaffingReevaluatesTheServers) {
+    const std::vector<Value> args = {F(24), F(10), F(0.2)};
+    const Value inputs = inputs_dict(kStaffing, args);  // no criterion: the default
+    const Value answer = kStaffing.body(std::vector<Value>{F(24), F(10), F(0.2), S("wait_probability")}).value();
+    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, answer)), 0.0);
+    // Not a whole number of servers.
+    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(5.5)))), 1.0);
+    // More servers than needed: four already meet the target of 0.3.
+    const Value lax = inputs_dict(kStaffing, {F(24), F(10), F(0.3)});
+    EXPECT_EQ(residual_of(check_mmc_staffing(lax, answer)), 1.0);
+    // Too few servers: four miss the target of 0.2 by 44%.
+    const Value four = kStaffing.body(std::vector<Value>{F(24), F(10), F(0.37), S("wait_probability")}).value();
+    EXPECT_GT(residual_of(check_mmc_staffing(inputs, four)), 0.4);
+    // Servers that M/M/c refuses: an unstable two, or beyond 500.
+    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(2)))), 1.0);
+    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(1e30)))), 1.0);
+    // A NaN count of servers is no count at all.
+    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(NAN)))), 1.0);
+}
+
+// Near saturation (M/M/1) or with almost every arrival blocked (M/M/c/K) the
+// float forms drift apart and the checks withhold the answers.
+TEST(QueueingChecks, WithholdAnswersThatLostTheirDigits) {
+    const std::vector<std::pair<const Capability*, std::vector<Value>>> cases = {
+        {&kMm1, {F(0.7), F(0.70000001)}},
+        {&kMmck, {F(1e15), F(1), I(1), I(1)}},
+    };
+    for (const auto& [cap, args] : cases) {
+        SCOPED_TRACE(arguments_text(args));
+        const rt::PyResult r = cap->body(args);
+        ASSERT_TRUE(r.ok());
+        EXPECT_GT(residual_of(cap->check(inputs_dict(*cap, args), r.value())), 1e-9);
+    }
+}
+
+TEST(QueueingChecks, WorkBudgetStopsTheStaffingSearch) {
+    rt::set_work_limit(rt::work_steps() + 1000);
+    const rt::PyResult r = mmc_staffing(std::vector<Value>{F(400), F(1), F(0.000001), S("wait_probability")});
+    rt::clear_work_limit();
+    rt::reset_work_exhausted();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
+}
+
+// ---------------------------------------------------------------------------
+// Capability fragments
+// ---------------------------------------------------------------------------
+
+json::Value read_fragment(const std::string& key) {
+    std::ifstream in("assets/capabilities/" + key + ".json");
+    EXPECT_TRUE(in) << key;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = json::parse_json_text(ss.str());
+    EXPECT_TRUE(doc.ok()) << key << ": " << (doc.ok() ? "" : doc.error());
+    return doc.ok() ? doc.value() : json::Value();
+}
+
+// Math markup as the typesetter accepts it.
+bool valid_markup(const json::Value& v) {
+    if (!v.is_array() || v.items().empty() || !v.items()[0].is_string()) return false;
+    const std::string& k = v.items()[0].str();
+    const auto& a = v.items();
+    const size_t n = a.size() - 1;
+    auto node = [&](size_t i) { return valid_markup(a[i]); };
+    if (k == "g") {
+        if (n < 1 || !a[1].is_array()) return false;
+        for (const json::Value& c : a[1].items())
+            if (!valid_markup(c)) return false;
+        return true;
+    }
+    if (k == "i" || k == "k" || k == "n" || k == "o" || k == "p" || k == "r" || k == "t") return n >= 1 && a[1].is_string();
+    if (k == "s") return n >= 1 && a[1].is_number();
+    if (k == "f") return n >= 2 && node(1) && node(2);
+    if (k == "^" || k == "_") return n == 2 && node(1) && node(2);
+    if (k == "^_") return n == 3 && node(1) && node(2) && node(3);
+    if (k == "d") return n == 3 && a[1].is_string() && a[2].is_string() && node(3);
+    if (k == "L") return n == 3 && a[1].is_string() && (a[2].is_null() || node(2)) && (a[3].is_null() || node(3));
+    return false;
+}
+
+// Every worked form of a key, and every variant of it, answers and passes
+// its check, except the variants that the capability refuses by design.
+TEST(QueueingFragments, RecordsFormsAndDescriptorEntries) {
+    struct Fragment {
+        const char* key;
+        const Capability* cap;
+        size_t forms;
+        std::vector<std::string> defaults;  // optional inputs and their dispatcher defaults
+        std::set<std::string> refused;      // variant questions refused on purpose
+    };
+    const std::vector<Fragment> fragments = {
+        {"erlang_b", &kErlangB, 1, {}, {}},
+        {"mmc_queue", &kMmc, 3, {}, {}},
+        {"mmc_staffing", &kStaffing, 1, {"criterion"}, {}},
+        {"mm1_queue", &kMm1, 3, {}, {"A single-server queue has an arrival rate of 3 per minute and a service rate of 3 per minute. What is the mean time in the system?"}},
+        {"mmck_finite_queue", &kMmck, 3, {}, {"An M/M/3/2 queue has arrival rate 3 per hour and service rate 1 per hour. Find the probability an arrival is lost."}},
+        {"machine_repair_queue", &kRepair, 1, {"c"}, {}},
+        {"mg1_pollaczek_khinchine", &kMg1, 3, {},
+         {"In an M/G/1 queue the arrival rate is 0.5 per minute, the mean service time is 2 minute and its standard deviation is 1 minute. Find Lq.",
+          "An M/D/1 queue has an arrival rate of 0.5 per minute and a constant service time of 2 minute. Find Wq."}},
+    };
+    for (const Fragment& fr : fragments) {
+        SCOPED_TRACE(fr.key);
+        const json::Value doc = read_fragment(fr.key);
+        ASSERT_TRUE(doc.is_object());
+        const json::Value* proc = doc.find("procedure");
+        ASSERT_TRUE(proc && proc->is_object());
+        EXPECT_EQ(proc->find("key")->str(), fr.key);
+
+        // The record's inputs are the dispatch arguments, in order.
+        std::vector<std::string> symbols;
+        std::map<std::string, std::string> types;
+        for (const json::Value& in : proc->find("inputs")->items()) {
+            symbols.push_back(in.find("symbol")->str());
+            types[symbols.back()] = in.find("type")->str();
+            const bool optional = std::count(fr.defaults.begin(), fr.defaults.end(), symbols.back()) > 0;
+            EXPECT_EQ(in.find("required")->as_bool(), !optional) << symbols.back();
+        }
+        EXPECT_EQ(symbols, std::vector<std::string>(fr.cap->inputs.begin(), fr.cap->inputs.end()));
+        std::vector<std::string> outputs;
+        for (const json::Value& o : proc->find("outputs")->items()) outputs.push_back(o.find("symbol")->str());
+        EXPECT_NE(std::find(outputs.begin(), outputs.end(), proc->find("primary")->str()), outputs.end());
+
+        // Descriptor entry: the same name and outputs, markup the typesetter takes.
+        const json::Value* cap = doc.find("descriptor")->find("cap");
+        ASSERT_TRUE(cap);
+        EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
+        std::vector<std::string> cap_outputs;
+        for (const json::Value& o : cap->find("outputs")->items()) cap_outputs.push_back(o.find("symbol")->str());
+        EXPECT_EQ(cap_outputs, outputs);
+        EXPECT_TRUE(valid_markup(*cap->find("math")));
+        for (const json::Value& run : cap->find("eq")->items()) {
+            ASSERT_EQ(run.items().size(), 2u);
+            EXPECT_TRUE(run.items()[0].is_string());
+            EXPECT_LE(*run.items()[1].as_int64(), 2);
+        }
+        const json::Value* cm = cap->find("cond_math");
+        ASSERT_EQ(cm->items().size(), cap->find("conditions")->items().size());
+        for (const json::Value& m : cm->items()) EXPECT_TRUE(m.is_null() || valid_markup(m));
+        for (const auto& [sym, pair] : cap->find("example")->members()) {
+            EXPECT_NE(std::find(symbols.begin(), symbols.end(), sym), symbols.end()) << sym;
+            EXPECT_EQ(pair.items().size(), 2u);
+        }
+        for (const char* t : {"short", "standard"}) {
+            const std::string& text = doc.find("descriptor")->find("explain")->find(t)->str();
+            for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1)) {
+                const std::string sym = text.substr(p + 5, text.find('}', p) - p - 5);
+                EXPECT_NE(std::find(outputs.begin(), outputs.end(), sym), outputs.end()) << sym;
+            }
+        }
+
+        const auto& forms = doc.find("forms")->items();
+        EXPECT_EQ(forms.size(), fr.forms);
+        size_t refused = 0;
+        for (const json::Value& form : forms) {
+            SCOPED_TRACE(form.find("q")->str());
+            if (form.find("outcome")->str() != "SOLVED") {
+                EXPECT_EQ(form.find("key"), nullptr);
+                continue;
+            }
+            EXPECT_EQ(form.find("key")->str(), fr.key);
+            std::vector<const json::Value*> variants = {&form};
+            for (const json::Value& chk : form.find("checks")->items()) variants.push_back(&chk);
+            for (const json::Value* variant : variants) {
+                const std::string& q = variant->find("q")->str();
+                SCOPED_TRACE(q);
+                const json::Value* ins = variant->find("inputs");
+                std::vector<Value> args;
+                std::vector<std::pair<Value, Value>> given;
+                for (const std::string& sym : symbols) {
+                    const json::Value* v = ins->find(sym);
+                    Value arg;
+                    if (!v)
+                        arg = sym == "c" ? I(1) : S("wait_probability");
+                    else if (v->is_string())
+                        arg = S(v->str().c_str());
+                    else if (types[sym] == "integer")
+                        arg = I(*v->as_int64());
+                    else
+                        arg = F(*v->as_double());
+                    args.push_back(arg);
+                    if (v) given.emplace_back(S(sym.c_str()), arg);
+                }
+                EXPECT_EQ(ins->members().size(), given.size());
+                const rt::PyResult r = fr.cap->body(args);
+                if (fr.refused.count(q)) {
+                    ++refused;
+                    ASSERT_FALSE(r.ok());
+                    EXPECT_EQ(r.error().kind, rt::ErrKind::Value);
+                    continue;
+                }
+                ASSERT_TRUE(r.ok()) << r.error().debug_text();
+                EXPECT_LE(residual_of(fr.cap->check(rt::new_dict(given), r.value())), 1e-9);
+            }
+        }
+        EXPECT_EQ(refused, fr.refused.size());
+    }
+}
+
+}  // namespace
+}  // namespace qz::opt
