@@ -1,0 +1,548 @@
+// Multi-criteria decisions: the AHP reader, eigenpair and best position; the
+// decision-matrix reader and normalisation; the answers and refusals of the
+// six capabilities; the checks against doctored answers; the capability
+// fragments (every form and descriptor example answers and is certified).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "json/json.h"
+#include "runtime/value.h"
+#include "topics/decisions.h"
+
+namespace qz::opt {
+namespace {
+
+using kit::Flt;
+using rt::Kind;
+using rt::Value;
+
+Value fl(double d) { return Value::flt(d); }
+Value floats(std::initializer_list<double> xs) {
+    std::vector<Value> v;
+    for (double x : xs) v.push_back(fl(x));
+    return rt::new_list(std::move(v));
+}
+Value matrix(std::initializer_list<std::initializer_list<double>> rows) {
+    std::vector<Value> v;
+    for (auto r : rows) v.push_back(floats(r));
+    return rt::new_list(std::move(v));
+}
+Value dict(std::vector<std::pair<const char*, Value>> items) {
+    std::vector<std::pair<Value, Value>> d;
+    for (auto& [k, v] : items) d.emplace_back(rt::new_str(k), v);
+    return rt::new_dict(std::move(d));
+}
+
+// Compact text of a value: floats by their shortest repr, Strs quoted, a Dict
+// as "key=value" pairs in order.
+std::string show(const Value& v) {
+    switch (v.kind()) {
+        case Kind::Float: {
+            char buf[32];
+            snprintf(buf, sizeof buf, "%.17g", v.as_float());
+            // shortest form that reads back
+            for (int p = 1; p <= 17; ++p) {
+                snprintf(buf, sizeof buf, "%.*g", p, v.as_float());
+                if (std::strtod(buf, nullptr) == v.as_float()) break;
+            }
+            return buf;
+        }
+        case Kind::Int: return std::to_string(v.as_int());
+        case Kind::Str: return "'" + std::string(v.as_str()) + "'";
+        case Kind::List: {
+            std::string s = "[";
+            for (size_t i = 0; i < v.as_list().items.size(); ++i) s += (i ? ", " : "") + show(v.as_list().items[i]);
+            return s + "]";
+        }
+        case Kind::Dict: {
+            std::string s;
+            for (auto& [k, x] : v.as_dict().items) s += (s.empty() ? "" : " ") + std::string(k.as_str()) + "=" + show(x);
+            return s;
+        }
+        default: return "?";
+    }
+}
+std::string outcome(const rt::PyResult& r) { return r.ok() ? show(r.value()) : "error: " + r.error().debug_text(); }
+std::string refusal(const std::string& m) { return "error: Value(\"" + m + "\")"; }
+
+double residual(const rt::PyResult& r) {
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().debug_text());
+    return r.ok() ? r.value().as_float() : NAN;
+}
+
+// A copy of a result Dict with one entry replaced.
+Value with(const Value& result, const char* key, Value v) {
+    std::vector<std::pair<Value, Value>> items;
+    for (auto& [k, x] : result.as_dict().items) items.emplace_back(k, k.as_str() == key ? v : x);
+    return rt::new_dict(std::move(items));
+}
+
+const std::string kCount =
+    "give the upper-triangle judgments a12, a13, ..., a1n, a23, ... (3, 6, 10, ... values for 3, 4, 5, ... "
+    "criteria; at most 10 criteria)";
+
+// ---------------------------------------------------------------------------
+// AHP core
+// ---------------------------------------------------------------------------
+
+TEST(DecisionsAhp, ReadJudgmentsCountsBeforeSigns) {
+    for (size_t m = 1; m <= 45; ++m) {
+        std::vector<Value> js(m, fl(2));
+        const bool valid = m == 1 || m == 3 || m == 6 || m == 10 || m == 15 || m == 21 || m == 28 || m == 36 || m == 45;
+        rt::PyResult r = kit::guarded([&] { return Value::integer(static_cast<int64_t>(read_judgments(rt::new_list(js)).size())); });
+        if (valid) {
+            ASSERT_TRUE(r.ok()) << m;
+        } else {
+            EXPECT_EQ(outcome(r), refusal(kCount)) << m;
+        }
+    }
+    auto read = [](Value js) { return kit::guarded([&] { return Value::integer(static_cast<int64_t>(read_judgments(js).size())); }); };
+    EXPECT_EQ(outcome(read(floats({-1, 2}))), refusal(kCount));
+    EXPECT_EQ(outcome(read(floats({0, 1, 1}))), refusal("every pairwise judgment must be > 0"));
+    EXPECT_EQ(outcome(read(rt::new_list(std::vector<Value>(45, fl(1))))), "10");
+
+    const FltMatrix A = read_judgments(floats({3}));
+    EXPECT_EQ(A[0][1].v, 3.0);
+    EXPECT_EQ(A[1][0].v, 0.3333333333333333);
+}
+
+TEST(DecisionsAhp, PowerIterationStopsAfterThreeStableProducts) {
+    const Eigenpair e = ahp_power_iteration(read_judgments(floats({2, 4, 2})));
+    EXPECT_EQ(e.iterations, 4);
+    EXPECT_EQ(e.w[0].v, 0.5714285714285714);
+    EXPECT_EQ(e.w[1].v, 0.2857142857142857);
+    EXPECT_EQ(e.w[2].v, 0.14285714285714285);
+    EXPECT_EQ(e.lambda_max.v, 3.0);
+
+    const Eigenpair two = ahp_power_iteration(read_judgments(floats({3})));
+    EXPECT_EQ(two.w[0].v, 0.75);
+    EXPECT_EQ(two.w[1].v, 0.25);
+    EXPECT_EQ(two.lambda_max.v, 2.0);
+
+    const Eigenpair e3 = ahp_power_iteration(read_judgments(floats({3, 5, 2})));
+    EXPECT_GT(e3.iterations, 4);
+    EXPECT_NEAR(e3.w[0].v, 0.64833, 1e-5);
+    EXPECT_NEAR(e3.lambda_max.v, 3.00369, 1e-5);
+}
+
+TEST(DecisionsAhp, BestIndexTiesGoToTheFirst) {
+    auto best = [](std::vector<Flt> s) { return best_index(s); };
+    EXPECT_EQ(best({0.2, 0.5, 0.5}), 2);
+    EXPECT_EQ(best({0.3, 0.3 + 1e-13}), 1);
+    EXPECT_EQ(best({0.5}), 1);
+    EXPECT_EQ(best({0.5, 0.9, 0.9 + 1e-13}), 2);
+    rt::PyResult r = kit::guarded([] {
+        std::vector<Flt> s = {NAN, 1.0};
+        return Value::integer(best_index(s));
+    });
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), rt::PyError::other("StopIteration"));
+}
+
+// ---------------------------------------------------------------------------
+// Decision matrix reader and normalisation
+// ---------------------------------------------------------------------------
+
+TEST(DecisionsMatrix, ReaderRefusesInOrder) {
+    const Value ok3 = matrix({{1, 2, 3}, {4, 5, 6}});
+    std::vector<Value> forty_one(41, floats({1, 2}));
+    std::vector<Value> sixteen(2, rt::new_list(std::vector<Value>(16, fl(1))));
+    std::vector<Value> empty_rows(3, rt::new_list({}));
+    struct Case {
+        const char* name;
+        Value X, w, types;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"empty", rt::new_list({}), floats({1}), floats({1}),
+         refusal("the decision matrix must be rectangular (rows = alternatives, columns = criteria)")},
+        {"ragged", matrix({{1, 2, 3}, {1, 2}}), floats({1, 1, 1}), floats({1, 1, 1}),
+         refusal("the decision matrix must be rectangular (rows = alternatives, columns = criteria)")},
+        {"one row", matrix({{1, 2}}), floats({1, 1}), floats({1, 1}),
+         refusal("give 2 to 40 alternatives and at most 15 criteria")},
+        {"41 rows", rt::new_list(forty_one), floats({1, 1}), floats({1, 1}),
+         refusal("give 2 to 40 alternatives and at most 15 criteria")},
+        {"16 criteria, 15 weights", rt::new_list(sixteen), rt::new_list(std::vector<Value>(15, fl(1))),
+         rt::new_list(std::vector<Value>(15, fl(1))), refusal("give 2 to 40 alternatives and at most 15 criteria")},
+        {"two weights", ok3, floats({1, 1}), floats({1, 1, 1}), refusal("give one weight and one type per criterion (3)")},
+        {"empty rows", rt::new_list(empty_rows), floats({1}), floats({1}),
+         refusal("give one weight and one type per criterion (0)")},
+        {"value 0 and weight -1", matrix({{1, 0, 3}, {4, 5, 6}}), floats({1, -1, 1}), floats({1, 1, 1}),
+         refusal("every value of the decision matrix must be > 0")},
+        {"weight -1", ok3, floats({1, -1, 1}), floats({1, 1, 1}), refusal("every weight must be > 0")},
+        {"type 2", ok3, floats({1, 1, 1}), floats({1, 2, 1}),
+         refusal("criterion types are 1 (benefit: larger is better) or -1 (cost: smaller is better)")},
+        {"infinite weight", ok3, floats({1, INFINITY, 1}), floats({1, 1, 1}), refusal("every number must be finite")},
+    };
+    for (const Case& c : cases) {
+        rt::PyResult r = kit::guarded([&] {
+            read_decision_matrix(c.X, c.w, c.types);
+            return Value::none();
+        });
+        EXPECT_EQ(outcome(r), c.expected) << c.name;
+    }
+}
+
+TEST(DecisionsMatrix, WeightsNormaliseExactlyAndTypesBecomeInts) {
+    const Value X = matrix({{1, 2, 3}, {4, 5, 6}});
+    DecisionData d = read_decision_matrix(X, floats({2, 1, 1}), floats({1.0, -1.0, 1}));
+    EXPECT_EQ(d.w[0].v, 0.5);
+    EXPECT_EQ(d.w[1].v, 0.25);
+    EXPECT_EQ(d.w[2].v, 0.25);
+    EXPECT_EQ(d.types, (std::vector<int>{1, -1, 1}));
+    d = read_decision_matrix(X, floats({0.4, 0.3, 0.3}), floats({1, 1, 1}));
+    EXPECT_EQ(d.w[0].v, 0.4);
+    EXPECT_EQ(d.w[1].v, 0.3);
+    EXPECT_EQ(d.w[2].v, 0.3);
+
+    const DecisionData e = read_decision_matrix(matrix({{250, 16, 12}, {200, 16, 8}, {300, 32, 16}}), floats({1, 1, 1}),
+                                                floats({-1, 1, 1}));
+    const FltMatrix N = _linear_norm(e.X, e.types);
+    const double expected[3][3] = {{0.8, 0.5, 0.75}, {1.0, 0.5, 0.5}, {0.6666666666666666, 1.0, 1.0}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(N[i][j].v, expected[i][j]) << i << j;
+}
+
+// ---------------------------------------------------------------------------
+// Answers
+// ---------------------------------------------------------------------------
+
+using BodyFn = rt::PyResult (*)(std::span<const Value>);
+
+rt::PyResult call(BodyFn body, std::vector<Value> args) { return body(args); }
+
+TEST(DecisionsAnswers, AhpBodies) {
+    struct Case {
+        BodyFn body;
+        Value judgments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ahp_priority_vector, floats({2, 4, 2}),
+         "weights=[0.5714285714285714, 0.2857142857142857, 0.14285714285714285] lambda_max=3 best=1"},
+        {ahp_priority_vector, floats({3}), "weights=[0.75, 0.25] lambda_max=2 best=1"},
+        {ahp_priority_vector, floats({2, 4}), refusal(kCount)},
+        {ahp_priority_vector, floats({0, 1, 1}), refusal("every pairwise judgment must be > 0")},
+        {ahp_geometric_mean, floats({2, 4, 2}),
+         "weights=[0.5714285714285714, 0.2857142857142857, 0.14285714285714285] max_weight=0.5714285714285714 best=1"},
+        {ahp_consistency_ratio, floats({2, 4, 2}),
+         "CR=0 CI=0 lambda_max=3 weights=[0.5714285714285714, 0.2857142857142857, 0.14285714285714285] "
+         "acceptable='yes'"},
+        {ahp_consistency_ratio, floats({3}), refusal("the consistency ratio needs at least 3 criteria")},
+        {ahp_consistency_ratio, floats({2, 4}), refusal(kCount)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(outcome(call(c.body, {c.judgments})), c.expected) << show(c.judgments);
+
+    const Value ties = call(ahp_priority_vector, {floats({1, 1, 1})}).value();
+    for (const Value& w : ties.as_dict().items[0].second.as_list().items) EXPECT_NEAR(w.as_float(), 1.0 / 3, 1e-15);
+    EXPECT_EQ(show(ties.as_dict().items[2].second), "1");
+
+    const Value four = call(ahp_consistency_ratio, {floats({2, 4, 2, 3, 5, 7})}).value();
+    const auto& it = four.as_dict().items;
+    EXPECT_NEAR(it[2].second.as_float(), 4.8087, 1e-4);
+    EXPECT_NEAR(it[1].second.as_float(), 0.2696, 1e-4);
+    EXPECT_NEAR(it[0].second.as_float(), 0.2995, 1e-4);
+    EXPECT_EQ(show(it[4].second), "'no'");
+    const Value cr3 = call(ahp_consistency_ratio, {floats({3, 5, 2})}).value();
+    EXPECT_NEAR(cr3.as_dict().items[0].second.as_float(), 0.00318, 1e-5);
+}
+
+const Value kWsmX = matrix({{250, 16, 12}, {200, 16, 8}, {300, 32, 16}});
+
+TEST(DecisionsAnswers, WeightedModels) {
+    EXPECT_EQ(outcome(call(weighted_sum_model, {kWsmX, floats({0.4, 0.3, 0.3}), floats({-1, 1, 1})})),
+              "scores=[0.6950000000000001, 0.7, 0.8666666666666667] best_score=0.8666666666666667 best=3");
+    EXPECT_EQ(outcome(call(weighted_sum_model, {kWsmX, floats({4, 3, 3}), floats({-1, 1, 1})})),
+              "scores=[0.6950000000000001, 0.7, 0.8666666666666667] best_score=0.8666666666666667 best=3");
+    EXPECT_EQ(outcome(call(weighted_sum_model, {matrix({{4, 2}, {2, 4}}), floats({0.5, 0.5}), floats({1, 1})})),
+              "scores=[0.75, 0.75] best_score=0.75 best=1");
+    EXPECT_EQ(outcome(call(weighted_product_model, {matrix({{4, 2}, {2, 4}}), floats({0.5, 0.5}), floats({1, 1})})),
+              "scores=[0.7071067811865476, 0.7071067811865476] best_score=0.7071067811865476 best=1");
+    const Value wpm = call(weighted_product_model, {kWsmX, floats({0.4, 0.3, 0.3}), floats({-1, 1, 1})}).value();
+    const auto& s = wpm.as_dict().items[0].second.as_list().items;
+    EXPECT_NEAR(s[0].as_float(), 0.6814679, 1e-7);
+    EXPECT_NEAR(s[1].as_float(), 0.6597540, 1e-7);
+    EXPECT_NEAR(s[2].as_float(), 0.8502830, 1e-7);
+
+    // A normalised value that rounds to 0 has no logarithm: a plain refusal,
+    // not "math domain error". The weighted sum takes the 0 as it is.
+    const Value far = matrix({{1e-300, 1}, {1e300, 2}});
+    EXPECT_EQ(outcome(call(weighted_product_model, {far, floats({1, 1}), floats({1, 1})})),
+              refusal("the values of a criterion differ too much to compare (a normalised value rounds to 0)"));
+    EXPECT_TRUE(call(weighted_sum_model, {far, floats({1, 1}), floats({1, 1})}).ok());
+}
+
+const Value kTopsisX = matrix({{250, 16, 12, 5}, {200, 16, 8, 3}, {300, 32, 16, 4}, {275, 32, 8, 4}, {225, 16, 16, 2}});
+
+TEST(DecisionsAnswers, Topsis) {
+    const Value r = call(topsis, {kTopsisX, floats({0.25, 0.25, 0.25, 0.25}), floats({-1, 1, 1, 1})}).value();
+    const double expected[] = {0.5343, 0.3084, 0.6916, 0.5347, 0.4010};
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(r.as_dict().items[0].second.as_list().items[k].as_float(), expected[k], 1e-4);
+    EXPECT_EQ(show(r.as_dict().items[2].second), "3");
+
+    const Value X = matrix({{1, 1}, {2, 2}});
+    struct Case {
+        Value X, w, types;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {X, floats({1, 1}), floats({1, 1}), "scores=[0, 1] best_score=1 best=2"},
+        {X, floats({1, 1}), floats({1, -1}), "scores=[0.5, 0.5] best_score=0.5 best=1"},
+        {matrix({{3, 1}, {1, 3}}), floats({1, 1}), floats({1, 1}), "scores=[0.5, 0.5] best_score=0.5 best=1"},
+        {matrix({{1}, {2}, {3}}), floats({1}), floats({1}), "scores=[0, 0.5, 1] best_score=1 best=3"},
+        {matrix({{1}, {2}, {3}}), floats({1}), floats({-1}), "scores=[1, 0.5, 0] best_score=1 best=1"},
+        {matrix({{1, 2}, {1, 3}}), floats({1, 1}), floats({1, 1}), "scores=[0, 1] best_score=1 best=2"},
+        {matrix({{1, 2}, {1, 2}}), floats({1, 1}), floats({1, 1}), refusal("every alternative is identical: no ranking")},
+        {X, floats({1, 1}), floats({1, 2}),
+         refusal("criterion types are 1 (benefit: larger is better) or -1 (cost: smaller is better)")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(outcome(call(topsis, {c.X, c.w, c.types})), c.expected) << show(c.X);
+
+    // Only the normalised weights matter.
+    const Value a = call(topsis, {kTopsisX, floats({2, 1, 1, 1}), floats({-1, 1, 1, 1})}).value();
+    const Value b = call(topsis, {kTopsisX, floats({4, 2, 2, 2}), floats({-1, 1, 1, 1})}).value();
+    EXPECT_EQ(show(a), show(b));
+}
+
+TEST(DecisionsAnswers, TopsisColumnsBeyondTheSquareRange) {
+    // Columns whose squares overflow or underflow rank as the same matrix
+    // scaled to ordinary magnitudes.
+    const Value w = floats({0.9, 0.1}), t = floats({1, 1});
+    const Value plain = call(topsis, {matrix({{1, 2}, {2, 1}}), w, t}).value();
+    const auto& ps = plain.as_dict().items[0].second.as_list().items;
+    EXPECT_NEAR(ps[0].as_float(), 0.1, 1e-12);
+    EXPECT_NEAR(ps[1].as_float(), 0.9, 1e-12);
+    for (const Value& X : {matrix({{1e200, 2}, {2e200, 1}}), matrix({{1e-200, 2}, {2e-200, 1}})}) {
+        rt::PyResult r = call(topsis, {X, w, t});
+        ASSERT_TRUE(r.ok()) << show(X) << ": " << r.error().debug_text();
+        const auto& s = r.value().as_dict().items[0].second.as_list().items;
+        EXPECT_NEAR(s[0].as_float(), ps[0].as_float(), 1e-12) << show(X);
+        EXPECT_NEAR(s[1].as_float(), ps[1].as_float(), 1e-12) << show(X);
+        EXPECT_EQ(show(r.value().as_dict().items[2].second), "2");
+        EXPECT_LE(residual(check_topsis(dict({{"X", X}, {"w", w}, {"types", t}}), r.value())), 1e-9);
+    }
+    // Ordinary columns keep the plain length bit for bit.
+    const std::vector<Flt> col = {3.0, 4.0};
+    EXPECT_EQ(column_length(col).v, 5.0);
+}
+
+TEST(DecisionsAnswers, LargestTopsisStaysWithinTheWorkBudget) {
+    std::vector<Value> rows;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<Value> row;
+        for (int j = 0; j < 15; ++j) row.push_back(fl(1 + (i * 7 + j * 13) % 97));
+        rows.push_back(rt::new_list(row));
+    }
+    std::vector<Value> w(15, fl(1)), t;
+    for (int j = 0; j < 15; ++j) t.push_back(fl(j % 2 ? 1 : -1));
+    const Value X = rt::new_list(rows);
+    const uint64_t start = rt::work_steps();
+    rt::PyResult r = call(topsis, {X, rt::new_list(w), rt::new_list(t)});
+    ASSERT_TRUE(r.ok());
+    EXPECT_LE(residual(check_topsis(dict({{"X", X}, {"w", rt::new_list(w)}, {"types", rt::new_list(t)}}), r.value())),
+              1e-9);
+    EXPECT_LT(rt::work_steps() - start, 200000u);
+}
+
+// ---------------------------------------------------------------------------
+// Checks
+// ---------------------------------------------------------------------------
+
+TEST(DecisionsChecks, WithholdDoctoredAnswers) {
+    // AHP: the eigenpair, the geometric-mean position, the verdict.
+    const Value j = dict({{"judgments", floats({3, 5, 2})}});
+    const Value pv = call(ahp_priority_vector, {floats({3, 5, 2})}).value();
+    EXPECT_LE(residual(check_ahp(j, pv)), 1e-9);
+    EXPECT_GT(residual(check_ahp(j, with(pv, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
+    EXPECT_EQ(residual(check_ahp(j, with(pv, "weights", floats({0.7, 0.3})))), 1.0);
+    EXPECT_EQ(residual(check_ahp(dict({{"judgments", floats({3, 5})}}), pv)), 1.0);
+
+    const Value gm = call(ahp_geometric_mean, {floats({3, 5, 2})}).value();
+    EXPECT_LE(residual(check_ahp_geometric_mean(j, gm)), 1e-9);
+    EXPECT_GE(residual(check_ahp_geometric_mean(j, with(gm, "best", fl(2)))), 1.0);
+    EXPECT_GT(residual(check_ahp_geometric_mean(j, with(gm, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
+
+    const Value four = dict({{"judgments", floats({2, 4, 2, 3, 5, 7})}});
+    const Value cr = call(ahp_consistency_ratio, {floats({2, 4, 2, 3, 5, 7})}).value();
+    EXPECT_LE(residual(check_ahp_consistency_ratio(four, cr)), 1e-9);
+    EXPECT_GE(residual(check_ahp_consistency_ratio(four, with(cr, "acceptable", rt::new_str("yes")))), 1.0);
+    EXPECT_GT(residual(check_ahp_consistency_ratio(four, with(cr, "CI", fl(0.3)))), 1e-9);
+
+    // Weighted sum: a wrong best position, a short list, a best score that is not the maximum.
+    const Value in = dict({{"X", kWsmX}, {"w", floats({0.4, 0.3, 0.3})}, {"types", floats({-1, 1, 1})}});
+    const Value ws = call(weighted_sum_model, {kWsmX, floats({0.4, 0.3, 0.3}), floats({-1, 1, 1})}).value();
+    EXPECT_EQ(residual(check_weighted_sum_model(in, ws)), 0.0);
+    EXPECT_EQ(residual(check_weighted_sum_model(in, with(ws, "best", fl(2)))), 1.0);
+    EXPECT_EQ(residual(check_weighted_sum_model(in, with(ws, "scores", floats({0.695, 0.7})))), 1.0);
+    EXPECT_NEAR(residual(check_weighted_sum_model(in, with(ws, "best_score", fl(0.86)))), 0.0077, 1e-4);
+    const Value wp = call(weighted_product_model, {kWsmX, floats({0.4, 0.3, 0.3}), floats({-1, 1, 1})}).value();
+    EXPECT_LE(residual(check_weighted_product_model(in, wp)), 1e-9);
+    EXPECT_GT(residual(check_weighted_product_model(in, with(wp, "scores", floats({0.69, 0.66, 0.85})))), 1e-9);
+    EXPECT_EQ(residual(check_weighted_product_model(dict({{"X", kWsmX}, {"w", floats({0.4, 0.3})}, {"types", floats({-1, 1, 1})}}), wp)), 1.0);
+
+    // TOPSIS: the best score against the largest reported score, a wrong
+    // position, a wrong score.
+    const Value X = matrix({{1, 1}, {2, 2}});
+    const Value tin = dict({{"X", X}, {"w", floats({1, 1})}, {"types", floats({1, 1})}});
+    const Value tr = call(topsis, {X, floats({1, 1}), floats({1, 1})}).value();
+    EXPECT_LE(residual(check_topsis(tin, tr)), 1e-9);
+    EXPECT_NEAR(residual(check_topsis(tin, with(tr, "best_score", fl(0.99)))), 0.01, 1e-12);
+    EXPECT_EQ(residual(check_topsis(tin, with(tr, "best", fl(1)))), 1.0);
+    EXPECT_EQ(residual(check_topsis(tin, with(tr, "scores", floats({0, 1, 1})))), 1.0);
+    EXPECT_GT(residual(check_topsis(tin, with(tr, "scores", floats({0.1, 1})))), 1e-9);
+}
+
+// ---------------------------------------------------------------------------
+// Fragments
+// ---------------------------------------------------------------------------
+
+json::Value read_fragment(const std::string& key) {
+    std::ifstream in("assets/capabilities/" + key + ".json");
+    EXPECT_TRUE(in) << key;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = json::parse_json_text(ss.str());
+    EXPECT_TRUE(doc.ok()) << key;
+    return doc.ok() ? doc.value() : json::Value();
+}
+
+Value input_value(const json::Value& v) {
+    if (v.is_number()) return fl(*v.as_double());
+    std::vector<Value> items;
+    for (const json::Value& x : v.items()) items.push_back(input_value(x));
+    return rt::new_list(std::move(items));
+}
+
+// The value text of a descriptor example: "a, b, c" or "a b; c d".
+Value example_value(const std::string& text, bool is_matrix) {
+    auto numbers = [](const std::string& s) {
+        std::vector<Value> out;
+        std::string tok;
+        std::istringstream in(s);
+        while (in >> tok) {
+            if (!tok.empty() && tok.back() == ',') tok.pop_back();
+            out.push_back(fl(std::stod(tok)));
+        }
+        return rt::new_list(std::move(out));
+    };
+    if (!is_matrix) return numbers(text);
+    std::vector<Value> rows;
+    std::string row;
+    std::istringstream in(text);
+    while (std::getline(in, row, ';')) rows.push_back(numbers(row));
+    return rt::new_list(std::move(rows));
+}
+
+struct Capability {
+    const char* key;
+    BodyFn body;
+    Check check;
+};
+
+}  // namespace
+
+// Shared with the games tests: runs every SOLVED form and variant and the
+// descriptor example of a capability through its body and check, and checks
+// the descriptor entry's shape.
+void expect_fragment_answers(const char* key, BodyFn body, Check check, std::vector<std::string> inputs,
+                             std::set<std::string> matrices, bool has_explain) {
+    SCOPED_TRACE(key);
+    const json::Value doc = read_fragment(key);
+    ASSERT_TRUE(doc.is_object());
+    const json::Value* proc = doc.find("procedure");
+    ASSERT_TRUE(proc);
+    EXPECT_EQ(proc->find("key")->str(), key);
+    std::vector<std::string> symbols;
+    for (const json::Value& in : proc->find("inputs")->items()) symbols.push_back(in.find("symbol")->str());
+    EXPECT_EQ(symbols, inputs);
+    std::set<std::string> outputs;
+    for (const json::Value& o : proc->find("outputs")->items()) outputs.insert(o.find("symbol")->str());
+    EXPECT_TRUE(outputs.count(proc->find("primary")->str()));
+
+    auto run = [&](const std::vector<Value>& args) {
+        std::vector<std::pair<Value, Value>> given;
+        for (size_t i = 0; i < inputs.size(); ++i) given.emplace_back(rt::new_str(inputs[i]), args[i]);
+        rt::PyResult r = body(args);
+        ASSERT_TRUE(r.ok()) << r.error().debug_text();
+        EXPECT_LE(residual(check(rt::new_dict(given), r.value())), 1e-9);
+    };
+
+    int solved = 0;
+    for (const json::Value& form : doc.find("forms")->items()) {
+        SCOPED_TRACE(form.find("q")->str());
+        if (form.find("outcome")->str() != "SOLVED") {
+            EXPECT_EQ(form.find("key"), nullptr);
+            continue;
+        }
+        ++solved;
+        EXPECT_EQ(form.find("key")->str(), key);
+        std::vector<const json::Value*> variants = {form.find("inputs")};
+        for (const json::Value& chk : form.find("checks")->items()) variants.push_back(chk.find("inputs"));
+        for (const json::Value* ins : variants) {
+            std::vector<Value> args;
+            for (const std::string& s : inputs) args.push_back(input_value(*ins->find(s)));
+            run(args);
+        }
+    }
+    EXPECT_GE(solved, 1);
+
+    const json::Value* cap = doc.find("descriptor")->find("cap");
+    ASSERT_TRUE(cap);
+    EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
+    const size_t runs = cap->find("eq")->items().size();
+    EXPECT_GE(runs, 1u);
+    EXPECT_LE(runs, 25u);
+    const size_t conds = cap->find("conditions")->items().size();
+    EXPECT_GE(conds, 1u);
+    EXPECT_LE(conds, 3u);
+    if (const json::Value* cm = cap->find("cond_math")) {
+        EXPECT_EQ(cm->items().size(), conds);
+    }
+    std::set<std::string> described;
+    for (const json::Value& o : cap->find("outputs")->items()) {
+        described.insert(o.find("symbol")->str());
+        EXPECT_EQ(o.find("unit")->str(), "");
+    }
+    EXPECT_EQ(described, outputs);
+    EXPECT_EQ(cap->find("question")->str(), proc->find("questions")->items()[0].str());
+    std::vector<Value> args;
+    for (const std::string& s : inputs) {
+        const json::Value* pair = cap->find("example")->find(s);
+        ASSERT_TRUE(pair) << s;
+        args.push_back(example_value(pair->items()[0].str(), matrices.count(s) > 0));
+    }
+    run(args);
+
+    const json::Value* explain = doc.find("descriptor")->find("explain");
+    ASSERT_TRUE(explain);
+    EXPECT_EQ(!explain->is_null(), has_explain);
+    if (has_explain) {
+        for (const char* t : {"short", "standard"}) {
+            const std::string& text = explain->find(t)->str();
+            for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1))
+                EXPECT_TRUE(outputs.count(text.substr(p + 5, text.find('}', p) - p - 5))) << text;
+        }
+    }
+}
+
+namespace {
+
+TEST(DecisionsFragments, FormsAndExamplesAnswer) {
+    const std::vector<std::string> mc = {"X", "w", "types"};
+    expect_fragment_answers("ahp_priority_vector", ahp_priority_vector, check_ahp, {"judgments"}, {}, false);
+    expect_fragment_answers("ahp_geometric_mean", ahp_geometric_mean, check_ahp_geometric_mean, {"judgments"}, {}, true);
+    expect_fragment_answers("ahp_consistency_ratio", ahp_consistency_ratio, check_ahp_consistency_ratio,
+                            {"judgments"}, {}, true);
+    expect_fragment_answers("weighted_sum_model", weighted_sum_model, check_weighted_sum_model, mc, {"X"}, true);
+    expect_fragment_answers("weighted_product_model", weighted_product_model, check_weighted_product_model, mc, {"X"},
+                            true);
+    expect_fragment_answers("topsis", topsis, check_topsis, mc, {"X"}, true);
+}
+
+}  // namespace
+}  // namespace qz::opt

@@ -1,0 +1,339 @@
+// Games: the payoff readers, the answers and refusals of the four game
+// capabilities, their checks against doctored answers, an exact oracle on
+// random matrix games, and the capability fragments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+
+#include "kit/kit.h"
+#include "topics/games.h"
+
+namespace qz::opt {
+
+void expect_fragment_answers(const char* key, rt::PyResult (*body)(std::span<const rt::Value>), Check check,
+                             std::vector<std::string> inputs, std::set<std::string> matrices, bool has_explain);
+
+namespace {
+
+using rt::Kind;
+using rt::Rational;
+using rt::Value;
+
+Value fl(double d) { return Value::flt(d); }
+Value row(std::initializer_list<double> xs) {
+    std::vector<Value> v;
+    for (double x : xs) v.push_back(fl(x));
+    return rt::new_list(std::move(v));
+}
+Value mat(std::initializer_list<std::initializer_list<double>> rows) {
+    std::vector<Value> v;
+    for (auto r : rows) v.push_back(row(r));
+    return rt::new_list(std::move(v));
+}
+Value filled(size_t m, size_t n, double x = 1) {
+    return rt::new_list(std::vector<Value>(m, rt::new_list(std::vector<Value>(n, fl(x)))));
+}
+Value dict(std::vector<std::pair<const char*, Value>> items) {
+    std::vector<std::pair<Value, Value>> d;
+    for (auto& [k, v] : items) d.emplace_back(rt::new_str(k), v);
+    return rt::new_dict(std::move(d));
+}
+Value with(const Value& result, const char* key, Value v) {
+    std::vector<std::pair<Value, Value>> items;
+    for (auto& [k, x] : result.as_dict().items) items.emplace_back(k, k.as_str() == key ? v : x);
+    return rt::new_dict(std::move(items));
+}
+
+std::string show(const Value& v) {
+    switch (v.kind()) {
+        case Kind::Float: {
+            char buf[32];
+            for (int p = 1; p <= 17; ++p) {
+                snprintf(buf, sizeof buf, "%.*g", p, v.as_float());
+                if (std::strtod(buf, nullptr) == v.as_float()) break;
+            }
+            return buf;
+        }
+        case Kind::Int: return std::to_string(v.as_int());
+        case Kind::Str: return "'" + std::string(v.as_str()) + "'";
+        case Kind::List: {
+            std::string s = "[";
+            for (size_t i = 0; i < v.as_list().items.size(); ++i) s += (i ? ", " : "") + show(v.as_list().items[i]);
+            return s + "]";
+        }
+        case Kind::Dict: {
+            std::string s;
+            for (auto& [k, x] : v.as_dict().items) s += (s.empty() ? "" : " ") + std::string(k.as_str()) + "=" + show(x);
+            return s;
+        }
+        default: return "?";
+    }
+}
+std::string outcome(const rt::PyResult& r) { return r.ok() ? show(r.value()) : "error: " + r.error().debug_text(); }
+std::string refusal(const std::string& m) { return "error: Value(\"" + m + "\")"; }
+double residual(const rt::PyResult& r) {
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().debug_text());
+    return r.ok() ? r.value().as_float() : NAN;
+}
+rt::PyResult call(rt::PyResult (*body)(std::span<const Value>), std::vector<Value> args) { return body(args); }
+
+const std::string kRect = "the payoff matrix must be a rectangular matrix";
+const std::string kRowRect = "the row payoff matrix must be a rectangular matrix";
+
+// ---------------------------------------------------------------------------
+// Readers
+// ---------------------------------------------------------------------------
+
+TEST(GamesReaders, RefusalsInOrder) {
+    auto one = [](Value M, int limit) {
+        return outcome(kit::guarded([&] {
+            const Payoffs P = read_payoff_matrix(M, "payoff matrix", limit);
+            return Value::integer(static_cast<int64_t>(P.size() * 100 + P[0].size()));
+        }));
+    };
+    EXPECT_EQ(one(rt::new_list({}), 8), refusal(kRect));
+    EXPECT_EQ(one(rt::new_list({rt::new_list({})}), 8), refusal(kRect));
+    EXPECT_EQ(one(rt::new_list({row({1, 2}), row({3})}), 8), refusal(kRect));
+    EXPECT_EQ(one(rt::new_list(std::vector<Value>(9, rt::new_list({}))), 8), refusal(kRect));
+    EXPECT_EQ(one(filled(9, 1), 8), refusal("at most 8 strategies per player"));
+    EXPECT_EQ(one(filled(1, 9), 8), refusal("at most 8 strategies per player"));
+    EXPECT_EQ(one(filled(8, 8), 8), "808");
+    EXPECT_EQ(one(filled(12, 12), 12), "1212");
+    EXPECT_EQ(one(mat({{1, NAN}}), 8), refusal("every number must be finite"));
+    EXPECT_EQ(one(rt::new_list({rt::new_list({Value::boolean(true)})}), 8), refusal("expected a number"));
+
+    const Payoffs P = read_payoff_matrix(mat({{0.1, 2, 3.0}}), "payoff matrix", 8);
+    EXPECT_EQ(P[0][0], Rational(1, 10));
+    EXPECT_EQ(P[0][1], Rational(2));
+    EXPECT_EQ(P[0][2], Rational(3));
+
+    auto two = [](Value A, Value B) {
+        return outcome(kit::guarded([&] {
+            read_bimatrix(A, B, 8);
+            return Value::none();
+        }));
+    };
+    EXPECT_EQ(two(rt::new_list({}), filled(9, 9)), refusal(kRowRect));
+    EXPECT_EQ(two(filled(9, 2), filled(2, 2)), refusal("at most 8 strategies per player"));
+    EXPECT_EQ(two(filled(2, 2), rt::new_list({row({1}), row({1, 2})})),
+              refusal("the column payoff matrix must be a rectangular matrix"));
+    for (const Value& B : {filled(2, 3), filled(3, 2)})
+        EXPECT_EQ(two(filled(2, 2), B), refusal("the row and column payoff matrices must have the same shape"));
+}
+
+// ---------------------------------------------------------------------------
+// Answers
+// ---------------------------------------------------------------------------
+
+TEST(GamesAnswers, ZeroSum2x2) {
+    const std::string two = "give a 2 x 2 payoff matrix (use the general zero-sum game capability otherwise)";
+    struct Case {
+        Value A;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {mat({{3, -1}, {-2, 4}}), "value=1 p_row1=0.6 q_col1=0.5 saddle_point='no'"},
+        {mat({{4, -1}, {-2, 4}}), "value=" + show(fl(14.0 / 11)) + " p_row1=" + show(fl(6.0 / 11)) + " q_col1=" +
+                                      show(fl(5.0 / 11)) + " saddle_point='no'"},
+        {mat({{3, -1}, {-2, 5}}), "value=" + show(fl(13.0 / 11)) + " p_row1=" + show(fl(7.0 / 11)) + " q_col1=" +
+                                      show(fl(6.0 / 11)) + " saddle_point='no'"},
+        {mat({{5, 3}, {4, 1}}), "value=3 saddle_point='yes'"},
+        {mat({{5, 4}, {4, 1}}), "value=4 saddle_point='yes'"},
+        {mat({{2, 2}, {2, 2}}), "value=2 saddle_point='yes'"},
+        {mat({{0.1, 0.3}, {0.3, 0.1}}), "value=0.2 p_row1=0.5 q_col1=0.5 saddle_point='no'"},
+        {filled(2, 3), refusal(two)},
+        {filled(3, 3), refusal(two)},
+        {filled(1, 2), refusal(two)},
+        {filled(13, 13), refusal("at most 12 strategies per player")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(outcome(call(zero_sum_2x2, {c.A})), c.expected) << show(c.A);
+}
+
+TEST(GamesAnswers, ZeroSumGame) {
+    struct Case {
+        Value A;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {mat({{3, -1, 2}, {-2, 4, 1}, {0, 1, -1}}),
+         "value=1 row_strategy_example=[0.6, 0.4, 0] col_strategy_example=[0.5, 0.5, 0]"},
+        {mat({{5}}), "value=5 row_strategy_example=[1] col_strategy_example=[1]"},
+        {mat({{5, 3}, {4, 1}}), "value=3 row_strategy_example=[1, 0] col_strategy_example=[0, 1]"},
+        {mat({{-3, -1}, {-2, -4}}), "value=-2.5 row_strategy_example=[0.5, 0.5] col_strategy_example=[0.75, 0.25]"},
+        {filled(13, 2), refusal("at most 12 strategies per player")},
+        {filled(2, 13), refusal("at most 12 strategies per player")},
+        {rt::new_list({row({3, -1, 2}), row({-2, 4})}), refusal(kRect)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(outcome(call(zero_sum_game, {c.A})), c.expected) << show(c.A);
+
+    // A constant game: any pair of probability vectors is optimal.
+    const Value A = mat({{2, 2}, {2, 2}});
+    const Value r = call(zero_sum_game, {A}).value();
+    EXPECT_EQ(show(r.as_dict().items[0].second), "2");
+    EXPECT_LE(residual(check_zero_sum_game(dict({{"A", A}}), r)), 1e-9);
+    EXPECT_LE(residual(check_zero_sum_game(
+                  dict({{"A", A}}), with(with(r, "row_strategy_example", row({0.3, 0.7})), "col_strategy_example",
+                                         row({1, 0})))),
+              1e-9);
+}
+
+TEST(GamesAnswers, Equilibria) {
+    struct Case {
+        Value A, B;
+        std::string expected;
+    };
+    const Value pA = mat({{3, 0}, {5, 1}}), pB = mat({{3, 5}, {0, 1}});
+    const Value penniesA = mat({{1, -1}, {-1, 1}}), penniesB = mat({{-1, 1}, {1, -1}});
+    const Case pure[] = {
+        {pA, pB, "count=1 equilibria=[[2, 2]]"},
+        {mat({{3, 1}, {5, 1}}), pB, "count=2 equilibria=[[1, 2], [2, 2]]"},
+        {mat({{2, 0}, {0, 1}}), mat({{1, 0}, {0, 2}}), "count=2 equilibria=[[1, 1], [2, 2]]"},
+        {penniesA, penniesB, "count=0 equilibria=[]"},
+        {filled(2, 2, 2), filled(2, 2, 2), "count=4 equilibria=[[1, 1], [1, 2], [2, 1], [2, 2]]"},
+        {mat({{7}}), mat({{-1}}), "count=1 equilibria=[[1, 1]]"},
+        {mat({{1, 2, 3}}), mat({{3, 1, 3}}), "count=2 equilibria=[[1, 1], [1, 3]]"},
+        {filled(2, 2), filled(2, 3), refusal("the row and column payoff matrices must have the same shape")},
+        {filled(9, 9), filled(9, 9), refusal("at most 8 strategies per player")},
+    };
+    for (const Case& c : pure) EXPECT_EQ(outcome(call(pure_nash_equilibria, {c.A, c.B})), c.expected) << show(c.A);
+
+    const std::string has_pure =
+        refusal("the game has a pure-strategy equilibrium: its mixed equilibrium is not the only one (ask for the pure "
+                "equilibria)");
+    const Case mixed[] = {
+        {mat({{3, -1}, {-2, 1}}), mat({{-1, 2}, {1, -1}}),
+         "p_row1=0.4 q_col1=0.2857142857142857 row_payoff=0.14285714285714285 col_payoff=0.2"},
+        {mat({{0.3, -0.1}, {-0.2, 0.1}}), mat({{-0.1, 0.2}, {0.1, -0.1}}),
+         "p_row1=0.4 q_col1=0.2857142857142857 row_payoff=0.014285714285714285 col_payoff=0.02"},
+        {penniesA, penniesB, "p_row1=0.5 q_col1=0.5 row_payoff=0 col_payoff=0"},
+        {pA, pB, has_pure},
+        {mat({{1, 0}, {1, 2}}), mat({{0, 1}, {1, 0}}), has_pure},
+        {filled(2, 2), filled(2, 2), has_pure},
+        {filled(3, 3), filled(3, 3), refusal("give 2 x 2 payoff matrices")},
+        {filled(1, 1), filled(1, 1), refusal("give 2 x 2 payoff matrices")},
+        {filled(9, 9), filled(9, 9), refusal("at most 8 strategies per player")},
+    };
+    for (const Case& c : mixed) EXPECT_EQ(outcome(call(mixed_nash_2x2, {c.A, c.B})), c.expected) << show(c.A);
+}
+
+TEST(GamesAnswers, LargestGamesAnswer) {
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> pay(-9, 9);
+    auto random = [&](size_t m, size_t n) {
+        std::vector<Value> rows;
+        for (size_t i = 0; i < m; ++i) {
+            std::vector<Value> r;
+            for (size_t j = 0; j < n; ++j) r.push_back(fl(pay(gen)));
+            rows.push_back(rt::new_list(r));
+        }
+        return rt::new_list(rows);
+    };
+    const Value A12 = random(12, 12);
+    rt::PyResult r = call(zero_sum_game, {A12});
+    ASSERT_TRUE(r.ok()) << r.error().debug_text();
+    EXPECT_LE(residual(check_zero_sum_game(dict({{"A", A12}}), r.value())), 1e-9);
+    const Value A8 = random(8, 8), B8 = random(8, 8);
+    r = call(pure_nash_equilibria, {A8, B8});
+    ASSERT_TRUE(r.ok()) << r.error().debug_text();
+    EXPECT_EQ(residual(check_pure_nash_equilibria(dict({{"A", A8}, {"B", B8}}), r.value())), 0.0);
+}
+
+// On random integer games the two strategies guarantee the value exactly, and
+// 2 x 2 games agree with the closed form.
+TEST(GamesAnswers, OracleOnRandomGames) {
+    std::mt19937 gen(2024);
+    std::uniform_int_distribution<int> pay(-6, 6), size(1, 6);
+    for (int round = 0; round < 60; ++round) {
+        const size_t m = round < 20 ? 2 : size(gen), n = round < 20 ? 2 : size(gen);
+        Payoffs P(m, std::vector<Rational>(n));
+        std::vector<Value> rows;
+        for (size_t i = 0; i < m; ++i) {
+            std::vector<Value> r;
+            for (size_t j = 0; j < n; ++j) {
+                P[i][j] = pay(gen);
+                r.push_back(fl(P[i][j].get_d()));
+            }
+            rows.push_back(rt::new_list(r));
+        }
+        const GameSolution g = zero_sum_lp(P);
+        Rational sx(0), sy(0);
+        for (const Rational& x : g.row) {
+            EXPECT_GE(x, 0);
+            sx += x;
+        }
+        for (const Rational& y : g.col) {
+            EXPECT_GE(y, 0);
+            sy += y;
+        }
+        EXPECT_EQ(sx, 1);
+        EXPECT_EQ(sy, 1);
+        for (size_t j = 0; j < n; ++j) {
+            Rational lo(0);
+            for (size_t i = 0; i < m; ++i) lo += g.row[i] * P[i][j];
+            EXPECT_GE(lo, g.value) << round;
+        }
+        for (size_t i = 0; i < m; ++i) {
+            Rational hi(0);
+            for (size_t j = 0; j < n; ++j) hi += P[i][j] * g.col[j];
+            EXPECT_LE(hi, g.value) << round;
+        }
+        if (m == 2 && n == 2) {
+            const Value two = call(zero_sum_2x2, {rt::new_list(rows)}).value();
+            EXPECT_EQ(two.as_dict().items[0].second.as_float(), kit::float_of(g.value)) << round;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checks
+// ---------------------------------------------------------------------------
+
+TEST(GamesChecks, WithholdDoctoredAnswers) {
+    const Value A = mat({{3, -1}, {-2, 4}});
+    const Value in = dict({{"A", A}});
+    const Value r = call(zero_sum_2x2, {A}).value();
+    EXPECT_LE(residual(check_zero_sum_2x2(in, r)), 1e-15);
+    EXPECT_EQ(residual(check_zero_sum_2x2(in, dict({{"value", fl(1)}, {"saddle_point", rt::new_str("yes")}}))), 1.0);
+    EXPECT_EQ(residual(check_zero_sum_2x2(in, with(r, "p_row1", fl(0)))), 1.0);
+    EXPECT_EQ(residual(check_zero_sum_2x2(in, with(r, "p_row1", fl(1)))), 1.0);
+    EXPECT_GT(residual(check_zero_sum_2x2(in, with(r, "value", fl(1.1)))), 1e-9);
+    const Value saddle = mat({{5, 3}, {4, 1}});
+    const Value mixed_claim = dict({{"value", fl(3)}, {"p_row1", fl(0.5)}, {"q_col1", fl(0.5)}, {"saddle_point", rt::new_str("no")}});
+    EXPECT_EQ(residual(check_zero_sum_2x2(dict({{"A", saddle}}), mixed_claim)), 1.0);
+
+    const Value G = mat({{3, -1, 2}, {-2, 4, 1}, {0, 1, -1}});
+    const Value gin = dict({{"A", G}});
+    const Value gr = call(zero_sum_game, {G}).value();
+    EXPECT_LE(residual(check_zero_sum_game(gin, gr)), 1e-9);
+    EXPECT_GT(residual(check_zero_sum_game(gin, with(gr, "row_strategy_example", row({1, 0, 0})))), 1e-9);
+    EXPECT_GT(residual(check_zero_sum_game(gin, with(gr, "col_strategy_example", row({0, 0, 1})))), 1e-9);
+    EXPECT_EQ(residual(check_zero_sum_game(gin, with(gr, "col_strategy_example", row({0.5, 0.5})))), 1.0);
+
+    const Value pA = mat({{2, 0}, {0, 1}}), pB = mat({{1, 0}, {0, 2}});
+    const Value pin = dict({{"A", pA}, {"B", pB}});
+    const Value pr = call(pure_nash_equilibria, {pA, pB}).value();
+    EXPECT_EQ(residual(check_pure_nash_equilibria(pin, pr)), 0.0);
+    EXPECT_GE(residual(check_pure_nash_equilibria(pin, with(pr, "equilibria", mat({{2, 2}, {1, 1}})))), 1.0);
+    EXPECT_EQ(residual(check_pure_nash_equilibria(pin, with(pr, "count", fl(5)))), 3.0);
+
+    const Value mA = mat({{3, -1}, {-2, 1}}), mB = mat({{-1, 2}, {1, -1}});
+    const Value min = dict({{"A", mA}, {"B", mB}});
+    const Value mr = call(mixed_nash_2x2, {mA, mB}).value();
+    EXPECT_LE(residual(check_mixed_nash_2x2(min, mr)), 1e-15);
+    EXPECT_EQ(residual(check_mixed_nash_2x2(min, with(mr, "p_row1", fl(1)))), 1.0);
+    EXPECT_NEAR(residual(check_mixed_nash_2x2(min, with(mr, "row_payoff", fl(1.0 / 7 + 0.01)))), 0.01, 1e-9);
+}
+
+TEST(GamesFragments, FormsAndExamplesAnswer) {
+    expect_fragment_answers("zero_sum_2x2", zero_sum_2x2, check_zero_sum_2x2, {"A"}, {"A"}, true);
+    expect_fragment_answers("zero_sum_game", zero_sum_game, check_zero_sum_game, {"A"}, {"A"}, true);
+    expect_fragment_answers("pure_nash_equilibria", pure_nash_equilibria, check_pure_nash_equilibria, {"A", "B"},
+                            {"A", "B"}, true);
+    expect_fragment_answers("mixed_nash_2x2", mixed_nash_2x2, check_mixed_nash_2x2, {"A", "B"}, {"A", "B"}, true);
+}
+
+}  // namespace
+}  // namespace qz::opt
