@@ -1,0 +1,233 @@
+// The single-period newsvendor: the shared price rule, uniform demand and
+// normal demand in floating point, discrete demand in exact fractions. Each
+// order quantity comes from the critical ratio (p - c)/(p - s).
+#include "topics/newsvendor.h"
+
+#include <vector>
+
+#include "runtime/normal.h"
+#include "runtime/rational.h"
+#include "topics/inventory.h"
+
+namespace qz::opt {
+
+using kit::Flt;
+using kit::Num;
+using rt::PyResult;
+using rt::Value;
+
+using inv::rel_gap;
+
+namespace {
+
+// NormalDist().inv_cdf(x), with the runtime's message outside 0 < x < 1.
+Flt inv_cdf(Flt x) { return Flt::of(rt::unwrap(rt::normal_dist_method("inv_cdf", Value::flt(x.v)))); }
+
+}  // namespace
+
+PyResult check_newsvendor_prices(const Value& p, const Value& c, const Value& s) {
+    return kit::guarded([&]() -> Value {
+        inv::require_finite({p, c, s});
+        // The chain s < c < p: the second comparison only when the first holds.
+        if (!(Num::of(s) < Num::of(c) && Num::of(c) < Num::of(p)))
+            kit::fail_value("the salvage value, unit cost and price must satisfy salvage < cost < price");
+        return Value::none();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Uniform demand on [lo, hi]
+// ---------------------------------------------------------------------------
+
+PyResult newsvendor_uniform(std::span<const Value> args) {
+    return kit::bind<5>("newsvendor_uniform", args,
+                        [](const Value& p_, const Value& c_, const Value& lo_, const Value& hi_, const Value& s_) {
+        rt::unwrap(check_newsvendor_prices(p_, c_, s_));
+        inv::require_finite({lo_, hi_});
+        if (!(Num::integer(0) <= Num::of(lo_) && Num::of(lo_) < Num::of(hi_)))
+            kit::fail_value("uniform demand needs 0 <= lower < upper");
+        const Flt p = Flt::of(p_), c = Flt::of(c_), lo = Flt::of(lo_), hi = Flt::of(hi_), s = Flt::of(s_);
+        const Flt cr = (p - c) / (p - s);
+        const Flt Q = lo + cr * (hi - lo);
+        const Flt shortage = inv::square(hi - Q) / (Flt(2.0) * (hi - lo));
+        const Flt sales = (lo + hi) / 2.0 - shortage;
+        const Flt profit = (p - s) * sales - (c - s) * Q;
+        kit::Outputs o;
+        o.add("critical_ratio", cr.v).add("Q", Q.v).add("expected_profit", profit.v);
+        return o.dict();
+    });
+}
+
+// The share of the demand interval below Q is the critical ratio, and the
+// reported profit is the expected profit at Q.
+PyResult check_newsvendor_uniform(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return inv::not_certified();
+        const kit::DictView in(inputs), out(result);
+        const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
+        const Flt lo = inv::num_at(in, "lo"), hi = inv::num_at(in, "hi"), s = inv::num_get0(in, "s");
+        const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
+        const Flt g1 = rel_gap((Q - lo) / (hi - lo), (p - c) / (p - s));
+        const Flt g2 = rel_gap(
+            profit, (p - s) * ((lo + hi) / 2.0 - inv::square(hi - Q) / (Flt(2.0) * (hi - lo))) - (c - s) * Q);
+        return kit::fmax2(g1, g2).value();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Discrete demand, exact
+// ---------------------------------------------------------------------------
+
+PyResult newsvendor_discrete_profit(const Value& p_, const Value& c_, const Value& s_, const Value& demands,
+                                    const Value& probs, const Value& Q_) {
+    return kit::guarded([&]() -> Value {
+        const Num p = Num::of(p_), c = Num::of(c_), s = Num::of(s_), Q = Num::of(Q_);
+        const std::vector<Value> ds = kit::items_of(demands), qs = kit::items_of(probs);
+        std::vector<Num> terms;
+        for (size_t k = 0; k < ds.size() && k < qs.size(); ++k) {
+            const Num d = Num::of(ds[k]), q = Num::of(qs[k]);
+            const Num sold = kit::min2(d, Q);
+            const Num left = kit::max2(Q - d, Num::integer(0));
+            terms.push_back(q * ((p * sold + s * left) - c * Q));
+        }
+        return kit::py_sum(terms).to_value();
+    });
+}
+
+PyResult newsvendor_discrete(std::span<const Value> args) {
+    return kit::bind<5>("newsvendor_discrete", args,
+                        [](const Value& p_, const Value& c_, const Value& demands_v, const Value& probs_v,
+                           const Value& s_) {
+        rt::unwrap(check_newsvendor_prices(p_, c_, s_));
+        const std::vector<Value> demands = kit::items_of(demands_v), probs = kit::items_of(probs_v);
+        if (demands.size() != probs.size() || demands.empty())
+            kit::fail_value("give one probability per demand value");
+        std::vector<Num> written;
+        bool negative = false;
+        for (const Value& q : probs) {
+            written.push_back(Num::of(q));
+            negative = (written.back() < Num::integer(0)) || negative;
+        }
+        if (negative || Num::flt(1e-9) < abs(kit::py_sum(written) - Num::integer(1)))
+            kit::fail_value("the probabilities must be >= 0 and sum to 1");
+        bool unordered = false;
+        for (size_t k = 1; k < demands.size(); ++k)
+            unordered = (Num::of(demands[k]) <= Num::of(demands[k - 1])) || unordered;
+        if (unordered || Num::of(demands[0]) < Num::integer(0))
+            kit::fail_value("demand values must be >= 0 and increasing");
+
+        // Probabilities scaled exactly to sum to 1.
+        std::vector<Num> q;
+        for (const Value& v : probs) q.push_back(Num::exact(kit::exact_of(v)));
+        const Num total = kit::py_sum(q);
+        for (Num& x : q) x = x / total;
+        const Num P = Num::exact(kit::exact_of(p_)), C = Num::exact(kit::exact_of(c_));
+        const Num S = Num::exact(kit::exact_of(s_));
+        const Num cr = (P - C) / (P - S);
+
+        // The smallest listed demand whose cumulative probability reaches the ratio.
+        Num cumulative = Num::exact(rt::Rational(0));
+        size_t chosen = demands.size();
+        for (size_t k = 0; k < demands.size(); ++k) {
+            cumulative = cumulative + q[k];
+            if (cr <= cumulative) {
+                chosen = k;
+                break;
+            }
+        }
+        if (chosen == demands.size()) kit::fail(rt::PyError::other("no listed demand reaches the critical ratio"));
+
+        std::vector<Num> d;
+        for (const Value& v : demands) d.push_back(Num::exact(kit::exact_of(v)));
+        const Num Q = Num::exact(kit::exact_of(demands[chosen]));
+        std::vector<Num> terms;
+        for (size_t k = 0; k < d.size(); ++k)
+            terms.push_back(q[k] * ((P * kit::min2(d[k], Q) + S * kit::max2(Q - d[k], Num::integer(0))) - C * Q));
+        const Num profit = kit::py_sum(terms);
+
+        kit::Outputs o;
+        o.add("critical_ratio", rt::rational_to_double(cr.q()));
+        o.add("Q", Flt::of(demands[chosen]).v);
+        o.add("expected_profit", rt::rational_to_double(profit.q()));
+        return o.dict();
+    });
+}
+
+// The reported profit is the expected profit of the reported order, and no
+// listed order earns more (floats, probabilities as given).
+PyResult check_newsvendor_discrete(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return inv::not_certified();
+        const kit::DictView in(inputs), out(result);
+        const Value p = in.at("p"), c = in.at("c"), demands = in.at("demands"), probs = in.at("probs");
+        const Value s_given = in.get("s");
+        const Value s = s_given.is_none() ? Value::flt(0.0) : s_given;
+        const Value Q = out.at("Q");
+        const Num profit = Num::of(out.at("expected_profit"));
+        auto earned = [&](const Value& order) {
+            return Num::of(rt::unwrap(newsvendor_discrete_profit(p, c, s, demands, probs, order)));
+        };
+        const Num g1 = kit::rel_gap(profit, earned(Q));
+        std::vector<Num> excess;
+        for (const Value& d : kit::items_of(demands)) excess.push_back(kit::max2(Num::flt(0.0), earned(d) - profit));
+        if (excess.empty()) kit::fail_value("max() arg is an empty sequence");
+        Num largest = excess[0];
+        for (size_t k = 1; k < excess.size(); ++k) largest = kit::max2(largest, excess[k]);
+        const Num g2 = largest / kit::max2(Num::flt(1.0), abs(profit));
+        return kit::max2(g1, g2).to_value();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Normal demand
+// ---------------------------------------------------------------------------
+
+PyResult newsvendor_normal(std::span<const Value> args) {
+    return kit::bind<5>("newsvendor_normal", args,
+                        [](const Value& p_, const Value& c_, const Value& mu_, const Value& sigma_, const Value& s_) {
+        rt::unwrap(check_newsvendor_prices(p_, c_, s_));
+        inv::require_finite({mu_, sigma_});
+        const Flt p = Flt::of(p_), c = Flt::of(c_), mu = Flt::of(mu_), sigma = Flt::of(sigma_), s = Flt::of(s_);
+        if (sigma <= 0.0) kit::fail_value("the standard deviation of demand must be > 0");
+        const Flt cr = (p - c) / (p - s);
+        // Prices far apart in magnitude can round the ratio to 0 or 1, where
+        // no quantile exists.
+        if (cr <= 0.0 || Flt(1.0) <= cr)
+            kit::fail_value("the critical ratio (p - c)/(p - s) is too close to 0 or 1 to compute an order quantity");
+        const Flt z = inv_cdf(cr);
+        const Flt Q = mu + z * sigma;
+        // Standard normal loss at z, with 1 - F(z) taken as 1 - cr.
+        const Flt loss = Flt(rt::normal_pdf(z.v)) - z * (Flt(1.0) - cr);
+        const Flt shortage = sigma * loss;
+        const Flt sales = mu - shortage;
+        const Flt profit = (p - s) * sales - (c - s) * Q;
+        kit::Outputs o;
+        o.add("critical_ratio", cr.v).add("Q", Q.v).add("expected_profit", profit.v);
+        o.add("expected_shortage", shortage.v);
+        return o.dict();
+    });
+}
+
+// Q sits at the critical fractile, measured in quantile space and scaled so
+// that the rounding of Q itself does not count; the reported profit follows
+// from the reported shortage.
+PyResult check_newsvendor_normal(const Value& inputs, const Value& result) {
+    return kit::guarded([&]() -> Value {
+        if (!outputs_finite(result)) return inv::not_certified();
+        const kit::DictView in(inputs), out(result);
+        const Flt s = inv::num_get0(in, "s");
+        const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
+        const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
+        const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
+        const Flt shortage = inv::num_at(out, "expected_shortage");
+        const Flt cr = (p - c) / (p - s);
+        const Flt z = inv_cdf(cr);
+        const Flt fractile = kit::fabs(Flt(rt::normal_cdf(z.v)) - cr);
+        const Flt quantile = kit::fabs((Q - mu) / sigma - z) / kit::fmax2(1.0, kit::fabs(Q) / sigma);
+        const Flt g1 = kit::fmax2(fractile, quantile);
+        const Flt g2 = rel_gap(profit, (p - s) * (mu - shortage) - (c - s) * Q);
+        return kit::fmax2(g1, g2).value();
+    });
+}
+
+}  // namespace qz::opt

@@ -1,0 +1,62 @@
+// Single-period newsvendor models (uniform, discrete and normal demand) and
+// the service-level stock rules on normal demand (reorder point, order-up-to
+// level, Littlewood's two-fare protection level). Bodies take the inputs in
+// their dispatch row's order and return the answer Dict; checks return the
+// residual of the defining relations at the reported values (1.0 when a
+// reported number is not finite).
+#pragma once
+
+#include "procedure.h"
+#include "runtime/value.h"
+
+namespace qz::opt {
+
+// The price rule of the three newsvendor bodies, run first by each: the
+// three prices finite ("every input must be a finite number"), then
+// salvage < cost < price ("the salvage value, unit cost and price must
+// satisfy salvage < cost < price"). None, or that Value error.
+rt::PyResult check_newsvendor_prices(const rt::Value& p, const rt::Value& c, const rt::Value& s);
+
+// newsvendor_uniform(p, c, lo, hi, s) -> {critical_ratio, Q, expected_profit}.
+// "uniform demand needs 0 <= lower < upper".
+rt::PyResult newsvendor_uniform(std::span<const rt::Value> args);
+rt::PyResult check_newsvendor_uniform(const rt::Value& inputs, const rt::Value& result);
+
+// newsvendor_discrete(p, c, demands, probs, s) -> {critical_ratio, Q, expected_profit},
+// exact. Messages after the price rule: "give one probability per demand
+// value", "the probabilities must be >= 0 and sum to 1", "demand values must
+// be >= 0 and increasing".
+rt::PyResult newsvendor_discrete(std::span<const rt::Value> args);
+rt::PyResult check_newsvendor_discrete(const rt::Value& inputs, const rt::Value& result);
+// The expected profit of ordering Q, in the arithmetic of its arguments,
+// with the probabilities as given (not scaled).
+rt::PyResult newsvendor_discrete_profit(const rt::Value& p, const rt::Value& c, const rt::Value& s,
+                                        const rt::Value& demands, const rt::Value& probs, const rt::Value& Q);
+
+// newsvendor_normal(p, c, mu, sigma, s) -> {critical_ratio, Q, expected_profit, expected_shortage}.
+// "the standard deviation of demand must be > 0"; "the critical ratio
+// (p - c)/(p - s) is too close to 0 or 1 to compute an order quantity".
+rt::PyResult newsvendor_normal(std::span<const rt::Value> args);
+rt::PyResult check_newsvendor_normal(const rt::Value& inputs, const rt::Value& result);
+
+// reorder_point(d, L, sigma, SL) -> {reorder_point, safety_stock, z, lead_time_demand}.
+// "demand must be >= 0, lead time > 0 and the standard deviation >= 0";
+// "the service level must be at least 0.5 and below 1 (e.g. 0.95)".
+rt::PyResult reorder_point(std::span<const rt::Value> args);
+rt::PyResult check_reorder_point(const rt::Value& inputs, const rt::Value& result);
+
+// order_up_to_level(d, sigma, R, L, SL) -> {order_up_to_level, safety_stock, z}.
+// "demand and its standard deviation must be >= 0, the review period > 0 and
+// the lead time >= 0"; "the service level must be at least 0.5 and below 1".
+rt::PyResult order_up_to_level(std::span<const rt::Value> args);
+rt::PyResult check_order_up_to_level(const rt::Value& inputs, const rt::Value& result);
+
+// littlewood_protection(p1, p2, mu, sigma, capacity) -> {protection_level, z[, booking_limit]}.
+// "the discount fare must be positive and below the full fare"; "the
+// standard deviation of full-fare demand must be > 0"; "the fare ratio p2/p1
+// is too close to 0 or 1 to compute a protection level"; the capacity (None:
+// no booking limit) is validated after the computation: "capacity must be > 0".
+rt::PyResult littlewood_protection(std::span<const rt::Value> args);
+rt::PyResult check_littlewood_protection(const rt::Value& inputs, const rt::Value& result);
+
+}  // namespace qz::opt

@@ -1,0 +1,550 @@
+// Inventory order quantities, break-even point and linear-demand pricing:
+// answers and refusals through the dispatch rows, validation order, answers
+// that must not be certified, checks that withhold doctored answers, and the
+// capability fragments of the whole inventory group (records, forms, check
+// variants and descriptor entries).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dispatch.h"
+#include "json/json.h"
+#include "runtime/rational.h"
+#include "topics/inventory.h"
+
+namespace qz::opt {
+namespace {
+
+using rt::Kind;
+using rt::Value;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Value str(const std::string& s) { return rt::new_str(s); }
+Value fl(double d) { return Value::flt(d); }
+Value floats(std::initializer_list<double> xs) {
+    std::vector<Value> v;
+    for (double x : xs) v.push_back(fl(x));
+    return rt::new_list(std::move(v));
+}
+
+// Named inputs as a request gives them (numbers as Floats).
+using Named = std::vector<std::pair<std::string, Value>>;
+
+Value dict_of(const Named& in) {
+    std::vector<std::pair<Value, Value>> items;
+    for (const auto& [k, v] : in) items.emplace_back(str(k), v);
+    return rt::new_dict(std::move(items));
+}
+
+double residual_of(const rt::PyResult& r) {
+    if (!r.ok()) return kNaN;
+    const Value& v = r.value();
+    if (v.is(Kind::Float)) return v.as_float();
+    if (v.is(Kind::Int)) return static_cast<double>(v.as_int());
+    return kNaN;
+}
+
+struct Answer {
+    rt::PyResult result;
+    double residual = kNaN;
+};
+
+// The body of the key's dispatch row with absent inputs filled by the row's
+// defaults, and its check on exactly the given inputs.
+Answer solve(const std::string& key, const Named& in) {
+    const DispatchRow* row = find_dispatch_row(key);
+    EXPECT_TRUE(row && row->body && row->check) << key;
+    if (!row || !row->body) return {rt::PyError::other("no row"), kNaN};
+    std::vector<Value> args;
+    for (const DispatchArg& a : row->inputs()) {
+        const Value* given = nullptr;
+        for (const auto& [k, v] : in)
+            if (k == a.symbol) given = &v;
+        args.push_back(given ? *given : default_value(a));
+    }
+    Answer out{row->body(args)};
+    if (out.result.ok()) out.residual = residual_of(row->check(dict_of(in), out.result.value()));
+    return out;
+}
+
+double output(const Value& dict, const std::string& name) {
+    for (const auto& [k, v] : dict.as_dict().items)
+        if (k.as_str() == name) return v.as_float();
+    ADD_FAILURE() << "no output " << name;
+    return kNaN;
+}
+
+std::vector<std::string> output_names(const Value& dict) {
+    std::vector<std::string> names;
+    for (const auto& [k, v] : dict.as_dict().items) names.emplace_back(k.as_str());
+    return names;
+}
+
+// One expected output: exact when tol is 0, else within a relative tol.
+struct Out {
+    const char* name;
+    double value;
+    double tol = 0.0;
+};
+
+struct AnswerCase {
+    const char* key;
+    Named in;
+    std::vector<Out> out;
+};
+
+void expect_answer(const AnswerCase& c) {
+    Answer a = solve(c.key, c.in);
+    ASSERT_TRUE(a.result.ok()) << a.result.error().debug_text();
+    std::vector<std::string> names;
+    for (const Out& o : c.out) names.emplace_back(o.name);
+    EXPECT_EQ(output_names(a.result.value()), names);
+    for (const Out& o : c.out) {
+        const double got = output(a.result.value(), o.name);
+        EXPECT_TRUE(got == got) << o.name;
+        if (o.tol == 0.0) {
+            EXPECT_EQ(got, o.value) << o.name;
+        } else {
+            EXPECT_NEAR(got, o.value, o.tol * std::fabs(o.value)) << o.name;
+        }
+    }
+    EXPECT_LE(a.residual, 1e-9);
+}
+
+void expect_refusal(const std::string& key, const Named& in, const std::string& message) {
+    Answer a = solve(key, in);
+    ASSERT_FALSE(a.result.ok()) << key;
+    EXPECT_EQ(a.result.error().kind, rt::ErrKind::Value);
+    EXPECT_EQ(a.result.error().message, message);
+}
+
+// No answer: the body fails with an error that is not a Value error, or its
+// check does not certify the result.
+void expect_no_answer(const std::string& key, const Named& in) {
+    Answer a = solve(key, in);
+    if (!a.result.ok()) {
+        EXPECT_NE(a.result.error().kind, rt::ErrKind::Value) << a.result.error().message;
+    } else {
+        EXPECT_FALSE(a.residual <= 1e-9) << "residual " << a.residual;
+    }
+}
+
+const Value D1200 = fl(1200);
+
+// ---------------------------------------------------------------------------
+// Answers
+// ---------------------------------------------------------------------------
+
+TEST(InventoryAnswers, OrderQuantities) {
+    const Value brk = floats({0, 1000, 2000}), prc = floats({5, 4.8, 4.75});
+    const Named disc = {{"D", fl(5000)}, {"S", fl(49)}, {"i_rate", fl(0.2)}, {"breaks", brk}, {"prices", prc}};
+    auto with = [&](const char* k, Value v) {
+        Named n = disc;
+        for (auto& [name, x] : n)
+            if (name == k) x = v;
+        return n;
+    };
+    const AnswerCase cases[] = {
+        {"eoq", {{"D", D1200}, {"S", fl(50)}, {"H", fl(3)}},
+         {{"Q", 200.0}, {"total_cost", 600.0}, {"orders_per_period", 6.0}, {"cycle_time", 1.0 / 6.0}}},
+        {"eoq", {{"D", fl(1000)}, {"S", fl(10)}, {"H", fl(0.5)}},
+         {{"Q", 200.0}, {"total_cost", 100.0}, {"orders_per_period", 5.0}, {"cycle_time", 0.2}}},
+        {"epq_production_lot", {{"D", fl(1000)}, {"P", fl(2000)}, {"S", fl(100)}, {"H", fl(4)}},
+         {{"Q", std::sqrt(100000.0), 1e-15},
+          {"max_inventory", std::sqrt(100000.0) / 2, 1e-15},
+          {"total_cost", std::sqrt(400000.0), 1e-15},
+          {"runs_per_period", 1000 / std::sqrt(100000.0), 1e-15}}},
+        {"eoq_planned_shortages", {{"D", D1200}, {"S", fl(50)}, {"H", fl(3)}, {"B", fl(6)}},
+         {{"Q", std::sqrt(60000.0), 1e-15},
+          {"max_backorder", std::sqrt(60000.0) / 3, 1e-15},
+          {"max_inventory", 2 * std::sqrt(60000.0) / 3, 1e-15},
+          {"total_cost", std::sqrt(240000.0), 1e-15}}},
+        {"eoq_quantity_discount", disc, {{"order_quantity", 1000.0}, {"total_cost", 24725.0}, {"unit_price", 4.8}}},
+        {"eoq_quantity_discount", with("prices", floats({5, 6.68, 4.75})),
+         {{"order_quantity", 2000.0}, {"total_cost", 24822.5}, {"unit_price", 4.75}}},
+        {"eoq_quantity_discount", with("breaks", floats({0, 1001, 2000})),
+         {{"order_quantity", 1001.0}, {"total_cost", 24725.235244755244}, {"unit_price", 4.8}}},
+        {"eoq_quantity_discount", with("breaks", floats({1, 1000, 2000})),
+         {{"order_quantity", 1000.0}, {"total_cost", 24725.0}, {"unit_price", 4.8}}},
+        {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0})); n[4].second = floats({5}); return n; }(),
+         {{"order_quantity", 700.0}, {"total_cost", 25700.0}, {"unit_price", 5.0}}},
+        // The first tier's order quantity is exactly the next break: that
+        // break at the same price, and the tie stays with the first tier.
+        {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 700})); n[4].second = floats({5, 5}); return n; }(),
+         {{"order_quantity", 700.0}, {"total_cost", 25700.0}, {"unit_price", 5.0}}},
+        // Tiers whose order quantity passes the next break are costed at that
+        // break with the next price: 10 units at 4.9, not 156.5 at 100.
+        {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 10, 20})); n[4].second = floats({5, 4.9, 100}); return n; }(),
+         {{"order_quantity", 10.0}, {"total_cost", 49004.9}, {"unit_price", 4.9}}},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        expect_answer(c);
+    }
+}
+
+TEST(InventoryAnswers, ExactPricing) {
+    const AnswerCase cases[] = {
+        {"break_even_point", {{"F_", fl(5000)}, {"p", fl(25)}, {"v", fl(15)}},
+         {{"quantity", 500.0}, {"revenue", 12500.0}, {"contribution_margin", 10.0}}},
+        {"break_even_point", {{"F_", fl(1200)}, {"p", fl(7.5)}, {"v", fl(4.5)}},
+         {{"quantity", 400.0}, {"revenue", 3000.0}, {"contribution_margin", 3.0}}},
+        {"break_even_point", {{"F_", fl(1201)}, {"p", fl(7.5)}, {"v", fl(4.5)}},
+         {{"quantity", 400.3333333333333}, {"revenue", 3002.5}, {"contribution_margin", 3.0}}},
+        // Exact: 10000/49 and 5.88, where floats would give 204.0816326530612
+        // and 5.880000000000001.
+        {"break_even_point", {{"F_", fl(1200)}, {"p", fl(10.38)}, {"v", fl(4.5)}},
+         {{"quantity", 204.08163265306123}, {"revenue", 2118.3673469387754}, {"contribution_margin", 5.88}}},
+        {"break_even_point", {{"F_", fl(1200)}, {"p", fl(7.5)}, {"v", fl(6.27)}},
+         {{"quantity", 975.609756097561}, {"revenue", 7317.073170731707}, {"contribution_margin", 1.23}}},
+        {"break_even_point", {{"F_", fl(10)}, {"p", fl(-1)}, {"v", fl(-2)}},
+         {{"quantity", 10.0}, {"revenue", -10.0}, {"contribution_margin", 1.0}}},
+        {"break_even_point", {{"F_", fl(-0.0)}, {"p", fl(25)}, {"v", fl(15)}},
+         {{"quantity", 0.0}, {"revenue", 0.0}, {"contribution_margin", 10.0}}},
+        {"revenue_max_linear_demand", {{"alpha", fl(1000)}, {"beta", fl(20)}},
+         {{"price", 25.0}, {"quantity", 500.0}, {"revenue", 12500.0}}},
+        {"revenue_max_linear_demand", {{"alpha", fl(600)}, {"beta", fl(3)}},
+         {{"price", 100.0}, {"quantity", 300.0}, {"revenue", 30000.0}}},
+        {"revenue_max_linear_demand", {{"alpha", fl(1001)}, {"beta", fl(20)}},
+         {{"price", 25.025}, {"quantity", 500.5}, {"revenue", 12525.0125}}},
+        {"revenue_max_linear_demand", {{"alpha", fl(0.3)}, {"beta", fl(0.1)}},
+         {{"price", 1.5}, {"quantity", 0.15}, {"revenue", 0.225}}},
+        {"profit_max_linear_demand", {{"a", fl(100)}, {"b", fl(2)}, {"cv", fl(20)}, {"F_", fl(300)}},
+         {{"quantity", 20.0}, {"price", 60.0}, {"profit", 500.0}}},
+        {"profit_max_linear_demand", {{"a", fl(50)}, {"b", fl(0.5)}, {"cv", fl(10)}},
+         {{"quantity", 40.0}, {"price", 30.0}, {"profit", 800.0}}},
+        {"profit_max_linear_demand", {{"a", fl(50)}, {"b", fl(0.79)}, {"cv", fl(10)}, {"F_", fl(0)}},
+         {{"quantity", 25.31645569620253}, {"price", 30.0}, {"profit", 506.32911392405066}}},
+        {"profit_max_linear_demand", {{"a", fl(100)}, {"b", fl(3)}, {"cv", fl(20)}, {"F_", fl(300)}},
+         {{"quantity", 13.333333333333334}, {"price", 60.0}, {"profit", 233.33333333333334}}},
+        {"profit_max_linear_demand", {{"a", fl(-5)}, {"b", fl(1)}, {"cv", fl(-10)}},
+         {{"quantity", 2.5}, {"price", -7.5}, {"profit", 6.25}}},
+        {"profit_max_linear_demand", {{"a", fl(100)}, {"b", fl(2)}, {"cv", fl(20)}, {"F_", fl(10000)}},
+         {{"quantity", 20.0}, {"price", 60.0}, {"profit", -9200.0}}},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        expect_answer(c);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Refusals and validation order
+// ---------------------------------------------------------------------------
+
+TEST(InventoryRefusals, MessagesInValidationOrder) {
+    const std::string finite = "every input must be a finite number";
+    const std::string eoq_msg = "demand, ordering cost and holding cost must all be > 0";
+    const std::string epq_msg = "demand, production rate, setup and holding costs must be > 0";
+    const std::string epq_rates = "the production rate must exceed the demand rate";
+    const std::string short_msg = "demand, ordering, holding and shortage costs must all be > 0";
+    const std::string disc_msg = "demand, ordering cost and holding rate must be > 0";
+    const std::string one_price = "give one price per quantity break";
+    const std::string first_break = "the first price break must start at 0 or 1 unit";
+    const std::string increasing = "quantity breaks must increase and prices must be > 0";
+    const std::string be_price = "the price must exceed the variable cost per unit, otherwise no break-even point exists";
+    const std::string rev_msg = "demand q = alpha - beta p needs alpha > 0 and beta > 0";
+    const std::string slope = "the demand slope b must be > 0 (price falls as quantity rises)";
+    const std::string intercept =
+        "the demand intercept must exceed the marginal cost, otherwise no positive output is profitable";
+    auto disc = [](Value D, Value i, Value breaks, Value prices) {
+        return Named{{"D", D}, {"S", fl(49)}, {"i_rate", i}, {"breaks", breaks}, {"prices", prices}};
+    };
+    const Value brk = floats({0, 1000, 2000}), prc = floats({5, 4.8, 4.75});
+    struct Case {
+        const char* key;
+        Named in;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"eoq", {{"D", D1200}, {"S", fl(50)}, {"H", fl(0)}}, eoq_msg},
+        {"eoq", {{"D", fl(-1)}, {"S", fl(50)}, {"H", fl(3)}}, eoq_msg},
+        // Finiteness first, also for a negative or a non-number input.
+        {"eoq", {{"D", fl(-kInf)}, {"S", fl(50)}, {"H", fl(3)}}, finite},
+        {"eoq", {{"D", D1200}, {"S", fl(kNaN)}, {"H", fl(-3)}}, finite},
+        {"eoq", {{"D", Value::boolean(true)}, {"S", fl(50)}, {"H", fl(3)}}, finite},
+        {"epq_production_lot", {{"D", fl(3000)}, {"P", fl(2000)}, {"S", fl(100)}, {"H", fl(4)}}, epq_rates},
+        {"epq_production_lot", {{"D", fl(2000)}, {"P", fl(2000)}, {"S", fl(100)}, {"H", fl(4)}}, epq_rates},
+        {"epq_production_lot", {{"D", fl(1000)}, {"P", fl(2000)}, {"S", fl(0)}, {"H", fl(4)}}, epq_msg},
+        // The positivity test comes before the rates.
+        {"epq_production_lot", {{"D", fl(-5)}, {"P", fl(-10)}, {"S", fl(100)}, {"H", fl(4)}}, epq_msg},
+        {"epq_production_lot", {{"D", fl(1000)}, {"P", fl(kInf)}, {"S", fl(0)}, {"H", fl(4)}}, finite},
+        {"eoq_planned_shortages", {{"D", D1200}, {"S", fl(50)}, {"H", fl(3)}, {"B", fl(0)}}, short_msg},
+        {"eoq_planned_shortages", {{"D", D1200}, {"S", fl(50)}, {"H", fl(3)}, {"B", fl(kNaN)}}, finite},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({0.5, 1000, 2000}), prc), first_break},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({-3, 1000, 2000}), prc), first_break},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({2, 1000, 2000}), prc), first_break},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({0, 1000, 1000}), prc), increasing},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), brk, floats({5, 0, 4.75})), increasing},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({0, 1000}), floats({5})), one_price},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({}), floats({})), one_price},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0), brk, prc), disc_msg},
+        // Ordering of the list tests: lengths, then the first break, then the order.
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({2, 1, 1}), floats({5})), one_price},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({2, 1, 1}), floats({5, 0, 1})), first_break},
+        {"eoq_quantity_discount", disc(fl(-kInf), fl(0.2), brk, prc), finite},
+        {"break_even_point", {{"F_", fl(1200)}, {"p", fl(4)}, {"v", fl(4.5)}}, be_price},
+        {"break_even_point", {{"F_", fl(1200)}, {"p", fl(4.5)}, {"v", fl(4.5)}}, be_price},
+        {"break_even_point", {{"F_", fl(-1)}, {"p", fl(4)}, {"v", fl(4.5)}}, "fixed cost must be >= 0"},
+        {"break_even_point", {{"F_", fl(1200)}, {"p", fl(-kInf)}, {"v", fl(4.5)}}, finite},
+        {"revenue_max_linear_demand", {{"alpha", fl(0)}, {"beta", fl(20)}}, rev_msg},
+        {"revenue_max_linear_demand", {{"alpha", fl(1000)}, {"beta", fl(-1)}}, rev_msg},
+        {"revenue_max_linear_demand", {{"alpha", fl(kNaN)}, {"beta", fl(-1)}}, finite},
+        {"profit_max_linear_demand", {{"a", fl(10)}, {"b", fl(2)}, {"cv", fl(20)}}, intercept},
+        {"profit_max_linear_demand", {{"a", fl(20)}, {"b", fl(2)}, {"cv", fl(20)}}, intercept},
+        // The slope is tested before the intercept.
+        {"profit_max_linear_demand", {{"a", fl(10)}, {"b", fl(0)}, {"cv", fl(20)}}, slope},
+        {"profit_max_linear_demand", {{"a", fl(100)}, {"b", fl(2)}, {"cv", fl(20)}, {"F_", fl(kInf)}}, finite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.message);
+        expect_refusal(c.key, c.in, c.message);
+    }
+}
+
+// Answers whose numbers overflow or underflow are never shown: the body
+// fails with an error that is not a Value error, or the check fails on a
+// reported number that is not finite.
+TEST(InventoryRefusals, NoAnswerBeyondTheFloatRange) {
+    const Value brk = floats({0, 1000, 2000}), prc = floats({5, 4.8, 4.75});
+    struct Case {
+        const char* key;
+        Named in;
+    };
+    const Case cases[] = {
+        {"eoq", {{"D", fl(1e-200)}, {"S", fl(1e-200)}, {"H", fl(1)}}},
+        {"eoq", {{"D", fl(1e200)}, {"S", fl(1e100)}, {"H", fl(1e10)}}},
+        {"epq_production_lot", {{"D", fl(1e200)}, {"P", fl(2e200)}, {"S", fl(1e100)}, {"H", fl(1e10)}}},
+        {"epq_production_lot", {{"D", fl(1e-200)}, {"P", fl(2e-200)}, {"S", fl(1e-200)}, {"H", fl(1)}}},
+        {"eoq_planned_shortages", {{"D", fl(1e-200)}, {"S", fl(1e-200)}, {"H", fl(1)}, {"B", fl(1)}}},
+        {"eoq_planned_shortages", {{"D", fl(1e200)}, {"S", fl(1e100)}, {"H", fl(1e10)}, {"B", fl(1e10)}}},
+        {"eoq_quantity_discount", {{"D", fl(1e300)}, {"S", fl(1e300)}, {"i_rate", fl(0.2)}, {"breaks", brk}, {"prices", prc}}},
+        {"eoq_quantity_discount", {{"D", fl(1e300)}, {"S", fl(1e300)}, {"i_rate", fl(0.2)}, {"breaks", floats({0})}, {"prices", floats({5})}}},
+        {"eoq_quantity_discount", {{"D", fl(5000)}, {"S", fl(49)}, {"i_rate", fl(1e-300)}, {"breaks", brk}, {"prices", floats({1e-300, 1e-300, 1e-300})}}},
+        {"break_even_point", {{"F_", fl(1e308)}, {"p", fl(1e-300)}, {"v", fl(0)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        expect_no_answer(c.key, c.in);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checks
+// ---------------------------------------------------------------------------
+
+// A copy of a result Dict with one output replaced.
+Value with_output(const Value& dict, const std::string& name, Value v) {
+    std::vector<std::pair<Value, Value>> items = dict.as_dict().items;
+    for (auto& [k, x] : items)
+        if (k.as_str() == name) x = v;
+    return rt::new_dict(std::move(items));
+}
+
+struct DoctorCase {
+    const char* key;
+    Named in;
+    std::vector<std::string> read;    // outputs the check tests
+    std::vector<std::string> unread;  // outputs it leaves alone
+};
+
+// Every output the check reads, moved by a relative 1e-6, is withheld; an
+// output it leaves alone does not change the residual; an output that is not
+// finite is never certified.
+void expect_doctored_withheld(const DoctorCase& c) {
+    const DispatchRow* row = find_dispatch_row(c.key);
+    Answer a = solve(c.key, c.in);
+    ASSERT_TRUE(a.result.ok());
+    const Value& good = a.result.value();
+    const Value inputs = dict_of(c.in);
+    for (const std::string& name : c.read) {
+        SCOPED_TRACE(name);
+        const double v = output(good, name);
+        const double moved = v == 0.0 ? 1e-6 : v * (1 + 1e-6);
+        EXPECT_GT(residual_of(row->check(inputs, with_output(good, name, fl(moved)))), 1e-9);
+    }
+    for (const std::string& name : c.unread) {
+        SCOPED_TRACE(name);
+        const double v = output(good, name);
+        EXPECT_EQ(residual_of(row->check(inputs, with_output(good, name, fl(v * 1.5 + 1)))), a.residual);
+    }
+    for (const std::string& name : output_names(good)) {
+        SCOPED_TRACE(name + " infinite");
+        EXPECT_EQ(residual_of(row->check(inputs, with_output(good, name, fl(kInf)))), 1.0);
+    }
+}
+
+TEST(InventoryChecks, WithholdDoctoredAnswers) {
+    const DoctorCase cases[] = {
+        {"eoq", {{"D", D1200}, {"S", fl(50)}, {"H", fl(3)}}, {"Q", "total_cost", "orders_per_period"}, {"cycle_time"}},
+        {"epq_production_lot", {{"D", fl(1000)}, {"P", fl(2000)}, {"S", fl(100)}, {"H", fl(4)}},
+         {"Q", "max_inventory", "total_cost"}, {"runs_per_period"}},
+        {"eoq_planned_shortages", {{"D", D1200}, {"S", fl(50)}, {"H", fl(3)}, {"B", fl(6)}},
+         {"Q", "max_backorder", "max_inventory", "total_cost"}, {}},
+        {"eoq_quantity_discount",
+         {{"D", fl(5000)}, {"S", fl(49)}, {"i_rate", fl(0.2)}, {"breaks", floats({0, 1000, 2000})}, {"prices", floats({5, 4.8, 4.75})}},
+         {"order_quantity", "total_cost", "unit_price"}, {}},
+        {"break_even_point", {{"F_", fl(5000)}, {"p", fl(25)}, {"v", fl(15)}}, {"quantity"}, {"revenue", "contribution_margin"}},
+        {"revenue_max_linear_demand", {{"alpha", fl(1000)}, {"beta", fl(20)}}, {"price", "revenue"}, {"quantity"}},
+        {"profit_max_linear_demand", {{"a", fl(100)}, {"b", fl(2)}, {"cv", fl(20)}, {"F_", fl(300)}},
+         {"quantity", "profit"}, {"price"}},
+    };
+    for (const DoctorCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        expect_doctored_withheld(c);
+    }
+}
+
+TEST(InventoryChecks, QuantityDiscountCandidates) {
+    const Named in = {{"D", fl(5000)}, {"S", fl(49)}, {"i_rate", fl(0.2)}, {"breaks", floats({0, 1000, 2000})},
+                      {"prices", floats({5, 4.8, 4.75})}};
+    auto residual = [&](double q, double tc, double p) {
+        Value r = rt::new_dict({{str("order_quantity"), fl(q)}, {str("total_cost"), fl(tc)}, {str("unit_price"), fl(p)}});
+        return residual_of(check_eoq_quantity_discount(dict_of(in), r));
+    };
+    EXPECT_EQ(residual(1000, 24725, 4.8), 0.0);
+    // A dearer tier reported at its own cost: the cheaper candidate withholds it.
+    EXPECT_NEAR(residual(2000, 24822.5, 4.75), (24822.5 - 24725) / 24822.5, 1e-15);
+    EXPECT_EQ(residual(1000, 24725, 4.9), 1.0);       // a price not in the list
+    EXPECT_EQ(residual(999, 24725, 4.8), 1.0);        // below the tier's minimum
+    EXPECT_LE(residual(1000 - 1e-10, 24725, 4.8), 1e-9);
+    // A check that raises (a missing output) is not a residual.
+    EXPECT_FALSE(check_eoq_quantity_discount(dict_of(in), rt::new_dict({{str("total_cost"), fl(1)}})).ok());
+}
+
+TEST(InventoryChecks, WorkBudgetStopsTheTierSearch) {
+    rt::set_work_limit(rt::tl_work_budget.steps + 20);
+    Answer a = solve("eoq_quantity_discount", {{"D", fl(5000)}, {"S", fl(49)}, {"i_rate", fl(0.2)},
+                                               {"breaks", floats({0, 1000, 2000})}, {"prices", floats({5, 4.8, 4.75})}});
+    rt::clear_work_limit();
+    rt::reset_work_exhausted();
+    ASSERT_FALSE(a.result.ok());
+    EXPECT_EQ(a.result.error(), rt::PyError::unsupported("work limit"));
+}
+
+// ---------------------------------------------------------------------------
+// Capability fragments of the inventory group
+// ---------------------------------------------------------------------------
+
+json::Value read_fragment(const std::string& key) {
+    std::ifstream in("assets/capabilities/" + key + ".json");
+    EXPECT_TRUE(in) << key;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = json::parse_json_text(ss.str());
+    EXPECT_TRUE(doc.ok()) << key;
+    return doc.ok() ? doc.value() : json::Value();
+}
+
+Value input_value(const json::Value& v) {
+    if (v.is_string()) return str(v.str());
+    if (v.is_number()) return fl(*v.as_double());
+    std::vector<Value> items;
+    for (const json::Value& x : v.items()) items.push_back(input_value(x));
+    return rt::new_list(std::move(items));
+}
+
+std::vector<std::string> texts(const json::Value* arr, const char* field = nullptr) {
+    std::vector<std::string> out;
+    if (!arr) return out;
+    for (const json::Value& x : arr->items()) {
+        const json::Value* s = field ? x.find(field) : &x;
+        if (s && s->is_string()) out.push_back(s->str());
+    }
+    return out;
+}
+
+double probability_sum(const json::Value& probs) {
+    double s = 0;
+    for (const json::Value& p : probs.items()) s += *p.as_double();
+    return s;
+}
+
+TEST(InventoryFragments, RecordsFormsAndDescriptorEntries) {
+    // Key, number of worked forms.
+    const std::pair<const char*, size_t> keys[] = {
+        {"eoq", 3}, {"epq_production_lot", 2}, {"eoq_planned_shortages", 1}, {"eoq_quantity_discount", 1},
+        {"break_even_point", 4}, {"revenue_max_linear_demand", 2}, {"profit_max_linear_demand", 3},
+        {"newsvendor_uniform", 1}, {"newsvendor_discrete", 2}, {"newsvendor_normal", 2}, {"reorder_point", 2},
+        {"order_up_to_level", 1}, {"littlewood_protection", 1}};
+    for (const auto& [key, nforms] : keys) {
+        SCOPED_TRACE(key);
+        const json::Value doc = read_fragment(key);
+        ASSERT_TRUE(doc.is_object());
+        const json::Value* proc = doc.find("procedure");
+        ASSERT_TRUE(proc);
+        EXPECT_EQ(proc->find("key")->str(), key);
+        EXPECT_TRUE(proc->find("native")->as_bool());
+        const DispatchRow* row = find_dispatch_row(key);
+        ASSERT_TRUE(row);
+        std::vector<std::string> row_inputs;
+        for (const DispatchArg& a : row->inputs()) row_inputs.emplace_back(a.symbol);
+        EXPECT_EQ(texts(proc->find("inputs"), "symbol"), row_inputs);
+        for (size_t i = 0; i < row->inputs().size(); ++i)
+            EXPECT_EQ(proc->find("inputs")->items()[i].find("required")->as_bool(),
+                      row->inputs()[i].dflt == ArgDefault::Required);
+        const std::vector<std::string> outputs = texts(proc->find("outputs"), "symbol");
+        EXPECT_NE(std::find(outputs.begin(), outputs.end(), proc->find("primary")->str()), outputs.end());
+
+        const json::Value* cap = doc.find("descriptor")->find("cap");
+        ASSERT_TRUE(cap);
+        EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
+        EXPECT_EQ(texts(cap->find("outputs"), "symbol"), outputs);
+        EXPECT_EQ(texts(cap->find("conditions")), texts(proc->find("assumptions")));
+        if (const json::Value* cm = cap->find("cond_math")) {
+            ASSERT_TRUE(cm->is_array());
+            EXPECT_EQ(cm->items().size(), cap->find("conditions")->items().size());
+        }
+        for (const json::Value& r : cap->find("eq")->items()) EXPECT_LE(*r.items()[1].as_int64(), 2);
+        for (const auto& [sym, pair] : cap->find("example")->members())
+            EXPECT_NE(std::find(row_inputs.begin(), row_inputs.end(), sym), row_inputs.end()) << sym;
+        const json::Value* explain = doc.find("descriptor")->find("explain");
+        ASSERT_TRUE(explain && explain->is_object());
+        for (const char* t : {"short", "standard"}) {
+            const std::string& text = explain->find(t)->str();
+            for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1)) {
+                const std::string sym = text.substr(p + 5, text.find('}', p) - p - 5);
+                EXPECT_NE(std::find(outputs.begin(), outputs.end(), sym), outputs.end()) << sym;
+            }
+        }
+
+        // Every SOLVED form and check variant answers and passes its check;
+        // discrete probabilities that no longer sum to 1 are refused.
+        const json::Value* forms = doc.find("forms");
+        ASSERT_EQ(forms->items().size(), nforms);
+        for (const json::Value& form : forms->items()) {
+            SCOPED_TRACE(form.find("q")->str());
+            if (form.find("outcome")->str() != "SOLVED") {
+                EXPECT_EQ(form.find("key"), nullptr);
+                continue;
+            }
+            EXPECT_EQ(form.find("key")->str(), key);
+            std::vector<const json::Value*> variants = {form.find("inputs")};
+            for (const json::Value& chk : form.find("checks")->items()) variants.push_back(chk.find("inputs"));
+            for (const json::Value* ins : variants) {
+                Named named;
+                for (const auto& [sym, v] : ins->members()) named.emplace_back(sym, input_value(v));
+                const json::Value* probs = ins->find("probs");
+                if (probs && std::fabs(probability_sum(*probs) - 1) > 1e-6) {
+                    expect_refusal(key, named, "the probabilities must be >= 0 and sum to 1");
+                    continue;
+                }
+                Answer a = solve(key, named);
+                ASSERT_TRUE(a.result.ok()) << a.result.error().debug_text();
+                EXPECT_LE(a.residual, 1e-9);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qz::opt
