@@ -286,6 +286,7 @@ TEST(RoutesTours, CheckWithholdsDoctoredTours) {
     // optimum shows the gap; with the optimum's length the tour's does.
     EXPECT_NEAR(residual(check_traveling_salesman, in, answer(95, ints({1, 2, 3, 4, 1}))), 15.0 / 95.0, 1e-15);
     EXPECT_NEAR(residual(check_traveling_salesman, in, answer(80, ints({1, 2, 3, 4, 1}))), 15.0 / 95.0, 1e-15);
+    EXPECT_EQ(residual(check_traveling_salesman, in, answer(80, floats({1e300, 2, 4, 3, 1e300}))), 1.0);
     EXPECT_TRUE(std::isnan(residual(check_traveling_salesman, in, answer(80, floats({NAN, 2, 4, 3, 1})))));
     EXPECT_TRUE(std::isnan(residual(check_traveling_salesman, in, answer(80, ints({})))));
 }

@@ -45,7 +45,7 @@ int64_t city_number(const Value& v) {
     if (std::isnan(d)) kit::fail_value("cannot convert float NaN to integer");
     if (std::isinf(d)) kit::fail(rt::PyError::overflow());
     const double r = std::nearbyint(d);
-    if (std::fabs(r) > 1e15) return std::numeric_limits<int64_t>::min();
+    if (std::fabs(r) > 1e15) return std::numeric_limits<int64_t>::min() / 2;
     return static_cast<int64_t>(r);
 }
 
