@@ -246,7 +246,6 @@ DistanceTable bellman_ford_relax(const std::vector<Edge>& edges, std::string_vie
     std::vector<std::optional<Rational>> dist(n + 1);
     std::vector<size_t> reached{s};
     dist[s] = Rational(0);
-    bool final_pass = false;
     for (size_t pass = 1; pass <= n; ++pass) {
         bool changed = false;
         for (const Arc& a : arcs) {
@@ -260,13 +259,9 @@ DistanceTable bellman_ford_relax(const std::vector<Edge>& edges, std::string_vie
             dist[a.v] = std::move(nd);
             changed = true;
         }
-        if (!changed) {
-            final_pass = true;
-            break;
-        }
+        if (!changed) break;
         if (pass == n) kit::fail_value(kNegativeCycleFromSource);
     }
-    (void)final_pass;
     DistanceTable table;
     for (size_t x : reached) {
         table.keys.push_back(x == n ? std::string(source) : g.nodes[x]);
