@@ -5,13 +5,14 @@
 #pragma once
 
 #include "dispatch.h"
+#include "topics/ip_knapsack.h"
 
 namespace qz::opt {
 
 inline constexpr DispatchRow kIntegerRows[] = {
-    make_row("knapsack_01", {{"values"}, {"weights"}, {"capacity"}}, nullptr, nullptr),
-    make_row("knapsack_unbounded", {{"values"}, {"weights"}, {"capacity"}}, nullptr, nullptr),
-    make_row("set_cover", {{"sets"}, {"costs"}}, nullptr, nullptr),
+    make_row("knapsack_01", {{"values"}, {"weights"}, {"capacity"}}, knapsack_01, check_knapsack_01),
+    make_row("knapsack_unbounded", {{"values"}, {"weights"}, {"capacity"}}, knapsack_unbounded, check_knapsack_unbounded),
+    make_row("set_cover", {{"sets"}, {"costs"}}, set_cover, check_set_cover),
     make_row("integer_program", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, nullptr, nullptr, FixedArg::False),
     make_row("bin_packing", {{"sizes"}, {"capacity"}}, nullptr, nullptr),
     make_row("facility_location", {{"fixed"}, {"cost"}}, nullptr, nullptr),
