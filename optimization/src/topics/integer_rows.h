@@ -6,6 +6,7 @@
 
 #include "dispatch.h"
 #include "topics/ip_branch_bound.h"
+#include "topics/ip_graphs.h"
 #include "topics/ip_knapsack.h"
 
 namespace qz::opt {
@@ -17,8 +18,8 @@ inline constexpr DispatchRow kIntegerRows[] = {
     make_row("integer_program", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, integer_program, check_integer_program, FixedArg::False),
     make_row("bin_packing", {{"sizes"}, {"capacity"}}, bin_packing, check_bin_packing),
     make_row("facility_location", {{"fixed"}, {"cost"}}, facility_location, check_facility_location),
-    make_row("graph_coloring", {{"edges"}}, nullptr, nullptr),
-    make_row("minimum_vertex_cover", {{"edges"}}, nullptr, nullptr),
+    make_row("graph_coloring", {{"edges"}}, graph_coloring, check_graph_coloring),
+    make_row("minimum_vertex_cover", {{"edges"}}, minimum_vertex_cover, check_minimum_vertex_cover),
 };
 
 }  // namespace qz::opt
