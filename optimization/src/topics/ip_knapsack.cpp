@@ -43,51 +43,62 @@ struct KnapState {
 template <class T>
 KnapState<T> knapsack_states(const std::vector<T>& val, const std::vector<T>& wt, const T& cap) {
     std::vector<KnapState<T>> table{{T(0), T(0), 0}};
-    std::vector<KnapState<T>> cand, merged;
+    std::vector<KnapState<T>> merged;
     for (size_t i = 0; i < val.size(); ++i) {
-        cand.clear();
+        // The states that still fit with item i form a prefix of the table,
+        // since the table is sorted by weight.
+        size_t fits = 0;
         for (const KnapState<T>& s : table) {
-            charge();
-            T nw = s.w + wt[i];
-            charge();
-            if (!(nw <= cap)) continue;
-            charge();
-            cand.push_back({std::move(nw), s.v + val[i], s.items | (uint64_t{1} << i)});
+            charge(2);
+            if (!(s.w + wt[i] <= cap)) break;
+            ++fits;
         }
+        KnapState<T> cand{};
+        size_t cand_of = table.size();  // which state `cand` extends
         merged.clear();
+        merged.reserve(table.size() + fits);
         size_t a = 0, c = 0;
-        while (a < table.size() || c < cand.size()) {
-            if (c == cand.size()) {
+        while (a < table.size() || c < fits) {
+            if (c == fits) {
                 merged.push_back(table[a++]);
                 continue;
+            }
+            if (cand_of != c) {
+                charge(2);
+                cand = {table[c].w + wt[i], table[c].v + val[i], table[c].items | (uint64_t{1} << i)};
+                cand_of = c;
             }
             if (a == table.size()) {
-                merged.push_back(cand[c++]);
+                merged.push_back(std::move(cand));
+                ++c;
                 continue;
             }
             charge();
-            if (table[a].w < cand[c].w) {
+            if (table[a].w < cand.w) {
                 merged.push_back(table[a++]);
-            } else if (cand[c].w < table[a].w) {
-                merged.push_back(cand[c++]);
+            } else if (cand.w < table[a].w) {
+                merged.push_back(std::move(cand));
+                ++c;
             } else {
                 charge();
-                merged.push_back(table[a].v < cand[c].v ? cand[c] : table[a]);
+                if (table[a].v < cand.v) merged.push_back(std::move(cand));
+                else merged.push_back(table[a]);
                 ++a;
                 ++c;
             }
         }
-        table.clear();
-        bool first = true;  // the running best starts below every value (>= 0)
-        T best = T(0);
-        for (KnapState<T>& s : merged) {
-            charge();
-            if (first || best < s.v) {
-                first = false;
-                best = s.v;
-                table.push_back(std::move(s));
+        // Keep a state only when it is worth strictly more than every
+        // lighter one (the running best starts below every value, all >= 0).
+        size_t kept = 0;
+        for (size_t k = 0; k < merged.size(); ++k) {
+            if (kept > 0) charge();
+            if (kept == 0 || merged[kept - 1].v < merged[k].v) {
+                if (kept != k) merged[kept] = std::move(merged[k]);
+                ++kept;
             }
         }
+        merged.resize(kept);
+        std::swap(table, merged);
         if (table.size() > kMaxStates)
             fail_value("too many partial selections to compare exactly (more than 1000000); give fewer items");
     }
