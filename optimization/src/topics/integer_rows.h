@@ -5,18 +5,21 @@
 #pragma once
 
 #include "dispatch.h"
+#include "topics/ip_branch_bound.h"
+#include "topics/ip_graphs.h"
+#include "topics/ip_knapsack.h"
 
 namespace qz::opt {
 
 inline constexpr DispatchRow kIntegerRows[] = {
-    make_row("knapsack_01", {{"values"}, {"weights"}, {"capacity"}}, nullptr, nullptr),
-    make_row("knapsack_unbounded", {{"values"}, {"weights"}, {"capacity"}}, nullptr, nullptr),
-    make_row("set_cover", {{"sets"}, {"costs"}}, nullptr, nullptr),
-    make_row("integer_program", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, nullptr, nullptr, FixedArg::False),
-    make_row("bin_packing", {{"sizes"}, {"capacity"}}, nullptr, nullptr),
-    make_row("facility_location", {{"fixed"}, {"cost"}}, nullptr, nullptr),
-    make_row("graph_coloring", {{"edges"}}, nullptr, nullptr),
-    make_row("minimum_vertex_cover", {{"edges"}}, nullptr, nullptr),
+    make_row("knapsack_01", {{"values"}, {"weights"}, {"capacity"}}, knapsack_01, check_knapsack_01),
+    make_row("knapsack_unbounded", {{"values"}, {"weights"}, {"capacity"}}, knapsack_unbounded, check_knapsack_unbounded),
+    make_row("set_cover", {{"sets"}, {"costs"}}, set_cover, check_set_cover),
+    make_row("integer_program", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, integer_program, check_integer_program, FixedArg::False),
+    make_row("bin_packing", {{"sizes"}, {"capacity"}}, bin_packing, check_bin_packing),
+    make_row("facility_location", {{"fixed"}, {"cost"}}, facility_location, check_facility_location),
+    make_row("graph_coloring", {{"edges"}}, graph_coloring, check_graph_coloring),
+    make_row("minimum_vertex_cover", {{"edges"}}, minimum_vertex_cover, check_minimum_vertex_cover),
 };
 
 }  // namespace qz::opt
