@@ -1,0 +1,65 @@
+// Network optimisation: assignment, maximum flow, minimum-cost flow and the
+// transportation problem. Bodies and checks of the five capabilities, and
+// the linear programs that the flow and transportation capabilities solve
+// with the exact LP driver _lp.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "procedure.h"
+
+namespace qz::opt {
+
+// ---------------------------------------------------------------------------
+// Linear programs of the flow capabilities (flows_lp.cpp)
+// ---------------------------------------------------------------------------
+
+// A linear program in the positional form _lp takes: sense "minimize", c
+// (the input numbers themselves), A (Int coefficients), b, and rel (a List of
+// relation Strs).
+struct LpRecord {
+    rt::Value sense, c, A, b, rel;
+};
+
+// The minimum-cost-flow program: arcs (i, j) of 0-based nodes in row-major
+// order of the capacity matrix (every off-diagonal cell whose capacity is
+// above 0), one variable per arc; n node rows "=" (outflow minus inflow
+// equals the supply), then one row "<=" per arc (its capacity). Throws the
+// Value errors, in order:
+//   "capacity and cost must be {n} x {n} matrices (one row and column per node)"
+//   "expected a number" / "every number must be finite" (a supply)
+//   "supplies (positive) and demands (negative) must sum to 0"
+//   "give at least 1 arc (positive capacities) and at most 12 nodes and arcs together"
+struct FlowLp {
+    std::vector<std::pair<int64_t, int64_t>> arcs;
+    LpRecord lp;
+};
+FlowLp min_cost_flow_lp(const rt::Value& capacity, const rt::Value& cost, const rt::Value& supply);
+
+// The transportation program: route (i, j) is variable i*n + j; m supply
+// rows "<=", then n demand rows "=". Throws the Value errors, in order:
+//   "the cost matrix must have {m} rows (sources) and {n} columns (destinations)"
+//   "supplies and demands must be >= 0"
+//   "expected a number" / "every number must be finite"
+//   "total supply is less than total demand: the demand cannot be met"
+//   "at most 12 routes (sources x destinations)"
+LpRecord transportation_lp(const rt::Value& supply, const rt::Value& demand, const rt::Value& cost);
+
+// The duality certificate of a claimed optimum (x, dual prices p, value) of
+// a positional LP: check_lp_solution on the record {"sense", "c", "A", "b",
+// "relations"} whose relations are the items of rel joined by ",".
+rt::PyResult _cert_from_lp(const rt::Value& sense, const rt::Value& c, const rt::Value& A, const rt::Value& b,
+                           const rt::Value& rel, const rt::Value& x, const rt::Value& p, const rt::Value& value);
+
+// Bodies (capacity, cost, supply) and (supply, demand, cost).
+rt::PyResult min_cost_flow(std::span<const rt::Value> args);
+rt::PyResult transportation_problem(std::span<const rt::Value> args);
+
+// Checks: the program rebuilt from the inputs (1.0 when it is refused), the
+// reported flows or plan, duals and cost measured by _cert_from_lp.
+rt::PyResult check_min_cost_flow(const rt::Value& inputs, const rt::Value& result);
+rt::PyResult check_transportation_problem(const rt::Value& inputs, const rt::Value& result);
+
+}  // namespace qz::opt
