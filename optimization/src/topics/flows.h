@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "procedure.h"
+#include "runtime/rational.h"
 
 namespace qz::opt {
 
@@ -61,5 +62,41 @@ rt::PyResult transportation_problem(std::span<const rt::Value> args);
 // reported flows or plan, duals and cost measured by _cert_from_lp.
 rt::PyResult check_min_cost_flow(const rt::Value& inputs, const rt::Value& result);
 rt::PyResult check_transportation_problem(const rt::Value& inputs, const rt::Value& result);
+
+// ---------------------------------------------------------------------------
+// Assignment (flows_assignment.cpp)
+// ---------------------------------------------------------------------------
+
+using ExactMatrix = std::vector<std::vector<rt::Rational>>;
+
+// The Hungarian method (shortest augmenting paths with potentials) on a
+// square exact matrix of at least one row, minimising: the 0-based column of
+// each row and the row and column potentials, u_i + v_j <= M_ij everywhere
+// with equality on the chosen cells. Among equal least reduced costs the
+// lowest column is taken. One work step per charged operation.
+struct HungarianResult {
+    std::vector<int64_t> assignment;
+    std::vector<rt::Rational> u, v;
+};
+HungarianResult hungarian_core(const ExactMatrix& M);
+
+// The answer for matrix C (minimising, or maximising when the flag is
+// true): the optimum under "min_cost" / "max_value", the 1-based columns
+// under "assignment" (unique) or "assignment_example", "assignment_unique",
+// "dual_u", "dual_v" (potentials of C itself). Value errors: "give a square
+// matrix with at most 12 rows (add dummy rows or columns of zeros for an
+// unbalanced problem)", then those of the exact conversion of a cell.
+rt::PyResult assignment_outputs(const rt::Value& C, const rt::Value& maximise);
+
+// The body of both assignment keys: (C, maximise flag).
+rt::PyResult solve_assignment(std::span<const rt::Value> args);
+
+// The duality check: 1.0 unless the reported columns form a permutation;
+// else the largest of the optimum's gap to the assignment's cost, the
+// scaled violations of the potential bounds and the optimum's gap to the
+// potentials' sum.
+rt::PyResult check_assignment(const rt::Value& inputs, const rt::Value& result, bool maximise);
+rt::PyResult check_assignment_min_cost(const rt::Value& inputs, const rt::Value& result);
+rt::PyResult check_assignment_max_profit(const rt::Value& inputs, const rt::Value& result);
 
 }  // namespace qz::opt
