@@ -99,4 +99,23 @@ rt::PyResult check_assignment(const rt::Value& inputs, const rt::Value& result, 
 rt::PyResult check_assignment_min_cost(const rt::Value& inputs, const rt::Value& result);
 rt::PyResult check_assignment_max_profit(const rt::Value& inputs, const rt::Value& result);
 
+// ---------------------------------------------------------------------------
+// Maximum flow (flows_max_flow.cpp)
+// ---------------------------------------------------------------------------
+
+// Body (edges, source, target): Edmonds-Karp over exact capacities. Answers
+// "max_flow", "min_cut_source_side" (the nodes the last search reached, in
+// order of first appearance) and "edge_flows" (per input arc, in input order;
+// parallel arcs filled in input order, arcs against the net flow 0). Value
+// errors: those of read_edges (capacities required), "capacities must be >=
+// 0", "the source and the sink must be two different nodes of the network".
+rt::PyResult max_flow(std::span<const rt::Value> args);
+
+// The cut check on the reported floats read back exactly: 1.0 for a flow
+// count other than the arcs', a flow below 0 or above its capacity, a node
+// other than the source and the sink out of balance, or a side without the
+// source or with the sink; else the larger gap of max_flow to the source's
+// net outflow and to the side's cut capacity.
+rt::PyResult check_max_flow(const rt::Value& inputs, const rt::Value& result);
+
 }  // namespace qz::opt
