@@ -181,16 +181,28 @@ TEST(CalculusPolynomialExtrema, CheckWithholdsDoctoredAnswers) {
 }
 
 TEST(CalculusPolynomialExtrema, SixCoefficientsStayWithinTheBudget) {
-    // Quintic with roots spread over magnitudes: several long bisections.
-    const Value p = vec({1e-3, -7, 1e-250, 3, -1e-300, 1e-300});
+    // f' = 5e-250 x^4 + x - 1e-300 is increasing on the interval, with its
+    // root near 1e-300: the bisection from a bracket of 2e60 takes about
+    // 1250 midpoints, in the procedure and again in the check.
+    const Value p = vec({1e-250, 0, 0, 0.5, -1e-300, 0});
+    const double lo = -1e60, hi = 1e60;
     const uint64_t before = rt::work_steps();
-    rt::PyResult r = extrema(p, -1e300, 1e300);
+    rt::PyResult r = extrema(p, lo, hi);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_LE(residual(inputs(p, lo, hi), r.value()), 1e-9);
     const uint64_t used = rt::work_steps() - before;
-    EXPECT_LT(used, 500000u);
-    (void)r;
+    EXPECT_GT(used, 2 * 1200u * 8);
+    EXPECT_LT(used, 100000u);
+    EXPECT_NEAR(out(r.value(), "argmin_example") / 1e-300, 1.0, 0.01);
+    EXPECT_EQ(out(r.value(), "argmax_example"), lo);  // ties with hi: the smaller point
+
+    // f' = x^2 + x - 1e-300 on [-1e300, 1e300]: the piece from -0.5 uses all
+    // 2000 midpoints before the values overflow and the request is refused.
     const uint64_t b2 = rt::work_steps();
-    ASSERT_TRUE(extrema(vec({1, -2, -3, 4, 1, -1}), -3, 3).ok());
-    EXPECT_LT(rt::work_steps() - b2, 200000u);
+    rt::PyResult wide = extrema(vec({0, 0, 1.0 / 3, 0.5, -1e-300, 0}), -1e300, 1e300);
+    ASSERT_FALSE(wide.ok());
+    EXPECT_GT(rt::work_steps() - b2, 2000u * 8);
+    EXPECT_LT(rt::work_steps() - b2, 100000u);
 }
 
 }  // namespace
