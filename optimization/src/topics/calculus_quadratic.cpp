@@ -32,8 +32,8 @@ size_t length(const Value& v) { return static_cast<size_t>(kit::len_of(v)); }
 
 bool is_text(const Value& v, std::string_view s) { return v.is(rt::Kind::Str) && v.as_str() == s; }
 
-// The Hessian of a check: the input read again; nullopt-like empty when the
-// reading is refused.
+// The Hessian of a check: the input read again into out; false when the
+// reading is refused with a Value error (other errors pass on).
 bool read_again(const Value& Q, NumMatrix& out) {
     return !calc::refused([&] { out = read_spd_matrix(Q, "Q"); });
 }
