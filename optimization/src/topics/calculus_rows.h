@@ -5,19 +5,22 @@
 #pragma once
 
 #include "dispatch.h"
+#include "topics/calculus_geometry.h"
+#include "topics/calculus_polynomial.h"
+#include "topics/calculus_quadratic.h"
 
 namespace qz::opt {
 
 inline constexpr DispatchRow kCalculusRows[] = {
-    make_row("quadratic_optimum", {{"a"}, {"b"}, {"c"}, {"goal", ArgDefault::Text, "optimum"}}, nullptr, nullptr),
-    make_row("unconstrained_quadratic_min", {{"Q"}, {"c"}}, nullptr, nullptr),
-    make_row("equality_constrained_qp", {{"Q"}, {"c"}, {"A"}, {"b"}}, nullptr, nullptr),
-    make_row("steepest_descent_step", {{"Q"}, {"c"}, {"x0"}}, nullptr, nullptr),
-    make_row("critical_point_two_variables", {{"a"}, {"b"}, {"c"}, {"d", ArgDefault::ZeroFloat}, {"e", ArgDefault::ZeroFloat}, {"f0", ArgDefault::ZeroFloat}}, nullptr, nullptr),
-    make_row("polynomial_extrema_interval", {{"coefficients"}, {"lo"}, {"hi"}}, nullptr, nullptr),
-    make_row("can_min_surface", {{"V"}}, nullptr, nullptr),
-    make_row("fence_max_area", {{"L"}, {"wall", ArgDefault::False}}, nullptr, nullptr),
-    make_row("open_box_max_volume", {{"L"}, {"W"}}, nullptr, nullptr),
+    make_row("quadratic_optimum", {{"a"}, {"b"}, {"c"}, {"goal", ArgDefault::Text, "optimum"}}, quadratic_optimum, check_quadratic_optimum),
+    make_row("unconstrained_quadratic_min", {{"Q"}, {"c"}}, unconstrained_quadratic_min, check_unconstrained_quadratic_min),
+    make_row("equality_constrained_qp", {{"Q"}, {"c"}, {"A"}, {"b"}}, equality_constrained_qp, check_equality_constrained_qp),
+    make_row("steepest_descent_step", {{"Q"}, {"c"}, {"x0"}}, steepest_descent_step, check_steepest_descent_step),
+    make_row("critical_point_two_variables", {{"a"}, {"b"}, {"c"}, {"d", ArgDefault::ZeroFloat}, {"e", ArgDefault::ZeroFloat}, {"f0", ArgDefault::ZeroFloat}}, critical_point_two_variables, check_critical_point_two_variables),
+    make_row("polynomial_extrema_interval", {{"coefficients"}, {"lo"}, {"hi"}}, polynomial_extrema_interval, check_polynomial_extrema_interval),
+    make_row("can_min_surface", {{"V"}}, can_min_surface, check_can_min_surface),
+    make_row("fence_max_area", {{"L"}, {"wall", ArgDefault::False}}, fence_max_area, check_fence_max_area),
+    make_row("open_box_max_volume", {{"L"}, {"W"}}, open_box_max_volume, check_open_box_max_volume),
 };
 
 }  // namespace qz::opt

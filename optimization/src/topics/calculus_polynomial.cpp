@@ -1,0 +1,166 @@
+#include "topics/calculus_polynomial.h"
+
+#include <cmath>
+#include <utility>
+
+#include "kit/kit.h"
+#include "topics/calculus_common.h"
+
+namespace qz::opt {
+
+using kit::Flt;
+using rt::Value;
+
+namespace {
+
+constexpr int kMaxMidpoints = 2000;
+
+// Repeats removed by numeric equality (the first stays), then a stable
+// ascending sort.
+Poly distinct_sorted(const Poly& xs) {
+    Poly out;
+    for (Flt x : xs) {
+        bool seen = false;
+        for (Flt y : out)
+            if (x == y) seen = true;
+        if (!seen) out.push_back(x);
+    }
+    for (size_t i = 1; i < out.size(); ++i)  // insertion sort: stable, and safe with NaN
+        for (size_t j = i; j > 0 && out[j] < out[j - 1]; --j) std::swap(out[j], out[j - 1]);
+    return out;
+}
+
+// The candidates of the closed-interval method: lo, hi, then the critical
+// points, with their values.
+struct Candidates {
+    Poly points, values;
+};
+Candidates candidates(const Poly& p, Flt lo, Flt hi) {
+    Candidates c;
+    c.points = {lo, hi};
+    for (Flt x : real_roots_in_interval(poly_derivative(p), lo, hi)) c.points.push_back(x);
+    for (Flt x : c.points) c.values.push_back(poly_value(p, x));
+    return c;
+}
+
+Flt min_of(std::span<const Flt> xs) {
+    if (xs.empty()) kit::fail_value("min() arg is an empty sequence");
+    Flt best = xs[0];
+    for (size_t i = 1; i < xs.size(); ++i) best = kit::fmin2(best, xs[i]);
+    return best;
+}
+
+}  // namespace
+
+Poly poly_derivative(const Poly& p) {
+    Poly d;
+    if (p.size() < 2) return d;
+    const size_t n = p.size() - 1;
+    for (size_t i = 0; i + 1 < p.size(); ++i) d.push_back(p[i] * Flt(static_cast<double>(n - i)));
+    return d;
+}
+
+Flt poly_value(const Poly& p, Flt x) {
+    Flt acc = 0.0;
+    for (Flt c : p) acc = acc * x + c;
+    return acc;
+}
+
+Poly real_roots_in_interval(const Poly& p_in, Flt lo, Flt hi) {
+    size_t first = 0;
+    while (p_in.size() - first > 1 && p_in[first] == Flt(0.0)) ++first;
+    const Poly p(p_in.begin() + static_cast<ptrdiff_t>(first), p_in.end());
+    if (p.size() <= 1) return {};
+    if (p.size() == 2) {
+        const Flt x = (-p[1]) / p[0];
+        if (lo <= x && x <= hi) return {x};
+        return {};
+    }
+    Poly points{lo};
+    for (Flt x : real_roots_in_interval(poly_derivative(p), lo, hi)) points.push_back(x);
+    points.push_back(hi);
+
+    Poly roots;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        Flt a = points[k], b = points[k + 1];
+        Flt fa = poly_value(p, a);
+        const Flt fb = poly_value(p, b);
+        if (fa == Flt(0.0)) roots.push_back(a);
+        if (fa * fb < Flt(0.0)) {
+            for (int i = 0; i < kMaxMidpoints; ++i) {
+                const Flt m = (a + b) / Flt(2.0);
+                if (m == a || m == b) break;
+                const Flt fm = poly_value(p, m);
+                if (fm == Flt(0.0)) {
+                    a = b = m;
+                    break;
+                }
+                if ((fm < Flt(0.0)) == (fa < Flt(0.0))) {
+                    a = m;
+                    fa = fm;
+                } else {
+                    b = m;
+                }
+            }
+            roots.push_back((a + b) / Flt(2.0));
+        }
+    }
+    if (poly_value(p, hi) == Flt(0.0)) roots.push_back(hi);
+    return distinct_sorted(roots);
+}
+
+Flt extrema_tolerance(Flt v) { return Flt(1e-12) * kit::fmax2(Flt(1.0), kit::fabs(v)); }
+
+rt::PyResult polynomial_extrema_interval(std::span<const Value> args) {
+    return kit::bind<3>("polynomial_extrema_interval", args, [](const Value& coefficients, const Value& lo_,
+                                                                const Value& hi_) -> Value {
+        std::vector<Value> all{lo_, hi_};
+        for (const Value& c : kit::items_of(coefficients)) all.push_back(c);
+        rt::unwrap(require_finite(rt::new_list(all)));
+        const Flt lo = Flt::of(lo_), hi = Flt::of(hi_);
+        if (!(lo < hi)) kit::fail_value("the interval needs lo < hi");
+        const Poly p = calc::floats_of(coefficients);
+        if (p.size() < 2 || p.size() > 6)
+            kit::fail_value("give 2 to 6 coefficients (degree 1 to 5), highest power first");
+
+        const Candidates c = candidates(p, lo, hi);
+        // A value that overflows makes the extremes meaningless: refuse
+        // rather than compare infinities.
+        for (Flt v : c.values)
+            if (!std::isfinite(v.v))
+                kit::fail_value("the polynomial's values on this interval are too large to represent (they overflow)");
+        const Flt fmin = min_of(c.values);
+        const Flt fmax = calc::max_of(c.values);
+        Poly at_min, at_max;
+        for (size_t i = 0; i < c.points.size(); ++i)
+            if (c.values[i] <= fmin + extrema_tolerance(fmin)) at_min.push_back(c.points[i]);
+        for (size_t i = 0; i < c.points.size(); ++i)
+            if (fmax - extrema_tolerance(fmax) <= c.values[i]) at_max.push_back(c.points[i]);
+        kit::Outputs o;
+        o.add("min_value", fmin.v);
+        o.add("max_value", fmax.v);
+        o.add("argmin_example", min_of(at_min).v);
+        o.add("argmax_example", min_of(at_max).v);
+        return o.dict();
+    });
+}
+
+rt::PyResult check_polynomial_extrema_interval(const Value& inputs, const Value& result) {
+    return calc::certified(result, [&]() -> Flt {
+        const kit::DictView in(inputs), res(result);
+        const Poly p = calc::floats_of(in["coefficients"]);
+        const Flt lo = Flt::of(in["lo"]), hi = Flt::of(in["hi"]);
+        const Candidates c = candidates(p, lo, hi);
+        const Flt min_value = Flt::of(res["min_value"]), max_value = Flt::of(res["max_value"]);
+        std::vector<Flt> terms{calc::rel_gap(min_value, min_of(c.values)),
+                               calc::rel_gap(max_value, calc::max_of(c.values))};
+        const std::pair<const char*, Flt> points[] = {{"argmin_example", min_value}, {"argmax_example", max_value}};
+        for (const auto& [name, value] : points) {
+            const Flt x = Flt::of(res[name]);
+            terms.push_back(lo <= x && x <= hi ? calc::rel_gap(poly_value(p, x), value) : Flt(1.0));
+        }
+        return calc::max_of(terms);
+    });
+}
+
+}  // namespace qz::opt
