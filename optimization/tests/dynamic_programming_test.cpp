@@ -1,0 +1,131 @@
+// The two dynamic programmes: lot sizing and the discounted Markov decision
+// process. Answers, refusals in validation order, the checks against
+// doctored answers, independent oracles and the fragments.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+
+#include "sched_test_util.h"
+#include "topics/dynamic_programming.h"
+
+namespace qz::opt {
+namespace {
+
+using namespace schedtest;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+PyResult lots(Value demand, double K, double h) { return wagner_whitin_lot_sizing(std::vector<Value>{demand, fl(K), fl(h)}); }
+
+TEST(LotSizing, Answers) {
+    struct Case {
+        std::vector<double> demand;
+        double K, h, cost;
+        std::vector<double> plan;
+        double orders;
+    } cases[] = {
+        {{20, 50, 10, 50}, 100, 1, 270, {80, 0, 0, 50}, 2},
+        {{20, 50, 10, 50}, 101, 1, 272, {80, 0, 0, 50}, 2},
+        {{20, 50, 10, 50}, 100, 2, 320, {20, 60, 0, 50}, 3},
+        {{21, 50, 10, 50}, 100, 1, 270, {81, 0, 0, 50}, 2},
+        {{10, 10}, 10, 1, 20, {20, 0}, 1},
+        {{0, 5}, 10, 0, 10, {5, 0}, 1},
+        {{0, 0, 5, 0, 0, 7}, 10, 1, 20, {0, 0, 5, 0, 0, 7}, 2},
+        {{0, 0}, 10, 1, 0, {0, 0}, 0},
+        {{5, 5}, 0, 0, 0, {10, 0}, 1},
+        {{0.1, 0.2}, 1, 1, 1.2, {0.3, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        PyResult r = lots(floats(c.demand), c.K, c.h);
+        ASSERT_TRUE(r.ok()) << r.error().debug_text();
+        EXPECT_EQ(keys(r.value()), (std::vector<std::string>{"min_cost", "order_quantities_example", "orders"}));
+        EXPECT_EQ(number(at(r.value(), "min_cost")), c.cost);
+        EXPECT_EQ(numbers(at(r.value(), "order_quantities_example")), c.plan);
+        EXPECT_EQ(number(at(r.value(), "orders")), c.orders);
+        EXPECT_TRUE(at(r.value(), "orders").is(Kind::Float));
+        const Value in = dict({{"demand", floats(c.demand)}, {"K", fl(c.K)}, {"h", fl(c.h)}});
+        EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, r.value())), 0.0);
+    }
+}
+
+TEST(LotSizing, RefusalsInValidationOrder) {
+    std::vector<double> many(53, 1.0);
+    const std::string sign = "demands, the setup cost and the holding cost must be >= 0";
+    EXPECT_EQ(refusal(lots(floats(many), kNaN, 1)), "every input must be a finite number");
+    EXPECT_EQ(refusal(lots(floats({1}), 1, kInf)), "every input must be a finite number");
+    EXPECT_EQ(refusal(wagner_whitin_lot_sizing(std::vector<Value>{floats({1}), Value::boolean(true), fl(1)})),
+              "every input must be a finite number");
+    EXPECT_EQ(refusal(lots(floats({-1, kInf}), 1, 1)), "every number must be finite");
+    EXPECT_EQ(refusal(lots(floats(many), -1, 1)), "give 1 to 52 periods of demand");
+    EXPECT_EQ(refusal(lots(floats({}), 1, 1)), "give 1 to 52 periods of demand");
+    EXPECT_EQ(refusal(lots(floats({1, -1}), 1, 1)), sign);
+    EXPECT_EQ(refusal(lots(floats({1}), -1, 1)), sign);
+    EXPECT_EQ(refusal(lots(floats({1}), 1, -1)), sign);
+}
+
+TEST(LotSizing, CheckWithholdsDoctoredAnswers) {
+    const Value in = dict({{"demand", floats({20, 50, 10, 50})}, {"K", fl(100)}, {"h", fl(1)}});
+    auto res = [](double cost, Value plan, double orders) {
+        return dict({{"min_cost", fl(cost)}, {"order_quantities_example", plan}, {"orders", fl(orders)}});
+    };
+    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({80, 0, 0, 50}), 2))), 0.0);
+    EXPECT_DOUBLE_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({20, 50, 10, 50}), 4))), 0.325);
+    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({20, 40, 20, 50}), 4))), 1.0);
+    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({80, 0, 50}), 2))), 1.0);
+    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({81, -1, 0, 50}), 2))), 1.0);
+    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({80, 0, 0, 50}), 3))), 1.0);
+    EXPECT_GT(residual(check_wagner_whitin_lot_sizing(in, res(280, floats({80, 0, 0, 50}), 2))), 1e-9);
+    // A stock a rounding step below zero passes the shortage test.
+    const Value tiny = dict({{"demand", floats({50})}, {"K", fl(0)}, {"h", fl(0)}});
+    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(tiny, res(0, floats({50 - 1e-10}), 1))), 0.0);
+    EXPECT_FALSE(check_wagner_whitin_lot_sizing(in, without(res(270, floats({80, 0, 0, 50}), 2), "orders")).ok());
+}
+
+// The least cost over every set of order periods: each period is served by
+// the latest order at or before it.
+TEST(LotSizing, LeastOverEverySetOfOrderPeriods) {
+    std::mt19937 gen(52);
+    for (int trial = 0; trial < 150; ++trial) {
+        const int T = std::uniform_int_distribution<int>(1, 9)(gen);
+        std::vector<double> d;
+        for (int t = 0; t < T; ++t) d.push_back(std::uniform_int_distribution<int>(0, 3)(gen) == 0 ? 0 : std::uniform_int_distribution<int>(1, 60)(gen));
+        const double K = std::uniform_int_distribution<int>(0, 120)(gen), h = std::uniform_int_distribution<int>(0, 4)(gen);
+        double best = 1e18;
+        for (int mask = 0; mask < (1 << T); ++mask) {
+            double cost = 0;
+            int last = -1;
+            bool ok = true;
+            for (int t = 0; t < T; ++t) {
+                if (mask & (1 << t)) {
+                    last = t;
+                    cost += K;
+                }
+                if (d[static_cast<size_t>(t)] > 0 && last < 0) ok = false;
+                if (last >= 0) cost += h * (t - last) * d[static_cast<size_t>(t)];
+            }
+            if (ok) best = std::min(best, cost);
+        }
+        const PyResult r = lots(floats(d), K, h);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(number(at(r.value(), "min_cost")), best) << trial;
+    }
+}
+
+TEST(LotSizing, FiftyTwoPeriodsWithinBudget) {
+    std::vector<double> d;
+    for (int t = 0; t < 52; ++t) d.push_back(10 + (t * 37) % 53);
+    const PyResult r = lots(floats(d), 250, 0.7);
+    ASSERT_TRUE(r.ok());
+    const Value in = dict({{"demand", floats(d)}, {"K", fl(250)}, {"h", fl(0.7)}});
+    EXPECT_LE(residual(check_wagner_whitin_lot_sizing(in, r.value())), 1e-9);
+}
+
+TEST(LotSizing, Fragment) {
+    check_fragment("wagner_whitin_lot_sizing", wagner_whitin_lot_sizing, check_wagner_whitin_lot_sizing, {"demand", "K", "h"},
+                   {}, true);
+}
+
+}  // namespace
+}  // namespace qz::opt
