@@ -127,5 +127,121 @@ TEST(LotSizing, Fragment) {
                    {}, true);
 }
 
+// ---------------------------------------------------------------------------
+// Discounted Markov decision process
+// ---------------------------------------------------------------------------
+
+PyResult mdp(Value R, Value T, double gamma) { return mdp_discounted(std::vector<Value>{R, T, fl(gamma)}); }
+
+const Value kR = matrix({{1, 0}, {0, 2}});
+const Value kT = matrix({{1, 0}, {0, 1}, {0, 1}, {1, 0}});
+
+TEST(Mdp, Answers) {
+    struct Case {
+        Value R, T;
+        double gamma;
+        std::vector<double> values, policy;
+    } cases[] = {
+        {kR, kT, 0.9, {10, 11}, {1, 2}},
+        {matrix({{2, 0}, {0, 2}}), kT, 0.9, {20, 20}, {1, 2}},
+        {matrix({{1, 1}, {0, 2}}), kT, 0.9, {14.736842105263158, 15.263157894736842}, {2, 2}},
+        {matrix({{1, 2, 1}, {2, 2, 2}}), matrix({{1, 0}, {0, 1}, {0, 1}, {1, 0}, {0, 1}, {0, 1}}), 0.5, {4, 4}, {2, 1}},
+        {matrix({{3}}), matrix({{1}}), 0.5, {6}, {1}},
+        {matrix({{0, 0}}), matrix({{1}, {1}}), 0.5, {0}, {1}},
+        {kR, matrix({{1, 0}, {0.5, 0.5000000005}, {0, 1}, {1, 0}}), 0.9, {10, 11}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        PyResult r = mdp(c.R, c.T, c.gamma);
+        ASSERT_TRUE(r.ok()) << r.error().debug_text();
+        EXPECT_EQ(keys(r.value()), (std::vector<std::string>{"value_state_1", "values", "policy"}));
+        EXPECT_EQ(number(at(r.value(), "value_state_1")), c.values.front());
+        EXPECT_EQ(numbers(at(r.value(), "values")), c.values);
+        EXPECT_EQ(numbers(at(r.value(), "policy")), c.policy);
+        EXPECT_TRUE(at(r.value(), "policy").as_list().items.front().is(Kind::Float));
+        const Value in = dict({{"R", c.R}, {"T", c.T}, {"gamma", fl(c.gamma)}});
+        EXPECT_LE(residual(check_mdp_discounted(in, r.value())), 1e-12);
+    }
+}
+
+TEST(Mdp, RefusalsInValidationOrder) {
+    const std::string range = "the discount factor must be between 0 and 1 (exclusive)";
+    const std::string rewards = "rewards: one row per state (at most 10), one column per action (at most 5)";
+    const std::string rows = "every transition row must be probabilities summing to 1";
+    std::vector<Value> eleven(11, floats({1, 0}));
+    struct Case {
+        Value R, T;
+        double gamma;
+        std::string message;
+    } cases[] = {
+        {kR, kT, 1, range},
+        {kR, kT, 0, range},
+        {kR, kT, -0.5, range},
+        {matrix({}), matrix({}), kNaN, "every input must be a finite number"},
+        {kR, kT, kInf, "every input must be a finite number"},
+        {matrix({}), kT, 0.9, rewards},
+        {rt::new_list(eleven), kT, 0.9, rewards},
+        {matrix({{1, 2, 3, 4, 5, 6}}), kT, 0.9, rewards},
+        {matrix({{1, 0}, {0}}), kT, 0.9, rewards},
+        {kR, matrix({{1, 0}, {0, 1}, {0, 1}}), 0.9, "transitions: 4 rows (state 1 action 1, state 1 action 2, ...) of 2 probabilities"},
+        {kR, matrix({{1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}}), 0.9,
+         "transitions: 4 rows (state 1 action 1, state 1 action 2, ...) of 2 probabilities"},
+        {kR, matrix({{2, 0}, {0, 1}, {0, 1}, {1, 0}}), 0.9, rows},
+        {kR, matrix({{1, 1}, {0, 1}, {0, 1}, {1, 0}}), 0.9, rows},
+        {kR, matrix({{1.5, -0.5}, {0, 1}, {0, 1}, {1, 0}}), 0.9, rows},
+        {kR, matrix({{1, 0}, {0.5, 0.500000002}, {0, 1}, {1, 0}}), 0.9, rows},
+        {matrix({{1}, {0}, {0}}), matrix({{0.333, 0.333, 0.333}, {0, 1, 0}, {0, 0, 1}}), 0.9, rows},
+        {matrix({{1}, {0}}), matrix({{0.4999999999, 0.5}, {0, 1}}), 0.9, "<answer>"},
+        {kR, matrix({{kInf, 0}, {2, 0}, {0, 1}, {1, 0}}), 0.9, "every number must be finite"},
+        // An infinite reward is met only after every transition row passed.
+        {matrix({{kInf, 0}, {0, 2}}), matrix({{1, 0}, {2, 0}, {0, 1}, {1, 0}}), 0.9, rows},
+        {matrix({{kInf, 0}, {0, 2}}), kT, 0.9, "every number must be finite"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal(mdp(c.R, c.T, c.gamma)), c.message);
+}
+
+TEST(Mdp, CheckWithholdsDoctoredAnswers) {
+    const Value in = dict({{"R", kR}, {"T", kT}, {"gamma", fl(0.9)}});
+    const Value good = dict({{"value_state_1", fl(10)}, {"values", floats({10, 11})}, {"policy", floats({1, 2})}});
+    EXPECT_EQ(residual(check_mdp_discounted(in, good)), 0.0);
+    EXPECT_NEAR(residual(check_mdp_discounted(in, with(good, "policy", floats({2, 2})))), 0.1 / 11, 1e-15);
+    EXPECT_NEAR(residual(check_mdp_discounted(in, with(good, "value_state_1", fl(11)))), 1.0 / 11, 1e-15);
+    EXPECT_EQ(residual(check_mdp_discounted(in, with(good, "values", floats({10, 11, 12})))), 1.0);
+    EXPECT_GT(residual(check_mdp_discounted(in, with(good, "values", floats({10, 11.5})))), 1e-9);
+    EXPECT_EQ(residual(check_mdp_discounted(with(in, "gamma", fl(1)), good)), 1.0);
+    EXPECT_FALSE(check_mdp_discounted(in, without(good, "policy")).ok());
+    EXPECT_FALSE(check_mdp_discounted(in, with(good, "policy", floats({1, 3}))).ok());
+}
+
+// The reported values are a fixed point of the Bellman operator and the
+// policy is greedy for them, on random processes.
+TEST(Mdp, BellmanEquationOnRandomProcesses) {
+    std::mt19937 gen(14110);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int n = std::uniform_int_distribution<int>(1, 5)(gen), m = std::uniform_int_distribution<int>(1, 4)(gen);
+        std::vector<Value> R, T;
+        for (int s = 0; s < n; ++s) {
+            std::vector<double> row;
+            for (int a = 0; a < m; ++a) row.push_back(std::uniform_int_distribution<int>(-5, 9)(gen));
+            R.push_back(floats(row));
+        }
+        for (int k = 0; k < n * m; ++k) {
+            std::vector<double> w(static_cast<size_t>(n), 0.0);
+            for (int q = 0; q < 4; ++q) w[static_cast<size_t>(std::uniform_int_distribution<int>(0, n - 1)(gen))] += 0.25;
+            T.push_back(floats(w));
+        }
+        const double gamma = std::uniform_int_distribution<int>(1, 19)(gen) / 20.0;
+        const Value Rv = rt::new_list(R), Tv = rt::new_list(T);
+        const PyResult r = mdp(Rv, Tv, gamma);
+        ASSERT_TRUE(r.ok()) << r.error().debug_text();
+        const Value in = dict({{"R", Rv}, {"T", Tv}, {"gamma", fl(gamma)}});
+        EXPECT_LE(residual(check_mdp_discounted(in, r.value())), 1e-12) << trial;
+    }
+}
+
+TEST(Mdp, Fragment) {
+    // Variants 5 to 12 change a transition row so that it sums to 2.
+    check_fragment("mdp_discounted", mdp_discounted, check_mdp_discounted, {"R", "T", "gamma"}, {5, 6, 7, 8, 9, 10, 11, 12}, true);
+}
+
 }  // namespace
 }  // namespace qz::opt

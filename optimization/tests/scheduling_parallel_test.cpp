@@ -96,12 +96,18 @@ TEST(ParallelMachines, LeastOverEveryAssignment) {
     }
 }
 
-TEST(ParallelMachines, TwelveJobsOnSixMachinesWithinBudget) {
-    const Value p = floats({29, 42, 22, 44, 27, 43, 22, 37, 40, 25, 23, 19});
-    const Value in = dict({{"p", p}, {"m", Value::integer(6)}});
-    const PyResult r = machines(p, 6);
-    ASSERT_TRUE(r.ok());
-    EXPECT_LE(residual(check_parallel_machine_makespan(in, r.value())), 1e-9);
+TEST(ParallelMachines, HardInstancesWithinBudget) {
+    for (int64_t m : {5, 6}) {
+        const Value p = floats({29, 42, 22, 44, 27, 43, 22, 37, 40, 25, 23, 0});
+        const Value in = dict({{"p", p}, {"m", Value::integer(m)}});
+        const uint64_t before = rt::work_steps();
+        const PyResult r = machines(p, m);
+        ASSERT_TRUE(r.ok());
+        EXPECT_LE(residual(check_parallel_machine_makespan(in, r.value())), 1e-9);
+        const uint64_t steps = rt::work_steps() - before;
+        EXPECT_LT(steps, 20'000'000u) << m;
+        RecordProperty("work_steps_m" + std::to_string(m), std::to_string(steps));
+    }
 }
 
 TEST(ParallelMachines, Fragment) {

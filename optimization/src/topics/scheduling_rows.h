@@ -20,7 +20,7 @@ inline constexpr DispatchRow kSchedulingRows[] = {
     make_row("moore_hodgson_tardy_jobs", {{"p"}, {"d"}}, moore_hodgson_tardy_jobs, check_moore_hodgson_tardy_jobs),
     make_row("johnson_two_machine", {{"a"}, {"b"}}, johnson_two_machine, check_johnson_two_machine),
     make_row("parallel_machine_makespan", {{"p"}, {"m"}}, parallel_machine_makespan, check_parallel_machine_makespan),
-    make_row("mdp_discounted", {{"R"}, {"T"}, {"gamma"}}, nullptr, nullptr),
+    make_row("mdp_discounted", {{"R"}, {"T"}, {"gamma"}}, mdp_discounted, check_mdp_discounted),
     make_row("wagner_whitin_lot_sizing", {{"demand"}, {"K"}, {"h"}}, wagner_whitin_lot_sizing, check_wagner_whitin_lot_sizing),
 };
 
