@@ -116,8 +116,12 @@ TEST(LotSizing, LeastOverEverySetOfOrderPeriods) {
 TEST(LotSizing, FiftyTwoPeriodsWithinBudget) {
     std::vector<double> d;
     for (int t = 0; t < 52; ++t) d.push_back(10 + (t * 37) % 53);
+    const uint64_t before = rt::work_steps();
     const PyResult r = lots(floats(d), 250, 0.7);
     ASSERT_TRUE(r.ok());
+    const uint64_t steps = rt::work_steps() - before;
+    EXPECT_LT(steps, 1'000'000u);
+    RecordProperty("work_steps", std::to_string(steps));
     const Value in = dict({{"demand", floats(d)}, {"K", fl(250)}, {"h", fl(0.7)}});
     EXPECT_LE(residual(check_wagner_whitin_lot_sizing(in, r.value())), 1e-9);
 }
@@ -236,6 +240,33 @@ TEST(Mdp, BellmanEquationOnRandomProcesses) {
         const Value in = dict({{"R", Rv}, {"T", Tv}, {"gamma", fl(gamma)}});
         EXPECT_LE(residual(check_mdp_discounted(in, r.value())), 1e-12) << trial;
     }
+}
+
+TEST(Mdp, TenStatesFiveActionsWithinBudget) {
+    std::mt19937 gen(10);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<Value> R, T;
+    for (int s = 0; s < 10; ++s) {
+        std::vector<double> row;
+        for (int a = 0; a < 5; ++a) row.push_back(static_cast<int>(u(gen) * 100) / 10.0);
+        R.push_back(floats(row));
+    }
+    for (int k = 0; k < 50; ++k) {
+        std::vector<double> w;
+        double total = 0;
+        for (int t = 0; t < 10; ++t) total += w.emplace_back(u(gen));
+        for (double& x : w) x /= total;
+        T.push_back(floats(w));
+    }
+    const Value Rv = rt::new_list(R), Tv = rt::new_list(T);
+    const uint64_t before = rt::work_steps();
+    const PyResult r = mdp(Rv, Tv, 0.95);
+    ASSERT_TRUE(r.ok()) << r.error().debug_text();
+    const uint64_t steps = rt::work_steps() - before;
+    EXPECT_LT(steps, 1'000'000u);
+    RecordProperty("work_steps", std::to_string(steps));
+    const Value in = dict({{"R", Rv}, {"T", Tv}, {"gamma", fl(0.95)}});
+    EXPECT_LE(residual(check_mdp_discounted(in, r.value())), 1e-12);
 }
 
 TEST(Mdp, Fragment) {

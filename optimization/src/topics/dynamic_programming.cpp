@@ -46,15 +46,17 @@ Mdp read_mdp(const Value& Rv, const Value& Tv, const Value& gamma) {
     const std::vector<Value> R = kit::items_of(Rv);
     const int64_t n = static_cast<int64_t>(R.size());
     const int64_t m = n > 0 ? kit::len_of(R.front()) : 0;
-    bool ragged = false;
-    for (const Value& row : R)
-        if (kit::len_of(row) != m) ragged = true;
-    if (n < 1 || n > 10 || m < 1 || m > 5 || ragged)
+    bool bad_rewards = n < 1 || n > 10 || m < 1 || m > 5;
+    if (!bad_rewards)
+        for (const Value& row : R)
+            if (kit::len_of(row) != m) bad_rewards = true;
+    if (bad_rewards)
         kit::fail_value("rewards: one row per state (at most 10), one column per action (at most 5)");
     const std::vector<Value> T = kit::items_of(Tv);
     bool bad_rows = static_cast<int64_t>(T.size()) != n * m;
-    for (const Value& row : T)
-        if (kit::len_of(row) != n) bad_rows = true;
+    if (!bad_rows)
+        for (const Value& row : T)
+            if (kit::len_of(row) != n) bad_rows = true;
     if (bad_rows)
         kit::fail_value("transitions: " + std::to_string(n * m) + " rows (state 1 action 1, state 1 action 2, ...) of " +
                         std::to_string(n) + " probabilities");
