@@ -78,6 +78,7 @@ TEST(ProjectNetwork, ReaderAndNames) {
     EXPECT_EQ(f.error().kind, rt::ErrKind::Type);
     EXPECT_EQ(f.error().message, "an integer is required");
     EXPECT_EQ(keys(activity_name_index(Value::integer(26)).value()).back(), "26");
+    EXPECT_EQ(keys(activity_name_index(Value::integer(70)).value())[138], "\u0086");
 }
 
 TEST(ProjectCpm, AnswersAndRefusals) {

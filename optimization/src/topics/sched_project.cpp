@@ -26,7 +26,8 @@ using namespace sched;
 
 namespace {
 
-Value letter(int64_t i) { return rt::new_str(std::string(1, static_cast<char>('A' + i))); }
+// chr(65 + i): "A" for 0, ..., "Z" for 25, and the code points after it.
+Value letter(int64_t i) { return rt::unwrap(rt::py_chr(Value::integer(65 + i))); }
 
 Value letters(const std::vector<int64_t>& acts) {
     std::vector<Value> out;
