@@ -11,7 +11,7 @@
 #include "runtime/convert.h"
 #include "runtime/sequences.h"
 #include "topics/linear_system.h"
-#include "topics/scheduling_util.h"
+#include "topics/scheduling_jobs.h"
 
 namespace qz::opt {
 

@@ -13,7 +13,7 @@
 #include "runtime/compare.h"
 #include "runtime/normal.h"
 #include "runtime/strmethods.h"
-#include "topics/scheduling_util.h"
+#include "topics/scheduling_jobs.h"
 
 namespace qz::opt {
 

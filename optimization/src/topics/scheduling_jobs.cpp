@@ -12,7 +12,6 @@
 #include "kit/kit.h"
 #include "runtime/builtins.h"
 #include "runtime/compare.h"
-#include "topics/scheduling_util.h"
 
 namespace qz::opt {
 

@@ -8,7 +8,6 @@
 #include "kit/kit.h"
 #include "runtime/builtins.h"
 #include "topics/scheduling_jobs.h"
-#include "topics/scheduling_util.h"
 
 namespace qz::opt {
 
