@@ -263,6 +263,7 @@ PyResult edd_max_lateness(std::span<const Value> args) {
         check_job_list(p, "processing times");
         const std::vector<Value> d = kit::items_of(dv);
         if (d.size() != p.size()) kit::fail_value("give one due date per job");
+        // Every number is made exact before the sort, so no NaN reaches it.
         exact_nums(p);
         const std::vector<Num> D = exact_nums(d);
         const std::vector<int64_t> seq = order_by_key(D);
