@@ -5,20 +5,23 @@
 #pragma once
 
 #include "dispatch.h"
+#include "topics/dynamic_programming.h"
+#include "topics/sched_project.h"
+#include "topics/scheduling_jobs.h"
 
 namespace qz::opt {
 
 inline constexpr DispatchRow kSchedulingRows[] = {
-    make_row("critical_path_method", {{"durations"}, {"precedences", ArgDefault::None}}, nullptr, nullptr),
-    make_row("pert_project", {{"times"}, {"precedences", ArgDefault::None}, {"deadline", ArgDefault::None}}, nullptr, nullptr),
-    make_row("spt_mean_flow_time", {{"p"}}, nullptr, nullptr),
-    make_row("wspt_weighted_completion", {{"p"}, {"w"}}, nullptr, nullptr),
-    make_row("edd_max_lateness", {{"p"}, {"d"}}, nullptr, nullptr),
-    make_row("moore_hodgson_tardy_jobs", {{"p"}, {"d"}}, nullptr, nullptr),
-    make_row("johnson_two_machine", {{"a"}, {"b"}}, nullptr, nullptr),
-    make_row("parallel_machine_makespan", {{"p"}, {"m"}}, nullptr, nullptr),
-    make_row("mdp_discounted", {{"R"}, {"T"}, {"gamma"}}, nullptr, nullptr),
-    make_row("wagner_whitin_lot_sizing", {{"demand"}, {"K"}, {"h"}}, nullptr, nullptr),
+    make_row("critical_path_method", {{"durations"}, {"precedences", ArgDefault::None}}, critical_path_method, check_critical_path_method),
+    make_row("pert_project", {{"times"}, {"precedences", ArgDefault::None}, {"deadline", ArgDefault::None}}, pert_project, check_pert_project),
+    make_row("spt_mean_flow_time", {{"p"}}, spt_mean_flow_time, check_spt_mean_flow_time),
+    make_row("wspt_weighted_completion", {{"p"}, {"w"}}, wspt_weighted_completion, check_wspt_weighted_completion),
+    make_row("edd_max_lateness", {{"p"}, {"d"}}, edd_max_lateness, check_edd_max_lateness),
+    make_row("moore_hodgson_tardy_jobs", {{"p"}, {"d"}}, moore_hodgson_tardy_jobs, check_moore_hodgson_tardy_jobs),
+    make_row("johnson_two_machine", {{"a"}, {"b"}}, johnson_two_machine, check_johnson_two_machine),
+    make_row("parallel_machine_makespan", {{"p"}, {"m"}}, parallel_machine_makespan, check_parallel_machine_makespan),
+    make_row("mdp_discounted", {{"R"}, {"T"}, {"gamma"}}, mdp_discounted, check_mdp_discounted),
+    make_row("wagner_whitin_lot_sizing", {{"demand"}, {"K"}, {"h"}}, wagner_whitin_lot_sizing, check_wagner_whitin_lot_sizing),
 };
 
 }  // namespace qz::opt
