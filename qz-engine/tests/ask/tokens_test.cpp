@@ -87,6 +87,10 @@ TEST(AskTokenize, ReadsAtMost2000CharactersAnd400Tokens) {
     ASSERT_EQ(t.size(), 1u);  // the text is cut before "bcd"
     EXPECT_EQ(t[0].text.size(), 1999u);
 
+    t = tokenize_question(std::string(2500, 'a'));
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text.size(), 2000u);
+
     std::string many;
     for (int i = 0; i < 450; ++i) many += "a ";
     EXPECT_EQ(tokenize_question(many).size(), 400u);

@@ -1,6 +1,8 @@
 // Units after numbers, number lists and value comparisons of the reader.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ask/values.h"
 #include "json/json.h"
 
@@ -131,6 +133,39 @@ TEST(AskValues, Dimensions) {
         EXPECT_TRUE(is_dimensionless(*pct));
     }
     EXPECT_EQ(remove_whitespace(" [1,\u3000 2]\n"), "[1,2]");
+}
+
+}  // namespace
+
+namespace {
+
+// Random texts over the characters the reader treats specially never break
+// the tokenizer, the list reader or the unit reader.
+TEST(AskValues, RandomTextsAreReadSafely) {
+    const std::vector<std::string> pieces = {"(", ")", "[", "]", ",", " ", "-", "+", ".", "e", "E", "1",
+                                             "9", "x", "kg", "m", "/", "^", "%", "\u00b0", "\u2212",
+                                             "\u2264", "'", "_", "\u03bc", "\xff", "\u00a0"};
+    uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<size_t>(state >> 33);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        size_t len = next() % 40;
+        for (size_t i = 0; i < len; ++i) text += pieces[next() % pieces.size()];
+        Tokens toks = tokenize_question(text);
+        for (size_t i = 0; i < toks.size(); ++i) {
+            EXPECT_FALSE(toks[i].text.empty());
+            if (toks[i].kind == TokenKind::Number) {
+                EXPECT_FALSE(std::isnan(toks[i].value)) << text;
+                (void)read_unit_after(toks, toks.size(), i);
+            }
+            if (toks[i].kind == TokenKind::Group) (void)parse_number_list(toks[i].text);
+        }
+        (void)parse_number_list(text);
+        (void)content_words(text);
+    }
 }
 
 }  // namespace
