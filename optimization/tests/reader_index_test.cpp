@@ -122,3 +122,28 @@ TEST(ReaderIndexPack, SearchFindsTheNamedCapability) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every worked question of the built-in document, read through its own
+// template, gives back the form's inputs.
+TEST(ReaderIndexPack, FormsReadTheirOwnQuestions) {
+    const auto& pack = qz::opt::model_pack();
+    for (const auto& form : pack.forms) {
+        auto tpl = qz::ask::read_forms(form);
+        ASSERT_TRUE(tpl);
+        if (tpl->outcome != "SOLVED") continue;
+        auto reading = qz::ask::read_through_form(*tpl, qz::ask::trimmed_tokens(form.find("q")->str()));
+        ASSERT_TRUE(reading) << form.find("q")->str();
+        const auto& inputs = form.find("inputs")->members();
+        ASSERT_EQ(reading->size(), inputs.size());
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            EXPECT_EQ((*reading)[i].first, inputs[i].first);
+            EXPECT_TRUE(qz::ask::json_values_match(qz::ask::input_value_to_json((*reading)[i].second),
+                                                   inputs[i].second, false))
+                << form.find("q")->str() << " " << inputs[i].first;
+        }
+    }
+}
+
+}  // namespace
