@@ -61,14 +61,19 @@ inline uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
 
 }  // namespace
 
-uint64_t siphash13(std::string_view in) {
-    uint64_t v0 = 0x736f6d6570736575ULL, v1 = 0x646f72616e646f6dULL;
-    uint64_t v2 = 0x6c7967656e657261ULL, v3 = 0x7465646279746573ULL;
+uint64_t siphash(std::string_view in, uint64_t k0, uint64_t k1, int c_rounds, int d_rounds) {
+    uint64_t v0 = 0x736f6d6570736575ULL ^ k0, v1 = 0x646f72616e646f6dULL ^ k1;
+    uint64_t v2 = 0x6c7967656e657261ULL ^ k0, v3 = 0x7465646279746573ULL ^ k1;
     auto round = [&] {
         v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
         v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
         v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
         v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+    };
+    auto compress = [&](uint64_t m) {
+        v3 ^= m;
+        for (int r = 0; r < c_rounds; ++r) round();
+        v0 ^= m;
     };
     const size_t n = in.size();
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
@@ -76,21 +81,17 @@ uint64_t siphash13(std::string_view in) {
     for (; i + 8 <= n; i += 8) {
         uint64_t m = 0;
         for (int k = 0; k < 8; ++k) m |= uint64_t(p[i + k]) << (8 * k);
-        v3 ^= m;
-        round();
-        v0 ^= m;
+        compress(m);
     }
     uint64_t b = uint64_t(n & 0xFF) << 56;
     for (size_t k = 0; i + k < n; ++k) b |= uint64_t(p[i + k]) << (8 * k);
-    v3 ^= b;
-    round();
-    v0 ^= b;
+    compress(b);
     v2 ^= 0xFF;
-    round();
-    round();
-    round();
+    for (int r = 0; r < d_rounds; ++r) round();
     return v0 ^ v1 ^ v2 ^ v3;
 }
+
+uint64_t siphash13(std::string_view in) { return siphash(in, 0, 0, 1, 3); }
 
 ReadingIndex build_reading_index(const core::Pack& pack) {
     ReadingIndex idx;

@@ -52,7 +52,9 @@ ReadingIndex build_reading_index(const core::Pack& pack);
 // building runs outside the cache lock. Never fails.
 std::shared_ptr<const ReadingIndex> reading_index(const core::Pack& pack);
 
-// The 64-bit SipHash-1-3 with both keys zero.
+// The 64-bit SipHash with keys k0, k1 and the given numbers of compression
+// and finalisation rounds; siphash13 is SipHash-1-3 with both keys zero.
+uint64_t siphash(std::string_view bytes, uint64_t k0, uint64_t k1, int c_rounds, int d_rounds);
 uint64_t siphash13(std::string_view bytes);
 
 }  // namespace qz::ask

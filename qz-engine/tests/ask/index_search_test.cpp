@@ -166,6 +166,18 @@ TEST(AskIndex, SharedCacheKeyedByPackAndContent) {
     EXPECT_EQ(a->entries.front().key, "eoq");
 }
 
+TEST(AskIndex, SipHashReferenceVectors) {
+    // SipHash-2-4 with the key 00 01 .. 0f over the messages 00 01 .. (n-1)
+    // (the reference vectors); the 1-3 variant shares every step but the
+    // round counts.
+    const uint64_t k0 = 0x0706050403020100ULL, k1 = 0x0f0e0d0c0b0a0908ULL;
+    std::string msg;
+    for (int i = 0; i < 15; ++i) msg.push_back(static_cast<char>(i));
+    EXPECT_EQ(siphash("", k0, k1, 2, 4), 0x726fdb47dd0e0e31ULL);
+    EXPECT_EQ(siphash(msg, k0, k1, 2, 4), 0xa129ca6149be45e5ULL);
+    EXPECT_EQ(siphash13("abc"), siphash("abc", 0, 0, 1, 3));
+}
+
 std::string expansions(const char* word, const std::vector<std::string>& vocab, bool prefix) {
     std::string out;
     for (const auto& w : expand_word(word, vocab, prefix)) {
