@@ -1,0 +1,492 @@
+// Compiling documented forms into templates, learning their value positions
+// from the forms' checks, and reading questions through the templates.
+#include "ask/forms.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ask/values.h"
+
+namespace qz::ask {
+
+namespace {
+
+constexpr double kLocateTolerance = 1e-9;
+constexpr double kMatchTolerance = 1e-6;
+constexpr size_t kMaxChecks = 32;
+
+const std::array<std::vector<std::string_view>, 19>& lead_in_phrases() {
+    static const std::array<std::vector<std::string_view>, 19> phrases = {{
+        {"please"}, {"can", "you"}, {"could", "you"}, {"what", "is"}, {"what", "are"},
+        {"what's"}, {"whats"}, {"find"}, {"compute"}, {"calculate"}, {"determine"},
+        {"evaluate"}, {"give"}, {"get"}, {"obtain"}, {"tell", "me"}, {"work", "out"},
+        {"me"}, {"the"},
+    }};
+    return phrases;
+}
+
+bool is_symbol(const Token& t, std::string_view text) {
+    return t.kind == TokenKind::Symbol && t.text == text;
+}
+
+std::optional<double> finite_number(const json::Value& v) {
+    if (!v.is_number()) return std::nullopt;
+    auto d = v.as_double();
+    if (!d || !std::isfinite(*d)) return std::nullopt;
+    return d;
+}
+
+// A JSON number written as an integer: its text reads as a signed or
+// unsigned 64-bit integer.
+bool written_as_integer(const json::Value& v) {
+    return v.as_int64().has_value() || v.as_count().has_value();
+}
+
+bool compatible(const std::optional<size_t>& a, const std::optional<size_t>& b) {
+    return !a || !b || *a == *b;
+}
+
+// The text after a leading Number token, trimmed; nothing unless the text
+// opens with a Number (whose value is returned through `number`).
+std::optional<std::string> rest_after_number(const std::string& text, double& number) {
+    Tokens toks = tokenize_question(text);
+    if (toks.empty() || toks.front().kind != TokenKind::Number) return std::nullopt;
+    number = toks.front().value;
+    std::u32string s = substitute_characters(text);
+    size_t p = 0;
+    while (p < s.size() && is_white_space(s[p])) ++p;
+    p += decode_utf8(toks.front().text).size();
+    return trim_white(encode_utf8(std::u32string_view(s).substr(std::min(p, s.size()))));
+}
+
+// Reads a number as an integer slot wants it: integral and at most 9e15.
+std::optional<core::InputValue> read_number(double v, bool integer) {
+    if (!std::isfinite(v)) return std::nullopt;
+    if (!integer) return core::InputValue{v};
+    if (v != std::floor(v) || std::fabs(v) > 9e15) return std::nullopt;
+    return core::InputValue{static_cast<int64_t>(v)};
+}
+
+core::InputValue fixed_value(const json::Value& v) { return core::json_to_input_value(v); }
+
+}  // namespace
+
+std::pair<size_t, size_t> trim_question_tokens(const Tokens& tokens) {
+    size_t start = 0;
+    bool advanced = true;
+    while (advanced) {
+        advanced = false;
+        for (const auto& phrase : lead_in_phrases()) {
+            if (tokens.size() - start <= phrase.size()) continue;
+            bool match = true;
+            for (size_t k = 0; k < phrase.size() && match; ++k) {
+                const Token& t = tokens[start + k];
+                match = t.kind == TokenKind::Word && t.lower == phrase[k];
+            }
+            if (match) {
+                start += phrase.size();
+                advanced = true;
+                break;
+            }
+        }
+    }
+    size_t end = tokens.size();
+    while (end > start && (is_symbol(tokens[end - 1], ".") || is_symbol(tokens[end - 1], "?") ||
+                           is_symbol(tokens[end - 1], "!")))
+        --end;
+    return {start, end};
+}
+
+Tokens trimmed_tokens(std::string_view text) {
+    Tokens all = tokenize_question(text);
+    auto [start, end] = trim_question_tokens(all);
+    return Tokens(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(start)),
+                  std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(end)));
+}
+
+std::optional<FormTemplate> read_forms(const json::Value& form) {
+    if (!form.is_object()) return std::nullopt;
+    const json::Value* q = form.find("q");
+    if (!q || !q->is_string()) return std::nullopt;
+    FormTemplate tpl;
+    tpl.tokens = trimmed_tokens(q->str());
+    tpl.used.assign(tpl.tokens.size(), 0);
+    const json::Value* outcome = form.find("outcome");
+    tpl.outcome = outcome && outcome->is_string() ? outcome->str() : "";
+    const json::Value* key = form.find("key");
+    std::string key_text = key && key->is_string() ? key->str() : "";
+    if (tpl.outcome != "SOLVED") return tpl;
+    const json::Value* inputs = form.find("inputs");
+    if (key_text.empty() || !inputs || !inputs->is_object()) return std::nullopt;
+    tpl.key = key_text;
+    const Tokens& toks = tpl.tokens;
+    const size_t n = toks.size();
+    auto after_caret = [&](size_t i) { return i > 0 && is_symbol(toks[i - 1], "^"); };
+
+    // Candidates: every place where an input's value is written.
+    std::vector<FormSlot> cands;
+    for (size_t i = 0; i < n; ++i) {
+        const Token& t = toks[i];
+        if ((t.kind != TokenKind::Number && t.kind != TokenKind::Group) || after_caret(i)) continue;
+        std::optional<json::Value> group_list;
+        if (t.kind == TokenKind::Group) group_list = parse_number_list(t.text);
+        for (const auto& [name, value] : inputs->members()) {
+            FormSlot c;
+            c.name = name;
+            c.located = true;
+            c.token = i;
+            if (t.kind == TokenKind::Number && value.is_number()) {
+                auto v = finite_number(value);
+                if (!v) continue;
+                if (numbers_close(*v, t.value, kLocateTolerance)) {
+                    c.mode = SlotMode::plain_number;
+                    c.integer = written_as_integer(value);
+                } else if (i + 1 < n && toks[i + 1].text == "%" &&
+                           numbers_close(*v, t.value / 100, kLocateTolerance)) {
+                    c.mode = SlotMode::percent;
+                } else if (auto u = read_unit_after(toks, n, i);
+                           u && numbers_close(*v, t.value * u->unit.scale + u->unit.offset,
+                                              kLocateTolerance)) {
+                    c.mode = SlotMode::number_with_unit;
+                    c.unit_text = u->text;
+                } else {
+                    continue;
+                }
+            } else if (t.kind == TokenKind::Number && value.is_string()) {
+                double lead = 0;
+                auto rest = rest_after_number(value.str(), lead);
+                if (!rest || rest->empty() || !numbers_close(lead, t.value, kLocateTolerance)) continue;
+                auto u = read_unit_after(toks, n, i);
+                if (!u || u->text != *rest) continue;
+                c.mode = SlotMode::text_with_unit;
+                c.unit_text = *rest;
+            } else if (t.kind == TokenKind::Group && value.is_array()) {
+                if (!group_list || !json_values_equal(*group_list, value)) continue;
+                c.mode = SlotMode::whole_list;
+            } else if (t.kind == TokenKind::Group && value.is_string()) {
+                std::string vt = trim_white(value.str());
+                bool bracketed = !vt.empty() && vt.front() == '[';
+                auto vl = parse_number_list(bracketed ? vt : "[" + vt + "]");
+                if (!group_list || !vl || !json_values_equal(*group_list, *vl)) continue;
+                c.mode = SlotMode::list_text;
+                c.bracketed = bracketed;
+            } else if (t.kind == TokenKind::Group && value.is_number()) {
+                auto v = finite_number(value);
+                if (!v || !group_list) continue;
+                const auto& items = group_list->items();
+                for (size_t e = 0; e < items.size(); ++e) {
+                    auto d = items[e].is_number() ? items[e].as_double() : std::nullopt;
+                    if (!d || !numbers_close(*v, *d, kLocateTolerance)) continue;
+                    FormSlot le = c;
+                    le.mode = SlotMode::list_element;
+                    le.element = e;
+                    le.integer = written_as_integer(value);
+                    cands.push_back(std::move(le));
+                }
+                continue;
+            } else {
+                continue;
+            }
+            cands.push_back(std::move(c));
+        }
+    }
+
+    // Keep the unambiguous candidates.
+    std::vector<FormSlot> kept;
+    for (const auto& c : cands) {
+        size_t same_place = 0, same_name = 0;
+        for (const auto& d : cands) {
+            if (d.token == c.token && compatible(d.element, c.element)) ++same_place;
+            if (d.name == c.name) ++same_name;
+        }
+        if (same_place != 1 || same_name != 1) continue;
+        bool repeated = false;
+        for (size_t j = 0; j < n && !repeated; ++j)
+            repeated = j != c.token && !after_caret(j) && toks[j].kind == toks[c.token].kind &&
+                       toks[j].lower == toks[c.token].lower;
+        if (!repeated) kept.push_back(c);
+    }
+
+    // Confirm them with the checks.
+    const json::Value* checks = form.find("checks");
+    if (checks && checks->is_array()) {
+        std::vector<int> confirmed(kept.size(), 0), refuted(kept.size(), 0);
+        const auto& list = checks->items();
+        for (size_t ci = 0; ci < list.size() && ci < kMaxChecks; ++ci) {
+            const json::Value& check = list[ci];
+            const json::Value* cq = check.is_object() ? check.find("q") : nullptr;
+            const json::Value* cin = check.is_object() ? check.find("inputs") : nullptr;
+            if (!cq || !cq->is_string() || !cin || !cin->is_object()) continue;
+            Tokens ct = trimmed_tokens(cq->str());
+            if (ct.size() != n) continue;
+            std::optional<size_t> p;
+            size_t differing = 0;
+            for (size_t j = 0; j < n; ++j)
+                if (ct[j].text != toks[j].text) {
+                    ++differing;
+                    p = j;
+                }
+            if (differing != 1) continue;
+            std::vector<size_t> at_p;
+            for (size_t k = 0; k < kept.size(); ++k)
+                if (kept[k].token == *p) at_p.push_back(k);
+            if (at_p.empty()) continue;
+            std::vector<std::string> changed;
+            for (const auto& [name, value] : inputs->members()) {
+                const json::Value* cv = cin->find(name);
+                if (!cv || !json_values_match(*cv, value, false)) changed.push_back(name);
+            }
+            for (const auto& [name, value] : cin->members())
+                if (!inputs->find(name)) changed.push_back(name);
+            bool pass = false;
+            if (at_p.size() == changed.size()) {
+                std::vector<const FormSlot*> slots;
+                for (size_t k : at_p) slots.push_back(&kept[k]);
+                pass = check_form_template(ct, slots, changed, *cin, key_text);
+            }
+            for (size_t k : at_p) (pass ? confirmed : refuted)[k] = 1;
+        }
+        std::vector<FormSlot> survivors;
+        for (size_t k = 0; k < kept.size(); ++k)
+            if (confirmed[k] && !refuted[k]) survivors.push_back(std::move(kept[k]));
+        kept = std::move(survivors);
+    }
+
+    for (const auto& [name, value] : inputs->members()) {
+        auto it = std::find_if(kept.begin(), kept.end(), [&](const FormSlot& s) { return s.name == name; });
+        if (it != kept.end()) {
+            if (it->mode == SlotMode::number_with_unit || it->mode == SlotMode::text_with_unit) {
+                if (auto u = read_unit_after(toks, n, it->token))
+                    for (size_t k = 1; k <= u->count; ++k) tpl.used[it->token + k] = 1;
+            }
+            tpl.slots.push_back(std::move(*it));
+        } else {
+            FormSlot fixed;
+            fixed.name = name;
+            fixed.fixed = value;
+            tpl.slots.push_back(std::move(fixed));
+        }
+    }
+    if (const json::Value* target = form.find("target"); target && target->is_string())
+        tpl.target = target->str();
+    return tpl;
+}
+
+bool check_form_template(const Tokens& check_tokens, const std::vector<const FormSlot*>& slots,
+                         const std::vector<std::string>& changed, const json::Value& check_inputs,
+                         const std::string& key) {
+    for (const FormSlot* slot : slots) {
+        if (std::find(changed.begin(), changed.end(), slot->name) == changed.end()) return false;
+        FormTemplate one;
+        one.tokens = check_tokens;
+        one.used.assign(check_tokens.size(), 0);
+        one.outcome = "SOLVED";
+        one.key = key;
+        one.slots.push_back(*slot);
+        auto reading = read_through_form(one, check_tokens);
+        if (!reading || reading->size() != 1) return false;
+        const json::Value* expected = check_inputs.find(slot->name);
+        if (!expected) return false;
+        if (!json_values_match(input_value_to_json(reading->front().second), *expected, false))
+            return false;
+    }
+    return true;
+}
+
+std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, const Tokens& q) {
+    const size_t n = tpl.tokens.size();
+    if (q.size() != n) return std::nullopt;
+    std::map<size_t, std::vector<const FormSlot*>> at;
+    for (const auto& s : tpl.slots)
+        if (s.located) at[s.token].push_back(&s);
+
+    for (size_t u = 0; u < n; ++u) {
+        const Token& T = tpl.tokens[u];
+        const Token& Q = q[u];
+        auto it = at.find(u);
+        if (it != at.end()) {
+            if (T.kind != Q.kind) return std::nullopt;
+            bool has_element = false;
+            for (const FormSlot* s : it->second) has_element = has_element || s->mode == SlotMode::list_element;
+            if (!has_element) continue;
+            auto tl = parse_number_list(T.text), ql = parse_number_list(Q.text);
+            if (!tl || !ql || tl->items().size() != ql->items().size()) return std::nullopt;
+            for (size_t e = 0; e < ql->items().size(); ++e) {
+                bool claimed = false;
+                for (const FormSlot* s : it->second)
+                    claimed = claimed || (s->mode == SlotMode::list_element && s->element == e);
+                if (!claimed && !json_values_equal(tl->items()[e], ql->items()[e])) return std::nullopt;
+                if (!ql->items()[e].is_number()) return std::nullopt;
+            }
+            continue;
+        }
+        const bool used = u < tpl.used.size() && tpl.used[u];
+        bool same;
+        if (!used && !is_symbol_word(T) && !is_symbol_word(Q))
+            same = T.kind == Q.kind && T.lower == Q.lower;
+        else
+            same = T.text == Q.text;
+        if (!same && T.kind == TokenKind::Group && Q.kind == TokenKind::Group)
+            same = remove_whitespace(T.lower) == remove_whitespace(Q.lower);
+        if (!same) return std::nullopt;
+    }
+
+    core::NamedInputs out;
+    for (const auto& s : tpl.slots) {
+        if (!s.located) {
+            out.emplace_back(s.name, fixed_value(s.fixed));
+            continue;
+        }
+        const Token& Q = q[s.token];
+        std::optional<core::InputValue> v;
+        switch (s.mode) {
+            case SlotMode::plain_number:
+                v = read_number(Q.value, s.integer);
+                break;
+            case SlotMode::percent:
+                if (std::isfinite(Q.value)) v = core::InputValue{Q.value / 100};
+                break;
+            case SlotMode::number_with_unit:
+                if (auto unit = core::parse_unit(s.unit_text); unit && std::isfinite(Q.value))
+                    v = core::InputValue{Q.value * unit->scale + unit->offset};
+                break;
+            case SlotMode::text_with_unit: {
+                std::string t;
+                for (size_t i = 0; i < Q.text.size(); ++i) {
+                    if (Q.text.compare(i, 2, "--") == 0) {
+                        ++i;
+                        continue;
+                    }
+                    t.push_back(Q.text[i]);
+                }
+                v = core::InputValue{t + " " + s.unit_text};
+                break;
+            }
+            case SlotMode::list_element: {
+                auto list = parse_number_list(Q.text);
+                if (list && s.element && list->items().size() > *s.element &&
+                    list->items()[*s.element].is_number())
+                    if (auto d = list->items()[*s.element].as_double()) v = read_number(*d, s.integer);
+                break;
+            }
+            case SlotMode::whole_list:
+            case SlotMode::list_text: {
+                auto ql = parse_number_list(Q.text);
+                auto tl = parse_number_list(tpl.tokens[s.token].text);
+                if (!ql || !tl || list_depth(*ql) != list_depth(*tl)) break;
+                if (s.mode == SlotMode::whole_list) {
+                    v = core::InputValue{std::move(*ql)};
+                } else {
+                    std::u32string chars = decode_utf8(trim_white(Q.text));
+                    std::string inner = chars.size() >= 2 ? encode_utf8(std::u32string_view(chars).substr(1, chars.size() - 2)) : "";
+                    v = core::InputValue{s.bracketed ? "[" + inner + "]" : inner};
+                }
+                break;
+            }
+        }
+        if (!v) return std::nullopt;
+        out.emplace_back(s.name, std::move(*v));
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<json::Value> text_as_list(const std::string& text) {
+    if (auto l = parse_number_list(text)) return l;
+    return parse_number_list("[" + text + "]");
+}
+
+bool si_number(const json::Value& v, double& out) {
+    const json::Value* si = v.is_object() ? v.find("si") : nullptr;
+    if (!si || !si->is_number()) return false;
+    auto d = si->as_double();
+    if (!d || !std::isfinite(*d)) return false;
+    out = *d;
+    return true;
+}
+
+}  // namespace
+
+bool json_values_match(const json::Value& a, const json::Value& b, bool si) {
+    if (si) {
+        double x = 0, y = 0;
+        return si_number(a, x) && si_number(b, y) && numbers_close(x, y, kMatchTolerance);
+    }
+    if (a.is_number() && b.is_number()) {
+        auto x = a.as_double(), y = b.as_double();
+        return x && y && numbers_close(*x, *y, kMatchTolerance);
+    }
+    if (a.is_string() && b.is_string()) {
+        auto la = text_as_list(a.str()), lb = text_as_list(b.str());
+        if (la && lb) return json_values_match(*la, *lb, false);
+        Tokens ta = tokenize_question(a.str()), tb = tokenize_question(b.str());
+        return ta.size() == tb.size() && tokens_equal(ta, tb, 0);
+    }
+    if ((a.is_string() && b.is_array()) || (a.is_array() && b.is_string())) {
+        const json::Value& text = a.is_string() ? a : b;
+        const json::Value& arr = a.is_string() ? b : a;
+        auto l = text_as_list(text.str());
+        return l && json_values_match(*l, arr, false);
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.items().size() != b.items().size()) return false;
+        for (size_t i = 0; i < a.items().size(); ++i)
+            if (!json_values_match(a.items()[i], b.items()[i], false)) return false;
+        return true;
+    }
+    return a == b;
+}
+
+bool tokens_equal(const Tokens& a, const Tokens& b, size_t start) {
+    for (size_t i = start; i < a.size() && i < b.size(); ++i) {
+        if (a[i].kind == TokenKind::Number && b[i].kind == TokenKind::Number) {
+            if (!numbers_close(a[i].value, b[i].value, kLocateTolerance)) return false;
+        } else if (a[i].text != b[i].text) {
+            return false;
+        }
+    }
+    return true;
+}
+
+json::Value input_value_to_json(const core::InputValue& v) {
+    switch (v.tag()) {
+        case core::InputValue::Tag::Json: return *v.json();
+        case core::InputValue::Tag::Str: return json::Value::string(*v.str());
+        case core::InputValue::Tag::Int: return json::Value::number(*v.int_value());
+        case core::InputValue::Tag::Float: return json::Value::number(*v.float_value());
+    }
+    return json::Value();
+}
+
+InputSignature input_signature(const std::vector<core::InputSpec>& inputs, bool required_only) {
+    InputSignature sig;
+    for (const auto& in : inputs) {
+        if (required_only && !in.required) continue;
+        sig.emplace_back(in.type.empty() ? "number" : in.type, in.kind);
+    }
+    std::stable_sort(sig.begin(), sig.end());
+    return sig;
+}
+
+std::vector<std::string>& intern_signature(SignatureMap& map, const InputSignature& signature) {
+    return map[signature];
+}
+
+void add_weighted_phrase(std::vector<WeightedField>& fields, const std::vector<std::string>& texts,
+                         float weight) {
+    WeightedField f;
+    f.weight = weight;
+    for (const auto& t : texts)
+        for (auto& w : content_words(t)) f.words.insert(std::move(w));
+    fields.push_back(std::move(f));
+}
+
+std::vector<std::string> sorted_distinct(std::vector<std::string> texts) {
+    std::stable_sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    return texts;
+}
+
+}  // namespace qz::ask

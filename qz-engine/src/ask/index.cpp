@@ -1,0 +1,189 @@
+// Building and caching the reading index.
+#include "ask/index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <tuple>
+
+namespace qz::ask {
+
+namespace {
+
+std::string spaced(std::string_view s) {
+    std::string out(s);
+    std::replace(out.begin(), out.end(), '_', ' ');
+    return out;
+}
+
+void add(std::vector<WeightedField>& fields, std::vector<std::string> texts, float weight) {
+    add_weighted_phrase(fields, texts, weight);
+}
+
+// Appends a text's bytes and the separator byte 0xFF.
+void feed_text(std::string& buf, std::string_view s) {
+    buf.append(s);
+    buf.push_back(static_cast<char>(0xFF));
+}
+
+void feed_count(std::string& buf, uint64_t n) {
+    for (int i = 0; i < 8; ++i) buf.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+}
+
+uint64_t fingerprint(const core::Pack& pack) {
+    std::string buf;
+    feed_text(buf, pack.model);
+    feed_text(buf, pack.version);
+    feed_count(buf, pack.forms.size());
+    for (const auto& r : pack.relations) feed_text(buf, r.key);
+    for (const auto& p : pack.procedures) {
+        feed_text(buf, p.key);
+        feed_text(buf, p.name);
+        feed_count(buf, p.templates.size());
+        feed_count(buf, p.inputs.size());
+    }
+    return siphash13(buf);
+}
+
+struct CacheSlot {
+    const core::Pack* pack;
+    uint64_t fingerprint;
+    std::shared_ptr<const ReadingIndex> index;
+};
+
+constexpr size_t kCacheSize = 64;
+
+std::mutex cache_mutex;
+std::vector<CacheSlot> cache;  // oldest first
+
+inline uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+
+}  // namespace
+
+uint64_t siphash(std::string_view in, uint64_t k0, uint64_t k1, int c_rounds, int d_rounds) {
+    uint64_t v0 = 0x736f6d6570736575ULL ^ k0, v1 = 0x646f72616e646f6dULL ^ k1;
+    uint64_t v2 = 0x6c7967656e657261ULL ^ k0, v3 = 0x7465646279746573ULL ^ k1;
+    auto round = [&] {
+        v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
+        v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
+        v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
+        v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+    };
+    auto compress = [&](uint64_t m) {
+        v3 ^= m;
+        for (int r = 0; r < c_rounds; ++r) round();
+        v0 ^= m;
+    };
+    const size_t n = in.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t m = 0;
+        for (int k = 0; k < 8; ++k) m |= uint64_t(p[i + k]) << (8 * k);
+        compress(m);
+    }
+    uint64_t b = uint64_t(n & 0xFF) << 56;
+    for (size_t k = 0; i + k < n; ++k) b |= uint64_t(p[i + k]) << (8 * k);
+    compress(b);
+    v2 ^= 0xFF;
+    for (int r = 0; r < d_rounds; ++r) round();
+    return v0 ^ v1 ^ v2 ^ v3;
+}
+
+uint64_t siphash13(std::string_view in) { return siphash(in, 0, 0, 1, 3); }
+
+ReadingIndex build_reading_index(const core::Pack& pack) {
+    ReadingIndex idx;
+    for (const auto& r : pack.relations) {
+        IndexEntry e;
+        e.key = r.key;
+        e.name = r.name;
+        e.kind = "formula";
+        e.topic = r.family.empty() ? "formulas" : spaced(r.family);
+        add(e.fields, {r.name}, 4.0f);
+        add(e.fields, {spaced(r.key)}, 3.5f);
+        add(e.fields, {spaced(r.family)}, 2.0f);
+        std::vector<std::string> symbols;
+        for (const auto& s : r.symbols) symbols.push_back(s.desc + " " + spaced(s.kind));
+        add(e.fields, symbols, 1.5f);
+        add(e.fields, r.examples, 1.0f);
+        add(e.fields, r.assumptions, 0.7f);
+        e.snippets = r.examples;
+        e.snippets.push_back(r.equation);
+        e.fallback_snippet = r.equation;
+        idx.entries.push_back(std::move(e));
+        for (const auto& s : r.symbols) idx.input_symbols.insert(lower_text(s.name));
+    }
+    for (const auto& p : pack.procedures) {
+        IndexEntry e;
+        e.key = p.key;
+        e.name = p.name;
+        e.kind = "procedure";
+        e.topic = p.topic.empty() ? "other" : spaced(p.topic);
+        add(e.fields, {p.name}, 4.0f);
+        add(e.fields, {spaced(p.key)}, 3.5f);
+        add(e.fields, p.keywords, 3.0f);
+        add(e.fields, {spaced(p.topic)}, 2.0f);
+        std::vector<std::string> meanings;
+        for (const auto& in : p.inputs) meanings.push_back(in.meaning);
+        for (const auto& out : p.outputs) meanings.push_back(out.meaning);
+        add(e.fields, meanings, 1.5f);
+        std::vector<std::string> phrases = p.templates;
+        phrases.insert(phrases.end(), p.questions.begin(), p.questions.end());
+        add(e.fields, phrases, 1.0f);
+        add(e.fields, {p.method}, 0.7f);
+        e.snippets = phrases;
+        e.snippets.push_back(p.method);
+        e.fallback_snippet = p.method;
+        idx.entries.push_back(std::move(e));
+        for (const auto& in : p.inputs) idx.input_symbols.insert(lower_text(in.symbol));
+        intern_signature(idx.signatures, input_signature(p.inputs, true)).push_back(p.key);
+        InputSignature all = input_signature(p.inputs, false);
+        all.emplace_back("*", "all");
+        intern_signature(idx.signatures, all).push_back(p.key);
+    }
+
+    std::unordered_map<std::string, unsigned> df;
+    for (const auto& e : idx.entries) {
+        std::unordered_set<std::string> words;
+        for (const auto& f : e.fields) words.insert(f.words.begin(), f.words.end());
+        for (const auto& w : words) ++df[w];
+    }
+    const float n = static_cast<float>(idx.entries.empty() ? 1 : idx.entries.size());
+    idx.vocabulary.reserve(df.size());
+    for (const auto& [w, count] : df) {
+        idx.idf[w] = std::log(n / static_cast<float>(count) + 1.0f);
+        idx.vocabulary.push_back(w);
+    }
+    std::sort(idx.vocabulary.begin(), idx.vocabulary.end());
+
+    for (const auto& e : idx.entries) {
+        NameWords nw;
+        nw.words = sorted_distinct(content_words(e.name));
+        for (const auto& w : nw.words) {
+            auto it = idx.idf.find(w);
+            nw.idf_sum += it == idx.idf.end() ? 0.0f : it->second;
+        }
+        idx.name_words.push_back(std::move(nw));
+    }
+    for (const auto& form : pack.forms)
+        if (auto tpl = read_forms(form)) idx.forms.push_back(std::move(*tpl));
+    return idx;
+}
+
+std::shared_ptr<const ReadingIndex> reading_index(const core::Pack& pack) {
+    const uint64_t fp = fingerprint(pack);
+    {
+        std::lock_guard lock(cache_mutex);
+        for (const auto& slot : cache)
+            if (slot.pack == &pack && slot.fingerprint == fp) return slot.index;
+    }
+    auto built = std::make_shared<const ReadingIndex>(build_reading_index(pack));
+    std::lock_guard lock(cache_mutex);
+    if (cache.size() >= kCacheSize) cache.erase(cache.begin());
+    cache.push_back(CacheSlot{&pack, fp, built});
+    return built;
+}
+
+}  // namespace qz::ask

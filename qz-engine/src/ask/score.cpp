@@ -1,0 +1,145 @@
+// Expanding query words over the vocabulary and scoring capabilities.
+#include "ask/score.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "runtime/value.h"
+
+namespace qz::ask {
+
+namespace {
+
+constexpr size_t kMaxExpansions = 40;
+constexpr size_t kMaxEditChars = 40;
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+// The Levenshtein distance when it is at most `limit`, else limit + 1; stops
+// as soon as a finished row's smallest value exceeds the limit.
+size_t bounded_distance(const std::u32string& a, const std::u32string& b, size_t limit) {
+    std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        size_t row_min = cur[0];
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t sub = prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, sub});
+            row_min = std::min(row_min, cur[j]);
+        }
+        if (row_min > limit) return limit + 1;
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+
+}  // namespace
+
+std::vector<int64_t> range_to_vec(int64_t lo, int64_t hi) {
+    std::vector<int64_t> out;
+    if (lo > hi) return out;
+    out.reserve(static_cast<size_t>(hi - lo) + 1);
+    for (int64_t v = lo;; ++v) {
+        out.push_back(v);
+        if (v == hi) break;
+    }
+    return out;
+}
+
+std::vector<WeightedWord> expand_word(std::string_view word, const std::vector<std::string>& vocabulary,
+                                      bool prefix_mode) {
+    std::u32string wchars = decode_utf8(word);
+    const size_t c = wchars.size();
+    const float p = prefix_mode ? 0.85f : 0.7f;
+    const size_t e = c < 7 ? 1 : 2;
+    if (wchars.size() > kMaxEditChars) wchars.resize(kMaxEditChars);
+    std::vector<WeightedWord> out;
+    for (const auto& v : vocabulary) {
+        if (v == word) {
+            out.push_back({v, 1.0f});
+            continue;
+        }
+        if (c < 2) continue;
+        if (c <= 3) {
+            if ((c == 3 || prefix_mode) && starts_with(v, word)) out.push_back({v, p});
+            continue;
+        }
+        if (starts_with(v, word)) {
+            out.push_back({v, p});
+            continue;
+        }
+        std::u32string vchars = decode_utf8(v);
+        if (vchars.size() > kMaxEditChars) vchars.resize(kMaxEditChars);
+        size_t diff = vchars.size() > wchars.size() ? vchars.size() - wchars.size() : wchars.size() - vchars.size();
+        if (diff > e) continue;
+        size_t d = bounded_distance(wchars, vchars, e);
+        if (d <= e) out.push_back({v, d < 2 ? 0.65f : 0.5f});
+    }
+    // The vocabulary is sorted, so a stable sort by weight keeps equal weights
+    // in byte order.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const WeightedWord& a, const WeightedWord& b) { return a.weight > b.weight; });
+    if (out.size() > kMaxExpansions) out.resize(kMaxExpansions);
+    return out;
+}
+
+void sort_scored(const ReadingIndex& index, std::vector<ScoredEntry>& list) {
+    std::stable_sort(list.begin(), list.end(), [&](const ScoredEntry& a, const ScoredEntry& b) {
+        if (std::isnan(a.score) || std::isnan(b.score)) throw rt::Defect("a capability score is NaN");
+        if (a.score != b.score) return a.score > b.score;
+        return index.entries[a.entry].key < index.entries[b.entry].key;
+    });
+}
+
+std::vector<ScoredEntry> score_capabilities(const ReadingIndex& index, const std::vector<WordGroup>& groups) {
+    std::vector<ScoredEntry> out;
+    if (index.entries.empty() || groups.empty()) return out;
+    // idf of each weighted word, looked up once.
+    std::vector<std::vector<float>> idfs(groups.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const auto& ww : groups[g]) {
+            auto it = index.idf.find(ww.text);
+            idfs[g].push_back(it == index.idf.end() ? 0.0f : it->second);
+        }
+    for (size_t i = 0; i < index.entries.size(); ++i) {
+        const auto& fields = index.entries[i].fields;
+        float base = 0.0f;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            float best = 0.0f;
+            for (size_t k = 0; k < groups[g].size(); ++k) {
+                const auto& ww = groups[g][k];
+                for (const auto& f : fields) {
+                    if (f.words.empty() || !f.words.count(ww.text)) continue;
+                    float s = f.weight * ww.weight * idfs[g][k];
+                    if (!std::isnan(s) && s > best) best = s;
+                }
+            }
+            base += best;
+        }
+        if (base > 0.0f) out.push_back({i, base});
+    }
+    sort_scored(index, out);
+    std::unordered_set<std::string> exact;
+    for (const auto& g : groups)
+        for (const auto& ww : g)
+            if (ww.weight >= 1.0f) exact.insert(ww.text);
+    for (auto& se : out) {
+        const NameWords& nw = index.name_words[se.entry];
+        if (!(nw.idf_sum > 0.0f)) continue;
+        float matched = 0.0f;
+        for (const auto& w : nw.words) {
+            if (!exact.count(w)) continue;
+            auto it = index.idf.find(w);
+            matched += it == index.idf.end() ? 0.0f : it->second;
+        }
+        se.score += 4.0f * matched / nw.idf_sum;
+    }
+    sort_scored(index, out);
+    return out;
+}
+
+}  // namespace qz::ask

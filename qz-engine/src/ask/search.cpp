@@ -1,0 +1,132 @@
+// Ranked capability search over the reading index.
+#include "ask/search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "ask/score.h"
+
+namespace qz::ask {
+
+namespace {
+
+constexpr size_t kMaxQueryChars = 200;
+constexpr size_t kMaxQueryWords = 12;
+constexpr size_t kMaxSnippetChars = 160;
+
+std::string without_apostrophes(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != '\'') out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+std::string search_capabilities(const ReadingIndex& index, std::string_view query, size_t limit) {
+    std::u32string q = decode_utf8(query);
+    if (q.size() > kMaxQueryChars) q.resize(kMaxQueryChars);
+    const bool prefix_mode = q.empty() || !is_white_space(q.back());
+    const std::string qtext = encode_utf8(q);
+
+    std::vector<std::string> words;
+    for (const Token& t : tokenize_question(qtext)) {
+        if (t.kind != TokenKind::Word) continue;
+        if (words.size() == kMaxQueryWords) break;
+        words.push_back(without_apostrophes(t.lower));
+    }
+    std::vector<WordGroup> groups;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const bool last = i + 1 == words.size() && prefix_mode;
+        if (is_stop_word(w) && !last) continue;
+        groups.push_back(expand_word(normalise_word(w), index.vocabulary, last));
+        if (w.find('-') == std::string::npos) continue;
+        size_t start = 0;
+        for (size_t j = 0; j <= w.size(); ++j) {
+            if (j == w.size() || w[j] == '-') {
+                std::string_view piece(w.data() + start, j - start);
+                if (piece.size() >= 2) groups.push_back(expand_word(normalise_word(piece), index.vocabulary, false));
+                start = j + 1;
+            }
+        }
+    }
+
+    std::vector<ScoredEntry> results = score_capabilities(index, groups);
+    const std::string ql = lower_text(trim_white(qtext));
+    std::string ql_key = ql;
+    std::replace(ql_key.begin(), ql_key.end(), ' ', '_');
+    const size_t ql_chars = char_count(ql);
+    for (auto& r : results) {
+        const IndexEntry& e = index.entries[r.entry];
+        const auto& name_words = index.name_words[r.entry].words;
+        if (!name_words.empty()) {
+            float covered = 0.0f;
+            for (const auto& x : name_words) {
+                float best = 0.0f;
+                bool found = false;
+                for (const auto& g : groups)
+                    for (const auto& ww : g)
+                        if (ww.text == x && (!found || ww.weight > best)) {
+                            best = ww.weight;
+                            found = true;
+                        }
+                covered += best;
+            }
+            r.score += 3.0f * covered / static_cast<float>(name_words.size());
+        }
+        if (!ql.empty()) {
+            if (lower_text(e.key) == ql_key)
+                r.score += 10.0f;
+            else if (ql_chars >= 3 && lower_text(e.name).find(ql) != std::string::npos)
+                r.score += 3.0f;
+        }
+    }
+    sort_scored(index, results);
+
+    std::unordered_set<std::string> matched;
+    for (const auto& g : groups)
+        for (const auto& ww : g) matched.insert(ww.text);
+
+    json::Value hits = json::Value::array();
+    for (size_t i = 0; i < results.size() && i < limit; ++i) {
+        const IndexEntry& e = index.entries[results[i].entry];
+        double score = std::round(static_cast<double>(results[i].score) * 1000.0) / 1000.0;
+        const std::string* text = &e.fallback_snippet;
+        for (const auto& s : e.snippets) {
+            bool hit = false;
+            for (const auto& w : content_words(s))
+                if (matched.count(w)) {
+                    hit = true;
+                    break;
+                }
+            if (hit) {
+                text = &s;
+                break;
+            }
+        }
+        std::u32string chars = decode_utf8(*text);
+        std::string snippet = *text;
+        if (chars.size() > kMaxSnippetChars) {
+            chars.resize(kMaxSnippetChars);
+            snippet = encode_utf8(chars) + "\u2026";
+        }
+        json::Value hit = json::Value::object();
+        hit.add("key", json::Value::string(e.key));
+        hit.add("name", json::Value::string(e.name));
+        hit.add("kind", json::Value::string(e.kind));
+        hit.add("topic", json::Value::string(e.topic));
+        hit.add("score", json::Value::number(score));
+        hit.add("snippet", json::Value::string(snippet));
+        hits.push_back(std::move(hit));
+    }
+    return json::write_json(hits);
+}
+
+std::string search_capabilities(const core::Pack& pack, std::string_view query, size_t limit) {
+    if (limit == 0) return "[]";
+    return search_capabilities(*reading_index(pack), query, limit);
+}
+
+}  // namespace qz::ask

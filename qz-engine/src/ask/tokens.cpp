@@ -1,0 +1,353 @@
+// Tokenizer, word normalisation and content words of the question reader.
+#include "ask/tokens.h"
+
+#include <unicode/uchar.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "json/json.h"
+#include "runtime/strmethods.h"
+#include "text/utf8.h"
+
+namespace qz::ask {
+
+namespace {
+
+constexpr std::array<std::string_view, 110> kStopWords = {
+    "a", "an", "the", "of", "in", "on", "at", "to", "for", "and", "or", "is", "are", "was",
+    "were", "be", "been", "by", "with", "from", "as", "that", "this", "these", "those", "it",
+    "its", "what", "which", "who", "whom", "find", "compute", "calculate", "determine", "given",
+    "give", "using", "use", "how", "does", "do", "if", "when", "where", "there", "then", "than",
+    "into", "per", "has", "have", "had", "will", "would", "can", "could", "should", "must", "we",
+    "you", "your", "our", "i", "me", "my", "they", "their", "he", "she", "his", "her", "them",
+    "so", "such", "each", "any", "all", "some", "about", "after", "before", "over", "under",
+    "between", "through", "during", "out", "up", "down", "off", "not", "no", "only", "also",
+    "very", "just", "please", "evaluate", "obtain", "get", "whats", "what's", "let", "suppose",
+    "assume", "consider", "value", "result", "answer"};
+
+bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
+
+bool is_numeric_property(char32_t c) {
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+// "+-.eE" and digits: the characters of a number piece inside "( , )".
+bool is_number_piece_char(char32_t c) {
+    return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+bool reads_as_number(std::u32string_view piece) {
+    bool digit = false;
+    for (char32_t c : piece) {
+        if (!is_number_piece_char(c)) return false;
+        digit = digit || is_digit(c);
+    }
+    return digit && json::read_double(encode_utf8(piece)).has_value();
+}
+
+std::u32string_view trim32(std::u32string_view s) {
+    while (!s.empty() && is_white_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_white_space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Rule for "(": a Group of 2 to 2000 comma-separated numbers, or nothing.
+// Returns the Group's text and the position after ")".
+bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t& next) {
+    size_t close = std::u32string::npos;
+    for (size_t j = pos + 1; j < s.size(); ++j) {
+        if (s[j] == '(') return false;
+        if (s[j] == ')') {
+            close = j;
+            break;
+        }
+    }
+    if (close == std::u32string::npos) return false;
+    std::u32string_view inner(s.data() + pos + 1, close - pos - 1);
+    std::vector<std::u32string_view> pieces;
+    size_t start = 0;
+    for (size_t j = 0; j <= inner.size(); ++j) {
+        if (j == inner.size() || inner[j] == ',') {
+            pieces.push_back(trim32(inner.substr(start, j - start)));
+            start = j + 1;
+            if (pieces.size() > 2000) return false;
+        }
+    }
+    if (pieces.size() < 2) return false;
+    for (auto p : pieces)
+        if (p.empty() || !reads_as_number(p)) return false;
+    text.clear();
+    text.push_back('(');
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        if (k) text += ", ";
+        text += encode_utf8(pieces[k]);
+    }
+    text += ")";
+    next = close + 1;
+    return true;
+}
+
+Token make_token(TokenKind kind, std::string text, bool after_space) {
+    Token t;
+    t.kind = kind;
+    t.lower = lower_text(text);
+    t.text = std::move(text);
+    t.value = std::numeric_limits<double>::quiet_NaN();
+    t.after_space = after_space;
+    return t;
+}
+
+}  // namespace
+
+bool is_white_space(char32_t c) {
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+bool is_letter(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
+
+std::u32string decode_utf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        size_t len;
+        if (b < 0x80) {
+            cp = b;
+            len = 1;
+        } else if (b >= 0xC2 && b < 0xE0) {
+            cp = b & 0x1F;
+            len = 2;
+        } else if (b >= 0xE0 && b < 0xF0) {
+            cp = b & 0x0F;
+            len = 3;
+        } else if (b >= 0xF0 && b < 0xF5) {
+            cp = b & 0x07;
+            len = 4;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool ok = i + len <= s.size();
+        for (size_t k = 1; ok && k < len; ++k) {
+            unsigned char c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (c & 0x3F);
+        }
+        if (ok && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+                   (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
+            ok = false;
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string encode_utf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) utf8::append(out, static_cast<uint32_t>(c));
+    return out;
+}
+
+size_t char_count(std::string_view text) { return decode_utf8(text).size(); }
+
+std::string trim_white(std::string_view text) {
+    return encode_utf8(trim32(decode_utf8(text)));
+}
+
+std::string lower_text(std::string_view text) { return rt::str_lower(text); }
+
+std::u32string substitute_characters(std::string_view text) {
+    std::u32string in = decode_utf8(text);
+    if (in.size() > kMaxQuestionChars) in.resize(kMaxQuestionChars);
+    std::u32string out;
+    out.reserve(in.size() + 8);
+    for (char32_t c : in) {
+        switch (c) {
+            case 0x00A0: out.push_back(' '); break;
+            case 0x00B7: case 0x00D7: case 0x22C5: out.push_back('*'); break;
+            case 0x2013: case 0x2014: case 0x2212: out.push_back('-'); break;
+            case 0x2018: case 0x2019: out.push_back('\''); break;
+            case 0x201C: case 0x201D: out.push_back('"'); break;
+            case 0x2264: out += U"<="; break;
+            case 0x2265: out += U">="; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+Tokens tokenize_question(std::string_view text) {
+    const std::u32string s = substitute_characters(text);
+    const size_t n = s.size();
+    Tokens out;
+    size_t i = 0;
+    while (i < n && out.size() < kMaxQuestionTokens) {
+        char32_t c = s[i];
+        if (is_white_space(c)) {
+            ++i;
+            continue;
+        }
+        const bool after_space = i == 0 || is_white_space(s[i - 1]);
+        auto next_is = [&](size_t j, auto pred) { return j < n && pred(s[j]); };
+
+        // 1. "(" opening a list of numbers.
+        if (c == '(') {
+            std::string group;
+            size_t next = 0;
+            if (paren_group(s, i, group, next)) {
+                Token t;
+                t.kind = TokenKind::Group;
+                t.lower = group;
+                t.text = std::move(group);
+                t.value = std::numeric_limits<double>::quiet_NaN();
+                t.after_space = after_space;
+                out.push_back(std::move(t));
+                i = next;
+                continue;
+            }
+        }
+        // 2. "[" up to its matching "]".
+        if (c == '[') {
+            int depth = 0;
+            size_t close = std::u32string::npos;
+            for (size_t j = i; j < n; ++j) {
+                if (s[j] == '[') ++depth;
+                else if (s[j] == ']' && --depth == 0) {
+                    close = j;
+                    break;
+                }
+            }
+            if (close == std::u32string::npos) {
+                out.push_back(make_token(TokenKind::Symbol, "[", after_space));
+                ++i;
+            } else {
+                out.push_back(make_token(TokenKind::Group, encode_utf8(s.substr(i, close - i + 1)),
+                                         after_space));
+                i = close + 1;
+            }
+            continue;
+        }
+        // 3. A sign opening a number.
+        const bool digit_or_point_digit_next =
+            next_is(i + 1, is_digit) || (i + 1 < n && s[i + 1] == '.' && next_is(i + 2, is_digit));
+        const bool sign = (c == '+' || c == '-') && digit_or_point_digit_next &&
+                          (i == 0 || is_white_space(s[i - 1]) ||
+                           std::u32string_view(U"([{,=:;<>").find(s[i - 1]) != std::u32string_view::npos);
+        // 4. A number.
+        if (sign || is_digit(c) || (c == '.' && next_is(i + 1, is_digit))) {
+            size_t j = i;
+            if (sign) ++j;
+            while (j < n && is_digit(s[j])) ++j;
+            if (j + 1 < n && s[j] == '.' && is_digit(s[j + 1])) {
+                ++j;
+                while (j < n && is_digit(s[j])) ++j;
+            }
+            if (j < n && (s[j] == 'e' || s[j] == 'E')) {
+                size_t k = j + 1;
+                if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
+                size_t digits_from = k;
+                while (k < n && is_digit(s[k])) ++k;
+                if (k > digits_from && !(k < n && is_letter(s[k]))) j = k;
+            }
+            Token t = make_token(TokenKind::Number, encode_utf8(s.substr(i, j - i)), after_space);
+            if (auto v = json::read_double(t.text)) t.value = *v;
+            out.push_back(std::move(t));
+            i = j;
+            continue;
+        }
+        // 5. A word.
+        if (is_letter(c) || c == '_') {
+            size_t j = i + 1;
+            while (j < n) {
+                char32_t d = s[j];
+                if (is_letter(d) || is_digit(d) || d == '_' || is_numeric_property(d)) ++j;
+                else if ((d == '-' || d == '\'') && next_is(j + 1, is_letter)) j += 2;
+                else break;
+            }
+            out.push_back(make_token(TokenKind::Word, encode_utf8(s.substr(i, j - i)), after_space));
+            i = j;
+            continue;
+        }
+        // 6. Any other character.
+        out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, 1)), after_space));
+        ++i;
+    }
+    return out;
+}
+
+std::string normalise_word(std::string_view word) {
+    std::u32string w = decode_utf8(word);
+    if (w.size() == 1) {
+        switch (w[0]) {
+            case U'σ': return "sigma";
+            case U'\u03BC': case U'\u00B5': return "mu";
+            case U'λ': return "lambda";
+            case U'α': return "alpha";
+            case U'β': return "beta";
+            case U'ρ': return "rho";
+            case U'θ': return "theta";
+            case U'ω': return "omega";
+            case U'δ': case U'Δ': return "delta";
+            case U'π': return "pi";
+            default: break;
+        }
+    }
+    if (word == "times" || w.size() < 4) return std::string(word);
+    auto ends = [&](std::string_view tail) {
+        return word.size() >= tail.size() && word.substr(word.size() - tail.size()) == tail;
+    };
+    if (w.size() > 4 && ends("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+    if (ends("s") && !ends("ss") && !ends("us") && !ends("is"))
+        return std::string(word.substr(0, word.size() - 1));
+    return std::string(word);
+}
+
+bool is_stop_word(std::string_view word) {
+    for (auto s : kStopWords)
+        if (s == word) return true;
+    return false;
+}
+
+std::vector<std::string> content_words(std::string_view text) {
+    std::vector<std::string> out;
+    for (const Token& t : tokenize_question(text)) {
+        if (t.kind != TokenKind::Word) continue;
+        std::string w;
+        for (char ch : t.lower)
+            if (ch != '\'') w.push_back(ch);
+        std::string n = normalise_word(w);
+        if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
+        if (w.find('-') != std::string::npos) {
+            size_t start = 0;
+            for (size_t j = 0; j <= w.size(); ++j) {
+                if (j == w.size() || w[j] == '-') {
+                    std::string_view piece(w.data() + start, j - start);
+                    if (!piece.empty() && !is_stop_word(piece)) out.push_back(normalise_word(piece));
+                    start = j + 1;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+bool insert_word(std::unordered_set<std::string>& set, const std::string& word) {
+    return !set.insert(word).second;
+}
+
+}  // namespace qz::ask

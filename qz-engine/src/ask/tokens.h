@@ -1,0 +1,75 @@
+// Question tokens and word normalisation: the text layer under every part of
+// the question reader. A question or a search query is cut into words,
+// numbers, bracketed number lists and single symbols; words are compared in
+// their normalised form (Greek letters spelled out, simple plurals removed)
+// and with the reader's stop words left out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace qz::ask {
+
+enum class TokenKind : uint8_t { Word = 0, Number = 1, Group = 2, Symbol = 3 };
+
+struct Token {
+    std::string lower;   // full Unicode lower case (a "(...)" Group: as text)
+    std::string text;    // as written, after the character substitutions
+    double value = 0;    // a Number's value; NaN for the other kinds
+    bool after_space = false;  // first token, or white space before it
+    TokenKind kind = TokenKind::Word;
+};
+
+using Tokens = std::vector<Token>;
+
+// The most characters a question is read for, and the most tokens made.
+inline constexpr size_t kMaxQuestionChars = 2000;
+inline constexpr size_t kMaxQuestionTokens = 400;
+
+// Cuts a text into tokens, in text order. Typographic characters become
+// plain ones first (no-break space -> space; middle dot, multiplication sign,
+// dot operator -> "*"; en and em dash, minus sign -> "-"; curly single quotes
+// -> "'"; curly double quotes -> '"'; "≤" -> "<=", "≥" -> ">="). Only the
+// first 2000 characters are read and at most 400 tokens made. Never fails.
+Tokens tokenize_question(std::string_view text);
+
+// The text after the character substitutions of tokenize_question (also
+// limited to 2000 characters).
+std::u32string substitute_characters(std::string_view text);
+
+// The form under which the reader compares a lower-case word: a single Greek
+// letter becomes its name ("μ" -> "mu"); "times" and words of fewer than four
+// characters stay; "-ies" of words longer than four becomes "-y"; a final
+// "s" is dropped from words of four or more characters unless they end in
+// "ss", "us" or "is".
+std::string normalise_word(std::string_view word);
+
+// The normalised words of a text that are not stop words, in text order,
+// duplicates kept; a hyphenated word also gives its pieces after it
+// ("break-even" -> break-even, break, even).
+std::vector<std::string> content_words(std::string_view text);
+
+// True for one of the reader's 110 stop words (exact, lower case).
+bool is_stop_word(std::string_view word);
+
+// Adds a word to a set; true when the set already held it.
+bool insert_word(std::unordered_set<std::string>& set, const std::string& word);
+
+// Unicode White_Space.
+bool is_white_space(char32_t c);
+// An ASCII letter or a character with the Unicode Alphabetic property.
+bool is_letter(char32_t c);
+
+// UTF-8 <-> code points; invalid bytes decode as U+FFFD.
+std::u32string decode_utf8(std::string_view text);
+std::string encode_utf8(std::u32string_view text);
+size_t char_count(std::string_view text);
+// The text without leading and trailing white space.
+std::string trim_white(std::string_view text);
+// The lower-case text (full Unicode mapping, root locale).
+std::string lower_text(std::string_view text);
+
+}  // namespace qz::ask

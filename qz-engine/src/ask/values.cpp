@@ -1,0 +1,173 @@
+// Units after numbers, lenient number lists and value comparisons.
+#include "ask/values.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qz::ask {
+
+namespace {
+
+constexpr size_t kMaxListElements = 2000;
+constexpr int kMaxListLevels = 3;
+
+bool valid_list(const json::Value& v, int level) {
+    if (!v.is_array() || level > kMaxListLevels || v.items().size() > kMaxListElements) return false;
+    for (const auto& e : v.items()) {
+        if (e.is_number()) continue;
+        if (!valid_list(e, level + 1)) return false;
+    }
+    return true;
+}
+
+bool is_number_run_char(char32_t c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+void skip_white(std::u32string_view t, size_t& p) {
+    while (p < t.size() && is_white_space(t[p])) ++p;
+}
+
+}  // namespace
+
+bool numbers_close(double a, double b, double t) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    return std::fabs(a - b) <= t * std::max({std::fabs(a), std::fabs(b), 1e-300});
+}
+
+std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at) {
+    count = std::min(count, tokens.size());
+    std::optional<UnitReading> reading;
+    std::string text;
+    for (size_t i = 1; i <= 7; ++i) {
+        size_t k = at + i;
+        if (k >= count) break;
+        const Token& t = tokens[k];
+        if (i >= 2 && t.after_space) break;
+        if (t.kind == TokenKind::Group) break;
+        if (t.kind == TokenKind::Symbol) {
+            const bool first_ok = t.text == "%" || t.text == "°";
+            const bool later_ok = first_ok || t.text == "/" || t.text == "^" || t.text == "*" ||
+                                  t.text == "(" || t.text == ")" || t.text == "-";
+            if (i == 1 ? !first_ok : !later_ok) break;
+        }
+        if (t.kind == TokenKind::Number && i == 1) break;
+        text += t.text;
+        const char last = text.back();
+        if (last == '(' || last == '*' || last == '-' || last == '/' || last == '^') continue;
+        if (auto u = core::parse_unit(text)) reading = UnitReading{text, i, *u};
+    }
+    return reading;
+}
+
+std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, int depth) {
+    if (depth > kMaxListLevels || pos >= t.size() || t[pos] != '[') return std::nullopt;
+    ++pos;
+    json::Value arr = json::Value::array();
+    bool expect_element = true;  // right after "[" or ","
+    for (;;) {
+        skip_white(t, pos);
+        if (pos >= t.size()) return std::nullopt;
+        if (expect_element) {
+            if (t[pos] == ']') {
+                ++pos;
+                return arr;
+            }
+            if (t[pos] == '[') {
+                auto inner = lex_number_list(t, pos, depth + 1);
+                if (!inner) return std::nullopt;
+                arr.push_back(std::move(*inner));
+            } else {
+                size_t start = pos;
+                while (pos < t.size() && is_number_run_char(t[pos])) ++pos;
+                auto v = json::read_double(encode_utf8(t.substr(start, pos - start)));
+                if (pos == start || !v || !std::isfinite(*v)) return std::nullopt;
+                arr.push_back(json::Value::number(*v));
+            }
+            if (arr.items().size() > kMaxListElements) return std::nullopt;
+            expect_element = false;
+            continue;
+        }
+        if (t[pos] == ',') {
+            ++pos;
+            expect_element = true;
+        } else if (t[pos] == ']') {
+            ++pos;
+            return arr;
+        } else {
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<json::Value> parse_number_list(std::string_view text) {
+    std::u32string t(trim_white(text).empty() ? U"" : decode_utf8(trim_white(text)));
+    if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
+        t.front() = '[';
+        t.back() = ']';
+    }
+    std::optional<json::Value> v;
+    if (auto parsed = json::parse_json_text(encode_utf8(t))) {
+        v = std::move(*parsed);
+    } else {
+        size_t pos = 0;
+        auto lexed = lex_number_list(t, pos, 0);
+        if (lexed && pos == t.size()) v = std::move(*lexed);
+    }
+    if (!v || !valid_list(*v, 1)) return std::nullopt;
+    return v;
+}
+
+bool json_values_equal(const json::Value& a, const json::Value& b) {
+    if (a.is_array() && b.is_array()) {
+        if (a.items().size() != b.items().size()) return false;
+        for (size_t i = 0; i < a.items().size(); ++i)
+            if (!json_values_equal(a.items()[i], b.items()[i])) return false;
+        return true;
+    }
+    if (a.is_number() && b.is_number()) {
+        auto x = a.as_double(), y = b.as_double();
+        return x && y && numbers_close(*x, *y, 1e-9);
+    }
+    return false;
+}
+
+bool same_dimension(const core::Unit& a, const core::Unit& b) { return a.dims == b.dims; }
+
+bool is_dimensionless(const core::Unit& u) {
+    for (const auto& e : u.dims)
+        if (!(e.num == 0 && e.den == 1)) return false;
+    return true;
+}
+
+bool is_symbol_word(const Token& t) {
+    if (t.kind != TokenKind::Word || is_stop_word(t.lower)) return false;
+    std::u32string chars = decode_utf8(t.text);
+    if (chars.size() < 3) return true;
+    for (size_t i = 1; i < chars.size(); ++i) {
+        char32_t c = chars[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)))) return true;
+    }
+    return false;
+}
+
+std::string remove_whitespace(std::string_view text) {
+    std::u32string out;
+    for (char32_t c : decode_utf8(text))
+        if (!is_white_space(c)) out.push_back(c);
+    return encode_utf8(out);
+}
+
+int list_depth(const json::Value& v) {
+    int depth = 0;
+    const json::Value* cur = &v;
+    while (cur->is_array() && !cur->items().empty() && cur->items().front().is_array()) {
+        ++depth;
+        cur = &cur->items().front();
+    }
+    return depth;
+}
+
+}  // namespace qz::ask

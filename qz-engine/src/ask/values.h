@@ -1,0 +1,60 @@
+// Numbers, lists and units in question text: the unit written after a
+// number, bracketed number lists read into JSON arrays, and the comparisons
+// of such values.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ask/tokens.h"
+#include "core/units.h"
+#include "json/json.h"
+
+namespace qz::ask {
+
+// A unit read after a number: its text as written (the token texts joined
+// without separators), how many tokens it takes (1 to 7), the parsed unit.
+struct UnitReading {
+    std::string text;
+    size_t count = 0;
+    core::Unit unit;
+};
+
+// The longest run of at most 7 tokens after the Number at `at` that the unit
+// parser accepts. The first unit token may follow a space and is a Word, "%"
+// or "°"; later ones follow without a space and are Words, Numbers or one of
+// "/^*()°%-"; a text ending in "(", "*", "-", "/" or "^" is not tried.
+std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at);
+
+// A list text read into a JSON array: "(...)" reads as "[...]"; JSON first,
+// then the lenient syntax (numbers such as "+3", ".5", "2.", trailing
+// commas). At most three levels and 2000 elements per level; every element a
+// number or a list. Anything else gives nothing.
+std::optional<json::Value> parse_number_list(std::string_view text);
+
+// The lenient list syntax from character `pos` (advanced past the closing
+// bracket) at nesting depth `depth`.
+std::optional<json::Value> lex_number_list(std::u32string_view text, size_t& pos, int depth);
+
+// Equal numbers (finite, within relative 1e-9) or equal lists of them; any
+// other pair, texts included, is unequal.
+bool json_values_equal(const json::Value& a, const json::Value& b);
+
+// Both finite and |a - b| <= t * max(|a|, |b|, 1e-300).
+bool numbers_close(double a, double b, double t);
+
+bool same_dimension(const core::Unit& a, const core::Unit& b);
+bool is_dimensionless(const core::Unit& u);
+
+// A Word that looks like a symbol or a unit: not a stop word, and shorter
+// than three characters or with an upper-case letter after its first
+// character (kg, m, Lq, EOQ, iPhone).
+bool is_symbol_word(const Token& t);
+
+std::string remove_whitespace(std::string_view text);
+
+// How many times the first element of a non-empty array is itself an array.
+int list_depth(const json::Value& v);
+
+}  // namespace qz::ask

@@ -1,0 +1,140 @@
+// Tokenizer, word normalisation and content words of the question reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ask/tokens.h"
+
+namespace {
+
+using namespace qz::ask;
+
+std::string kinds_and_texts(const Tokens& toks) {
+    std::string out;
+    for (const auto& t : toks) {
+        static const char* names[] = {"W", "N", "G", "S"};
+        if (!out.empty()) out += " ";
+        out += names[static_cast<int>(t.kind)];
+        out += ":" + t.text;
+    }
+    return out;
+}
+
+TEST(AskTokenize, CutsWordsNumbersGroupsAndSymbols) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"3x", "N:3 W:x"},
+        {"x-2", "W:x S:- N:2"},
+        {"x = -2", "W:x S:= N:-2"},
+        {"2e5", "N:2e5"},
+        {"2e5kg", "N:2 W:e5kg"},
+        {"1.5.2", "N:1.5 N:.2"},
+        {"1.", "N:1 S:."},
+        {"(1,2 , 3)", "G:(1, 2, 3)"},
+        {"(5)", "S:( N:5 S:)"},
+        {"(a, b)", "S:( W:a S:, W:b S:)"},
+        {"[1, [2, 3]] and", "G:[1, [2, 3]] W:and"},
+        {"[1, 2", "S:[ N:1 S:, N:2"},
+        {"x \u2264 4", "W:x S:< S:= N:4"},
+        {"A\u2013B", "W:A-B"},
+        {"What's", "W:What's"},
+        {"cost\u00d72 \u22123", "W:cost S:* N:2 N:-3"},
+        {"(+3)", "S:( N:+3 S:)"},
+        {"+.5 and 1e-3", "N:+.5 W:and N:1e-3"},
+        {"well-", "W:well S:-"},
+        {"", ""},
+        {" \u3000\u00a0", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kinds_and_texts(tokenize_question(c.text)), c.expected) << c.text;
+}
+
+TEST(AskTokenize, RecordsValuesLowerTextsAndSpaces) {
+    Tokens t = tokenize_question("x = -2");
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[2].value, -2.0);
+    EXPECT_TRUE(std::isnan(t[0].value));
+    EXPECT_TRUE(t[0].after_space);
+    EXPECT_TRUE(t[2].after_space);
+
+    t = tokenize_question("2e5 1.5.2");
+    EXPECT_EQ(t[0].value, 200000.0);
+    EXPECT_EQ(t[1].value, 1.5);
+    EXPECT_EQ(t[2].value, 0.2);
+    EXPECT_FALSE(t[2].after_space);
+
+    t = tokenize_question("x \u2264 4");
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_FALSE(t[2].after_space);
+    EXPECT_TRUE(t[3].after_space);
+
+    t = tokenize_question("A\u2013B \u00c9TAT What's");
+    EXPECT_EQ(t[0].lower, "a-b");
+    EXPECT_EQ(t[1].lower, "\u00e9tat");
+    EXPECT_EQ(t[2].lower, "what's");
+
+    t = tokenize_question("[A] (1, 2)");
+    EXPECT_EQ(t[0].lower, "[a]");
+    EXPECT_EQ(t[1].kind, TokenKind::Group);
+    EXPECT_EQ(t[1].lower, "(1, 2)");
+}
+
+TEST(AskTokenize, ReadsAtMost2000CharactersAnd400Tokens) {
+    std::string long_text(1999, 'a');
+    long_text += " bcd";
+    Tokens t = tokenize_question(long_text);
+    ASSERT_EQ(t.size(), 1u);  // the text is cut before "bcd"
+    EXPECT_EQ(t[0].text.size(), 1999u);
+
+    t = tokenize_question(std::string(2500, 'a'));
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text.size(), 2000u);
+
+    std::string many;
+    for (int i = 0; i < 450; ++i) many += "a ";
+    EXPECT_EQ(tokenize_question(many).size(), 400u);
+
+    // Characters count, not bytes: 1995 two-byte letters, a space and "tail"
+    // make exactly 2000 characters.
+    std::string wide;
+    for (int i = 0; i < 1995; ++i) wide += "\u00e9";
+    t = tokenize_question(wide + " tail");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[1].text, "tail");
+    EXPECT_EQ(tokenize_question(wide + " tails").back().text, "tail");
+}
+
+TEST(AskTokenize, InvalidUtf8DoesNotBreakTheTokenizer) {
+    Tokens t = tokenize_question("ab\xff" "cd 3");
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].text, "ab");
+    EXPECT_EQ(t[1].kind, TokenKind::Symbol);
+    EXPECT_EQ(t[3].value, 3.0);
+}
+
+TEST(AskWords, NormaliseWord) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"queries", "query"}, {"ties", "tie"},         {"costs", "cost"},   {"glass", "glass"},
+        {"status", "status"}, {"analysis", "analysis"}, {"bus", "bus"},     {"times", "times"},
+        {"\u03bc", "mu"},     {"\u00b5", "mu"},         {"\u0394", "delta"}, {"\u03c3", "sigma"},
+        {"lies", "lie"},      {"its", "its"},           {"readings", "reading"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(normalise_word(c.in), c.out) << c.in;
+}
+
+TEST(AskWords, ContentWords) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(content_words("break-even"), (V{"break-even", "break", "even"}));
+    EXPECT_EQ(content_words("What's the EOQ with planned backorders?"), (V{"eoq", "planned", "backorder"}));
+    EXPECT_EQ(content_words("costs, costs"), (V{"cost", "cost"}));
+    EXPECT_EQ(content_words("out-of-stock"), (V{"out-of-stock", "stock"}));
+    EXPECT_TRUE(content_words("").empty());
+    EXPECT_TRUE(is_stop_word("what's"));
+    EXPECT_FALSE(is_stop_word("What"));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Units after numbers, number lists and value comparisons of the reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ask/values.h"
+#include "json/json.h"
+
+namespace {
+
+using namespace qz::ask;
+using qz::json::parse_json_text;
+using qz::json::write_json;
+
+// The unit read after the first Number of a text, or "-".
+std::string unit_after_first_number(const std::string& text) {
+    Tokens t = tokenize_question(text);
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].kind == TokenKind::Number) {
+            auto u = read_unit_after(t, t.size(), i);
+            return u ? u->text + "/" + std::to_string(u->count) : "-";
+        }
+    return "no number";
+}
+
+TEST(AskUnits, ReadUnitAfter) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"12 m / s", "m/1"},
+        {"12 m/s", "m/s/3"},
+        {"3 kg* next", "kg/1"},
+        {"3 kg*m^2 next", "kg*m^2/5"},
+        {"12 m/s^2 at", "m/s^2/5"},
+        {"12 kg of", "kg/1"},
+        {"12 apples", "-"},
+        {"5 (kg)", "-"},
+        {"5 \u00b0C", "\u00b0C/2"},
+        {"5 [1, 2]", "-"},
+        {"5 3 kg", "-"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(unit_after_first_number(c.text), c.expected) << c.text;
+}
+
+TEST(AskUnits, LongestAcceptedPrefixWithinSevenTokens) {
+    // m/s/s/s/s: "m/s/s/s" takes 7 tokens; the eighth is not looked at.
+    Tokens t = tokenize_question("1 m/s/s/s/s");
+    auto u = read_unit_after(t, t.size(), 0);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->text, "m/s/s/s");
+    EXPECT_EQ(u->count, 7u);
+    // The count bounds the tokens looked at.
+    u = read_unit_after(t, 2, 0);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->text, "m");
+}
+
+std::string list_or_none(const std::string& text) {
+    auto v = parse_number_list(text);
+    return v ? write_json(*v) : "none";
+}
+
+TEST(AskLists, ParseNumberList) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"[1, 2, 3]", "[1,2,3]"},
+        {"[1,2,3,]", "[1.0,2.0,3.0]"},
+        {"[+3, .5, 2.]", "[3.0,0.5,2.0]"},
+        {"(2, 4)", "[2,4]"},
+        {" [[1, 2], [3, 4]] ", "[[1,2],[3,4]]"},
+        {"[[[1]]]", "[[[1]]]"},
+        {"[]", "[]"},
+        {"[1 2]", "none"},
+        {"[a, b]", "none"},
+        {"[[[[1]]]]", "none"},
+        {"[\"1\"]", "none"},
+        {"5", "none"},
+        {"[\u22123]", "none"},
+        {"[1e999]", "[1e999]"},
+        {"[1e999,]", "none"},
+        {"[1, [2,]]", "[1.0,[2.0]]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(list_or_none(c.text), c.expected) << c.text;
+}
+
+TEST(AskLists, AtMost2000ElementsPerLevel) {
+    std::string ok = "[", over = "[";
+    for (int i = 0; i < 2000; ++i) ok += (i ? ",1" : "1");
+    over = ok + ",1]";
+    ok += "]";
+    EXPECT_TRUE(parse_number_list(ok));
+    EXPECT_FALSE(parse_number_list(over));
+    std::string lenient = over.substr(0, over.size() - 1) + ",]";  // JSON refuses it
+    EXPECT_FALSE(parse_number_list(lenient));
+}
+
+TEST(AskValues, JsonValuesEqual) {
+    auto j = [](const char* t) { return parse_json_text(t).value(); };
+    EXPECT_TRUE(json_values_equal(j("[1, 2]"), j("[1, 2.0000000001]")));
+    EXPECT_FALSE(json_values_equal(j("[1, 2]"), j("[1, 2.001]")));
+    EXPECT_FALSE(json_values_equal(j("[1, 2]"), j("[1, 2, 3]")));
+    EXPECT_FALSE(json_values_equal(j("\"a\""), j("\"a\"")));
+    EXPECT_FALSE(json_values_equal(j("1e999"), j("1e999")));
+    EXPECT_TRUE(json_values_equal(j("0"), j("0.0")));
+}
+
+TEST(AskValues, SymbolWords) {
+    struct Case {
+        const char* text;
+        bool symbol;
+    } cases[] = {{"kg", true},  {"m", true},       {"Lq", true},   {"EOQ", true},
+                 {"iPhone", true}, {"Find", false}, {"demand", false}, {"the", false},
+                 {"3", false},  {"%", false},      {"\u00e9T\u00c9", true}};
+    for (const auto& c : cases) {
+        Tokens t = tokenize_question(c.text);
+        ASSERT_EQ(t.size(), 1u) << c.text;
+        EXPECT_EQ(is_symbol_word(t[0]), c.symbol) << c.text;
+    }
+}
+
+TEST(AskValues, Dimensions) {
+    auto m = qz::core::parse_unit("m").value();
+    auto km = qz::core::parse_unit("km").value();
+    auto s = qz::core::parse_unit("s").value();
+    auto pct = qz::core::parse_unit("%");
+    EXPECT_TRUE(same_dimension(m, km));
+    EXPECT_FALSE(same_dimension(m, s));
+    EXPECT_FALSE(is_dimensionless(m));
+    if (pct) {
+        EXPECT_TRUE(is_dimensionless(*pct));
+    }
+    EXPECT_EQ(remove_whitespace(" [1,\u3000 2]\n"), "[1,2]");
+}
+
+}  // namespace
+
+namespace {
+
+// Random texts over the characters the reader treats specially never break
+// the tokenizer, the list reader or the unit reader.
+TEST(AskValues, RandomTextsAreReadSafely) {
+    const std::vector<std::string> pieces = {"(", ")", "[", "]", ",", " ", "-", "+", ".", "e", "E", "1",
+                                             "9", "x", "kg", "m", "/", "^", "%", "\u00b0", "\u2212",
+                                             "\u2264", "'", "_", "\u03bc", "\xff", "\u00a0"};
+    uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<size_t>(state >> 33);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        size_t len = next() % 40;
+        for (size_t i = 0; i < len; ++i) text += pieces[next() % pieces.size()];
+        Tokens toks = tokenize_question(text);
+        for (size_t i = 0; i < toks.size(); ++i) {
+            EXPECT_FALSE(toks[i].text.empty());
+            if (toks[i].kind == TokenKind::Number) {
+                EXPECT_FALSE(std::isnan(toks[i].value)) << text;
+                (void)read_unit_after(toks, toks.size(), i);
+            }
+            if (toks[i].kind == TokenKind::Group) (void)parse_number_list(toks[i].text);
+        }
+        (void)parse_number_list(text);
+        (void)content_words(text);
+    }
+}
+
+}  // namespace
