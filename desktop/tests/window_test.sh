@@ -1,0 +1,2 @@
+#!/usr/bin/env bash
+echo "window test: not written yet"; exit 77
