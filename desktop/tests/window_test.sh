@@ -54,7 +54,14 @@ start_app() {  # start_app DISPLAY ARGS...
     [ -n "$WIN" ] && break
     sleep 0.1
   done
-  [ -n "$WIN" ] && sleep 1.0  # the first frames
+  [ -n "$WIN" ] || return 0
+  # Wait for the first frames (a busy machine may take a few seconds).
+  for i in $(seq 150); do
+    DISPLAY=":$disp" import -window "$WIN" "$work/first.png" 2>/dev/null &&
+      [ "$(pixel "$work/first.png" 900 600)" != "#000000" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
 }
 
 stop_app() {  # stop_app -> exit status after TERM

@@ -1,6 +1,8 @@
 // Application creation and the warm-up thread.
 #include "app/create.h"
 
+#include <imgui.h>
+
 #include "app/fonts.h"
 #include "app/theme.h"
 #include "app/threads.h"
@@ -36,7 +38,8 @@ void open_first_page(AppState& s, const StartOptions& o) {
 void warm_up() { (void)opt::model_pack(); }
 
 std::unique_ptr<AppState> create_app(const StartOptions& o) {
-    install_fonts();
+    // The window may have built the fonts while it opened.
+    if (!ImGui::GetIO().Fonts->IsBuilt()) install_fonts();
     bool dark = choose_theme(o.theme, system_prefers_dark);
     apply_theme(dark);
     auto s = std::make_unique<AppState>();

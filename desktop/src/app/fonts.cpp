@@ -36,6 +36,7 @@ std::array<std::vector<Baked>, 6> g_fonts;
 std::vector<float> g_scale_stack;
 
 const ImWchar* g_ranges = kFullRanges;
+ImFontAtlas* g_atlas = nullptr;
 
 ImFont* add_face(std::string_view data, float size, bool merge) {
     ImFontConfig cfg;
@@ -44,7 +45,7 @@ ImFont* add_face(std::string_view data, float size, bool merge) {
     cfg.OversampleH = size < 18.0f ? 2 : 1;
     cfg.OversampleV = 1;
     cfg.PixelSnapH = false;
-    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(const_cast<char*>(data.data()),
+    return g_atlas->AddFontFromMemoryTTF(const_cast<char*>(data.data()),
                                                       static_cast<int>(data.size()), size, &cfg,
                                                       g_ranges);
 }
@@ -86,10 +87,12 @@ ImFont* add_family(Family f, float size, const ImWchar* ranges = kFullRanges) {
 
 }  // namespace
 
-void install_fonts() {
+void install_fonts() { install_fonts(*ImGui::GetIO().Fonts); }
+
+void install_fonts(ImFontAtlas& atlas) {
     for (auto& v : g_fonts) v.clear();
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
+    g_atlas = &atlas;
+    atlas.Clear();
     // The body font first: it is the toolkit's default.
     add_family(Family::Prose, 14.5f);
     add_family(Family::Prose, 13.5f);
@@ -101,7 +104,7 @@ void install_fonts() {
     add_family(Family::MathBf, 21.0f);
     for (auto& v : g_fonts)
         std::sort(v.begin(), v.end(), [](const Baked& a, const Baked& b) { return a.size < b.size; });
-    io.Fonts->Build();
+    atlas.Build();
 }
 
 ImFont* font_for(Family family, float size) {

@@ -13,6 +13,7 @@
 #pragma once
 
 struct ImFont;
+struct ImFontAtlas;
 
 namespace qz::desktop {
 
@@ -21,6 +22,9 @@ enum class Family { Prose, Mono, Bold, Math, MathIt, MathBf };
 // Builds the font atlas of the current toolkit context (once per context);
 // the body font (prose 14.5) becomes the default.
 void install_fonts();
+// Builds the fonts into an atlas of its own, which a toolkit context is then
+// created with; needs no context, so it can run while the window opens.
+void install_fonts(ImFontAtlas& atlas);
 
 // The baked font of the family for drawing at `size` (the nearest baked size
 // at or above it, else the largest); null before install_fonts.

@@ -11,10 +11,13 @@
 #include <stb/stb_image.h>
 
 #include <cstdlib>
+#include <memory>
+#include <thread>
 #include <string_view>
 #include <tuple>
 
 #include "app/create.h"
+#include "app/fonts.h"
 #include "app/update.h"
 #include "embedded.h"
 
@@ -65,6 +68,16 @@ std::vector<FigureView> upload_figure_textures(std::vector<RenderedFigure> figur
 }  // namespace
 
 int run_window(const StartOptions& options, std::string& error) {
+    // The fonts take a while to bake; that work needs no window, so it runs
+    // while the window system and the drawing context start.
+    auto atlas = std::make_unique<ImFontAtlas>();
+    std::thread fonts([&atlas] { install_fonts(*atlas); });
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable()) t.join();
+        }
+    } join_fonts{fonts};
     const std::string title = window_title();
     const std::string app_id = program_name();
     // The class by which the desktop groups the window (X11 WM_CLASS,
@@ -124,7 +137,8 @@ int run_window(const StartOptions& options, std::string& error) {
     SDL_GL_SetSwapInterval(1);
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    fonts.join();
+    ImGui::CreateContext(atlas.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing is saved
     io.LogFilename = nullptr;
