@@ -118,6 +118,13 @@ else
   [ "$(pixel "$work/about.png" 660 470)" = "#1d1c25" ] && ok || bad "About window not shown: $(pixel "$work/about.png" 660 470)"
   [ "$(pixel "$work/about.png" 900 700)" = "#121117" ] && ok || bad "About window too large"
 
+  # The theme button ("☀ Light" left of About) switches to the light colours.
+  xdotool mousemove --window "$WIN" 1207 21 click 1
+  sleep 1
+  import -window "$WIN" "$work/switched.png"
+  [ "$(pixel "$work/switched.png" 900 700)" = "#f5f4f8" ] && ok || bad "theme switch: $(pixel "$work/switched.png" 900 700)"
+  [ "$(pixel "$work/switched.png" 100 700)" = "#eeecf3" ] && ok || bad "theme switch side: $(pixel "$work/switched.png" 100 700)"
+
   stop_app; status=$?
   [ "$status" = 0 ] && ok || bad "kill -TERM -> status $status"
   [ -z "$(ls -A "$work/cwd")" ] && ok || bad "files written: $(ls -A "$work/cwd")"
