@@ -4,6 +4,8 @@
 #include <gio/gio.h>
 #include <imgui.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 

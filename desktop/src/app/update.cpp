@@ -3,6 +3,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "app/program.h"
 #include "app/theme.h"
 #include "views/views.h"
