@@ -20,5 +20,12 @@ check 0 "$V" --ask -V
 check 0 "$U" --help
 check 0 "$U" -h
 check 0 "$U" --selftest --help
-if [ $fail = 0 ]; then echo "8 passed, 0 failed"; fi
+# Without any display the window cannot open: the message comes first, status 1.
+err="$(env -u DISPLAY -u WAYLAND_DISPLAY "$exe" 2>&1 >/dev/null)"; status=$?
+case "$err" in
+  "QUELMO could not open its window: "*) ;;
+  *) echo "FAIL: no display -> stderr '$err'"; fail=1 ;;
+esac
+[ "$status" = 1 ] || { echo "FAIL: no display -> status $status"; fail=1; }
+if [ $fail = 0 ]; then echo "9 passed, 0 failed"; fi
 exit $fail

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+
+#include "app/window.h"
+#include "data/catalogue.h"
 
 namespace qz::desktop {
 
@@ -24,7 +28,8 @@ std::optional<std::string> option_value(const std::vector<std::string>& args, co
 
 std::string window_title() {
     // The display name of the built-in model in the catalogue.
-    return "QUELMO Optimization";
+    if (const IndexModel* m = find_model(load_index(), kModelId)) return "QUELMO " + m->display;
+    return "QUELMO";
 }
 
 std::string program_name() { return std::string("quelmo-") + kModelId; }
@@ -55,10 +60,13 @@ int program_main(int argc, char** argv) {
         return 1;
     }
     StartOptions options = read_start_options(args);
-    (void)options;
-    std::fprintf(stderr, "QUELMO could not open its window: %s\n",
-                 "this build has no window support yet");
-    return 1;
+    std::string error;
+    if (run_window(options, error) != 0) {
+        std::fprintf(stderr, "QUELMO could not open its window: %s\n", error.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return 0;
 }
 
 }  // namespace qz::desktop

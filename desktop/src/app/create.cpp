@@ -1,0 +1,52 @@
+// Application creation and the warm-up thread.
+#include "app/create.h"
+
+#include <imgui.h>
+
+#include "app/fonts.h"
+#include "app/theme.h"
+#include "app/threads.h"
+#include "model.h"
+#include "views/views.h"
+
+namespace qz::desktop {
+
+bool choose_theme(const std::optional<std::string>& theme, bool (*system_dark)()) {
+    if (theme && *theme == "dark") return true;
+    if (theme && *theme == "light") return false;
+    return system_dark();
+}
+
+void open_first_page(AppState& s, const StartOptions& o) {
+    if (o.ask) {
+        s.question_text = *o.ask;
+        submit_question(s);
+        return;
+    }
+    if (!o.open) return;
+    const std::string& open = *o.open;
+    size_t slash = open.find('/');
+    std::string model = open.substr(0, slash);
+    std::string cap = slash == std::string::npos ? std::string() : open.substr(slash + 1);
+    if (model != kModelId) return;
+    if (cap.empty()) {
+        show_page(s, ModelPage{model});
+    }
+    // A capability part opens that capability's page once pages are built.
+}
+
+void warm_up() { (void)opt::model_pack(); }
+
+std::unique_ptr<AppState> create_app(const StartOptions& o) {
+    // The window may have built the fonts while it opened.
+    if (!ImGui::GetIO().Fonts->IsBuilt()) install_fonts();
+    bool dark = choose_theme(o.theme, system_prefers_dark);
+    apply_theme(dark);
+    auto s = std::make_unique<AppState>();
+    spawn_detached(warm_up);
+    s->dark = dark;
+    open_first_page(*s, o);
+    return s;
+}
+
+}  // namespace qz::desktop

@@ -1,0 +1,134 @@
+// Font installation: the six embedded DejaVu faces merged into families and
+// baked at the sizes of the text styles and the views.
+#include "app/fonts.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "embedded.h"
+
+namespace qz::desktop {
+
+namespace {
+
+// Glyph ranges. Text faces: Latin with Latin-1 and Extended-A, Greek,
+// general punctuation, arrows and the sun and moon of the theme button. Full
+// faces (the body, monospace and math families) add super- and subscripts,
+// letter-like symbols, mathematical operators, floor and ceiling, geometric
+// shapes and angle brackets.
+const ImWchar kTextRanges[] = {
+    0x0020, 0x017F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2600, 0x2600, 0x263E, 0x263E, 0,
+};
+const ImWchar kFullRanges[] = {
+    0x0020, 0x017F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F, 0x2190, 0x21FF,
+    0x2200, 0x22FF, 0x2308, 0x230B, 0x25A0, 0x25FF, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EF, 0,
+};
+
+struct Baked {
+    float size;
+    ImFont* font;
+};
+std::array<std::vector<Baked>, 6> g_fonts;
+std::vector<float> g_scale_stack;
+
+const ImWchar* g_ranges = kFullRanges;
+ImFontAtlas* g_atlas = nullptr;
+
+ImFont* add_face(std::string_view data, float size, bool merge) {
+    ImFontConfig cfg;
+    cfg.FontDataOwnedByAtlas = false;  // the data is the program's own, never freed
+    cfg.MergeMode = merge;
+    cfg.OversampleH = size < 18.0f ? 2 : 1;
+    cfg.OversampleV = 1;
+    cfg.PixelSnapH = false;
+    return g_atlas->AddFontFromMemoryTTF(const_cast<char*>(data.data()),
+                                                      static_cast<int>(data.size()), size, &cfg,
+                                                      g_ranges);
+}
+
+ImFont* add_family(Family f, float size, const ImWchar* ranges = kFullRanges) {
+    g_ranges = ranges;
+    using namespace assets;
+    ImFont* font = nullptr;
+    switch (f) {
+        case Family::Prose:
+            font = add_face(font_sans(), size, false);
+            break;
+        case Family::Mono:
+            font = add_face(font_mono(), size, false);
+            add_face(font_sans(), size, true);
+            break;
+        case Family::Bold:
+            font = add_face(font_sans_bold(), size, false);
+            add_face(font_sans(), size, true);
+            break;
+        case Family::Math:
+            font = add_face(font_serif(), size, false);
+            add_face(font_sans(), size, true);
+            break;
+        case Family::MathIt:
+            font = add_face(font_serif_italic(), size, false);
+            add_face(font_serif(), size, true);
+            add_face(font_sans(), size, true);
+            break;
+        case Family::MathBf:
+            font = add_face(font_serif_bold(), size, false);
+            add_face(font_serif(), size, true);
+            add_face(font_sans(), size, true);
+            break;
+    }
+    g_fonts[static_cast<int>(f)].push_back({size, font});
+    return font;
+}
+
+}  // namespace
+
+void install_fonts() { install_fonts(*ImGui::GetIO().Fonts); }
+
+void install_fonts(ImFontAtlas& atlas) {
+    for (auto& v : g_fonts) v.clear();
+    g_atlas = &atlas;
+    atlas.Clear();
+    // The body font first: it is the toolkit's default.
+    add_family(Family::Prose, 14.5f);
+    add_family(Family::Prose, 13.5f);
+    add_family(Family::Prose, 12.0f, kTextRanges);
+    add_family(Family::Mono, 14.0f);
+    for (float s : {11.5f, 15.0f, 19.0f, 22.0f, 26.0f}) add_family(Family::Bold, s, kTextRanges);
+    add_family(Family::Math, 21.0f);
+    add_family(Family::MathIt, 21.0f);
+    add_family(Family::MathBf, 21.0f);
+    for (auto& v : g_fonts)
+        std::sort(v.begin(), v.end(), [](const Baked& a, const Baked& b) { return a.size < b.size; });
+    atlas.Build();
+}
+
+ImFont* font_for(Family family, float size) {
+    const auto& v = g_fonts[static_cast<int>(family)];
+    if (v.empty()) return nullptr;
+    for (const Baked& b : v)
+        if (b.size >= size - 0.01f) return b.font;
+    return v.back().font;
+}
+
+void push_font(Family family, float size) {
+    ImFont* f = font_for(family, size);
+    if (!f) f = ImGui::GetFont();
+    ImGui::PushFont(f);
+    // Draw at the asked size by scaling the baked one.
+    float scale = size / f->FontSize;
+    g_scale_stack.push_back(scale);
+    ImGui::SetWindowFontScale(scale);
+}
+
+void pop_font() {
+    ImGui::PopFont();
+    if (!g_scale_stack.empty()) g_scale_stack.pop_back();
+    ImGui::SetWindowFontScale(g_scale_stack.empty() ? 1.0f : g_scale_stack.back());
+}
+
+}  // namespace qz::desktop

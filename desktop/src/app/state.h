@@ -1,0 +1,157 @@
+// The application state: everything the window shows from one frame to the
+// next, touched only on the user-interface thread. Several fields are
+// one-shot requests between parts of the window: the writer sets them, the
+// reader acts on them on its next drawing and resets them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/channel.h"
+
+namespace qz::desktop {
+
+// One figure ready for display: its texts and, when rasterising succeeded,
+// straight-alpha RGBA pixels (width x height x 4 bytes).
+struct FigureImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+struct RenderedFigure {
+    std::string slug, title, caption, svg;
+    std::shared_ptr<const FigureImage> image;
+};
+
+// One shown figure of a capability page; `texture` is the toolkit's texture
+// handle (0 for none), released when the view is dropped.
+struct FigureView {
+    RenderedFigure figure;
+    uintptr_t texture = 0;
+    FigureView() = default;
+    FigureView(RenderedFigure f, uintptr_t t) : figure(std::move(f)), texture(t) {}
+    FigureView(FigureView&& o) noexcept : figure(std::move(o.figure)), texture(std::exchange(o.texture, 0)) {}
+    FigureView& operator=(FigureView&& o) noexcept;
+    FigureView(const FigureView&) = delete;
+    FigureView& operator=(const FigureView&) = delete;
+    ~FigureView();
+    // How a texture is released (set by the window; none in tests).
+    static void (*release_texture)(uintptr_t);
+};
+
+struct AnswerRow {
+    std::string symbol, meaning, shown, full, unit;
+};
+// The answer a capability page shows.
+struct AnswerView {
+    std::string outcome;
+    std::string message;
+    std::vector<AnswerRow> rows;
+    std::string name_line;
+    std::vector<std::string> assumptions;
+    std::optional<std::string> explanation;
+    double elapsed_ms = 0;
+    bool solved = false;
+};
+
+struct InputField {
+    std::string symbol, meaning, unit, type;
+    std::vector<std::string> choices;
+    std::string value, value_unit, example_value, example_unit;
+    bool required = false;
+};
+struct CapabilityForm {
+    std::string key;
+    std::vector<InputField> inputs;
+    std::optional<std::string> target, example_target;
+    std::string model_id;
+    bool any_target = false;
+};
+
+// An open capability page.
+struct CapabilityPage {
+    std::string key;
+    std::string title;
+    std::string topic;
+    CapabilityForm form;
+    std::vector<FigureView> figures;
+    std::optional<AnswerView> answer;
+    std::string answer_text;
+    std::string model_id;
+    bool figures_dark = true;
+    bool busy = false;
+};
+
+struct HomePage {};
+struct ModelPage {
+    std::string model_id;
+};
+using Page = std::variant<HomePage, ModelPage, std::unique_ptr<CapabilityPage>>;
+
+// What a worker posts on the results channel.
+struct AnswerMessage {
+    AnswerView answer;
+    std::string request_text;
+    std::vector<RenderedFigure> figures;
+    uint64_t generation = 0;
+    bool dark = true;
+};
+struct FiguresMessage {
+    std::vector<RenderedFigure> figures;
+    uint64_t generation = 0;
+    bool dark = true;
+};
+using ComputeMessage = std::variant<AnswerMessage, FiguresMessage>;
+
+struct ModelSearchHit {
+    std::string key, name, topic, model_display, model_id;
+    float score = 0;
+};
+struct RoutedQuestion {
+    ModelSearchHit hit;
+    std::vector<std::tuple<std::string, std::string, std::string>> values;
+    std::optional<std::string> asked;
+    std::vector<ModelSearchHit> others;
+    std::string outcome, message;
+    std::vector<std::string> needs;
+    bool answered = false;
+};
+struct NoReading {
+    std::string message;
+    std::vector<ModelSearchHit> closest;
+};
+
+struct AppState {
+    Page page = HomePage{};
+    Channel<ComputeMessage> results;  // receiving end, drained by update
+    Channel<ComputeMessage>::Sender results_tx = results.sender();
+    std::string search_text;
+    std::string question_text;
+    std::optional<RoutedQuestion> routed;
+    std::optional<NoReading> no_reading;
+    std::optional<std::string> focus_input;                      // one-shot
+    std::optional<std::pair<std::string, std::string>> routed_page;
+    std::optional<std::pair<std::string, std::string>> last_opened;  // one-shot
+    uint64_t search_selection = 0;
+    uint64_t generation = 0;
+    bool dark = true;
+    bool focus_search = false;   // one-shot
+    bool about_open = false;
+    bool scroll_to_top = false;  // one-shot
+};
+
+// The shown capability page, or none.
+CapabilityPage* capability_page(AppState& s);
+
+// Shows a page. Every page change makes results still on their way stale:
+// the generation grows, so an answer started on the previous page is never
+// shown under the new page's title.
+void show_page(AppState& s, Page page);
+
+}  // namespace qz::desktop

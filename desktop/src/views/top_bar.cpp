@@ -1,0 +1,87 @@
+// The top bar: brand (home action), question field with its hint, Ask, and
+// on the right the theme and About buttons.
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+#include "app/fonts.h"
+#include "views/views.h"
+
+namespace qz::desktop {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const char* ws = " \t\r\n\f\v";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+void theme_and_about_buttons(AppState& s) {
+    const char* theme_label = s.dark ? "\xE2\x98\x80 Light" : "\xE2\x98\xBE Dark";
+    const ImGuiStyle& st = ImGui::GetStyle();
+    float about_w = ImGui::CalcTextSize("About").x + st.FramePadding.x * 2;
+    float theme_w = ImGui::CalcTextSize(theme_label).x + st.FramePadding.x * 2;
+    float right = ImGui::GetWindowContentRegionMax().x;
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), right - about_w - st.ItemSpacing.x - theme_w));
+    if (ImGui::Button(theme_label)) {
+        s.dark = !s.dark;
+        apply_theme(s.dark);
+        // Figures drawn for the other theme are re-rendered by the figure
+        // step's worker once figures exist on pages.
+    }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Switch theme");
+    ImGui::SameLine();
+    if (ImGui::Button("About")) s.about_open = true;
+}
+
+}  // namespace
+
+void submit_question(AppState& s) {
+    std::string q = trimmed(s.question_text);
+    if (q.empty()) return;
+    // Routing a question to a capability page comes with the question reader.
+}
+
+void top_bar_panel(Rgb accent, AppState& s) {
+    // Brand: a frameless button in the bold family.
+    push_font(Family::Bold, 19.0f);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(accent.r / 255.0f, accent.g / 255.0f, accent.b / 255.0f, 1));
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    ImGui::AlignTextToFramePadding();
+    bool home = ImGui::Button("QUELMO");
+    bool hovered = ImGui::IsItemHovered();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(2);
+    pop_font();
+    if (hovered) ImGui::SetTooltip("Home");
+    if (home) {
+        show_page(s, HomePage{});
+        s.routed.reset();
+    }
+
+    ImGui::SameLine(0.0f, 10.0f);
+    float avail = ImGui::GetContentRegionAvail().x;
+    float w = std::max(avail - 190.0f, 160.0f);
+    ImGui::SetNextItemWidth(w - 70.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
+    bool entered = ImGui::InputTextWithHint(
+        "##question", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?",
+        &s.question_text, ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::PopStyleVar();
+    if (entered) submit_question(s);
+
+    ImGui::SameLine();
+    bool can_ask = !trimmed(s.question_text).empty();
+    ImGui::BeginDisabled(!can_ask);
+    if (ImGui::Button("Ask")) submit_question(s);
+    ImGui::EndDisabled();
+
+    theme_and_about_buttons(s);
+}
+
+}  // namespace qz::desktop

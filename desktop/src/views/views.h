@@ -1,0 +1,31 @@
+// The views drawn inside the regions of the window: the top bar, the search
+// panel, the central scroll area and the About window's content.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/state.h"
+#include "app/theme.h"
+
+namespace qz::desktop {
+
+// Brand (home action), question field, Ask, theme and About buttons.
+void top_bar_panel(Rgb accent, AppState& s);
+// Search field and the browse tree of the model's topics.
+void search_panel(AppState& s, const Palette& p);
+// The scroll area of the central panel with the centred content column.
+void central_scroll(AppState& s, const Palette& p);
+// The About texts.
+void about_window(Rgb muted, Rgb accent);
+
+// The decimal digits with a comma before every group of three from the right:
+// 72, 999, 1,000, 1,000,000.
+std::string group_thousands(uint64_t n);
+// "{models} models, {capabilities} capabilities." of the built-in catalogue.
+std::string catalogue_line();
+
+// Asks a question in words: trims it and does nothing when it is empty.
+void submit_question(AppState& s);
+
+}  // namespace qz::desktop

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Drives the real window under a private X server (Xvfb): window properties,
+# theme colours from a screenshot, the About window, idle cost, memory, and
+# the exit on TERM. Skipped (status 77) when no X server can be started.
+# usage: window_test.sh PROGRAM ICON-PROBE
+set -u
+exe="$(realpath "$1")"; icon_probe="$(realpath "$2")"
+fail=0; passed=0
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool xprop xwininfo import convert; do
+  if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; fi
+done
+
+# Starts an X server on a free display; sets XNUM to its number.
+start_x() {  # start_x EXTRA-ARGS...
+  local file="$work/displayfd.$RANDOM"
+  XNUM=""
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 "$@" 3>"$file" </dev/null >/dev/null 2>"$work/xvfb.log" &
+  pids+=($!)
+  local i
+  for i in $(seq 50); do
+    if [ -s "$file" ]; then XNUM="$(head -n1 "$file")"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+ok() { passed=$((passed + 1)); }
+bad() { echo "FAIL: $*"; fail=1; }
+
+pixel() {  # pixel PNG X Y -> #rrggbb
+  convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6 | tr 'A-F' 'a-f' | sed 's/^/#/'
+}
+
+# Starts the program in an empty folder; sets APP_PID and WIN.
+start_app() {  # start_app DISPLAY ARGS...
+  local disp="$1"; shift
+  mkdir -p "$work/cwd"
+  (cd "$work/cwd" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS DISPLAY=":$disp" "$exe" "$@") \
+    </dev/null >"$work/app.out" 2>"$work/app.err" &
+  APP_PID=$!
+  pids+=($APP_PID)
+  WIN=""
+  local i
+  for i in $(seq 100); do
+    WIN="$(DISPLAY=":$disp" xdotool search --name '^QUELMO Optimization$' 2>/dev/null | head -n1)"
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+  [ -n "$WIN" ] || return 0
+  # Wait for the first frames (a busy machine may take a few seconds).
+  for i in $(seq 150); do
+    DISPLAY=":$disp" import -window "$WIN" "$work/first.png" 2>/dev/null &&
+      [ "$(pixel "$work/first.png" 900 600)" != "#000000" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
+stop_app() {  # stop_app -> exit status after TERM
+  kill -TERM "$APP_PID"
+  wait "$APP_PID"
+}
+
+start_x || { echo "SKIP: Xvfb could not start: $(cat "$work/xvfb.log")"; exit 77; }
+D="$XNUM"
+export DISPLAY=":$D"
+
+# --- A server without GLX: the window cannot be made.
+start_x -extension GLX; G="$XNUM"
+if [ -n "$G" ]; then
+  err="$(cd "$work" && env -u WAYLAND_DISPLAY DISPLAY=":$G" timeout 20 "$exe" 2>&1 >/dev/null)"; status=$?
+  case "$err" in "QUELMO could not open its window: "*) ok ;; *) bad "no GLX -> stderr '$err'" ;; esac
+  [ "$status" = 1 ] && ok || bad "no GLX -> status $status"
+fi
+
+# --- Default start: properties, dark theme, About, idle cost, TERM.
+start_app "$D"
+if [ -z "$WIN" ]; then
+  bad "the window did not appear: $(cat "$work/app.err")"
+else
+  props="$(xprop -id "$WIN" WM_NAME WM_CLASS WM_NORMAL_HINTS)"
+  grep -q 'WM_NAME(STRING) = "QUELMO Optimization"' <<<"$props" && ok || bad "WM_NAME: $props"
+  grep -q 'WM_CLASS(STRING) = .*"quelmo-optimization"' <<<"$props" && ok || bad "WM_CLASS: $props"
+  grep -q 'minimum size: 760 by 520' <<<"$props" && ok || bad "minimum size: $props"
+  icon="$("$icon_probe" "$WIN")"
+  [ "${icon%% *}" = "256x256" ] && ok || bad "_NET_WM_ICON: $icon"
+  geo="$(xwininfo -id "$WIN" | grep -- '-geometry')"
+  grep -q ' 1320x860' <<<"$geo" && ok || bad "geometry: $geo"
+
+  import -window "$WIN" "$work/dark.png"
+  [ "$(pixel "$work/dark.png" 900 600)" = "#121117" ] && ok || bad "central area (dark): $(pixel "$work/dark.png" 900 600)"
+  [ "$(pixel "$work/dark.png" 100 700)" = "#17161d" ] && ok || bad "side panel (dark): $(pixel "$work/dark.png" 100 700)"
+  [ "$(pixel "$work/dark.png" 1110 5)" = "#17161d" ] && ok || bad "top bar (dark): $(pixel "$work/dark.png" 1110 5)"
+
+  # Idle: under 2% of one core over 10 s, and under 150 MB resident.
+  t1=$(awk '{print $14 + $15}' "/proc/$APP_PID/stat")
+  sleep 10
+  t2=$(awk '{print $14 + $15}' "/proc/$APP_PID/stat")
+  hz=$(getconf CLK_TCK)
+  ticks=$((t2 - t1))
+  [ $((ticks * 100)) -lt $((hz * 10 * 2)) ] && ok || bad "idle CPU: $ticks ticks in 10 s"
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$APP_PID/status")
+  [ "$rss" -lt 153600 ] && ok || bad "RSS ${rss} kB"
+
+  # About: the button at the right end of the top bar opens the window,
+  # centred over the central area.
+  xdotool mousemove --window "$WIN" 1277 21 click 1
+  sleep 1
+  import -window "$WIN" "$work/about.png"
+  [ "$(pixel "$work/about.png" 660 470)" = "#1d1c25" ] && ok || bad "About window not shown: $(pixel "$work/about.png" 660 470)"
+  [ "$(pixel "$work/about.png" 900 700)" = "#121117" ] && ok || bad "About window too large"
+
+  # The theme button ("☀ Light" left of About) switches to the light colours.
+  xdotool mousemove --window "$WIN" 1207 21 click 1
+  sleep 1
+  import -window "$WIN" "$work/switched.png"
+  [ "$(pixel "$work/switched.png" 900 700)" = "#f5f4f8" ] && ok || bad "theme switch: $(pixel "$work/switched.png" 900 700)"
+  [ "$(pixel "$work/switched.png" 100 700)" = "#eeecf3" ] && ok || bad "theme switch side: $(pixel "$work/switched.png" 100 700)"
+
+  stop_app; status=$?
+  [ "$status" = 0 ] && ok || bad "kill -TERM -> status $status"
+  [ -z "$(ls -A "$work/cwd")" ] && ok || bad "files written: $(ls -A "$work/cwd")"
+fi
+
+# --- --theme light, and a theme spelled differently stays on the system's (dark).
+for case in "light #f5f4f8 #eeecf3" "Light #121117 #17161d"; do
+  set -- $case
+  start_app "$D" --theme "$1"
+  if [ -z "$WIN" ]; then bad "--theme $1: no window"; continue; fi
+  import -window "$WIN" "$work/theme.png"
+  [ "$(pixel "$work/theme.png" 900 600)" = "$2" ] && ok || bad "--theme $1 central: $(pixel "$work/theme.png" 900 600)"
+  [ "$(pixel "$work/theme.png" 100 700)" = "$3" ] && ok || bad "--theme $1 side: $(pixel "$work/theme.png" 100 700)"
+  stop_app
+done
+
+echo "$passed passed, $([ $fail = 0 ] && echo 0 || echo some) failed"
+exit $fail
