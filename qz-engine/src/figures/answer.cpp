@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -357,6 +358,15 @@ void append_subtitle(std::string& body, std::string_view text) {
     body += "<text class=\"qzp-mt\" x=\"96\" y=\"20\">";
     body += xml_escape(text);
     body += "</text>";
+}
+
+std::string plain_number(double x) {
+    if (std::isnan(x)) return "nan";
+    if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+    char buf[400];  // the longest fixed form of a double has 2 + 308 + 17 characters
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    if (ec != std::errc()) return rt::float_repr(x);
+    return std::string(buf, end);
 }
 
 std::string fixed(double x, int digits) {

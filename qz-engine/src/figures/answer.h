@@ -109,6 +109,10 @@ void append_subtitle(std::string& body, std::string_view text);
 
 // ---- number texts of the element templates --------------------------------
 
+// The shortest text that reads back as x, in fixed notation and without a
+// trailing ".0" (300, 0.5, 10000000000000000); "nan", "inf", "-inf" for
+// values that are not finite.
+std::string plain_number(double x);
 // Fixed notation with `digits` digits after the point ("%.Nf").
 std::string fixed(double x, int digits);
 // One decimal: 300.0, -2.5.

@@ -239,6 +239,13 @@ TEST(FigureLabelTexts, SweepNamesAndSubtitle) {
     append_subtitle(body, "Q = 3 & <more>");
     EXPECT_EQ(body, "<g/><text class=\"qzp-mt\" x=\"96\" y=\"20\">Q = 3 &amp; &lt;more&gt;</text>");
 
+    EXPECT_EQ(plain_number(300), "300");
+    EXPECT_EQ(plain_number(0.5), "0.5");
+    EXPECT_EQ(plain_number(-2.25), "-2.25");
+    EXPECT_EQ(plain_number(1e16), "10000000000000000");
+    EXPECT_EQ(plain_number(1.5e-7), "0.00000015");
+    EXPECT_EQ(plain_number(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(plain_number(std::nan("")), "nan");
     EXPECT_EQ(fixed1(300), "300.0");
     EXPECT_EQ(fixed1(-2.45), "-2.5");  // stored as -2.45000000000000018
     EXPECT_EQ(fixed1(0.25), "0.2");   // a tie goes to the even digit
