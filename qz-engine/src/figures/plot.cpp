@@ -156,14 +156,14 @@ void draw_legend(std::string& body, const std::vector<std::pair<std::string, std
     }
 }
 
-std::string axes_and_ticks(const PlotSpec& spec) {
+std::string axes_and_ticks(const CurvePlot& plot) {
     std::string body;
 
     // Horizontal scale.
-    double x_min = spec.x_min;
-    double x_max = spec.x_max;
-    const bool log_x = spec.logarithmic && x_min > 0 && x_max > x_min;
-    const bool pad_x = spec.discrete || x_min == x_max;
+    double x_min = plot.x_min;
+    double x_max = plot.x_max;
+    const bool log_x = plot.logarithmic && x_min > 0 && x_max > x_min;
+    const bool pad_x = plot.discrete || x_min == x_max;
     if (log_x) {
         if (pad_x) {
             x_min /= 1.3;
@@ -181,10 +181,10 @@ std::string axes_and_ticks(const PlotSpec& spec) {
 
     // Vertical values and scale.
     std::vector<double> ys_values;
-    for (const PlotSeries& s : spec.series)
+    for (const PlotSeries& s : plot.series)
         for (const PlotPoint& p : s.points)
             if (p.present) ys_values.push_back(p.y);
-    if (spec.marker.present) ys_values.push_back(spec.marker.y);
+    if (plot.marker.present) ys_values.push_back(plot.marker.y);
     std::optional<AxisScale> ys;
     if (!ys_values.empty()) {
         std::vector<double> finite_order;  // the values without NaN
@@ -207,9 +207,9 @@ std::string axes_and_ticks(const PlotSpec& spec) {
                 if (q1 < q9 && y_max - y_min > 8 * (q9 - q1)) {
                     y_min = std::max(y_min, q1 - (q9 - q1));
                     y_max = std::min(y_max, q9 + (q9 - q1));
-                    if (spec.marker.present && !std::isnan(spec.marker.y)) {
-                        y_min = std::min(y_min, spec.marker.y);
-                        y_max = std::max(y_max, spec.marker.y);
+                    if (plot.marker.present && !std::isnan(plot.marker.y)) {
+                        y_min = std::min(y_min, plot.marker.y);
+                        y_max = std::max(y_max, plot.marker.y);
                     }
                 }
             }
@@ -227,7 +227,7 @@ std::string axes_and_ticks(const PlotSpec& spec) {
         distinct.push_back(t);
         return distinct.size() - 1;
     };
-    const std::vector<BandEntry>& bands = spec.bands;
+    const std::vector<BandEntry>& bands = plot.bands;
     for (size_t i = 0; i < bands.size();) {
         if (!bands[i].text) {
             ++i;
@@ -256,18 +256,18 @@ std::string axes_and_ticks(const PlotSpec& spec) {
         }
     }
 
-    draw_axes(body, xs, ys, spec.x_label, spec.y_label, spec.subtitle);
+    draw_axes(body, xs, ys, plot.x_label, plot.y_label, plot.subtitle);
     if (!ys) return body;
 
     body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
             "<g clip-path=\"url(#CLIPID)\">";
-    for (size_t i = 0; i < spec.series.size(); ++i) {
-        const PlotSeries& s = spec.series[i];
+    for (size_t i = 0; i < plot.series.size(); ++i) {
+        const PlotSeries& s = plot.series[i];
         const std::string d = curve_path(s.points, xs, *ys);
         if (!d.empty()) body += "<path class=\"" + std::string(curve_class(i)) + "\" d=\"" + d + "\"/>";
         const size_t present = static_cast<size_t>(
             std::count_if(s.points.begin(), s.points.end(), [](const PlotPoint& p) { return p.present; }));
-        if (!spec.discrete && present > 12) continue;
+        if (!plot.discrete && present > 12) continue;
         size_t counted = 0;
         for (const PlotPoint& p : s.points) {
             if (!p.present) continue;
@@ -282,19 +282,19 @@ std::string axes_and_ticks(const PlotSpec& spec) {
     }
     body += "</g>";
 
-    if (spec.series.size() >= 2) {
+    if (plot.series.size() >= 2) {
         std::vector<std::pair<std::string, std::string>> entries;
-        for (size_t i = 0; i < spec.series.size(); ++i)
-            entries.emplace_back(spec.series[i].label, std::string(swatch_class(i)));
+        for (size_t i = 0; i < plot.series.size(); ++i)
+            entries.emplace_back(plot.series[i].label, std::string(swatch_class(i)));
         draw_legend(body, entries);
     }
 
-    const PlotPoint& m = spec.marker;
+    const PlotPoint& m = plot.marker;
     if (m.present && !(ys->logarithmic && m.y <= 0)) {
         const double px = xs.map(m.x);
         const double py = ys->map(m.y);
         if (!std::isfinite(px) || !std::isfinite(py)) return body;  // no usable position
-        const std::string label = cut_text(spec.marker_label, 40);
+        const std::string label = cut_text(plot.marker_label, 40);
         const double w = 9.0 * static_cast<double>(char_count(label));
         double lx;
         const char* anchor;

@@ -56,7 +56,7 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
 // Entries are (text, class); right-aligned at the top right, at most 4.
 void draw_legend(std::string& body, const std::vector<std::pair<std::string, std::string>>& entries);
 
-struct PlotSpec {
+struct CurvePlot {
     std::vector<PlotSeries> series;
     std::vector<BandEntry> bands;
     std::string x_label;
@@ -71,6 +71,6 @@ struct PlotSpec {
 };
 
 // The body of a complete curve plot.
-std::string axes_and_ticks(const PlotSpec& spec);
+std::string axes_and_ticks(const CurvePlot& spec);
 
 }  // namespace qz::figures

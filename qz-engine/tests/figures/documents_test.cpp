@@ -33,7 +33,7 @@ std::vector<Figure> sample_documents() {
     };
     frame("A<B&C", "", "It's \"quoted\"\x01 with a control character\x1f.");
 
-    PlotSpec curves;
+    CurvePlot curves;
     curves.x_label = "Annual demand <D> (units)";
     curves.y_label = "Total cost & more (EUR)";
     curves.x_min = 0;
@@ -53,7 +53,7 @@ std::vector<Figure> sample_documents() {
     curves.marker_label = "Your point: 7 \xE2\x86\x92 49";
     frame("Curves", axes_and_ticks(curves), "Five series, bands and a marker.");
 
-    PlotSpec logs;
+    CurvePlot logs;
     logs.logarithmic = true;
     logs.discrete = true;
     logs.x_min = 1;
@@ -64,13 +64,13 @@ std::vector<Figure> sample_documents() {
     logs.marker = {true, 100, 1e4};
     frame("Logarithmic", axes_and_ticks(logs), "Both axes logarithmic.");
 
-    PlotSpec empty;
+    CurvePlot empty;
     empty.x_min = 5;
     empty.x_max = 5;
     empty.x_label = "Nothing";
     frame("Empty", axes_and_ticks(empty), "");
 
-    PlotSpec odd;
+    CurvePlot odd;
     odd.x_min = 0;
     odd.x_max = 1;
     odd.series = {series("nan", {{true, 0, std::numeric_limits<double>::quiet_NaN()}, {true, 1, 1}})};

@@ -124,7 +124,7 @@ TEST(FigurePlotAxes, AxesFrameLabelsAndSubtitle) {
 }
 
 TEST(FigurePlotAxes, VerticalRangeFromThePoints) {
-    PlotSpec flat;
+    CurvePlot flat;
     flat.x_min = 0;
     flat.x_max = 4;
     flat.series = {line({{0, 5}, {1, 5}, {2, 5}})};
@@ -133,7 +133,7 @@ TEST(FigurePlotAxes, VerticalRangeFromThePoints) {
     EXPECT_EQ(y_tick_labels(axes_and_ticks(flat)), (std::vector<std::string>{"-1", "-0.5", "0", "0.5", "1"}));
 
     // An outlier among ten or more values is cut off, but the marker stays inside.
-    PlotSpec outlier;
+    CurvePlot outlier;
     outlier.x_min = 0;
     outlier.x_max = 20;
     std::vector<std::pair<double, double>> xy;
@@ -146,7 +146,7 @@ TEST(FigurePlotAxes, VerticalRangeFromThePoints) {
               (std::vector<std::string>{"0", "10", "20", "30", "40", "50"}));
 
     // Values over more than three decades give a logarithmic axis.
-    PlotSpec wide;
+    CurvePlot wide;
     wide.x_min = 0;
     wide.x_max = 2;
     wide.series = {line({{0, 1}, {1, 100}, {2, 1e4}})};
@@ -154,7 +154,7 @@ TEST(FigurePlotAxes, VerticalRangeFromThePoints) {
 }
 
 TEST(FigurePlotAxes, EmptyPlotHasNoClipGroup) {
-    PlotSpec empty;
+    CurvePlot empty;
     empty.x_min = 0;
     empty.x_max = 10;
     empty.x_label = "x";
@@ -169,7 +169,7 @@ TEST(FigurePlotAxes, EmptyPlotHasNoClipGroup) {
 }
 
 TEST(FigurePlotAxes, SeriesDotsLegendAndClip) {
-    PlotSpec two;
+    CurvePlot two;
     two.x_min = 0;
     two.x_max = 10;
     two.series = {line({{0, 0}, {10, 10}}, "Cost"), line({{0, 10}, {10, 0}}, "Profit")};
@@ -183,7 +183,7 @@ TEST(FigurePlotAxes, SeriesDotsLegendAndClip) {
     EXPECT_EQ(count(body, "<circle"), 4u);
 
     // Dense series have no dots unless discrete; dots stop after 64 points.
-    PlotSpec dense;
+    CurvePlot dense;
     dense.x_min = 0;
     dense.x_max = 100;
     std::vector<std::pair<double, double>> xy;
@@ -196,15 +196,15 @@ TEST(FigurePlotAxes, SeriesDotsLegendAndClip) {
 }
 
 TEST(FigurePlotAxes, MarkerLabelStaysInsideThePlot) {
-    PlotSpec spec;
-    spec.x_min = 0;
-    spec.x_max = 10;
-    spec.series = {line({{0, 0}, {10, 10}})};
+    CurvePlot plot;
+    plot.x_min = 0;
+    plot.x_max = 10;
+    plot.series = {line({{0, 0}, {10, 10}})};
     const std::string long_label(45, 'm');
     const auto marker_text = [&](double x, double y, std::string label) {
-        spec.marker = {true, x, y};
-        spec.marker_label = std::move(label);
-        const std::string body = axes_and_ticks(spec);
+        plot.marker = {true, x, y};
+        plot.marker_label = std::move(label);
+        const std::string body = axes_and_ticks(plot);
         return body.substr(body.find("<circle class=\"qzp-m\""));
     };
     EXPECT_EQ(marker_text(0, 5, "you & me"),
@@ -218,12 +218,12 @@ TEST(FigurePlotAxes, MarkerLabelStaysInsideThePlot) {
 }
 
 TEST(FigurePlotAxes, BandsAndTheirLegend) {
-    PlotSpec spec;
-    spec.x_min = 0;
-    spec.x_max = 3;
-    spec.series = {line({{0, 1}, {1, 2}, {2, 3}, {3, 4}})};
-    spec.bands = {{0, "A"}, {1, "A"}, {2, "B"}, {3, std::nullopt}};
-    const std::string body = axes_and_ticks(spec);
+    CurvePlot plot;
+    plot.x_min = 0;
+    plot.x_max = 3;
+    plot.series = {line({{0, 1}, {1, 2}, {2, 3}, {3, 4}})};
+    plot.bands = {{0, "A"}, {1, "A"}, {2, "B"}, {3, std::nullopt}};
+    const std::string body = axes_and_ticks(plot);
     EXPECT_EQ(body.rfind("<rect class=\"qzp-s\" x=\"96.0\" y=\"44\" width=\"204.0\" height=\"234\"/>"
                          "<rect class=\"qzp-s2\" x=\"300.0\" y=\"44\" width=\"136.0\" height=\"234\"/>"
                          "<rect class=\"qzp-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/>"
@@ -235,12 +235,12 @@ TEST(FigurePlotAxes, BandsAndTheirLegend) {
 }
 
 TEST(FigurePlotAxes, HorizontalRangePadding) {
-    const auto first_x_tick = [](const PlotSpec& s) {
+    const auto first_x_tick = [](const CurvePlot& s) {
         const std::string body = axes_and_ticks(s);
         const size_t at = body.find("x1=\"") + 4;
         return body.substr(at, body.find('"', at) - at);
     };
-    PlotSpec s;
+    CurvePlot s;
     s.x_min = 1;
     s.x_max = 3;
     EXPECT_EQ(first_x_tick(s), "96.0");
@@ -249,7 +249,7 @@ TEST(FigurePlotAxes, HorizontalRangePadding) {
     s.x_min = s.x_max = 0;  // widened to -1 .. 1, then padded
     s.discrete = false;
     EXPECT_EQ(first_x_tick(s), "117.9");
-    PlotSpec log;
+    CurvePlot log;
     log.logarithmic = true;
     log.x_min = 1;
     log.x_max = 100;
