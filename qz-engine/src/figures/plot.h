@@ -71,6 +71,6 @@ struct CurvePlot {
 };
 
 // The body of a complete curve plot.
-std::string axes_and_ticks(const CurvePlot& spec);
+std::string axes_and_ticks(const CurvePlot& plot);
 
 }  // namespace qz::figures
