@@ -1,0 +1,319 @@
+// Plot axes, curves and legends; see plot.h.
+#include "figures/plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "figures/answer.h"
+#include "figures/svg.h"
+#include "runtime/num.h"
+
+namespace qz::figures {
+
+namespace {
+
+constexpr std::string_view kCurve[] = {"qzp-c", "qzp-c2", "qzp-c3", "qzp-c4"};
+constexpr std::string_view kDot[] = {"qzp-d", "qzp-d2", "qzp-d3", "qzp-d4"};
+constexpr std::string_view kSwatch[] = {"qzp-b", "qzp-b2", "qzp-b3", "qzp-b4"};
+constexpr std::string_view kBand[] = {"qzp-s", "qzp-s2", "qzp-s3", "qzp-s4"};
+
+int32_t to_i32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+std::string tick_label(double t) { return xml_escape(rt::format_sig_digits(t, 4)); }
+
+// Widens an empty, inverted or unbounded range around its lower end.
+void widen_degenerate(double& lo, double& hi) {
+    if (!(lo < hi) || !std::isfinite(hi - lo)) {
+        const double w = lo == 0 ? 1 : 0.1 * std::fabs(lo);
+        lo -= w;
+        hi += w;
+    }
+}
+
+}  // namespace
+
+double AxisScale::map(double v) const {
+    double f;
+    if (logarithmic)
+        f = (std::log10(v) - std::log10(min)) / (std::log10(max) - std::log10(min));
+    else
+        f = (v - min) / (max - min);
+    return start + f * (end - start);
+}
+
+std::string_view curve_class(size_t i) { return kCurve[i % 4]; }
+std::string_view dot_class(size_t i) { return kDot[i % 4]; }
+std::string_view swatch_class(size_t i) { return kSwatch[i % 4]; }
+std::string_view band_class(size_t k) { return kBand[k % 4]; }
+
+std::vector<double> axis_ticks(const AxisScale& s) {
+    std::vector<double> out;
+    if (s.logarithmic) {
+        const int64_t lo = to_i32(std::ceil(std::log10(s.min)));
+        const int64_t hi = to_i32(std::floor(std::log10(s.max)));
+        const int64_t k = std::max<int64_t>(hi - lo + 1, 1);
+        const int64_t step = std::max<int64_t>((k + 5) / 6, 1);
+        if (hi < lo) {
+            out.push_back(std::sqrt(s.max / s.min) * s.min);
+            return out;
+        }
+        for (int64_t e = lo; e <= hi; e += step) out.push_back(std::pow(10.0, static_cast<double>(e)));
+        return out;
+    }
+    const double d = s.max - s.min;
+    if (!(d > 0) || !std::isfinite(d)) {
+        out.push_back(s.min);
+        return out;
+    }
+    const double raw = d / 5;
+    const double e = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / e;
+    const double nice = f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10;
+    const double step = nice * e;
+    double t = std::ceil(s.min / step) * step;
+    while (t <= s.max + 1e-9 * step && out.size() < 12) {
+        out.push_back(std::fabs(t) < 1e-9 * step ? 0.0 : t);
+        t += step;
+    }
+    return out;
+}
+
+std::string curve_path(const std::vector<PlotPoint>& points, const AxisScale& xs, const AxisScale& ys) {
+    std::string d;
+    bool pen_down = false;
+    bool drawn = false;
+    double prev_y = 0;
+    double prev_py = 0;
+    for (const PlotPoint& p : points) {
+        const bool usable_values = p.present && (!xs.logarithmic || p.x > 0) && (!ys.logarithmic || p.y > 0);
+        const double px = usable_values ? xs.map(p.x) : 0;
+        const double py = usable_values ? ys.map(p.y) : 0;
+        if (!usable_values || !std::isfinite(px) || !std::isfinite(py)) {
+            pen_down = false;
+            continue;
+        }
+        const bool jump = drawn && prev_y * p.y < 0 && std::fabs(py - prev_py) > 140.4;
+        d += !pen_down || jump ? 'M' : 'L';
+        d += fixed1(px);
+        d += ',';
+        d += fixed1(py);
+        d += ' ';
+        pen_down = true;
+        drawn = true;
+        prev_y = p.y;
+        prev_py = py;
+    }
+    return d;
+}
+
+void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
+               std::string_view x_label, std::string_view y_label, std::string_view subtitle) {
+    if (x) {
+        for (double t : axis_ticks(*x)) {
+            const std::string px = fixed1(x->map(t));
+            body += "<line class=\"qzp-g\" x1=\"" + px + "\" y1=\"44\" x2=\"" + px + "\" y2=\"278\"/>";
+            body += "<text class=\"qzp-t\" x=\"" + px + "\" y=\"298\" text-anchor=\"middle\">" + tick_label(t) +
+                    "</text>";
+        }
+    }
+    if (y) {
+        for (double t : axis_ticks(*y)) {
+            const double py = y->map(t);
+            const std::string pys = fixed1(py);
+            body += "<line class=\"qzp-g\" x1=\"96\" y1=\"" + pys + "\" x2=\"504\" y2=\"" + pys + "\"/>";
+            body += "<text class=\"qzp-t\" x=\"90\" y=\"" + fixed1(py + 5) + "\" text-anchor=\"end\">" +
+                    tick_label(t) + "</text>";
+        }
+    }
+    body += "<rect class=\"qzp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
+    if (!x_label.empty())
+        body += "<text class=\"qzp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" + xml_escape(cut_text(x_label, 62)) +
+                "</text>";
+    if (!y_label.empty())
+        body += "<text class=\"qzp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
+                xml_escape(cut_text(y_label, 34)) + "</text>";
+    append_subtitle(body, subtitle);
+}
+
+void draw_legend(std::string& body, const std::vector<std::pair<std::string, std::string>>& entries) {
+    double x = 504;
+    size_t drawn = 0;
+    for (size_t k = entries.size(); k-- > 0 && drawn < 4;) {
+        const auto& [text, cls] = entries[k];
+        if (text.empty()) continue;
+        const std::string cut = cut_text(text, 22);
+        x -= 7.0 * static_cast<double>(char_count(cut)) + 22;
+        body += "<rect class=\"" + cls + "\" x=\"" + fixed1(x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
+        body += "<text class=\"qzp-lt\" x=\"" + fixed1(x + 16) + "\" y=\"37\">" + xml_escape(cut) + "</text>";
+        ++drawn;
+    }
+}
+
+std::string axes_and_ticks(const CurvePlot& plot) {
+    std::string body;
+
+    // Horizontal scale.
+    double x_min = plot.x_min;
+    double x_max = plot.x_max;
+    const bool log_x = plot.logarithmic && x_min > 0 && x_max > x_min;
+    const bool pad_x = plot.discrete || x_min == x_max;
+    if (log_x) {
+        if (pad_x) {
+            x_min /= 1.3;
+            x_max *= 1.3;
+        }
+    } else {
+        widen_degenerate(x_min, x_max);
+        if (pad_x) {
+            const double p = 0.06 * (x_max - x_min);
+            x_min -= p;
+            x_max += p;
+        }
+    }
+    const AxisScale xs{x_min, x_max, kPlotLeft, kPlotRight, log_x};
+
+    // Vertical values and scale.
+    std::vector<double> ys_values;
+    for (const PlotSeries& s : plot.series)
+        for (const PlotPoint& p : s.points)
+            if (p.present) ys_values.push_back(p.y);
+    if (plot.marker.present) ys_values.push_back(plot.marker.y);
+    std::optional<AxisScale> ys;
+    if (!ys_values.empty()) {
+        std::vector<double> finite_order;  // the values without NaN
+        for (double v : ys_values)
+            if (!std::isnan(v)) finite_order.push_back(v);
+        double y_min = 0;
+        double y_max = 0;
+        if (!finite_order.empty()) {
+            y_min = *std::min_element(finite_order.begin(), finite_order.end());
+            y_max = *std::max_element(finite_order.begin(), finite_order.end());
+        }
+        if (y_min > 0 && y_max / y_min > 1000) {
+            ys = AxisScale{y_min / 1.3, 1.3 * (y_max > y_min ? y_max : 10 * y_min), kPlotBottom, kPlotTop, true};
+        } else {
+            const size_t n = finite_order.size();
+            if (n >= 10) {
+                std::sort(finite_order.begin(), finite_order.end());
+                const double q1 = finite_order[n / 10];
+                const double q9 = finite_order[9 * n / 10];
+                if (q1 < q9 && y_max - y_min > 8 * (q9 - q1)) {
+                    y_min = std::max(y_min, q1 - (q9 - q1));
+                    y_max = std::min(y_max, q9 + (q9 - q1));
+                    if (plot.marker.present && !std::isnan(plot.marker.y)) {
+                        y_min = std::min(y_min, plot.marker.y);
+                        y_max = std::max(y_max, plot.marker.y);
+                    }
+                }
+            }
+            widen_degenerate(y_min, y_max);
+            const double p = 0.06 * (y_max - y_min);
+            ys = AxisScale{y_min - p, y_max + p, kPlotBottom, kPlotTop, false};
+        }
+    }
+
+    // Shaded bands where a text answer stays the same.
+    std::vector<std::string> distinct;
+    const auto text_position = [&](const std::string& t) {
+        auto it = std::find(distinct.begin(), distinct.end(), t);
+        if (it != distinct.end()) return static_cast<size_t>(it - distinct.begin());
+        distinct.push_back(t);
+        return distinct.size() - 1;
+    };
+    const std::vector<BandEntry>& bands = plot.bands;
+    for (size_t i = 0; i < bands.size();) {
+        if (!bands[i].text) {
+            ++i;
+            continue;
+        }
+        const std::string& text = *bands[i].text;
+        size_t last = i;
+        while (last + 1 < bands.size() && bands[last + 1].text && *bands[last + 1].text == text) ++last;
+        const double left_x = i == 0 ? bands[i].x : (bands[i - 1].x + bands[i].x) / 2;
+        const double right_x = last + 1 < bands.size() ? (bands[last].x + bands[last + 1].x) / 2 : bands[last].x;
+        const double left = std::max(xs.map(left_x), kPlotLeft);
+        const double right = std::min(xs.map(right_x), kPlotRight);
+        const size_t k = text_position(text);
+        if (right > left)
+            body += "<rect class=\"" + std::string(band_class(k)) + "\" x=\"" + fixed1(left) + "\" y=\"44\" width=\"" +
+                    fixed1(right - left) + "\" height=\"234\"/>";
+        i = last + 1;
+    }
+    if (!distinct.empty()) {
+        const size_t m = std::min<size_t>(distinct.size(), 4);
+        for (size_t k = 0; k < m; ++k) {
+            const double y = 270.0 - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(k);
+            body += "<rect class=\"" + std::string(band_class(k)) + "\" x=\"104\" y=\"" + fixed1(y - 9) +
+                    "\" width=\"12\" height=\"10\"/><text class=\"qzp-lt\" x=\"120\" y=\"" + fixed1(y) + "\">" +
+                    xml_escape(cut_text(distinct[k], 40)) + "</text>";
+        }
+    }
+
+    draw_axes(body, xs, ys, plot.x_label, plot.y_label, plot.subtitle);
+    if (!ys) return body;
+
+    body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+            "<g clip-path=\"url(#CLIPID)\">";
+    for (size_t i = 0; i < plot.series.size(); ++i) {
+        const PlotSeries& s = plot.series[i];
+        const std::string d = curve_path(s.points, xs, *ys);
+        if (!d.empty()) body += "<path class=\"" + std::string(curve_class(i)) + "\" d=\"" + d + "\"/>";
+        const size_t present = static_cast<size_t>(
+            std::count_if(s.points.begin(), s.points.end(), [](const PlotPoint& p) { return p.present; }));
+        if (!plot.discrete && present > 12) continue;
+        size_t counted = 0;
+        for (const PlotPoint& p : s.points) {
+            if (!p.present) continue;
+            if (counted++ == 64) break;
+            if (ys->logarithmic && p.y <= 0) continue;
+            const double px = xs.map(p.x);
+            const double py = ys->map(p.y);
+            if (!std::isfinite(px) || !std::isfinite(py)) continue;  // no usable position
+            body += "<circle class=\"" + std::string(dot_class(i)) + "\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) +
+                    "\" r=\"3\"/>";
+        }
+    }
+    body += "</g>";
+
+    if (plot.series.size() >= 2) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (size_t i = 0; i < plot.series.size(); ++i)
+            entries.emplace_back(plot.series[i].label, std::string(swatch_class(i)));
+        draw_legend(body, entries);
+    }
+
+    const PlotPoint& m = plot.marker;
+    if (m.present && !(ys->logarithmic && m.y <= 0)) {
+        const double px = xs.map(m.x);
+        const double py = ys->map(m.y);
+        if (!std::isfinite(px) || !std::isfinite(py)) return body;  // no usable position
+        const std::string label = cut_text(plot.marker_label, 40);
+        const double w = 9.0 * static_cast<double>(char_count(label));
+        double lx;
+        const char* anchor;
+        if (px + 10 + w <= kPlotRight) {
+            lx = px + 10;
+            anchor = "start";
+        } else if (px - 10 - w >= kPlotLeft) {
+            lx = px - 10;
+            anchor = "end";
+        } else {
+            lx = std::clamp(300.0, kPlotLeft + w / 2, kPlotRight - w / 2);
+            anchor = "middle";
+        }
+        const double baseline = py < 74 ? py + 22 : py - 10;
+        body += "<circle class=\"qzp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/><text class=\"qzp-mt\" x=\"" +
+                fixed1(lx) + "\" y=\"" + fixed1(baseline) + "\" text-anchor=\"" + anchor + "\">" + xml_escape(label) +
+                "</text>";
+    }
+    return body;
+}
+
+}  // namespace qz::figures

@@ -1,0 +1,142 @@
+// Figure documents; see svg.h.
+#include "figures/svg.h"
+
+#include "json/json.h"
+#include "text/utf8.h"
+
+namespace qz::figures {
+
+const std::string_view kStyleSheet =
+    ".qzp-g{stroke:#8a879455;stroke-width:1}"
+    ".qzp-f{fill:none;stroke:#8a8794}"
+    ".qzp-t{fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px}"
+    ".qzp-l{fill:#7f7c8a;font-size:15px;font-weight:600}"
+    ".qzp-c{fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round}"
+    ".qzp-c2,.qzp-c3,.qzp-c4{fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round}"
+    ".qzp-c2{stroke:#18a874}"
+    ".qzp-c3{stroke:#7a5cf0}"
+    ".qzp-c4{stroke:#8a8794;stroke-width:1.8}"
+    ".qzp-m{fill:#18a874;stroke:#8a8794;stroke-width:1}"
+    ".qzp-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
+    ".qzp-d{fill:#e0306f}"
+    ".qzp-d2{fill:#18a874}"
+    ".qzp-d3{fill:#7a5cf0}"
+    ".qzp-d4{fill:#8a8794}"
+    ".qzp-b{fill:#e0306f99}"
+    ".qzp-b2{fill:#18a87499}"
+    ".qzp-b3{fill:#7a5cf099}"
+    ".qzp-b4{fill:#8a879473}"
+    ".qzp-s{fill:#e0306f40}"
+    ".qzp-s2{fill:#18a87440}"
+    ".qzp-s3{fill:#7a5cf040}"
+    ".qzp-s4{fill:#8a879440}"
+    ".qzp-bt{fill:#7f7c8a;font-size:13px;font-weight:600}"
+    ".qzp-lt{fill:#7f7c8a;font-size:13px}"
+    ".qzp-k{fill:none;stroke:#8a8794;stroke-width:2}"
+    ".qzp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
+    ".qzp-hp{fill:#e0306f}"
+    ".qzp-hn{fill:#7a5cf0}"
+    ".qzp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
+
+std::string xml_escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t len = utf8::sequence_length(text, i);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (len > 1) {
+            out.append(text.substr(i, len));
+            i += len;
+            continue;
+        }
+        const char c = text[i++];
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\t': case '\n': case '\r': out.push_back(c); break;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20) out.push_back(c);
+                break;
+        }
+    }
+    return out;
+}
+
+std::string slug_base(std::string_view key) {
+    std::string out(key);
+    for (char& c : out)
+        if (c == '_') c = '-';
+    return out;
+}
+
+namespace {
+
+std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t hit = text.find(what, pos);
+        if (hit == std::string_view::npos) break;
+        out.append(text.substr(pos, hit - pos));
+        out.append(with);
+        pos = hit + what.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+}  // namespace
+
+void svg_document(std::string_view caption_suffix, std::string_view base, std::vector<Figure>& figures,
+                  const std::optional<FigureContent>& content) {
+    if (!content) return;
+    std::string caption = content->caption;
+    caption += caption_suffix;
+    if (figures.size() >= kMaxFigures) return;
+    const std::string n = std::to_string(figures.size() + 1);
+    const std::string id = "qzr-" + std::string(base) + "-" + n;
+    std::string slug = std::string(base) + "-live-" + n;
+
+    std::string doc;
+    doc.reserve(kStyleSheet.size() + content->body.size() + 512);
+    doc += "<svg class=\"qzp\" viewBox=\"0 0 520 340\" role=\"img\" aria-labelledby=\"";
+    doc += id;
+    doc += "-t\" aria-describedby=\"";
+    doc += id;
+    doc += "-d\" xmlns=\"http://www.w3.org/2000/svg\" font-family=\"system-ui, sans-serif\" font-size=\"12\""
+           " width=\"520\" height=\"340\"><style>";
+    doc += kStyleSheet;
+    doc += "</style><title id=\"";
+    doc += id;
+    doc += "-t\">";
+    doc += xml_escape(content->title);
+    doc += "</title><desc id=\"";
+    doc += id;
+    doc += "-d\">";
+    doc += xml_escape(caption);
+    doc += "</desc>";
+    doc += replace_all(content->body, "CLIPID", id + "-k");
+    doc += "</svg>";
+    figures.push_back(Figure{std::move(slug), content->title, std::move(doc), std::move(caption)});
+}
+
+std::string figures_json(const std::vector<Figure>& figures) {
+    json::Value list = json::Value::array();
+    for (const Figure& f : figures) {
+        json::Value o = json::Value::object();
+        o.add("slug", json::Value::string(f.slug));
+        o.add("title", json::Value::string(f.title));
+        o.add("svg", json::Value::string(f.svg));
+        o.add("caption", json::Value::string(f.caption));
+        list.push_back(std::move(o));
+    }
+    return json::write_json(list);
+}
+
+}  // namespace qz::figures
