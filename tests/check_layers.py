@@ -5,9 +5,9 @@ Engine:  json <- runtime <- symbolic <- core <- (ask, figures)
 Above:   qz-engine <- optimization (+ the built-in assets) <- desktop
 
 A file may include headers of its own layer and of the layers below it.
-Tests follow the rules of the source folder they mirror. The runtime still
-reaches the symbolic payloads directly in the files listed in
-RUNTIME_SYMBOLIC; no other runtime file may.
+Tests follow the rules of the source folder they mirror. The runtime reaches
+the symbolic payloads (Expr, Poly) only through the operator slots of
+runtime/slots.h, which the symbolic layer fills.
 """
 import os
 import re
@@ -24,16 +24,6 @@ ENGINE_BELOW = {
     "core": {"text", "json", "runtime", "symbolic", "core"},
     "ask": {"text", "json", "runtime", "symbolic", "core", "ask"},
     "figures": {"text", "json", "runtime", "symbolic", "core", "figures"},
-}
-# Runtime files that still include the symbolic payloads (until the runtime
-# reaches them through operator slots only).
-RUNTIME_SYMBOLIC = {
-    "qz-engine/src/runtime/compare.h", "qz-engine/src/runtime/convert.h",
-    "qz-engine/src/runtime/methods.cpp", "qz-engine/src/runtime/arith.cpp",
-    "qz-engine/src/runtime/value.cpp", "qz-engine/src/runtime/text.cpp",
-    # tests of runtime operations on Expr and Poly values
-    "qz-engine/tests/runtime/builtins_test.cpp", "qz-engine/tests/runtime/value_test.cpp",
-    "qz-engine/tests/runtime/methods_test.cpp", "qz-engine/tests/runtime/text_test.cpp",
 }
 ASSET_HEADERS = {"builtin.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
@@ -68,8 +58,6 @@ def check_file(rel, text, errors):
             if layer is None:
                 continue
             if first not in ENGINE_BELOW[layer]:
-                if layer == "runtime" and first == "symbolic" and rel in RUNTIME_SYMBOLIC:
-                    continue
                 errors.append(f"{rel}: {layer} includes \"{inc}\" from the {first} layer above it")
         elif top == "optimization":
             if first == "app" or inc.startswith("desktop/"):

@@ -9,7 +9,7 @@
 #include "runtime/bitwise.h"
 #include "runtime/convert.h"
 #include "runtime/mpf.h"
-#include "symbolic/sym.h"
+#include "runtime/slots.h"
 
 namespace qz::rt {
 
@@ -32,8 +32,7 @@ std::optional<CDouble> number_to_complex(const Value& v) {
 std::optional<Rational> number_to_rational(const Value& v) { return exact_rational(v); }
 
 PyResult symbolic_binary(const Value& a, const Value& b, std::string_view op) {
-    if (auto r = sym::sym_binary_op(a, b, op)) return std::move(*r);
-    return unsupported_operand(op);
+    return slots_of(has_slots(a.kind()) ? a.kind() : b.kind()).binary(a, b, op);
 }
 
 }  // namespace detail
@@ -494,8 +493,8 @@ PyResult py_neg(const Value& a) {
         case Kind::Float: return Value::flt(-a.as_float());
         case Kind::Complex: return Value::complex(-a.re(), -a.im());
         case Kind::Fraction: return Value::fraction(Rational(-a.as_fraction()));
-        case Kind::Expr: return sym::expr_to_value(sym::neg_expr(sym::expr_ptr(a)));
-        case Kind::Poly: return sym::poly_to_value(sym::poly_neg(sym::poly_of(a)));
+        case Kind::Expr:
+        case Kind::Poly: return slots_of(a.kind()).negative(a);
         case Kind::Mpf: {
             // The arbitrary-precision value negated, then rounded (rounding to
             // nearest is symmetric). A zero has no sign there and gives 0.0,

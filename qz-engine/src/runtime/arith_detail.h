@@ -26,6 +26,7 @@ inline bool is_real_kind(const Value& v) {
         default: return false;
     }
 }
+// Expr and Poly, whose operators are their slots (runtime/slots.h).
 inline bool is_symbolic(const Value& v) { return v.is(Kind::Expr) || v.is(Kind::Poly); }
 inline bool is_list_or_set(const Value& v) { return v.is(Kind::List) || v.is(Kind::Set); }
 
@@ -49,7 +50,8 @@ std::optional<CDouble> number_to_complex(const Value& v);
 // Exact Rational of Bool, Int, BigInt and Fraction; none otherwise.
 std::optional<Rational> number_to_rational(const Value& v);
 
-// The symbolic algebra's arithmetic on an Expr or Poly operand.
+// a op b through the binary slot of the left operand's kind when it is an
+// Expr or a Poly, else the right one's.
 PyResult symbolic_binary(const Value& a, const Value& b, std::string_view op);
 
 }  // namespace qz::rt::detail

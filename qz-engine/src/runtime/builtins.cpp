@@ -8,6 +8,7 @@
 #include "runtime/convert.h"
 #include "runtime/floatparse.h"
 #include "runtime/num.h"
+#include "runtime/slots.h"
 #if __has_include("runtime/text.h")
 #include "runtime/text.h"
 #define QZ_HAVE_TEXT 1
@@ -86,7 +87,7 @@ PyResult py_int(const Value& x) {
         case Kind::Fraction: return trunc_rational(x.as_fraction());
         case Kind::Expr:
             // A plain number is truncated exactly; anything else is evaluated.
-            if (sym::expr_of(x).kind == sym::SymKind::Number) return trunc_rational(sym::expr_of(x).number);
+            if (std::optional<Rational> q = slots_of(Kind::Expr).exact(x)) return trunc_rational(*q);
             [[fallthrough]];
         case Kind::Mpf: {
             QZ_TRY(double d, to_float(x));

@@ -8,28 +8,15 @@
 
 #include "runtime/convert.h"
 #include "runtime/mpf.h"
+#include "runtime/slots.h"
 
 namespace qz::rt {
 
 namespace {
 
-// Equality and ordering recurse through nested containers; a container that
-// holds itself would recurse without end, so the depth is bounded and going
-// past it is a defect rather than a stack overflow.
+// Equality and ordering recurse through nested containers (see NestingGuard).
 constexpr int kMaxNesting = 5000;
 thread_local int tl_nesting = 0;
-
-struct NestingGuard {
-    NestingGuard() {
-        if (++tl_nesting > kMaxNesting) {
-            --tl_nesting;
-            throw Defect("a value is nested too deeply to compare");
-        }
-    }
-    ~NestingGuard() { --tl_nesting; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-};
 
 bool is_bool_or_int(const Value& v) { return v.is(Kind::Bool) || v.is(Kind::Int); }
 bool is_bool_int_float(const Value& v) { return is_bool_or_int(v) || v.is(Kind::Float); }
@@ -108,14 +95,21 @@ uint64_t mix(uint64_t h) {
     return h;
 }
 
+}  // namespace
+
+NestingGuard::NestingGuard() {
+    if (++tl_nesting > kMaxNesting) {
+        --tl_nesting;
+        throw Defect("a value is nested too deeply to compare");
+    }
+}
+
+NestingGuard::~NestingGuard() { --tl_nesting; }
+
 uint64_t hash_double(double d) {
     if (d == 0.0) d = 0.0;  // -0.0 equals 0.0
     return mix(std::bit_cast<uint64_t>(d));
 }
-
-constexpr uint64_t kMutableHash = 0x9e3779b97f4a7c15ULL;
-
-}  // namespace
 
 std::optional<std::pair<int64_t, int64_t>> int_pair(const Value& a, const Value& b) {
     if (!is_bool_or_int(a) || !is_bool_or_int(b)) return std::nullopt;
@@ -147,24 +141,6 @@ Result<PartialOrdering> exact_compare(const Value& a, const Value& b) {
     if (y.nan) return PartialOrdering();
     if (y.inf) return PartialOrdering(y.inf > 0 ? Ordering::Less : Ordering::Greater);
     return PartialOrdering(from_cmp(cmp(x.q, y.q)));
-}
-
-bool expr_equal(const sym::SymExpr& x, const sym::SymExpr& y) {
-    if (&x == &y) return true;
-    if (x.kind != y.kind) return false;
-    switch (x.kind) {
-        case sym::SymKind::Number: return x.number == y.number;
-        case sym::SymKind::Symbol: return x.name == y.name;
-        case sym::SymKind::Func:
-            if (x.func != y.func) return false;
-            break;
-        default: break;
-    }
-    if (x.items.size() != y.items.size()) return false;
-    NestingGuard guard;
-    for (size_t i = 0; i < x.items.size(); ++i)
-        if (x.items[i] != y.items[i] && !expr_equal(*x.items[i], *y.items[i])) return false;
-    return true;
 }
 
 bool set_contained_in(SetObj& s, SetObj& t) {
@@ -221,27 +197,12 @@ bool values_equal(const Value& a, const Value& b) {
         }
         return set_contained_in(a.as_set(), b.as_set());
     }
-    if (ka == Kind::Poly) {
-        if (kb != Kind::Poly) return false;
-        const sym::Poly& p = sym::poly_of(a);
-        const sym::Poly& q = sym::poly_of(b);
-        if (p.gen != q.gen || p.coeffs != q.coeffs) return false;
-        if (p.sym_coeffs.has_value() != q.sym_coeffs.has_value()) return false;
-        if (p.sym_coeffs) {
-            if (p.sym_coeffs->size() != q.sym_coeffs->size()) return false;
-            for (size_t i = 0; i < p.sym_coeffs->size(); ++i)
-                if (!expr_equal(*(*p.sym_coeffs)[i], *(*q.sym_coeffs)[i])) return false;
-        }
-        return true;
-    }
+    // An Expr or Poly decides through its slots: a Poly on the left before
+    // the Mpf rule, anything else against a Poly or an Expr after it.
+    if (ka == Kind::Poly) return slots_of(Kind::Poly).equal(a, b);
     if (ka == Kind::Mpf || kb == Kind::Mpf) return mpf_compare(a, b) == Ordering::Equal;
-    if (kb == Kind::Poly) return false;
-    if (ka == Kind::Expr || kb == Kind::Expr) {
-        auto x = to_rational(a);
-        auto y = to_rational(b);
-        if (!x || !y) return false;
-        return expr_equal(**x, **y);
-    }
+    if (kb == Kind::Poly) return slots_of(Kind::Poly).equal(a, b);
+    if (ka == Kind::Expr || kb == Kind::Expr) return slots_of(Kind::Expr).equal(a, b);
     if (ka == Kind::Dict && kb == Kind::Dict) {
         DictObj& da = a.as_dict();
         DictObj& db = b.as_dict();
@@ -289,11 +250,8 @@ uint64_t value_hash(const Value& v) {
             // Equal to a real number only when the imaginary part is zero.
             if (v.im() == 0.0) return hash_double(v.re());
             return mix(hash_double(v.re()) ^ (hash_double(v.im()) * 31));
-        case Kind::Expr: {
-            const sym::SymExpr& e = sym::expr_of(v);
-            if (e.kind == sym::SymKind::Number) return hash_double(rational_to_double(e.number));
-            return 0x65787072ULL;
-        }
+        case Kind::Expr:
+        case Kind::Poly: return slots_of(v.kind()).hash(v);
         case Kind::Str: {
             uint64_t h = 1469598103934665603ULL;  // FNV-1a
             for (unsigned char c : v.as_str()) {
@@ -308,7 +266,7 @@ uint64_t value_hash(const Value& v) {
             for (const Value& item : v.as_tuple().items) h = mix(h * 31 + value_hash(item));
             return h;
         }
-        default: return kMutableHash;  // List, Dict, Set, Poly, Function, Pattern, Match
+        default: return kMutableHash;  // List, Dict, Set, Function, Pattern, Match
     }
 }
 

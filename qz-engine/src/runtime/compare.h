@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "runtime/value.h"
-#include "symbolic/sym.h"
 
 namespace qz::rt {
 
@@ -15,13 +14,25 @@ using PartialOrdering = std::optional<Ordering>;
 
 // Python ==; never fails.
 bool values_equal(const Value& a, const Value& b);
-// Structural equality of expressions.
-bool expr_equal(const sym::SymExpr& x, const sym::SymExpr& y);
 // A hash shared by every pair of values_equal values (numbers hash by their
 // nearest double, since Int and Float compare as doubles). Lists, Dicts and
 // Sets, which can change, all hash alike. The bits are already well mixed,
 // so hash tables may use the low bits directly.
 uint64_t value_hash(const Value& v);
+// The hash of a number equal to the double d (so that every kind of number
+// equal to d hashes alike), and the one hash shared by the values that are not
+// hashed by their content (Lists, Dicts, Sets, Functions, ...).
+uint64_t hash_double(double d);
+inline constexpr uint64_t kMutableHash = 0x9e3779b97f4a7c15ULL;
+// Bounds the depth of a comparison that recurses through nested values: a
+// value that holds itself would recurse without end, so going past the bound
+// is a Defect rather than a stack overflow. One guard per level.
+struct NestingGuard {
+    NestingGuard();
+    ~NestingGuard();
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
 // The total order of sorting, min, max and the heap functions.
 Result<Ordering> compare_values(const Value& a, const Value& b);
 // Python < and <= (each charged one work step).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/mpf.h"
+#include "runtime/slots.h"
 
 namespace qz::rt {
 
@@ -31,11 +32,8 @@ Result<double> to_float(const Value& v) {
             if (std::isinf(d)) return PyError::overflow();  // as float(Fraction) in Python
             return d;
         }
-        case Kind::Expr: {
-            auto d = sym::expr_to_f64(sym::expr_of(v));
-            if (!d) return PyError::type("Cannot convert expression to float");
-            return *d;
-        }
+        case Kind::Expr:
+        case Kind::Poly: return slots_of(v.kind()).to_float(v);
         case Kind::Mpf: return mpf_nearest_double(v);
         default: return PyError::type("a number is required");
     }
@@ -78,22 +76,6 @@ std::optional<Rational> exact_rational(const Value& v) {
         case Kind::Int: return Rational(mpz_from_i64(v.as_int()));
         case Kind::BigInt: return Rational(v.as_bigint());
         case Kind::Fraction: return v.as_fraction();
-        default: return std::nullopt;
-    }
-}
-
-std::optional<sym::SymExprPtr> to_rational(const Value& v) {
-    switch (v.kind()) {
-        case Kind::Bool:
-        case Kind::Int:
-        case Kind::BigInt:
-        case Kind::Fraction: return sym::make_number(*exact_rational(v));
-        case Kind::Float: {
-            auto q = float_as_ratio(v.as_float());
-            if (!q.ok()) return std::nullopt;
-            return sym::make_number(std::move(q).value());
-        }
-        case Kind::Expr: return sym::clone_expr(sym::expr_ptr(v));
         default: return std::nullopt;
     }
 }

@@ -1,19 +1,18 @@
 // Numeric conversions: every numeric operation first brings its operands to
-// a double, a 64-bit integer, an exact rational, a complex pair or a
-// symbolic number through these.
+// a double, a 64-bit integer, an exact rational or a complex pair through
+// these.
 #pragma once
 
 #include <optional>
 #include <utility>
 
 #include "runtime/value.h"
-#include "symbolic/sym.h"
 
 namespace qz::rt {
 
-// Bool, Int, BigInt, Float, Fraction, Expr and Mpf as a double. BigInt beyond
-// the double range: Overflow; an Expr that does not evaluate: Type "Cannot
-// convert expression to float"; other kinds: Type "a number is required".
+// Bool, Int, BigInt, Float, Fraction and Mpf as a double, an Expr or a Poly
+// through its to_float slot. BigInt beyond the double range: Overflow; other
+// kinds: Type "a number is required".
 Result<double> to_float(const Value& v);
 
 // Bool and Int; BigInt: Unsupported "an integer beyond 64 bits"; any other
@@ -26,10 +25,6 @@ Result<Rational> float_as_ratio(double x);
 
 // Bool, Int, BigInt and Fraction exactly; none for every other kind.
 std::optional<Rational> exact_rational(const Value& v);
-
-// The entry of a value into symbolic arithmetic: exact numbers and finite
-// floats as Number expressions, an Expr as itself; none otherwise.
-std::optional<sym::SymExprPtr> to_rational(const Value& v);
 
 // (re, im): a Complex's parts, or (to_float, 0.0) for the real kinds that
 // convert; none otherwise.

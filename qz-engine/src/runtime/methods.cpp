@@ -11,10 +11,10 @@
 #include "runtime/convert.h"
 #include "runtime/re.h"
 #include "runtime/setmethods.h"
+#include "runtime/slots.h"
 #include "runtime/strmethods.h"
 #include "runtime/subscript.h"
 #include "runtime/text.h"
-#include "symbolic/sym.h"
 
 namespace qz::rt {
 
@@ -286,104 +286,6 @@ PyResult dict_method(const Value& recv, std::string_view name, std::span<const V
     return no_method(name);
 }
 
-// ---------------------------------------------------------------------------
-// Symbolic expressions and polynomials
-// ---------------------------------------------------------------------------
-
-PyResult expr_method(const Value& recv, std::string_view name, std::span<const Value> args) {
-    const sym::SymExprPtr& e = sym::expr_ptr(recv);
-    if (name == "has") {
-        for (const Value& a : args)
-            if (a.is(Kind::Expr) && sym::expr_has(*e, sym::expr_of(a))) return Value::boolean(true);
-        return Value::boolean(false);
-    }
-    if (name == "subs") {
-        if (args.empty()) return PyError::type(".subs() missing an argument");
-        sym::SubsPairs pairs;
-        if (args.size() == 1) {
-            if (!args[0].is(Kind::Dict)) return sym::make_type_error("subs() arguments");
-            QZ_TRY(pairs, sym::subs_pairs_from_dict(args[0]));
-        } else {
-            QZ_TRY(std::string var, sym::value_to_variable(args[0]));
-            QZ_TRY(sym::SymExprPtr to, sym::value_to_expr(args[1]));
-            pairs.emplace_back(std::move(var), std::move(to));
-        }
-        return sym::expr_to_value(sym::subs_expr(e, pairs));
-    }
-    if (name == "diff") {
-        std::vector<Value> all;
-        all.reserve(args.size() + 1);
-        all.push_back(sym::expr_to_value(e));
-        for (const Value& a : args) all.push_back(a);
-        return sym::call_sym_function("diff", all);
-    }
-    if (name == "evalf") {
-        Value self = sym::expr_to_value(e);
-        return sym::call_sym_function("N", std::span<const Value>(&self, 1));
-    }
-    if (name == "expand") return sym::expr_to_value(sym::expand_expr(e));
-    if (name == "as_expr") return sym::expr_to_value(sym::clone_expr(e));
-    if (name == "integrate") return sym::integrate_expr(e, args);
-    return PyError::unsupported("expression method ." + std::string(name));
-}
-
-PyResult poly_method(const Value& recv, std::string_view name, std::span<const Value> args) {
-    const sym::Poly& p = sym::poly_of(recv);
-    if (p.sym_coeffs) {
-        const auto& cs = *p.sym_coeffs;
-        if (name == "degree") return Value::integer(static_cast<int64_t>(cs.size()) - 1);
-        if (name == "as_expr") {
-            std::vector<sym::SymExprPtr> terms;
-            sym::SymExprPtr g = sym::make_symbol(p.gen);
-            for (size_t i = 0; i < cs.size(); ++i) {
-                sym::SymExprPtr power = sym::make_pow(g, sym::make_number(Rational(static_cast<long>(i))));
-                terms.push_back(sym::make_mul({cs[i], power}));
-            }
-            return sym::expr_to_value(sym::make_add(std::move(terms)));
-        }
-        if (name == "all_coeffs") return sym::exprs_to_value_list(std::vector<sym::SymExprPtr>(cs.rbegin(), cs.rend()));
-        return PyError::unsupported("method ." + std::string(name) + " of a polynomial with irrational coefficients");
-    }
-    if (name == "diff") return sym::poly_to_value(sym::poly_diff(p));
-    if (name == "integrate") return sym::poly_to_value(sym::poly_integrate(p));
-    if (name == "monic") {
-        QZ_TRY(sym::Poly m, sym::poly_monic(p));
-        return sym::poly_to_value(std::move(m));
-    }
-    if (name == "sqf_part") {
-        QZ_TRY(sym::Poly m, sym::poly_sqf_part(p));
-        return sym::poly_to_value(std::move(m));
-    }
-    if (name == "sqf_list") {
-        QZ_TRY(sym::SqfList l, sym::poly_sqf_list(p));
-        return new_tuple({sym::expr_to_value(l.lead), new_list(sym::sqf_factors_to_values(l.factors))});
-    }
-    if (name == "degree") {
-        if (p.coeffs.empty()) return Value::flt(-std::numeric_limits<double>::infinity());
-        return Value::integer(static_cast<int64_t>(p.coeffs.size()) - 1);
-    }
-    if (name == "as_expr") return sym::expr_to_value(sym::poly_as_expr(p));
-    if (name == "all_coeffs") return sym::exprs_to_value_list(sym::poly_all_coeffs(p));
-    if (name == "eval") {
-        if (args.empty()) return sym::eval_needs_point_error();
-        const Value& x = args[0];
-        if (!x.is(Kind::Float)) {
-            std::optional<sym::SymExprPtr> q = to_rational(x);
-            if (q && *q && (*q)->kind == sym::SymKind::Number)
-                return sym::expr_to_value(sym::poly_eval_exact(p.coeffs, (*q)->number));
-        }
-        QZ_TRY(double xv, to_float(x));
-        double r = 0.0;
-        for (size_t i = p.coeffs.size(); i-- > 0;) {
-            const Rational& c = p.coeffs[i];
-            double cd = rational_to_double(c);
-            r = cd + xv * r;
-        }
-        return Value::flt(r);
-    }
-    return PyError::unsupported("polynomial method ." + std::string(name));
-}
-
 }  // namespace
 
 PyResult method_arg(std::span<const Value> args, size_t i, std::string_view name) {
@@ -433,8 +335,8 @@ PyResult call_method(const Value& recv, std::string_view name, std::span<const V
     switch (recv.kind()) {
         case Kind::Pattern:
         case Kind::Match: return re_call_method(recv, name, args);
-        case Kind::Expr: return expr_method(recv, name, args);
-        case Kind::Poly: return poly_method(recv, name, args);
+        case Kind::Expr:
+        case Kind::Poly: return slots_of(recv.kind()).call_method(recv, name, args);
         case Kind::Set: return call_set_method(recv, name, args);
         case Kind::Str:
             if (name == "translate") {

@@ -8,7 +8,7 @@
 #include "runtime/mpf.h"
 #include "runtime/num.h"
 #include "runtime/re.h"
-#include "symbolic/sym.h"
+#include "runtime/slots.h"
 
 namespace qz::rt {
 
@@ -150,16 +150,8 @@ void append_display(std::string& out, const Value& v) {
             out += '>';
             return;
         }
-        case Kind::Expr: out += sym::print_expression(sym::expr_of(v)); return;
-        case Kind::Poly: {
-            const sym::Poly& p = sym::poly_of(v);
-            out += "Poly(";
-            out += sym::print_expression(*sym::poly_as_expr(p));
-            out += ", ";
-            out += p.gen;
-            out += ", domain='QQ')";
-            return;
-        }
+        case Kind::Expr:
+        case Kind::Poly: slots_of(v.kind()).text(v, out); return;
         case Kind::Mpf:
             out += "mpf('";
             out += float_repr(mpf_to_float(v));

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "runtime/mpf.h"
-#include "symbolic/sym.h"
+#include "runtime/slots.h"
 
 namespace qz::rt {
 
@@ -188,8 +188,8 @@ bool is_truthy(const Value& v) {
         case Kind::Function:
         case Kind::Pattern:
         case Kind::Match: return true;
-        case Kind::Expr: return sym::expr_is_truthy(v);
-        case Kind::Poly: return sym::poly_is_truthy(v);
+        case Kind::Expr:
+        case Kind::Poly: return slots_of(v.kind()).truthy(v);
         case Kind::Mpf: return mpf_is_truthy(v);
     }
     return false;

@@ -334,7 +334,7 @@ rt::Result<std::string> value_to_variable(const Value& v) {
 
 rt::Result<SymExprPtr> value_to_expr(const Value& v) {
     if (v.is(rt::Kind::Poly)) return poly_as_expr(poly_of(v));
-    if (auto e = rt::to_rational(v)) return *e;
+    if (auto e = to_expr(v)) return *e;
     return PyError::type(std::string("cannot make an expression of ") + rt::kind_name(v.kind()));
 }
 
@@ -355,6 +355,7 @@ rt::Result<SubsPairs> subs_pairs_from_dict(const Value& dict) {
 }
 
 Value expr_to_value(SymExprPtr e) {
+    register_symbolic_slots();
     auto* o = new ExprObj;
     o->expr = std::move(e);
     return Value::from_object(rt::Kind::Expr, o);
@@ -437,6 +438,7 @@ Value exprs_to_value_list(const std::vector<SymExprPtr>& es) {
 }
 
 Value poly_to_value(Poly p) {
+    register_symbolic_slots();
     auto* o = new PolyObj;
     o->poly = std::move(p);
     return Value::from_object(rt::Kind::Poly, o);

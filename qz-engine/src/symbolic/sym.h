@@ -2,7 +2,9 @@
 //
 // This model's procedures never make them, so this is a small stand-in for
 // a computer-algebra system: the payload types, construction, printing,
-// numeric evaluation and the few structural operations the runtime needs.
+// numeric evaluation and the few structural operations the runtime's
+// operators need (the runtime reaches them through the operator slots that
+// symbolic/slots.cpp fills).
 // Anything that would need real symbolic algebra fails cleanly with
 // Unsupported "symbolic algebra is not available".
 #pragma once
@@ -98,6 +100,11 @@ rt::Result<std::string> value_to_variable(const Value& v);
 rt::Result<SymExprPtr> value_to_expr(const Value& v);
 Value expr_to_value(SymExprPtr e);
 PyError make_type_error(std::string_view text);
+// Structural equality of expressions.
+bool expr_equal(const SymExpr& x, const SymExpr& y);
+// The entry of a value into symbolic arithmetic: exact numbers and finite
+// floats as Number expressions, an Expr as itself; none otherwise.
+std::optional<SymExprPtr> to_expr(const Value& v);
 Poly poly_diff(const Poly& p);
 Poly poly_integrate(const Poly& p);
 rt::Result<Poly> poly_monic(const Poly& p);
@@ -116,5 +123,11 @@ PyError eval_needs_point_error();
 
 // The error of every operation that needs real symbolic algebra.
 PyError symbolic_unavailable();
+
+// Fills the runtime's operator slots of Expr and Poly (runtime/slots.h): the
+// runtime reaches these values only through them. Idempotent and thread-safe;
+// expr_to_value and poly_to_value call it, so the slots are filled before the
+// first Expr or Poly value exists.
+void register_symbolic_slots();
 
 }  // namespace qz::sym

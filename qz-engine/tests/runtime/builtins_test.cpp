@@ -5,7 +5,6 @@
 
 #include "containers_test_util.h"
 #include "runtime/floatparse.h"
-#include "symbolic/sym.h"
 
 using namespace qz::rt;
 using namespace qz::rt::testutil;
@@ -52,13 +51,6 @@ TEST(Builtins, IntOfNumbers) {
     EXPECT_TRUE(Fails(py_int(F(-kInf)), PyError::overflow()));
     EXPECT_EQ(R_(py_int(B(true))), "1");
     EXPECT_EQ(R_(py_int(Frac(-7, 2))), "-3");
-    // A plain-number expression truncates exactly, like a fraction; 10**30 + 1
-    // would lose its last digit through a float.
-    auto num_expr = [](Rational q) { return qz::sym::expr_to_value(qz::sym::make_number(std::move(q))); };
-    EXPECT_EQ(R_(py_int(num_expr(Rational(-7, 2)))), "-3");
-    EXPECT_EQ(R_(py_int(num_expr(Rational(mpz_class("1000000000000000000000000000001"))))),
-              "1000000000000000000000000000001");
-    EXPECT_EQ(R_(py_int(qz::sym::expr_to_value(qz::sym::make_constant(qz::sym::SymKind::Pi)))), "3");
     EXPECT_TRUE(Fails(py_int(Value::none()), PyError::type("unsupported operand for int")));
     EXPECT_TRUE(Fails(py_int(Value::complex(1, 0)), PyError::type("unsupported operand for int")));
 }

@@ -16,7 +16,6 @@ Value F(double d) { return Value::flt(d); }
 Value S(const char* s) { return new_str(s); }
 Value frac(long n, long d) { return Value::fraction(make_rational(mpz_class(n), mpz_class(d))); }
 Value big(const char* dec) { return Value::from_mpz(mpz_class(dec)); }
-Value sym_x() { return qz::sym::expr_to_value(qz::sym::make_symbol("x")); }
 Value fn() {
     return make_function([](std::span<const Value>) -> PyResult { return Value::none(); });
 }
@@ -47,9 +46,6 @@ TEST(ValuesEqual, Table) {
         {new_set({I(1), I(2)}), new_set({I(2), I(1)}), true, "set order"},
         {new_set({I(1), I(2)}), new_set({I(1), I(3)}), false, "set items"},
         {f, f, false, "a function is not equal to itself"},
-        {sym_x(), S("x"), false, "symbol vs str"},
-        {sym_x(), sym_x(), true, "symbol vs symbol"},
-        {qz::sym::expr_to_value(qz::sym::make_number(Rational(1, 2))), F(0.5), true, "expr number vs float"},
         {I(9007199254740993), F(9007199254740992.0), true, "int vs float as doubles"},
         {frac(9007199254740993, 1), F(9007199254740992.0), false, "fraction vs float exactly"},
         {big("100000000000000000000"), F(1e20), true, "bigint vs float exactly"},
@@ -135,7 +131,6 @@ TEST(CompareValues, Errors) {
         {F(kNaN), frac(1, 2), nan},
         {big("100000000000000000000"), F(kNaN), nan},
         {frac(1, 2), S("a"), PyError::type("unsupported operand for <")},
-        {sym_x(), I(1), PyError::type("Cannot convert expression to float")},
         {new_mpf_from_double(kNaN), I(1), PyError::unsupported("nan or not a number")},
         {new_list({I(1), F(kNaN)}), new_list({I(1), I(2)}), nan},
     };

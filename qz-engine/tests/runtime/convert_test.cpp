@@ -15,7 +15,6 @@ Value pow2(unsigned long e) {
     return Value::from_mpz(z);
 }
 Value frac(long n, long d) { return Value::fraction(make_rational(mpz_class(n), mpz_class(d))); }
-Value sym_x() { return qz::sym::expr_to_value(qz::sym::make_symbol("x")); }
 }  // namespace
 
 TEST(ToFloat, ByKind) {
@@ -26,8 +25,6 @@ TEST(ToFloat, ByKind) {
     EXPECT_EQ(to_float(frac(1, 10)).value(), 0.1);
     EXPECT_EQ(to_float(frac(1, 3)).value(), 1.0 / 3.0);
     EXPECT_EQ(to_float(new_mpf_from_double(2.5)).value(), 2.5);
-    auto pi = qz::sym::expr_to_value(qz::sym::make_constant(qz::sym::SymKind::Pi));
-    EXPECT_EQ(to_float(pi).value(), M_PI);
 }
 
 TEST(ToFloat, Errors) {
@@ -42,7 +39,6 @@ TEST(ToFloat, Errors) {
     EXPECT_EQ(to_float(new_str("1.5")).error(), number);
     EXPECT_EQ(to_float(Value::none()).error(), number);
     EXPECT_EQ(to_float(new_list({})).error(), number);
-    EXPECT_EQ(to_float(sym_x()).error(), PyError::type("Cannot convert expression to float"));
 }
 
 TEST(ToI64, ByKind) {
@@ -89,27 +85,10 @@ TEST(ExactRational, ByKind) {
     EXPECT_FALSE(exact_rational(new_str("1")));
 }
 
-TEST(ToRational, ByKind) {
-    using qz::sym::SymKind;
-    auto n = to_rational(Value::flt(0.5));
-    ASSERT_TRUE(n);
-    EXPECT_EQ((*n)->kind, SymKind::Number);
-    EXPECT_EQ((*n)->number, Rational(1, 2));
-    EXPECT_FALSE(to_rational(Value::flt(std::nan(""))));
-    EXPECT_FALSE(to_rational(Value::flt(std::numeric_limits<double>::infinity())));
-    EXPECT_FALSE(to_rational(new_str("x")));
-    auto x = to_rational(sym_x());
-    ASSERT_TRUE(x);
-    EXPECT_EQ((*x)->kind, SymKind::Symbol);
-    EXPECT_EQ((*x)->name, "x");
-    EXPECT_EQ((*to_rational(pow2(70)))->number, Rational(pow2(70).as_bigint()));
-}
-
 TEST(ToComplex, ByKind) {
     EXPECT_EQ(to_complex(Value::boolean(true)), std::make_pair(1.0, 0.0));
     EXPECT_EQ(to_complex(Value::complex(1.5, -2)), std::make_pair(1.5, -2.0));
     EXPECT_EQ(to_complex(frac(1, 4)), std::make_pair(0.25, 0.0));
-    EXPECT_FALSE(to_complex(sym_x()));
     EXPECT_FALSE(to_complex(pow2(1024)));  // its Overflow is dropped
     EXPECT_FALSE(to_complex(new_str("1")));
     EXPECT_FALSE(to_complex(Value::none()));

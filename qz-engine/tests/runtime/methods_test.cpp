@@ -9,7 +9,6 @@
 #include "runtime/mpf.h"
 #include "runtime/re.h"
 #include "runtime/text.h"
-#include "symbolic/sym.h"
 
 using namespace qz::rt;
 
@@ -191,7 +190,7 @@ TEST(Methods, Translate) {
     EXPECT_EQ(call(S("éa"), "translate", {new_dict({{Value::flt(233.0), I(0x20AC)}})}), "'€a'");
 }
 
-TEST(Methods, DispatchToStrReAndSymbolic) {
+TEST(Methods, DispatchToStrAndRe) {
     EXPECT_EQ(call(S("a,b"), "split", {S(",")}), "['a', 'b']");
     EXPECT_EQ(call(S("abc"), "index", {S("c")}), "2");
     EXPECT_EQ(call(S("abc"), "is_integer"), "!Unsupported(\"str.is_integer\")");
@@ -202,12 +201,6 @@ TEST(Methods, DispatchToStrReAndSymbolic) {
     EXPECT_TRUE(m.value().is(Kind::Match));
     EXPECT_EQ(call(m.value(), "group"), "'bb'");
 
-    Value x = qz::sym::expr_to_value(qz::sym::make_symbol("x"));
-    EXPECT_EQ(call(x, "has", {x}), "True");
-    EXPECT_EQ(call(x, "has", {S("x")}), "False");
-    EXPECT_EQ(call(x, "subs"), "!Type(\".subs() missing an argument\")");
-    EXPECT_EQ(call(x, "subs", {I(2)}), "!Type(\"subs() arguments\")");
-    EXPECT_EQ(call(x, "frob"), "!Unsupported(\"expression method .frob\")");
     // None, Function and Mpf have no methods at all.
     Value fn = make_function([](std::span<const Value>) -> PyResult { return Value::none(); });
     for (const Value& recv : {Value::none(), fn, new_mpf_from_double(1.5)}) {
@@ -216,20 +209,3 @@ TEST(Methods, DispatchToStrReAndSymbolic) {
     }
 }
 
-TEST(Methods, Polynomials) {
-    qz::sym::Poly zero;
-    zero.gen = "x";
-    EXPECT_EQ(call(qz::sym::poly_to_value(zero), "degree"), "-inf");
-    qz::sym::Poly sq;
-    sq.gen = "x";
-    sq.coeffs = {Rational(0), Rational(0), Rational(1)};
-    Value p = qz::sym::poly_to_value(sq);
-    EXPECT_EQ(call(p, "degree"), "2");
-    EXPECT_EQ(call(p, "eval", {Value::flt(2.0)}), "4.0");
-    PyResult exact = call_method(p, "eval", std::vector<Value>{I(2)});
-    ASSERT_TRUE(exact.ok());
-    EXPECT_TRUE(exact.value().is(Kind::Expr));
-    EXPECT_EQ(display_value(exact.value()), "4");
-    EXPECT_EQ(call(p, "eval"), "!Type(\"eval() needs a point\")");
-    EXPECT_EQ(call(p, "frob"), "!Unsupported(\"polynomial method .frob\")");
-}

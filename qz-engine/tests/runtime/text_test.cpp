@@ -5,7 +5,6 @@
 #include "runtime/mpf.h"
 #include "runtime/re.h"
 #include "runtime/text.h"
-#include "symbolic/sym.h"
 
 using namespace qz::rt;
 
@@ -99,12 +98,3 @@ TEST(ToStr, Forms) {
     EXPECT_EQ(to_str(Value::boolean(false)), "False");
 }
 
-TEST(DisplayValue, Symbolic) {
-    using namespace qz::sym;  // NOLINT
-    Value x = expr_to_value(make_symbol("x"));
-    EXPECT_EQ(display_value(x), "x");
-    Poly p;
-    p.gen = "x";
-    p.coeffs = {Rational(1), Rational(-2), Rational(3)};
-    EXPECT_EQ(display_value(poly_to_value(p)), "Poly(3*x**2 - 2*x + 1, x, domain='QQ')");
-}

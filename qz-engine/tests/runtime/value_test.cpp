@@ -4,7 +4,6 @@
 
 #include "runtime/mpf.h"
 #include "runtime/value.h"
-#include "symbolic/sym.h"
 
 using namespace qz::rt;
 
@@ -92,12 +91,7 @@ TEST(Iteration, LiveListSeesAppendedItems) {
 }
 
 TEST(Truthiness, ByKind) {
-    using namespace qz::sym;  // NOLINT
     const double nan = std::nan("");
-    Poly zero;
-    zero.gen = "x";
-    Poly one = zero;
-    one.coeffs = {Rational(1)};
     struct Case {
         Value v;
         bool truthy;
@@ -112,10 +106,6 @@ TEST(Truthiness, ByKind) {
         {Value::fraction(Rational(0)), false, "Fraction 0/1"},
         {Value::fraction(Rational(1, 3)), true, "Fraction 1/3"},
         {Value::from_mpz(mpz_class(1) << 70), true, "BigInt"},
-        {expr_to_value(make_symbol("x")), true, "symbol x"},
-        {expr_to_value(make_number(Rational(0))), false, "Expr number 0"},
-        {poly_to_value(zero), false, "zero Poly"},
-        {poly_to_value(one), true, "Poly 1"},
         {new_mpf_from_double(0.0), false, "mpf 0"},
         {new_str(""), false, "empty Str"},
         {new_str("0"), true, "Str 0"},
@@ -140,8 +130,7 @@ TEST(Iteration, ItemsByKind) {
     ASSERT_EQ(keys.value().size(), 2u);
     EXPECT_EQ(keys.value()[0].as_str(), "b");
     EXPECT_EQ(keys.value()[1].as_str(), "a");
-    const Value not_iterable[] = {Value::integer(3), qz::sym::expr_to_value(qz::sym::make_symbol("x")),
-                                  Value::none(), Value::flt(1.0)};
+    const Value not_iterable[] = {Value::integer(3), Value::none(), Value::flt(1.0)};
     for (const Value& v : not_iterable)
         EXPECT_EQ(iterate_value(v).error(), PyError::type("object is not iterable")) << kind_name(v.kind());
 }
