@@ -96,17 +96,28 @@ public:
         const Int p = pr[col];
         const bool same_det = p == d_;
         const bool unit_det = is_one(d_);
+        // An entry whose row or pivot-row partner is zero becomes a * p / D,
+        // computed as (a / (D/h)) * (p/h) with h = gcd(p, D): successive
+        // determinants share most of their factors (the row scales among
+        // them), so both operands are far shorter than p and D.
+        mpz_gcd(h_.get_mpz_t(), p.get_mpz_t(), d_.get_mpz_t());
+        mpz_divexact(ph_.get_mpz_t(), p.get_mpz_t(), h_.get_mpz_t());
+        mpz_divexact(dh_.get_mpz_t(), d_.get_mpz_t(), h_.get_mpz_t());
+        const bool ph_one = mpz_cmpabs_ui(ph_.get_mpz_t(), 1) == 0;
+        const bool dh_one = is_one(dh_);
+        auto rescale = [&](mpz_ptr a) {
+            if (!dh_one) mpz_divexact(a, a, dh_.get_mpz_t());
+            if (!ph_one) mpz_mul(a, a, ph_.get_mpz_t());
+            else if (sgn(ph_) < 0) mpz_neg(a, a);
+        };
         for (size_t i = 0; i < n_.size(); ++i) {
             if (i == r) continue;
             IntRow& ri = n_[i];
             if (sgn(ri[col]) == 0) {
                 // The true row is unchanged; only its determinant scale moves.
                 if (same_det) continue;
-                for (size_t k = 0; k < cols; ++k) {
-                    if (sgn(ri[k]) == 0) continue;
-                    mpz_mul(ri[k].get_mpz_t(), ri[k].get_mpz_t(), p.get_mpz_t());
-                    if (!unit_det) mpz_divexact(ri[k].get_mpz_t(), ri[k].get_mpz_t(), d_.get_mpz_t());
-                }
+                for (size_t k = 0; k < cols; ++k)
+                    if (sgn(ri[k]) != 0) rescale(ri[k].get_mpz_t());
                 continue;
             }
             f_ = ri[col];
@@ -119,8 +130,8 @@ public:
                     mpz_mul(a, f_.get_mpz_t(), pr[k].get_mpz_t());
                     mpz_neg(a, a);
                 } else if (b_zero) {
-                    if (same_det) continue;
-                    mpz_mul(a, a, p.get_mpz_t());
+                    if (!same_det) rescale(a);
+                    continue;
                 } else {
                     mpz_mul(a, a, p.get_mpz_t());
                     mpz_submul(a, f_.get_mpz_t(), pr[k].get_mpz_t());
@@ -244,7 +255,7 @@ private:
     std::vector<Int> g_;
     std::vector<int> basis_;
     Int d_;
-    Int f_;
+    Int f_, h_, ph_, dh_;
 };
 
 }  // namespace
