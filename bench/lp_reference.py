@@ -4,7 +4,7 @@ CPython with fractions.Fraction (two-phase tableau simplex, Bland's rule,
 uniqueness of the primal and dual optimum by two auxiliary programs).
 
 Run it to time it on the benchmark's programs:
-    python3 bench/lp_reference.py [count]
+    python3 bench/lp_reference.py [count] [extreme]
 It prints the mean time per program and a digest of the answers, which
 bench_lp prints too, so both sides are seen to solve the same programs.
 """
@@ -93,6 +93,11 @@ def run_simplex(A, b, c, max_iter=MAX_ITER):
     return "optimal", x, y, list(basis), dropped
 
 
+def exact(v):
+    """An input number as the program reads it: a float through its shortest text."""
+    return Fraction(repr(v)) if isinstance(v, float) else Fraction(v)
+
+
 def lp(sense, c, A, b, rel, certify=True):
     m, n = len(A), len(c)
     ineq = [i for i in range(m) if rel[i] != "="]
@@ -102,9 +107,9 @@ def lp(sense, c, A, b, rel, certify=True):
         extra = [Fraction(0)] * len(ineq)
         if i in ineq:
             extra[ineq.index(i)] = Fraction(1 if rel[i] == "<=" else -1)
-        rows.append([Fraction(v) for v in A[i]] + extra)
-    cost = [Fraction(v) if sense == "minimize" else -Fraction(v) for v in c] + [Fraction(0)] * len(ineq)
-    rhs = [Fraction(v) for v in b]
+        rows.append([exact(v) for v in A[i]] + extra)
+    cost = [exact(v) if sense == "minimize" else -exact(v) for v in c] + [Fraction(0)] * len(ineq)
+    rhs = [exact(v) for v in b]
     status, xs, ys, basis, dropped = run_simplex(rows, rhs, cost)
     if status == "infeasible":
         raise ValueError("the constraints are infeasible: no point satisfies all of them")
@@ -152,15 +157,44 @@ def programs(count, n=12, m=12):
     return out
 
 
+def extreme_programs(count, n=12, m=12):
+    """bench_lp's extreme-magnitude programs (same LCG, another seed)."""
+    state = 0x2545F4914F6CDD1D
+
+    def nxt(lo, hi):
+        nonlocal state
+        state = (state * 6364136223846793005 + 1442695040888963407) % (1 << 64)
+        return lo + (state >> 33) % (hi - lo + 1)
+
+    def coef():
+        d = float(nxt(1, 9))
+        kind = nxt(0, 3)
+        if kind == 0:
+            return int(d)
+        return d * (1e300 if kind == 1 else 1e-300 if kind == 2 else 5e-324)
+
+    out = []
+    for k in range(count):
+        sense = "maximize" if k % 2 == 0 else "minimize"
+        rel = "<=" if sense == "maximize" else ">="
+        c = [coef() for _ in range(n)]
+        A = [[coef() for _ in range(n)] for _ in range(m)]
+        b = [coef() for _ in range(m)]
+        out.append((sense, c, A, b, [rel] * m))
+    return out
+
+
 def main():
     count = int(sys.argv[1]) if len(sys.argv) > 1 else 20
-    progs = programs(count)
+    extreme = len(sys.argv) > 2 and sys.argv[2] == "extreme"
+    progs = extreme_programs(count) if extreme else programs(count)
     start = time.perf_counter()
     digest = Fraction(0)
     for p in progs:
         digest += lp(*p)["value"]
     elapsed = time.perf_counter() - start
-    print(f"programs: {count}  mean per program: {elapsed / count * 1e3:.2f} ms  sum of values: {digest}")
+    shown = float(digest) if extreme else digest
+    print(f"programs: {count}  mean per program: {elapsed / count * 1e3:.2f} ms  sum of values: {shown}")
 
 
 if __name__ == "__main__":
