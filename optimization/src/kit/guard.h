@@ -2,6 +2,7 @@
 // a body or a check returns, and the throwing helpers procedure code uses.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -36,8 +37,15 @@ inline void charge() {
     rt::Status s = rt::charge_work_step();
     if (!s.ok()) throw rt::PyException{std::move(s).error()};
 }
-inline void charge(unsigned n) {
-    for (unsigned i = 0; i < n; ++i) charge();
+// n steps at once: added in one go while they fit under the limit, else one
+// at a time, so that the budget's error comes at the same step.
+inline void charge(uint64_t n) {
+    rt::WorkBudget& w = rt::tl_work_budget;
+    if (w.steps <= w.limit && w.limit - w.steps >= n) {
+        w.steps += n;
+        return;
+    }
+    for (uint64_t i = 0; i < n; ++i) charge();
 }
 
 }  // namespace qz::opt::kit

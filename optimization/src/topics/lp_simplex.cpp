@@ -37,17 +37,6 @@ namespace {
 using Int = mpz_class;
 using IntRow = std::vector<Int>;
 
-// n work steps at once; falls back to single steps near the budget's end so
-// the error arrives at the very same step.
-void charge_steps(uint64_t n) {
-    rt::WorkBudget& w = rt::tl_work_budget;
-    if (w.steps <= w.limit && w.limit - w.steps >= n) {
-        w.steps += n;
-        return;
-    }
-    for (uint64_t i = 0; i < n; ++i) charge();
-}
-
 bool is_one(const Int& z) { return mpz_cmp_ui(z.get_mpz_t(), 1) == 0; }
 
 // The least common multiple of the denominators of v.
@@ -90,7 +79,7 @@ public:
         uint64_t steps = cols;
         for (size_t i = 0; i < n_.size(); ++i)
             if (i != r && sgn(n_[i][col]) != 0) steps += 2 * cols;
-        charge_steps(steps);
+        kit::charge(steps);
 
         const IntRow& pr = n_[r];
         const Int p = pr[col];
@@ -217,7 +206,7 @@ public:
                     break;
                 }
             }
-            charge_steps(steps);
+            kit::charge(steps);
             if (enter == ncols) return SimplexStatus::Optimal;
             // Leaving row: minimum ratio, ties to the smaller basic column.
             // The ratio of row i is N[i][rhs] / N[i][enter] times a factor
@@ -348,7 +337,7 @@ SimplexResult run_simplex(const Mat& A, const Vec& b, const Vec& c, int64_t max_
     Rational tmp;
     for (size_t k = 0; k < m; ++k) {
         Rational acc = 0;
-        charge_steps(2 * rows_left);
+        kit::charge(2 * rows_left);
         for (size_t i = 0; i < rows_left; ++i) {
             const Rational& cbi = cost2[static_cast<size_t>(tab.basis()[i])];
             if (sgn(cbi) == 0 || tab.sign(i, n + k) == 0) continue;
