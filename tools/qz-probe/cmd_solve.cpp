@@ -89,12 +89,12 @@ int cmd_solve(const std::vector<std::string>&) {
             continue;
         }
         if (line.starts_with("#")) continue;
-        auto request = core::parse_solve_request(line, core::RequestStep::Compute);
+        const core::Pack& pack = test_pack ? *test_pack : opt::model_pack();
+        auto request = core::parse_solve_request(line, core::RequestStep::Compute, &pack);
         if (!request) {
             std::cout << core::unrecognized_request_json(request.error()) << "\n";
             continue;
         }
-        const core::Pack& pack = test_pack ? *test_pack : opt::model_pack();
         core::SolveResult result = core::solve(pack, request->key, request->inputs, request->target);
         std::cout << core::solve_result_to_json(result) << "\n";
     }

@@ -180,7 +180,7 @@ CoerceResult coerce_vector(const InputSpec& decl, const InputValue& value) {
         if (!x) return x.error();
         numbers.push_back(*x);
     }
-    if (auto m = check_length(decl, numbers.size())) return *m;
+    if (auto m = check_length(decl, numbers.size() + value.entries_not_kept)) return *m;
     return CoercedInput{CoercedInput::Vector{std::move(numbers)}};
 }
 

@@ -1,6 +1,9 @@
 #include "core/records.h"
 
 #include <cmath>
+#include <map>
+
+#include "core/pack.h"
 
 namespace qz::core {
 
@@ -63,10 +66,94 @@ SolveRequest read_solve_request(const Value& request, RequestStep step) {
     return req;
 }
 
-json::Expected<SolveRequest> parse_solve_request(std::string_view text, RequestStep step) {
-    auto parsed = json::parse_json_text(text);
+namespace {
+
+// Texts below this size are read whole: the saving would not pay for the
+// second pass.
+constexpr size_t kWholeReadBytes = 64 * 1024;
+
+// First pass over a large request: keeps no array item on a member path, so
+// that "key" can be found with memory bounded by the largest single item.
+struct KeyOnly final : json::ReadFilter {
+    bool keep(std::span<const std::string>, size_t, const Value&) override { return false; }
+    void done(std::span<const std::string>, size_t, size_t) override {}
+};
+
+// A list item that can never be the reason a list input is refused: a JSON
+// number with a finite reading.
+bool always_a_number(const Value& item) {
+    if (!item.is_number()) return false;
+    if (item.as_int64()) return true;
+    auto d = item.as_double();
+    return d && std::isfinite(*d);
+}
+
+// Second pass: object-form inputs of a vector type with a maximum length keep
+// their first `max` entries; past that (the input is then refused in any
+// case) only the first entry that may fail on its own is kept. Every input
+// written after a refused one is let go: validation reads inputs in request
+// order and stops at the first problem.
+struct RecordBounds final : json::ReadFilter {
+    const Procedure& proc;
+    bool refused = false;           // an earlier input can only be refused
+    bool refusing_item_kept = false;
+    std::map<std::string, uint64_t> not_kept;
+
+    explicit RecordBounds(const Procedure& p) : proc(p) {}
+
+    const InputSpec* bounded_vector(std::span<const std::string> path) const {
+        if (path.size() != 2 || path[0] != "inputs") return nullptr;
+        for (const InputSpec& s : proc.inputs)
+            if (s.symbol == path[1]) return s.type == "vector" && s.max_length ? &s : nullptr;
+        return nullptr;
+    }
+    bool keep(std::span<const std::string> path, size_t index, const Value& item) override {
+        if (path.size() != 2 || path[0] != "inputs") return true;
+        if (refused) return false;
+        const InputSpec* decl = bounded_vector(path);
+        if (!decl || index < *decl->max_length) return true;
+        if (refusing_item_kept || always_a_number(item)) return false;
+        refusing_item_kept = true;
+        return true;
+    }
+    void done(std::span<const std::string> path, size_t read, size_t kept) override {
+        if (path.size() != 2 || path[0] != "inputs") return;
+        if (read > kept) not_kept[path[1]] += read - kept;
+        const InputSpec* decl = bounded_vector(path);
+        if (decl && read > *decl->max_length) refused = true;
+        refusing_item_kept = false;
+    }
+};
+
+}  // namespace
+
+json::Expected<SolveRequest> parse_solve_request(std::string_view text, RequestStep step, const Pack* pack) {
+    const Procedure* proc = nullptr;
+    if (pack && text.size() >= kWholeReadBytes) {
+        KeyOnly first;
+        auto scanned = json::parse_json_text(text, first);
+        if (!scanned) return json::Expected<SolveRequest>::failure(scanned.error());
+        if (const Value* k = scanned->find("key"); k && k->is_string()) proc = find_procedure(pack->procedures, k->str());
+    }
+    if (!proc) {
+        auto parsed = json::parse_json_text(text);
+        if (!parsed) return json::Expected<SolveRequest>::failure(parsed.error());
+        return read_solve_request(*parsed, step);
+    }
+    RecordBounds bounds(*proc);
+    auto parsed = json::parse_json_text(text, bounds);
     if (!parsed) return json::Expected<SolveRequest>::failure(parsed.error());
-    return read_solve_request(*parsed, step);
+    SolveRequest req = read_solve_request(*parsed, step);
+    if (!bounds.not_kept.empty()) {
+        // The reduced request must never share a cache key with a whole one.
+        for (auto& [name, value] : req.inputs) {
+            auto it = bounds.not_kept.find(name);
+            if (it == bounds.not_kept.end()) continue;
+            value.entries_not_kept = it->second;
+            req.cache_key += "\n" + name + " +" + std::to_string(it->second);
+        }
+    }
+    return req;
 }
 
 std::string unrecognized_request_json(std::string_view reader_error) {

@@ -24,6 +24,10 @@ using json::parse_json_text;
 struct InputValue {
     enum class Tag : uint8_t { Json, Str, Int, Float };
     std::variant<json::Value, std::string, int64_t, double> data;
+    // Entries of a list that the request reader read but did not keep (they
+    // lie beyond what the input's record allows and could not change the
+    // refusal); they still count toward the list's length.
+    uint64_t entries_not_kept = 0;
 
     Tag tag() const { return static_cast<Tag>(data.index()); }
     const json::Value* json() const { return std::get_if<json::Value>(&data); }
@@ -54,7 +58,14 @@ struct SolveRequest {
 // Reads a parsed request (any JSON value; a non-object has no members).
 SolveRequest read_solve_request(const json::Value& request, RequestStep step);
 // Parses and reads request text; failure carries the JSON reader's error.
-json::Expected<SolveRequest> parse_solve_request(std::string_view text, RequestStep step);
+// With the pack, a list input longer than its record allows is not kept past
+// that length (only its count and the first entry that is not a number
+// are), and inputs written after such a list are read but not kept, since
+// validation stops at that list: memory stays bounded by the record however
+// long the text is. The answer is the same as without the pack.
+struct Pack;
+json::Expected<SolveRequest> parse_solve_request(std::string_view text, RequestStep step,
+                                                 const Pack* pack = nullptr);
 // The compute step's answer to request text that does not parse:
 // {"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: {error}"}.
 std::string unrecognized_request_json(std::string_view reader_error);

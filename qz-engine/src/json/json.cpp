@@ -289,7 +289,7 @@ constexpr int kMaxDepth = 128;
 
 class Reader {
 public:
-    explicit Reader(std::string_view t) : t_(t) {}
+    explicit Reader(std::string_view t, ReadFilter* filter = nullptr) : t_(t), filter_(filter) {}
 
     Expected<Value> run() {
         skip_ws();
@@ -305,6 +305,11 @@ public:
 
 private:
     std::string_view t_;
+    ReadFilter* filter_ = nullptr;
+    // Member names from the root while every step is an object member; the
+    // filter sees arrays on such paths only.
+    std::vector<std::string> path_;
+    bool on_path_ = true;
     size_t pos_ = 0;
     std::string err_;
 
@@ -542,17 +547,29 @@ private:
         }
         ++pos_;  // [
         Array items;
+        // Items are off the member path; the filter applies to this array
+        // only when it is itself the value of a member on the path.
+        const bool filtered = filter_ && on_path_ && !path_.empty();
+        const bool was_on_path = on_path_;
+        on_path_ = false;
+        size_t read = 0;
+        auto finish = [&] {
+            on_path_ = was_on_path;
+            if (filtered) filter_->done(path_, read, items.size());
+            out = Value::array(std::move(items));
+            return true;
+        };
         skip_ws();
         if (at_end()) return fail_eof("EOF while parsing a list");
         if (peek() == ']') {
             ++pos_;
-            out = Value::array(std::move(items));
-            return true;
+            return finish();
         }
         while (true) {
             Value item;
             if (!parse_value(item, depth)) return false;
-            items.push_back(std::move(item));
+            if (!filtered || filter_->keep(path_, read, item)) items.push_back(std::move(item));
+            ++read;
             skip_ws();
             if (at_end()) return fail_eof("EOF while parsing a list");
             char c = peek();
@@ -568,8 +585,7 @@ private:
             }
             if (c == ']') {
                 ++pos_;
-                out = Value::array(std::move(items));
-                return true;
+                return finish();
             }
             fail_here("expected `,` or `]`");
             return false;
@@ -625,7 +641,10 @@ private:
             ++pos_;
             skip_ws();
             Value v;
-            if (!parse_value(v, depth)) return false;
+            if (on_path_) path_.push_back(key);
+            bool parsed = parse_value(v, depth);
+            if (on_path_) path_.pop_back();
+            if (!parsed) return false;
             members.emplace_back(std::move(key), std::move(v));
             skip_ws();
             if (at_end()) return fail_eof("EOF while parsing an object");
@@ -649,6 +668,8 @@ private:
 }  // namespace
 
 Expected<Value> parse_json_text(std::string_view text) { return Reader(text).run(); }
+
+Expected<Value> parse_json_text(std::string_view text, ReadFilter& filter) { return Reader(text, &filter).run(); }
 
 // ---------------------------------------------------------------------------
 // Writer

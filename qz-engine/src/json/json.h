@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -144,6 +145,20 @@ private:
 // carriage return and line feed may follow. Errors read
 // "{description} at line {line} column {column}".
 Expected<Value> parse_json_text(std::string_view text);
+
+// Lets a caller read a large text without keeping all of it. The filter sees
+// every array that is the value of an object member reached from the root
+// through object members only; `path` names those members. Each item is read
+// and checked as usual, then offered to `keep`; an item not kept is let go
+// at once, so memory follows what is kept. `done` gets the numbers of items
+// read and kept when the array ends. Errors are those of the plain reader.
+class ReadFilter {
+public:
+    virtual ~ReadFilter() = default;
+    virtual bool keep(std::span<const std::string> path, size_t index, const Value& item) = 0;
+    virtual void done(std::span<const std::string> path, size_t read, size_t kept) = 0;
+};
+Expected<Value> parse_json_text(std::string_view text, ReadFilter& filter);
 
 // Compact text: no spaces, "," between members, ":" after keys; numbers with
 // their stored text; strings escaped as JSON requires (non-ASCII kept as UTF-8).
