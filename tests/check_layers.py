@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when an #include runs against the layer order.
 
-Engine:  json <- runtime <- symbolic <- core <- (ask, figures)
+Engine:  base <- text <- json <- runtime <- symbolic <- core <- (ask, figures)
 Above:   qz-engine <- optimization (+ the built-in assets) <- desktop
 
 A file may include headers of its own layer and of the layers below it.
@@ -15,15 +15,16 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-ENGINE_ORDER = ["text", "json", "runtime", "symbolic", "core", "ask", "figures"]
+ENGINE_ORDER = ["base", "text", "json", "runtime", "symbolic", "core", "ask", "figures"]
 ENGINE_BELOW = {
-    "text": {"text"},
-    "json": {"text", "json"},
-    "runtime": {"text", "json", "runtime"},
-    "symbolic": {"text", "json", "runtime", "symbolic"},
-    "core": {"text", "json", "runtime", "symbolic", "core"},
-    "ask": {"text", "json", "runtime", "symbolic", "core", "ask"},
-    "figures": {"text", "json", "runtime", "symbolic", "core", "figures"},
+    "base": {"base"},
+    "text": {"base", "text"},
+    "json": {"base", "text", "json"},
+    "runtime": {"base", "text", "json", "runtime"},
+    "symbolic": {"base", "text", "json", "runtime", "symbolic"},
+    "core": {"base", "text", "json", "runtime", "symbolic", "core"},
+    "ask": {"base", "text", "json", "runtime", "symbolic", "core", "ask"},
+    "figures": {"base", "text", "json", "runtime", "symbolic", "core", "figures"},
 }
 ASSET_HEADERS = {"builtin.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)

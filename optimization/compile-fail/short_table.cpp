@@ -11,8 +11,8 @@
 
 namespace qz::opt {
 inline constexpr DispatchRow kTwoLpRows[] = {
-    make_row("linear_program", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, nullptr, nullptr),
-    make_row("lp_shadow_prices", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, nullptr, nullptr),
+    make_row("linear_program", nullptr, nullptr, {{"relations", ArgDefault::None}}),
+    make_row("lp_shadow_prices", nullptr, nullptr, {{"relations", ArgDefault::None}}),
 };
 constexpr auto kRows = join_rows(kCalculusRows, kDecisionsRows, kFlowsRows, kIntegerRows, kInventoryRows,
                                  kTwoLpRows, kQueueingRows, kRoutesRows, kSchedulingRows);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "procedure.h"
+#include "record_inputs.h"
 
 namespace qz::opt {
 
@@ -45,16 +46,50 @@ struct DispatchRow {
     std::span<const DispatchArg> inputs() const { return {args.data(), nargs}; }
 };
 
-// A row, built at compile time: the key, its inputs in the capability
-// record's order, the body, the check, and the fixed argument given after
-// the inputs. A row of more than kMaxInputs inputs does not compile.
-consteval DispatchRow make_row(std::string_view key, std::initializer_list<DispatchArg> inputs, Body body,
-                               Check check, FixedArg fixed = FixedArg::Nothing) {
-    if (inputs.size() > kMaxInputs) throw "a dispatch row takes at most six inputs";
-    DispatchRow r{key, {}, static_cast<uint8_t>(inputs.size()), fixed, body, check};
-    size_t i = 0;
-    for (const DispatchArg& a : inputs) r.args[i++] = a;
-    return r;
+// A row, built at compile time from the capability's record in `records`:
+// the key, the record's inputs in its order (the record is the one place
+// where they are declared), the defaults of its optional inputs, the body,
+// the check, and the fixed argument given after the inputs. A record of more
+// than kMaxInputs inputs, a key without a record, an optional input without a
+// default or a default for an input the record does not make optional does
+// not compile.
+consteval DispatchRow row_of(std::span<const assets::RecordInputs> records, std::string_view key, Body body,
+                             Check check, std::initializer_list<DispatchArg> defaults = {},
+                             FixedArg fixed = FixedArg::Nothing) {
+    const assets::RecordInputs* record = nullptr;
+    for (const assets::RecordInputs& r : records)
+        if (r.key == key) record = &r;
+    if (!record) throw "a dispatch row has no capability record";
+    if (record->count > kMaxInputs) throw "a dispatch row takes at most six inputs";
+    DispatchRow row{key, {}, static_cast<uint8_t>(record->count), fixed, body, check};
+    size_t used = 0;
+    for (size_t i = 0; i < record->count; ++i) {
+        const assets::RecordInput& in = record->inputs[i];
+        DispatchArg arg{in.symbol};
+        bool given = false;
+        for (const DispatchArg& d : defaults) {
+            if (d.symbol != in.symbol) continue;
+            if (in.required || d.dflt == ArgDefault::Required)
+                throw "a dispatch row gives a default for an input its record does not make optional";
+            arg = d;
+            given = true;
+        }
+        if (given) {
+            ++used;
+        } else if (!in.required) {
+            throw "an optional input has no default in its dispatch row";
+        }
+        row.args[i] = arg;
+    }
+    if (used != defaults.size()) throw "a dispatch row gives a default for an input its record does not have";
+    return row;
+}
+
+// A row of the built-in model, from its assembled records.
+consteval DispatchRow make_row(std::string_view key, Body body, Check check,
+                               std::initializer_list<DispatchArg> defaults = {},
+                               FixedArg fixed = FixedArg::Nothing) {
+    return row_of(assets::kRecordInputs, key, body, check, defaults, fixed);
 }
 
 // All rows of the topic groups, sorted by key (compile time).

@@ -12,15 +12,15 @@
 namespace qz::opt {
 
 inline constexpr DispatchRow kCalculusRows[] = {
-    make_row("quadratic_optimum", {{"a"}, {"b"}, {"c"}, {"goal", ArgDefault::Text, "optimum"}}, quadratic_optimum, check_quadratic_optimum),
-    make_row("unconstrained_quadratic_min", {{"Q"}, {"c"}}, unconstrained_quadratic_min, check_unconstrained_quadratic_min),
-    make_row("equality_constrained_qp", {{"Q"}, {"c"}, {"A"}, {"b"}}, equality_constrained_qp, check_equality_constrained_qp),
-    make_row("steepest_descent_step", {{"Q"}, {"c"}, {"x0"}}, steepest_descent_step, check_steepest_descent_step),
-    make_row("critical_point_two_variables", {{"a"}, {"b"}, {"c"}, {"d", ArgDefault::ZeroFloat}, {"e", ArgDefault::ZeroFloat}, {"f0", ArgDefault::ZeroFloat}}, critical_point_two_variables, check_critical_point_two_variables),
-    make_row("polynomial_extrema_interval", {{"coefficients"}, {"lo"}, {"hi"}}, polynomial_extrema_interval, check_polynomial_extrema_interval),
-    make_row("can_min_surface", {{"V"}}, can_min_surface, check_can_min_surface),
-    make_row("fence_max_area", {{"L"}, {"wall", ArgDefault::False}}, fence_max_area, check_fence_max_area),
-    make_row("open_box_max_volume", {{"L"}, {"W"}}, open_box_max_volume, check_open_box_max_volume),
+    make_row("quadratic_optimum", quadratic_optimum, check_quadratic_optimum, {{"goal", ArgDefault::Text, "optimum"}}),
+    make_row("unconstrained_quadratic_min", unconstrained_quadratic_min, check_unconstrained_quadratic_min),
+    make_row("equality_constrained_qp", equality_constrained_qp, check_equality_constrained_qp),
+    make_row("steepest_descent_step", steepest_descent_step, check_steepest_descent_step),
+    make_row("critical_point_two_variables", critical_point_two_variables, check_critical_point_two_variables, {{"d", ArgDefault::ZeroFloat}, {"e", ArgDefault::ZeroFloat}, {"f0", ArgDefault::ZeroFloat}}),
+    make_row("polynomial_extrema_interval", polynomial_extrema_interval, check_polynomial_extrema_interval),
+    make_row("can_min_surface", can_min_surface, check_can_min_surface),
+    make_row("fence_max_area", fence_max_area, check_fence_max_area, {{"wall", ArgDefault::False}}),
+    make_row("open_box_max_volume", open_box_max_volume, check_open_box_max_volume),
 };
 
 }  // namespace qz::opt

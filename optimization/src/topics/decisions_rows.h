@@ -11,16 +11,16 @@
 namespace qz::opt {
 
 inline constexpr DispatchRow kDecisionsRows[] = {
-    make_row("ahp_consistency_ratio", {{"judgments"}}, ahp_consistency_ratio, check_ahp_consistency_ratio),
-    make_row("ahp_geometric_mean", {{"judgments"}}, ahp_geometric_mean, check_ahp_geometric_mean),
-    make_row("ahp_priority_vector", {{"judgments"}}, ahp_priority_vector, check_ahp),
-    make_row("weighted_sum_model", {{"X"}, {"w"}, {"types"}}, weighted_sum_model, check_weighted_sum_model),
-    make_row("weighted_product_model", {{"X"}, {"w"}, {"types"}}, weighted_product_model, check_weighted_product_model),
-    make_row("topsis", {{"X"}, {"w"}, {"types"}}, topsis, check_topsis),
-    make_row("zero_sum_2x2", {{"A"}}, zero_sum_2x2, check_zero_sum_2x2),
-    make_row("zero_sum_game", {{"A"}}, zero_sum_game, check_zero_sum_game),
-    make_row("pure_nash_equilibria", {{"A"}, {"B"}}, pure_nash_equilibria, check_pure_nash_equilibria),
-    make_row("mixed_nash_2x2", {{"A"}, {"B"}}, mixed_nash_2x2, check_mixed_nash_2x2),
+    make_row("ahp_consistency_ratio", ahp_consistency_ratio, check_ahp_consistency_ratio),
+    make_row("ahp_geometric_mean", ahp_geometric_mean, check_ahp_geometric_mean),
+    make_row("ahp_priority_vector", ahp_priority_vector, check_ahp),
+    make_row("weighted_sum_model", weighted_sum_model, check_weighted_sum_model),
+    make_row("weighted_product_model", weighted_product_model, check_weighted_product_model),
+    make_row("topsis", topsis, check_topsis),
+    make_row("zero_sum_2x2", zero_sum_2x2, check_zero_sum_2x2),
+    make_row("zero_sum_game", zero_sum_game, check_zero_sum_game),
+    make_row("pure_nash_equilibria", pure_nash_equilibria, check_pure_nash_equilibria),
+    make_row("mixed_nash_2x2", mixed_nash_2x2, check_mixed_nash_2x2),
 };
 
 }  // namespace qz::opt

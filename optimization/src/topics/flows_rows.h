@@ -10,11 +10,11 @@
 namespace qz::opt {
 
 inline constexpr DispatchRow kFlowsRows[] = {
-    make_row("assignment_min_cost", {{"C"}}, solve_assignment, check_assignment_min_cost, FixedArg::False),
-    make_row("assignment_max_profit", {{"C"}}, solve_assignment, check_assignment_max_profit, FixedArg::True),
-    make_row("max_flow", {{"edges"}, {"source"}, {"target"}}, max_flow, check_max_flow),
-    make_row("min_cost_flow", {{"capacity"}, {"cost"}, {"supply"}}, min_cost_flow, check_min_cost_flow),
-    make_row("transportation_problem", {{"supply"}, {"demand"}, {"cost"}}, transportation_problem, check_transportation_problem),
+    make_row("assignment_min_cost", solve_assignment, check_assignment_min_cost, {}, FixedArg::False),
+    make_row("assignment_max_profit", solve_assignment, check_assignment_max_profit, {}, FixedArg::True),
+    make_row("max_flow", max_flow, check_max_flow),
+    make_row("min_cost_flow", min_cost_flow, check_min_cost_flow),
+    make_row("transportation_problem", transportation_problem, check_transportation_problem),
 };
 
 }  // namespace qz::opt

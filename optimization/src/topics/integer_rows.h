@@ -12,14 +12,14 @@
 namespace qz::opt {
 
 inline constexpr DispatchRow kIntegerRows[] = {
-    make_row("knapsack_01", {{"values"}, {"weights"}, {"capacity"}}, knapsack_01, check_knapsack_01),
-    make_row("knapsack_unbounded", {{"values"}, {"weights"}, {"capacity"}}, knapsack_unbounded, check_knapsack_unbounded),
-    make_row("set_cover", {{"sets"}, {"costs"}}, set_cover, check_set_cover),
-    make_row("integer_program", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, integer_program, check_integer_program, FixedArg::False),
-    make_row("bin_packing", {{"sizes"}, {"capacity"}}, bin_packing, check_bin_packing),
-    make_row("facility_location", {{"fixed"}, {"cost"}}, facility_location, check_facility_location),
-    make_row("graph_coloring", {{"edges"}}, graph_coloring, check_graph_coloring),
-    make_row("minimum_vertex_cover", {{"edges"}}, minimum_vertex_cover, check_minimum_vertex_cover),
+    make_row("knapsack_01", knapsack_01, check_knapsack_01),
+    make_row("knapsack_unbounded", knapsack_unbounded, check_knapsack_unbounded),
+    make_row("set_cover", set_cover, check_set_cover),
+    make_row("integer_program", integer_program, check_integer_program, {{"relations", ArgDefault::None}}, FixedArg::False),
+    make_row("bin_packing", bin_packing, check_bin_packing),
+    make_row("facility_location", facility_location, check_facility_location),
+    make_row("graph_coloring", graph_coloring, check_graph_coloring),
+    make_row("minimum_vertex_cover", minimum_vertex_cover, check_minimum_vertex_cover),
 };
 
 }  // namespace qz::opt

@@ -10,9 +10,9 @@
 namespace qz::opt {
 
 inline constexpr DispatchRow kLpRows[] = {
-    make_row("linear_program", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, linear_program, check_linear_program),
-    make_row("lp_shadow_prices", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, lp_shadow_prices, check_linear_program),
-    make_row("lp_two_variable_graphical", {{"sense"}, {"c"}, {"A"}, {"b"}, {"relations", ArgDefault::None}}, lp_two_variable_graphical, check_lp_two_variable_graphical),
+    make_row("linear_program", linear_program, check_linear_program, {{"relations", ArgDefault::None}}),
+    make_row("lp_shadow_prices", lp_shadow_prices, check_linear_program, {{"relations", ArgDefault::None}}),
+    make_row("lp_two_variable_graphical", lp_two_variable_graphical, check_lp_two_variable_graphical, {{"relations", ArgDefault::None}}),
 };
 
 }  // namespace qz::opt

@@ -10,13 +10,13 @@
 namespace qz::opt {
 
 inline constexpr DispatchRow kQueueingRows[] = {
-    make_row("erlang_b", {{"A"}, {"c"}}, erlang_b, check_erlang_b),
-    make_row("mmc_queue", {{"lam"}, {"mu"}, {"c"}}, mmc_queue, check_mmc_queue),
-    make_row("mmc_staffing", {{"lam"}, {"mu"}, {"target"}, {"criterion", ArgDefault::Text, "wait_probability"}}, mmc_staffing, check_mmc_staffing),
-    make_row("mm1_queue", {{"lam"}, {"mu"}}, mm1_queue, check_mm1_queue),
-    make_row("mmck_finite_queue", {{"lam"}, {"mu"}, {"c"}, {"K"}}, mmck_finite_queue, check_mmck_finite_queue),
-    make_row("machine_repair_queue", {{"N"}, {"lam"}, {"mu"}, {"c", ArgDefault::OneInt}}, machine_repair_queue, check_machine_repair_queue),
-    make_row("mg1_pollaczek_khinchine", {{"lam"}, {"ES"}, {"sd"}}, mg1_pollaczek_khinchine, check_mg1_pollaczek_khinchine),
+    make_row("erlang_b", erlang_b, check_erlang_b),
+    make_row("mmc_queue", mmc_queue, check_mmc_queue),
+    make_row("mmc_staffing", mmc_staffing, check_mmc_staffing, {{"criterion", ArgDefault::Text, "wait_probability"}}),
+    make_row("mm1_queue", mm1_queue, check_mm1_queue),
+    make_row("mmck_finite_queue", mmck_finite_queue, check_mmck_finite_queue),
+    make_row("machine_repair_queue", machine_repair_queue, check_machine_repair_queue, {{"c", ArgDefault::OneInt}}),
+    make_row("mg1_pollaczek_khinchine", mg1_pollaczek_khinchine, check_mg1_pollaczek_khinchine),
 };
 
 }  // namespace qz::opt

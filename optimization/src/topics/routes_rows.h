@@ -10,13 +10,13 @@
 namespace qz::opt {
 
 inline constexpr DispatchRow kRoutesRows[] = {
-    make_row("shortest_path", {{"edges"}, {"source"}, {"target"}, {"directed"}}, shortest_path, check_shortest_path),
-    make_row("bellman_ford_shortest_path", {{"edges"}, {"source"}, {"target"}}, bellman_ford_shortest_path, check_bellman_ford_shortest_path),
-    make_row("all_pairs_shortest_paths", {{"edges"}, {"directed"}}, all_pairs_shortest_paths, check_all_pairs_shortest_paths),
-    make_row("minimum_spanning_tree", {{"edges"}}, minimum_spanning_tree, check_minimum_spanning_tree),
-    make_row("bipartite_matching", {{"edges"}}, bipartite_matching, check_bipartite_matching),
-    make_row("max_weight_matching", {{"edges"}}, max_weight_matching, check_max_weight_matching),
-    make_row("traveling_salesman", {{"D"}}, traveling_salesman, check_traveling_salesman),
+    make_row("shortest_path", shortest_path, check_shortest_path),
+    make_row("bellman_ford_shortest_path", bellman_ford_shortest_path, check_bellman_ford_shortest_path),
+    make_row("all_pairs_shortest_paths", all_pairs_shortest_paths, check_all_pairs_shortest_paths),
+    make_row("minimum_spanning_tree", minimum_spanning_tree, check_minimum_spanning_tree),
+    make_row("bipartite_matching", bipartite_matching, check_bipartite_matching),
+    make_row("max_weight_matching", max_weight_matching, check_max_weight_matching),
+    make_row("traveling_salesman", traveling_salesman, check_traveling_salesman),
 };
 
 }  // namespace qz::opt

@@ -83,13 +83,6 @@ json::Expected<std::vector<ExprNode>> required_expr_list(const Value& obj, std::
     return compile_expr_list(*v);
 }
 
-#define QZ_PACK_TRY(decl, expr)                                  \
-    auto QZ_PACK_CAT(r_, __LINE__) = (expr);                     \
-    if (!QZ_PACK_CAT(r_, __LINE__)) return Fail::failure(QZ_PACK_CAT(r_, __LINE__).error()); \
-    decl = std::move(QZ_PACK_CAT(r_, __LINE__)).value()
-#define QZ_PACK_CAT2(a, b) a##b
-#define QZ_PACK_CAT(a, b) QZ_PACK_CAT2(a, b)
-
 using Fail = json::Expected<bool>;
 
 InputSpec read_input(const Value& v) {
@@ -117,7 +110,7 @@ Fail read_procedure(const Value& v, Procedure& p) {
             OutputSpec out;
             if (o.is_object()) {
                 if (const Value* e = o.find("expr"); e && !e->is_null()) {
-                    QZ_PACK_TRY(out.expr, compile_expr(*e));
+                    QZ_TRY(out.expr, compile_expr(*e));
                 }
                 out.symbol = text_of(o, "symbol");
                 out.kind = text_of(o, "kind");
@@ -129,7 +122,7 @@ Fail read_procedure(const Value& v, Procedure& p) {
     if (const Value* conds = v.find("conditions"); conds && conds->is_array()) {
         for (const Value& c : conds->items()) {
             Condition cond;
-            QZ_PACK_TRY(cond.diff, required_expr(c, "diff"));
+            QZ_TRY(cond.diff, required_expr(c, "diff"));
             cond.text = text_of(c, "text");
             cond.op = text_of(c, "op");
             p.conditions.push_back(std::move(cond));
@@ -137,8 +130,8 @@ Fail read_procedure(const Value& v, Procedure& p) {
     }
     if (const Value* eqs = v.find("equations"); eqs && eqs->is_array()) {
         for (const Value& e : eqs->items()) {
-            QZ_PACK_TRY(ExprNode lhs, required_expr(e, "lhs"));
-            QZ_PACK_TRY(ExprNode rhs, required_expr(e, "rhs"));
+            QZ_TRY(ExprNode lhs, required_expr(e, "lhs"));
+            QZ_TRY(ExprNode rhs, required_expr(e, "rhs"));
             p.equations.push_back(Equation{std::move(lhs), std::move(rhs)});
         }
     }
@@ -173,7 +166,7 @@ Fail read_relation(const Value& v, Relation& r) {
                 auto x = val->as_double();
                 def.value = x && std::isfinite(*x) ? *x : 0.0;
             } else if (val && val->is_string()) {
-                QZ_PACK_TRY(def.value, read_float_text(val->str()));
+                QZ_TRY(def.value, read_float_text(val->str()));
             } else {
                 return Fail::failure(key + ": bad default");
             }
@@ -198,14 +191,14 @@ Fail read_relation(const Value& v, Relation& r) {
         for (const Value& f : list.items()) {
             RelationForm rf;
             if (const Value* alt = f.find("alt"); alt && alt->is_object()) {
-                QZ_PACK_TRY(rf.alt, compile_expr(*alt));
+                QZ_TRY(rf.alt, compile_expr(*alt));
             }
             if (const Value* var = f.find("variants"); var && var->is_array()) {
-                QZ_PACK_TRY(rf.variants, compile_expr_list(*var));
+                QZ_TRY(rf.variants, compile_expr_list(*var));
             }
-            QZ_PACK_TRY(rf.form, required_expr(f, "form"));
-            QZ_PACK_TRY(rf.terms, required_expr_list(f, "terms"));
-            QZ_PACK_TRY(rf.bounded_terms, required_expr_list(f, "bounded_terms"));
+            QZ_TRY(rf.form, required_expr(f, "form"));
+            QZ_TRY(rf.terms, required_expr_list(f, "terms"));
+            QZ_TRY(rf.bounded_terms, required_expr_list(f, "bounded_terms"));
             out.push_back(std::move(rf));
         }
         bool replaced = false;
@@ -226,8 +219,8 @@ Fail read_relation(const Value& v, Relation& r) {
     r.requires_ = text_list_of(v, "requires");
     r.excludes = text_list_of(v, "excludes");
     r.dimensions_consistent = flag_of(v, "dimensions_consistent");
-    QZ_PACK_TRY(r.residual_terms, required_expr_list(v, "residual_terms"));
-    QZ_PACK_TRY(r.residual_bounded, required_expr_list(v, "residual_bounded"));
+    QZ_TRY(r.residual_terms, required_expr_list(v, "residual_terms"));
+    QZ_TRY(r.residual_bounded, required_expr_list(v, "residual_bounded"));
     r.family = text_of(v, "family");
     r.examples = text_list_of(v, "examples");
     return true;

@@ -19,33 +19,13 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
+
 namespace qz::json {
 
-// A value or a message text.
+// A value or a message text (made with Expected<T>::failure).
 template <class T>
-class [[nodiscard]] Expected {
-public:
-    Expected(T v) : v_(std::in_place_index<0>, std::move(v)) {}
-    static Expected failure(std::string message) {
-        return Expected(std::in_place_index<1>, std::move(message));
-    }
-
-    bool ok() const { return v_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-    T& value() & { return std::get<0>(v_); }
-    const T& value() const& { return std::get<0>(v_); }
-    T&& value() && { return std::get<0>(std::move(v_)); }
-    const std::string& error() const { return std::get<1>(v_); }
-    T* operator->() { return &std::get<0>(v_); }
-    const T* operator->() const { return &std::get<0>(v_); }
-    T& operator*() & { return std::get<0>(v_); }
-    const T& operator*() const& { return std::get<0>(v_); }
-
-private:
-    template <size_t I, class A>
-    Expected(std::in_place_index_t<I> tag, A&& a) : v_(tag, std::forward<A>(a)) {}
-    std::variant<T, std::string> v_;
-};
+using Expected = qz::Result<T, std::string>;
 
 enum class Type : uint8_t { Null, Bool, Number, String, Array, Object };
 

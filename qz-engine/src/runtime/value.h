@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "runtime/rational.h"
 
 namespace qz::rt {
@@ -83,46 +84,23 @@ struct Defect : std::logic_error {
     using std::logic_error::logic_error;
 };
 
-// Either a T or a PyError.
+}  // namespace qz::rt
+
+template <>
+inline constexpr bool qz::implicit_error<qz::rt::PyError> = true;
+
+namespace qz::rt {
+
+// Either a T or a PyError: the engine's one result type with the runtime's
+// error. A PyError converts to a failed result implicitly.
 template <class T>
-class [[nodiscard]] Result {
-public:
-    Result(T v) : v_(std::in_place_index<0>, std::move(v)) {}
-    Result(PyError e) : v_(std::in_place_index<1>, std::move(e)) {}
-
-    bool ok() const { return v_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-    T& value() & { return std::get<0>(v_); }
-    const T& value() const& { return std::get<0>(v_); }
-    T&& value() && { return std::get<0>(std::move(v_)); }
-    const PyError& error() const& { return std::get<1>(v_); }
-    PyError&& error() && { return std::get<1>(std::move(v_)); }
-    T* operator->() { return &std::get<0>(v_); }
-    T& operator*() & { return std::get<0>(v_); }
-
-private:
-    std::variant<T, PyError> v_;
-};
+using Result = qz::Result<T, PyError>;
 
 struct Unit {
     bool operator==(const Unit&) const = default;
 };
 using Status = Result<Unit>;
 inline Status ok_status() { return Status(Unit{}); }
-
-// Propagates an error: QZ_TRY(auto x, expr);  QZ_TRY_STATUS(expr);
-#define QZ_CAT2(a, b) a##b
-#define QZ_CAT(a, b) QZ_CAT2(a, b)
-#define QZ_TRY_IMPL(tmp, decl, expr)                             \
-    auto tmp = (expr);                                           \
-    if (!tmp.ok()) return std::move(tmp).error();                \
-    decl = std::move(tmp).value()
-#define QZ_TRY(decl, expr) QZ_TRY_IMPL(QZ_CAT(qz_try_, __LINE__), decl, expr)
-#define QZ_TRY_STATUS(expr)                                          \
-    do {                                                             \
-        auto qz_try_status_ = (expr);                                \
-        if (!qz_try_status_.ok()) return std::move(qz_try_status_).error(); \
-    } while (0)
 
 // ---------------------------------------------------------------------------
 // Shared objects
