@@ -6,16 +6,18 @@
 // to a distribution document given inline (on one line). A line "#forms"
 // walks every documented form of the current document and prints one
 // verdict line per form:
-//   ok KEY (N)            a "SOLVED" form: each of its N questions with
-//                         changed values (its checks; the form's own question
-//                         when it has none) reads through the form route to
-//                         KEY with the check's inputs, is answered, and its
-//                         message is the capability's name and "."
-//   fail KEY: Q -> RECORD  one such question that does not
+//   ok KEY (N/N)          a "SOLVED" form: its own question and each of its
+//                         checks (the question with other values) read
+//                         through the form route to KEY with their inputs,
+//                         are answered, and say the capability's name and "."
+//   partly KEY (M/N)      some do not; one indented line per question that
+//                         does not, with what happened instead
 //   outcome OUTCOME       a form of another outcome gives that outcome with
 //                         "reading": "form" and no capability
-//   shadowed OUTCOME -> KEY: Q  such a form that a "SOLVED" form reads first
-//   other OUTCOME: Q -> RECORD  anything else
+//   shadowed OUTCOME -> HOW <- Q  such a form that the template of a
+//                         "SOLVED" form reads as well (AMBIGUOUS with the
+//                         keys offered) or instead (that capability)
+//   other OUTCOME: GOT WAY <- Q  anything else
 // Other lines starting with "#" and empty lines are skipped.
 #include <cstdio>
 #include <iostream>
@@ -38,25 +40,41 @@ const std::string* text_member(const json::Value& v, std::string_view key) {
     return m ? m->if_string() : nullptr;
 }
 
-// Whether the record read `key` through a form with exactly the expected
-// inputs, was answered, and says the capability's name.
-bool form_answered(const core::Pack& pack, const json::Value& rec, const std::string& key,
-                   const json::Value& expected) {
+// How a question of a "SOLVED" form with the inputs `expected` was read:
+// "ok" when through the form route to `key` with exactly those inputs,
+// answered "SOLVED" with the capability's name and "." as its message;
+// otherwise a short account of what happened instead.
+std::string form_verdict(const core::Pack& pack, const json::Value& rec, const std::string& key,
+                         const json::Value& expected) {
     const std::string* reading = text_member(rec, "reading");
     const std::string* capability = text_member(rec, "capability");
+    const std::string* outcome = text_member(rec, "outcome");
     const std::string* message = text_member(rec, "message");
-    const json::Value* inputs = rec.find("inputs");
-    if (!reading || *reading != "form" || !capability || *capability != key || !message || !inputs ||
-        !inputs->is_object() || !rec.find("answer"))
-        return false;
-    const core::Procedure* p = core::find_procedure(pack.procedures, key);
-    if (!p || *message != p->name + ".") return false;
-    if (!expected.is_object() || expected.members().size() != inputs->members().size()) return false;
-    for (const auto& [name, value] : expected.members()) {
-        const json::Value* got = inputs->find(name);
-        if (!got || !ask::json_values_match(*got, value, false)) return false;
+    const std::string out = outcome ? *outcome : "?";
+    if (!reading || *reading != "form") {
+        return "reader " + (capability ? *capability : std::string("-")) + " " + out;
     }
-    return true;
+    if (!capability) {
+        std::string alts;
+        if (const json::Value* a = rec.find("alternatives"); a && a->is_array())
+            for (const auto& e : a->items())
+                if (const std::string* c = text_member(e, "capability")) alts += (alts.empty() ? "" : ",") + *c;
+        return "form " + out + " [" + alts + "]";
+    }
+    if (*capability != key) return "form capability " + *capability;
+    const json::Value* inputs = rec.find("inputs");
+    bool same = expected.is_object() && inputs && inputs->is_object() &&
+                expected.members().size() == inputs->members().size();
+    if (same)
+        for (const auto& [name, value] : expected.members()) {
+            const json::Value* got = inputs->find(name);
+            if (!got || !ask::json_values_match(*got, value, false)) same = false;
+        }
+    if (!same) return "form inputs " + (inputs ? json::write_json(*inputs) : std::string("-"));
+    const core::Procedure* p = core::find_procedure(pack.procedures, key);
+    if (out != "SOLVED" || !rec.find("answer")) return "form " + out + ": " + (message ? *message : "");
+    if (!p || !message || *message != p->name + ".") return "form message " + (message ? *message : "");
+    return "ok";
 }
 
 void walk_forms(const core::Pack& pack) {
@@ -69,36 +87,40 @@ void walk_forms(const core::Pack& pack) {
         }
         const std::string out = outcome ? *outcome : "";
         if (out == "SOLVED") {
-            const std::string* key = text_member(form, "key");
-            const json::Value* checks = form.find("checks");
+            const std::string* key_text = text_member(form, "key");
+            const std::string key = key_text ? *key_text : "?";
+            const json::Value* own_inputs = form.find("inputs");
             std::vector<std::pair<std::string, const json::Value*>> cases;
-            if (checks && checks->is_array())
+            if (own_inputs) cases.emplace_back(*q, own_inputs);
+            if (const json::Value* checks = form.find("checks"); checks && checks->is_array())
                 for (const auto& c : checks->items())
                     if (const std::string* cq = text_member(c, "q"); cq && c.find("inputs"))
                         cases.emplace_back(*cq, c.find("inputs"));
-            if (cases.empty() && form.find("inputs")) cases.emplace_back(*q, form.find("inputs"));
-            bool all = true;
-            for (const auto& [cq, inputs] : cases) {
-                json::Value rec = ask::ask_question(pack, cq);
-                if (!key || !form_answered(pack, rec, *key, *inputs)) {
-                    all = false;
-                    std::cout << "fail " << (key ? *key : "?") << ": " << cq << " -> " << json::write_json(rec) << "\n";
-                }
+            std::vector<std::string> problems;
+            for (size_t i = 0; i < cases.size(); ++i) {
+                std::string verdict =
+                    form_verdict(pack, ask::ask_question(pack, cases[i].first), key, *cases[i].second);
+                if (verdict != "ok")
+                    problems.push_back("  " + std::string(i == 0 ? "worked" : "check") + ": " + verdict + "  <- " +
+                                       cases[i].first);
             }
-            if (all) std::cout << "ok " << *key << " (" << cases.size() << ")\n";
+            std::cout << (problems.empty() ? "ok " : "partly ") << key << " (" << cases.size() - problems.size()
+                      << "/" << cases.size() << ")\n";
+            for (const auto& p : problems) std::cout << p << "\n";
             continue;
         }
         json::Value rec = ask::ask_question(pack, *q);
         const std::string* got = text_member(rec, "outcome");
         const std::string* reading = text_member(rec, "reading");
-        const std::string* capability = text_member(rec, "capability");
         const std::string expected = out.empty() ? "UNRECOGNIZED_FORMAT" : out;
         if (got && *got == expected && reading && *reading == "form" && rec.find("capability")->is_null())
             std::cout << "outcome " << expected << "\n";
-        else if (reading && *reading == "form" && capability)
-            std::cout << "shadowed " << expected << " -> " << *capability << ": " << *q << "\n";
+        else if (reading && *reading == "form")
+            std::cout << "shadowed " << expected << " -> " << form_verdict(pack, rec, "", json::Value()) << "  <- "
+                      << *q << "\n";
         else
-            std::cout << "other " << expected << ": " << *q << " -> " << json::write_json(rec) << "\n";
+            std::cout << "other " << expected << ": " << (got ? *got : "?") << " " << (reading ? *reading : "-")
+                      << " <- " << *q << "\n";
     }
 }
 
