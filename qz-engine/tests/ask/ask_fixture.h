@@ -17,7 +17,7 @@ namespace {
 // growth (rate, pct in percent), servers (n integer, x pure number), series
 // (values vector), pairs (w optional vector, m required matrix), two
 // look-alikes with one input each (economic order / production quantity), a
-// square root of a number, a costing method with a choice and an optional
+// square root of a number, two vector inputs told apart by their words, a costing method with a choice and an optional
 // input.
 inline const char* kFixtureDocument = R"doc({
  "model": "ask-fixture", "version": "1",
@@ -67,6 +67,11 @@ inline const char* kFixtureDocument = R"doc({
    "keywords": ["root"], "method": "sqrt",
    "inputs": [{"symbol": "v", "kind": "number", "meaning": "the number"}],
    "outputs": [{"symbol": "root", "kind": "number", "meaning": "square root"}]},
+  {"key": "two_lists", "name": "Waiting simulation", "topic": "simulation", "native": true, "primary": "wait",
+   "keywords": ["simulation"], "method": "replay",
+   "inputs": [{"symbol": "a", "kind": "number", "type": "vector", "meaning": "arrival times"},
+              {"symbol": "b", "kind": "number", "type": "vector", "meaning": "service times"}],
+   "outputs": [{"symbol": "wait", "kind": "number", "meaning": "mean wait"}]},
   {"key": "costing", "name": "Stock costing", "topic": "accounting", "native": true, "primary": "cogs",
    "keywords": ["costing"], "method": "layers",
    "inputs": [{"symbol": "method", "kind": "number", "type": "choice", "choices": ["fifo", "lifo", "moving average"],

@@ -107,6 +107,19 @@ TEST(AskBind, ListsToListInputs) {
     EXPECT_EQ(r.needs, Texts{"m"});
     Reading both = bind("pairs", "What is the norm of [1, 2] and [[3, 4], [5, 6]]?");
     EXPECT_EQ(inputs(both), (Texts{"w=[1,2]", "m=[[3,4],[5,6]]"}));
+    // Two lists for two vector inputs: matched by the words before them.
+    Reading swapped = bind("two_lists", "What is the mean wait for service times [3, 4] and arrival times [1, 2]?");
+    EXPECT_EQ(inputs(swapped), (Texts{"a=[1,2]", "b=[3,4]"}));
+    EXPECT_TRUE(swapped.doubts.end() == std::find(swapped.doubts.begin(), swapped.doubts.end(),
+                                                  "which list is which is not clear from the words before them"));
+    // Words that fit both inputs alike: a note, then placed in order.
+    Reading alike = bind("two_lists", "What is the mean wait for times [3, 4] and times [1, 2]?");
+    EXPECT_EQ(inputs(alike), (Texts{"a=[3,4]", "b=[1,2]"}));
+    EXPECT_TRUE(has_doubt(alike, "which list is which is not clear from the words before them"));
+    // No words at all: placed in order without a note.
+    Reading bare = bind("two_lists", "What is the mean wait? [3, 4] [1, 2]");
+    EXPECT_EQ(inputs(bare), (Texts{"a=[3,4]", "b=[1,2]"}));
+    EXPECT_FALSE(has_doubt(bare, "which list is which is not clear from the words before them"));
     Reading bad = bind("pairs", "What is the norm of [1, x]?");
     EXPECT_TRUE(has_doubt(bad, "a list that is not a list of numbers"));
 }
