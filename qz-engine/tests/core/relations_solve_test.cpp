@@ -237,6 +237,20 @@ TEST_F(RelationsSolve, AnImpossibleSignBeyondRange) {
               "its unit.");
 }
 
+TEST_F(RelationsSolve, ACancellingLogarithmLeavesNoDigit) {
+    // log1p(x) - log1p(x): exactly zero, with an error bound and no reliable
+    // form to fall back on.
+    auto v = json::parse_json_text(
+        R"({"+": [{"f": "log1p", "a": [{"s": "x"}]}, {"*": [{"n": -1}, {"f": "log1p", "a": [{"s": "x"}]}]}]})");
+    relation("growth").forms[0].second[0].form = compile_expr(*v).value();
+    SolveResult r = run("growth", R"({"x": 1})");
+    EXPECT_EQ(r.outcome, "OUT_OF_SCOPE");
+    EXPECT_EQ(r.message,
+              "Exponential growth: with these inputs growth factor (y) cannot be computed reliably: nearly equal "
+              "quantities cancel in the formula and no digit of the result survives in double precision. Check each "
+              "value and its unit.");
+}
+
 TEST_F(RelationsSolve, ADefaultThatBreaksItsSignIsNamedByItsText) {
     RelationSymbol& a = relation("motion").symbols[2];
     a.sign = "positive";
