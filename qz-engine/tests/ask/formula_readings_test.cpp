@@ -89,5 +89,56 @@ TEST_F(FormulaReadings, DefaultsAreNeededOnlyWhileAnUnlessTagIsStated) {
                                                           "the wording sets which state a stated quantity belongs to"}));
 }
 
+TEST_F(FormulaReadings, WordingNotesAndTheAskedWordCheck) {
+    auto terms = json::parse_json_text(R"({"refine": ["approxim"], "unsupported": ["approxim", "on average"]})");
+    pack.terms = *terms;
+    auto [readings, notes] =
+        read("What is the average speed, approximately, for 3 km in 10 min on average?", {"speed"});
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(notes, (std::vector<std::string>{"the wording 'on average' is not read by this reader",
+                                               "the wording 'approxim' is not read by this reader"}));
+    EXPECT_EQ(readings[0].doubts, (std::vector<std::string>{"the wording 'on average' is not read by this reader",
+                                                            "the wording 'approxim' is not read by this reader",
+                                                            "the asked 'average' is not part of speed"}));
+}
+
+TEST_F(FormulaReadings, FormulasThatCannotBeTheReading) {
+    struct Case {
+        const char* question;
+        const char* key;
+    } cases[] = {
+        {"What is the speed for 3 km in 10 min and 5 kg?", "speed"},          // 5 kg fits no symbol
+        {"What is the speed for 3 km?", "heating"},                           // no velocity symbol
+        {"How long does it take?", "speed"},                                  // no asked label
+        {"What is the final temperature at 20 °C and 15 K?", "heating"},      // two temperatures, no clear fit
+        {"What is the speed for 3 km and 4 km?", "speed"},                    // two lengths for one symbol
+    };
+    for (const Case& c : cases) EXPECT_TRUE(read(c.question, {c.key}).readings.empty()) << c.question;
+}
+
+TEST_F(FormulaReadings, StatedKindsStateTheirSituation) {
+    auto [readings, notes] = read("What is the final speed after 2 s at 3 m/s^2 from rest?", {"motion"});
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(input_text(readings[0], "a"), "3 m/s^2");
+    EXPECT_EQ(input_text(readings[0], "u"), "0.0 m/s");
+    EXPECT_TRUE(readings[0].doubts.empty());
+    EXPECT_TRUE(notes.empty());
+    // The inputs follow the relation's symbol order.
+    ASSERT_EQ(readings[0].inputs.size(), 3u);
+    EXPECT_EQ(readings[0].inputs[0].first, "u");
+    EXPECT_EQ(readings[0].inputs[1].first, "a");
+    EXPECT_EQ(readings[0].inputs[2].first, "t");
+}
+
+TEST_F(FormulaReadings, EquallyLongLabelsOfOtherKindsLeaveTheAskedQuantityUnnamed) {
+    pack.labels["speed limit"] = {"velocity", "limit"};
+    FormulaQuestion q = question("What is the final speed limit?");
+    EXPECT_FALSE(q.asked_label.has_value());
+    FormulaQuestion one = question("What is the final speed?");
+    ASSERT_TRUE(one.asked_label.has_value());
+    EXPECT_EQ(one.asked_label->phrase, "final speed");  // the longer label wins over "speed"
+    EXPECT_TRUE(one.residual_words.empty());
+}
+
 }  // namespace
 }  // namespace qz::ask
