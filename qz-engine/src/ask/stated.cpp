@@ -1,12 +1,174 @@
-// Formula readings. No formula capability is read yet: the question gives
-// no formula readings and no notes, so only procedure readings compete.
+// The question-level half of the formula readings: the notes on wording
+// this reader does not read, the situation tags, the quantities the question
+// states with their units, the asked words and the label that names the
+// asked quantity; then each of the first 40 candidates is read by
+// read_formula.
 #include "ask/stated.h"
 
-namespace qz::ask {
+#include <algorithm>
 
-StatedValues read_stated_values(const core::Pack&, const ReadingIndex&, const Tokens&,
-                                const std::vector<ScoredEntry>&, float) {
-    return {};
+#include "ask/values.h"
+
+namespace qz::ask {
+namespace {
+
+// terms[key] as an array; empty when absent or of another type.
+const json::Array& terms_list(const core::Pack& pack, std::string_view key) {
+    static const json::Array empty;
+    const json::Value* v = pack.terms.is_object() ? pack.terms.find(key) : nullptr;
+    return v && v->is_array() ? v->items() : empty;
+}
+
+std::string text_or_empty(const json::Value* v) { return v && v->is_string() ? v->str() : std::string(); }
+
+bool contains(const std::unordered_set<std::string>& set, const std::string& w) { return set.count(w) > 0; }
+
+// A sign or refine phrase of one word of six bytes or more is also found at
+// the start of a question word.
+bool prefix_found(std::string_view phrase, const std::vector<std::string>& words) {
+    if (phrase_found(phrase, words)) return true;
+    std::vector<std::string> pw = free_phrase_words(phrase);
+    if (pw.size() != 1 || pw[0].size() < 6) return false;
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(pw[0]); });
+}
+
+bool is_dimensionless(const core::Dims& d) {
+    return std::all_of(d.begin(), d.end(), [](const core::Exponent& e) { return e.num == 0; });
+}
+
+}  // namespace
+
+FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& tokens) {
+    FormulaQuestion q;
+    q.words = question_words(tokens);
+
+    // Wording this reader does not read.
+    for (const json::Value& p : terms_list(pack, "unsupported")) {
+        std::string phrase = text_or_empty(&p);
+        if (phrase_found(phrase, q.words)) q.notes.push_back("the wording '" + phrase + "' is not read by this reader");
+    }
+    for (const char* key : {"sign", "refine"}) {
+        for (const json::Value& p : terms_list(pack, key)) {
+            std::string phrase = text_or_empty(&p);
+            if (prefix_found(phrase, q.words))
+                q.notes.push_back("the wording '" + phrase + "' is not read by this reader");
+        }
+    }
+
+    // Situation tags stated by phrases.
+    for (const json::Value& c : terms_list(pack, "context")) {
+        if (!c.is_object()) continue;
+        if (phrase_found(text_or_empty(c.find("phrase")), q.words)) q.context_tags.insert(text_or_empty(c.find("tag")));
+    }
+
+    // Stated quantities: every number that is not an exponent.
+    for (size_t i = 0; i < tokens.size();) {
+        const Token& t = tokens[i];
+        if (t.kind == TokenKind::Number && (i == 0 || tokens[i - 1].text != "^")) {
+            StatedQuantity sq;
+            size_t used = 0;
+            if (auto unit = read_unit_after(tokens, tokens.size(), i)) {
+                sq.text = t.text + " " + unit->text;
+                sq.dims = unit->unit.dims;
+                used = unit->count;
+            } else {
+                sq.text = t.text;
+            }
+            sq.context = context_words(tokens, i, used);
+            q.quantities.push_back(std::move(sq));
+            i += used + 1;
+            continue;
+        }
+        if (t.kind == TokenKind::Group) q.notes.push_back("a list of values");
+        ++i;
+    }
+
+    // Situation tags stated by the kind of a stated quantity.
+    if (const json::Value* kt = pack.terms.is_object() ? pack.terms.find("kind_tags") : nullptr; kt && kt->is_object()) {
+        for (const auto& [kind_name, tag] : kt->members()) {
+            const core::Kind* kind = pack.find_kind(kind_name);
+            if (!kind || is_dimensionless(kind->dim)) continue;
+            bool stated = std::any_of(q.quantities.begin(), q.quantities.end(),
+                                      [&](const StatedQuantity& s) { return s.dims == kind->dim; });
+            if (stated) q.context_tags.insert(text_or_empty(&tag));
+        }
+    }
+    for (const json::Value& tag : terms_list(pack, "role_default_tags"))
+        if (contains(q.context_tags, text_or_empty(&tag)))
+            q.notes.push_back("the wording sets which state a stated quantity belongs to");
+
+    // The asked words, "how" first when the question clause opens with it.
+    std::vector<std::string> asked;
+    size_t start = asked_span(tokens).first;
+    if (start < tokens.size() && tokens[start].lower == "how") asked.push_back("how");
+    for (const std::string& w : asked_words(tokens))
+        for (const std::string& part : hyphen_parts(w))
+            if (!part.empty()) asked.push_back(part);
+    for (const std::string& w : asked) {
+        std::string n = normalise_word(w);
+        if (!is_stop_word(n)) q.asked_set.insert(n);
+    }
+
+    // The label naming the asked quantity: the longest found among the
+    // asked words; equally long ones of different kind or role cancel.
+    std::vector<const std::string*> phrases;
+    for (const auto& entry : pack.labels) phrases.push_back(&entry.first);
+    std::sort(phrases.begin(), phrases.end(), [](auto* a, auto* b) { return *a < *b; });
+    const std::pair<std::string, std::string>* best = nullptr;
+    const std::string* best_phrase = nullptr;
+    size_t best_length = 0;
+    bool ambiguous = false;
+    for (const std::string* phrase : phrases) {
+        size_t length = free_phrase_words(*phrase).size();
+        if (length < best_length || !phrase_found(*phrase, asked)) continue;
+        const auto& kr = pack.labels.at(*phrase);
+        if (length > best_length) {
+            best = &kr;
+            best_phrase = phrase;
+            best_length = length;
+            ambiguous = false;
+        } else if (kr != *best) {
+            ambiguous = true;
+        }
+    }
+    if (best && !ambiguous) {
+        q.asked_label = AskedLabel{*best_phrase, best->first, best->second};
+        for (const std::string& w : free_phrase_words(*best_phrase)) q.label_words.insert(normalise_word(w));
+    }
+    for (const std::string& w : q.asked_set)
+        if (!contains(q.label_words, w) && w != "how") q.residual_words.push_back(w);
+    std::sort(q.residual_words.begin(), q.residual_words.end());
+    return q;
+}
+
+std::pair<std::vector<Reading>, std::vector<std::string>> read_stated_values(
+    const core::Pack& pack, const std::vector<IndexEntry>& entries, const WordWeights& word_weights,
+    const Tokens& tokens, const std::vector<ScoredEntry>& candidates) {
+    FormulaQuestion q = read_formula_question(pack, tokens);
+    std::vector<Reading> readings;
+    for (size_t i = 0; i < candidates.size() && i < 40; ++i) {
+        const ScoredEntry& c = candidates[i];
+        if (c.entry >= entries.size()) continue;
+        if (auto r = read_formula(pack, q, word_weights, entries[c.entry].key, c.score)) readings.push_back(std::move(*r));
+    }
+    if (!q.asked_label) q.notes.push_back("the asked quantity is not named");
+    return {std::move(readings), std::move(q.notes)};
+}
+
+StatedValues read_stated_values(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
+                                const std::vector<ScoredEntry>& candidates, float /*best_score*/) {
+    FormulaQuestion q = read_formula_question(pack, tokens);
+    StatedValues out;
+    for (size_t i = 0; i < candidates.size() && i < 40; ++i) {
+        const ScoredEntry& c = candidates[i];
+        if (c.entry >= index.entries.size()) continue;
+        if (auto r = read_formula(pack, q, index.idf, index.entries[c.entry].key, c.score))
+            out.readings.push_back(std::move(*r));
+    }
+    // Made after the readings, so no reading carries it.
+    if (!q.asked_label) q.notes.push_back("the asked quantity is not named");
+    out.notes = std::move(q.notes);
+    return out;
 }
 
 }  // namespace qz::ask

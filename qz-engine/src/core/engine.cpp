@@ -3,6 +3,8 @@
 #include "text/utf8.h"
 #include <cmath>
 
+#include "core/magnitude.h"
+#include "core/relation.h"
 #include "core/validate.h"
 
 namespace qz::core {
@@ -28,6 +30,14 @@ std::optional<double> finite_number(const json::Value& v) {
     return d;
 }
 
+// An exponent rounded to the nearest integer, halves away from zero,
+// written without a fraction part ("-320").
+std::string rounded_exponent(double m) {
+    double r = std::round(m);
+    if (std::fabs(r) < 1e15) return std::to_string(static_cast<long long>(r));
+    return json::double_repr(r);
+}
+
 // Outputs of a capability answered by formulas, and the residual of its
 // equations.
 SolveResult run_formulas(const Pack& pack, const Procedure& proc, const ValidatedInputs& in) {
@@ -39,8 +49,18 @@ SolveResult run_formulas(const Pack& pack, const Procedure& proc, const Validate
         auto [re, im] = *v;
         if (std::fabs(im) > 1e-12 * std::max(std::fabs(re), 1.0))
             return invalid_input_result(proc, in.si, out.symbol + " has no real value for these inputs");
-        // (The estimate of an underflowing output's magnitude needs formula
-        // analysis that this build does not carry; a zero is reported as is.)
+        // A zero or subnormal value may be an underflow: its order of
+        // magnitude tells. (The sentence gets its full stop from
+        // invalid_input_result, so it is not written here twice.)
+        if (std::fpclassify(re) == FP_ZERO || std::fpclassify(re) == FP_SUBNORMAL) {
+            Magnitude m = log10_magnitude(*out.expr, in.numbers_by_name);
+            if (m.known && std::isfinite(m.m) && m.m < -307)
+                return invalid_input_result(proc, in.si,
+                                            "with these inputs, " + out.symbol + " comes out at about 1e" +
+                                                rounded_exponent(m.m) +
+                                                ", smaller than the smallest number this program can represent "
+                                                "(about 1e-308): it is effectively zero");
+        }
         entries.push_back({out.symbol, json::Value::number(re + 0.0), kind_unit(pack, out.kind)});
     }
     NumbersByName bound = in.numbers_by_name;
@@ -63,10 +83,10 @@ SolveResult run_formulas(const Pack& pack, const Procedure& proc, const Validate
 
 }  // namespace
 
-std::optional<std::pair<double, double>> evaluate_formula(const ExprNode&, const NumbersByName&) {
-    // This build evaluates no formulas: the built-in model answers every
-    // capability natively and declares no conditions or equations.
-    return std::nullopt;
+std::optional<std::pair<double, double>> evaluate_formula(const ExprNode& node, const NumbersByName& numbers) {
+    auto v = eval_expr(node, numbers);
+    if (!v) return std::nullopt;
+    return std::pair{v->re, v->im};
 }
 
 std::string kind_unit(const Pack& pack, std::string_view kind) {
@@ -140,12 +160,12 @@ SolveResult run_procedure(const Pack& pack, const Procedure& procedure, std::str
 }
 
 SolveResult solve(const Pack& pack, std::string_view key, const NamedInputs& inputs,
-                  const std::optional<std::string>& /*target*/) {
+                  const std::optional<std::string>& target) {
     // Procedures first; the target plays no part on their path.
     if (const Procedure* proc = find_procedure(pack.procedures, key)) return validate_inputs(pack, *proc, key, inputs);
-    // Capabilities that answer by relations between quantities are not
-    // solved by this build (the built-in model declares none), so their keys
-    // get the same answer as a key that names nothing.
+    // Then the relations between quantities, answered for the asked one.
+    for (const Relation& r : pack.relations)
+        if (r.key == key) return bind_relation(pack, r, key, inputs, target);
     return outcome_result("INVALID_INPUT", "unknown capability '" + utf8::echo_text(key) + "'");
 }
 
