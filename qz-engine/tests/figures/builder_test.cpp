@@ -109,6 +109,12 @@ core::SolveResult quadratic_answer(double a, double b, double c) {
     return r;
 }
 
+core::SolveResult outcome_result_for_test() {
+    core::SolveResult r;
+    r.outcome = "INTERNAL_ERROR";
+    return r;
+}
+
 // The fake engine: every solve charges 500 steps and, when asked, takes some
 // real time; the clock is fixed unless the rig uses the real one.
 struct Rig {
@@ -468,6 +474,34 @@ TEST(FigureBuilder, CachedAnswerAndBudgets) {
                                   std::nullopt, std::nullopt, rig.seams())
                         .empty());
     }
+}
+
+TEST(FigureBuilder, SolvesCutOffByTheWorkLimitAreLeftOut) {
+    Rig rig;
+    BudgetSeams seams = rig.seams();
+    // Between b = -11.5 and -10.5 the fake runs until the work limit stops it.
+    seams.solve = [&rig](const core::Pack*, std::string_view, const core::NamedInputs& inputs,
+                         const std::optional<std::string>&) {
+        ++rig.solves;
+        const double b = read_number(inputs, "b");
+        if (b > -11.5 && b < -10.5) {
+            rig.work.count = rig.work.limit == kNoLimit ? rig.work.count + 1 : rig.work.limit + 1;
+            rig.work.hit = rig.work.limit != kNoLimit;
+            return outcome_result_for_test();
+        }
+        rig.work.charge(500);
+        return quadratic_answer(read_number(inputs, "a"), b, read_number(inputs, "c"));
+    };
+    const std::vector<Figure> figures = build_figures(rig.pack, "quadratic_optimum", abc(2, -8, 3), std::nullopt,
+                                                      std::nullopt, std::nullopt, std::nullopt, std::move(seams));
+    ASSERT_FALSE(figures.empty());
+    EXPECT_EQ(figures[0].title, "Optimal value f(x*) as coefficient of x varies");
+    // The cut-off probe makes every later solve look dear, so the curve gets
+    // 16 grid values, one of them inside the slow stretch.
+    EXPECT_NE(figures[0].caption.find(" 1 value that would take too long to compute here is left out."),
+              std::string::npos)
+        << figures[0].caption;
+    EXPECT_LE(rig.solves, 400);
 }
 
 TEST(FigureBuilder, StopsAtTheWallClock) {
