@@ -275,6 +275,36 @@ TEST(FigureSweepPlans, IntegerProbesStayInsideTheRange) {
     EXPECT_EQ(std::vector<double>(seen.end() - 8, seen.end()), (std::vector<double>{29, 31, 28, 32, 27, 33, 26, 34}));
 }
 
+TEST(FigureSweepPlans, FewPointsLeftTakeTheFirstCandidateWithoutProbing) {
+    struct Case {
+        uint64_t cap;
+        SweepInput first;
+        std::optional<std::vector<double>> values;
+        bool logarithmic;
+    };
+    const std::vector<Case> cases{
+        {9, scalar(4), std::nullopt, false},
+        {5, scalar(4), std::vector<double>{0.7 * 4, 1.3 * 4}, false},
+        {5, scalar(0), std::nullopt, false},
+        {2, scalar(16, true), std::vector<double>{8, 4, 12, 2, 6, 1, 14}, true},
+        {3, scalar(16, true), std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        const FigureContext ctx = quadratic_context(rig.pack, abc(2, -8, 3));
+        SweepBudget budget = SweepBudget::create(std::nullopt, c.cap, &rig.pack, "quadratic_optimum", std::nullopt,
+                                                 rig.seams());
+        const std::vector<SweepPlan> plans = sweep_plans(budget, ctx, {c.first, scalar(7)}, probe_targets(ctx));
+        EXPECT_EQ(rig.solves, 0);
+        ASSERT_EQ(plans.size(), 1u) << c.cap;
+        EXPECT_EQ(plans[0].value, c.first.value);
+        EXPECT_EQ(plans[0].explicit_values, c.values) << c.cap << " " << c.first.value;
+        EXPECT_EQ(plans[0].logarithmic, c.logarithmic);
+        ASSERT_EQ(plans[0].series.size(), 1u);
+        EXPECT_EQ(plans[0].text_output, std::optional<std::string>("type"));
+    }
+}
+
 TEST(FigureSweepPlans, RanksTheInputsThatMoveTheAnswerMost) {
     Rig rig;
     const core::NamedInputs request = abc(2, -8, 3);
