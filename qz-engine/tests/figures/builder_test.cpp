@@ -218,6 +218,40 @@ TEST(FigureSweepValues, UserValueJoinsTheGridOnce) {
     EXPECT_EQ(sweep_values(stepped, 5), (std::vector<double>{3, 3.5, 4, 4.5, 5}));
 }
 
+// A sweep of b where f_opt never moves and only the text output does.
+std::optional<FigureContent> text_only_curve(int buckets) {
+    Rig rig;
+    BudgetSeams seams = rig.seams();
+    seams.solve = [buckets](const core::Pack*, std::string_view, const core::NamedInputs& inputs,
+                            const std::optional<std::string>&) {
+        core::SolveResult r = quadratic_answer(2, -8, 3);
+        const double b = read_number(inputs, "b");
+        const int k = std::clamp(static_cast<int>((b + 14) / 12 * buckets), 0, buckets - 1);
+        r.values[2].value = json::Value::string(buckets == 2 ? (k == 0 ? "maximum" : "minimum") : "t" + std::to_string(k));
+        return r;
+    };
+    FigureContext ctx = quadratic_context(rig.pack, abc(2, -8, 3));
+    SweepBudget budget =
+        SweepBudget::create(std::nullopt, std::nullopt, &rig.pack, "quadratic_optimum", std::nullopt, std::move(seams));
+    budget.seed(500);
+    SweepInput b = scalar(-8);
+    b.series = ctx.series;
+    b.text_output = "type";
+    return plot_over_range(budget, ctx, b, 21);
+}
+
+TEST(FigureCurves, FlatCurvesWithChangingTextsDrawBandsOnly) {
+    const std::optional<FigureContent> bands = text_only_curve(2);
+    ASSERT_TRUE(bands);
+    // The last bracket reads as a unit and is stripped.
+    EXPECT_EQ(bands->title, "Minimum (a > 0) or maximum as coefficient of x varies");
+    EXPECT_NE(bands->caption.find(" Shaded by minimum (a > 0) or maximum (a < 0): maximum, minimum."), std::string::npos)
+        << bands->caption;
+    EXPECT_EQ(bands->caption.find("Marked"), std::string::npos);
+    EXPECT_EQ(bands->body.find("<path class=\"qzp-c\""), std::string::npos) << "no curve for a flat value";
+    EXPECT_FALSE(text_only_curve(5)) << "five texts are no bands, and the value is flat";
+}
+
 // ---- probing ---------------------------------------------------------------
 
 // The swept values of input `name` in the order the fake saw them.
