@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/records.h"
+#include "figures/context.h"
+
 namespace qz::figures {
 
 struct GenotypeInput {
@@ -29,5 +32,8 @@ std::vector<std::string> genotypes_of_gene(char first, char second);
 
 // Every gene's pair in order, gene i replaced by the given text.
 std::string genotype_with_gene(const std::vector<std::pair<char, char>>& genes, size_t i, std::string_view replacement);
+
+// The text inputs of the request that are genotypes, in request order.
+std::vector<GenotypeInput> genotype_inputs(const core::NamedInputs& request, const std::vector<FigureInput>& inputs);
 
 }  // namespace qz::figures

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records.h"
+#include "figures/context.h"
+
 namespace qz::figures {
 
 inline constexpr size_t kMaxShiftBars = 40;
@@ -18,6 +21,14 @@ bool is_prefix_text(std::string_view text);
 // k lengths from 1 to a spread evenly (all of 1..a when k >= a; just a when
 // k <= 1), without repeats.
 std::vector<size_t> prefix_lengths(size_t a, size_t k);
+
+struct PrefixTextInput {
+    std::string name;
+    std::string text;
+};
+// The text inputs whose text the prefix figures may cut, at most n.
+std::vector<PrefixTextInput> prefix_text_inputs(const core::NamedInputs& request,
+                                                const std::vector<FigureInput>& inputs, size_t n);
 
 // The first `length` characters of the text.
 std::string text_prefix(std::string_view text, size_t length);
