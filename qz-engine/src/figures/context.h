@@ -65,6 +65,9 @@ std::vector<SweepInput> sweep_candidates(const core::NamedInputs& request, const
 bool names_a_node(const std::vector<std::string>& nodes, const std::vector<FigureInput>& inputs,
                   const SweepInput& candidate);
 
+// x with 4 significant digits, as every number of a figure's texts.
+std::string sig4(double x);
+
 // ---- reading the base answer -----------------------------------------------
 
 std::optional<std::string> value_line(const AnswerValue& value);
