@@ -35,8 +35,6 @@ Points as_points(const std::vector<std::vector<double>>& rows) {
     return out;
 }
 
-std::string sig4(double x) { return rt::format_sig_digits(x, 4); }
-
 struct Ranges {
     double xlo, xhi, ylo, yhi;
     double X(double x) const { return 96 + 408 * (x - xlo) / (xhi - xlo); }

@@ -79,8 +79,6 @@ std::vector<bool> bits_of(uint64_t r, size_t n) {
     return bits;
 }
 
-std::string sig4(double x) { return rt::format_sig_digits(x, 4); }
-
 // A. The output the table shows: the primary output when it reads as a
 // truth value or number, else the first value that does.
 const AnswerValue* table_output(const FigureContext& context) {
