@@ -253,6 +253,8 @@ TEST_F(FigureGenotypes, BarsAndHeatMap) {
               "other gene and input as you entered them. Highlighted: your father = aa, which gives p = 0.3.");
     EXPECT_NE(fs[0].body.find(">AA</text>"), std::string::npos);
     EXPECT_NE(fs[0].body.find(">aa</text>"), std::string::npos);
+    EXPECT_EQ(attrs_of(fs[0].body, "<rect class=\"qzp-b", "class"), (Strings{"qzp-b4", "qzp-b4", "qzp-b"}))
+        << "the user's genotype aa is highlighted";
     EXPECT_EQ(fs[1].title, "Probability of the trait for every genotype of the first gene of mother and father");
     EXPECT_NE(fs[1].body.find(">mother AA</text>"), std::string::npos);
     EXPECT_EQ(cap.solved.size(), 2u + 8u);
@@ -324,6 +326,10 @@ TEST_F(FigureTextKinds, LetterShift) {
               "For each letter of word and the same position of code: how many places along the alphabet (A to Z, "
               "wrapping round) it moved.");
     EXPECT_NE(f->body.find(">HI</text>"), std::string::npos);
+    const Strings heights = attrs_of(f->body, "<rect class=\"qzp-b", "height");
+    ASSERT_EQ(heights.size(), 3u);
+    EXPECT_EQ(heights[0], heights[1]);
+    EXPECT_EQ(heights[1], heights[2]);
 
     const std::string fifty(50, 'a');
     const auto long_one = letter_shift_figure(cap.context({{"word", text_value(fifty)}}, {{"code", "\"" + std::string(50, 'b') + "\""}}));
