@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -478,6 +482,97 @@ TEST(FigureBuilder, StopsAtTheWallClock) {
     // with room for a loaded machine.
     EXPECT_LT(ms.count(), 250 + 20 + 150);
     EXPECT_LE(rig.solves, 14);
+}
+
+// A capability with a choice, an integer and lists and named numbers in its
+// answer: it reaches the per-choice figure, the computed lists and the
+// fallbacks, and every document it gives must be well-formed.
+core::Pack plan_pack() {
+    core::Pack pack;
+    core::Procedure p;
+    p.key = "plan_run";
+    p.primary = "total";
+    core::InputSpec mode = number_input("mode", "how to run <fast & slow>", "choice");
+    mode.choices = {"fast", "slow"};
+    p.inputs = {mode, number_input("n", "number of runs", "integer")};
+    for (const auto& [symbol, meaning] : std::vector<std::pair<std::string, std::string>>{
+             {"total", "total cost"}, {"t", "time"}, {"q", "quantity"}, {"shares", "shares"}, {"feasible", "feasible"}}) {
+        core::OutputSpec o;
+        o.symbol = symbol;
+        o.meaning = meaning;
+        p.outputs.push_back(o);
+    }
+    pack.procedures.push_back(std::move(p));
+    return pack;
+}
+
+core::SolveResult plan_answer(const core::NamedInputs& inputs) {
+    core::SolveResult r;
+    const double n = read_number(inputs, "n");
+    std::string mode;
+    for (const auto& [name, v] : inputs)
+        if (name == "mode") mode = input_text(v).value_or("");
+    if (!(n >= 1)) {
+        r.outcome = "INVALID_INPUT";
+        return r;
+    }
+    r.outcome = "SOLVED";
+    const bool fast = mode.find("ast") != std::string::npos;
+    r.values.push_back({"total", json::Value::number(2 * n + (fast ? 5 : 1)), "USD"});
+    json::Array t, q;
+    for (int i = 0; i < 4; ++i) {
+        t.push_back(json::Value::number(i));
+        q.push_back(json::Value::number(0.25 * n + i));
+    }
+    r.values.push_back({"t", json::Value::array(t), "h"});
+    r.values.push_back({"q", json::Value::array(q), "kg"});
+    r.values.push_back({"shares", json::Value::object({{"a", json::Value::number(1)}, {"b", json::Value::string("x")},
+                                                       {"c", json::Value::number(3)}}), ""});
+    r.values.push_back({"feasible", json::Value::boolean(n < 20), ""});
+    return r;
+}
+
+bool have_xmllint() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
+
+bool well_formed(const std::string& svg) {
+    const std::string path = "/tmp/figures-builder-" + std::to_string(::getpid()) + ".svg";
+    {
+        std::ofstream out(path);
+        out << svg;
+    }
+    const int rc = std::system(("xmllint --noout " + path + " 2>/dev/null").c_str());
+    std::remove(path.c_str());
+    return rc == 0;
+}
+
+TEST(FigureBuilder, ChoicesListsAndNamedValues) {
+    core::Pack pack = plan_pack();
+    CountingWork work;
+    BudgetSeams seams;
+    seams.work = &work;
+    seams.clock = [] { return uint64_t{7}; };
+    seams.solve = [&work](const core::Pack*, std::string_view, const core::NamedInputs& inputs,
+                          const std::optional<std::string>&) {
+        work.charge(300);
+        return plan_answer(inputs);
+    };
+    const core::NamedInputs request{{"mode", text_value(" Fast ")}, {"n", text_value("6")}};
+    const std::vector<Figure> figures =
+        build_figures(pack, "plan_run", request, std::nullopt, std::nullopt, std::nullopt, std::nullopt, seams);
+    std::vector<std::string> titles;
+    for (const Figure& f : figures) titles.push_back(f.title);
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_EQ(titles[0], "Total cost as number of runs varies");
+    EXPECT_EQ(titles[1], "Total cost for each choice of how to run <fast & slow>");
+    EXPECT_EQ(titles[2], "Quantity against time");
+    EXPECT_EQ(titles[3], "The computed shares");
+    EXPECT_NE(figures[1].caption.find("(highlighted: your choice). fast: 17; slow: 13."), std::string::npos)
+        << figures[1].caption;
+    EXPECT_NE(figures[2].caption.find("The computed q plotted against t (4 points, from your inputs)."),
+              std::string::npos);
+    EXPECT_NE(figures[3].caption.find("Shares for your inputs: a 1, c 3."), std::string::npos) << figures[3].caption;
+    if (!have_xmllint()) GTEST_SKIP() << "xmllint is not installed";
+    for (const Figure& f : figures) EXPECT_TRUE(well_formed(f.svg)) << f.title;
 }
 
 }  // namespace
