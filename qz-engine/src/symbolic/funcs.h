@@ -11,8 +11,8 @@
 namespace qz::sym {
 
 // Differentiation counts above this are refused with Unsupported
-// "differentiation count too large" unless the derivative settles first
-// (becomes free of the variable, or equal to its predecessor).
+// "differentiation count too large" unless the derivatives settle first
+// (one is free of the variable, or repeats an earlier one).
 inline constexpr uint64_t kMaxDiffCount = 1024;
 
 // A namespace function by name with positional arguments. An unknown name is
