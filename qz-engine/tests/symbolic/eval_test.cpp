@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/convert.h"
 #include "sym_builders.h"
 
 using namespace qz::sym;  // NOLINT
@@ -83,4 +84,11 @@ TEST(SymEval, SymbolValuesAndPowi) {
     EXPECT_EQ(powi(2.0, -2), 0.25);
     EXPECT_EQ(powi(10.0, 400), kInf);
     EXPECT_EQ(powi(-1.5, 0), 1.0);
+}
+
+TEST(SymEval, FloatConversionOfExprValues) {
+    EXPECT_EQ(qz::rt::to_float(expr_to_value(pw(N(2), 1, 2))).value(), 1.4142135623730951);
+    EXPECT_EQ(qz::rt::to_float(expr_to_value(pw(PI(), 1000))).value(), kInf);
+    EXPECT_EQ(qz::rt::to_float(expr_to_value(fn(SymFunc::Exp, N(1000)))).error(),
+              PyError::type("Cannot convert expression to float"));
 }
