@@ -148,12 +148,11 @@ TEST(SymbolicValues, ToExprByKind) {
 }
 
 TEST(SymbolicValues, Arithmetic) {
-    const std::string unavailable = "ERR Unsupported(\"symbolic algebra is not available\")";
     Value p = poly_to_value(poly_of_coeffs({Rational(1), Rational(2)}));
-    EXPECT_EQ(R_(py_add(sym_x(), I(1))), unavailable);
-    EXPECT_EQ(R_(py_mul(I(2), sym_x())), unavailable);
-    EXPECT_EQ(R_(py_sub(p, sym_x())), unavailable);
-    EXPECT_EQ(R_(py_pow(sym_x(), I(2))), unavailable);
+    EXPECT_EQ(R_(py_add(sym_x(), I(1))), "x + 1");
+    EXPECT_EQ(R_(py_mul(I(2), sym_x())), "2*x");
+    EXPECT_EQ(R_(py_sub(p, sym_x())), "Poly(x + 1, x, domain='QQ')");
+    EXPECT_EQ(R_(py_pow(sym_x(), I(2))), "x**2");
     EXPECT_EQ(R_(py_neg(sym_x())), "-x");
     EXPECT_EQ(R_(py_neg(p)), "Poly(-2*x - 1, x, domain='QQ')");
 }
