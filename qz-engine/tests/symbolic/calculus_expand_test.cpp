@@ -4,12 +4,14 @@
 #include <chrono>
 #include <string>
 
+#include "runtime/methods.h"
 #include "runtime/value.h"
 #include "symbolic/canon.h"
 #include "symbolic/expand.h"
 #include "symbolic/print.h"
 #include "symbolic/reader.h"
 #include "symbolic/subs.h"
+#include "symbolic/sym.h"
 
 using namespace qz::sym;
 
@@ -75,6 +77,18 @@ TEST(CalculusExpand, LargeExpansionsAreBounded) {
     auto fine = expand_bounded(parse("(x+y+1)^10"));
     ASSERT_TRUE(fine);
     EXPECT_EQ((*fine)->items.size(), 66u);
+}
+
+TEST(CalculusExpand, TheRuntimeMethodIsBoundedToo) {
+    // The Expr method expand reaches the same cap through the runtime.
+    qz::rt::Value big = expr_to_value(parse("(x+y+z+t+1)^64"));
+    qz::rt::PyResult r = qz::rt::call_method(big, "expand", {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().debug_text(), "Unsupported(\"expansion too large\")");
+    qz::rt::Value small = expr_to_value(parse("(x+1)^2"));
+    qz::rt::PyResult ok = qz::rt::call_method(small, "expand", {});
+    ASSERT_TRUE(ok.ok());
+    EXPECT_EQ(print_expression(expr_ptr(ok.value())), "x**2 + 2*x + 1");
 }
 
 std::string subs(std::string_view text, const SubsPairs& pairs) {

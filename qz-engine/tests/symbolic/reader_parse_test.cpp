@@ -1,6 +1,7 @@
 // The reader of written expressions: rewriting, conversion and messages.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "symbolic/print.h"
@@ -178,6 +179,13 @@ TEST(ExprReader, LengthIsCountedInCharactersBeforeTrimming) {
     EXPECT_EQ(read(pis + "x"), kMissing);
     EXPECT_EQ(read(std::string(301, '1')), kMissing);
     EXPECT_EQ(read(ones), "2");
+}
+
+TEST(ExprReader, NestedNumericPowersReturnPromptly) {
+    auto start = std::chrono::steady_clock::now();
+    std::string r = read("((((9^64)^64)^64)^64)^64");
+    EXPECT_FALSE(r.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << r.substr(0, 80);
 }
 
 TEST(ExprReader, RewritingSteps) {
