@@ -1,6 +1,6 @@
 // Reading written expressions and the calculus on them: a short and a
-// 300-character text, differentiation, integration, expansion of (x+1)**64
-// and the cost of refusing an expansion that is too large.
+// nearly 300-character text, differentiation, integration, expansion of
+// (x+1)**64 and the cost of refusing an expansion that is too large.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,7 +21,7 @@ SymExprPtr read(const std::string& text) {
     return *r;
 }
 
-// A readable text of exactly 300 characters: sums of short products.
+// A readable text of nearly 300 characters (286): sums of short products.
 std::string long_text() {
     std::string s = "3x^2 + sin(2x)";
     while (s.size() + 16 <= 300) s += " + 2xy^3 - cos(t)";
