@@ -88,11 +88,12 @@ SymExprPtr diff_expr(const SymExprPtr& e, std::string_view var) {
     return sym_nan();
 }
 
-rt::Result<SymExprPtr> diff_expr_times(const SymExprPtr& e, std::string_view var, uint64_t count) {
+rt::Result<SymExprPtr> diff_expr_times(const SymExprPtr& e, std::string_view var, uint64_t count,
+                                       uint64_t max_work) {
     if (count == 0) return e;
     // The last few results, oldest first; the current expression last.
     constexpr size_t kRemembered = 8;
-    WorkCap cap(kMaxRepeatedWork);
+    WorkCap cap(max_work);
     rt::Result<SymExprPtr> result = guard_work([&]() -> rt::Result<SymExprPtr> {
         std::deque<SymExprPtr> recent{e};
         uint64_t steps = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "symbolic/expand.h"
 #include "symbolic/expr.h"
 
 namespace qz::sym {
@@ -25,7 +26,10 @@ inline constexpr uint64_t kMaxDiffSteps = 4096;
 // the count is taken modulo the cycle (so a polynomial stops at 0 and
 // sin(x) at its fourth derivative). Without such a cycle, more than
 // kMaxDiffSteps steps give the Unsupported error "differentiation count too large".
-// Each step charges the work budget; its "work limit" error passes through.
-rt::Result<SymExprPtr> diff_expr_times(const SymExprPtr& e, std::string_view var, uint64_t count);
+// The whole call spends at most `max_work` steps of the work budget (the
+// cap of expand.h by default), past them the same error; the caller's own
+// "work limit" error passes through.
+rt::Result<SymExprPtr> diff_expr_times(const SymExprPtr& e, std::string_view var, uint64_t count,
+                                       uint64_t max_work = kMaxRepeatedWork);
 
 }  // namespace qz::sym

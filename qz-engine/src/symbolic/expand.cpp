@@ -77,10 +77,9 @@ SymExprPtr expand_node(const SymExprPtr& e) {
     }
 }
 
-}  // namespace
-
-SymExprPtr expand_expr(const SymExprPtr& e) {
-    WorkCap cap(kMaxRepeatedWork);
+// expand_node under a cap of max_work steps.
+SymExprPtr expand_capped(const SymExprPtr& e, uint64_t max_work) {
+    WorkCap cap(max_work);
     try {
         return expand_node(e);
     } catch (rt::PyException&) {
@@ -89,8 +88,12 @@ SymExprPtr expand_expr(const SymExprPtr& e) {
     }
 }
 
-rt::Result<SymExprPtr> expand_bounded(const SymExprPtr& e) {
-    return guard_work([&]() -> rt::Result<SymExprPtr> { return expand_expr(e); });
+}  // namespace
+
+SymExprPtr expand_expr(const SymExprPtr& e) { return expand_capped(e, kMaxRepeatedWork); }
+
+rt::Result<SymExprPtr> expand_bounded(const SymExprPtr& e, uint64_t max_work) {
+    return guard_work([&]() -> rt::Result<SymExprPtr> { return expand_capped(e, max_work); });
 }
 
 }  // namespace qz::sym

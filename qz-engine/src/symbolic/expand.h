@@ -13,7 +13,7 @@ namespace qz::sym {
 // The work (steps of the thread's budget, see charge_work) that one
 // expansion or one repeated differentiation may spend, whatever limit the
 // caller set: about a second of work.
-inline constexpr uint64_t kMaxRepeatedWork = 2'000'000;
+inline constexpr uint64_t kMaxRepeatedWork = 1'000'000;
 
 // While it lives, the thread's work limit is lowered to at most `steps` more
 // steps than spent so far; the caller's limit comes back at its end. When
@@ -47,8 +47,8 @@ SymExprPtr expand_expr(const SymExprPtr& e);
 
 // expand_expr with its exception turned into the error: "expansion too
 // large", or the caller's "work limit" when the caller's own limit runs out
-// first.
-rt::Result<SymExprPtr> expand_bounded(const SymExprPtr& e);
+// first. `max_work` replaces the cap of kMaxRepeatedWork steps.
+rt::Result<SymExprPtr> expand_bounded(const SymExprPtr& e, uint64_t max_work = kMaxRepeatedWork);
 
 // The product of two expressions multiplied out one level: make_add of
 // make_mul([s, t]) for every term s of a (outer) and t of b (inner).

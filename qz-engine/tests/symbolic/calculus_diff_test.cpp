@@ -1,7 +1,6 @@
 // Differentiation, one step and repeated.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "runtime/value.h"
@@ -90,15 +89,20 @@ TEST(CalculusDiff, RepeatedCounts) {
     EXPECT_EQ(times("y", most), "0");
 }
 
-TEST(CalculusDiff, EndlessCountsAreRefusedPromptly) {
-    // exp(2x) never repeats (its coefficient doubles); x**x grows.
-    for (const char* text : {"exp(2x)", "x^x", "tan(x)"}) {
-        auto start = std::chrono::steady_clock::now();
-        auto r = diff_expr_times(parse(text), "x", UINT64_MAX);
-        ASSERT_FALSE(r) << text;
-        EXPECT_EQ(r.error().debug_text(), "Unsupported(\"differentiation count too large\")") << text;
+TEST(CalculusDiff, EndlessCountsAreRefused) {
+    // exp(2x) never repeats (its coefficient doubles) and stops at the step
+    // count; x**x and tan(x) grow and stop at the work cap (a small one here).
+    auto r = diff_expr_times(parse("exp(2x)"), "x", UINT64_MAX);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().debug_text(), "Unsupported(\"differentiation count too large\")");
+    for (const char* text : {"x^x", "tan(x)"}) {
+        SymExprPtr e = parse(text);
+        const uint64_t before = qz::rt::work_steps();
+        auto grown = diff_expr_times(e, "x", 1000, 20000);
+        ASSERT_FALSE(grown) << text;
+        EXPECT_EQ(grown.error().debug_text(), "Unsupported(\"differentiation count too large\")") << text;
+        EXPECT_LE(qz::rt::work_steps() - before, 20001u) << text;
         EXPECT_FALSE(qz::rt::work_exhausted()) << "the caller's budget was not spent";
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << text;
     }
 }
 

@@ -1,7 +1,6 @@
 // Expansion, substitution and containment.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "runtime/methods.h"
@@ -58,13 +57,15 @@ TEST(CalculusExpand, MultiplyOut) {
 }
 
 TEST(CalculusExpand, LargeExpansionsAreBounded) {
-    // Four symbols and a constant to the 64th power: far too many terms.
-    auto start = std::chrono::steady_clock::now();
-    auto r = expand_bounded(parse("(x+y+z+t+1)^64"));
+    // Four symbols and a constant to the 64th power: far too many terms
+    // (stopped at a small cap here; the default one is met below).
+    SymExprPtr big = parse("(x+y+z+t+1)^64");
+    const uint64_t before = qz::rt::work_steps();
+    auto r = expand_bounded(big, 20000);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().debug_text(), "Unsupported(\"expansion too large\")");
+    EXPECT_LE(qz::rt::work_steps() - before, 20001u);
     EXPECT_FALSE(qz::rt::work_exhausted());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     // A caller's smaller limit wins and is reported as spent.
     qz::rt::set_work_limit(qz::rt::work_steps() + 500);
     auto limited = expand_bounded(parse("(x+y+1)^30"));
