@@ -7,8 +7,9 @@
 //   --dark     the dark palette (default light)
 //   KEY...     only these capabilities (default: all, in key order)
 //
-// The page is drawn in a window of the display in slices, read back from the
-// frame buffer and stitched into one image.
+// The capabilities are drawn a screenful at a time (whole capabilities only,
+// every screenful laid out from the top of the window), read back from the
+// frame buffer and stacked into one image.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -51,38 +52,39 @@ int usage() {
 
 ImVec4 col(Rgb c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f); }
 
-// Draws the gallery in one window whose top lies `offset` above the top of
-// the display; returns the height of its content.
-float draw_gallery(const Options& o, const ModelDescriptor& d, float offset, float page_width) {
+// Draws capabilities from `first` on in a window filling the display and
+// returns the bottom of each one drawn whole (at least the first is drawn).
+std::vector<int> draw_gallery(const Options& o, const ModelDescriptor& d, size_t first, float page_w, float page_h) {
     const Palette& p = palette(o.dark);
-    ImGui::SetNextWindowPos(ImVec2(0, -offset));
-    ImGui::SetNextWindowSize(ImVec2(page_width, 1.0e6f));
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(page_w, page_h));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, col(p.card));
     ImGui::PushStyleColor(ImGuiCol_Text, col(p.text));
     ImGui::PushStyleColor(ImGuiCol_Separator, col(p.border));
     ImGui::Begin("gallery", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoInputs);
-    for (const std::string& key : o.keys) {
-        auto it = d.caps.find(key);
-        if (it == d.caps.end()) continue;
-        const CapData& cap = it->second;
+    std::vector<int> bottoms;
+    for (size_t i = first; i < o.keys.size(); ++i) {
+        const CapData& cap = d.caps.at(o.keys[i]);
         ImGui::PushStyleColor(ImGuiCol_Text, col(p.muted));
-        ImGui::TextUnformatted(key.c_str());
+        ImGui::TextUnformatted(o.keys[i].c_str());
         ImGui::PopStyleColor();
         if (!cap.eq.empty() || cap.math) equation_view(cap, p);
         if (!cap.conditions.empty()) bold_label(p.muted, "Holds when");
-        for (size_t i = 0; i < cap.conditions.size(); ++i) {
+        for (size_t c = 0; c < cap.conditions.size(); ++c) {
             const qz::json::Value* markup = nullptr;
-            if (i < cap.cond_math.size() && cap.cond_math[i] && !validate_math(*cap.cond_math[i]))
-                markup = &*cap.cond_math[i];
-            formula_view(p.text, p.accent, markup, cap.conditions[i]);
+            if (c < cap.cond_math.size() && cap.cond_math[c] && !validate_math(*cap.cond_math[c]))
+                markup = &*cap.cond_math[c];
+            formula_view(p.text, p.accent, markup, cap.conditions[c]);
         }
         ImGui::Separator();
+        const float bottom = ImGui::GetCursorScreenPos().y;
+        if (bottom > page_h && !bottoms.empty()) break;
+        bottoms.push_back(static_cast<int>(std::min(bottom, page_h)));
     }
-    const float h = ImGui::GetCursorPosY();
     ImGui::End();
     ImGui::PopStyleColor(3);
-    return h;
+    return bottoms;
 }
 
 }  // namespace
@@ -147,18 +149,20 @@ int main(int argc, char** argv) {
     apply_theme(o.dark);
     ImGui::GetStyle().WindowPadding = ImVec2(padding, padding);
 
-    // One frame: the gallery at `offset`, read back into `out` when given.
+    // One frame of capabilities from `first` on; the pixels read back when
+    // asked for.
     int fb_w = 0, fb_h = 0;
-    auto frame = [&](float offset, std::vector<unsigned char>* pixels) {
+    auto frame = [&](size_t first, std::vector<unsigned char>* pixels) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        const float h = draw_gallery(o, *d, offset, static_cast<float>(page_w));
-        ImGui::Render();
         SDL_GL_GetDrawableSize(window, &fb_w, &fb_h);
+        std::vector<int> bottoms =
+            draw_gallery(o, *d, first, static_cast<float>(page_w), static_cast<float>(kSliceHeight));
+        ImGui::Render();
         glViewport(0, 0, fb_w, fb_h);
         const Rgb bg = palette(o.dark).card;
         glClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1.0f);
@@ -170,27 +174,41 @@ int main(int argc, char** argv) {
             glReadPixels(0, 0, fb_w, fb_h, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
         }
         SDL_GL_SwapWindow(window);
-        return h;
+        return bottoms;
     };
 
-    // The first frames settle the layout and give the content's height.
-    float total = 0;
-    for (int i = 0; i < 3; ++i) total = frame(0, nullptr);
-    const int height = static_cast<int>(std::ceil(total + padding));
-    std::vector<unsigned char> image(static_cast<size_t>(page_w) * height * 4, 0);
-    std::vector<unsigned char> slice;
-    for (int top = 0; top < height; top += kSliceHeight) {
-        frame(static_cast<float>(top), nullptr);
-        frame(static_cast<float>(top), &slice);
-        const int w = std::min(fb_w, page_w);
-        for (int y = 0; y < fb_h && top + y < height; ++y) {
-            // Frame-buffer rows run bottom to top.
-            const unsigned char* src = slice.data() + static_cast<size_t>(fb_h - 1 - y) * fb_w * 4;
-            std::memcpy(image.data() + static_cast<size_t>(top + y) * page_w * 4, src, static_cast<size_t>(w) * 4);
+    // Screenfuls: each starts at the top of the window with the next
+    // capability; the first frames settle the toolkit's layout.
+    frame(0, nullptr);
+    std::vector<unsigned char> image, slice;
+    const int row_bytes = page_w * 4;
+    const int pad = static_cast<int>(padding);
+    for (size_t first = 0; first < o.keys.size();) {
+        frame(first, nullptr);
+        std::vector<int> bottoms = frame(first, &slice);
+        if (fb_w < page_w || fb_h < kSliceHeight) {
+            std::fprintf(stderr, "qz-gallery: the window is only %d x %d\n", fb_w, fb_h);
+            return 1;
         }
+        // Rows from the top (the first screenful) or from below the top
+        // padding, to the bottom of the last whole capability.
+        const int from = first == 0 ? 0 : pad;
+        for (int y = from; y < bottoms.back(); ++y) {
+            const unsigned char* src = slice.data() + static_cast<size_t>(fb_h - 1 - y) * fb_w * 4;
+            image.insert(image.end(), src, src + row_bytes);
+        }
+        first += bottoms.size();
     }
-    for (size_t i = 3; i < image.size(); i += 4) image[i] = 255;
-    const int ok = stbi_write_png(o.out.c_str(), page_w, height, 4, image.data(), page_w * 4);
+    image.insert(image.end(), static_cast<size_t>(row_bytes) * pad, 0);
+    for (size_t i = 0; i < image.size(); i += 4) {
+        if (image[i + 3] == 0) {  // the bottom padding
+            const Rgb bg = palette(o.dark).card;
+            image[i] = bg.r, image[i + 1] = bg.g, image[i + 2] = bg.b;
+        }
+        image[i + 3] = 255;
+    }
+    const int height = static_cast<int>(image.size() / row_bytes);
+    const int ok = stbi_write_png(o.out.c_str(), page_w, height, 4, image.data(), row_bytes);
 
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
