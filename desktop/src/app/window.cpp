@@ -10,6 +10,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <stb/stb_image.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -156,7 +158,17 @@ int run_window(const StartOptions& options, std::string& error) {
             e.type = wake_event;
             SDL_PushEvent(&e);
         });
+        // A result posted before the wake was set is drained by this one.
+        SDL_Event e{};
+        e.type = wake_event;
+        SDL_PushEvent(&e);
     }
+    // QZ_FRAME_LOG names a file that receives one line per presented frame
+    // (milliseconds since the start, and 1 while a computation runs): the
+    // window tests measure the frame gaps with it.
+    std::FILE* frame_log = nullptr;
+    if (const char* path = std::getenv("QZ_FRAME_LOG"); path && *path) frame_log = std::fopen(path, "w");
+    const auto started = std::chrono::steady_clock::now();
 
     bool quit = false;
     int frames_due = 3;  // the first frames lay the window out
@@ -190,10 +202,13 @@ int run_window(const StartOptions& options, std::string& error) {
         };
         SDL_Event ev;
         bool had_event = false;
+        const CapabilityPage* shown = capability_page(*state);
+        const bool busy = shown && shown->busy;
         if (frames_due == 0) {
             // Idle: sleep until something happens (a blinking text cursor
-            // wakes twice a second).
-            int got = io.WantTextInput ? SDL_WaitEventTimeout(&ev, 530) : SDL_WaitEvent(&ev);
+            // wakes twice a second; the busy spinner about 60 times).
+            const int timeout = busy ? 16 : io.WantTextInput ? 530 : -1;
+            int got = timeout < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeout);
             if (got) {
                 handle(ev);
                 had_event = true;
@@ -229,6 +244,13 @@ int run_window(const StartOptions& options, std::string& error) {
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         SDL_GL_SwapWindow(window);
+        if (frame_log) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            const CapabilityPage* page = capability_page(*state);
+            std::fprintf(frame_log, "%.1f %d\n", ms, page && page->busy ? 1 : 0);
+            std::fflush(frame_log);
+        }
         // The font texture now lives on the graphics side.
         if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
     }
