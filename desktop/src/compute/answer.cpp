@@ -2,6 +2,7 @@
 #include "compute/answer.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "core/engine.h"
 #include "core/explain.h"

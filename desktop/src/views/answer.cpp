@@ -2,6 +2,7 @@
 // assumptions, timing) and the explanation card.
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
 #include "views/layout.h"

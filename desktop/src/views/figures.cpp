@@ -2,6 +2,7 @@
 // title, its image scaled to the column and its caption.
 #include <imgui.h>
 
+#include "math/views.h"
 #include "views/layout.h"
 #include "views/page_views.h"
 #include "views/widgets.h"
@@ -28,7 +29,7 @@ void figure_view(const FigureView& f, const Palette& p) {
 
 void figures_section(const CapabilityPage& page, const Palette& p, float width) {
     if (!page.figures.empty()) {
-        text_in(Family::Bold, 11.5f, p.muted, "Figures for these inputs");
+        bold_label(p.muted, "Figures for these inputs");
         const int n = figure_columns(width);
         const float gap = 10.0f;
         const float col_w = (width - gap * static_cast<float>(n - 1)) / static_cast<float>(n);

@@ -2,6 +2,7 @@
 // three columns, each listing its capabilities as links.
 #include <imgui.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "data/catalogue.h"

@@ -4,8 +4,10 @@
 // drawing act after the whole page is drawn.
 #include <imgui.h>
 
+#include "compute/worker.h"
 #include "data/catalogue.h"
 #include "pages/pages.h"
+#include "math/views.h"
 #include "views/formula.h"
 #include "views/layout.h"
 #include "views/page_views.h"
@@ -42,7 +44,7 @@ void capability_header(const CapabilityPage& page, const Palette& p) {
     }
     if (!cap->conditions.empty()) {
         space(4.0f);
-        text_in(Family::Bold, 11.5f, p.muted, "Holds when");
+        bold_label(p.muted, "Holds when");
         for (size_t i = 0; i < cap->conditions.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             header_condition(*cap, i, p);

@@ -1,7 +1,7 @@
 // Boxes, texts, links and the spinner.
 #include "views/widgets.h"
 
-#include <imgui_internal.h>
+#include <algorithm>
 
 #include <cmath>
 #include <memory>
