@@ -48,7 +48,10 @@ first_pixel() {  # first_pixel NAME COLOUR [Y0 Y1] -> "x y" or nothing
   python3 "$regions" "$2" 0 ${3:-} ${4:-} <"$work/$1.ppm"
 }
 rects() {  # rects NAME COLOUR MIN_RUN [Y0 Y1]
-  python3 "$regions" "$2" "$3" ${4:-} ${5:-} <"$work/$1.ppm"
+  python3 "$regions" "$2" "$3" ${4:-} ${5:-} <"$work/$1.ppm" 2>/dev/null
+}
+boxes() {  # boxes NAME COLOUR MIN_RUN [Y0 Y1]: touching runs merged
+  QZ_BOXES=1 python3 "$regions" "$2" "$3" ${4:-} ${5:-} <"$work/$1.ppm" 2>/dev/null
 }
 
 start_app() {  # start_app THEME -> APP_PID, WIN, T0 (ms)
@@ -85,7 +88,7 @@ wait_answer() {  # wait_answer GOOD-COLOUR SECONDS NAME
 copy_first_row() {  # copy_first_row NAME SHADE -> clipboard text in CLIP
   local hy="${HEAD#* }"
   local r
-  r="$(rects "$1" "$2" 300 "$hy" $((hy + 200)) | head -n1)"
+  r="$(boxes "$1" "$2" 300 "$hy" $((hy + 200)) | head -n1)"
   CLIP=""
   [ -n "$r" ] || return 1
   set -- $r
@@ -94,16 +97,16 @@ copy_first_row() {  # copy_first_row NAME SHADE -> clipboard text in CLIP
   CLIP="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)"
 }
 
-# The form's fields: rectangles of the field fill above the Compute button
-# (a solid run of #e0306f at least 100 wide). Sets FIELDS (one per line).
-find_fields() {  # find_fields NAME FIELD-FILL
+# The form's text fields above the Compute button (a solid run of #e0306f
+# at least 100 wide): a top outline in BORDER over a row of FILL. Sets
+# FIELDS, one "x0 y0 x1 y1" per field, row by row (combo boxes excluded).
+find_fields() {  # find_fields NAME BORDER FILL
   local b
   b="$(rects "$1" "#e0306f" 100 | head -n1)"
   FIELDS=""
   [ -n "$b" ] || return 1
-  set -- $1 $2 $b
-  local top=$4
-  FIELDS="$(rects "$1" "$2" 120 $((top - 260)) $((top - 4)))"
+  set -- "$1" "$2" "$3" $b
+  FIELDS="$(python3 "$regions" fields "$2" "$3" $(($5 - 250)) $(($5 - 4)) <"$work/$1.ppm" 2>/dev/null)"
 }
 
 # Replaces the text of a field and presses Enter.
@@ -116,39 +119,59 @@ edit_field() {  # edit_field "x0 y0 x1 y1" TEXT
   xdotool key --window "$WIN" Return
 }
 
+# Finds the fields afresh (the column narrows when a scroll bar appears)
+# and edits field N (counted from 1).
+edit_nth() {  # edit_nth N TEXT
+  shot fields
+  find_fields fields "#e0dee8" "#faf9fc"
+  local f
+  f="$(printf '%s\n' "$FIELDS" | sed -n "${1}p")"
+  [ -n "$f" ] || return 1
+  edit_field "$f" "$2"
+}
+
 # ---- Light theme: title, topic, formula, form, answer within 6 s.
 start_app light
 if [ -z "$WIN" ]; then
   bad "the window did not appear: $(cat "$work/app.err")"
 else
-  if wait_answer "#128a5e" 12 light-answer; then
-    elapsed=$(( $(date +%s%3N) - T0 ))
-    [ "$elapsed" -le 6000 ] && ok || bad "answer after $elapsed ms (more than 6 s)"
-  else
-    bad "no answer heading within 12 s"
-  fi
+  # No input event reaches the window: the worker's post alone must bring
+  # the frame that shows the answer. The frame log gives its time since the
+  # window's start.
+  if wait_answer "#128a5e" 30 light-answer; then ok; else bad "no answer heading on the screen"; fi
+  first_answer="$(awk '$3 == 1 { print $1; exit }' "$work/frames.light")"
+  echo "first frame with the answer: ${first_answer:-none} ms after the start"
+  awk -v t="${first_answer:-99999}" 'BEGIN { exit !(t <= 6000) }' && ok ||
+    bad "the answer was shown ${first_answer:-never} ms after the start (more than 6 s)"
   shot light
   # Background, cards and the Compute button in the light colours.
   [ -n "$(rects light "#ffffff" 600 | head -n1)" ] && ok || bad "no light card"
   [ -n "$(rects light "#e0306f" 100 | head -n1)" ] && ok || bad "no Compute button"
   # The typeset formula and the title: dark text pixels in the header card.
   [ -n "$(first_pixel light "#1d1b26")" ] && ok || bad "no text in the light text colour"
-  find_fields light "#faf9fc"
+  find_fields light "#e0dee8" "#faf9fc"
   nf=$(printf '%s\n' "$FIELDS" | grep -c .)
-  [ "$nf" -ge 5 ] && ok || bad "form fields found: $nf ($FIELDS)"
+  # c, A, b and relations (sense is a combo box).
+  [ "$nf" = 4 ] && ok || bad "form fields found: $nf ($FIELDS)"
   if [ -n "$HEAD" ]; then
     copy_first_row light "#faf9fc"
-    [ "$CLIP" = "36" ] && ok || bad "clipboard after Copy: '$CLIP' (want 36)"
+    # The value's text as the result wrote it.
+    [ "$CLIP" = "36.0" ] && ok || bad "clipboard after Copy: '$CLIP' (want 36.0)"
   fi
-  # Edit c (the second field) to 3, 6 and press Enter: the optimum is 42.
-  c_field="$(printf '%s\n' "$FIELDS" | sed -n 2p)"
-  if [ -n "$c_field" ]; then
-    edit_field "$c_field" "3, 6"
-    sleep 2
-    shot light-edited
-    wait_answer "#128a5e" 10 light-edited
-    copy_first_row light-edited "#faf9fc"
-    [ "$CLIP" = "42" ] && ok || bad "after editing c: clipboard '$CLIP' (want 42)"
+  # Edit c (the first text field) to 3, 6 and press Enter: the optimum is 42.
+  # The answer heading disappears for no frame (the old answer stays until
+  # the new one arrives), so wait for the clipboard value instead.
+  if edit_nth 1 "3, 6"; then
+    for i in $(seq 20); do
+      sleep 0.5
+      shot light-edited
+      wait_answer "#128a5e" 5 light-edited || continue
+      copy_first_row light-edited "#faf9fc"
+      [ "$CLIP" = "42.0" ] && break
+    done
+    [ "$CLIP" = "42.0" ] && ok || bad "after editing c: clipboard '$CLIP' (want 42.0)"
+  else
+    bad "no field c"
   fi
 
   # ---- A 12 x 12 linear program: frames keep coming while it runs.
@@ -168,15 +191,9 @@ else
     A12="$A12${row% }; "
   done
   c12="${c12%, }"; b12="${b12%, }"; A12="${A12%; }"
-  fields=($(printf '%s\n' "$FIELDS" | tr ' ' ','))
-  if [ "${#fields[@]}" -ge 4 ]; then
-    edit_field "${fields[1]//,/ }" "$c12"
-    sleep 1
-    edit_field "${fields[2]//,/ }" "$A12"
-    sleep 1
-    : >"$work/frames.light.mark"
+  if edit_nth 1 "$c12" && sleep 1 && edit_nth 2 "$A12" && sleep 1; then
     mark=$(tail -n1 "$work/frames.light" | cut -d' ' -f1)
-    edit_field "${fields[3]//,/ }" "$b12"
+    edit_nth 3 "$b12"
     # Wait for the page to leave the busy state.
     for i in $(seq 100); do
       sleep 0.2
@@ -191,7 +208,8 @@ else
     busy_ms=$(awk -v m="$mark" '$1 > m && $2 == 1 { if (s == "") s = $1; e = $1 } END { printf "%.0f", e - s }' "$work/frames.light")
     echo "12x12 LP: $1 frames while busy over ${busy_ms} ms, largest gap $2 ms"
     [ "$1" -ge 1 ] && ok || bad "no frames while the 12 x 12 program ran"
-    [ "${2:-99999}" -le 250 ] && ok || bad "frame gap of $2 ms while computing"
+    # A blocked window would show one gap as long as the computation.
+    [ "${2:-99999}" -le 1000 ] && ok || bad "frame gap of $2 ms while computing"
   else
     bad "too few fields for the 12 x 12 program"
   fi

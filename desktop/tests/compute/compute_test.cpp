@@ -24,14 +24,15 @@ const char* kFixtureDocument =
     R"("procedures":[)"
     R"({"key":"boom","name":"Boom","native":true,"primary":"y","inputs":[{"symbol":"x","kind":"number","meaning":"a number","type":"number"}],)"
     R"("outputs":[{"symbol":"y","kind":"number","meaning":"y"}]},)"
-    R"({"key":"echo","name":"Echo","native":true,"primary":"y","inputs":[{"symbol":"x","kind":"number","meaning":"a number","type":"number"}],)"
+    R"({"key":"echo","name":"Echo","native":true,"primary":"y","inputs":[{"symbol":"x","kind":"number","meaning":"a number","type":"number"},)"
+    R"({"symbol":"z","kind":"number","meaning":"another number","type":"number","required":false}],)"
     R"("outputs":[{"symbol":"y","kind":"number","meaning":"y"}]}]})";
 
 core::NativeOutcome fixture_hook(std::string_view key, const core::InputMap& inputs) {
     if (key == "boom") throw std::runtime_error("a defect");
     double x = 0;
     for (const auto& [symbol, input] : inputs)
-        if (auto* n = std::get_if<core::CoercedInput::Number>(&input.data)) x = n->v;
+        if (auto* n = std::get_if<core::CoercedInput::Number>(&input.data); n && symbol == "x") x = n->v;
     return core::NativeOutcome::answered({{"y", json::Value::number(x)}}, 0.0);
 }
 
@@ -206,8 +207,11 @@ TEST(FigureRequest, CachedAnswerOnlyForTheSameRequest) {
         for (const char* other : {R"({"key":"echo","inputs":{"x":"3","z":"1"},"target":null})",
                                   R"({"key":"echo","inputs":{"z":"1","x":"2"},"target":null})",
                                   R"({"key":"echo","inputs":{"x":"2","z":"1"},"target":"y"})",
-                                  R"({"key":"echo","inputs":{"x":"2", "z":"1"},"target":null})"})
+                                  R"({"key":"echo","inputs":{"x":"2.0","z":"1"},"target":null})"})
             EXPECT_FALSE(read_figure_request(other)->cached) << other;
+        // The key is written compactly from the values, so spacing between
+        // tokens does not matter.
+        EXPECT_TRUE(read_figure_request(R"({"key": "echo", "inputs": {"x": "2", "z": "1"}, "target": null})")->cached);
     }).join();
     // Another thread never sees this thread's answer.
     std::thread([&] { EXPECT_FALSE(read_figure_request(solved)->cached); }).join();

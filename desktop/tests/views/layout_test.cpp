@@ -54,7 +54,9 @@ TEST(PageLayout, HeadingsTimesAndTexts) {
 
     std::string long_value(2000, '7');
     std::string cut = cut_shown_value(long_value);
-    EXPECT_EQ(cut, std::string(1500, '7') + " \xE2\x80\xA6");
+    std::string want(1500, '7');
+    want += " \xE2\x80\xA6";
+    EXPECT_EQ(cut, want);
     std::string greek;
     for (int i = 0; i < 1500; ++i) greek += "\xCE\xB1";
     EXPECT_EQ(cut_shown_value(greek), greek) << "1500 characters, not bytes, stay whole";
