@@ -22,6 +22,10 @@ namespace qz::figures {
 // with the work steps its solve used.
 using CachedAnswer = std::pair<core::SolveResult, uint64_t>;
 
+// " Your inputs: {name} = {value}, ...." naming the first 8 request inputs;
+// empty for a request without inputs.
+std::string figure_caption_suffix(const core::NamedInputs& request);
+
 // The figures of the answer to (key, request, target): at most 4, possibly
 // none. `ms` is the time of one solve (only when positive and finite),
 // `budget` the highest number of solves the build may start. Never fails.
