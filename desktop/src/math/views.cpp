@@ -2,12 +2,12 @@
 #include "math/views.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "math/fit.h"
 #include "math/layout.h"
 #include "math/markup.h"
 #include "math/paint.h"
@@ -48,30 +48,6 @@ void allocate_and_paint(const MathBox& box, float avail, float extra, float top_
     dl->PushClipRect(ImVec2(pos.x - 2, pos.y - 2), ImVec2(max.x + 2, max.y + 2), true);
     paint_formula(*dl, box.items, colour, pos.x, pos.y + top_pad + box.height);
     dl->PopClipRect();
-}
-
-// The formula's pieces: the top row split at its spaces of at least 0.99 em
-// (the spaces themselves are dropped); a root that is not a row is one piece.
-std::vector<json::Value> break_pieces(const json::Value& root) {
-    const std::string* kind = node_kind(root);
-    if (!kind || *kind != "g") return {root};
-    std::vector<json::Value> pieces;
-    json::Array current;
-    const json::Value& children = root.items()[1];
-    for (const json::Value& c : children.items()) {
-        const std::string* k = node_kind(c);
-        if (k && *k == "s" && !current.empty()) {
-            std::optional<double> em = c.items().size() > 1 ? c.items()[1].as_double() : std::nullopt;
-            if (em && *em >= 0.99) {
-                pieces.push_back(wrap_in_group(std::move(current)));
-                current.clear();
-                continue;
-            }
-        }
-        current.push_back(c);
-    }
-    if (!current.empty()) pieces.push_back(wrap_in_group(std::move(current)));
-    return pieces;
 }
 
 // The plain equation runs as one wrapped label: plain runs at 20,
@@ -144,42 +120,8 @@ void equation_view(const CapData& cap, const Palette& palette) {
         const float avail = std::max(ImGui::GetContentRegionAvail().x, 80.0f);
         const uint32_t colour = packed(palette.text);
         const LayoutContext ctx{&current_fonts(), colour, colour};
-        const MathStyle top{21.0f, 21.0f, true};
-        std::vector<json::Value> lines;
-        MathBox whole = layout_node(ctx, *cap.math, top);
-        if (whole.width <= avail) {
-            allocate_and_paint(whole, avail, 4.0f, 2.0f, colour);
-            return;
-        }
-        // Too wide: break at the wide spaces and pack the pieces greedily,
-        // joined by one em.
-        json::Array line;
-        float line_w = 0;
-        for (json::Value& piece : break_pieces(*cap.math)) {
-            const float w = layout_node(ctx, piece, top).width;
-            if (line.empty()) {
-                line.push_back(std::move(piece));
-                line_w = w;
-            } else if (21.0f + line_w + w <= avail) {
-                line.push_back(json::Value::array({json::Value::string("s"), json::Value::number(1.0)}));
-                line.push_back(std::move(piece));
-                line_w += 21.0f + w;
-            } else {
-                lines.push_back(wrap_in_group(std::move(line)));
-                line = {};
-                line.push_back(std::move(piece));
-                line_w = w;
-            }
-        }
-        if (!line.empty()) lines.push_back(wrap_in_group(std::move(line)));
-        for (const json::Value& l : lines) {
-            MathBox box = layout_node(ctx, l, top);
-            if (box.width > avail) {
-                const float c = std::max(avail / box.width, 0.7f) * 21.0f;
-                box = layout_node(ctx, l, MathStyle{c, c, true});
-            }
+        for (const MathBox& box : equation_boxes(ctx, *cap.math, avail))
             allocate_and_paint(box, avail, 4.0f, 2.0f, colour);
-        }
         return;
     }
     equation_runs(cap.eq, palette.text);
@@ -195,12 +137,7 @@ void formula_view(Rgb formula, Rgb bullet, const json::Value* markup, std::strin
     const float avail = std::max(ImGui::GetContentRegionAvail().x, 80.0f);
     const uint32_t colour = packed(formula);
     const LayoutContext ctx{&current_fonts(), colour, colour};
-    MathBox box = layout_node(ctx, *markup, MathStyle{15.5f, 15.5f, false});
-    if (box.width > avail) {
-        const float c = std::max(15.5f * avail / box.width, 11.625f);
-        box = layout_node(ctx, *markup, MathStyle{c, c, false});
-    }
-    allocate_and_paint(box, avail, 2.0f, 1.0f, colour);
+    allocate_and_paint(condition_box(ctx, *markup, avail), avail, 2.0f, 1.0f, colour);
 }
 
 json::Expected<FormulaMeasure> measure_formula(const MathFonts& fonts, const json::Value& node, float size) {
