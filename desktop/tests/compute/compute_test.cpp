@@ -1,6 +1,7 @@
 // The compute step, the figure step's request rules and the compute workers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -24,15 +25,28 @@ const char* kFixtureDocument =
     R"("procedures":[)"
     R"({"key":"boom","name":"Boom","native":true,"primary":"y","inputs":[{"symbol":"x","kind":"number","meaning":"a number","type":"number"}],)"
     R"("outputs":[{"symbol":"y","kind":"number","meaning":"y"}]},)"
+    R"({"key":"flaky","name":"Flaky","native":true,"primary":"y","inputs":[{"symbol":"x","kind":"number","meaning":"a number","type":"number"}],)"
+    R"("outputs":[{"symbol":"y","kind":"number","meaning":"y"}]},)"
     R"({"key":"echo","name":"Echo","native":true,"primary":"y","inputs":[{"symbol":"x","kind":"number","meaning":"a number","type":"number"},)"
     R"({"symbol":"z","kind":"number","meaning":"another number","type":"number","required":false}],)"
     R"("outputs":[{"symbol":"y","kind":"number","meaning":"y"}]}]})";
 
+// Calls of "flaky": it answers for x = 2 only and throws for any other x,
+// so the figure builder's first re-solve meets the defect.
+std::atomic<int> g_flaky_calls{0};
+
 core::NativeOutcome fixture_hook(std::string_view key, const core::InputMap& inputs) {
     if (key == "boom") throw std::runtime_error("a defect");
+    if (key == "flaky") {
+        ++g_flaky_calls;
+        for (const auto& [symbol, input] : inputs)
+            if (auto* n = std::get_if<core::CoercedInput::Number>(&input.data); n && n->v != 2.0)
+                throw std::runtime_error("a defect in a figure's solve");
+    }
     double x = 0;
     for (const auto& [symbol, input] : inputs)
         if (auto* n = std::get_if<core::CoercedInput::Number>(&input.data); n && symbol == "x") x = n->v;
+    (void)key;
     return core::NativeOutcome::answered({{"y", json::Value::number(x)}}, 0.0);
 }
 
@@ -259,6 +273,23 @@ TEST(ComputeWorker, ADefectGivesTheStoppedAnswer) {
     EXPECT_TRUE(page->answer->rows.empty());
     EXPECT_EQ(page->answer_text, "");
     EXPECT_TRUE(page->figures.empty());
+}
+
+TEST(ComputeWorker, ADefectInTheFigureStepKeepsTheCheckedAnswer) {
+    AppState s;
+    s.spawn = run_inline;
+    CapabilityPage* page = open_fixture_page(s, "flaky", "2");
+    g_flaky_calls = 0;
+    ASSERT_TRUE(start_compute(s));
+    EXPECT_EQ(drain_results(s, no_textures), 1u);
+    ASSERT_GT(g_flaky_calls.load(), 1) << "the figure step solved again and met the defect";
+    ASSERT_TRUE(page->answer);
+    EXPECT_EQ(page->answer->outcome, "SOLVED");
+    ASSERT_EQ(page->answer->rows.size(), 1u);
+    EXPECT_EQ(page->answer->rows[0].symbol, "y");
+    EXPECT_EQ(page->answer_text, R"({"key":"flaky","inputs":{"x":"2"},"target":null})");
+    EXPECT_TRUE(page->figures.empty());
+    EXPECT_FALSE(page->busy);
 }
 
 TEST(ComputeWorker, OfTwoQuickRequestsOnlyTheSecondIsApplied) {
