@@ -58,7 +58,7 @@ start_app() {  # start_app DISPLAY ARGS...
   # Wait for the first frames (a busy machine may take a few seconds).
   for i in $(seq 150); do
     DISPLAY=":$disp" import -window "$WIN" "$work/first.png" 2>/dev/null &&
-      [ "$(pixel "$work/first.png" 900 600)" != "#000000" ] && break
+      [ "$(pixel "$work/first.png" 340 600)" != "#000000" ] && break
     sleep 0.1
   done
   sleep 0.5
@@ -96,7 +96,7 @@ else
   grep -q ' 1320x860' <<<"$geo" && ok || bad "geometry: $geo"
 
   import -window "$WIN" "$work/dark.png"
-  [ "$(pixel "$work/dark.png" 900 600)" = "#121117" ] && ok || bad "central area (dark): $(pixel "$work/dark.png" 900 600)"
+  [ "$(pixel "$work/dark.png" 340 600)" = "#121117" ] && ok || bad "central area (dark): $(pixel "$work/dark.png" 340 600)"
   [ "$(pixel "$work/dark.png" 100 700)" = "#17161d" ] && ok || bad "side panel (dark): $(pixel "$work/dark.png" 100 700)"
   [ "$(pixel "$work/dark.png" 1110 5)" = "#17161d" ] && ok || bad "top bar (dark): $(pixel "$work/dark.png" 1110 5)"
 
@@ -111,18 +111,20 @@ else
   [ "$rss" -lt 153600 ] && ok || bad "RSS ${rss} kB"
 
   # About: the button at the right end of the top bar opens the window,
-  # centred over the central area.
+  # centred over the central area. Home's topic cards leave the gap between
+  # their two columns (x 818) in the background colour.
   xdotool mousemove --window "$WIN" 1277 21 click 1
   sleep 1
   import -window "$WIN" "$work/about.png"
-  [ "$(pixel "$work/about.png" 660 470)" = "#1d1c25" ] && ok || bad "About window not shown: $(pixel "$work/about.png" 660 470)"
-  [ "$(pixel "$work/about.png" 900 700)" = "#121117" ] && ok || bad "About window too large"
+  [ "$(pixel "$work/dark.png" 818 500)" = "#121117" ] && ok || bad "gap between the topic columns: $(pixel "$work/dark.png" 818 500)"
+  [ "$(pixel "$work/about.png" 818 500)" = "#1d1c25" ] && ok || bad "About window not shown: $(pixel "$work/about.png" 818 500)"
+  [ "$(pixel "$work/about.png" 818 720)" = "#121117" ] && ok || bad "About window too large"
 
   # The theme button ("☀ Light" left of About) switches to the light colours.
   xdotool mousemove --window "$WIN" 1207 21 click 1
   sleep 1
   import -window "$WIN" "$work/switched.png"
-  [ "$(pixel "$work/switched.png" 900 700)" = "#f5f4f8" ] && ok || bad "theme switch: $(pixel "$work/switched.png" 900 700)"
+  [ "$(pixel "$work/switched.png" 340 700)" = "#f5f4f8" ] && ok || bad "theme switch: $(pixel "$work/switched.png" 340 700)"
   [ "$(pixel "$work/switched.png" 100 700)" = "#eeecf3" ] && ok || bad "theme switch side: $(pixel "$work/switched.png" 100 700)"
 
   stop_app; status=$?
@@ -136,7 +138,7 @@ for case in "light #f5f4f8 #eeecf3" "Light #121117 #17161d"; do
   start_app "$D" --theme "$1"
   if [ -z "$WIN" ]; then bad "--theme $1: no window"; continue; fi
   import -window "$WIN" "$work/theme.png"
-  [ "$(pixel "$work/theme.png" 900 600)" = "$2" ] && ok || bad "--theme $1 central: $(pixel "$work/theme.png" 900 600)"
+  [ "$(pixel "$work/theme.png" 340 600)" = "$2" ] && ok || bad "--theme $1 central: $(pixel "$work/theme.png" 340 600)"
   [ "$(pixel "$work/theme.png" 100 700)" = "$3" ] && ok || bad "--theme $1 side: $(pixel "$work/theme.png" 100 700)"
   stop_app
 done

@@ -7,6 +7,7 @@
 #include "app/theme.h"
 #include "app/threads.h"
 #include "model.h"
+#include "pages/pages.h"
 #include "views/views.h"
 
 namespace qz::desktop {
@@ -31,8 +32,9 @@ void open_first_page(AppState& s, const StartOptions& o) {
     if (model != kModelId) return;
     if (cap.empty()) {
         show_page(s, ModelPage{model});
+        return;
     }
-    // A capability part opens that capability's page once pages are built.
+    open_capability_page(s, model, cap, true);
 }
 
 void warm_up() { (void)opt::model_pack(); }

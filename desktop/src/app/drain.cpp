@@ -36,13 +36,4 @@ void handle_window_keys(AppState& s, const FrameKeys& keys, bool any_focus) {
     }
 }
 
-bool start_compute(AppState& s) {
-    CapabilityPage* page = capability_page(s);
-    if (!page) return false;
-    ++s.generation;
-    page->busy = true;
-    // The compute worker is started here once the compute step is built.
-    return true;
-}
-
 }  // namespace qz::desktop

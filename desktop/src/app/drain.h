@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "compute/worker.h"
 
 namespace qz::desktop {
 
@@ -31,10 +32,5 @@ struct FrameKeys {
 // Ctrl+K sets `focus_search`; Ctrl+Enter computes; otherwise Enter computes
 // when no widget has the keyboard focus and a capability page is shown.
 void handle_window_keys(AppState& s, const FrameKeys& keys, bool any_focus);
-
-// Starts the computation of the shown capability page: nothing unless one is
-// shown; otherwise the generation grows by one and the page is busy until the
-// answer of this request arrives. Returns whether a request was made.
-bool start_compute(AppState& s);
 
 }  // namespace qz::desktop

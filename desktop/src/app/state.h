@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "app/channel.h"
+#include "data/descriptor.h"
+#include "model.h"
 
 namespace qz::desktop {
 
@@ -84,6 +87,10 @@ struct CapabilityPage {
     std::optional<AnswerView> answer;
     std::string answer_text;
     std::string model_id;
+    // The built-in model (shared, read-only) and the capability's entry in
+    // its descriptor, when it has one; both live for the whole run.
+    const opt::ModelEntry* model = &opt::kModelEntry;
+    const CapData* descriptor = nullptr;
     bool figures_dark = true;
     bool busy = false;
 };
@@ -144,6 +151,9 @@ struct AppState {
     bool focus_search = false;   // one-shot
     bool about_open = false;
     bool scroll_to_top = false;  // one-shot
+    // Starts a detached worker; false when no thread could be started. Empty
+    // means a real thread with a 64 MiB stack (tests put their own here).
+    std::function<bool(std::function<void()>)> spawn;
 };
 
 // The shown capability page, or none.

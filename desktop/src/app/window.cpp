@@ -10,11 +10,15 @@
 #include <backends/imgui_impl_sdl.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "app/create.h"
 #include "app/fonts.h"
@@ -68,6 +72,7 @@ std::vector<FigureView> upload_figure_textures(std::vector<RenderedFigure> figur
 }  // namespace
 
 int run_window(const StartOptions& options, std::string& error) {
+    const auto started = std::chrono::steady_clock::now();
     // The fonts take a while to bake; that work needs no window, so it runs
     // while the window system and the drawing context start.
     auto atlas = std::make_unique<ImFontAtlas>();
@@ -156,7 +161,17 @@ int run_window(const StartOptions& options, std::string& error) {
             e.type = wake_event;
             SDL_PushEvent(&e);
         });
+        // A result posted before the wake was set is drained by this one.
+        SDL_Event e{};
+        e.type = wake_event;
+        SDL_PushEvent(&e);
     }
+    // QZ_FRAME_LOG names a file that receives one line per presented frame:
+    // milliseconds since the window's start, 1 while a computation runs (else
+    // 0), and 1 once the page shows an answer (else 0). The window tests
+    // measure the frame gaps and the time to the first answer with it.
+    std::FILE* frame_log = nullptr;
+    if (const char* path = std::getenv("QZ_FRAME_LOG"); path && *path) frame_log = std::fopen(path, "w");
 
     bool quit = false;
     int frames_due = 3;  // the first frames lay the window out
@@ -187,21 +202,43 @@ int run_window(const StartOptions& options, std::string& error) {
                 default: break;
             }
             ImGui_ImplSDL2_ProcessEvent(&ev);
+            // The modifiers as they were when this key event happened (the
+            // library's current state may already include later releases).
+            if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) {
+                const Uint16 mod = ev.key.keysym.mod;
+                io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+                io.KeyShift = (mod & KMOD_SHIFT) != 0;
+                io.KeyAlt = (mod & KMOD_ALT) != 0;
+                io.KeySuper = (mod & KMOD_GUI) != 0;
+            }
         };
         SDL_Event ev;
         bool had_event = false;
+        bool key_pressed = false;
+        const CapabilityPage* shown = capability_page(*state);
+        const bool busy = shown && shown->busy;
         if (frames_due == 0) {
             // Idle: sleep until something happens (a blinking text cursor
-            // wakes twice a second).
-            int got = io.WantTextInput ? SDL_WaitEventTimeout(&ev, 530) : SDL_WaitEvent(&ev);
+            // wakes twice a second; the busy spinner about 60 times).
+            const int timeout = busy ? 16 : io.WantTextInput ? 530 : -1;
+            int got = timeout < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeout);
             if (got) {
+                if (ev.type == SDL_KEYDOWN) key_pressed = true;
                 handle(ev);
                 had_event = true;
             } else {
                 frames_due = 1;
             }
         }
-        while (SDL_PollEvent(&ev)) {
+        // The toolkit reads keys (and modifiers) as held or not once per
+        // frame, so a press whose key or modifier is released in the same
+        // batch would be lost: after a press, every release waits for the
+        // next frame.
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(&ev, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (ev.type == SDL_KEYUP && key_pressed) break;
+            if (!SDL_PollEvent(&ev)) break;
+            if (ev.type == SDL_KEYDOWN) key_pressed = true;
             handle(ev);
             had_event = true;
         }
@@ -229,6 +266,13 @@ int run_window(const StartOptions& options, std::string& error) {
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         SDL_GL_SwapWindow(window);
+        if (frame_log) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            const CapabilityPage* page = capability_page(*state);
+            std::fprintf(frame_log, "%.1f %d %d\n", ms, page && page->busy ? 1 : 0, page && page->answer ? 1 : 0);
+            std::fflush(frame_log);
+        }
         // The font texture now lives on the graphics side.
         if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
     }

@@ -8,6 +8,8 @@
 
 #include "app/fonts.h"
 #include "data/catalogue.h"
+#include "pages/pages.h"
+#include "views/page_views.h"
 #include "views/views.h"
 
 namespace qz::desktop {
@@ -15,26 +17,6 @@ namespace qz::desktop {
 namespace {
 
 ImVec4 col(Rgb c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f); }
-
-void home_view(const std::string& model_id, const Palette& p, float width) {
-    const IndexModel* m = find_model(load_index(), model_id);
-    if (!m) {
-        ImGui::TextUnformatted("This model is not in the catalogue.");
-        return;
-    }
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
-    push_font(Family::Bold, 26.0f);
-    ImGui::TextColored(col(p.accent), "%s", m->display.c_str());
-    pop_font();
-    push_font(Family::Bold, 11.5f);
-    ImGui::TextColored(col(p.muted), "%s", m->field.c_str());
-    pop_font();
-    ImGui::TextUnformatted(m->summary.c_str());
-    size_t caps = 0;
-    for (const IndexTopic& t : m->topics) caps += t.caps.size();
-    ImGui::TextColored(col(p.muted), "%zu capabilities in %zu topics", caps, m->topics.size());
-    ImGui::PopTextWrapPos();
-}
 
 }  // namespace
 
@@ -51,15 +33,21 @@ void search_panel(AppState& s, const Palette& p) {
     const IndexModel* m = find_model(load_index(), "optimization");
     if (!m) return;
     push_font(Family::Prose, 13.5f);
+    std::optional<std::string> chosen;
     for (const IndexTopic& t : m->topics) {
         ImGui::PushStyleColor(ImGuiCol_Text, col(p.muted));
         bool open = ImGui::TreeNodeEx(t.name.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth);
         ImGui::PopStyleColor();
         if (!open) continue;
-        for (const auto& c : t.caps) ImGui::BulletText("%s", c[1].c_str());
+        for (const auto& c : t.caps) {
+            ImGui::Bullet();
+            ImGui::SameLine();
+            if (ImGui::Selectable((c[1] + "##" + c[0]).c_str(), false)) chosen = c[0];
+        }
         ImGui::TreePop();
     }
     pop_font();
+    if (chosen) open_capability_page(s, "optimization", *chosen, true);
 }
 
 void central_scroll(AppState& s, const Palette& p) {
@@ -74,19 +62,9 @@ void central_scroll(AppState& s, const Palette& p) {
     margin = std::round(margin * 32.0f) / 32.0f;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + margin);
     ImGui::BeginGroup();
-    if (s.no_reading) {
-        ImGui::TextUnformatted(s.no_reading->message.c_str());
-    }
-    if (std::holds_alternative<HomePage>(s.page)) {
-        home_view("optimization", p, w);
-    } else if (auto* mp = std::get_if<ModelPage>(&s.page)) {
-        home_view(mp->model_id, p, w);
-    } else if (CapabilityPage* page = capability_page(s)) {
-        push_font(Family::Bold, 22.0f);
-        ImGui::TextUnformatted(page->title.c_str());
-        pop_font();
-        if (page->busy) ImGui::TextColored(col(p.muted), "Computing\xE2\x80\xA6");
-    }
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
+    capability_page_view(s, p, w);
+    ImGui::PopTextWrapPos();
     ImGui::EndGroup();
     ImGui::EndChild();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "compute/worker.h"
 #include "views/views.h"
 
 namespace qz::desktop {
@@ -30,8 +31,8 @@ void theme_and_about_buttons(AppState& s) {
     if (ImGui::Button(theme_label)) {
         s.dark = !s.dark;
         apply_theme(s.dark);
-        // Figures drawn for the other theme are re-rendered by the figure
-        // step's worker once figures exist on pages.
+        // Figures drawn for the other theme are drawn again on a worker.
+        start_rerender(s);
     }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Switch theme");
     ImGui::SameLine();

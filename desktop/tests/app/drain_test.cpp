@@ -28,7 +28,11 @@ AnswerMessage answer(uint64_t gen, const std::string& outcome, int figures = 0, 
     return m;
 }
 
+// Compute requests here start no worker: the tests post the answers.
+bool no_worker(std::function<void()>) { return true; }
+
 void open_page(AppState& s, const std::string& key) {
+    s.spawn = no_worker;
     auto page = std::make_unique<CapabilityPage>();
     page->key = key;
     page->title = key;

@@ -1,0 +1,71 @@
+// Rasterising the figures' SVG documents into straight-alpha RGBA pixels for
+// the window (and for qz-probe render). The documents come from the figure
+// builder in one frame of 520 x 340 user units with one style sheet; before
+// rendering, every number of the geometric attributes is bounded, long
+// straight-line paths are clipped to a box around the frame, and in the dark
+// theme three grey text and line colours are swapped for lighter ones.
+//
+// Text is drawn with the built-in DejaVu Sans, Sans Bold and Sans Mono faces
+// only, through a private font setup: the system's fonts and its font
+// configuration never take part. render_figure may be called from several
+// threads at once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _FcConfig FcConfig;
+
+namespace qz::raster {
+
+// An image of width x height pixels, rows top to bottom, each pixel red,
+// green, blue, alpha with colours not premultiplied; pixels.size() is always
+// width * height * 4.
+struct RasterImage {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+inline constexpr double kNumberBound = 100000.0;
+inline constexpr double kClipThreshold = 3000.0;
+inline constexpr double kClipLeft = -4000.0, kClipRight = 4520.0, kClipTop = -4000.0, kClipBottom = 4340.0;
+inline constexpr uint32_t kMaxImageSide = 4096;
+
+// The document rasterised at `scale` (a 520 x 340 document at 2.0 gives
+// 1040 x 680 pixels; each side is clamped to 1..4096). None for an empty
+// text, for XML that does not parse and for a document the renderer rejects.
+std::optional<RasterImage> render_figure(std::string_view svg, bool dark, float scale);
+
+// The document text as render_figure hands it to the renderer: numeric
+// attributes ("d", "x", "y", "r", "cx", "cy", "x1", "y1", "x2", "y2", "rx",
+// "ry", "width", "height", "points") preceded by a space are rewritten: "d"
+// by the path rule (clipping of M/L paths beyond +-3000), the others by
+// sanitise_svg_numbers; in the dark theme #85828f, #7f7c8a and #8a8794
+// (lower case, anywhere) become #b4b1bf, #b9b6c4 and #a19eac.
+std::string prepare_svg(std::string_view svg, bool dark);
+
+// The value with every number token bounded by clamp_svg_number.
+std::string sanitise_svg_numbers(std::string_view value);
+// Appends the token unchanged when it does not read as a number or lies
+// within +-100000; "0" for an infinite value; else +-100000.
+void clamp_svg_number(std::string_view token, std::string& out);
+// Fixed notation with two decimals, trailing zeros and point removed: 2.5,
+// 3, 0 for 0.004, "-0" for -0.004; "0" when nothing (or a lone "-") is left.
+std::string trim_number(double v);
+// A path's "d" value: kept byte for byte when it is a clippable M/L path
+// within +-3000 (or has no number), clipped to the box when it is a clippable
+// path beyond it ("M0,0" when nothing is visible), else bounded by
+// sanitise_svg_numbers.
+std::string rewrite_path(std::string_view d);
+
+// The renderer's shared font setup, built on first use (concurrent first
+// callers wait): DejaVu Sans, Sans Bold and Sans Mono from the built-in
+// files and nothing else; serif and sans-serif resolve to DejaVu Sans,
+// monospace to DejaVu Sans Mono, any other family falls back to DejaVu Sans.
+FcConfig* figure_render_options();
+
+}  // namespace qz::raster

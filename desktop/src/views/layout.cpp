@@ -1,0 +1,79 @@
+// Toolkit-free numbers and texts of the page views.
+#include "views/layout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace qz::desktop {
+
+namespace {
+int columns_by(float width, float per, int most) {
+    const float q = std::floor(width / per);
+    if (!(q >= 1.0f)) return 1;
+    return q >= static_cast<float>(most) ? most : static_cast<int>(q);
+}
+
+std::string fixed(double v, int digits) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
+}
+}  // namespace
+
+int form_columns(float width) { return columns_by(width, 330.0f, 3); }
+int home_columns(float width) { return columns_by(width, 360.0f, 3); }
+int figure_columns(float width) { return width >= 900.0f ? 2 : 1; }
+
+DisplaySize figure_display_size(float available, int w, int h) {
+    if (w <= 0 || h <= 0) return {0, 0};
+    const float width = std::min(available, 0.5f * static_cast<float>(w) * 1.6f);
+    return {width, width * static_cast<float>(h) / static_cast<float>(w)};
+}
+
+const char* outcome_heading_text(std::string_view outcome) {
+    if (outcome == "SOLVED") return "Answer";
+    if (outcome == "AMBIGUOUS") return "More than one reading";
+    if (outcome == "NO_SOLUTION") return "No admissible answer";
+    if (outcome == "OUT_OF_SCOPE") return "Outside this model";
+    if (outcome == "MISSING_INPUT") return "A value is missing";
+    if (outcome == "INVALID_INPUT") return "An input cannot be used";
+    if (outcome == "UNRECOGNIZED_FORMAT") return "Not understood";
+    return "Not computed";
+}
+
+std::string elapsed_text(double ms) {
+    const int digits = ms < 1.0 ? 2 : ms < 100.0 ? 1 : 0;
+    return "Computed in " + fixed(ms, digits) + " ms on this computer.";
+}
+
+std::string cut_shown_value(std::string_view text) {
+    size_t chars = 0, i = 0;
+    for (; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (chars == 1500) break;
+            ++chars;
+        }
+    }
+    if (i >= text.size()) return std::string(text);
+    return std::string(text.substr(0, i)) + " \xE2\x80\xA6";
+}
+
+std::string clipboard_text(const AnswerRow& row) {
+    return row.unit.empty() ? row.full : row.full + " " + row.unit;
+}
+
+std::string model_count_line(size_t capabilities, size_t topics, std::string_view version) {
+    return std::to_string(capabilities) + " capabilities in " + std::to_string(topics) +
+           " topics \xC2\xB7 version " + std::string(version);
+}
+
+void reset_form(CapabilityForm& form) {
+    for (InputField& f : form.inputs) {
+        f.value = f.example_value;
+        f.value_unit = f.example_unit;
+    }
+    form.target = form.example_target;
+}
+
+}  // namespace qz::desktop

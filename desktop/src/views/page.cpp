@@ -1,0 +1,137 @@
+// The capability page: the no-reading card above every page, Home and the
+// model page through the overview, and for a capability its header, form,
+// answer, explanation and figures, each a card; requests raised while
+// drawing act after the whole page is drawn.
+#include <imgui.h>
+
+#include "compute/worker.h"
+#include "data/catalogue.h"
+#include "pages/pages.h"
+#include "math/views.h"
+#include "views/formula.h"
+#include "views/layout.h"
+#include "views/page_views.h"
+#include "views/widgets.h"
+
+namespace qz::desktop {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const char* ws = " \t\r\n\f\v";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+void capability_header(const CapabilityPage& page, const Palette& p) {
+    const IndexModel* m = find_model(load_index(), page.model_id);
+    const std::string model_name = m ? m->display : page.model_id;
+    text_in(Family::Bold, 11.5f, p.muted, model_name + " \xC2\xB7 " + page.topic);
+    text_in_default(Family::Bold, 24.0f, page.title);
+    const CapData* cap = page.descriptor;
+    if (!cap) return;
+    if (!cap->eq.empty() || cap->math) {
+        space(4.0f);
+        begin_box(box_inner_width(), 14.0f, 10.0f);
+        header_equation(*cap, p);
+        end_box(p.shade, true, p.border, 8.0f);
+    }
+    if (!cap->purpose.empty()) {
+        space(4.0f);
+        ImGui::TextWrapped("%s", cap->purpose.c_str());
+    }
+    if (!cap->conditions.empty()) {
+        space(4.0f);
+        bold_label(p.muted, "Holds when");
+        for (size_t i = 0; i < cap->conditions.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            header_condition(*cap, i, p);
+            ImGui::PopID();
+        }
+    }
+}
+
+}  // namespace
+
+void no_reading_view(const NoReading& nr, const std::string& question_text, const Palette& p,
+                     std::optional<ModelSearchHit>& chosen) {
+    text_in_default(Family::Bold, 14.5f, "Not read");
+    text_in(Family::Prose, 14.5f, p.muted, "Your question: " + trimmed(question_text));
+    text_in(Family::Prose, 14.5f, p.bad, nr.message);
+    if (nr.closest.empty()) return;
+    text_in(Family::Prose, 12.0f, p.muted, "Closest capabilities:", false);
+    const float right = ImGui::GetCursorScreenPos().x + box_inner_width();
+    for (size_t i = 0; i < nr.closest.size(); ++i) {
+        const ModelSearchHit& h = nr.closest[i];
+        const std::string text = h.name + " (" + h.model_display + ")";
+        push_font(Family::Prose, 12.0f);
+        const float w = ImGui::CalcTextSize(text.c_str()).x;
+        pop_font();
+        ImGui::SameLine();
+        if (ImGui::GetCursorScreenPos().x + w > right) ImGui::NewLine();
+        if (link(text, (h.model_id + "/" + h.key).c_str(), 12.0f)) chosen = h;
+    }
+}
+
+void capability_page_view(AppState& s, const Palette& p, float width) {
+    if (s.no_reading) {
+        std::optional<ModelSearchHit> chosen;
+        const NoReading nr = *s.no_reading;
+        begin_card(width);
+        no_reading_view(nr, s.question_text, p, chosen);
+        end_card(p);
+        space(10.0f);
+        if (chosen) {
+            s.no_reading.reset();
+            open_capability_page(s, chosen->model_id, chosen->key, true);
+        }
+    }
+    if (std::holds_alternative<HomePage>(s.page)) {
+        home_view(s, p, "optimization", width);
+        space(24.0f);
+        return;
+    }
+    if (auto* mp = std::get_if<ModelPage>(&s.page)) {
+        const std::string id = mp->model_id;
+        home_view(s, p, id, width);
+        space(24.0f);
+        return;
+    }
+    CapabilityPage* page = capability_page(s);
+    if (!page) return;
+    std::optional<std::string> focus_request = std::move(s.focus_input);
+    s.focus_input.reset();
+
+    begin_card(width);
+    capability_header(*page, p);
+    end_card(p);
+    space(10.0f);
+
+    FormRequests requests;
+    begin_card(width);
+    form_view(*page, p, focus_request, requests);
+    end_card(p);
+    space(10.0f);
+
+    if (page->answer) {
+        begin_card(width);
+        outcome_heading(*page->answer, p);
+        end_card(p);
+        space(10.0f);
+        if (page->answer->explanation && page->answer->solved) {
+            begin_card(width);
+            explanation_view(*page->answer->explanation);
+            end_card(p);
+            space(10.0f);
+        }
+    }
+    figures_section(*page, p, width);
+
+    if (requests.reset) reset_form(page->form);
+    if (requests.compute || requests.reset) start_compute(s);
+    space(24.0f);
+}
+
+}  // namespace qz::desktop

@@ -1,0 +1,42 @@
+// Small drawing helpers shared by the page views: cards and inset frames
+// (a filled, outlined, rounded box around content of a given width), text in
+// a family, size and colour, wrapping text, links and the busy spinner.
+#pragma once
+
+#include <imgui.h>
+
+#include <string_view>
+
+#include "app/fonts.h"
+#include "app/theme.h"
+
+namespace qz::desktop {
+
+ImVec4 to_vec4(Rgb c);
+ImU32 to_u32(Rgb c);
+
+// Starts a box `width` wide at the cursor; its content is laid out inside
+// the margins (left/right `mx`, top/bottom `my`) and wraps at the inner
+// width. end_box draws the fill and outline behind the content and moves the
+// cursor below the box.
+void begin_box(float width, float mx, float my);
+void end_box(Rgb fill, bool outline, Rgb border, float radius);
+// The inner width of the innermost open box.
+float box_inner_width();
+
+// A card: fill `card`, 1-pixel outline `border`, radius 10, margin 16.
+inline void begin_card(float width) { begin_box(width, 16.0f, 16.0f); }
+void end_card(const Palette& p);
+
+// One text in a family, size and colour; `wrap` wraps it at the right edge
+// of the innermost box (or the given width from the cursor).
+void text_in(Family family, float size, Rgb colour, std::string_view text, bool wrap = true);
+void text_in_default(Family family, float size, std::string_view text, bool wrap = true);
+// Vertical space of `h` pixels.
+void space(float h);
+// A text link in the toolkit's link colour; true when clicked.
+bool link(std::string_view text, const char* id, float size);
+// A spinner as tall as a framed widget.
+void spinner(Rgb colour);
+
+}  // namespace qz::desktop

@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# Drives a capability page in the real window under a private X server:
+# "--open" computes the worked example with no input event, a form edit with
+# Enter computes again, the copy button fills the clipboard, and the window
+# keeps presenting frames while a long computation runs. Screenshots are kept
+# in $QZ_SHOTS when that names a folder. Skipped (77) without Xvfb.
+# usage: page_window_test.sh PROGRAM
+set -u
+exe="$(realpath "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+regions="$here/tools/find_regions.py"
+fail=0; passed=0
+work="$(mktemp -d /tmp/qz-page-window.XXXXXX)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool xclip import convert python3; do
+  if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; fi
+done
+
+ok() { passed=$((passed + 1)); }
+bad() { echo "FAIL: $*"; fail=1; }
+
+start_x() {
+  local file="$work/displayfd"
+  XNUM=""
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$file" </dev/null >/dev/null 2>"$work/xvfb.log" &
+  pids+=($!)
+  local i
+  for i in $(seq 50); do
+    if [ -s "$file" ]; then XNUM="$(head -n1 "$file")"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+start_x || { echo "SKIP: Xvfb could not start: $(cat "$work/xvfb.log")"; exit 77; }
+export DISPLAY=":$XNUM"
+
+shot() {  # shot NAME -> $work/NAME.png and $work/NAME.ppm
+  import -window "$WIN" "$work/$1.png" 2>/dev/null && convert "$work/$1.png" "$work/$1.ppm" 2>/dev/null
+  if [ -n "${QZ_SHOTS:-}" ]; then cp "$work/$1.png" "$QZ_SHOTS/$1.png"; fi
+}
+first_pixel() {  # first_pixel NAME COLOUR [Y0 Y1] -> "x y" or nothing
+  python3 "$regions" "$2" 0 ${3:-} ${4:-} <"$work/$1.ppm"
+}
+rects() {  # rects NAME COLOUR MIN_RUN [Y0 Y1]
+  python3 "$regions" "$2" "$3" ${4:-} ${5:-} <"$work/$1.ppm" 2>/dev/null
+}
+boxes() {  # boxes NAME COLOUR MIN_RUN [Y0 Y1]: touching runs merged
+  QZ_BOXES=1 python3 "$regions" "$2" "$3" ${4:-} ${5:-} <"$work/$1.ppm" 2>/dev/null
+}
+
+start_app() {  # start_app THEME -> APP_PID, WIN, T0 (ms)
+  T0=$(date +%s%3N)
+  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$work/frames.$1" \
+      "$exe" --theme "$1" --open optimization/linear_program) </dev/null >"$work/app.out" 2>"$work/app.err" &
+  APP_PID=$!
+  pids+=($APP_PID)
+  WIN=""
+  local i
+  for i in $(seq 100); do
+    WIN="$(xdotool search --name '^QUELMO Optimization$' 2>/dev/null | head -n1)"
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+}
+
+# Waits up to $2 seconds for the answer heading (colour $1) below y 0;
+# sets HEAD to "x y".
+wait_answer() {  # wait_answer GOOD-COLOUR SECONDS NAME
+  local until=$(( $(date +%s%3N) + $2 * 1000 ))
+  HEAD=""
+  while [ "$(date +%s%3N)" -lt "$until" ]; do
+    shot "$3"
+    HEAD="$(first_pixel "$3" "$1")"
+    [ -n "$HEAD" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The Copy button of the first answer row: the first inset frame below the
+# heading, at its right end.
+copy_first_row() {  # copy_first_row NAME SHADE -> clipboard text in CLIP
+  local hy="${HEAD#* }"
+  local r
+  r="$(boxes "$1" "$2" 300 "$hy" $((hy + 200)) | head -n1)"
+  CLIP=""
+  [ -n "$r" ] || return 1
+  set -- $r
+  xdotool mousemove --window "$WIN" $(($3 - 34)) $(($2 + 17)) click 1
+  sleep 0.5
+  CLIP="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)"
+}
+
+# The form's text fields above the Compute button (a solid run of #e0306f
+# at least 100 wide): a top outline in BORDER over a row of FILL. Sets
+# FIELDS, one "x0 y0 x1 y1" per field, row by row (combo boxes excluded).
+find_fields() {  # find_fields NAME BORDER FILL
+  local b
+  b="$(rects "$1" "#e0306f" 100 | head -n1)"
+  FIELDS=""
+  [ -n "$b" ] || return 1
+  set -- "$1" "$2" "$3" $b
+  FIELDS="$(python3 "$regions" fields "$2" "$3" $(($5 - 250)) $(($5 - 4)) <"$work/$1.ppm" 2>/dev/null)"
+}
+
+# Replaces the text of a field and presses Enter.
+edit_field() {  # edit_field "x0 y0 x1 y1" TEXT
+  set -- $1 "$2"
+  xdotool mousemove --window "$WIN" $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) click 1
+  sleep 0.3
+  xdotool key --window "$WIN" ctrl+a
+  xdotool type --window "$WIN" --delay 5 "$5"
+  xdotool key --window "$WIN" Return
+}
+
+# Finds the fields afresh (the column narrows when a scroll bar appears)
+# and edits field N (counted from 1).
+edit_nth() {  # edit_nth N TEXT
+  shot fields
+  find_fields fields "#e0dee8" "#faf9fc"
+  local f
+  f="$(printf '%s\n' "$FIELDS" | sed -n "${1}p")"
+  [ -n "$f" ] || return 1
+  edit_field "$f" "$2"
+}
+
+# ---- Light theme: title, topic, formula, form, answer within 6 s.
+start_app light
+if [ -z "$WIN" ]; then
+  bad "the window did not appear: $(cat "$work/app.err")"
+else
+  # No input event reaches the window: the worker's post alone must bring
+  # the frame that shows the answer. The frame log gives its time since the
+  # window's start.
+  if wait_answer "#128a5e" 30 light-answer; then ok; else bad "no answer heading on the screen"; fi
+  first_answer="$(awk '$3 == 1 { print $1; exit }' "$work/frames.light")"
+  echo "first frame with the answer: ${first_answer:-none} ms after the start"
+  awk -v t="${first_answer:-99999}" 'BEGIN { exit !(t <= 6000) }' && ok ||
+    bad "the answer was shown ${first_answer:-never} ms after the start (more than 6 s)"
+  shot light
+  # Background, cards and the Compute button in the light colours.
+  [ -n "$(rects light "#ffffff" 600 | head -n1)" ] && ok || bad "no light card"
+  [ -n "$(rects light "#e0306f" 100 | head -n1)" ] && ok || bad "no Compute button"
+  # The typeset formula and the title: dark text pixels in the header card.
+  [ -n "$(first_pixel light "#1d1b26")" ] && ok || bad "no text in the light text colour"
+  find_fields light "#e0dee8" "#faf9fc"
+  nf=$(printf '%s\n' "$FIELDS" | grep -c .)
+  # c, A, b and relations (sense is a combo box).
+  [ "$nf" = 4 ] && ok || bad "form fields found: $nf ($FIELDS)"
+  if [ -n "$HEAD" ]; then
+    copy_first_row light "#faf9fc"
+    # The value's text as the result wrote it.
+    [ "$CLIP" = "36.0" ] && ok || bad "clipboard after Copy: '$CLIP' (want 36.0)"
+  fi
+  # Edit c (the first text field) to 3, 6 and press Enter: the optimum is 42.
+  # The answer heading disappears for no frame (the old answer stays until
+  # the new one arrives), so wait for the clipboard value instead.
+  if edit_nth 1 "3, 6"; then
+    for i in $(seq 20); do
+      sleep 0.5
+      shot light-edited
+      wait_answer "#128a5e" 5 light-edited || continue
+      copy_first_row light-edited "#faf9fc"
+      [ "$CLIP" = "42.0" ] && break
+    done
+    [ "$CLIP" = "42.0" ] && ok || bad "after editing c: clipboard '$CLIP' (want 42.0)"
+  else
+    bad "no field c"
+  fi
+
+  # ---- A 12 x 12 linear program: frames keep coming while it runs.
+  # Coefficients of extreme magnitudes make the exact simplex work hard.
+  coef() {  # coef I J
+    local d=$(( ($1 * 7 + $2 * 3) % 9 + 1 ))
+    case $(( ($1 * $2 + $1 + $2) % 4 )) in
+      0) echo "$d" ;; 1) echo "${d}e300" ;; 2) echo "${d}e-300" ;; 3) echo "${d}e-320" ;;
+    esac
+  }
+  c12=""; b12=""; A12=""
+  for i in $(seq 12); do
+    c12="$c12$(coef 0 "$i"), "
+    b12="$b12$(coef "$i" 13), "
+    row=""
+    for j in $(seq 12); do row="$row$(coef "$i" "$j") "; done
+    A12="$A12${row% }; "
+  done
+  c12="${c12%, }"; b12="${b12%, }"; A12="${A12%; }"
+  if edit_nth 1 "$c12" && sleep 1 && edit_nth 2 "$A12" && sleep 1; then
+    mark=$(tail -n1 "$work/frames.light" | cut -d' ' -f1)
+    edit_nth 3 "$b12"
+    # Wait for the page to leave the busy state.
+    for i in $(seq 100); do
+      sleep 0.2
+      last=$(tail -n1 "$work/frames.light" | cut -d' ' -f2)
+      busy_seen=$(awk -v m="$mark" '$1 > m && $2 == 1' "$work/frames.light" | wc -l)
+      [ "$busy_seen" -gt 0 ] && [ "$last" = 0 ] && break
+    done
+    shot light-12x12
+    stats="$(awk -v m="$mark" '$1 > m { if (prev != "" && pbusy == 1) { g = $1 - prev; if (g > max) max = g; n++ } prev = $1; pbusy = $2 }
+             END { printf "%d %.0f", n, max }' "$work/frames.light")"
+    set -- $stats
+    busy_ms=$(awk -v m="$mark" '$1 > m && $2 == 1 { if (s == "") s = $1; e = $1 } END { printf "%.0f", e - s }' "$work/frames.light")
+    echo "12x12 LP: $1 frames while busy over ${busy_ms} ms, largest gap $2 ms"
+    [ "$1" -ge 1 ] && ok || bad "no frames while the 12 x 12 program ran"
+    # A blocked window would show one gap as long as the computation.
+    [ "${2:-99999}" -le 1000 ] && ok || bad "frame gap of $2 ms while computing"
+  else
+    bad "too few fields for the 12 x 12 program"
+  fi
+  kill -TERM "$APP_PID"; wait "$APP_PID" 2>/dev/null
+fi
+
+# ---- Dark theme: the worked example computes there too.
+start_app dark
+if [ -z "$WIN" ]; then
+  bad "dark: no window"
+else
+  wait_answer "#3dd69b" 12 dark && ok || bad "dark: no answer heading"
+  shot dark
+  [ -n "$(rects dark "#1d1c25" 600 | head -n1)" ] && ok || bad "no dark card"
+  kill -TERM "$APP_PID"; wait "$APP_PID" 2>/dev/null
+fi
+
+echo "$passed passed, $([ $fail = 0 ] && echo 0 || echo some) failed"
+exit $fail
