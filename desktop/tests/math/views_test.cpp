@@ -292,9 +292,6 @@ TEST(MathDescriptor, EveryDrawnCharacterHasAGlyph) {
     ASSERT_GT(chars.size(), 20u);
     std::string missing;
     for (const auto& [family, c] : chars) {
-        // The installed glyph ranges hold no combining marks (U+0300 to
-        // U+036F), so these are not checked here.
-        if (c >= 0x0300 && c <= 0x036F) continue;
         const ImFont* f = font_for(family, 21);
         ASSERT_NE(f, nullptr);
         if (!f->FindGlyphNoFallback(static_cast<ImWchar>(c))) {

@@ -1,6 +1,7 @@
 // The symbolic namespace and the Expr methods: the door between runtime
 // values and the symbolic algebra.
 #include "symbolic/funcs.h"
+#include "symbolic/diff.h"
 
 #include <cmath>
 #include <limits>
@@ -28,29 +29,6 @@ rt::Result<uint64_t> diff_count(const Value& v) {
     return static_cast<uint64_t>(d);
 }
 
-// The count-th derivative of f by var. The derivatives are kept: once one
-// is free of the variable the rest are 0, and once one repeats an earlier
-// one (exp(x), the cycle of sin(x)) the sequence is periodic, so a huge
-// count ends at once. A count that reaches kMaxDiffCount derivatives without
-// either is refused.
-rt::Result<SymExprPtr> repeated_diff(SymExprPtr f, const std::string& var, uint64_t count) {
-    std::vector<SymExprPtr> seen{std::move(f)};
-    for (uint64_t i = 1; i <= count; ++i) {
-        const SymExprPtr& last = seen.back();
-        if (!contains_symbol(*last, var)) return make_integer(0);
-        if (i > kMaxDiffCount) return PyError::unsupported("differentiation count too large");
-        SymExprPtr g = diff_expr(last, var);
-        charge_work(seen.size());
-        for (size_t j = 0; j < seen.size(); ++j) {
-            if (!expr_equal(seen[j], g)) continue;
-            const uint64_t period = i - j;
-            return seen[j + (count - j) % period];
-        }
-        seen.push_back(std::move(g));
-    }
-    return seen.back();
-}
-
 PyResult fn_diff(std::span<const Value> args) {
     QZ_TRY(Value first, first_argument(args, "diff"));
     QZ_TRY(SymExprPtr f, value_to_expr(first));
@@ -64,7 +42,9 @@ PyResult fn_diff(std::span<const Value> args) {
             QZ_TRY(count, diff_count(args[i]));
             ++i;
         }
-        QZ_TRY(f, repeated_diff(std::move(f), var, count));
+        // Bounded in steps and in work: a count of 2**64-1 ends at once when
+        // the derivatives repeat, and is refused otherwise.
+        QZ_TRY(f, diff_expr_times(f, var, count));
     }
     return expr_to_value(std::move(f));
 }
