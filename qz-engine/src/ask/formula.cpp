@@ -4,6 +4,7 @@
 // dimension first and context words second, and reads no formula where a
 // stated value would be left over.
 #include "ask/formula.h"
+#include "ask/pack_terms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,16 +14,9 @@
 namespace qz::ask {
 namespace {
 
-// terms[key] as an array; empty when absent or of another type.
-const json::Array& terms_list(const core::Pack& pack, std::string_view key) {
-    static const json::Array empty;
-    const json::Value* v = pack.terms.is_object() ? pack.terms.find(key) : nullptr;
-    return v && v->is_array() ? v->items() : empty;
-}
-
-std::string text_or_empty(const json::Value* v) { return v && v->is_string() ? v->str() : std::string(); }
-
-bool contains(const std::unordered_set<std::string>& set, const std::string& w) { return set.count(w) > 0; }
+using terms::contains;
+using terms::terms_list;
+using terms::text_or_empty;
 
 std::string spaced(std::string_view s) {
     std::string out(s);

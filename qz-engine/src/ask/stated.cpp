@@ -4,6 +4,7 @@
 // asked quantity; then each of the first 40 candidates is read by
 // read_formula.
 #include "ask/stated.h"
+#include "ask/pack_terms.h"
 
 #include <algorithm>
 
@@ -12,16 +13,9 @@
 namespace qz::ask {
 namespace {
 
-// terms[key] as an array; empty when absent or of another type.
-const json::Array& terms_list(const core::Pack& pack, std::string_view key) {
-    static const json::Array empty;
-    const json::Value* v = pack.terms.is_object() ? pack.terms.find(key) : nullptr;
-    return v && v->is_array() ? v->items() : empty;
-}
-
-std::string text_or_empty(const json::Value* v) { return v && v->is_string() ? v->str() : std::string(); }
-
-bool contains(const std::unordered_set<std::string>& set, const std::string& w) { return set.count(w) > 0; }
+using terms::contains;
+using terms::terms_list;
+using terms::text_or_empty;
 
 // A sign or refine phrase of one word of six bytes or more is also found at
 // the start of a question word.

@@ -28,18 +28,7 @@ constexpr std::array<std::string_view, 19> kFunctionNames = {
 
 // Decodes the character at s[i]; invalid bytes count as one character each.
 uint32_t char_at(std::string_view s, size_t i, size_t& len) {
-    len = utf8::sequence_length(s, i);
-    if (len == 0) {
-        len = 1;
-        return 0xFFFD;
-    }
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    switch (len) {
-        case 1: return b(0);
-        case 2: return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
-        case 3: return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
-        default: return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
-    }
+    return utf8::decode_at(s, i, len);
 }
 
 size_t count_chars(std::string_view s) {
