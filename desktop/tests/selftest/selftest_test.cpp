@@ -103,7 +103,8 @@ TEST(SelftestReportTest, AllSolvedPasses) {
     EXPECT_EQ(header, "QUELMO Optimization 1.2.0 self-test: 1 models");
     EXPECT_EQ(table, "model                       caps  solved  figures  explain        ms");
     const std::string row = line_starting(r.out, "optimization ");
-    EXPECT_EQ(row.substr(0, 52), "optimization                  72      72       72       72") << row;
+    EXPECT_EQ(row.substr(0, 58), "optimization                  72      72       72       72") << row;
+    EXPECT_EQ(row.size(), 68u) << row;
     EXPECT_EQ(line_starting(r.out, "ASK "),
               "ASK example_questions=72 read_as_own_capability=72 (100.0%) own_in_top6=72 (100.0%)");
     const std::string summary = line_starting(r.out, "SUMMARY ");
