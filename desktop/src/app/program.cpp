@@ -6,6 +6,7 @@
 
 #include "app/window.h"
 #include "data/catalogue.h"
+#include "selftest/selftest.h"
 
 namespace qz::desktop {
 
@@ -56,8 +57,8 @@ int program_main(int argc, char** argv) {
         return 0;
     }
     if (has_arg(args, "--selftest")) {
-        std::fprintf(stderr, "QUELMO: the self-test is not available in this build.\n");
-        return 1;
+        std::fflush(stdout);
+        std::exit(run_selftest());
     }
     StartOptions options = read_start_options(args);
     std::string error;
