@@ -56,15 +56,18 @@ struct DispatchRow {
 consteval DispatchRow row_of(std::span<const assets::RecordInputs> records, std::string_view key, Body body,
                              Check check, std::initializer_list<DispatchArg> defaults = {},
                              FixedArg fixed = FixedArg::Nothing) {
-    const assets::RecordInputs* record = nullptr;
-    for (const assets::RecordInputs& r : records)
-        if (r.key == key) record = &r;
-    if (!record) throw "a dispatch row has no capability record";
-    if (record->count > kMaxInputs) throw "a dispatch row takes at most six inputs";
-    DispatchRow row{key, {}, static_cast<uint8_t>(record->count), fixed, body, check};
+    // (Indices, not pointers: a pointer compared with null is not a constant
+    // expression under the undefined-behaviour sanitizer.)
+    size_t found = records.size();
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].key == key) found = i;
+    if (found == records.size()) throw "a dispatch row has no capability record";
+    const assets::RecordInputs& record = records[found];
+    if (record.count > kMaxInputs) throw "a dispatch row takes at most six inputs";
+    DispatchRow row{key, {}, static_cast<uint8_t>(record.count), fixed, body, check};
     size_t used = 0;
-    for (size_t i = 0; i < record->count; ++i) {
-        const assets::RecordInput& in = record->inputs[i];
+    for (size_t i = 0; i < record.count; ++i) {
+        const assets::RecordInput& in = record.inputs[i];
         DispatchArg arg{in.symbol};
         bool given = false;
         for (const DispatchArg& d : defaults) {
