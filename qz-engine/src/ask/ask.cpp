@@ -1,0 +1,320 @@
+// The question reader's entry: limits, the form route, the reader route and
+// the decision.
+#include "ask/ask.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+#include "ask/asked.h"
+#include "ask/bind.h"
+#include "ask/forms.h"
+#include "ask/index.h"
+#include "ask/record.h"
+#include "ask/stated.h"
+#include "ask/words.h"
+
+namespace qz::ask {
+
+namespace {
+
+constexpr const char* kDocumentedNotAnswered =
+    "This documented question is not answered by the package: see the capability's guide for what it computes.";
+constexpr const char* kFormsDisagree =
+    "This question matches documented questions of different capabilities, or reads its values differently: "
+    "choose one.";
+
+// The words that turn a question's meaning in a way the reader does not read.
+constexpr std::string_view kTurnWords[] = {
+    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore",
+    "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt",
+    "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
+
+std::string join(const std::vector<std::string>& texts, std::string_view sep) {
+    std::string out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) out += sep;
+        out += texts[i];
+    }
+    return out;
+}
+
+bool trace_on() {
+    const char* v = std::getenv("QZ_ASK_DEBUG");
+    return v && std::strcmp(v, "1") == 0;
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+std::string trace_list(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ", ";
+        out += quoted(items[i]);
+    }
+    return out + "]";
+}
+
+void write_trace(const std::vector<Reading>& readings) {
+    std::string text;
+    for (size_t i = 0; i < readings.size() && i < kMaxTraceLines; ++i) {
+        const Reading& r = readings[i];
+        std::string key = r.key;
+        for (size_t n = char_count(key); n < 40; ++n) key.push_back(' ');
+        char score[64];
+        std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
+        text += key + " score " + score + " complete " + (r.complete() ? "true" : "false") + " needs " +
+                trace_list(r.needs) + " unread " + std::to_string(r.unread) + " doubt " + trace_list(r.doubts) +
+                " target " + (r.target ? "Some(" + quoted(*r.target) + ")" : std::string("None")) + "\n";
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+// Structural equality of JSON values: integers by value, other numbers as
+// doubles, never an integer with a non-integer.
+bool same_json(const json::Value& a, const json::Value& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_number()) {
+        auto ia = a.integer_text(), ib = b.integer_text();
+        if (ia || ib) {
+            if (!ia || !ib) return false;
+            auto va = a.as_int64(), vb = b.as_int64();
+            if (va && vb) return *va == *vb;
+            return *ia == *ib;
+        }
+        auto da = a.as_double(), db = b.as_double();
+        return da && db && *da == *db;
+    }
+    if (a.is_array()) {
+        if (a.items().size() != b.items().size()) return false;
+        for (size_t i = 0; i < a.items().size(); ++i)
+            if (!same_json(a.items()[i], b.items()[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        if (a.members().size() != b.members().size()) return false;
+        for (const auto& [k, v] : a.members()) {
+            const json::Value* o = b.find(k);
+            if (!o || !same_json(v, *o)) return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+struct FormMatch {
+    const FormTemplate* tpl;
+    core::NamedInputs inputs;
+};
+
+bool agrees(const FormMatch& a, const FormMatch& b) {
+    if (a.tpl->target != b.tpl->target) return false;
+    if (a.inputs.size() != b.inputs.size()) return false;
+    for (size_t i = 0; i < a.inputs.size(); ++i) {
+        if (a.inputs[i].first != b.inputs[i].first) return false;
+        if (!same_json(input_value_to_json(a.inputs[i].second), input_value_to_json(b.inputs[i].second)))
+            return false;
+    }
+    return true;
+}
+
+std::string label_of(const FormTemplate& tpl) { return tpl.key.empty() ? "!" + tpl.outcome : tpl.key; }
+
+// The form route: nothing when no documented form reads the question.
+std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex& index, const Tokens& trimmed,
+                                      const Tokens& tokens) {
+    std::vector<FormMatch> matches;
+    for (const auto& tpl : index.forms) {
+        auto inputs = read_through_form(tpl, trimmed);
+        if (!inputs) continue;
+        matches.push_back(FormMatch{&tpl, std::move(*inputs)});
+        if (matches.size() == kMaxFormMatches) break;
+    }
+    if (matches.empty()) return std::nullopt;
+    std::vector<std::string> labels;
+    for (const auto& m : matches) labels.push_back(label_of(*m.tpl));
+    labels = sorted_distinct(std::move(labels));
+
+    bool all_agree = labels.size() == 1;
+    for (size_t i = 1; all_agree && i < matches.size(); ++i) all_agree = agrees(matches[0], matches[i]);
+    if (all_agree) {
+        const FormTemplate& tpl = *matches[0].tpl;
+        if (tpl.key.empty()) {
+            json::Value rec = new_ask_record(tpl.outcome.empty() ? "UNRECOGNIZED_FORMAT" : tpl.outcome,
+                                             kDocumentedNotAnswered);
+            rec.add("reading", json::Value::string("form"));
+            return rec;
+        }
+        Reading r;
+        r.key = tpl.key;
+        r.inputs = clone_named_inputs(matches[0].inputs);
+        r.target = tpl.target;
+        if (const core::Procedure* p = core::find_procedure(pack.procedures, tpl.key))
+            r.target = find_asked_output(*p, tokens);
+        return build_answer_record(pack, r, "form", {});
+    }
+    std::vector<std::string> keys;
+    for (const auto& l : labels)
+        if (!l.starts_with("!")) keys.push_back(l);
+    json::Value rec = new_ask_record("AMBIGUOUS", kFormsDisagree);
+    rec.add("alternatives", json::Value::array(list_alternatives(pack, keys)));
+    rec.add("reading", json::Value::string("form"));
+    return rec;
+}
+
+bool is_formula_key(const core::Pack& pack, const std::string& key) {
+    for (const auto& r : pack.relations)
+        if (r.key == key) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<WordGroup> query_terms(const Tokens& tokens) {
+    std::vector<WordGroup> terms;
+    std::unordered_set<std::string> taken;
+    for (const Token& t : tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        std::string w = normalise_word(token_word(t));
+        if (is_stop_word(w) || !taken.insert(w).second) continue;
+        terms.push_back(WordGroup{WeightedWord{w, 1.0f}});
+        if (terms.size() == kMaxQueryTerms) break;
+    }
+    return terms;
+}
+
+const std::string* find_turn_word(const std::vector<std::string>& words) {
+    for (const auto& w : words)
+        for (auto t : kTurnWords)
+            if (w == t) return &w;
+    return nullptr;
+}
+
+json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& readings,
+                            const std::vector<std::string>& candidate_keys, const std::vector<std::string>& notes) {
+    if (readings.empty()) {
+        std::string m = "No capability of this model reads this question";
+        if (!notes.empty()) m += " (" + join(notes, "; ") + ")";
+        m += ". Search the capabilities, or use a documented example.";
+        json::Value rec = new_ask_record("OUT_OF_SCOPE", m);
+        std::vector<std::string> keys(candidate_keys.begin(),
+                                      candidate_keys.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(4, candidate_keys.size())));
+        rec.add("alternatives", json::Value::array(list_alternatives(pack, keys)));
+        return rec;
+    }
+    const Reading* best = nullptr;
+    size_t best_at = 0;
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (readings[i].complete()) {
+            best = &readings[i];
+            best_at = i;
+            break;
+        }
+    if (!best) {
+        std::vector<std::string> others;
+        for (size_t i = 1; i < readings.size() && others.size() < 4; ++i)
+            if (readings[i].key != readings[0].key) others.push_back(readings[i].key);
+        return build_answer_record(pack, readings[0], "reader", list_alternatives(pack, others));
+    }
+    std::vector<std::string> rivals;
+    for (size_t i = best_at + 1; i < readings.size(); ++i)
+        if (readings[i].complete() && is_close_alternative(readings[i], *best, pack.procedures))
+            rivals.push_back(readings[i].key);
+    if (!rivals.empty()) {
+        // The record of the best reading as build_answer_record writes it,
+        // made unsolved: its answer would be dropped.
+        json::Value rec = build_unsolved_record(pack, *best, "reader", list_alternatives(pack, rivals));
+        std::vector<std::string> all{best->key};
+        all.insert(all.end(), rivals.begin(), rivals.end());
+        set_entry(rec, "outcome", json::Value::string("AMBIGUOUS"));
+        set_entry(rec, "message",
+                  json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
+                                      "): choose one."));
+        drop_answer(rec);
+        return rec;
+    }
+    const Reading& top = readings[0];
+    if (top.key == best->key || top.score < 1.5f * best->score)
+        return build_answer_record(pack, *best, "reader", {});
+    json::Value rec = build_answer_record(pack, top, "reader", list_alternatives(pack, {best->key}));
+    set_entry(rec, "outcome", json::Value::string("AMBIGUOUS"));
+    set_entry(rec, "message", json::Value::string("This could be " + lookup_capability(pack, top.key).first + " or " +
+                                                  lookup_capability(pack, best->key).first + ": choose one."));
+    drop_answer(rec);
+    return rec;
+}
+
+json::Value ask_question(const core::Pack& pack, std::string_view question) {
+    if (char_count(question) > kMaxQuestionChars)
+        return new_ask_record("INVALID_INPUT",
+                              "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
+    const Tokens tokens = tokenize_question(question);
+    if (tokens.size() >= kMaxQuestionTokens) return new_ask_record("INVALID_INPUT", "The question is too long to read.");
+    if (tokens.empty())
+        return new_ask_record("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+
+    const auto index_handle = reading_index(pack);
+    const ReadingIndex& index = *index_handle;
+    auto [start, end] = trim_question_tokens(tokens);
+    const Tokens trimmed(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                         tokens.begin() + static_cast<std::ptrdiff_t>(std::max(start, end)));
+
+    if (auto rec = form_route(pack, index, trimmed, tokens)) return std::move(*rec);
+
+    const auto candidates = score_capabilities(index, query_terms(trimmed));
+    if (candidates.empty())
+        return new_ask_record("UNRECOGNIZED_FORMAT",
+                              "No capability of this model matches these words. Search the capabilities or use one "
+                              "of the documented examples.");
+    const float threshold = 0.3f * candidates[0].score;
+
+    std::vector<Reading> readings;
+    std::vector<std::string> notes;
+    if (!pack.relations.empty()) {
+        StatedValues stated = read_stated_values(pack, index, tokens, candidates, candidates[0].score);
+        readings = std::move(stated.readings);
+        notes = std::move(stated.notes);
+    }
+    for (size_t i = 0; i < candidates.size() && i < kMaxBoundCandidates; ++i) {
+        if (candidates[i].score < threshold) break;
+        const std::string& key = index.entries[candidates[i].entry].key;
+        const core::Procedure* p = core::find_procedure(pack.procedures, key);
+        if (!p) continue;
+        Reading r = bind_quantities(pack, index, *p, tokens);
+        r.score = candidates[i].score + r.bonus;
+        for (const auto& n : notes)
+            if (n.size() >= 11 && n.starts_with("the wording")) r.doubts.push_back(n);
+        readings.push_back(std::move(r));
+    }
+    sort_readings(readings);
+
+    const auto words = question_words(tokens);
+    if (const std::string* turn = find_turn_word(words))
+        for (auto& r : readings)
+            r.doubts.push_back("the word '" + *turn + "' changes the meaning in a way this reader does not read");
+
+    if (!pack.relations.empty()) {
+        bool formula_complete = false;
+        for (const auto& r : readings) formula_complete = formula_complete || (r.complete() && is_formula_key(pack, r.key));
+        if (formula_complete)
+            std::erase_if(readings, [&](const Reading& r) { return !is_formula_key(pack, r.key); });
+    }
+    if (trace_on() && !readings.empty()) write_trace(readings);
+
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < candidates.size() && i < 4; ++i) keys.push_back(index.entries[candidates[i].entry].key);
+    return decide_readings(pack, readings, keys, notes);
+}
+
+}  // namespace qz::ask

@@ -1,0 +1,106 @@
+// Finding the asked output of a procedure capability.
+#include "ask/asked.h"
+
+#include <algorithm>
+
+#include "ask/words.h"
+
+namespace qz::ask {
+
+std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) {
+    std::unordered_set<std::string> set;
+    for (auto& w : content_words(output.meaning)) set.insert(std::move(w));
+    for (auto& p : symbol_parts(output.symbol)) set.insert(std::move(p));
+    set.insert(normalise_word(lower_text(output.symbol)));
+    return set;
+}
+
+namespace {
+
+// The rule for a question without a head word: the words of the asked span
+// against every output's words.
+std::optional<std::string> bag_of_words(const core::Procedure& procedure, const Tokens& tokens,
+                                        const std::vector<std::unordered_set<std::string>>& sets) {
+    auto [start, end] = asked_span(tokens);
+    std::unordered_set<std::string> words;
+    for (size_t i = start; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::string w = normalise_word(token_word(tokens[i]));
+        if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
+        words.insert(std::move(w));
+    }
+    const auto& outputs = procedure.outputs;
+    if (outputs.empty()) return std::nullopt;
+    std::vector<std::pair<size_t, size_t>> scored;  // (score, output)
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        size_t s = 0;
+        for (const auto& w : words) s += sets[i].count(w);
+        scored.emplace_back(s, i);
+    }
+    if (outputs.size() == 1) {
+        if (scored[0].first > 0) return outputs[0].symbol;
+        return std::nullopt;
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (scored[0].first > 0 && scored[1].first < scored[0].first) return outputs[scored[0].second].symbol;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens) {
+    std::vector<std::string> asked;
+    for (const auto& word : asked_words(tokens)) {
+        asked.push_back(normalise_word(word));
+        if (word.find('-') != std::string::npos)
+            for (const auto& part : hyphen_parts(word)) asked.push_back(normalise_word(part));
+    }
+    const auto& outputs = procedure.outputs;
+    std::vector<std::unordered_set<std::string>> sets;
+    std::vector<OutputWords> named_sets;
+    for (const auto& o : outputs) {
+        sets.push_back(output_word_set(o));
+        named_sets.push_back(OutputWords{o.symbol, sets.back()});
+    }
+
+    std::optional<std::string> head;
+    if (asked.size() == 1) {
+        head = asked[0];
+    } else {
+        for (size_t i = asked.size(); i-- > 0;)
+            if (char_count(asked[i]) > 1) {
+                head = asked[i];
+                break;
+            }
+    }
+    if (!head) return bag_of_words(procedure, tokens, sets);
+
+    std::vector<size_t> candidates = outputs_named_by(outputs, *head);
+    if (candidates.empty())
+        for (size_t i = 0; i < outputs.size(); ++i) candidates.push_back(i);
+    auto overlaps = output_overlaps(named_sets, candidates, *head, asked);
+    if (!overlaps.empty()) {
+        size_t best = 0;
+        for (const auto& o : overlaps) best = std::max(best, o.first);
+        const std::string* winner = nullptr;
+        size_t winners = 0;
+        for (const auto& o : overlaps)
+            if (o.first == best) {
+                winner = &o.second;
+                ++winners;
+            }
+        if (winners == 1) return *winner;
+        return std::nullopt;
+    }
+
+    Tokens name_tokens = tokenize_question(procedure.name);
+    auto name_head = phrase_words(name_tokens, 0, name_tokens.size()).head;
+    if (name_head.empty() || normalise_word(name_head.back()) != *head || outputs.empty()) return std::nullopt;
+    for (const auto& o : outputs)
+        if (o.symbol == procedure.primary) return procedure.primary;
+    if (outputs.size() == 1) return outputs[0].symbol;
+    return std::nullopt;
+}
+
+}  // namespace qz::ask

@@ -1,0 +1,30 @@
+// The asked output: which output of a procedure capability a question asks
+// for, decided on the question's words and the outputs' symbols and
+// meanings (never on numbers or units).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include "ask/tokens.h"
+#include "core/pack.h"
+
+namespace qz::ask {
+
+// The word set of an output: the content words of its meaning, the
+// normalised "_"-parts of its lower-cased symbol and the whole lower-cased
+// symbol normalised.
+std::unordered_set<std::string> output_word_set(const core::OutputSpec& output);
+
+// The symbol of the output the question (its full token list) asks for, or
+// nothing. The head word of the asked phrase picks the outputs it names (by
+// the last head word of their meaning or a symbol part), and among those
+// holding it the one sharing most asked words wins; a tie gives nothing. When
+// no output holds the head word but it ends the capability's name, the
+// primary output answers. Without a head word, the words of the asked span
+// (stop words and data words left out) are compared with every output's
+// words, and a clear best with a positive score wins.
+std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens);
+
+}  // namespace qz::ask

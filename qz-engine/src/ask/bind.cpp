@@ -1,0 +1,717 @@
+// Binding stated values to a procedure's inputs, and the checks of the
+// asked quantity.
+#include "ask/bind.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "ask/asked.h"
+#include "ask/forms.h"
+#include "ask/values.h"
+#include "ask/words.h"
+#include "json/json.h"
+
+namespace qz::ask {
+
+namespace {
+
+using core::InputSpec;
+using core::InputValue;
+
+enum class InputClass { scalar, list, choice, text, other };
+
+InputClass classify(const InputSpec& in) {
+    const std::string& t = in.type;
+    if (t.empty() || t == "integer" || t == "number") return InputClass::scalar;
+    if (t == "edges" || t == "vector" || t == "matrix") return InputClass::list;
+    if (t == "choice") return InputClass::choice;
+    if (t == "text") return InputClass::text;
+    return InputClass::other;
+}
+
+bool all_zero(const core::Dims& d) {
+    for (const auto& e : d)
+        if (e.num != 0 || e.den != 1) return false;
+    return true;
+}
+
+// The kind's exponents when it is dimensioned; nothing for a pure number.
+std::optional<core::Dims> dimensioned(const core::Pack& pack, const std::string& kind) {
+    const core::Kind* k = pack.find_kind(kind);
+    if (!k || all_zero(k->dim)) return std::nullopt;
+    return k->dim;
+}
+
+bool unit_dimensionless(const std::optional<UnitReading>& u) { return !u || all_zero(u->unit.dims); }
+
+bool is_raw(const Tokens& tokens, size_t i, std::string_view text) {
+    return i < tokens.size() && tokens[i].text == text;
+}
+
+InputValue str_value(std::string s) { return InputValue{std::move(s)}; }
+InputValue float_value(double d) { return InputValue{d}; }
+
+// A JSON number of a Number token: its text when that is JSON number text,
+// else its value; null when the value is not finite.
+json::Value number_json(const Token& t) {
+    if (!std::isfinite(t.value)) return json::Value();
+    if (json::is_number_text(t.text)) return json::Value::number_text(t.text);
+    return json::Value::number(t.value);
+}
+
+int list_value_depth(const InputValue& v) {
+    const json::Value* j = v.json();
+    int depth = 0;
+    while (j && j->is_array()) {
+        ++depth;
+        if (j->items().empty()) break;
+        j = &j->items().front();
+    }
+    return depth;
+}
+
+bool fits_depth(const InputSpec& in, int depth) {
+    if (in.type == "vector") return depth == 1;
+    return depth == 2;  // edges, matrix
+}
+
+struct ListValue {
+    size_t start = 0;
+    InputValue value;
+};
+
+std::unordered_set<std::string> word_set(const std::vector<std::string>& words) {
+    return std::unordered_set<std::string>(words.begin(), words.end());
+}
+
+// Content words longer than two characters, without "-", not neutral.
+std::unordered_set<std::string> name_words(std::string_view text) {
+    std::unordered_set<std::string> out;
+    for (auto& w : content_words(text))
+        if (char_count(w) > 2 && w.find('-') == std::string::npos && !is_neutral_asked_word(w))
+            out.insert(std::move(w));
+    return out;
+}
+
+bool is_all_caps_raw(const std::string& raw, bool need_letter) {
+    std::u32string s = decode_utf8(raw);
+    if (s.size() < 2) return false;
+    bool letter = false;
+    for (char32_t c : s) {
+        if (c >= '0' && c <= '9') continue;
+        if ((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)))) {
+            letter = true;
+            continue;
+        }
+        return false;
+    }
+    return letter || !need_letter;
+}
+
+class Binder {
+public:
+    Binder(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens)
+        : pack_(pack), index_(index), proc_(proc), tokens_(tokens), used_(tokens.size(), 0) {
+        for (const auto& w : question_words(tokens)) qw_.insert(normalise_word(w));
+        const float n = static_cast<float>(index.entries.size());
+        rare_ = std::log(1.0f + n / 15.0f);
+        reading_.key = proc.key;
+    }
+
+    Reading run() {
+        assignments();
+        stated_lists();
+        lists_to_inputs();
+        numbers_to_scalars();
+        choices();
+        inputs_and_needs();
+        asked_output();
+        foreign_terms();
+        look_alikes();
+        asked_phrase();
+        return std::move(reading_);
+    }
+
+private:
+    const core::Pack& pack_;
+    const ReadingIndex& index_;
+    const core::Procedure& proc_;
+    const Tokens& tokens_;
+    std::vector<char> used_;
+    std::map<std::string, InputValue> bound_;
+    std::vector<ListValue> lists_;
+    std::unordered_set<std::string> qw_;
+    float rare_ = 0;
+    Reading reading_;
+
+    void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
+
+    bool is_bound(const InputSpec& in) const { return bound_.count(in.symbol) > 0; }
+
+    bool is_rare(const std::string& w) const {
+        auto it = index_.idf.find(w);
+        return it != index_.idf.end() && it->second >= rare_;
+    }
+
+    float weigh(const std::vector<ContextWord>& context, const std::unordered_set<std::string>& words) const {
+        return context_score(context, words, index_.idf);
+    }
+
+    // 1. Written assignments: a symbol, "=" or ":", a value.
+    void assignments() {
+        const size_t n = tokens_.size();
+        for (size_t i = 0; i + 2 < n; ++i) {
+            const Token& sym = tokens_[i];
+            if (sym.kind != TokenKind::Word || !(is_raw(tokens_, i + 1, "=") || is_raw(tokens_, i + 1, ":")))
+                continue;
+            const InputSpec* input = nullptr;
+            for (const auto& in : proc_.inputs)
+                if (lower_text(in.symbol) == sym.lower) {
+                    input = &in;
+                    break;
+                }
+            const Token& v = tokens_[i + 2];
+            if (!input) {
+                if (index_.input_symbols.count(sym.lower) &&
+                    (v.kind == TokenKind::Number || v.kind == TokenKind::Group)) {
+                    used_[i + 2] = 1;
+                    ++reading_.unread;
+                }
+                continue;
+            }
+            const InputClass cls = classify(*input);
+            std::optional<InputValue> value;
+            switch (v.kind) {
+                case TokenKind::Word:
+                    if (cls == InputClass::choice || cls == InputClass::text) {
+                        const bool ends = i + 3 >= n || is_raw(tokens_, i + 3, ",") || is_raw(tokens_, i + 3, ".") ||
+                                          is_raw(tokens_, i + 3, ";") || is_raw(tokens_, i + 3, "?") ||
+                                          is_raw(tokens_, i + 3, "!") || tokens_[i + 3].lower == "and";
+                        if (ends) value = str_value(v.text);
+                        else note(input->symbol + " is written as an expression this reader does not read");
+                    }
+                    break;
+                case TokenKind::Number: {
+                    if (cls != InputClass::scalar) break;
+                    auto unit = read_unit_after(tokens_, n, i + 2);
+                    if (auto dims = dimensioned(pack_, input->kind)) {
+                        if (unit && unit->unit.dims == *dims) {
+                            for (size_t k = 1; k <= unit->count; ++k) used_[i + 2 + k] = 1;
+                            value = str_value(v.text + " " + unit->text);
+                        } else {
+                            note(input->symbol + " needs a unit of its kind");
+                        }
+                    } else if (unit_dimensionless(unit)) {
+                        if (is_raw(tokens_, i + 3, "%")) {
+                            used_[i + 3] = 1;
+                            value = float_value(v.value / 100.0);
+                        } else {
+                            value = float_value(v.value);
+                        }
+                    } else {
+                        note(input->symbol + " is a pure number, but a unit is written after it");
+                    }
+                    break;
+                }
+                case TokenKind::Group:
+                    if (cls == InputClass::scalar) break;
+                    if (auto list = parse_number_list(v.text)) value = InputValue{std::move(*list)};
+                    break;
+                case TokenKind::Symbol:
+                    break;
+            }
+            if (!value) continue;
+            if (bound_.count(input->symbol)) note(input->symbol + " is given twice");
+            bound_.insert_or_assign(input->symbol, std::move(*value));
+            used_[i] = used_[i + 1] = used_[i + 2] = 1;
+        }
+    }
+
+    // 2. Bracketed lists, and runs of three or more numbers when the
+    // capability has a list input.
+    void stated_lists() {
+        bool has_list_input = false;
+        for (const auto& in : proc_.inputs) has_list_input = has_list_input || classify(in) == InputClass::list;
+        size_t paren_lists = 0;
+        for (const auto& t : tokens_)
+            if (t.kind == TokenKind::Group && t.text.starts_with("(")) ++paren_lists;
+        const size_t n = tokens_.size();
+        size_t b = 0;
+        while (b < n) {
+            const Token& t = tokens_[b];
+            if (t.kind == TokenKind::Group && !used_[b]) {
+                if (t.text.starts_with("(") && paren_lists >= 2)
+                    note("points written as pairs are read only by a documented form");
+                if (auto list = parse_number_list(t.text)) lists_.push_back(ListValue{b, InputValue{std::move(*list)}});
+                else note("a list that is not a list of numbers");
+                used_[b] = 1;
+                ++b;
+                continue;
+            }
+            if (t.kind == TokenKind::Number && !used_[b] && has_list_input) {
+                std::vector<size_t> run{b};
+                size_t last = b;
+                while (run.size() < 2000) {
+                    size_t k = last + 1;
+                    bool separated = false;
+                    if (is_raw(tokens_, k, ",")) {
+                        ++k;
+                        separated = true;
+                    }
+                    bool after_and = false;
+                    if (k < n && tokens_[k].lower == "and") {
+                        if (is_raw(tokens_, k + 2, ",")) break;
+                        ++k;
+                        separated = true;
+                        after_and = true;
+                    }
+                    if (!separated || k >= n || tokens_[k].kind != TokenKind::Number || used_[k]) break;
+                    run.push_back(k);
+                    last = k;
+                    if (after_and) break;
+                }
+                if (run.size() >= 3) {
+                    json::Value arr = json::Value::array();
+                    for (size_t k : run) {
+                        arr.push_back(number_json(tokens_[k]));
+                        used_[k] = 1;
+                    }
+                    lists_.push_back(ListValue{b, InputValue{std::move(arr)}});
+                    b = last + 1;
+                } else {
+                    ++b;
+                }
+                continue;
+            }
+            ++b;
+        }
+    }
+
+    // 3. Lists to the list inputs: by their words when several lists meet
+    // several inputs, else in order.
+    void lists_to_inputs() {
+        std::vector<const InputSpec*> open;
+        for (const auto& in : proc_.inputs)
+            if (classify(in) == InputClass::list && !is_bound(in)) open.push_back(&in);
+        if (lists_.size() >= 2 && open.size() >= 2) {
+            std::vector<std::vector<float>> table;
+            bool any_positive = false;
+            for (const auto& lv : lists_) {
+                std::vector<float> row;
+                const auto context = context_words(tokens_, lv.start, 0);
+                for (const InputSpec* in : open) {
+                    float s = fits_depth(*in, list_value_depth(lv.value)) ? weigh(context, input_words(*in)) : 0.0f;
+                    any_positive = any_positive || s > 0.0f;
+                    row.push_back(s);
+                }
+                table.push_back(std::move(row));
+            }
+            GreedyMatch m = greedy_match(table, table.size(), 1.25f);
+            if (m.free_rows.empty()) {
+                for (auto [r, c] : m.pairs) bound_.insert_or_assign(open[c]->symbol, clone_input_value(lists_[r].value));
+                lists_.clear();
+            } else if (any_positive) {
+                note("which list is which is not clear from the words before them");
+            }
+        }
+        size_t cursor = 0;
+        for (const auto& lv : lists_) {
+            const int depth = list_value_depth(lv.value);
+            bool placed = false;
+            while (cursor < open.size()) {
+                const InputSpec* in = open[cursor];
+                if (fits_depth(*in, depth)) {
+                    bound_.insert_or_assign(in->symbol, clone_input_value(lv.value));
+                    ++cursor;
+                    placed = true;
+                    break;
+                }
+                if (!in->required) {
+                    ++cursor;
+                    continue;
+                }
+                break;
+            }
+            if (!placed) ++reading_.unread;
+        }
+        lists_.clear();
+    }
+
+    struct Stated {
+        size_t token = 0;
+        std::optional<UnitReading> unit;
+        bool percent = false;
+        std::vector<ContextWord> context;
+    };
+
+    bool compatible(const Stated& s, const InputSpec& in) const {
+        if (auto dims = dimensioned(pack_, in.kind)) {
+            if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
+        } else if (!unit_dimensionless(s.unit)) {
+            return false;
+        }
+        if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
+        return true;
+    }
+
+    // 4. Numbers to scalar inputs by the words around them.
+    void numbers_to_scalars() {
+        const size_t n = tokens_.size();
+        std::vector<Stated> numbers;
+        for (size_t t = 0; t < n; ++t) {
+            if (tokens_[t].kind != TokenKind::Number || used_[t]) continue;
+            if (t > 0 && tokens_[t - 1].text == "^") continue;
+            Stated s;
+            s.token = t;
+            s.unit = read_unit_after(tokens_, n, t);
+            s.percent = is_raw(tokens_, t + 1, "%");
+            const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
+            s.context = context_words(tokens_, t, skip);
+            numbers.push_back(std::move(s));
+        }
+        std::vector<const InputSpec*> scalars;
+        std::vector<std::unordered_set<std::string>> words;
+        for (const auto& in : proc_.inputs)
+            if (classify(in) == InputClass::scalar && !is_bound(in)) {
+                scalars.push_back(&in);
+                words.push_back(input_words(in));
+            }
+        if (numbers.empty()) return;
+        std::vector<std::vector<float>> table;
+        for (const auto& s : numbers) {
+            std::vector<float> row;
+            for (size_t c = 0; c < scalars.size(); ++c)
+                row.push_back(compatible(s, *scalars[c]) ? weigh(s.context, words[c]) : 0.0f);
+            table.push_back(std::move(row));
+        }
+        GreedyMatch m = scalars.empty() ? GreedyMatch{} : greedy_match(table, table.size(), 1.5f);
+        if (scalars.empty())
+            for (size_t r = 0; r < numbers.size(); ++r) m.free_rows.push_back(r);
+        last_chance(numbers, scalars, table, m);
+
+        for (auto [r, c] : m.pairs) {
+            const Stated& s = numbers[r];
+            const InputSpec& in = *scalars[c];
+            const float own = weigh(s.context, words[c]);
+            for (const auto& o : proc_.outputs) {
+                std::unordered_set<std::string> ow = word_set(content_words(o.meaning));
+                for (auto& p : symbol_parts(o.symbol)) ow.insert(std::move(p));
+                if (weigh(s.context, ow) > own) {
+                    note("the words before " + tokens_[s.token].text + " describe a result, not " + in.symbol);
+                    break;
+                }
+            }
+        }
+        for (auto [r, c] : m.pairs) {
+            const Stated& s = numbers[r];
+            const InputSpec& in = *scalars[c];
+            const double number = tokens_[s.token].value;
+            InputValue value;
+            if (dimensioned(pack_, in.kind)) {
+                value = str_value(tokens_[s.token].text + " " + (s.unit ? s.unit->text : std::string()));
+            } else if (s.percent && lower_text(in.meaning).find("percent") == std::string::npos) {
+                value = float_value(number / 100.0);
+            } else if (in.type == "integer") {
+                // Compatibility guarantees an integral number of magnitude
+                // below 2^63, so the conversion is exact.
+                value = InputValue{static_cast<int64_t>(number)};
+            } else {
+                value = float_value(number);
+            }
+            bound_.insert_or_assign(in.symbol, std::move(value));
+        }
+        reading_.unread += m.free_rows.size();
+    }
+
+    // A lone number that no words place goes to a lone required input whose
+    // meaning names nothing specific.
+    void last_chance(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
+                     const std::vector<std::vector<float>>& table, GreedyMatch& m) {
+        if (m.free_rows.size() != 1) return;
+        const size_t r = m.free_rows[0];
+        for (float s : table[r])
+            if (s != 0.0f) return;
+        std::optional<size_t> column;
+        size_t required_free = 0;
+        for (size_t c : m.free_cols)
+            if (scalars[c]->required) {
+                ++required_free;
+                column = c;
+            }
+        if (required_free != 1) return;
+        const Stated& s = numbers[r];
+        const InputSpec& in = *scalars[*column];
+        if (dimensioned(pack_, in.kind)) return;
+        if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return;
+        if (!unit_dimensionless(s.unit)) return;
+        for (const auto& w : content_words(in.meaning))
+            if (!is_neutral_asked_word(w) && char_count(w) >= 2) return;
+        for (const auto& o : proc_.outputs)
+            if (weigh(s.context, word_set(content_words(o.meaning))) > 0.0f) return;
+        m.pairs.emplace_back(r, *column);
+        m.free_rows.clear();
+        m.free_cols.erase(std::find(m.free_cols.begin(), m.free_cols.end(), *column));
+    }
+
+    // 5. Choices written in the question.
+    void choices() {
+        const auto words = question_words(tokens_);
+        for (const auto& in : proc_.inputs) {
+            if (classify(in) != InputClass::choice || is_bound(in)) continue;
+            std::vector<const std::string*> matches;
+            for (const auto& choice : in.choices)
+                if (contains_run(words, free_phrase_words(choice))) matches.push_back(&choice);
+            if (matches.size() == 1) bound_.insert_or_assign(in.symbol, str_value(*matches[0]));
+            else if (matches.size() > 1) note("several values of " + in.symbol + " are written");
+        }
+    }
+
+    // 6. The inputs read, the required inputs missing, and optional inputs
+    // the question mentions but does not give.
+    void inputs_and_needs() {
+        for (const auto& in : proc_.inputs) {
+            if (auto it = bound_.find(in.symbol); it != bound_.end()) {
+                reading_.inputs.emplace_back(in.symbol, std::move(it->second));
+                continue;
+            }
+            if (in.required) {
+                reading_.needs.push_back(in.symbol);
+                continue;
+            }
+            if (classify(in) == InputClass::choice) continue;
+            for (const auto& w : content_words(in.meaning)) {
+                if (is_neutral_asked_word(w) || !qw_.count(w) || !is_rare(w)) continue;
+                note("the question mentions '" + w + "' of the optional input " + in.symbol + ", which is not read");
+                break;
+            }
+        }
+    }
+
+    // 7. The asked output, and a qualifying word of it the question omits.
+    void asked_output() {
+        reading_.target = find_asked_output(proc_, tokens_);
+        if (!reading_.target) {
+            note("the question does not name a result this capability gives");
+            return;
+        }
+        for (const auto& o : proc_.outputs) {
+            if (o.symbol != *reading_.target) continue;
+            Tokens mt = tokenize_question(o.meaning);
+            auto head = phrase_words(mt, 0, mt.size()).head;
+            for (size_t h = 0; h + 1 < head.size(); ++h)
+                for (const auto& part : hyphen_parts(head[h])) {
+                    std::string p = normalise_word(part);
+                    if (char_count(p) > 2 && !is_stop_word(p) && !is_neutral_asked_word(p) && !qw_.count(p)) {
+                        note("the result is the '" + p + "' one, which the question does not say");
+                        return;
+                    }
+                }
+            return;
+        }
+    }
+
+    bool capability_has_word(size_t position, const std::string& w) const {
+        for (const auto& f : index_.entries[position].fields)
+            if (f.words.count(w)) return true;
+        return false;
+    }
+
+    // 8. Terms of the question this capability does not know.
+    void foreign_terms() {
+        std::optional<size_t> position;
+        for (size_t i = 0; i < index_.entries.size(); ++i)
+            if (index_.entries[i].key == proc_.key) {
+                position = i;
+                break;
+            }
+        if (!position) return;
+        auto found = [&](const std::string& what) {
+            note("the question asks about '" + what + "', which this capability does not mention");
+        };
+        for (const Token& t : tokens_) {
+            if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text, true)) continue;
+            std::string w = normalise_word(t.lower);
+            if (index_.idf.count(w) && !capability_has_word(*position, w)) {
+                found(w);
+                return;
+            }
+        }
+        auto [start, end] = asked_span(tokens_);
+        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (t.kind == TokenKind::Symbol) {
+                if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") {
+                    found(t.text);
+                    return;
+                }
+                continue;
+            }
+            if (t.kind != TokenKind::Word) continue;
+            const bool caps = is_all_caps_raw(t.text, false);
+            for (const auto& part : hyphen_parts(t.lower)) {
+                std::string p = normalise_word(without_apostrophes(part));
+                if (is_stop_word(p) || char_count(p) < 2) continue;
+                if (!capability_has_word(*position, p) && (caps || is_arithmetic_word(p) || is_rare(p))) {
+                    found(p);
+                    return;
+                }
+            }
+        }
+    }
+
+    // 9. Capabilities with the same inputs that a name word tells apart.
+    void look_alikes() {
+        std::vector<std::string> keys;
+        auto collect = [&](InputSignature sig) {
+            auto it = index_.signatures.find(sig);
+            if (it == index_.signatures.end()) return;
+            for (const auto& k : it->second)
+                if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+        };
+        InputSignature full = input_signature(proc_.inputs, false);
+        full.emplace_back("*", "all");
+        collect(std::move(full));
+        collect(input_signature(proc_.inputs, true));
+        if (keys.size() < 2) return;
+        const auto nw = name_words(proc_.name);
+        size_t examined = 0;
+        for (const auto& key : keys) {
+            if (key == proc_.key) continue;
+            if (examined++ == 64) break;
+            const core::Procedure* other = core::find_procedure(pack_.procedures, key);
+            if (!other) continue;
+            const auto other_words = name_words(other->name);
+            std::vector<std::string> d;
+            for (const auto& w : nw)
+                if (!other_words.count(w)) d.push_back(w);
+            std::sort(d.begin(), d.end());
+            if (d.empty()) continue;
+            bool said = false;
+            for (const auto& w : d) said = said || qw_.count(w) > 0;
+            if (said) continue;
+            note("the question does not say '" + d[0] + "', which tells this capability from " + other->name);
+        }
+    }
+
+    // 10. The asked phrase against the target and the capability's words,
+    // and the bonus.
+    void asked_phrase() {
+        auto [start, end] = asked_span(tokens_);
+        size_t first = start;
+        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
+            first = start + 1;
+        NounPhrase np;
+        if (!asked_words(tokens_).empty()) np = phrase_words(tokens_, first, end);
+        if (np.head.empty()) note("the question does not say which quantity it asks for");
+
+        std::unordered_set<std::string> asked_set;
+        for (const auto* list : {&np.head, &np.tail})
+            for (const auto& w : *list) {
+                std::string n = normalise_word(w);
+                if (!is_stop_word(n) && !is_neutral_asked_word(n)) asked_set.insert(std::move(n));
+            }
+
+        const core::OutputSpec* target = nullptr;
+        if (reading_.target)
+            for (const auto& o : proc_.outputs)
+                if (o.symbol == *reading_.target) {
+                    target = &o;
+                    break;
+                }
+        if (reading_.target) {
+            std::unordered_set<std::string> tw;
+            if (target) {
+                tw = word_set(content_words(target->meaning));
+                tw.insert(normalise_word(lower_text(target->symbol)));
+            }
+            size_t c = 0;
+            for (const auto& w : tw) c += asked_set.count(w);
+            reading_.bonus = static_cast<float>(c);
+            if (*reading_.target == proc_.primary) reading_.bonus += 1.5f;
+            for (const auto& in : proc_.inputs) {
+                size_t shared = 0;
+                for (const auto& w : input_words(in)) shared += asked_set.count(w);
+                if (shared > c) {
+                    note("the asked quantity is the input " + in.symbol);
+                    break;
+                }
+            }
+        }
+
+        std::unordered_set<std::string> vocabulary = word_set(content_words(proc_.name));
+        auto add_all = [](std::unordered_set<std::string>& set, std::vector<std::string> words) {
+            for (auto& w : words) set.insert(std::move(w));
+        };
+        add_all(vocabulary, content_words(proc_.topic));
+        for (const auto& k : proc_.keywords) add_all(vocabulary, content_words(k));
+        if (target) {
+            add_all(vocabulary, content_words(target->meaning));
+            add_all(vocabulary, symbol_parts(target->symbol));
+            vocabulary.insert(normalise_word(lower_text(target->symbol)));
+        }
+        for (const auto& word : np.head) {
+            std::string w = normalise_word(word);
+            if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
+            if (char_count(w) < 3) {
+                note("the asked quantity is written as the symbol '" + w + "'");
+                break;
+            }
+            bool passes = vocabulary.count(w) > 0;
+            if (!passes && word.find('-') != std::string::npos) {
+                passes = true;
+                for (const auto& part : hyphen_parts(word)) {
+                    std::string p = normalise_word(part);
+                    if (!(char_count(p) < 3 || is_stop_word(p) || is_neutral_asked_word(p) || vocabulary.count(p)))
+                        passes = false;
+                }
+            }
+            if (!passes) {
+                note("the asked '" + w + "' is not a word of this capability");
+                break;
+            }
+        }
+
+        if (np.tail.empty()) return;
+        std::unordered_set<std::string> named = word_set(content_words(proc_.name));
+        for (const auto& o : proc_.outputs) {
+            add_all(named, content_words(o.meaning));
+            named.insert(normalise_word(lower_text(o.symbol)));
+        }
+        for (const auto& in : proc_.inputs) add_all(named, content_words(in.meaning));
+        for (const auto& k : proc_.keywords) add_all(named, content_words(k));
+        for (const auto& word : np.tail)
+            for (const auto& part : hyphen_parts(word)) {
+                std::string p = normalise_word(part);
+                if (!is_stop_word(p) && !is_neutral_asked_word(p) && !named.count(p)) {
+                    note("the question asks about a result of '" + p + "', which this capability does not name");
+                    return;
+                }
+            }
+    }
+};
+
+}  // namespace
+
+std::unordered_set<std::string> input_words(const core::InputSpec& input) {
+    std::unordered_set<std::string> set;
+    for (auto& w : content_words(input.meaning)) set.insert(std::move(w));
+    for (auto& p : symbol_parts(input.symbol)) set.insert(std::move(p));
+    return set;
+}
+
+bool fits_integer(double number, bool percent) {
+    if (percent || !std::isfinite(number) || number != std::trunc(number)) return false;
+    constexpr double kTwo63 = 9223372036854775808.0;  // 2^63
+    return number > -kTwo63 && number < kTwo63;
+}
+
+Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
+                        const Tokens& tokens) {
+    return Binder(pack, index, procedure, tokens).run();
+}
+
+}  // namespace qz::ask

@@ -1,0 +1,33 @@
+// Binding a question's stated values to one procedure capability: written
+// assignments ("demand = 120"), bracketed lists and runs of numbers for the
+// list inputs, numbers matched to scalar inputs by the words around them,
+// choices written in the question; then the checks of the asked quantity
+// (the target output, qualifying words, foreign terms, look-alike
+// capabilities) and the bonus the reading adds to the capability's score.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include "ask/index.h"
+#include "ask/reading.h"
+#include "ask/tokens.h"
+#include "core/pack.h"
+
+namespace qz::ask {
+
+// The reading of the question (its full token list) against `procedure`.
+// Never fails: every value it cannot place counts in `unread` and every
+// wording it cannot use becomes a doubt. `score` is left 0 for the caller.
+Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
+                        const Tokens& tokens);
+
+// The word set of an input: the content words of its meaning and the
+// normalised "_"-parts of its lower-cased symbol.
+std::unordered_set<std::string> input_words(const core::InputSpec& input);
+
+// Whether a stated number may go to an integer input: no fraction, no
+// percent sign, and a magnitude below 2^63 so that it converts exactly.
+bool fits_integer(double number, bool percent);
+
+}  // namespace qz::ask

@@ -1,0 +1,60 @@
+// Reading order, close alternatives and capability look-up.
+#include "ask/reading.h"
+
+#include <algorithm>
+
+#include "ask/tokens.h"
+#include "ask/words.h"
+
+namespace qz::ask {
+
+bool reading_before(const Reading& a, const Reading& b) {
+    if (a.score != b.score) return a.score > b.score;
+    return a.key < b.key;
+}
+
+void sort_readings(std::vector<Reading>& readings) {
+    std::stable_sort(readings.begin(), readings.end(), reading_before);
+}
+
+std::optional<std::vector<std::string>> output_meaning_words(const std::vector<core::Procedure>& procedures,
+                                                             const Reading& reading) {
+    const core::Procedure* p = core::find_procedure(procedures, reading.key);
+    if (!p || p->outputs.empty() || !reading.target) return std::nullopt;
+    for (const auto& o : p->outputs) {
+        if (o.symbol != *reading.target) continue;
+        auto head = meaning_head(o.meaning);
+        if (head.empty()) return std::nullopt;
+        return head;
+    }
+    return std::nullopt;
+}
+
+bool is_close_alternative(const Reading& other, const Reading& best,
+                          const std::vector<core::Procedure>& procedures) {
+    if (1.2f * other.score >= best.score) return true;
+    if (other.target && best.target && *other.target == *best.target) return 2.0f * other.score >= best.score;
+    auto a = output_meaning_words(procedures, other);
+    if (!a) return false;
+    auto b = output_meaning_words(procedures, best);
+    if (!b) return false;
+    return *a == *b && 2.0f * other.score >= best.score;
+}
+
+std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, std::string_view key) {
+    for (const auto& r : pack.relations)
+        if (r.key == key) return {r.name, "formula"};
+    if (const core::Procedure* p = core::find_procedure(pack.procedures, key)) return {p->name, "procedure"};
+    return {"", ""};
+}
+
+core::InputValue clone_input_value(const core::InputValue& v) { return core::InputValue{v.data}; }
+
+core::NamedInputs clone_named_inputs(const core::NamedInputs& inputs) {
+    core::NamedInputs out;
+    out.reserve(inputs.size());
+    for (const auto& [name, value] : inputs) out.emplace_back(name, clone_input_value(value));
+    return out;
+}
+
+}  // namespace qz::ask

@@ -1,0 +1,61 @@
+// One capability's reading of a question, and the steps that order readings
+// and tell a close alternative from a clear winner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/pack.h"
+#include "core/records.h"
+
+namespace qz::ask {
+
+// The values a question states for a capability's inputs, what the
+// capability still needs, the reasons to distrust the reading, the asked
+// output, how many stated values no input took, and how well the question
+// fits (the search score plus `bonus`, the fit of the asked words to the
+// target with 1.5 more when it is the primary output).
+struct Reading {
+    std::string key;
+    core::NamedInputs inputs;          // in the order the inputs were read
+    std::vector<std::string> needs;    // required inputs left without a value
+    std::vector<std::string> doubts;
+    std::optional<std::string> target;
+    uint64_t unread = 0;
+    float score = 0;
+    float bonus = 0;
+
+    // Needs nothing, doubts nothing and leaves no stated value unread.
+    bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }
+};
+
+// The reading order: higher score first, equal scores by key in byte order.
+bool reading_before(const Reading& a, const Reading& b);
+// Sorts readings by the reading order, stably.
+void sort_readings(std::vector<Reading>& readings);
+
+// The normalised head words of the meaning of the output a reading targets;
+// nothing when the procedure, the target or the output is missing or the
+// head is empty.
+std::optional<std::vector<std::string>> output_meaning_words(const std::vector<core::Procedure>& procedures,
+                                                             const Reading& reading);
+
+// Whether `other` competes with `best`: within a factor 1.2 always, within
+// a factor 2 when both ask for the same thing (equal targets, or outputs
+// whose meanings read to the same head words).
+bool is_close_alternative(const Reading& other, const Reading& best,
+                          const std::vector<core::Procedure>& procedures);
+
+// (name, "formula") of a formula capability, else (name, "procedure"), else
+// ("", "").
+std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, std::string_view key);
+
+// A deep copy of an input value, and of a list of named inputs.
+core::InputValue clone_input_value(const core::InputValue& v);
+core::NamedInputs clone_named_inputs(const core::NamedInputs& inputs);
+
+}  // namespace qz::ask

@@ -1,0 +1,178 @@
+// Building answer records.
+#include "ask/record.h"
+
+#include <cmath>
+
+#include "ask/forms.h"
+#include "core/engine.h"
+
+namespace qz::ask {
+
+namespace {
+
+json::Value number_or_null(double d) { return std::isfinite(d) ? json::Value::number(d) : json::Value(); }
+
+std::string join(const std::vector<std::string>& texts, std::string_view sep) {
+    std::string out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) out += sep;
+        out += texts[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void set_entry(json::Value& object, std::string key, json::Value value) { object.set(std::move(key), std::move(value)); }
+
+json::Value new_ask_record(std::string outcome, std::string message) {
+    json::Value r = json::Value::object();
+    r.add("outcome", json::Value::string(std::move(outcome)));
+    r.add("capability", json::Value());
+    r.add("inputs", json::Value::object());
+    r.add("target", json::Value());
+    r.add("message", json::Value::string(std::move(message)));
+    return r;
+}
+
+json::Value text_list(const std::vector<std::string>& texts) {
+    json::Value a = json::Value::array();
+    for (const auto& t : texts) a.push_back(json::Value::string(t));
+    return a;
+}
+
+void write_optional_text(json::Value& object, std::string key, const std::optional<std::string>& text) {
+    set_entry(object, std::move(key), text ? json::Value::string(*text) : json::Value());
+}
+
+void write_si(json::Value& object, const std::vector<std::pair<std::string, double>>& si) {
+    json::Value a = json::Value::array();
+    for (const auto& [name, number] : si) {
+        json::Value pair = json::Value::array();
+        pair.push_back(json::Value::string(name));
+        pair.push_back(number_or_null(number));
+        a.push_back(std::move(pair));
+    }
+    set_entry(object, "si", std::move(a));
+}
+
+void write_values(json::Value& object, const std::vector<core::ValueEntry>& values) {
+    json::Value a = json::Value::array();
+    for (const auto& v : values) {
+        json::Value triple = json::Value::array();
+        triple.push_back(json::Value::string(v.name));
+        triple.push_back(v.value);
+        triple.push_back(json::Value::string(v.unit));
+        a.push_back(std::move(triple));
+    }
+    set_entry(object, "values", std::move(a));
+}
+
+void write_assumptions(json::Value& object, const std::vector<std::string>& assumptions) {
+    set_entry(object, "assumptions", text_list(assumptions));
+}
+
+json::Value solve_result_json(const core::SolveResult& r) {
+    json::Value o = json::Value::object();
+    set_entry(o, "outcome", json::Value::string(r.outcome));
+    set_entry(o, "message", json::Value::string(r.message));
+    set_entry(o, "value", r.value ? number_or_null(*r.value) : json::Value());
+    write_optional_text(o, "unit", r.unit);
+    if (r.solved_for) write_optional_text(o, "solved_for", r.solved_for);
+    if (!r.si.empty()) write_si(o, r.si);
+    if (!r.values.empty()) write_values(o, r.values);
+    if (r.target) write_optional_text(o, "target", r.target);
+    if (!r.phrase.empty()) set_entry(o, "phrase", json::Value::string(r.phrase));
+    if (!r.assumptions.empty()) write_assumptions(o, r.assumptions);
+    if (!r.name.empty()) set_entry(o, "name", json::Value::string(r.name));
+    if (!r.equation.empty()) set_entry(o, "equation", json::Value::string(r.equation));
+    return o;
+}
+
+json::Array list_alternatives(const core::Pack& pack, const std::vector<std::string>& keys) {
+    json::Array out;
+    for (const auto& key : keys) {
+        json::Value o = json::Value::object();
+        o.add("capability", json::Value::string(key));
+        o.add("name", json::Value::string(lookup_capability(pack, key).first));
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+void drop_answer(json::Value& record) {
+    if (!record.is_object()) return;
+    auto& members = record.members();
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (members[i].first != "answer") continue;
+        if (i + 1 != members.size()) members[i] = std::move(members.back());
+        members.pop_back();
+        return;
+    }
+}
+
+namespace {
+
+json::Value build_record(const core::Pack& pack, const Reading& r, std::string_view way, json::Array alternatives,
+                         bool run_solve) {
+    auto [name, kind] = lookup_capability(pack, r.key);
+    const bool formula = kind == "formula";
+
+    json::Value inputs = json::Value::object();
+    for (const auto& [symbol, value] : r.inputs) inputs.set(symbol, input_value_to_json(value));
+
+    json::Value request = json::Value::object();
+    request.add("key", json::Value::string(r.key));
+    request.add("inputs", inputs);
+    request.add("target", formula && r.target ? json::Value::string(*r.target) : json::Value());
+
+    json::Value rec = json::Value::object();
+    rec.add("capability", json::Value::string(r.key));
+    rec.add("name", json::Value::string(name));
+    rec.add("kind", json::Value::string(kind));
+    rec.add("inputs", std::move(inputs));
+    rec.add("target", r.target ? json::Value::string(*r.target) : json::Value());
+    rec.add("request", std::move(request));
+    rec.add("reading", json::Value::string(std::string(way)));
+    if (!alternatives.empty()) rec.add("alternatives", json::Value::array(std::move(alternatives)));
+
+    if (!r.complete()) {
+        std::vector<std::string> notes;
+        if (!r.needs.empty()) notes.push_back("it needs: " + join(r.needs, ", "));
+        if (r.unread > 0) notes.push_back(std::to_string(r.unread) + " stated value(s) could not be placed");
+        notes.insert(notes.end(), r.doubts.begin(), r.doubts.end());
+        set_entry(rec, "outcome", json::Value::string("NEEDS_INPUT"));
+        set_entry(rec, "needs", text_list(r.needs));
+        set_entry(rec, "message", json::Value::string("This looks like " + name +
+                                                      ", but the question could not be read completely (" +
+                                                      join(notes, "; ") +
+                                                      "). Check the inputs and solve it from the form."));
+        return rec;
+    }
+    if (!run_solve) {
+        set_entry(rec, "outcome", json::Value::string(""));
+        set_entry(rec, "message", json::Value::string(""));
+        return rec;
+    }
+    std::optional<std::string> target;
+    if (formula && r.target) target = r.target;
+    core::SolveResult result = core::solve(pack, r.key, r.inputs, target);
+    set_entry(rec, "outcome", json::Value::string(result.outcome));
+    set_entry(rec, "message", json::Value::string(result.outcome == "SOLVED" ? name + "." : result.message));
+    set_entry(rec, "answer", solve_result_json(result));
+    return rec;
+}
+
+}  // namespace
+
+json::Value build_answer_record(const core::Pack& pack, const Reading& reading, std::string_view way,
+                                json::Array alternatives) {
+    return build_record(pack, reading, way, std::move(alternatives), true);
+}
+
+json::Value build_unsolved_record(const core::Pack& pack, const Reading& reading, std::string_view way,
+                                  json::Array alternatives) {
+    return build_record(pack, reading, way, std::move(alternatives), false);
+}
+
+}  // namespace qz::ask

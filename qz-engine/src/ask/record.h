@@ -1,0 +1,67 @@
+// The answer record of a read question (a JSON object whose keys keep their
+// insertion order) and the writers of its entries.
+//
+// new_ask_record: "outcome", "capability" (null), "inputs" ({}), "target"
+// (null), "message".
+// build_answer_record: "capability", "name", "kind", "inputs", "target",
+// "request", "reading", "alternatives" (when not empty), then "outcome",
+// "needs", "message" for an incomplete reading, or "outcome", "message",
+// "answer" for a complete one (solved on the calling thread).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ask/reading.h"
+#include "core/pack.h"
+#include "core/records.h"
+#include "json/json.h"
+
+namespace qz::ask {
+
+json::Value new_ask_record(std::string outcome, std::string message);
+
+// The record of a reading read the way `way` ("form" or "reader"). An
+// incomplete reading gets "NEEDS_INPUT" and the message "This looks like
+// {name}, but the question could not be read completely ({notes}). Check
+// the inputs and solve it from the form."; a complete one is solved, with
+// "message" the capability's name and "." when "SOLVED", else the solve
+// message, and "answer" the whole result.
+json::Value build_answer_record(const core::Pack& pack, const Reading& reading, std::string_view way,
+                                json::Array alternatives);
+
+// The record build_answer_record writes for a complete reading whose
+// outcome and message the caller replaces and whose answer it drops: the
+// same keys in the same order, "outcome" and "message" left empty, no
+// solve and no "answer".
+json::Value build_unsolved_record(const core::Pack& pack, const Reading& reading, std::string_view way,
+                                  json::Array alternatives);
+
+// One {"capability": key, "name": name} per key, in order ("" for a key the
+// Pack lacks).
+json::Array list_alternatives(const core::Pack& pack, const std::vector<std::string>& keys);
+
+// Removes "answer" from a record; when it is not the last key, the last
+// entry takes its place. A record without it stays as it is.
+void drop_answer(json::Value& record);
+
+// Sets a key in place (keeping its position) or appends it.
+void set_entry(json::Value& object, std::string key, json::Value value);
+
+// Entry writers.
+json::Value text_list(const std::vector<std::string>& texts);
+void write_optional_text(json::Value& object, std::string key, const std::optional<std::string>& text);
+void write_si(json::Value& object, const std::vector<std::pair<std::string, double>>& si);
+void write_values(json::Value& object, const std::vector<core::ValueEntry>& values);
+void write_assumptions(json::Value& object, const std::vector<std::string>& assumptions);
+
+// A solve result as its JSON object: "outcome", "message", "value" (null
+// when absent or not finite), "unit" (null when absent), then "solved_for",
+// "si", "values", "target", "phrase", "assumptions", "name", "equation" when
+// present or not empty.
+json::Value solve_result_json(const core::SolveResult& result);
+
+}  // namespace qz::ask

@@ -1,0 +1,326 @@
+// Word lists, noun phrases, asked words, context words and greedy matching.
+#include "ask/words.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace qz::ask {
+
+namespace {
+
+template <size_t N>
+bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+}
+
+constexpr std::array<std::string_view, 55> kPhraseEndWords = {
+    "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
+    "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between", "while",
+    "as", "than", "and", "or", "is", "are", "was", "were", "be", "will", "does", "do", "would",
+    "should", "can", "could", "must", "has", "have", "had", "about", "around", "over", "across",
+    "among", "within", "per", "versus", "vs", "into", "onto", "through"};
+
+constexpr std::array<std::string_view, 29> kLeadingFillerWords = {
+    "a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that", "will",
+    "much", "many", "their", "these", "would", "value", "exact", "total", "values", "needed",
+    "required", "expected", "resulting", "numerical", "approximate", "corresponding"};
+
+constexpr std::array<std::string_view, 5> kTailConnectors = {"of", "in", "for", "about", "around"};
+
+constexpr std::array<std::string_view, 10> kTailFillerWords = {"a", "an", "of", "the", "its",
+                                                               "for", "this", "each", "these", "their"};
+
+constexpr std::array<std::string_view, 14> kQuestionVerbs = {
+    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
+    "estimate", "evaluate", "calculate", "determine"};
+
+constexpr std::array<std::string_view, 26> kNeutralAskedWords = {
+    "set", "data", "list", "item", "value", "given", "score", "point", "these", "those",
+    "above", "below", "entry", "group", "sample", "number", "series", "result", "figure",
+    "record", "dataset", "reading", "following", "collection", "observation", "measurement"};
+
+constexpr std::array<std::string_view, 50> kNoTargetOpeners = {
+    "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
+    "do", "can", "will", "would", "should", "could", "if", "given", "suppose", "assume",
+    "consider", "let", "use", "using", "with", "for", "in", "a", "an", "there",
+    "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
+    "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
+
+constexpr std::array<std::string_view, 30> kArithmeticWords = {
+    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product",
+    "squared", "square", "root", "twice", "double", "triple", "half", "adding", "add",
+    "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse", "percent",
+    "percentage", "fraction", "proportion", "total", "combined"};
+
+bool is_mark(const Token& t, std::string_view chars) {
+    return t.kind == TokenKind::Symbol && !t.text.empty() && chars.find(t.text) != std::string_view::npos &&
+           t.text.size() == 1;
+}
+
+// Stops a context walk: a Number, a list, one of ".?!;," or "and".
+bool stops_context(const Token& t) {
+    return t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark(t, ".?!;,") ||
+           t.lower == "and";
+}
+
+void append_context(std::vector<ContextWord>& out, const Token& t, float weight) {
+    for (const auto& part : hyphen_parts(t.lower)) {
+        std::string w = normalise_word(without_apostrophes(part));
+        if (w.empty() || is_stop_word(w)) continue;
+        out.push_back(ContextWord{std::move(w), weight});
+    }
+}
+
+}  // namespace
+
+bool is_phrase_end_word(std::string_view w) { return in_list(kPhraseEndWords, w); }
+bool is_leading_filler_word(std::string_view w) { return in_list(kLeadingFillerWords, w); }
+bool is_tail_connector(std::string_view w) { return in_list(kTailConnectors, w); }
+bool is_tail_filler_word(std::string_view w) { return in_list(kTailFillerWords, w); }
+bool is_question_verb(std::string_view w) { return in_list(kQuestionVerbs, w); }
+bool is_neutral_asked_word(std::string_view w) { return in_list(kNeutralAskedWords, w); }
+bool is_no_target_opener(std::string_view w) { return in_list(kNoTargetOpeners, w); }
+bool is_arithmetic_word(std::string_view w) { return in_list(kArithmeticWords, w); }
+
+std::string without_apostrophes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\'') out.push_back(c);
+    return out;
+}
+
+std::string token_word(const Token& t) { return without_apostrophes(t.lower); }
+
+std::vector<std::string> hyphen_parts(std::string_view word) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t j = 0; j <= word.size(); ++j) {
+        if (j == word.size() || word[j] == '-') {
+            if (j > start) out.emplace_back(word.substr(start, j - start));
+            start = j + 1;
+        }
+    }
+    return out;
+}
+
+NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
+    NounPhrase np;
+    const size_t limit = std::min(tokens.size(), end);
+    size_t p = start;
+    // Before the head.
+    for (; p < limit; ++p) {
+        const Token& t = tokens[p];
+        if (t.kind == TokenKind::Number) continue;
+        if (t.text == "'" || t.text == "%") continue;
+        if (t.kind != TokenKind::Word) return np;  // the head stays empty
+        std::string w = token_word(t);
+        if (is_leading_filler_word(w)) continue;
+        np.head.push_back(std::move(w));
+        ++p;
+        break;
+    }
+    if (np.head.empty()) return np;
+    // The rest of the head.
+    for (; p < limit && np.head.size() < 8; ++p) {
+        const Token& t = tokens[p];
+        if (t.kind != TokenKind::Word) break;
+        std::string w = token_word(t);
+        if (is_phrase_end_word(w)) break;
+        np.head.push_back(std::move(w));
+    }
+    // The tail.
+    if (p < limit && is_tail_connector(tokens[p].lower)) {
+        for (size_t q = p + 1; q < limit; ++q) {
+            if (np.tail.size() >= 6) break;
+            const Token& t = tokens[q];
+            if (t.kind != TokenKind::Word) break;
+            std::string w = token_word(t);
+            if (is_tail_filler_word(w)) continue;
+            if (is_phrase_end_word(w)) break;
+            np.tail.push_back(std::move(w));
+        }
+    }
+    return np;
+}
+
+std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
+    size_t start = 0;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower)) start = i;
+    size_t end = tokens.size();
+    for (size_t i = start + 1; i < tokens.size(); ++i)
+        if (is_mark(tokens[i], ".?!;")) {
+            end = i;
+            break;
+        }
+    return {start, end};
+}
+
+std::vector<std::string> asked_words(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower))
+        return phrase_words(tokens, start + 1, end).head;
+    if (tokens.empty() || tokens[0].kind != TokenKind::Word || is_no_target_opener(tokens[0].lower)) return {};
+    return phrase_words(tokens, start, end).head;
+}
+
+std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length) {
+    std::vector<ContextWord> out;
+    size_t counted = 0;
+    for (size_t i = index; i-- > 0;) {
+        const Token& t = tokens[i];
+        if (stops_context(t)) break;
+        if (t.kind != TokenKind::Word) continue;
+        append_context(out, t, counted < 2 ? 1.0f : 0.8f);
+        if (++counted == 6) break;
+    }
+    counted = 0;
+    for (size_t i = index + unit_length + 1; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (stops_context(t)) break;
+        if (t.kind != TokenKind::Word) continue;
+        append_context(out, t, counted == 0 ? 1.5f : 0.5f);
+        if (++counted == 3) break;
+    }
+    return out;
+}
+
+float context_score(const std::vector<ContextWord>& context, const std::unordered_set<std::string>& word_set,
+                    const WordWeights& word_weights) {
+    if (context.empty() || word_set.empty()) return 0.0f;
+    float score = 0.0f;
+    std::unordered_set<std::string> counted;
+    for (const auto& cw : context) {
+        if (!word_set.count(cw.word)) continue;
+        if (!counted.insert(cw.word).second) continue;
+        float factor = 1.0f;
+        if (auto it = word_weights.find(cw.word); it != word_weights.end()) factor = std::max(it->second, 0.5f);
+        score += cw.weight * factor;
+    }
+    return score;
+}
+
+std::vector<std::string> question_words(const Tokens& tokens) {
+    std::vector<std::string> out;
+    for (const Token& t : tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        for (auto& part : hyphen_parts(t.lower)) {
+            std::string w = without_apostrophes(part);
+            if (!w.empty()) out.push_back(std::move(w));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> free_phrase_words(std::string_view text) {
+    std::string s = lower_text(text);
+    for (char& c : s)
+        if (c == '-' || c == '_') c = ' ';
+    return question_words(tokenize_question(s));
+}
+
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {
+    if (phrase.empty() || phrase.size() > words.size()) return false;
+    for (size_t i = 0; i + phrase.size() <= words.size(); ++i)
+        if (std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+    return false;
+}
+
+GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t rows, float ratio) {
+    GreedyMatch m;
+    rows = std::min(rows, table.size());
+    const size_t cols = rows == 0 ? 0 : table[0].size();
+    std::vector<char> row_open(rows, 1), col_open(cols, 1), row_paired(rows, 0), col_paired(cols, 0);
+    if (rows > 0 && cols > 0) {
+        for (size_t round = 0; round < rows + cols; ++round) {
+            bool found = false;
+            size_t br = 0, bc = 0;
+            float best = 0.0f;
+            for (size_t r = 0; r < rows; ++r) {
+                if (!row_open[r]) continue;
+                for (size_t c = 0; c < cols; ++c) {
+                    if (!col_open[c]) continue;
+                    const float s = table[r][c];
+                    if (s > 0.0f && (!found || s > best)) {
+                        best = s;
+                        br = r;
+                        bc = c;
+                        found = true;
+                    }
+                }
+            }
+            if (!found) break;
+            float row_rival = 0.0f, col_rival = 0.0f;
+            for (size_t c = 0; c < cols; ++c)
+                if (c != bc && !std::isnan(table[br][c])) row_rival = std::max(row_rival, table[br][c]);
+            for (size_t r = 0; r < rows; ++r)
+                if (r != br && !std::isnan(table[r][bc])) col_rival = std::max(col_rival, table[r][bc]);
+            if (best < ratio * row_rival) {
+                row_open[br] = 0;
+            } else if (best < ratio * col_rival) {
+                col_open[bc] = 0;
+            } else {
+                m.pairs.emplace_back(br, bc);
+                row_open[br] = col_open[bc] = 0;
+                row_paired[br] = col_paired[bc] = 1;
+            }
+        }
+    }
+    for (size_t r = 0; r < rows; ++r)
+        if (!row_paired[r]) m.free_rows.push_back(r);
+    for (size_t c = 0; c < cols; ++c)
+        if (!col_paired[c]) m.free_cols.push_back(c);
+    return m;
+}
+
+std::vector<std::string> asked_content_words(const std::vector<std::string>& asked) {
+    std::vector<std::string> out;
+    auto take = [&](std::string w) {
+        if (!is_stop_word(w) && !is_neutral_asked_word(w)) out.push_back(std::move(w));
+    };
+    for (const auto& word : asked) {
+        take(normalise_word(word));
+        if (word.find('-') != std::string::npos)
+            for (const auto& part : hyphen_parts(word)) take(normalise_word(part));
+    }
+    return out;
+}
+
+std::vector<std::pair<size_t, std::string>> output_overlaps(const std::vector<OutputWords>& sets,
+                                                            const std::vector<size_t>& candidates,
+                                                            std::string_view key_word,
+                                                            const std::vector<std::string>& words) {
+    std::vector<std::pair<size_t, std::string>> out;
+    const std::string key(key_word);
+    for (size_t i : candidates) {
+        if (i >= sets.size() || !sets[i].words.count(key)) continue;
+        size_t n = 0;
+        for (const auto& w : words) n += sets[i].words.count(w);
+        out.emplace_back(n, sets[i].symbol);
+    }
+    return out;
+}
+
+std::vector<std::string> meaning_head(std::string_view meaning) {
+    Tokens toks = tokenize_question(meaning);
+    std::vector<std::string> out;
+    for (const auto& w : phrase_words(toks, 0, toks.size()).head) out.push_back(normalise_word(w));
+    return out;
+}
+
+std::vector<std::string> symbol_parts(std::string_view symbol) {
+    std::vector<std::string> out;
+    const std::string s = lower_text(symbol);
+    size_t start = 0;
+    for (size_t j = 0; j <= s.size(); ++j) {
+        if (j == s.size() || s[j] == '_') {
+            if (j > start) out.push_back(normalise_word(std::string_view(s).substr(start, j - start)));
+            start = j + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace qz::ask

@@ -1,0 +1,147 @@
+// Word classes and phrase tests of the question reader: the fixed word lists,
+// the noun phrase at a token position, the asked part of a question and the
+// words of the asked quantity, the weighted words around a stated number and
+// their fit to an input's words, the plain words of tokens and of a free
+// phrase, and the greedy one-to-one matching of stated values to inputs.
+// Everything here is a pure function of its arguments.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ask/tokens.h"
+
+namespace qz::ask {
+
+// Word lists, all lower case, matched as whole words. The stop words are
+// tokens.h's is_stop_word.
+bool is_phrase_end_word(std::string_view w);     // 55 words that end a noun phrase
+bool is_leading_filler_word(std::string_view w); // 29 words passed over before a head
+bool is_tail_connector(std::string_view w);      // of, in, for, about, around
+bool is_tail_filler_word(std::string_view w);    // 10 words passed over in a tail
+bool is_question_verb(std::string_view w);       // how, what, find, ... (14)
+bool is_neutral_asked_word(std::string_view w);  // 26 words that describe data
+bool is_no_target_opener(std::string_view w);    // 50 openers of a question without an asked quantity
+bool is_arithmetic_word(std::string_view w);     // 30 words that name an operation
+
+// The word of a token: its lower-case text with every apostrophe removed.
+std::string token_word(const Token& t);
+std::string without_apostrophes(std::string_view s);
+
+// The pieces of a word between hyphens, empty pieces dropped.
+std::vector<std::string> hyphen_parts(std::string_view word);
+
+struct NounPhrase {
+    std::vector<std::string> head;
+    std::vector<std::string> tail;
+};
+
+// The noun phrase that opens the tokens from `start`, never reaching the
+// smaller of the token count and `end`. Before the head, Numbers, "'" and
+// "%" and leading fillers are passed over; the first other Word opens the
+// head; later head words stop at a phrase-end word or a non-Word (at most 8
+// head words). After a tail connector, up to 6 tail words follow (tail
+// fillers passed over, a phrase-end word or a non-Word stops). Words are
+// lower case without apostrophes, hyphens kept, not normalised.
+NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end);
+
+// The asked part of a question: start is the last Word that is a question
+// verb (0 when none); end is the first ".", "?", "!" or ";" after it (the
+// token count when none).
+std::pair<size_t, size_t> asked_span(const Tokens& tokens);
+
+// The head words of the asked quantity: the noun phrase after the question
+// verb, or, without one, of the asked span unless the question opens with a
+// non-Word or an opener such as "check", "is", "given"; empty otherwise.
+std::vector<std::string> asked_words(const Tokens& tokens);
+
+struct ContextWord {
+    std::string word;
+    float weight = 0;
+};
+
+// The weighted words around the Number at `index` whose unit takes the next
+// `unit_length` tokens: up to six Words before it (1.0, 1.0, then 0.8),
+// nearest first, then up to three after it (1.5, 0.5, 0.5); a Number, a
+// list, one of ".?!;," or "and" stops either walk. Each word is split at
+// "-", normalised, and stop words are dropped.
+std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length);
+
+using WordWeights = std::unordered_map<std::string, float>;
+
+// The fit of context words to a word set: each word of the set counted once
+// at its nearest occurrence, weight x max(word weight, 0.5) (1.0 when the
+// word has no weight).
+float context_score(const std::vector<ContextWord>& context, const std::unordered_set<std::string>& word_set,
+                    const WordWeights& word_weights);
+
+// The words of the Word tokens in order, each split at "-" into its
+// non-empty parts, apostrophes removed; not normalised.
+std::vector<std::string> question_words(const Tokens& tokens);
+
+// The words of a free phrase (a label, a choice): "-" and "_" become spaces,
+// then question_words of its tokens.
+std::vector<std::string> free_phrase_words(std::string_view text);
+
+// Whether `phrase` (not empty) equals a run of consecutive `words`.
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& phrase);
+
+struct GreedyMatch {
+    std::vector<std::pair<size_t, size_t>> pairs;  // (row, column) in the order made
+    std::vector<size_t> free_rows;                 // ascending
+    std::vector<size_t> free_cols;                 // ascending
+};
+
+// One-to-one matching of rows (stated values) to columns (inputs): the
+// largest positive open entry pairs unless its row or its column has a
+// rival entry elsewhere that `ratio` times outweighs it (a row is rejected
+// first, then a column). Rows of the table are as long as the first.
+GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t rows, float ratio);
+
+// Asked-output cues. The asked words normalised (with the parts of
+// hyphenated words after them), stop words and neutral words left out.
+std::vector<std::string> asked_content_words(const std::vector<std::string>& asked);
+
+struct OutputWords {
+    std::string symbol;
+    std::unordered_set<std::string> words;
+};
+
+// The positions of the outputs that a word names: by the last head word of
+// their meaning, or else by a "_"-part of their lower-cased symbol.
+template <typename Outputs>
+std::vector<size_t> outputs_named_by(const Outputs& outputs, std::string_view word);
+
+// One (count, symbol) per candidate whose word set holds the key word: the
+// number of the given words (repeats counted) in that set.
+std::vector<std::pair<size_t, std::string>> output_overlaps(const std::vector<OutputWords>& sets,
+                                                            const std::vector<size_t>& candidates,
+                                                            std::string_view key_word,
+                                                            const std::vector<std::string>& words);
+
+// The normalised head words of a meaning's noun phrase.
+std::vector<std::string> meaning_head(std::string_view meaning);
+
+// The lower-cased symbol split at "_", each non-empty part normalised.
+std::vector<std::string> symbol_parts(std::string_view symbol);
+
+template <typename Outputs>
+std::vector<size_t> outputs_named_by(const Outputs& outputs, std::string_view word) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        auto head = meaning_head(outputs[i].meaning);
+        bool named = !head.empty() && head.back() == word;
+        if (!named)
+            for (const auto& p : symbol_parts(outputs[i].symbol))
+                if (p == word) named = true;
+        if (named) out.push_back(i);
+    }
+    return out;
+}
+
+}  // namespace qz::ask
