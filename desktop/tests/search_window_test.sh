@@ -13,7 +13,6 @@ set -u
 exe="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 bands_py="$here/tools/colour_bands.py"
-regions="$here/tools/find_regions.py"
 fail=0; passed=0
 work="$(mktemp -d /tmp/qz-search-window.XXXXXX)"
 pids=()
@@ -54,9 +53,6 @@ bands() {  # bands NAME COLOUR TOL MIN_RUN X0 X1 [Y0 Y1]
   local name="$1"; shift
   python3 "$bands_py" "$@" <"$work/$name.ppm" 2>/dev/null
 }
-first_pixel() {  # first_pixel NAME COLOUR [Y0 Y1] -> "x y" or nothing
-  python3 "$regions" "$2" 0 ${3:-} ${4:-} <"$work/$1.ppm"
-}
 
 start_app() {  # start_app ARGS... -> APP_PID, WIN
   (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$work/frames" \
@@ -81,19 +77,19 @@ key() { xdotool key --window "$WIN" "$@"; sleep 0.4; }
 # Light theme colours: the selected result's tint (accent e0306f at 10 % over
 # the panel eeecf3), the tree's selected row (accent at 20 %), the answer
 # heading and the reader's message / no-reading colour.
-TINT="#ecd9e5"; TREE_SELECTED="#ebc6d9"; GOOD="#128a5e"; BAD="#b43a2a"; ACCENT="#e0306f"
+TINT="#ecd9e5"; TREE_SELECTED="#ebc6d9"; GOOD="#128a5e"; BAD="#b43a2a"
 # The side panel spans x 0..330; the central area the rest.
 PANEL="0 320"
 
 # The first tinted row of the side panel: "y0 y1" in TBAND.
 tinted() {  # tinted NAME
-  TBAND="$(bands "$1" "$TINT" 3 200 $PANEL | head -n1)"
+  TBAND="$(QZ_GAP=24 bands "$1" "$TINT" 3 40 $PANEL | head -n1)"
 }
 wait_answer() {  # wait_answer SECONDS NAME: the answer heading in the central area
   local until=$(( $(date +%s%3N) + $1 * 1000 ))
   while [ "$(date +%s%3N)" -lt "$until" ]; do
     shot "$2"
-    [ -n "$(bands "$2" "$GOOD" 0 3 340 1600 | head -n1)" ] && return 0
+    [ -n "$(bands "$2" "$GOOD" 0 1 340 1600 | head -n1)" ] && return 0
     sleep 0.3
   done
   return 1
@@ -115,7 +111,7 @@ else
   tinted typed
   first="$TBAND"
   if [ -n "$first" ]; then ok; else bad "no tinted row after typing 'program'"; fi
-  rows="$(bands typed "$TINT" 3 200 $PANEL | wc -l)"
+  rows="$(QZ_GAP=24 bands typed "$TINT" 3 40 $PANEL | wc -l)"
   [ "$rows" = 1 ] && ok || bad "$rows tinted rows (want 1)"
   key Down
   shot down
@@ -146,7 +142,7 @@ else
   [ -z "$TBAND" ] && ok || bad "tinted rows after Esc ($TBAND)"
   [ -n "$(bands escaped "$TREE_SELECTED" 3 150 $PANEL | head -n1)" ] && ok ||
     bad "no selected capability in the browse tree after Esc"
-  [ -n "$(bands escaped "$GOOD" 0 3 340 1600 | head -n1)" ] && ok || bad "the opened page lost its answer"
+  [ -n "$(bands escaped "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "the opened page lost its answer"
 
   # ---- The ends of a short list: Down on the last row and Up on the first
   # change nothing.
@@ -154,7 +150,6 @@ else
   xdotool type --window "$WIN" --delay 30 "knapsack"
   sleep 0.8
   shot short
-  bands short "$TINT" 3 200 $PANEL >/dev/null
   tinted short
   top="$TBAND"
   last=""
@@ -180,18 +175,31 @@ else
 fi
 
 # ---- "--ask" with a question the reader answers: the page with the reading
-# card (its accent title) and the answer.
-ASK_QUESTION="${QZ_ASK_QUESTION:-What is the priority vector of the pairwise comparison matrix [[1, 3], [1/3, 1]]?}"
+# card above the header and the answer. The same page opened with "--open"
+# has no reading card, so its answer heading sits higher.
+ASK_QUESTION="In an M/M/1 queue customers arrive at 6 per hour and are served at 9 per hour. Find L, Lq, W and Wq."
+answer_y() {  # answer_y NAME -> y of the first answer heading row
+  bands "$1" "$GOOD" 0 1 340 1600 | head -n1 | cut -d' ' -f1
+}
+start_app --open optimization/mm1_queue
+if [ -z "$WIN" ]; then
+  bad "--open: no window"
+else
+  wait_answer 30 opened-mm1 || bad "--open: no answer"
+  open_y="$(answer_y opened-mm1)"
+  stop_app
+fi
 start_app --ask "$ASK_QUESTION"
 if [ -z "$WIN" ]; then
   bad "--ask: no window"
 else
   if wait_answer 30 asked; then ok; else bad "--ask: no answer"; fi
-  # The reading card is the first card: its "Read as:" line carries the
-  # page title in the accent colour, above the header card's title.
-  acc="$(first_pixel asked "$ACCENT" 0 400)"
-  [ -n "$acc" ] && ok || bad "--ask: no accent title near the top (no reading card)"
-  [ -z "$(bands asked "$BAD" 0 3 340 1600 | head -n1)" ] && ok || bad "--ask: a message in the bad colour"
+  sleep 0.5
+  shot asked
+  ask_y="$(answer_y asked)"
+  if [ -n "${open_y:-}" ] && [ -n "$ask_y" ] && [ "$ask_y" -gt $((open_y + 60)) ]; then ok
+  else bad "--ask: no reading card above the page (answer at ${ask_y:-none}, without the card ${open_y:-none})"; fi
+  [ -z "$(bands asked "$BAD" 0 1 340 1600 | head -n1)" ] && ok || bad "--ask: a message in the bad colour"
   stop_app
 fi
 
@@ -202,8 +210,8 @@ if [ -z "$WIN" ]; then
 else
   sleep 1.5
   shot not-read
-  [ -n "$(bands not-read "$BAD" 0 3 340 1600 | head -n1)" ] && ok || bad "no message of the no-reading card"
-  [ -z "$(bands not-read "$GOOD" 0 3 340 1600 | head -n1)" ] && ok || bad "an answer under the no-reading card"
+  [ -n "$(bands not-read "$BAD" 0 1 340 1600 | head -n1)" ] && ok || bad "no message of the no-reading card"
+  [ -z "$(bands not-read "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "an answer under the no-reading card"
   stop_app
 fi
 

@@ -6,8 +6,10 @@ Prints one line "y0 y1" per band of consecutive rows that each hold a run of
 at least MIN_RUN pixels between X0 and X1 whose channels all lie within
 TOLERANCE of COLOUR (#rrggbb), top to bottom. Blended fills (a translucent
 tint over a panel) differ by a unit or two between drivers, hence the
-tolerance.
+tolerance. With QZ_GAP set to a number, bands separated by at most that many
+rows are merged (a tinted row whose text lines break the runs).
 """
+import os
 import sys
 
 
@@ -38,6 +40,8 @@ def main():
     y0 = max(int(sys.argv[6]) if len(sys.argv) > 6 else 0, 0)
     y1 = min(int(sys.argv[7]) if len(sys.argv) > 7 else h, h)
     x0, x1 = max(x0, 0), min(x1, w)
+    gap = int(os.environ.get("QZ_GAP", "0") or 0)
+    found = []
     band = None
     for y in range(y0, y1):
         row = px[y * w * 3:(y + 1) * w * 3]
@@ -52,10 +56,18 @@ def main():
         if best >= min_run:
             band = (band[0], y) if band else (y, y)
         elif band:
-            print(band[0], band[1])
+            found.append(band)
             band = None
     if band:
-        print(band[0], band[1])
+        found.append(band)
+    merged = []
+    for b in found:
+        if merged and b[0] - merged[-1][1] - 1 <= gap:
+            merged[-1] = (merged[-1][0], b[1])
+        else:
+            merged.append(b)
+    for b in merged:
+        print(b[0], b[1])
 
 
 if __name__ == "__main__":
