@@ -387,7 +387,9 @@ MathBox layout_big_operator(const LayoutContext& ctx, std::string_view op, const
 MathBox layout_accent(const LayoutContext& ctx, std::string_view name, const json::Value& body, MathStyle st) {
     const float s = st.size;
     MathBox b = layout_node(ctx, body, st);
-    const float hw = std::clamp(0.45f * b.width, 0.18f * s, 2.0f * s);
+    // Half the accent's width, between 0.18 s and 2 s (written so that a
+    // size that is not positive cannot leave the bounds out of order).
+    const float hw = std::min(std::max(0.45f * b.width, 0.18f * s), 2.0f * s);
     const float f = b.height + 0.1f * s;
     const float w = std::max(0.05f * s, 1.0f);
     const float cx = 0.5f * b.width + (b.single_italic ? 0.08f * s : 0.0f);

@@ -45,6 +45,17 @@ TEST(MathMeasure, ProblemsAndMeasures) {
         ASSERT_FALSE(m) << c.markup;
         EXPECT_EQ(m.error(), c.problem) << c.markup;
     }
+    // Without fonts (none installed) text has no width: reported, not a crash.
+    const MathFonts no_fonts{[](Family, float) -> ImFont* { return nullptr; }};
+    auto bare = measure_formula(no_fonts, mk(R"m(["n","7"])m"), 21);
+    ASSERT_FALSE(bare);
+    EXPECT_EQ(bare.error(), "empty or not finite: 0 x 15.54+0.42");
+    // Sizes that are not positive or not finite are reported, whatever the tree.
+    for (float size : {0.0f, -5.0f, std::nanf(""), INFINITY}) {
+        auto m = measure_formula(fonts, mk(R"m(["g",[["a","hat",["i","x"]],["q",["n","2"]],
+                                             ["m",[[["n","1"]]],"(",")"],["L","∑",["i","i"],null]]])m"), size);
+        EXPECT_FALSE(m) << size;
+    }
     // A space alone has a width: it measures.
     EXPECT_TRUE(measure_formula(fonts, mk(R"m(["s",1])m"), 21));
     auto n = measure_formula(fonts, mk(R"m(["n","7"])m"), 21);

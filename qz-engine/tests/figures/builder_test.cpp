@@ -109,6 +109,12 @@ core::SolveResult quadratic_answer(double a, double b, double c) {
     return r;
 }
 
+core::SolveResult outcome_result_for_test() {
+    core::SolveResult r;
+    r.outcome = "INTERNAL_ERROR";
+    return r;
+}
+
 // The fake engine: every solve charges 500 steps and, when asked, takes some
 // real time; the clock is fixed unless the rig uses the real one.
 struct Rig {
@@ -212,6 +218,40 @@ TEST(FigureSweepValues, UserValueJoinsTheGridOnce) {
     EXPECT_EQ(sweep_values(stepped, 5), (std::vector<double>{3, 3.5, 4, 4.5, 5}));
 }
 
+// A sweep of b where f_opt never moves and only the text output does.
+std::optional<FigureContent> text_only_curve(int buckets) {
+    Rig rig;
+    BudgetSeams seams = rig.seams();
+    seams.solve = [buckets](const core::Pack*, std::string_view, const core::NamedInputs& inputs,
+                            const std::optional<std::string>&) {
+        core::SolveResult r = quadratic_answer(2, -8, 3);
+        const double b = read_number(inputs, "b");
+        const int k = std::clamp(static_cast<int>((b + 14) / 12 * buckets), 0, buckets - 1);
+        r.values[2].value = json::Value::string(buckets == 2 ? (k == 0 ? "maximum" : "minimum") : "t" + std::to_string(k));
+        return r;
+    };
+    FigureContext ctx = quadratic_context(rig.pack, abc(2, -8, 3));
+    SweepBudget budget =
+        SweepBudget::create(std::nullopt, std::nullopt, &rig.pack, "quadratic_optimum", std::nullopt, std::move(seams));
+    budget.seed(500);
+    SweepInput b = scalar(-8);
+    b.series = ctx.series;
+    b.text_output = "type";
+    return plot_over_range(budget, ctx, b, 21);
+}
+
+TEST(FigureCurves, FlatCurvesWithChangingTextsDrawBandsOnly) {
+    const std::optional<FigureContent> bands = text_only_curve(2);
+    ASSERT_TRUE(bands);
+    // The last bracket reads as a unit and is stripped.
+    EXPECT_EQ(bands->title, "Minimum (a > 0) or maximum as coefficient of x varies");
+    EXPECT_NE(bands->caption.find(" Shaded by minimum (a > 0) or maximum (a < 0): maximum, minimum."), std::string::npos)
+        << bands->caption;
+    EXPECT_EQ(bands->caption.find("Marked"), std::string::npos);
+    EXPECT_EQ(bands->body.find("<path class=\"qzp-c\""), std::string::npos) << "no curve for a flat value";
+    EXPECT_FALSE(text_only_curve(5)) << "five texts are no bands, and the value is flat";
+}
+
 // ---- probing ---------------------------------------------------------------
 
 // The swept values of input `name` in the order the fake saw them.
@@ -267,6 +307,36 @@ TEST(FigureSweepPlans, IntegerProbesStayInsideTheRange) {
     // The walk, tried last, stops after 8 answered probes.
     ASSERT_GE(seen.size(), 8u);
     EXPECT_EQ(std::vector<double>(seen.end() - 8, seen.end()), (std::vector<double>{29, 31, 28, 32, 27, 33, 26, 34}));
+}
+
+TEST(FigureSweepPlans, FewPointsLeftTakeTheFirstCandidateWithoutProbing) {
+    struct Case {
+        uint64_t cap;
+        SweepInput first;
+        std::optional<std::vector<double>> values;
+        bool logarithmic;
+    };
+    const std::vector<Case> cases{
+        {9, scalar(4), std::nullopt, false},
+        {5, scalar(4), std::vector<double>{0.7 * 4, 1.3 * 4}, false},
+        {5, scalar(0), std::nullopt, false},
+        {2, scalar(16, true), std::vector<double>{8, 4, 12, 2, 6, 1, 14}, true},
+        {3, scalar(16, true), std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        const FigureContext ctx = quadratic_context(rig.pack, abc(2, -8, 3));
+        SweepBudget budget = SweepBudget::create(std::nullopt, c.cap, &rig.pack, "quadratic_optimum", std::nullopt,
+                                                 rig.seams());
+        const std::vector<SweepPlan> plans = sweep_plans(budget, ctx, {c.first, scalar(7)}, probe_targets(ctx));
+        EXPECT_EQ(rig.solves, 0);
+        ASSERT_EQ(plans.size(), 1u) << c.cap;
+        EXPECT_EQ(plans[0].value, c.first.value);
+        EXPECT_EQ(plans[0].explicit_values, c.values) << c.cap << " " << c.first.value;
+        EXPECT_EQ(plans[0].logarithmic, c.logarithmic);
+        ASSERT_EQ(plans[0].series.size(), 1u);
+        EXPECT_EQ(plans[0].text_output, std::optional<std::string>("type"));
+    }
 }
 
 TEST(FigureSweepPlans, RanksTheInputsThatMoveTheAnswerMost) {
@@ -411,6 +481,82 @@ TEST(FigureSweepCandidates, KindsOfInputs) {
     EXPECT_EQ(c[6].label, "the number 12 in route (12 via 3.5 and 7)");
 }
 
+json::Value numbers(std::vector<double> xs) {
+    json::Array a;
+    for (double x : xs) a.push_back(json::Value::number(x));
+    return json::Value::array(std::move(a));
+}
+
+FigureContext values_context(std::vector<AnswerValue> values) {
+    FigureContext ctx;
+    ctx.values = std::move(values);
+    return ctx;
+}
+
+TEST(FigureComputedLists, PairsEntriesAndNamedValues) {
+    // Two integral lists with short names: one entry figure of both.
+    auto both = computed_value_figure(values_context(
+        {{"t", "h", "", numbers({0, 1, 2, 3})}, {"y", "h", "", numbers({1, 2, 3, 4})}}));
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->title, "The computed t, y");
+    EXPECT_EQ(both->caption, "Every entry of t, y as computed for your inputs (4 entries, t first: 0, 1, 2, 3).");
+
+    // A rising list of 3 is never an x.
+    auto three = computed_value_figure(values_context(
+        {{"t", "", "", numbers({1, 2, 3})}, {"w", "", "", numbers({0.5, 0.7, 0.9})}}));
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->title, "The computed T");  // the label of t, capitalised
+
+    std::vector<double> twelve, fortyone;
+    for (int i = 1; i <= 12; ++i) twelve.push_back(i);
+    for (int i = 1; i <= 41; ++i) fortyone.push_back(i * 1.5);
+    auto long_list = computed_value_figure(values_context({{"q", "", "Order quantities", numbers(twelve)}}));
+    ASSERT_TRUE(long_list);
+    EXPECT_EQ(long_list->title, "The computed order quantities");
+    EXPECT_NE(long_list->caption.find("(12 entries: 1, 2, 3, 4, 5, 6, 7, 8, ...)."), std::string::npos);
+    auto curves = computed_value_figure(values_context({{"q", "", "", numbers(fortyone)}}));
+    ASSERT_TRUE(curves);
+    EXPECT_EQ(curves->body.find("<rect class=\"qzp-b\""), std::string::npos) << "41 entries are drawn as a curve";
+
+    EXPECT_FALSE(computed_value_figure(values_context({{"q", "", "", numbers({1})}})));
+
+    // Named numbers: the complex pair is not one; 31 keys are too many.
+    json::Object complex{{"re", json::Value::number(1)}, {"im", json::Value::number(2)}};
+    json::Object re_only{{"re", json::Value::number(1)}, {"x", json::Value::number(2)}};
+    auto named = named_values_figure(
+        values_context({{"z", "", "", json::Value::object(complex)}, {"p", "", "", json::Value::object(re_only)}}), 2);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->caption, "P for your inputs: re 1, x 2.");
+    json::Object wide;
+    for (int i = 0; i < 31; ++i) wide.emplace_back("k" + std::to_string(i), json::Value::number(i));
+    EXPECT_FALSE(named_values_figure(values_context({{"w", "", "", json::Value::object(wide)}}), 1));
+}
+
+TEST(FigureValuesSideBySide, TheLargestUnitGroup) {
+    const std::vector<AnswerValue> money{{"cost", "USD", "", json::Value::number(10)},
+                                         {"rate", "1", "", json::Value::number(0.5)},
+                                         {"revenue", "USD", "sales revenue", json::Value::number(25)}};
+    auto fig = values_side_by_side(values_context(money), 2);
+    ASSERT_TRUE(fig);
+    EXPECT_EQ(fig->title, "The computed values side by side");
+    EXPECT_NE(fig->body.find("Value (USD)"), std::string::npos);
+    EXPECT_EQ(fig->caption,
+              "Every answer of one unit for your inputs: cost (cost) = 10; revenue (sales revenue) = 25.");
+
+    const std::vector<AnswerValue> one{{"NPV", "", "", json::Value::number(3)}};
+    EXPECT_FALSE(values_side_by_side(values_context(one), 2));
+    auto single = values_side_by_side(values_context(one), 1);
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->title, "The computed NPV");
+    EXPECT_EQ(single->caption, "The answer for your inputs: NPV (NPV) = 3.");
+
+    std::vector<AnswerValue> many;
+    for (int i = 0; i < 15; ++i) many.push_back({"v" + std::to_string(i), "m", "", json::Value::number(i + 1)});
+    auto capped = values_side_by_side(values_context(many), 2);
+    ASSERT_TRUE(capped);
+    EXPECT_EQ(count_of(capped->caption, "; "), 11u);
+}
+
 // ---- the whole build -------------------------------------------------------
 
 TEST(FigureBuilder, QuadraticOptimumFigures) {
@@ -468,6 +614,34 @@ TEST(FigureBuilder, CachedAnswerAndBudgets) {
                                   std::nullopt, std::nullopt, rig.seams())
                         .empty());
     }
+}
+
+TEST(FigureBuilder, SolvesCutOffByTheWorkLimitAreLeftOut) {
+    Rig rig;
+    BudgetSeams seams = rig.seams();
+    // Between b = -11.5 and -10.5 the fake runs until the work limit stops it.
+    seams.solve = [&rig](const core::Pack*, std::string_view, const core::NamedInputs& inputs,
+                         const std::optional<std::string>&) {
+        ++rig.solves;
+        const double b = read_number(inputs, "b");
+        if (b > -11.5 && b < -10.5) {
+            rig.work.count = rig.work.limit == kNoLimit ? rig.work.count + 1 : rig.work.limit + 1;
+            rig.work.hit = rig.work.limit != kNoLimit;
+            return outcome_result_for_test();
+        }
+        rig.work.charge(500);
+        return quadratic_answer(read_number(inputs, "a"), b, read_number(inputs, "c"));
+    };
+    const std::vector<Figure> figures = build_figures(rig.pack, "quadratic_optimum", abc(2, -8, 3), std::nullopt,
+                                                      std::nullopt, std::nullopt, std::nullopt, std::move(seams));
+    ASSERT_FALSE(figures.empty());
+    EXPECT_EQ(figures[0].title, "Optimal value f(x*) as coefficient of x varies");
+    // The cut-off probe makes every later solve look dear, so the curve gets
+    // 16 grid values, one of them inside the slow stretch.
+    EXPECT_NE(figures[0].caption.find(" 1 value that would take too long to compute here is left out."),
+              std::string::npos)
+        << figures[0].caption;
+    EXPECT_LE(rig.solves, 400);
 }
 
 TEST(FigureBuilder, StopsAtTheWallClock) {
