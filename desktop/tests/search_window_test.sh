@@ -6,6 +6,7 @@
 # browse tree back with the opened capability selected; "--ask" with a
 # question the reader answers opens that page with the reading card and the
 # answer, and a question nothing reads shows the no-reading card.
+# The mouse wheel scrolls the list without the selection pulling it back.
 # Screenshots are kept in $QZ_SHOTS when that names a folder. Skipped (77)
 # without Xvfb.
 # usage: search_window_test.sh PROGRAM
@@ -113,6 +114,19 @@ else
   if [ -n "$first" ]; then ok; else bad "no tinted row after typing 'program'"; fi
   rows="$(QZ_GAP=24 bands typed "$TINT" 3 40 $PANEL | wc -l)"
   [ "$rows" = 1 ] && ok || bad "$rows tinted rows (want 1)"
+  # The mouse wheel moves the list: the selected row is brought back into
+  # view only when the selection or the text changes, not every frame.
+  xdotool mousemove --window "$WIN" 160 400 click --repeat 3 --delay 100 5
+  sleep 0.8
+  shot wheel
+  tinted wheel
+  [ "$TBAND" != "$first" ] && ok || bad "the wheel did not move the result list (tint still at $TBAND)"
+  xdotool click --repeat 8 --delay 100 4
+  xdotool mousemove --window "$WIN" 1250 800
+  sleep 0.8
+  shot wheel-back
+  tinted wheel-back
+  [ "$TBAND" = "$first" ] && ok || bad "the wheel did not bring the list back (tint at $TBAND, want $first)"
   key Down
   shot down
   tinted down
