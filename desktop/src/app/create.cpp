@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "app/fonts.h"
+#include "app/question.h"
 #include "app/theme.h"
 #include "app/threads.h"
 #include "model.h"

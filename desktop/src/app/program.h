@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "route/route.h"  // kModelId
+
 namespace qz::desktop {
 
 inline constexpr const char* kAppVersion = "1.2.0";
-inline constexpr const char* kModelId = "optimization";
 
 struct StartOptions {
     std::optional<std::string> open;

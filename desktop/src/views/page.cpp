@@ -4,6 +4,12 @@
 // drawing act after the whole page is drawn.
 #include <imgui.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "app/question.h"
+
 #include "compute/worker.h"
 #include "data/catalogue.h"
 #include "pages/pages.h"
@@ -53,7 +59,90 @@ void capability_header(const CapabilityPage& page, const Palette& p) {
     }
 }
 
+// Puts the next item of a wrapping row, `w` wide, on this line when it
+// fits before `right`, else at the start of a new line.
+void next_in_row(float w, float right, bool first) {
+    if (first) return;
+    ImGui::SameLine();
+    if (ImGui::GetCursorScreenPos().x + w > right) ImGui::NewLine();
+}
+
+float text_width(Family family, float size, const std::string& text) {
+    push_font(family, size);
+    const float w = ImGui::CalcTextSize(text.c_str()).x;
+    pop_font();
+    return w;
+}
+
+using Reading = std::pair<std::string, std::string>;  // model id, capability key
+
+bool same_capability(const ModelSearchHit& h, const CapabilityPage& page) {
+    return h.model_id == page.model_id && h.key == page.key;
+}
+
+// "Read as:", the page title and, for another reading, "(your choice)".
+void reading_choice(const CapabilityPage& page, bool is_routed, const Palette& p) {
+    const float right = ImGui::GetCursorScreenPos().x + box_inner_width();
+    text_in_default(Family::Bold, 14.5f, "Read as:", false);
+    next_in_row(text_width(Family::Bold, 14.5f, page.title), right, false);
+    text_in(Family::Bold, 14.5f, p.accent, page.title, false);
+    if (!is_routed) {
+        next_in_row(text_width(Family::Prose, 12.0f, "(your choice)"), right, false);
+        text_in(Family::Prose, 12.0f, p.muted, "(your choice)", false);
+    }
+}
+
+// "Or read as:" and one link per other reading; sets `chosen` on a click.
+void alternative_readings(const std::vector<ModelSearchHit>& others, const CapabilityPage& page, const Palette& p,
+                          std::optional<Reading>& chosen) {
+    const float right = ImGui::GetCursorScreenPos().x + box_inner_width();
+    text_in(Family::Prose, 12.0f, p.muted, "Or read as:", false);
+    for (const ModelSearchHit& h : others) {
+        const std::string text = h.model_id == page.model_id ? h.name : h.name + " (" + h.model_display + ")";
+        next_in_row(text_width(Family::Prose, 12.0f, text), right, false);
+        if (link(text, ("##reading/" + h.model_id + "/" + h.key).c_str(), 12.0f)) chosen = Reading(h.model_id, h.key);
+    }
+}
+
+void question_reading_card(const RoutedQuestion& rq, const CapabilityPage& page, bool is_routed,
+                           const std::string& question_text, const Palette& p, std::optional<Reading>& chosen) {
+    reading_choice(page, is_routed, p);
+    text_in(Family::Prose, 14.5f, p.muted, "Your question: " + trim_unicode_space(question_text));
+    if (is_routed && !rq.answered && !rq.message.empty()) text_in(Family::Prose, 14.5f, p.bad, rq.message);
+    if (is_routed && !rq.values.empty()) {
+        std::string line = "Read from the question: ";
+        for (size_t i = 0; i < rq.values.size(); ++i) {
+            const auto& [symbol, value, unit] = rq.values[i];
+            if (i) line += ", ";
+            line += symbol + " = " + value;
+            if (!unit.empty()) line += " " + unit;
+        }
+        text_in(Family::Prose, 12.0f, p.muted, line + ".");
+    }
+    const std::vector<ModelSearchHit> others = other_readings(rq, page.model_id, page.key);
+    if (!others.empty()) alternative_readings(others, page, p, chosen);
+}
+
 }  // namespace
+
+std::vector<ModelSearchHit> other_readings(const RoutedQuestion& rq, const std::string& model_id,
+                                          const std::string& key) {
+    std::vector<ModelSearchHit> out;
+    auto add = [&](const ModelSearchHit& h) {
+        if (!(h.model_id == model_id && h.key == key)) out.push_back(h);
+    };
+    add(rq.hit);
+    for (const ModelSearchHit& h : rq.others) add(h);
+    return out;
+}
+
+bool shows_reading_card(const AppState& s, const CapabilityPage& page) {
+    if (!s.routed_page || !s.routed) return false;
+    if (s.routed_page->first != page.model_id || s.routed_page->second != page.key) return false;
+    if (same_capability(s.routed->hit, page)) return true;
+    return std::any_of(s.routed->others.begin(), s.routed->others.end(),
+                       [&page](const ModelSearchHit& h) { return same_capability(h, page); });
+}
 
 void no_reading_view(const NoReading& nr, const std::string& question_text, const Palette& p,
                      std::optional<ModelSearchHit>& chosen) {
@@ -104,6 +193,15 @@ void capability_page_view(AppState& s, const Palette& p, float width) {
     std::optional<std::string> focus_request = std::move(s.focus_input);
     s.focus_input.reset();
 
+    std::optional<Reading> chosen_reading;
+    if (shows_reading_card(s, *page)) {
+        const bool is_routed = same_capability(s.routed->hit, *page);
+        begin_card(width);
+        question_reading_card(*s.routed, *page, is_routed, s.question_text, p, chosen_reading);
+        end_card(p);
+        space(10.0f);
+    }
+
     begin_card(width);
     capability_header(*page, p);
     end_card(p);
@@ -131,6 +229,7 @@ void capability_page_view(AppState& s, const Palette& p, float width) {
 
     if (requests.reset) reset_form(page->form);
     if (requests.compute || requests.reset) start_compute(s);
+    if (chosen_reading) open_routed_capability(s, chosen_reading->first, chosen_reading->second);
     space(24.0f);
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/state.h"
 #include "app/theme.h"
@@ -25,6 +26,17 @@ void capability_page_view(AppState& s, const Palette& p, float width);
 // Overview of a model: the model card and the topic cards with their
 // capability links; a clicked link opens its page with its computation.
 void home_view(AppState& s, const Palette& p, const std::string& model_id, float width);
+
+// The other readings of a routed question offered on the page of
+// (`model_id`, `key`): the routed capability first, then the reader's
+// alternatives, without the page's own capability.
+std::vector<ModelSearchHit> other_readings(const RoutedQuestion& rq, const std::string& model_id,
+                                          const std::string& key);
+
+// The question-reading card shows on a capability page opened for the routed
+// question (the last page opened that way) when the page is the routed
+// capability or one of its other readings.
+bool shows_reading_card(const AppState& s, const CapabilityPage& page);
 
 // The no-reading card's content; sets `chosen` to the picked capability.
 void no_reading_view(const NoReading& nr, const std::string& question_text, const Palette& p,

@@ -1,54 +1,13 @@
-// The side panel's search field and browse tree, and the central scroll area
-// with the centred content column and the home view.
+// The central scroll area with the centred content column.
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/fonts.h"
-#include "data/catalogue.h"
-#include "pages/pages.h"
 #include "views/page_views.h"
 #include "views/views.h"
 
 namespace qz::desktop {
-
-namespace {
-
-ImVec4 col(Rgb c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f); }
-
-}  // namespace
-
-void search_panel(AppState& s, const Palette& p) {
-    if (s.focus_search) {
-        ImGui::SetKeyboardFocusHere();
-        s.focus_search = false;
-    }
-    ImGui::SetNextItemWidth(-FLT_MIN);
-    std::string before = s.search_text;
-    ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &s.search_text);
-    if (s.search_text != before) s.search_selection = 0;
-    ImGui::Dummy(ImVec2(0, 4));
-    const IndexModel* m = find_model(load_index(), "optimization");
-    if (!m) return;
-    push_font(Family::Prose, 13.5f);
-    std::optional<std::string> chosen;
-    for (const IndexTopic& t : m->topics) {
-        ImGui::PushStyleColor(ImGuiCol_Text, col(p.muted));
-        bool open = ImGui::TreeNodeEx(t.name.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth);
-        ImGui::PopStyleColor();
-        if (!open) continue;
-        for (const auto& c : t.caps) {
-            ImGui::Bullet();
-            ImGui::SameLine();
-            if (ImGui::Selectable((c[1] + "##" + c[0]).c_str(), false)) chosen = c[0];
-        }
-        ImGui::TreePop();
-    }
-    pop_font();
-    if (chosen) open_capability_page(s, "optimization", *chosen, true);
-}
 
 void central_scroll(AppState& s, const Palette& p) {
     ImGui::BeginChild("central-scroll", ImVec2(0, 0), false);

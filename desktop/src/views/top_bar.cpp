@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "app/question.h"
 #include "compute/worker.h"
 #include "views/views.h"
 
@@ -40,12 +41,6 @@ void theme_and_about_buttons(AppState& s) {
 }
 
 }  // namespace
-
-void submit_question(AppState& s) {
-    std::string q = trimmed(s.question_text);
-    if (q.empty()) return;
-    // Routing a question to a capability page comes with the question reader.
-}
 
 void top_bar_panel(Rgb accent, AppState& s) {
     // Brand: a frameless button in the bold family.

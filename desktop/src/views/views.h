@@ -25,7 +25,4 @@ std::string group_thousands(uint64_t n);
 // "{models} models, {capabilities} capabilities." of the built-in catalogue.
 std::string catalogue_line();
 
-// Asks a question in words: trims it and does nothing when it is empty.
-void submit_question(AppState& s);
-
 }  // namespace qz::desktop

@@ -1,0 +1,112 @@
+// Questions in words: submit_question and open_routed_capability.
+#include "app/question.h"
+
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "compute/worker.h"
+#include "pages/pages.h"
+
+namespace qz::desktop {
+
+namespace {
+
+bool blank(std::string_view text) { return trim_unicode_space(text).empty(); }
+
+}  // namespace
+
+void submit_question(AppState& s) { submit_question(s, [](std::string_view q) { return route_question(q); }); }
+
+void submit_question(AppState& s, const RouteFn& route) {
+    const std::string t = trim_unicode_space(s.question_text);
+    if (t.empty()) return;
+    RouteResult result = route(t);
+    if (auto* nr = std::get_if<NoReading>(&result)) {
+        s.routed.reset();
+        s.no_reading = std::move(*nr);
+        return;
+    }
+    s.no_reading.reset();
+    s.routed = std::move(std::get<RoutedQuestion>(result));
+    const std::string model_id = s.routed->hit.model_id;
+    const std::string key = s.routed->hit.key;
+    open_routed_capability(s, model_id, key);
+}
+
+void open_routed_capability(AppState& s, std::string_view model_id, std::string_view key) {
+    if (!s.routed) {
+        open_capability_page(s, model_id, key, true);
+        return;
+    }
+    const RoutedQuestion rq = clone_routed_question(*s.routed);
+    const bool same = rq.hit.model_id == model_id && rq.hit.key == key;
+    open_capability_page(s, model_id, key, false);
+    CapabilityPage* page = capability_page(s);
+    // open_capability_page changes nothing for a key without a form.
+    if (!page || page->key != key || page->model_id != model_id) return;
+    s.routed_page = std::make_pair(std::string(model_id), std::string(key));
+    CapabilityForm& form = page->form;
+
+    if (form.any_target && rq.asked)
+        for (const InputField& f : form.inputs)
+            if (f.symbol == *rq.asked) {
+                form.target = *rq.asked;
+                break;
+            }
+    // The quantity to find is not an input to fill.
+    auto other_than_target = [&form](const InputField& f) { return !form.target || f.symbol != *form.target; };
+
+    std::optional<std::string> missing;
+    if (!form.inputs.empty()) {
+        size_t stated = 0;
+        for (const InputField& f : form.inputs) {
+            if (!other_than_target(f)) continue;
+            for (const auto& v : rq.values)
+                if (std::get<0>(v) == f.symbol) {
+                    ++stated;
+                    break;
+                }
+        }
+        if (stated == 0 && !same) {
+            // Another reading that takes none of the read values computes
+            // its worked example unchanged.
+            start_compute(s);
+            return;
+        }
+        for (InputField& f : form.inputs) {
+            if (!other_than_target(f)) continue;
+            const std::tuple<std::string, std::string, std::string>* read = nullptr;
+            for (const auto& v : rq.values)
+                if (std::get<0>(v) == f.symbol) {
+                    read = &v;
+                    break;
+                }
+            if (read) {
+                f.value = std::get<1>(*read);
+                if (!f.unit.empty() && f.unit != "1") f.value_unit = std::get<2>(*read);
+            } else {
+                f.value.clear();
+            }
+        }
+        for (const InputField& f : form.inputs)
+            if (f.required && other_than_target(f) && blank(f.value)) {
+                missing = f.symbol;
+                break;
+            }
+    }
+
+    if (same) {
+        if (rq.answered) {
+            start_compute(s);
+        } else {
+            s.focus_input = rq.needs.empty() ? missing : std::optional<std::string>(rq.needs.front());
+        }
+    } else if (!missing) {
+        start_compute(s);
+    } else {
+        s.focus_input = missing;
+    }
+}
+
+}  // namespace qz::desktop

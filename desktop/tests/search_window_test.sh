@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# Drives the search panel and questions in the real window under a private X
+# server: Ctrl+K and typed words list results with the selected row tinted,
+# the arrow keys move the tint within the list, Enter opens the selected
+# capability with its answer computed, Esc empties the field and brings the
+# browse tree back with the opened capability selected; "--ask" with a
+# question the reader answers opens that page with the reading card and the
+# answer, and a question nothing reads shows the no-reading card.
+# The mouse wheel scrolls the list without the selection pulling it back.
+# Screenshots are kept in $QZ_SHOTS when that names a folder. Skipped (77)
+# without Xvfb.
+# usage: search_window_test.sh PROGRAM
+set -u
+exe="$(realpath "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+bands_py="$here/tools/colour_bands.py"
+fail=0; passed=0
+work="$(mktemp -d /tmp/qz-search-window.XXXXXX)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool import convert python3; do
+  if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; fi
+done
+
+ok() { passed=$((passed + 1)); }
+bad() { echo "FAIL: $*"; fail=1; }
+
+start_x() {
+  local file="$work/displayfd"
+  XNUM=""
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$file" </dev/null >/dev/null 2>"$work/xvfb.log" &
+  pids+=($!)
+  local i
+  for i in $(seq 50); do
+    if [ -s "$file" ]; then XNUM="$(head -n1 "$file")"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+start_x || { echo "SKIP: Xvfb could not start: $(cat "$work/xvfb.log")"; exit 77; }
+export DISPLAY=":$XNUM"
+
+shot() {  # shot NAME -> $work/NAME.png and $work/NAME.ppm
+  import -window "$WIN" "$work/$1.png" 2>/dev/null && convert "$work/$1.png" "$work/$1.ppm" 2>/dev/null
+  if [ -n "${QZ_SHOTS:-}" ]; then cp "$work/$1.png" "$QZ_SHOTS/$1.png"; fi
+}
+# Bands of rows holding a run of a colour (within a tolerance) in x0..x1.
+bands() {  # bands NAME COLOUR TOL MIN_RUN X0 X1 [Y0 Y1]
+  local name="$1"; shift
+  python3 "$bands_py" "$@" <"$work/$name.ppm" 2>/dev/null
+}
+
+start_app() {  # start_app ARGS... -> APP_PID, WIN
+  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$work/frames" \
+      "$exe" --theme light "$@") </dev/null >"$work/app.out" 2>"$work/app.err" &
+  APP_PID=$!
+  pids+=($APP_PID)
+  WIN=""
+  local i
+  for i in $(seq 100); do
+    WIN="$(xdotool search --name '^QUELMO Optimization$' 2>/dev/null | head -n1)"
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+  # The pointer rests far from the side panel, so no row is hovered.
+  [ -n "$WIN" ] && xdotool mousemove --window "$WIN" 1250 800
+}
+stop_app() {
+  kill -TERM "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null
+}
+key() { xdotool key --window "$WIN" "$@"; sleep 0.4; }
+
+# Light theme colours: the selected result's tint (accent e0306f at 10 % over
+# the panel eeecf3), the tree's selected row (accent at 20 %), the answer
+# heading and the reader's message / no-reading colour.
+TINT="#ecd9e5"; TREE_SELECTED="#ebc6d9"; GOOD="#128a5e"; BAD="#b43a2a"
+# The side panel spans x 0..330; the central area the rest.
+PANEL="0 320"
+
+# The first tinted row of the side panel: "y0 y1" in TBAND.
+tinted() {  # tinted NAME
+  TBAND="$(QZ_GAP=24 bands "$1" "$TINT" 3 40 $PANEL | head -n1)"
+}
+wait_answer() {  # wait_answer SECONDS NAME: the answer heading in the central area
+  local until=$(( $(date +%s%3N) + $1 * 1000 ))
+  while [ "$(date +%s%3N)" -lt "$until" ]; do
+    shot "$2"
+    [ -n "$(bands "$2" "$GOOD" 0 1 340 1600 | head -n1)" ] && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
+# ---- Search from Home: Ctrl+K, words, arrows, Enter, Esc.
+start_app
+if [ -z "$WIN" ]; then
+  bad "the window did not appear: $(cat "$work/app.err")"
+else
+  sleep 1
+  shot home
+  tinted home
+  [ -z "$TBAND" ] && ok || bad "a tinted row before any search ($TBAND)"
+  key ctrl+k
+  xdotool type --window "$WIN" --delay 30 "program"
+  sleep 0.8
+  shot typed
+  tinted typed
+  first="$TBAND"
+  if [ -n "$first" ]; then ok; else bad "no tinted row after typing 'program'"; fi
+  rows="$(QZ_GAP=24 bands typed "$TINT" 3 40 $PANEL | wc -l)"
+  [ "$rows" = 1 ] && ok || bad "$rows tinted rows (want 1)"
+  # The mouse wheel moves the list: the selected row is brought back into
+  # view only when the selection or the text changes, not every frame.
+  xdotool mousemove --window "$WIN" 160 400 click --repeat 3 --delay 100 5
+  sleep 0.8
+  shot wheel
+  tinted wheel
+  [ "$TBAND" != "$first" ] && ok || bad "the wheel did not move the result list (tint still at $TBAND)"
+  xdotool click --repeat 8 --delay 100 4
+  xdotool mousemove --window "$WIN" 1250 800
+  sleep 0.8
+  shot wheel-back
+  tinted wheel-back
+  [ "$TBAND" = "$first" ] && ok || bad "the wheel did not bring the list back (tint at $TBAND, want $first)"
+  key Down
+  shot down
+  tinted down
+  second="$TBAND"
+  if [ -n "$first" ] && [ -n "$second" ] && [ "${second% *}" -gt "${first% *}" ]; then ok
+  else bad "Down did not move the tint down ($first -> $second)"; fi
+  key Up
+  shot up
+  tinted up
+  [ "$TBAND" = "$first" ] && ok || bad "Up did not bring the tint back ($TBAND, want $first)"
+  key Up
+  shot up-first
+  tinted up-first
+  [ "$TBAND" = "$first" ] && ok || bad "Up on the first row moved the tint ($TBAND, want $first)"
+  key Down
+  key Return
+  if wait_answer 30 opened; then ok; else bad "Enter opened no computed answer"; fi
+  tinted opened
+  [ "$TBAND" = "$second" ] && ok || bad "the rows did not stay in place after Enter ($TBAND, want $second)"
+  # Esc with the focus back in the field empties it: the tree returns with
+  # the opened capability's topic open and its row selected.
+  key ctrl+k
+  key Escape
+  sleep 0.5
+  shot escaped
+  tinted escaped
+  [ -z "$TBAND" ] && ok || bad "tinted rows after Esc ($TBAND)"
+  [ -n "$(bands escaped "$TREE_SELECTED" 3 150 $PANEL | head -n1)" ] && ok ||
+    bad "no selected capability in the browse tree after Esc"
+  [ -n "$(bands escaped "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "the opened page lost its answer"
+
+  # ---- The ends of a short list: Down on the last row and Up on the first
+  # change nothing.
+  key ctrl+k
+  xdotool type --window "$WIN" --delay 30 "knapsack"
+  sleep 0.8
+  shot short
+  tinted short
+  top="$TBAND"
+  last=""
+  for i in $(seq 8); do
+    key Down
+    shot short-down
+    tinted short-down
+    [ "$TBAND" = "$last" ] && break
+    last="$TBAND"
+  done
+  if [ -n "$top" ] && [ -n "$last" ] && [ "${last% *}" -gt "${top% *}" ]; then ok
+  else bad "Down did not walk the short list ($top .. $last)"; fi
+  key Down
+  shot short-end
+  tinted short-end
+  [ "$TBAND" = "$last" ] && ok || bad "Down on the last row moved the tint ($TBAND, want $last)"
+  for i in $(seq 10); do xdotool key --window "$WIN" Up; sleep 0.15; done
+  sleep 0.4
+  shot short-top
+  tinted short-top
+  [ "$TBAND" = "$top" ] && ok || bad "Up past the first row: tint at $TBAND, want $top"
+  stop_app
+fi
+
+# ---- "--ask" with a question the reader answers: the page with the reading
+# card above the header and the answer. The same page opened with "--open"
+# has no reading card, so its answer heading sits higher.
+ASK_QUESTION="In an M/M/1 queue customers arrive at 6 per hour and are served at 9 per hour. Find L, Lq, W and Wq."
+answer_y() {  # answer_y NAME -> y of the first answer heading row
+  bands "$1" "$GOOD" 0 1 340 1600 | head -n1 | cut -d' ' -f1
+}
+start_app --open optimization/mm1_queue
+if [ -z "$WIN" ]; then
+  bad "--open: no window"
+else
+  wait_answer 30 opened-mm1 || bad "--open: no answer"
+  open_y="$(answer_y opened-mm1)"
+  stop_app
+fi
+start_app --ask "$ASK_QUESTION"
+if [ -z "$WIN" ]; then
+  bad "--ask: no window"
+else
+  if wait_answer 30 asked; then ok; else bad "--ask: no answer"; fi
+  sleep 0.5
+  shot asked
+  ask_y="$(answer_y asked)"
+  if [ -n "${open_y:-}" ] && [ -n "$ask_y" ] && [ "$ask_y" -gt $((open_y + 60)) ]; then ok
+  else bad "--ask: no reading card above the page (answer at ${ask_y:-none}, without the card ${open_y:-none})"; fi
+  [ -z "$(bands asked "$BAD" 0 1 340 1600 | head -n1)" ] && ok || bad "--ask: a message in the bad colour"
+  stop_app
+fi
+
+# ---- "--ask" with a question nothing reads: the no-reading card on Home.
+start_app --ask "What is its kinetic energy?"
+if [ -z "$WIN" ]; then
+  bad "--ask (not read): no window"
+else
+  sleep 1.5
+  shot not-read
+  [ -n "$(bands not-read "$BAD" 0 1 340 1600 | head -n1)" ] && ok || bad "no message of the no-reading card"
+  [ -z "$(bands not-read "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "an answer under the no-reading card"
+  stop_app
+fi
+
+echo "$passed passed, $([ $fail = 0 ] && echo 0 || echo some) failed"
+exit $fail
