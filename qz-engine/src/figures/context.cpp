@@ -121,25 +121,25 @@ std::vector<FigureInput> figure_inputs(const core::Pack& pack, std::string_view 
         return k ? k->unit : std::string();
     };
     if (const core::Procedure* proc = core::find_procedure(pack.procedures, key)) {
-        for (const core::InputSpec& spec : proc->inputs) {
+        for (const core::InputSpec& decl : proc->inputs) {
             FigureInput f;
-            if (spec.min) {
+            if (decl.min) {
                 f.has_min = true;
-                f.min = spec.min->value;
+                f.min = decl.min->value;
             }
-            if (spec.max) {
+            if (decl.max) {
                 f.has_max = true;
-                f.max = spec.max->value;
+                f.max = decl.max->value;
             }
-            f.declaration = spec;
-            f.name = spec.symbol;
-            f.meaning = spec.meaning;
-            f.type = spec.type.empty() ? "number" : spec.type;
-            f.unit = unit_of(spec.kind);
+            f.declaration = decl;
+            f.name = decl.symbol;
+            f.meaning = decl.meaning;
+            f.type = decl.type.empty() ? "number" : decl.type;
+            f.unit = unit_of(decl.kind);
             if (f.type == "boolean")
                 f.choices = {"true", "false"};
             else
-                f.choices = spec.choices;
+                f.choices = decl.choices;
             out.push_back(std::move(f));
         }
         return out;
