@@ -82,12 +82,16 @@ uint64_t SweepBudget::elapsed_micros() const {
     return now >= start ? now - start : 0;
 }
 
+bool SweepBudget::has_room() const {
+    if (solves >= point_cap()) return false;
+    if (const std::optional<uint64_t> budget = step_budget(); budget && *budget <= steps_used) return false;
+    return elapsed_micros() < kBuildMicros;
+}
+
 std::optional<core::SolveResult> budgeted_solve(SweepBudget& b, const core::NamedInputs& inputs) {
     b.exhausted = false;
-    if (b.solves >= b.point_cap()) return std::nullopt;
+    if (!b.has_room()) return std::nullopt;
     const std::optional<uint64_t> budget = b.step_budget();
-    if (budget && *budget <= b.steps_used) return std::nullopt;
-    if (b.elapsed_micros() >= kBuildMicros) return std::nullopt;
     b.solves += 1;
 
     WorkCounter& work = *b.work;

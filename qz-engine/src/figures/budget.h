@@ -77,6 +77,9 @@ struct SweepBudget {
     // Only when `steps` is known.
     std::optional<uint64_t> step_budget() const;
     uint64_t elapsed_micros() const;
+    // The tests a budgeted solve makes before solving: the solve cap, the
+    // step budget and the build's time limit all leave room.
+    bool has_room() const;
 };
 
 // One solve under the budget: absent when a limit refuses it, when it ran out

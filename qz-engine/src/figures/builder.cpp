@@ -35,13 +35,6 @@ std::string caption_suffix(const core::NamedInputs& request) {
     return out;
 }
 
-// The tests every budgeted solve makes before solving, without a solve.
-bool budget_has_room(const SweepBudget& budget) {
-    if (budget.solves >= budget.point_cap()) return false;
-    if (const std::optional<uint64_t> steps = budget.step_budget(); steps && *steps <= budget.steps_used) return false;
-    return budget.elapsed_micros() < kBuildMicros;
-}
-
 std::string primary_name(const core::Pack& pack, std::string_view key, const core::SolveResult& answer) {
     if (const core::Procedure* proc = core::find_procedure(pack.procedures, key)) return proc->primary;
     if (answer.solved_for) return *answer.solved_for;
@@ -84,7 +77,7 @@ std::vector<Figure> build_figures(const core::Pack& pack, std::string_view key, 
 
     const std::vector<SweepInput> candidates = sweep_candidates(request, context.inputs, budget);
     std::vector<SweepPlan> plans = sweep_plans(budget, context, candidates, probe_targets(context));
-    if (!budget_has_room(budget)) plans.clear();
+    if (!budget.has_room()) plans.clear();
 
     std::vector<Figure> figures;
     const auto emit = [&](const std::optional<FigureContent>& content) {

@@ -29,13 +29,6 @@ struct SweepPoint {
     }
 };
 
-// The tests of a budgeted solve, made before solving.
-bool has_room(const SweepBudget& budget) {
-    if (budget.solves >= budget.point_cap()) return false;
-    if (const std::optional<uint64_t> steps = budget.step_budget(); steps && *steps <= budget.steps_used) return false;
-    return budget.elapsed_micros() < kBuildMicros;
-}
-
 struct Sweep {
     SweepBudget& budget;
     const FigureContext& context;
@@ -61,7 +54,7 @@ struct Sweep {
             points.push_back(read(context.values, x));
             return false;
         }
-        if (!has_room(budget)) return false;
+        if (!budget.has_room()) return false;
         const std::optional<core::SolveResult> r = budgeted_solve(budget, with_swept_value(context.request, input, x));
         if (r) {
             points.push_back(read(answer_values(*budget.pack, budget.key, *r), x));
@@ -201,7 +194,7 @@ std::optional<FigureContent> plot_over_range(SweepBudget& budget, const FigureCo
         bool stop = false;
         for (size_t k = 1; k <= kWalkReach && !stop; ++k) {
             for (const double x : {x0 - static_cast<double>(k), x0 + static_cast<double>(k)}) {
-                if (sweep.answered() > kWalkAnswers || solves >= cap || !has_room(budget)) {
+                if (sweep.answered() > kWalkAnswers || solves >= cap || !budget.has_room()) {
                     stop = true;
                     break;
                 }

@@ -24,13 +24,6 @@ namespace {
 
 constexpr size_t kMaxRoots = 4;
 
-// The checks of every budgeted solve, without a solve.
-bool has_room(const SweepBudget& budget) {
-    if (budget.solves >= budget.point_cap()) return false;
-    if (const std::optional<uint64_t> steps = budget.step_budget(); steps && *steps <= budget.steps_used) return false;
-    return budget.elapsed_micros() < kBuildMicros;
-}
-
 void widen(double& lo, double& hi) {
     if (hi <= lo || !std::isfinite(hi - lo)) {
         const double d = lo == 0 ? 1 : 0.1 * std::fabs(lo);
@@ -99,7 +92,7 @@ std::optional<FigureContent> roots_figure(SweepBudget& budget, const FigureConte
         m = std::min<uint64_t>(m, 31);
         const std::vector<double> xs = sweep_values(*plan, static_cast<size_t>(m));
         for (size_t i : bisection_order(xs.size())) {
-            if (!has_room(budget)) break;
+            if (!budget.has_room()) break;
             const double x = xs[i];
             const std::optional<core::SolveResult> r =
                 budgeted_solve(budget, with_swept_value(context.request, *plan, x));
