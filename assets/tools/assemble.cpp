@@ -10,7 +10,6 @@
 // naming the file.
 #include <algorithm>
 #include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "json/json.h"
+#include "literal.h"
 
 namespace {
 
@@ -105,37 +105,6 @@ Fragment read_fragment(const std::string& path) {
         }
     }
     return f;
-}
-
-// Writes `text` as a C++ string literal, split into lines.
-void emit_literal(std::string& out, const std::string& text) {
-    out += "    \"";
-    size_t col = 0;
-    for (unsigned char c : text) {
-        if (col >= 100) {
-            out += "\"\n    \"";
-            col = 0;
-        }
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-            col += 2;
-        } else if (c == '\n') {
-            out += "\\n";
-            col += 2;
-        } else if (c < 0x20 || c >= 0x7f || c == '?') {
-            // Octal escapes of three digits never swallow a following digit;
-            // '?' avoids trigraph surprises.
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", c);
-            out += buf;
-            col += 4;
-        } else {
-            out += static_cast<char>(c);
-            ++col;
-        }
-    }
-    out += "\"";
 }
 
 }  // namespace
@@ -264,9 +233,9 @@ int main(int argc, char** argv) {
         "#include \"builtin.h\"\n\n"
         "namespace qz::assets {\nnamespace {\n";
     src += "const char kDistribution[] =\n";
-    emit_literal(src, dist_text);
+    qz::assets_tools::emit_literal(src, dist_text, 100);
     src += ";\nconst char kDescriptor[] =\n";
-    emit_literal(src, desc_text);
+    qz::assets_tools::emit_literal(src, desc_text, 100);
     src += ";\n}  // namespace\n\n";
     src += "std::string_view builtin_distribution_text() {\n"
            "    return std::string_view(kDistribution, sizeof kDistribution - 1);\n}\n\n";

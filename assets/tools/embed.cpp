@@ -5,12 +5,13 @@
 // Each NAME becomes a function `std::string_view NAME()` in the namespace
 // qz::assets, returning the file's bytes. A file that cannot be read stops
 // the build with a message naming it.
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include "literal.h"
 
 namespace {
 
@@ -25,33 +26,6 @@ std::string read_file(const std::string& path) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-// Writes the bytes as a string literal split into lines; octal escapes of
-// three digits never swallow a following digit, '?' avoids trigraphs.
-void emit_literal(std::string& out, const std::string& bytes) {
-    out += "    \"";
-    size_t col = 0;
-    for (unsigned char c : bytes) {
-        if (col >= 120) {
-            out += "\"\n    \"";
-            col = 0;
-        }
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-            col += 2;
-        } else if (c < 0x20 || c >= 0x7f || c == '?') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", c);
-            out += buf;
-            col += 4;
-        } else {
-            out += static_cast<char>(c);
-            ++col;
-        }
-    }
-    out += "\"";
 }
 
 }  // namespace
@@ -69,7 +43,7 @@ int main(int argc, char** argv) {
         std::string name = arg.substr(0, eq);
         std::string bytes = read_file(arg.substr(eq + 1));
         src += "const char k_" + name + "[] =\n";
-        emit_literal(src, bytes);
+        qz::assets_tools::emit_literal(src, bytes, 120);
         src += ";\n";
         funcs += "std::string_view " + name + "() {\n    return std::string_view(k_" + name +
                  ", sizeof k_" + name + " - 1);\n}\n\n";

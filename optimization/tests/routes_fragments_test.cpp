@@ -80,10 +80,10 @@ TEST(RoutesFragments, RecordsFormsAndDescriptorEntries) {
     } caps[] = {
         {"shortest_path", shortest_path, check_shortest_path, 1},
         {"bellman_ford_shortest_path", bellman_ford_shortest_path, check_bellman_ford_shortest_path, 1},
-        {"all_pairs_shortest_paths", all_pairs_shortest_paths, check_all_pairs_shortest_paths, 0},
+        {"all_pairs_shortest_paths", all_pairs_shortest_paths, check_all_pairs_shortest_paths, 1},
         {"minimum_spanning_tree", minimum_spanning_tree, check_minimum_spanning_tree, 1},
-        {"bipartite_matching", bipartite_matching, check_bipartite_matching, 0},
-        {"max_weight_matching", max_weight_matching, check_max_weight_matching, 0},
+        {"bipartite_matching", bipartite_matching, check_bipartite_matching, 1},
+        {"max_weight_matching", max_weight_matching, check_max_weight_matching, 1},
         {"traveling_salesman", traveling_salesman, check_traveling_salesman, 1},
     };
     for (const auto& c : caps) {
