@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 #include "embedded.h"
 
@@ -160,6 +161,47 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
     while ((pos = s.find(from, pos)) != std::string::npos) {
         s.replace(pos, from.size(), to);
         pos += to.size();
+    }
+}
+
+// The value of attribute `name` inside the element text `element`, or none.
+std::optional<std::string_view> attribute(std::string_view element, std::string_view name) {
+    const std::string key = " " + std::string(name) + "=\"";
+    const size_t at = element.find(key);
+    if (at == std::string_view::npos) return std::nullopt;
+    const size_t start = at + key.size();
+    const size_t end = element.find('"', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    return element.substr(start, end - start);
+}
+
+// A node's letter is written right after its disc, centred on it. In the dark
+// theme the grey disc turns light, like the letter, and the accent discs stay
+// bright: the letter then takes the dark card colour so that it stands out
+// from the disc. Letters beside a point (another x than the disc's centre)
+// keep the theme's text grey.
+void darken_node_letters(std::string& s) {
+    static constexpr std::string_view kDisc = "<circle class=\"qzp-d";
+    static constexpr std::string_view kLetter = "<text class=\"qzp-bt\"";
+    static constexpr std::string_view kFill = " style=\"fill:#1d1c25\"";
+    size_t pos = 0;
+    while ((pos = s.find(kDisc, pos)) != std::string::npos) {
+        const size_t end = s.find("/>", pos);
+        if (end == std::string::npos) return;
+        const std::string_view disc = std::string_view(s).substr(pos, end - pos);
+        const std::optional<std::string_view> cls = attribute(disc, "class");
+        const bool dot = cls && (*cls == "qzp-d" || *cls == "qzp-d2" || *cls == "qzp-d3" || *cls == "qzp-d4");
+        const size_t next = end + 2;
+        if (dot && std::string_view(s).substr(next, kLetter.size()) == kLetter) {
+            const size_t letter_end = s.find('>', next);
+            const std::optional<std::string_view> cx = attribute(disc, "cx");
+            const std::optional<std::string_view> x =
+                letter_end == std::string::npos
+                    ? std::nullopt
+                    : attribute(std::string_view(s).substr(next, letter_end - next), "x");
+            if (cx && x && *cx == *x) s.insert(next + kLetter.size(), kFill);
+        }
+        pos = next;
     }
 }
 
@@ -370,6 +412,7 @@ std::string prepare_svg(std::string_view svg, bool dark) {
         replace_all(out, "#85828f", "#b4b1bf");
         replace_all(out, "#7f7c8a", "#b9b6c4");
         replace_all(out, "#8a8794", "#a19eac");
+        darken_node_letters(out);
     }
     return out;
 }
