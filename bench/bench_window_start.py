@@ -35,8 +35,10 @@ x11.XDestroyImage = None  # a macro; images are tiny and the process is short
 dpy = x11.XOpenDisplay(display_name.encode())
 root = x11.XDefaultRootWindow(dpy)
 ZPIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
-# The window is centred: 1320 x 860 at (140, 70); probe inside the central area.
-PX, PY = 140 + 900, 70 + 600
+# The window is centred: 1320 x 860 at (140, 70); probe the central area left
+# of Home's topic cards, where the background shows (the window test checks
+# the same point).
+PX, PY = 140 + 340, 70 + 600
 
 
 def probe():

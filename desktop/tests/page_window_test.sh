@@ -10,35 +10,13 @@ exe="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 regions="$here/tools/find_regions.py"
 fail=0; passed=0
-work="$(mktemp -d /tmp/qz-page-window.XXXXXX)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in Xvfb xdotool xclip import convert python3; do
-  if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; fi
-done
+. "$here/tools/xvfb.sh"
+xvfb_session qz-page-window Xvfb xdotool xclip import convert python3
 
 ok() { passed=$((passed + 1)); }
 bad() { echo "FAIL: $*"; fail=1; }
 
-start_x() {
-  local file="$work/displayfd"
-  XNUM=""
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$file" </dev/null >/dev/null 2>"$work/xvfb.log" &
-  pids+=($!)
-  local i
-  for i in $(seq 50); do
-    if [ -s "$file" ]; then XNUM="$(head -n1 "$file")"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-start_x || { echo "SKIP: Xvfb could not start: $(cat "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$XNUM"
+xvfb_display
 
 shot() {  # shot NAME -> $work/NAME.png and $work/NAME.ppm
   import -window "$WIN" "$work/$1.png" 2>/dev/null && convert "$work/$1.png" "$work/$1.ppm" 2>/dev/null
@@ -60,13 +38,7 @@ start_app() {  # start_app THEME -> APP_PID, WIN, T0 (ms)
       "$exe" --theme "$1" --open optimization/linear_program) </dev/null >"$work/app.out" 2>"$work/app.err" &
   APP_PID=$!
   pids+=($APP_PID)
-  WIN=""
-  local i
-  for i in $(seq 100); do
-    WIN="$(xdotool search --name '^QUELMO Optimization$' 2>/dev/null | head -n1)"
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
+  xvfb_find_window
 }
 
 # Waits up to $2 seconds for the answer heading (colour $1) below y 0;

@@ -15,35 +15,13 @@ exe="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 bands_py="$here/tools/colour_bands.py"
 fail=0; passed=0
-work="$(mktemp -d /tmp/qz-search-window.XXXXXX)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in Xvfb xdotool import convert python3; do
-  if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; fi
-done
+. "$here/tools/xvfb.sh"
+xvfb_session qz-search-window Xvfb xdotool import convert python3
 
 ok() { passed=$((passed + 1)); }
 bad() { echo "FAIL: $*"; fail=1; }
 
-start_x() {
-  local file="$work/displayfd"
-  XNUM=""
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$file" </dev/null >/dev/null 2>"$work/xvfb.log" &
-  pids+=($!)
-  local i
-  for i in $(seq 50); do
-    if [ -s "$file" ]; then XNUM="$(head -n1 "$file")"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-start_x || { echo "SKIP: Xvfb could not start: $(cat "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$XNUM"
+xvfb_display
 
 shot() {  # shot NAME -> $work/NAME.png and $work/NAME.ppm
   import -window "$WIN" "$work/$1.png" 2>/dev/null && convert "$work/$1.png" "$work/$1.ppm" 2>/dev/null
@@ -60,13 +38,7 @@ start_app() {  # start_app ARGS... -> APP_PID, WIN
       "$exe" --theme light "$@") </dev/null >"$work/app.out" 2>"$work/app.err" &
   APP_PID=$!
   pids+=($APP_PID)
-  WIN=""
-  local i
-  for i in $(seq 100); do
-    WIN="$(xdotool search --name '^QUELMO Optimization$' 2>/dev/null | head -n1)"
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
+  xvfb_find_window
   # The pointer rests far from the side panel, so no row is hovered.
   [ -n "$WIN" ] && xdotool mousemove --window "$WIN" 1250 800
 }

@@ -6,31 +6,8 @@
 set -u
 exe="$(realpath "$1")"; icon_probe="$(realpath "$2")"
 fail=0; passed=0
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in Xvfb xdotool xprop xwininfo import convert; do
-  if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; fi
-done
-
-# Starts an X server on a free display; sets XNUM to its number.
-start_x() {  # start_x EXTRA-ARGS...
-  local file="$work/displayfd.$RANDOM"
-  XNUM=""
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 "$@" 3>"$file" </dev/null >/dev/null 2>"$work/xvfb.log" &
-  pids+=($!)
-  local i
-  for i in $(seq 50); do
-    if [ -s "$file" ]; then XNUM="$(head -n1 "$file")"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+. "$(cd "$(dirname "$0")" && pwd)/tools/xvfb.sh"
+xvfb_session qz-window Xvfb xdotool xprop xwininfo import convert
 
 ok() { passed=$((passed + 1)); }
 bad() { echo "FAIL: $*"; fail=1; }
@@ -47,14 +24,9 @@ start_app() {  # start_app DISPLAY ARGS...
     </dev/null >"$work/app.out" 2>"$work/app.err" &
   APP_PID=$!
   pids+=($APP_PID)
-  WIN=""
-  local i
-  for i in $(seq 100); do
-    WIN="$(DISPLAY=":$disp" xdotool search --name '^QUELMO Optimization$' 2>/dev/null | head -n1)"
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
+  xvfb_find_window "$disp"
   [ -n "$WIN" ] || return 0
+  local i
   # Wait for the first frames (a busy machine may take a few seconds).
   for i in $(seq 150); do
     DISPLAY=":$disp" import -window "$WIN" "$work/first.png" 2>/dev/null &&
@@ -69,9 +41,8 @@ stop_app() {  # stop_app -> exit status after TERM
   wait "$APP_PID"
 }
 
-start_x || { echo "SKIP: Xvfb could not start: $(cat "$work/xvfb.log")"; exit 77; }
+xvfb_display
 D="$XNUM"
-export DISPLAY=":$D"
 
 # --- A server without GLX: the window cannot be made.
 start_x -extension GLX; G="$XNUM"

@@ -10,6 +10,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <stb/stb_image.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -63,9 +65,18 @@ std::vector<FigureView> upload_figure_textures(std::vector<RenderedFigure> figur
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, f.image->width, f.image->height, 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, f.image->rgba.data());
             tex = id;
+            // The texture now holds the pixels; the view needs only the size
+            // (a theme switch draws the figure again from its document).
+            auto size_only = std::make_shared<FigureImage>();
+            size_only->width = f.image->width;
+            size_only->height = f.image->height;
+            f.image = std::move(size_only);
         }
         out.emplace_back(std::move(f), tex);
     }
+    // The workers' pixel buffers were freed into their allocator arenas;
+    // give the free pages back to the system.
+    if (!out.empty()) malloc_trim(0);
     return out;
 }
 

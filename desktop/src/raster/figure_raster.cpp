@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 #include "embedded.h"
 
@@ -160,6 +161,47 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
     while ((pos = s.find(from, pos)) != std::string::npos) {
         s.replace(pos, from.size(), to);
         pos += to.size();
+    }
+}
+
+// The value of attribute `name` inside the element text `element`, or none.
+std::optional<std::string_view> attribute(std::string_view element, std::string_view name) {
+    const std::string key = " " + std::string(name) + "=\"";
+    const size_t at = element.find(key);
+    if (at == std::string_view::npos) return std::nullopt;
+    const size_t start = at + key.size();
+    const size_t end = element.find('"', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    return element.substr(start, end - start);
+}
+
+// A node's letter is written right after its disc, centred on it. In the dark
+// theme the grey disc turns light, like the letter, and the accent discs stay
+// bright: the letter then takes the dark card colour so that it stands out
+// from the disc. Letters beside a point (another x than the disc's centre)
+// keep the theme's text grey.
+void darken_node_letters(std::string& s) {
+    static constexpr std::string_view kDisc = "<circle class=\"qzp-d";
+    static constexpr std::string_view kLetter = "<text class=\"qzp-bt\"";
+    static constexpr std::string_view kFill = " style=\"fill:#1d1c25\"";
+    size_t pos = 0;
+    while ((pos = s.find(kDisc, pos)) != std::string::npos) {
+        const size_t end = s.find("/>", pos);
+        if (end == std::string::npos) return;
+        const std::string_view disc = std::string_view(s).substr(pos, end - pos);
+        const std::optional<std::string_view> cls = attribute(disc, "class");
+        const bool dot = cls && (*cls == "qzp-d" || *cls == "qzp-d2" || *cls == "qzp-d3" || *cls == "qzp-d4");
+        const size_t next = end + 2;
+        if (dot && std::string_view(s).substr(next, kLetter.size()) == kLetter) {
+            const size_t letter_end = s.find('>', next);
+            const std::optional<std::string_view> cx = attribute(disc, "cx");
+            const std::optional<std::string_view> x =
+                letter_end == std::string::npos
+                    ? std::nullopt
+                    : attribute(std::string_view(s).substr(next, letter_end - next), "x");
+            if (cx && x && *cx == *x) s.insert(next + kLetter.size(), kFill);
+        }
+        pos = next;
     }
 }
 
@@ -370,6 +412,7 @@ std::string prepare_svg(std::string_view svg, bool dark) {
         replace_all(out, "#85828f", "#b4b1bf");
         replace_all(out, "#7f7c8a", "#b9b6c4");
         replace_all(out, "#8a8794", "#a19eac");
+        darken_node_letters(out);
     }
     return out;
 }
@@ -398,7 +441,21 @@ std::optional<RasterImage> render_figure(std::string_view svg, bool dark, float 
         }
     }
     const uint32_t w = image_side(uw, scale), h = image_side(uh, scale);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+    // Cairo draws straight into the image's own (cleared) pixels, which are
+    // then turned from premultiplied native-endian ARGB words into straight
+    // RGBA bytes in place: one buffer, touched once, instead of a surface
+    // and a copy.
+    RasterImage image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h * 4);
+    const int stride = static_cast<int>(w) * 4;
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, static_cast<int>(w)) != stride) {
+        g_object_unref(handle);
+        return std::nullopt;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.pixels.data(), CAIRO_FORMAT_ARGB32,
+                                                                   static_cast<int>(w), static_cast<int>(h), stride);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         g_object_unref(handle);
@@ -413,30 +470,23 @@ std::optional<RasterImage> render_figure(std::string_view svg, bool dark, float 
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
-    RasterImage image;
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(static_cast<size_t>(w) * h * 4);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (uint32_t y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        uint8_t* out = image.pixels.data() + static_cast<size_t>(y) * w * 4;
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint32_t p = row[x];
-            const uint8_t a = p >> 24;
-            uint8_t c[3] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
-            if (a == 0) {
-                c[0] = c[1] = c[2] = 0;
-            } else if (a != 255) {
-                const double f = a / 255.0;
-                for (uint8_t& v : c) v = static_cast<uint8_t>(std::clamp(std::floor(v / f + 0.5), 0.0, 255.0));
-            }
-            out[x * 4 + 0] = c[0];
-            out[x * 4 + 1] = c[1];
-            out[x * 4 + 2] = c[2];
-            out[x * 4 + 3] = a;
+    uint8_t* px = image.pixels.data();
+    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, px += 4) {
+        uint32_t p;
+        std::memcpy(&p, px, 4);
+        if (p == 0) continue;  // transparent: already 0, 0, 0, 0
+        const uint8_t a = p >> 24;
+        uint8_t c[3] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
+        if (a == 0) {
+            c[0] = c[1] = c[2] = 0;
+        } else if (a != 255) {
+            const double f = a / 255.0;
+            for (uint8_t& v : c) v = static_cast<uint8_t>(std::clamp(std::floor(v / f + 0.5), 0.0, 255.0));
         }
+        px[0] = c[0];
+        px[1] = c[1];
+        px[2] = c[2];
+        px[3] = a;
     }
     cairo_surface_destroy(surface);
     g_object_unref(handle);

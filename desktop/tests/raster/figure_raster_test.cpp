@@ -86,6 +86,31 @@ TEST(FigureRasterColours, DarkSwapsLowerCaseOnly) {
     EXPECT_EQ(prepare_svg(in, false), in);
 }
 
+TEST(FigureRasterColours, DarkNodeLettersTakeTheCardColour) {
+    // A network node: the letter centred on its disc.
+    const std::string node =
+        "<circle class=\"qzp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/>"
+        "<text class=\"qzp-bt\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>";
+    EXPECT_EQ(prepare_svg(node, true),
+              "<circle class=\"qzp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/>"
+              "<text class=\"qzp-bt\" style=\"fill:#1d1c25\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>");
+    const std::string filled = "<circle class=\"qzp-d\" cx=\"1\" cy=\"2\" r=\"9\"/><text class=\"qzp-bt\" x=\"1\">B</text>";
+    EXPECT_NE(prepare_svg(filled, true).find("qzp-bt\" style=\"fill:#1d1c25\""), std::string::npos);
+    // The light theme keeps the document as it is.
+    EXPECT_EQ(prepare_svg(filled, false), filled);
+    // Left alone: a point's label beside its dot, a letter after another
+    // kind of circle, a disc followed by something else, an unclosed disc.
+    for (const char* in : {
+             "<circle class=\"qzp-d4\" cx=\"10\" cy=\"20\" r=\"4.5\"/><text class=\"qzp-bt\" x=\"17\" y=\"13\">v1</text>",
+             "<circle class=\"qzp-k\" cx=\"1\" cy=\"2\" r=\"18\"/><text class=\"qzp-bt\" x=\"1\">C</text>",
+             "<circle class=\"qzp-d5\" cx=\"1\" cy=\"2\" r=\"9\"/><text class=\"qzp-bt\" x=\"1\">C</text>",
+             "<circle class=\"qzp-d2\" cx=\"1\" cy=\"2\" r=\"9\"/> <text class=\"qzp-bt\" x=\"1\">C</text>",
+             "<circle class=\"qzp-d2\" cx=\"1\"",
+             "<circle class=\"qzp-d2\" cx=\"1\"/><text class=\"qzp-bt\" x=\"1"}) {
+        EXPECT_EQ(prepare_svg(in, true).find("#1d1c25"), std::string::npos) << in;
+    }
+}
+
 TEST(FigureRasterRender, SizeScaleAndFailures) {
     const std::string svg = doc("<rect x=\"0\" y=\"0\" width=\"520\" height=\"340\" fill=\"#ff0000\"/>");
     auto big = render_figure(svg, false, 2.0f);
