@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "capability_test_util.h"
 #include "json/json.h"
 #include "runtime/value.h"
 #include "topics/decisions.h"
@@ -20,6 +21,7 @@ namespace {
 using kit::Flt;
 using rt::Kind;
 using rt::Value;
+using captest::read_fragment;
 
 Value fl(double d) { return Value::flt(d); }
 Value floats(std::initializer_list<double> xs) {
@@ -400,16 +402,6 @@ TEST(DecisionsChecks, WithholdDoctoredAnswers) {
 // ---------------------------------------------------------------------------
 // Fragments
 // ---------------------------------------------------------------------------
-
-json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key;
-    return doc.ok() ? doc.value() : json::Value();
-}
 
 Value input_value(const json::Value& v) {
     if (v.is_number()) return fl(*v.as_double());

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "capability_test_util.h"
 #include "json/json.h"
 #include "runtime/num.h"
 #include "runtime/value.h"
@@ -19,6 +20,7 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
+using captest::read_fragment;
 
 Value fl(double d) { return Value::flt(d); }
 Value str(const char* s) { return rt::new_str(s); }
@@ -217,16 +219,6 @@ TEST(Assignment, UniquenessProbesCountAgainstTheWorkBudget) {
     rt::reset_work_exhausted();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
-}
-
-json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key;
-    return doc.ok() ? doc.value() : json::Value();
 }
 
 TEST(AssignmentFragments, WorkedFormsAnswerAndPass) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "capability_test_util.h"
 #include "json/json.h"
 #include "runtime/num.h"
 #include "topics/flows.h"
@@ -19,6 +20,8 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
+using captest::input_value;
+using captest::read_fragment;
 
 Value fl(double d) { return Value::flt(d); }
 Value str(const char* s) { return rt::new_str(s); }
@@ -339,24 +342,6 @@ TEST(Transportation, CheckWithholdsDoctoredAnswers) {
 // ---------------------------------------------------------------------------
 // Capability fragments
 // ---------------------------------------------------------------------------
-
-json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key;
-    return doc.ok() ? doc.value() : json::Value();
-}
-
-Value input_value(const json::Value& v) {
-    if (v.is_string()) return str(v.str().c_str());
-    if (v.is_number()) return fl(*v.as_double());
-    std::vector<Value> items;
-    for (const json::Value& x : v.items()) items.push_back(input_value(x));
-    return rt::new_list(std::move(items));
-}
 
 TEST(FlowsLpFragments, EveryWorkedFormAnswersAndPasses) {
     struct Cap {
