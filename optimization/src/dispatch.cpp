@@ -3,6 +3,7 @@
 #include "dispatch.h"
 #include "model.h"
 #include "core/boundary.h"
+#include "kit/guard.h"
 #include "wrap.h"
 
 namespace qz::opt {
@@ -23,13 +24,7 @@ core::NativeOutcome dispatch_procedure(std::string_view key, const core::InputMa
         }
     }
     if (row->fixed != FixedArg::Nothing) args.push_back(rt::Value::boolean(row->fixed == FixedArg::True));
-    rt::PyResult result = [&]() -> rt::PyResult {
-        try {
-            return row->body(args);
-        } catch (rt::PyException& e) {
-            return std::move(e.error);
-        }
-    }();
+    rt::PyResult result = kit::guarded([&] { return row->body(args); });
     return wrap_result(std::move(result), inputs, row->check);
 }
 

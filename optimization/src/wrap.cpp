@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/boundary.h"
+#include "kit/guard.h"
 #include "runtime/convert.h"
 #include "runtime/text.h"
 
@@ -18,15 +19,6 @@ namespace {
 void report(const char* format, const std::string& argument) {
     if (std::getenv("QZ_DEBUG") == nullptr) return;
     std::fprintf(stderr, format, argument.c_str());
-}
-
-// Runs a check, turning a thrown runtime error back into a result.
-rt::PyResult run_check(Check check, const rt::Value& inputs, const rt::Value& result) {
-    try {
-        return check(inputs, result);
-    } catch (rt::PyException& e) {
-        return std::move(e.error);
-    }
 }
 
 }  // namespace
@@ -91,7 +83,8 @@ core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& input
 
     double residual = std::nan("");
     if (check) {
-        rt::PyResult checked = run_check(check, inputs_dict(inputs), dict);
+        const rt::Value checked_inputs = inputs_dict(inputs);
+        rt::PyResult checked = kit::guarded([&] { return check(checked_inputs, dict); });
         rt::Result<double> number = checked.ok() ? rt::to_float(checked.value()) : rt::Result<double>(checked.error());
         if (number.ok()) {
             residual = number.value();

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "capability_test_util.h"
 #include "json/json.h"
 #include "runtime/value.h"
 #include "topics/decisions.h"
@@ -20,6 +21,14 @@ namespace {
 using kit::Flt;
 using rt::Kind;
 using rt::Value;
+using captest::dict;
+using captest::refusal;
+using captest::residual;
+using captest::with;
+
+std::string show(const Value& v) { return captest::show(v, captest::FloatText::Shortest); }
+std::string outcome(const rt::PyResult& r) { return captest::result_text(r, captest::FloatText::Shortest); }
+using captest::read_fragment;
 
 Value fl(double d) { return Value::flt(d); }
 Value floats(std::initializer_list<double> xs) {
@@ -31,55 +40,6 @@ Value matrix(std::initializer_list<std::initializer_list<double>> rows) {
     std::vector<Value> v;
     for (auto r : rows) v.push_back(floats(r));
     return rt::new_list(std::move(v));
-}
-Value dict(std::vector<std::pair<const char*, Value>> items) {
-    std::vector<std::pair<Value, Value>> d;
-    for (auto& [k, v] : items) d.emplace_back(rt::new_str(k), v);
-    return rt::new_dict(std::move(d));
-}
-
-// Compact text of a value: floats by their shortest repr, Strs quoted, a Dict
-// as "key=value" pairs in order.
-std::string show(const Value& v) {
-    switch (v.kind()) {
-        case Kind::Float: {
-            char buf[32];
-            snprintf(buf, sizeof buf, "%.17g", v.as_float());
-            // shortest form that reads back
-            for (int p = 1; p <= 17; ++p) {
-                snprintf(buf, sizeof buf, "%.*g", p, v.as_float());
-                if (std::strtod(buf, nullptr) == v.as_float()) break;
-            }
-            return buf;
-        }
-        case Kind::Int: return std::to_string(v.as_int());
-        case Kind::Str: return "'" + std::string(v.as_str()) + "'";
-        case Kind::List: {
-            std::string s = "[";
-            for (size_t i = 0; i < v.as_list().items.size(); ++i) s += (i ? ", " : "") + show(v.as_list().items[i]);
-            return s + "]";
-        }
-        case Kind::Dict: {
-            std::string s;
-            for (auto& [k, x] : v.as_dict().items) s += (s.empty() ? "" : " ") + std::string(k.as_str()) + "=" + show(x);
-            return s;
-        }
-        default: return "?";
-    }
-}
-std::string outcome(const rt::PyResult& r) { return r.ok() ? show(r.value()) : "error: " + r.error().debug_text(); }
-std::string refusal(const std::string& m) { return "error: Value(\"" + m + "\")"; }
-
-double residual(const rt::PyResult& r) {
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().debug_text());
-    return r.ok() ? r.value().as_float() : NAN;
-}
-
-// A copy of a result Dict with one entry replaced.
-Value with(const Value& result, const char* key, Value v) {
-    std::vector<std::pair<Value, Value>> items;
-    for (auto& [k, x] : result.as_dict().items) items.emplace_back(k, k.as_str() == key ? v : x);
-    return rt::new_dict(std::move(items));
 }
 
 const std::string kCount =
@@ -400,16 +360,6 @@ TEST(DecisionsChecks, WithholdDoctoredAnswers) {
 // ---------------------------------------------------------------------------
 // Fragments
 // ---------------------------------------------------------------------------
-
-json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key;
-    return doc.ok() ? doc.value() : json::Value();
-}
 
 Value input_value(const json::Value& v) {
     if (v.is_number()) return fl(*v.as_double());

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "capability_test_util.h"
 #include "json/json.h"
 #include "runtime/num.h"
 #include "runtime/value.h"
@@ -19,6 +20,11 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
+using captest::read_fragment;
+using captest::residual;
+using captest::with;
+
+std::string outcome(const rt::PyResult& r) { return captest::result_text(r, captest::FloatText::Repr); }
 
 Value fl(double d) { return Value::flt(d); }
 Value str(const char* s) { return rt::new_str(s); }
@@ -47,42 +53,11 @@ Value square(int n, double fill) {
     return rt::new_list(std::move(rows));
 }
 
-std::string show(const Value& v) {
-    switch (v.kind()) {
-        case Kind::Float: return rt::float_repr(v.as_float());
-        case Kind::Int: return std::to_string(v.as_int());
-        case Kind::Str: return "'" + std::string(v.as_str()) + "'";
-        case Kind::List: {
-            std::string s = "[";
-            const auto& items = v.as_list().items;
-            for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + show(items[i]);
-            return s + "]";
-        }
-        case Kind::Dict: {
-            std::string s;
-            for (auto& [k, x] : v.as_dict().items) s += (s.empty() ? "" : " ") + std::string(k.as_str()) + "=" + show(x);
-            return s;
-        }
-        default: return "?";
-    }
-}
 rt::PyResult solve(const Value& C, bool maximise) {
     const Value args[] = {C, Value::boolean(maximise)};
     return solve_assignment(args);
 }
-std::string outcome(const rt::PyResult& r) { return r.ok() ? show(r.value()) : "error: " + r.error().debug_text(); }
 
-double residual(const rt::PyResult& r) {
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().debug_text());
-    if (!r.ok()) return NAN;
-    return r.value().is(Kind::Float) ? r.value().as_float() : NAN;
-}
-Value with(const Value& d, const char* key, Value v) {
-    std::vector<std::pair<Value, Value>> items = d.as_dict().items;
-    for (auto& [k, x] : items)
-        if (k.as_str() == key) x = v;
-    return rt::new_dict(std::move(items));
-}
 Value inputs(const Value& C) { return rt::new_dict({{str("C"), C}}); }
 
 TEST(Assignment, AnswersInBothSenses) {
@@ -217,16 +192,6 @@ TEST(Assignment, UniquenessProbesCountAgainstTheWorkBudget) {
     rt::reset_work_exhausted();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
-}
-
-json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key;
-    return doc.ok() ? doc.value() : json::Value();
 }
 
 TEST(AssignmentFragments, WorkedFormsAnswerAndPass) {

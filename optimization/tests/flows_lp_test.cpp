@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "capability_test_util.h"
 #include "json/json.h"
 #include "runtime/num.h"
 #include "topics/flows.h"
@@ -19,6 +20,11 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
+using captest::dict;
+using captest::input_value;
+using captest::read_fragment;
+
+std::string outcome(const rt::PyResult& r) { return captest::result_text(r, captest::FloatText::Repr); }
 
 Value fl(double d) { return Value::flt(d); }
 Value str(const char* s) { return rt::new_str(s); }
@@ -46,31 +52,6 @@ Value mat(const std::string& text) {
     return rt::new_list(std::move(rows));
 }
 
-// Compact text of a value: floats in repr form, Strs quoted, a Dict as
-// key=value pairs in order.
-std::string show(const Value& v) {
-    switch (v.kind()) {
-        case Kind::Float: return rt::float_repr(v.as_float());
-        case Kind::Int: return std::to_string(v.as_int());
-        case Kind::Str: return "'" + std::string(v.as_str()) + "'";
-        case Kind::List: {
-            std::string s = "[";
-            const auto& items = v.as_list().items;
-            for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + show(items[i]);
-            return s + "]";
-        }
-        case Kind::Dict: {
-            std::string s;
-            for (auto& [k, x] : v.as_dict().items) s += (s.empty() ? "" : " ") + std::string(k.as_str()) + "=" + show(x);
-            return s;
-        }
-        default: return "?";
-    }
-}
-std::string outcome(const rt::PyResult& r) {
-    if (r.ok()) return show(r.value());
-    return "error: " + r.error().debug_text();
-}
 // The answer without its dual list (checked apart where it matters).
 std::string without_dual(const rt::PyResult& r) {
     std::string s = outcome(r);
@@ -78,11 +59,6 @@ std::string without_dual(const rt::PyResult& r) {
     return at == std::string::npos ? s : s.substr(0, at);
 }
 
-Value dict(std::vector<std::pair<const char*, Value>> kv) {
-    std::vector<std::pair<Value, Value>> items;
-    for (auto& [k, v] : kv) items.emplace_back(str(k), v);
-    return rt::new_dict(std::move(items));
-}
 // A copy of a Dict with one entry replaced (or added).
 Value with(const Value& d, const char* key, Value v) {
     std::vector<std::pair<Value, Value>> items = d.as_dict().items;
@@ -339,24 +315,6 @@ TEST(Transportation, CheckWithholdsDoctoredAnswers) {
 // ---------------------------------------------------------------------------
 // Capability fragments
 // ---------------------------------------------------------------------------
-
-json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key;
-    return doc.ok() ? doc.value() : json::Value();
-}
-
-Value input_value(const json::Value& v) {
-    if (v.is_string()) return str(v.str().c_str());
-    if (v.is_number()) return fl(*v.as_double());
-    std::vector<Value> items;
-    for (const json::Value& x : v.items()) items.push_back(input_value(x));
-    return rt::new_list(std::move(items));
-}
 
 TEST(FlowsLpFragments, EveryWorkedFormAnswersAndPasses) {
     struct Cap {

@@ -157,8 +157,8 @@ TEST(Fuzz, LinearProgramsAreAnsweredOrRefusedNeverADefect) {
         core::SolveResult r = core::solve(pack, request->key, request->inputs, request->target);
         const std::string out = core::solve_result_to_json(r);
         EXPECT_TRUE(json::parse_json_text(out)) << out;
-        EXPECT_NE(r.outcome, "INTERNAL_ERROR") << line << "\n" << out;
-        solved += r.outcome == "SOLVED";
+        EXPECT_NE(r.outcome, qz::core::Outcome::InternalError) << line << "\n" << out;
+        solved += r.outcome == qz::core::Outcome::Solved;
         EXPECT_LT(seconds_since(t0), kHangSeconds) << line;
     }
     EXPECT_GT(solved, 40);  // the generator reaches the solver, not only the refusals

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "capability_test_util.h"
 #include "kit/kit.h"
 #include "topics/games.h"
 
@@ -21,6 +22,13 @@ namespace {
 using rt::Kind;
 using rt::Rational;
 using rt::Value;
+using captest::dict;
+using captest::refusal;
+using captest::residual;
+using captest::with;
+
+std::string show(const Value& v) { return captest::show(v, captest::FloatText::Shortest); }
+std::string outcome(const rt::PyResult& r) { return captest::result_text(r, captest::FloatText::Shortest); }
 
 Value fl(double d) { return Value::flt(d); }
 Value row(std::initializer_list<double> xs) {
@@ -36,48 +44,7 @@ Value mat(std::initializer_list<std::initializer_list<double>> rows) {
 Value filled(size_t m, size_t n, double x = 1) {
     return rt::new_list(std::vector<Value>(m, rt::new_list(std::vector<Value>(n, fl(x)))));
 }
-Value dict(std::vector<std::pair<const char*, Value>> items) {
-    std::vector<std::pair<Value, Value>> d;
-    for (auto& [k, v] : items) d.emplace_back(rt::new_str(k), v);
-    return rt::new_dict(std::move(d));
-}
-Value with(const Value& result, const char* key, Value v) {
-    std::vector<std::pair<Value, Value>> items;
-    for (auto& [k, x] : result.as_dict().items) items.emplace_back(k, k.as_str() == key ? v : x);
-    return rt::new_dict(std::move(items));
-}
 
-std::string show(const Value& v) {
-    switch (v.kind()) {
-        case Kind::Float: {
-            char buf[32];
-            for (int p = 1; p <= 17; ++p) {
-                snprintf(buf, sizeof buf, "%.*g", p, v.as_float());
-                if (std::strtod(buf, nullptr) == v.as_float()) break;
-            }
-            return buf;
-        }
-        case Kind::Int: return std::to_string(v.as_int());
-        case Kind::Str: return "'" + std::string(v.as_str()) + "'";
-        case Kind::List: {
-            std::string s = "[";
-            for (size_t i = 0; i < v.as_list().items.size(); ++i) s += (i ? ", " : "") + show(v.as_list().items[i]);
-            return s + "]";
-        }
-        case Kind::Dict: {
-            std::string s;
-            for (auto& [k, x] : v.as_dict().items) s += (s.empty() ? "" : " ") + std::string(k.as_str()) + "=" + show(x);
-            return s;
-        }
-        default: return "?";
-    }
-}
-std::string outcome(const rt::PyResult& r) { return r.ok() ? show(r.value()) : "error: " + r.error().debug_text(); }
-std::string refusal(const std::string& m) { return "error: Value(\"" + m + "\")"; }
-double residual(const rt::PyResult& r) {
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().debug_text());
-    return r.ok() ? r.value().as_float() : NAN;
-}
 rt::PyResult call(rt::PyResult (*body)(std::span<const Value>), std::vector<Value> args) { return body(args); }
 
 const std::string kRect = "the payoff matrix must be a rectangular matrix";

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "capability_test_util.h"
 #include "dispatch.h"
 #include "json/json.h"
 #include "runtime/rational.h"
@@ -24,6 +25,16 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
+using captest::Answer;
+using captest::dict_of;
+using captest::input_value;
+using captest::Named;
+using captest::output;
+using captest::output_names;
+using captest::residual_of;
+using captest::read_fragment;
+using captest::solve;
+using captest::with_output;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -34,59 +45,6 @@ Value floats(std::initializer_list<double> xs) {
     std::vector<Value> v;
     for (double x : xs) v.push_back(fl(x));
     return rt::new_list(std::move(v));
-}
-
-// Named inputs as a request gives them (numbers as Floats).
-using Named = std::vector<std::pair<std::string, Value>>;
-
-Value dict_of(const Named& in) {
-    std::vector<std::pair<Value, Value>> items;
-    for (const auto& [k, v] : in) items.emplace_back(str(k), v);
-    return rt::new_dict(std::move(items));
-}
-
-double residual_of(const rt::PyResult& r) {
-    if (!r.ok()) return kNaN;
-    const Value& v = r.value();
-    if (v.is(Kind::Float)) return v.as_float();
-    if (v.is(Kind::Int)) return static_cast<double>(v.as_int());
-    return kNaN;
-}
-
-struct Answer {
-    rt::PyResult result;
-    double residual = kNaN;
-};
-
-// The body of the key's dispatch row with absent inputs filled by the row's
-// defaults, and its check on exactly the given inputs.
-Answer solve(const std::string& key, const Named& in) {
-    const DispatchRow* row = find_dispatch_row(key);
-    EXPECT_TRUE(row && row->body && row->check) << key;
-    if (!row || !row->body) return {rt::PyError::other("no row"), kNaN};
-    std::vector<Value> args;
-    for (const DispatchArg& a : row->inputs()) {
-        const Value* given = nullptr;
-        for (const auto& [k, v] : in)
-            if (k == a.symbol) given = &v;
-        args.push_back(given ? *given : default_value(a));
-    }
-    Answer out{row->body(args)};
-    if (out.result.ok()) out.residual = residual_of(row->check(dict_of(in), out.result.value()));
-    return out;
-}
-
-double output(const Value& dict, const std::string& name) {
-    for (const auto& [k, v] : dict.as_dict().items)
-        if (k.as_str() == name) return v.as_float();
-    ADD_FAILURE() << "no output " << name;
-    return kNaN;
-}
-
-std::vector<std::string> output_names(const Value& dict) {
-    std::vector<std::string> names;
-    for (const auto& [k, v] : dict.as_dict().items) names.emplace_back(k.as_str());
-    return names;
 }
 
 // One expected output: exact when tol is 0, else within a relative tol.
@@ -342,14 +300,6 @@ TEST(InventoryRefusals, NoAnswerBeyondTheFloatRange) {
 // Checks
 // ---------------------------------------------------------------------------
 
-// A copy of a result Dict with one output replaced.
-Value with_output(const Value& dict, const std::string& name, Value v) {
-    std::vector<std::pair<Value, Value>> items = dict.as_dict().items;
-    for (auto& [k, x] : items)
-        if (k.as_str() == name) x = v;
-    return rt::new_dict(std::move(items));
-}
-
 struct DoctorCase {
     const char* key;
     Named in;
@@ -434,24 +384,6 @@ TEST(InventoryChecks, WorkBudgetStopsTheTierSearch) {
 // ---------------------------------------------------------------------------
 // Capability fragments of the inventory group
 // ---------------------------------------------------------------------------
-
-json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key;
-    return doc.ok() ? doc.value() : json::Value();
-}
-
-Value input_value(const json::Value& v) {
-    if (v.is_string()) return str(v.str());
-    if (v.is_number()) return fl(*v.as_double());
-    std::vector<Value> items;
-    for (const json::Value& x : v.items()) items.push_back(input_value(x));
-    return rt::new_list(std::move(items));
-}
 
 std::vector<std::string> texts(const json::Value* arr, const char* field = nullptr) {
     std::vector<std::string> out;

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "capability_test_util.h"
 #include "dispatch.h"
 #include "ip_test_util.h"
 #include "json/json.h"
@@ -15,16 +16,8 @@ namespace qz::opt {
 namespace {
 
 using namespace iptest;
-
-json::Value fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key;
-    return doc.ok() ? doc.value() : json::Value();
-}
+using captest::input_value;
+using captest::read_fragment;
 
 bool markup(const json::Value& v) {
     if (!v.is_array() || v.items().empty() || !v.items()[0].is_string()) return false;
@@ -44,15 +37,6 @@ bool markup(const json::Value& v) {
     if (k == "d") return n == 3 && a[1].is_string() && a[2].is_string() && markup(a[3]);
     if (k == "L") return n == 3 && a[1].is_string() && (a[2].is_null() || markup(a[2])) && (a[3].is_null() || markup(a[3]));
     return false;
-}
-
-// A form's JSON input as the engine hands it to a body: numbers as Floats.
-Value input_value(const json::Value& v) {
-    if (v.is_string()) return rt::new_str(v.str());
-    if (v.is_number()) return F(*v.as_double());
-    std::vector<Value> items;
-    for (const json::Value& x : v.items()) items.push_back(input_value(x));
-    return rt::new_list(std::move(items));
 }
 
 // Runs the row's body and check on one set of form inputs; the refusal
@@ -86,7 +70,7 @@ TEST(IpFragments, RecordsDescriptorsAndWorkedForms) {
                           "bin_packing", "facility_location", "graph_coloring", "minimum_vertex_cover"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
-        const json::Value doc = fragment(key);
+        const json::Value doc = read_fragment(key);
         ASSERT_TRUE(doc.is_object());
         const json::Value* proc = doc.find("procedure");
         ASSERT_TRUE(proc);

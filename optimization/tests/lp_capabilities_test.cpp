@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "capability_test_util.h"
 #include "json/json.h"
 #include "topics/lp.h"
 
@@ -19,6 +20,9 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
+using captest::input_value;
+using captest::read_fragment;
+using captest::valid_math;
 
 Value fl(double d) { return Value::flt(d); }
 Value floats(std::initializer_list<double> xs) {
@@ -387,49 +391,6 @@ TEST(LpInput, WorkBudgetStopsTheGraphicalMethod) {
 // ---------------------------------------------------------------------------
 // Capability fragments
 // ---------------------------------------------------------------------------
-
-json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key << ": " << (doc.ok() ? "" : doc.error());
-    return doc.ok() ? doc.value() : json::Value();
-}
-
-// Math markup as the typesetter accepts it.
-bool valid_math(const json::Value& v) {
-    if (!v.is_array() || v.items().empty() || !v.items()[0].is_string()) return false;
-    const std::string& k = v.items()[0].str();
-    const auto& a = v.items();
-    const size_t n = a.size() - 1;
-    auto node = [&](size_t i) { return valid_math(a[i]); };
-    if (k == "g") {
-        if (n < 1 || !a[1].is_array()) return false;
-        for (const json::Value& c : a[1].items())
-            if (!valid_math(c)) return false;
-        return true;
-    }
-    if (k == "i" || k == "k" || k == "n" || k == "o" || k == "p" || k == "r" || k == "t") return n >= 1 && a[1].is_string();
-    if (k == "s") return n >= 1 && a[1].is_number();
-    if (k == "f") return n >= 2 && node(1) && node(2);
-    if (k == "^" || k == "_") return n == 2 && node(1) && node(2);
-    if (k == "^_") return n == 3 && node(1) && node(2) && node(3);
-    if (k == "d") return n == 3 && a[1].is_string() && a[2].is_string() && node(3);
-    if (k == "L") return n == 3 && a[1].is_string() && (a[2].is_null() || node(2)) && (a[3].is_null() || node(3));
-    return false;
-}
-
-// Runtime value of a form's JSON input as the engine hands it to a body:
-// numbers of vectors and matrices as Floats.
-Value input_value(const json::Value& v) {
-    if (v.is_string()) return str(v.str().c_str());
-    if (v.is_number()) return fl(*v.as_double());
-    std::vector<Value> items;
-    for (const json::Value& x : v.items()) items.push_back(input_value(x));
-    return rt::new_list(std::move(items));
-}
 
 std::set<std::string> strings_of(const json::Value* arr, const char* field = nullptr) {
     std::set<std::string> out;

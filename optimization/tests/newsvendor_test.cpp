@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "capability_test_util.h"
 #include "dispatch.h"
 #include "topics/newsvendor.h"
 
@@ -18,74 +19,23 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
+using captest::Answer;
+using captest::dict_of;
+using captest::Named;
+using captest::output;
+using captest::output_names;
+using captest::residual_of;
+using captest::solve;
+using captest::with_output;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Value str(const std::string& s) { return rt::new_str(s); }
 Value fl(double d) { return Value::flt(d); }
 Value floats(std::initializer_list<double> xs) {
     std::vector<Value> v;
     for (double x : xs) v.push_back(fl(x));
     return rt::new_list(std::move(v));
-}
-
-using Named = std::vector<std::pair<std::string, Value>>;
-
-Value dict_of(const Named& in) {
-    std::vector<std::pair<Value, Value>> items;
-    for (const auto& [k, v] : in) items.emplace_back(str(k), v);
-    return rt::new_dict(std::move(items));
-}
-
-double residual_of(const rt::PyResult& r) {
-    if (!r.ok()) return kNaN;
-    const Value& v = r.value();
-    if (v.is(Kind::Float)) return v.as_float();
-    if (v.is(Kind::Int)) return static_cast<double>(v.as_int());
-    return kNaN;
-}
-
-struct Answer {
-    rt::PyResult result;
-    double residual = kNaN;
-};
-
-// The key's dispatch row: body with the row's defaults, check on the given inputs.
-Answer solve(const std::string& key, const Named& in) {
-    const DispatchRow* row = find_dispatch_row(key);
-    EXPECT_TRUE(row && row->body && row->check) << key;
-    if (!row || !row->body) return {rt::PyError::other("no row"), kNaN};
-    std::vector<Value> args;
-    for (const DispatchArg& a : row->inputs()) {
-        const Value* given = nullptr;
-        for (const auto& [k, v] : in)
-            if (k == a.symbol) given = &v;
-        args.push_back(given ? *given : default_value(a));
-    }
-    Answer out{row->body(args)};
-    if (out.result.ok()) out.residual = residual_of(row->check(dict_of(in), out.result.value()));
-    return out;
-}
-
-double output(const Value& dict, const std::string& name) {
-    for (const auto& [k, v] : dict.as_dict().items)
-        if (k.as_str() == name) return v.as_float();
-    ADD_FAILURE() << "no output " << name;
-    return kNaN;
-}
-
-std::vector<std::string> output_names(const Value& dict) {
-    std::vector<std::string> names;
-    for (const auto& [k, v] : dict.as_dict().items) names.emplace_back(k.as_str());
-    return names;
-}
-
-Value with_output(const Value& dict, const std::string& name, Value v) {
-    std::vector<std::pair<Value, Value>> items = dict.as_dict().items;
-    for (auto& [k, x] : items)
-        if (k.as_str() == name) x = v;
-    return rt::new_dict(std::move(items));
 }
 
 // Expected output: exact when tol is 0, else within an absolute tol.

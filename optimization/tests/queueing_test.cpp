@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "capability_test_util.h"
 #include "json/json.h"
 #include "runtime/value.h"
 #include "topics/queueing.h"
 
 namespace qz::opt {
 namespace {
+
+using captest::read_fragment;
+using captest::valid_math;
 
 using rt::Kind;
 using rt::Value;
@@ -376,39 +380,6 @@ TEST(QueueingChecks, WorkBudgetStopsTheStaffingSearch) {
 // Capability fragments
 // ---------------------------------------------------------------------------
 
-json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key << ": " << (doc.ok() ? "" : doc.error());
-    return doc.ok() ? doc.value() : json::Value();
-}
-
-// Math markup as the typesetter accepts it.
-bool valid_markup(const json::Value& v) {
-    if (!v.is_array() || v.items().empty() || !v.items()[0].is_string()) return false;
-    const std::string& k = v.items()[0].str();
-    const auto& a = v.items();
-    const size_t n = a.size() - 1;
-    auto node = [&](size_t i) { return valid_markup(a[i]); };
-    if (k == "g") {
-        if (n < 1 || !a[1].is_array()) return false;
-        for (const json::Value& c : a[1].items())
-            if (!valid_markup(c)) return false;
-        return true;
-    }
-    if (k == "i" || k == "k" || k == "n" || k == "o" || k == "p" || k == "r" || k == "t") return n >= 1 && a[1].is_string();
-    if (k == "s") return n >= 1 && a[1].is_number();
-    if (k == "f") return n >= 2 && node(1) && node(2);
-    if (k == "^" || k == "_") return n == 2 && node(1) && node(2);
-    if (k == "^_") return n == 3 && node(1) && node(2) && node(3);
-    if (k == "d") return n == 3 && a[1].is_string() && a[2].is_string() && node(3);
-    if (k == "L") return n == 3 && a[1].is_string() && (a[2].is_null() || node(2)) && (a[3].is_null() || node(3));
-    return false;
-}
-
 // Every worked form of a key, and every variant of it, answers and passes
 // its check, except the variants that the capability refuses by design.
 TEST(QueueingFragments, RecordsFormsAndDescriptorEntries) {
@@ -459,7 +430,7 @@ TEST(QueueingFragments, RecordsFormsAndDescriptorEntries) {
         std::vector<std::string> cap_outputs;
         for (const json::Value& o : cap->find("outputs")->items()) cap_outputs.push_back(o.find("symbol")->str());
         EXPECT_EQ(cap_outputs, outputs);
-        EXPECT_TRUE(valid_markup(*cap->find("math")));
+        EXPECT_TRUE(valid_math(*cap->find("math")));
         for (const json::Value& run : cap->find("eq")->items()) {
             ASSERT_EQ(run.items().size(), 2u);
             EXPECT_TRUE(run.items()[0].is_string());
@@ -467,7 +438,7 @@ TEST(QueueingFragments, RecordsFormsAndDescriptorEntries) {
         }
         const json::Value* cm = cap->find("cond_math");
         ASSERT_EQ(cm->items().size(), cap->find("conditions")->items().size());
-        for (const json::Value& m : cm->items()) EXPECT_TRUE(m.is_null() || valid_markup(m));
+        for (const json::Value& m : cm->items()) EXPECT_TRUE(m.is_null() || valid_math(m));
         for (const auto& [sym, pair] : cap->find("example")->members()) {
             EXPECT_NE(std::find(symbols.begin(), symbols.end(), sym), symbols.end()) << sym;
             EXPECT_EQ(pair.items().size(), 2u);

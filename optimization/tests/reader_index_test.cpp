@@ -132,7 +132,7 @@ TEST(ReaderIndexPack, FormsReadTheirOwnQuestions) {
     for (const auto& form : pack.forms) {
         auto tpl = qz::ask::read_forms(form);
         ASSERT_TRUE(tpl);
-        if (tpl->outcome != "SOLVED") continue;
+        if (tpl->outcome != qz::core::Outcome::Solved) continue;
         auto reading = qz::ask::read_through_form(*tpl, qz::ask::trimmed_tokens(form.find("q")->str()));
         ASSERT_TRUE(reading) << form.find("q")->str();
         const auto& inputs = form.find("inputs")->members();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "capability_test_util.h"
 #include "json/json.h"
 #include "routes_test_util.h"
 #include "topics/routes.h"
@@ -17,39 +18,9 @@ namespace qz::opt {
 namespace {
 
 using namespace routes_test;
+using captest::read_fragment;
+using captest::valid_math;
 using rt::Value;
-
-json::Value read_doc(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key;
-    return doc.ok() ? doc.value() : json::Value();
-}
-
-bool markup_ok(const json::Value& v) {
-    if (!v.is_array() || v.items().empty() || !v.items()[0].is_string()) return false;
-    const std::string& k = v.items()[0].str();
-    const auto& a = v.items();
-    const size_t n = a.size() - 1;
-    auto node = [&](size_t i) { return markup_ok(a[i]); };
-    if (k == "g") {
-        if (n < 1 || !a[1].is_array()) return false;
-        for (const json::Value& c : a[1].items())
-            if (!markup_ok(c)) return false;
-        return true;
-    }
-    if (k == "i" || k == "k" || k == "n" || k == "o" || k == "p" || k == "r" || k == "t") return n >= 1 && a[1].is_string();
-    if (k == "s") return n >= 1 && a[1].is_number();
-    if (k == "f") return n >= 2 && node(1) && node(2);
-    if (k == "^" || k == "_") return n == 2 && node(1) && node(2);
-    if (k == "^_") return n == 3 && node(1) && node(2) && node(3);
-    if (k == "d") return n == 3 && a[1].is_string() && a[2].is_string() && node(3);
-    if (k == "L") return n == 3 && a[1].is_string() && (a[2].is_null() || node(2)) && (a[3].is_null() || node(3));
-    return false;
-}
 
 // A form's JSON input as the engine hands it to a body: edges as Tuples with
 // Float weights, matrices as Lists of Float rows.
@@ -88,7 +59,7 @@ TEST(RoutesFragments, RecordsFormsAndDescriptorEntries) {
     };
     for (const auto& c : caps) {
         SCOPED_TRACE(c.key);
-        const json::Value doc = read_doc(c.key);
+        const json::Value doc = read_fragment(c.key);
         ASSERT_TRUE(doc.is_object());
         const json::Value* proc = doc.find("procedure");
         ASSERT_TRUE(proc);
@@ -98,9 +69,9 @@ TEST(RoutesFragments, RecordsFormsAndDescriptorEntries) {
         const json::Value* cap = doc.find("descriptor")->find("cap");
         EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
         EXPECT_EQ(symbols(cap->find("outputs")), outputs);
-        EXPECT_TRUE(markup_ok(*cap->find("math")));
+        EXPECT_TRUE(valid_math(*cap->find("math")));
         EXPECT_EQ(cap->find("cond_math")->items().size(), cap->find("conditions")->items().size());
-        for (const json::Value& m : cap->find("cond_math")->items()) EXPECT_TRUE(m.is_null() || markup_ok(m));
+        for (const json::Value& m : cap->find("cond_math")->items()) EXPECT_TRUE(m.is_null() || valid_math(m));
         for (const json::Value& run : cap->find("eq")->items()) EXPECT_LE(*run.items()[1].as_int64(), 2);
 
         std::vector<std::pair<std::string, std::string>> inputs;  // symbol, type, in record order

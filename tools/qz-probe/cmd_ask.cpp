@@ -26,6 +26,7 @@
 
 #include "ask/ask.h"
 #include "ask/forms.h"
+#include "core/outcome.h"
 #include "core/pack.h"
 #include "json/json.h"
 #include "model.h"
@@ -72,7 +73,7 @@ std::string form_verdict(const core::Pack& pack, const json::Value& rec, const s
         }
     if (!same) return "form inputs " + (inputs ? json::write_json(*inputs) : std::string("-"));
     const core::Procedure* p = core::find_procedure(pack.procedures, key);
-    if (out != "SOLVED" || !rec.find("answer")) return "form " + out + ": " + (message ? *message : "");
+    if (out != core::outcome_name(core::Outcome::Solved) || !rec.find("answer")) return "form " + out + ": " + (message ? *message : "");
     if (!p || !message || *message != p->name + ".") return "form message " + (message ? *message : "");
     return "ok";
 }
@@ -86,7 +87,7 @@ void walk_forms(const core::Pack& pack) {
             continue;
         }
         const std::string out = outcome ? *outcome : "";
-        if (out == "SOLVED") {
+        if (out == core::outcome_name(core::Outcome::Solved)) {
             const std::string* key_text = text_member(form, "key");
             const std::string key = key_text ? *key_text : "?";
             const json::Value* own_inputs = form.find("inputs");
@@ -112,7 +113,8 @@ void walk_forms(const core::Pack& pack) {
         json::Value rec = ask::ask_question(pack, *q);
         const std::string* got = text_member(rec, "outcome");
         const std::string* reading = text_member(rec, "reading");
-        const std::string expected = out.empty() ? "UNRECOGNIZED_FORMAT" : out;
+        const std::string expected =
+            out.empty() ? std::string(core::outcome_name(core::Outcome::UnrecognizedFormat)) : out;
         if (got && *got == expected && reading && *reading == "form" && rec.find("capability")->is_null())
             std::cout << "outcome " << expected << "\n";
         else if (reading && *reading == "form")

@@ -121,7 +121,7 @@ std::string solve_json(const core::Pack& pack, std::string_view request_text) {
 
 AnswerView internal_error_answer() {
     AnswerView a;
-    a.outcome = "INTERNAL_ERROR";
+    a.outcome = core::outcome_name(core::Outcome::InternalError);
     a.message = kStoppedMessage;
     return a;
 }
@@ -140,9 +140,9 @@ std::pair<AnswerView, std::string> compute_answer(const opt::ModelEntry& model, 
     const Value result = parsed ? *parsed : Value();
     const Value* outcome = result.find("outcome");
     const Value* message = result.find("message");
-    a.outcome = outcome && outcome->is_string() ? outcome->str() : "INTERNAL_ERROR";
+    a.outcome = outcome && outcome->is_string() ? outcome->str() : std::string(core::outcome_name(core::Outcome::InternalError));
     a.message = message && message->is_string() ? message->str() : "";
-    a.solved = a.outcome == "SOLVED";
+    a.solved = a.outcome == core::outcome_name(core::Outcome::Solved);
     if (!a.solved) return {std::move(a), std::move(request.text)};
 
     const ModelDescriptor* descriptor = model.id == "optimization" ? load_model(model.id) : nullptr;

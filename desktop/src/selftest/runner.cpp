@@ -20,7 +20,7 @@ CapabilityRun run_worked_example(std::string_view model_id, std::string_view key
     run.outcome = answer.outcome;
     run.message = answer.message;
     run.explained = answer.explanation.has_value();
-    if (answer.outcome != "SOLVED") return run;
+    if (!answer.solved) return run;
     for (const RenderedFigure& f : compute_figures(opt::kModelEntry.get_pack, request, false, 1.0f))
         run.figures.push_back(FigureCheck{f.slug, f.image != nullptr});
     return run;

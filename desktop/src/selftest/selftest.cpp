@@ -17,6 +17,7 @@
 
 #include "app/program.h"
 #include "app/threads.h"
+#include "core/outcome.h"
 #include "data/catalogue.h"
 #include "data/descriptor.h"
 #include "selftest/steps.h"
@@ -106,7 +107,7 @@ SelftestReport test_model(unsigned index, bool verbose, const SelftestSetup& set
                     r.not_answered.push_back(label + ": not in the model's data");
                     continue;
                 }
-                if (result.outcome == "SOLVED") {
+                if (result.outcome == core::outcome_name(core::Outcome::Solved)) {
                     r.solved += 1;
                     if (result.explained) r.explained += 1;
                 } else {

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+
+#include "core/outcome.h"
 
 namespace qz::desktop {
 
@@ -32,13 +35,20 @@ DisplaySize figure_display_size(float available, int w, int h) {
 }
 
 const char* outcome_heading_text(std::string_view outcome) {
-    if (outcome == "SOLVED") return "Answer";
-    if (outcome == "AMBIGUOUS") return "More than one reading";
+    // Two codes the views know although no step of the engine gives them.
     if (outcome == "NO_SOLUTION") return "No admissible answer";
-    if (outcome == "OUT_OF_SCOPE") return "Outside this model";
     if (outcome == "MISSING_INPUT") return "A value is missing";
-    if (outcome == "INVALID_INPUT") return "An input cannot be used";
-    if (outcome == "UNRECOGNIZED_FORMAT") return "Not understood";
+    const std::optional<core::Outcome> code = core::outcome_from_name(outcome);
+    if (!code) return "Not computed";
+    switch (*code) {
+        case core::Outcome::Solved: return "Answer";
+        case core::Outcome::Ambiguous: return "More than one reading";
+        case core::Outcome::OutOfScope: return "Outside this model";
+        case core::Outcome::InvalidInput: return "An input cannot be used";
+        case core::Outcome::UnrecognizedFormat: return "Not understood";
+        case core::Outcome::NeedsInput:
+        case core::Outcome::InternalError: return "Not computed";
+    }
     return "Not computed";
 }
 

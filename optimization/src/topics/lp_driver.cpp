@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/guard.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/floatparse.h"
@@ -278,12 +279,10 @@ Value fraction_list(const Vec& v) {
 }  // namespace lp
 
 PyResult read_lp_data(const Value& sense, const Value& c, const Value& A, const Value& b, const Value& rel) {
-    try {
+    return kit::guarded([&] {
         lp::validate_lp(sense, c, A, b, rel);
         return Value::none();
-    } catch (rt::PyException& e) {
-        return std::move(e.error);
-    }
+    });
 }
 
 PyResult _lp(std::span<const Value> args, rt::KwPairs kwargs) {
@@ -291,7 +290,7 @@ PyResult _lp(std::span<const Value> args, rt::KwPairs kwargs) {
     static const std::array<rt::Absent, 6> kDefaults = {std::nullopt, std::nullopt, std::nullopt,
                                                         std::nullopt, std::nullopt, Value::boolean(true)};
     QZ_TRY(std::vector<Value> a, rt::bind_arguments("_lp", kParams, kDefaults, args, std::move(kwargs)));
-    try {
+    return kit::guarded([&] {
         lp::validate_lp(a[0], a[1], a[2], a[3], a[4]);
         lp::LpProblem problem = lp::read_problem(a[0], a[1], a[2], a[3], a[4]);
         const bool certify = rt::is_truthy(a[5]);
@@ -305,9 +304,7 @@ PyResult _lp(std::span<const Value> args, rt::KwPairs kwargs) {
             items.emplace_back(rt::new_str("p_unique"), Value::boolean(sol.p_unique));
         }
         return rt::new_dict(std::move(items));
-    } catch (rt::PyException& e) {
-        return std::move(e.error);
-    }
+    });
 }
 
 }  // namespace qz::opt

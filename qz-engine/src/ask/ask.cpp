@@ -129,7 +129,10 @@ bool agrees(const FormMatch& a, const FormMatch& b) {
     return true;
 }
 
-std::string label_of(const FormTemplate& tpl) { return tpl.key.empty() ? "!" + tpl.outcome : tpl.key; }
+std::string label_of(const FormTemplate& tpl) {
+    if (!tpl.key.empty()) return tpl.key;
+    return "!" + std::string(tpl.outcome ? core::outcome_name(*tpl.outcome) : "");
+}
 
 // The form route: nothing when no documented form reads the question.
 std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex& index, const Tokens& trimmed,
@@ -151,7 +154,7 @@ std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex
     if (all_agree) {
         const FormTemplate& tpl = *matches[0].tpl;
         if (tpl.key.empty()) {
-            json::Value rec = new_ask_record(tpl.outcome.empty() ? "UNRECOGNIZED_FORMAT" : tpl.outcome,
+            json::Value rec = new_ask_record(tpl.outcome.value_or(core::Outcome::UnrecognizedFormat),
                                              kDocumentedNotAnswered);
             rec.add("reading", json::Value::string("form"));
             return rec;
@@ -167,7 +170,7 @@ std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex
     std::vector<std::string> keys;
     for (const auto& l : labels)
         if (!l.starts_with("!")) keys.push_back(l);
-    json::Value rec = new_ask_record("AMBIGUOUS", kFormsDisagree);
+    json::Value rec = new_ask_record(core::Outcome::Ambiguous, kFormsDisagree);
     rec.add("alternatives", json::Value::array(list_alternatives(pack, keys)));
     rec.add("reading", json::Value::string("form"));
     return rec;
@@ -207,7 +210,7 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         std::string m = "No capability of this model reads this question";
         if (!notes.empty()) m += " (" + join(notes, "; ") + ")";
         m += ". Search the capabilities, or use a documented example.";
-        json::Value rec = new_ask_record("OUT_OF_SCOPE", m);
+        json::Value rec = new_ask_record(core::Outcome::OutOfScope, m);
         std::vector<std::string> keys(candidate_keys.begin(),
                                       candidate_keys.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(4, candidate_keys.size())));
         rec.add("alternatives", json::Value::array(list_alternatives(pack, keys)));
@@ -237,7 +240,7 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         json::Value rec = build_unsolved_record(pack, *best, "reader", list_alternatives(pack, rivals));
         std::vector<std::string> all{best->key};
         all.insert(all.end(), rivals.begin(), rivals.end());
-        set_entry(rec, "outcome", json::Value::string("AMBIGUOUS"));
+        set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
         set_entry(rec, "message",
                   json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
                                       "): choose one."));
@@ -248,7 +251,7 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
     if (top.key == best->key || top.score < 1.5f * best->score)
         return build_answer_record(pack, *best, "reader", {});
     json::Value rec = build_answer_record(pack, top, "reader", list_alternatives(pack, {best->key}));
-    set_entry(rec, "outcome", json::Value::string("AMBIGUOUS"));
+    set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
     set_entry(rec, "message", json::Value::string("This could be " + lookup_capability(pack, top.key).first + " or " +
                                                   lookup_capability(pack, best->key).first + ": choose one."));
     drop_answer(rec);
@@ -257,12 +260,12 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
 
 json::Value ask_question(const core::Pack& pack, std::string_view question) {
     if (char_count(question) > kMaxQuestionChars)
-        return new_ask_record("INVALID_INPUT",
+        return new_ask_record(core::Outcome::InvalidInput,
                               "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
     const Tokens tokens = tokenize_question(question);
-    if (tokens.size() >= kMaxQuestionTokens) return new_ask_record("INVALID_INPUT", "The question is too long to read.");
+    if (tokens.size() >= kMaxQuestionTokens) return new_ask_record(core::Outcome::InvalidInput, "The question is too long to read.");
     if (tokens.empty())
-        return new_ask_record("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+        return new_ask_record(core::Outcome::UnrecognizedFormat, "Type a question, e.g. one of the documented examples.");
 
     const auto index_handle = reading_index(pack);
     const ReadingIndex& index = *index_handle;
@@ -274,7 +277,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
 
     const auto candidates = score_capabilities(index, query_terms(trimmed));
     if (candidates.empty())
-        return new_ask_record("UNRECOGNIZED_FORMAT",
+        return new_ask_record(core::Outcome::UnrecognizedFormat,
                               "No capability of this model matches these words. Search the capabilities or use one "
                               "of the documented examples.");
     const float threshold = 0.3f * candidates[0].score;

@@ -113,10 +113,10 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     tpl.tokens = trimmed_tokens(q->str());
     tpl.used.assign(tpl.tokens.size(), 0);
     const json::Value* outcome = form.find("outcome");
-    tpl.outcome = outcome && outcome->is_string() ? outcome->str() : "";
+    if (outcome && outcome->is_string()) tpl.outcome = core::outcome_from_name(outcome->str());
     const json::Value* key = form.find("key");
     std::string key_text = key && key->is_string() ? key->str() : "";
-    if (tpl.outcome != "SOLVED") return tpl;
+    if (tpl.outcome != core::Outcome::Solved) return tpl;
     const json::Value* inputs = form.find("inputs");
     if (key_text.empty() || !inputs || !inputs->is_object()) return std::nullopt;
     tpl.key = key_text;
@@ -281,7 +281,7 @@ bool check_form_template(const Tokens& check_tokens, const std::vector<const For
         FormTemplate one;
         one.tokens = check_tokens;
         one.used.assign(check_tokens.size(), 0);
-        one.outcome = "SOLVED";
+        one.outcome = core::Outcome::Solved;
         one.key = key;
         one.slots.push_back(*slot);
         auto reading = read_through_form(one, check_tokens);

@@ -48,8 +48,8 @@ struct FormSlot {
 struct FormTemplate {
     Tokens tokens;               // the trimmed question tokens
     std::vector<uint8_t> used;   // 1 for the tokens of a unit after a located value
-    std::string outcome;
-    std::string key;             // empty unless the outcome is "SOLVED"
+    std::optional<core::Outcome> outcome;  // none when missing or not a code
+    std::string key;             // empty unless the outcome is Solved
     std::vector<FormSlot> slots; // one per form input, in the form's order
     std::optional<std::string> target;
 };

@@ -25,9 +25,9 @@ std::string join(const std::vector<std::string>& texts, std::string_view sep) {
 
 void set_entry(json::Value& object, std::string key, json::Value value) { object.set(std::move(key), std::move(value)); }
 
-json::Value new_ask_record(std::string outcome, std::string message) {
+json::Value new_ask_record(core::Outcome outcome, std::string message) {
     json::Value r = json::Value::object();
-    r.add("outcome", json::Value::string(std::move(outcome)));
+    r.add("outcome", core::outcome_json(outcome));
     r.add("capability", json::Value());
     r.add("inputs", json::Value::object());
     r.add("target", json::Value());
@@ -74,7 +74,7 @@ void write_assumptions(json::Value& object, const std::vector<std::string>& assu
 
 json::Value solve_result_json(const core::SolveResult& r) {
     json::Value o = json::Value::object();
-    set_entry(o, "outcome", json::Value::string(r.outcome));
+    set_entry(o, "outcome", core::outcome_json(r.outcome));
     set_entry(o, "message", json::Value::string(r.message));
     set_entry(o, "value", r.value ? number_or_null(*r.value) : json::Value());
     write_optional_text(o, "unit", r.unit);
@@ -141,7 +141,7 @@ json::Value build_record(const core::Pack& pack, const Reading& r, std::string_v
         if (!r.needs.empty()) notes.push_back("it needs: " + join(r.needs, ", "));
         if (r.unread > 0) notes.push_back(std::to_string(r.unread) + " stated value(s) could not be placed");
         notes.insert(notes.end(), r.doubts.begin(), r.doubts.end());
-        set_entry(rec, "outcome", json::Value::string("NEEDS_INPUT"));
+        set_entry(rec, "outcome", core::outcome_json(core::Outcome::NeedsInput));
         set_entry(rec, "needs", text_list(r.needs));
         set_entry(rec, "message", json::Value::string("This looks like " + name +
                                                       ", but the question could not be read completely (" +
@@ -157,8 +157,8 @@ json::Value build_record(const core::Pack& pack, const Reading& r, std::string_v
     std::optional<std::string> target;
     if (formula && r.target) target = r.target;
     core::SolveResult result = core::solve(pack, r.key, r.inputs, target);
-    set_entry(rec, "outcome", json::Value::string(result.outcome));
-    set_entry(rec, "message", json::Value::string(result.outcome == "SOLVED" ? name + "." : result.message));
+    set_entry(rec, "outcome", core::outcome_json(result.outcome));
+    set_entry(rec, "message", json::Value::string(result.outcome == core::Outcome::Solved ? name + "." : result.message));
     set_entry(rec, "answer", solve_result_json(result));
     return rec;
 }

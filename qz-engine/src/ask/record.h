@@ -22,7 +22,7 @@
 
 namespace qz::ask {
 
-json::Value new_ask_record(std::string outcome, std::string message);
+json::Value new_ask_record(core::Outcome outcome, std::string message);
 
 // The record of a reading read the way `way` ("form" or "reader"). An
 // incomplete reading gets "NEEDS_INPUT" and the message "This looks like

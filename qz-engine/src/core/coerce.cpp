@@ -81,6 +81,9 @@ std::optional<int64_t> read_i64(std::string_view s) {
     return v;
 }
 
+// A refusal with the message "{symbol}: {rest}".
+qz::Failure<std::string> refuse(std::string_view symbol, std::string_view rest) { return {msg(symbol, rest)}; }
+
 // --- length limits -----------------------------------------------------------
 
 std::optional<std::string> check_length(const InputSpec& decl, uint64_t count) {
@@ -97,8 +100,8 @@ std::optional<std::string> check_length(const InputSpec& decl, uint64_t count) {
 
 CoerceResult coerce_text(const InputSpec& decl, const InputValue& value) {
     const std::string* s = as_text(value);
-    if (!s) return msg(decl.symbol, "expected text, got " + utf8::echo_text(plain_input_text(value), kEchoChars));
-    if (auto m = check_length(decl, rt::utf8_length(*s))) return *m;
+    if (!s) return refuse(decl.symbol, "expected text, got " + utf8::echo_text(plain_input_text(value), kEchoChars));
+    if (auto m = check_length(decl, rt::utf8_length(*s))) return qz::Failure{std::move(*m)};
     return CoercedInput{CoercedInput::Text{*s}};
 }
 
@@ -107,7 +110,7 @@ CoerceResult coerce_choice(const InputSpec& decl, const InputValue& value) {
     auto chosen = std::find_if(decl.choices.begin(), decl.choices.end(),
                                [&](const std::string& choice) { return rt::str_lower(choice) == given; });
     if (chosen != decl.choices.end()) return CoercedInput{CoercedInput::Text{*chosen}};
-    return msg(decl.symbol, "one of " + join(decl.choices, ", ") + "; got " + raw_input_text(value));
+    return refuse(decl.symbol, "one of " + join(decl.choices, ", ") + "; got " + raw_input_text(value));
 }
 
 // An optional sign (ASCII or the minus sign), a digit, then digits, "," and "_".
@@ -122,8 +125,8 @@ bool looks_like_integer(std::string_view t) {
 
 CoerceResult coerce_integer(const InputSpec& decl, const InputValue& value) {
     const json::Value* j = as_json(value);
-    if (j && j->is_bool()) return msg(decl.symbol, std::string("expected a whole number, got ") + (j->as_bool() ? "True" : "False"));
-    auto not_exact = [&] { return msg(decl.symbol, "expected a whole number written exactly, got " + raw_input_text(value)); };
+    if (j && j->is_bool()) return refuse(decl.symbol, std::string("expected a whole number, got ") + (j->as_bool() ? "True" : "False"));
+    auto not_exact = [&] { return refuse(decl.symbol, "expected a whole number written exactly, got " + raw_input_text(value)); };
     std::optional<int64_t> n;
     if (const int64_t* i = as_int(value)) {
         n = *i;
@@ -135,16 +138,16 @@ CoerceResult coerce_integer(const InputSpec& decl, const InputValue& value) {
         if (!n) return not_exact();
     } else {
         json::Expected<double> x = item_number(value, decl.symbol);
-        if (!x) return x.error();
+        if (!x) return qz::Failure{std::move(x).error()};
         double d = *x;
         if (d != std::trunc(d) || std::fabs(d) > 9007199254740992.0) return not_exact();
         n = static_cast<int64_t>(d);
     }
     double as_double = static_cast<double>(*n);
     if (decl.min && as_double < decl.min->value)
-        return msg(decl.symbol, "must be at least " + decl.min->text + ", got " + rt::format_sig_digits(as_double, 6));
+        return refuse(decl.symbol, "must be at least " + decl.min->text + ", got " + rt::format_sig_digits(as_double, 6));
     if (decl.max && as_double > decl.max->value)
-        return msg(decl.symbol, "must be at most " + decl.max->text + ", got " + rt::format_sig_digits(as_double, 6));
+        return refuse(decl.symbol, "must be at most " + decl.max->text + ", got " + rt::format_sig_digits(as_double, 6));
     return CoercedInput{CoercedInput::Integer{*n}};
 }
 
@@ -153,7 +156,7 @@ CoerceResult coerce_boolean(const InputSpec& decl, const InputValue& value) {
     std::string t = rt::str_lower(rt::trim_unicode_space(plain_input_text(value)));
     if (t == "1" || t == "true" || t == "yes") return CoercedInput{CoercedInput::Boolean{true}};
     if (t == "0" || t == "false" || t == "no") return CoercedInput{CoercedInput::Boolean{false}};
-    return msg(decl.symbol, "expected true or false, got " + raw_input_text(value));
+    return refuse(decl.symbol, "expected true or false, got " + raw_input_text(value));
 }
 
 // --- list-shaped types ---------------------------------------------------------
@@ -171,16 +174,16 @@ CoerceResult coerce_vector(const InputSpec& decl, const InputValue& value) {
     } else if (auto list = convert_json_list(value)) {
         items = std::move(*list);
     } else {
-        return TypeMismatch{};
+        return qz::Failure{TypeMismatch{}};
     }
     std::vector<double> numbers;
     numbers.reserve(items.size());
     for (const InputValue& item : items) {
         json::Expected<double> x = item_number(item, decl.symbol);
-        if (!x) return x.error();
+        if (!x) return qz::Failure{std::move(x).error()};
         numbers.push_back(*x);
     }
-    if (auto m = check_length(decl, numbers.size() + value.entries_not_kept)) return *m;
+    if (auto m = check_length(decl, numbers.size() + value.entries_not_kept)) return qz::Failure{std::move(*m)};
     return CoercedInput{CoercedInput::Vector{std::move(numbers)}};
 }
 
@@ -232,10 +235,10 @@ CoerceResult coerce_matrix(const InputSpec& decl, const InputValue& value) {
         for (const std::string& row : matrix_row_texts(rt::trim_unicode_space(*s))) rows.push_back(text_items(row));
     } else {
         auto list = convert_json_list(value);
-        if (!list) return TypeMismatch{};
+        if (!list) return qz::Failure{TypeMismatch{}};
         for (const InputValue& row : *list) {
             auto items = element_items(row);
-            if (!items) return TypeMismatch{};
+            if (!items) return qz::Failure{TypeMismatch{}};
             rows.push_back(std::move(*items));
         }
     }
@@ -246,14 +249,14 @@ CoerceResult coerce_matrix(const InputSpec& decl, const InputValue& value) {
         numbers.reserve(row.size());
         for (const InputValue& item : row) {
             json::Expected<double> x = item_number(item, decl.symbol);
-            if (!x) return x.error();
+            if (!x) return qz::Failure{std::move(x).error()};
             numbers.push_back(*x);
         }
         out.push_back(std::move(numbers));
     }
     bool rectangular = !out.empty() && !out[0].empty();
     for (const auto& row : out) rectangular = rectangular && row.size() == out[0].size();
-    if (!rectangular) return msg(decl.symbol, "expected a rectangular matrix (rows of equal length)");
+    if (!rectangular) return refuse(decl.symbol, "expected a rectangular matrix (rows of equal length)");
     return CoercedInput{CoercedInput::Matrix{std::move(out)}};
 }
 
@@ -309,14 +312,14 @@ CoerceResult coerce_edges(const InputSpec& decl, const InputValue& value) {
     std::vector<std::vector<InputValue>> raw;
     if (const std::string* s = as_text(value)) {
         auto read = read_edge_text(*s, decl.symbol);
-        if (!read) return read.error();
+        if (!read) return qz::Failure{std::move(read).error()};
         raw = std::move(*read);
     } else {
         auto list = convert_json_list(value);
-        if (!list) return TypeMismatch{};
+        if (!list) return qz::Failure{TypeMismatch{}};
         for (const InputValue& element : *list) {
             auto items = element_items(element);
-            if (!items) return TypeMismatch{};
+            if (!items) return qz::Failure{TypeMismatch{}};
             raw.push_back(std::move(*items));
         }
     }
@@ -324,24 +327,24 @@ CoerceResult coerce_edges(const InputSpec& decl, const InputValue& value) {
     edges.reserve(raw.size());
     for (const auto& items : raw) {
         if (items.size() < 2 || items.size() > 3)
-            return msg(decl.symbol, "each edge is (u, v) or (u, v, weight); got " + items_text(items));
+            return refuse(decl.symbol, "each edge is (u, v) or (u, v, weight); got " + items_text(items));
         Edge e;
         e.from = std::string(rt::trim_unicode_space(plain_input_text(items[0])));
         e.to = std::string(rt::trim_unicode_space(plain_input_text(items[1])));
         if (e.from.empty() || e.to.empty())
-            return msg(decl.symbol, "an edge needs two node names; got " + items_text(items));
+            return refuse(decl.symbol, "an edge needs two node names; got " + items_text(items));
         if (items.size() == 3) {
             json::Expected<double> w = item_number(items[2], decl.symbol);
-            if (!w) return w.error();
+            if (!w) return qz::Failure{std::move(w).error()};
             e.weight = *w;
         }
         edges.push_back(std::move(e));
     }
     for (const Edge& e : edges) {
         if (e.weight.has_value() != edges.front().weight.has_value())
-            return msg(decl.symbol, "give a weight for every edge or for none");
+            return refuse(decl.symbol, "give a weight for every edge or for none");
     }
-    if (auto m = check_length(decl, edges.size())) return *m;
+    if (auto m = check_length(decl, edges.size())) return qz::Failure{std::move(*m)};
     return CoercedInput{CoercedInput::Edges{std::move(edges)}};
 }
 
@@ -366,7 +369,7 @@ CoerceResult coerce_input(const InputSpec& decl, const InputValue& value) {
     if (type == "vector") return coerce_vector(decl, value);
     if (type == "matrix") return coerce_matrix(decl, value);
     if (type == "edges") return coerce_edges(decl, value);
-    return msg(decl.symbol, "unknown input type " + rt::str_repr(type));
+    return refuse(decl.symbol, "unknown input type " + rt::str_repr(type));
 }
 
 std::string json_literal_text(const json::Value& value) {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "core/coerced.h"
 #include "core/pack.h"
 #include "core/records.h"
@@ -23,8 +24,11 @@ struct TypeMismatch {
     bool operator==(const TypeMismatch&) const = default;
 };
 
-// The coerced value, a message (without a final full stop), or a mismatch.
-using CoerceResult = std::variant<CoercedInput, std::string, TypeMismatch>;
+// Why a value cannot be read as its declared type: a message (without a final
+// full stop), or a mismatch.
+using CoerceError = std::variant<std::string, TypeMismatch>;
+// The coerced value or why not.
+using CoerceResult = qz::Result<CoercedInput, CoerceError>;
 
 CoerceResult coerce_input(const InputSpec& decl, const InputValue& value);
 

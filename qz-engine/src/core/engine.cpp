@@ -96,13 +96,13 @@ std::string kind_unit(const Pack& pack, std::string_view kind) {
 }
 
 SolveResult invalid_input_result(const Procedure& procedure, const SiList& si, std::string_view message) {
-    SolveResult r = outcome_result("INVALID_INPUT", procedure.name + ": " + std::string(message) + ".");
+    SolveResult r = outcome_result(Outcome::InvalidInput, procedure.name + ": " + std::string(message) + ".");
     r.solved_for = procedure.primary;
     r.si = si;
     return r;
 }
 
-SolveResult internal_error_result() { return outcome_result("INTERNAL_ERROR", kInternalErrorMessage); }
+SolveResult internal_error_result() { return outcome_result(Outcome::InternalError, kInternalErrorMessage); }
 
 std::vector<ValueEntry> answer_entries(const Procedure& procedure, const Pack& pack,
                                        std::vector<std::pair<std::string, json::Value>> pairs) {
@@ -119,7 +119,7 @@ std::vector<ValueEntry> answer_entries(const Procedure& procedure, const Pack& p
 SolveResult check_result(const Procedure& procedure, std::vector<ValueEntry> entries, double residual,
                          const ValidatedInputs& in, const Pack& pack) {
     bool solved = residual <= kResidualLimit;  // false for NaN
-    SolveResult r = outcome_result(solved ? "SOLVED" : "INTERNAL_ERROR", solved ? "" : kCheckFailedMessage);
+    SolveResult r = outcome_result(solved ? Outcome::Solved : Outcome::InternalError, solved ? "" : kCheckFailedMessage);
     for (const ValueEntry& e : entries) {
         if (e.name != procedure.primary) continue;
         if (solved) r.value = finite_number(e.value);
@@ -166,7 +166,7 @@ SolveResult solve(const Pack& pack, std::string_view key, const NamedInputs& inp
     // Then the relations between quantities, answered for the asked one.
     for (const Relation& r : pack.relations)
         if (r.key == key) return bind_relation(pack, r, key, inputs, target);
-    return outcome_result("INVALID_INPUT", "unknown capability '" + utf8::echo_text(key) + "'");
+    return outcome_result(Outcome::InvalidInput, "unknown capability '" + utf8::echo_text(key) + "'");
 }
 
 }  // namespace qz::core

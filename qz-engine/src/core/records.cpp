@@ -158,14 +158,14 @@ json::Expected<SolveRequest> parse_solve_request(std::string_view text, RequestS
 
 std::string unrecognized_request_json(std::string_view reader_error) {
     Value v = Value::object();
-    v.add("outcome", Value::string("UNRECOGNIZED_FORMAT"));
+    v.add("outcome", outcome_json(Outcome::UnrecognizedFormat));
     v.add("message", Value::string("not a JSON request: " + std::string(reader_error)));
     return json::write_json(v);
 }
 
-SolveResult outcome_result(std::string outcome, std::string message) {
+SolveResult outcome_result(Outcome outcome, std::string message) {
     SolveResult r;
-    r.outcome = std::move(outcome);
+    r.outcome = outcome;
     r.message = std::move(message);
     return r;
 }
@@ -175,7 +175,7 @@ SolveResult clone_solve_result(const SolveResult& r) { return r; }
 std::string solve_result_to_json(const SolveResult& r) {
     using json::write_json_string;
     std::string out = "{\"outcome\":";
-    write_json_string(r.outcome, out);
+    write_json_string(outcome_name(r.outcome), out);
     out += ",\"message\":";
     write_json_string(r.message, out);
     out += ",\"value\":";
@@ -262,7 +262,7 @@ thread_local std::optional<CachedSolve> t_last_solve;
 }  // namespace
 
 void store_last_solve(const SolveResult& result, std::string key, uint64_t steps) {
-    if (result.outcome == "SOLVED")
+    if (result.outcome == Outcome::Solved)
         t_last_solve = CachedSolve{clone_solve_result(result), std::move(key), steps};
     else
         t_last_solve.reset();

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/outcome.h"
 #include "json/json.h"
 
 namespace qz::core {
@@ -86,7 +87,7 @@ struct InputEntry {
 };
 
 struct SolveResult {
-    std::string outcome;
+    Outcome outcome = Outcome::InternalError;  // until a step sets it
     std::string message;
     std::optional<double> value;
     std::optional<std::string> unit;
@@ -102,7 +103,7 @@ struct SolveResult {
 };
 
 // A result made of an outcome code and a message alone.
-SolveResult outcome_result(std::string outcome, std::string message);
+SolveResult outcome_result(Outcome outcome, std::string message);
 SolveResult clone_solve_result(const SolveResult& r);
 
 // Compact JSON of a result: "outcome", "message", "value", "unit" always;

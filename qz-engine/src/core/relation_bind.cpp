@@ -97,7 +97,7 @@ SolveResult bind_relation(const Pack& pack, const Relation& relation, std::strin
     for (const auto& [name, value] : inputs) {
         auto resolved = resolve_symbol(relation.symbols, pack, name);
         if (!resolved)
-            return outcome_result("INVALID_INPUT", "'" + utf8::echo_text(name) + "' is not an input of " +
+            return outcome_result(Outcome::InvalidInput, "'" + utf8::echo_text(name) + "' is not an input of " +
                                                        utf8::echo_text(key) + ". It takes: " + quantities + ".");
         const RelationSymbol& sym = symbol_named(*resolved);
         const Kind* kind = pack.find_kind(sym.kind);
@@ -109,7 +109,7 @@ SolveResult bind_relation(const Pack& pack, const Relation& relation, std::strin
         auto unit = parse_unit(split->second.empty() ? kind->unit : split->second);
         if (!unit) return unit_error_result(name, value, *kind);
         if (unit->dims != kind->dim)
-            return outcome_result("INVALID_INPUT", utf8::echo_text(name) + " is a " + spaced(kind->name) +
+            return outcome_result(Outcome::InvalidInput, utf8::echo_text(name) + " is a " + spaced(kind->name) +
                                                        ": its unit must be like " + kind->unit + ", not '" +
                                                        split->second + "'.");
         if (!bindings.count(*resolved)) bound_names.push_back(*resolved);
@@ -121,10 +121,10 @@ SolveResult bind_relation(const Pack& pack, const Relation& relation, std::strin
     if (target) {
         asked = resolve_symbol(relation.symbols, pack, *target);
         if (!asked)
-            return outcome_result("INVALID_INPUT", "target '" + utf8::echo_text(*target) + "' is not a quantity of " +
+            return outcome_result(Outcome::InvalidInput, "target '" + utf8::echo_text(*target) + "' is not a quantity of " +
                                                        utf8::echo_text(key) + ". It has: " + quantities + ".");
         if (bindings.count(*asked))
-            return outcome_result("INVALID_INPUT", *asked + " is given as an input and asked for as the target.");
+            return outcome_result(Outcome::InvalidInput, *asked + " is given as an input and asked for as the target.");
     }
 
     std::vector<std::string> assumptions = relation.assumptions;

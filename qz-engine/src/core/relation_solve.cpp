@@ -361,7 +361,7 @@ SolveResult answer_relation(const Relation& relation, const Pack& pack, const Bi
     for (const RelationSymbol& s : relation.symbols)
         if (!bindings.count(s.name)) unknowns.push_back(&s);
     if (unknowns.empty())
-        return outcome_result("INVALID_INPUT", "every quantity of " + relation.key +
+        return outcome_result(Outcome::InvalidInput, "every quantity of " + relation.key +
                                                    " is given; leave out the one to compute (or pass target=).");
 
     std::optional<std::string> asked = target;
@@ -381,18 +381,18 @@ SolveResult answer_relation(const Relation& relation, const Pack& pack, const Bi
             if (s.name == left_out) continue;
             example += (example.empty() ? "" : ", ") + s.name + "='... " + unit_text(s, pack) + "'";
         }
-        return outcome_result("NEEDS_INPUT", relation.key + " needs " + missing + ". Example: solve(" +
+        return outcome_result(Outcome::NeedsInput, relation.key + " needs " + missing + ". Example: solve(" +
                                                  rt::str_repr(relation.key) + ", " + example + ").");
     }
 
     RelationOutcome outcome = solve_relation(relation, *asked, bindings);
     auto* solved = std::get_if<O::Solved>(&outcome.v);
     if (!solved) {
-        const char* code = std::holds_alternative<O::Several>(outcome.v) ? "AMBIGUOUS"
-                           : std::holds_alternative<O::BeyondRange>(outcome.v) ||
-                                   std::holds_alternative<O::Unreliable>(outcome.v)
-                               ? "OUT_OF_SCOPE"
-                               : "INVALID_INPUT";
+        const Outcome code = std::holds_alternative<O::Several>(outcome.v) ? Outcome::Ambiguous
+                             : std::holds_alternative<O::BeyondRange>(outcome.v) ||
+                                     std::holds_alternative<O::Unreliable>(outcome.v)
+                                 ? Outcome::OutOfScope
+                                 : Outcome::InvalidInput;
         return outcome_result(code, relation.name + ": " +
                                         relation_failure_text(relation.symbols, pack, outcome, given_texts));
     }
@@ -406,13 +406,14 @@ SolveResult answer_relation(const Relation& relation, const Pack& pack, const Bi
     with[*asked] = x;
     auto check = relation_check(relation, with);
     if (!check)
-        return outcome_result("INVALID_INPUT",
+        return outcome_result(Outcome::InvalidInput,
                               relation.name + ": " +
                                   relation_failure_text(relation.symbols, pack, {O::NoRealValue{*asked}}, given_texts));
 
-    std::string outcome_code = "SOLVED", message;
+    Outcome outcome_code = Outcome::Solved;
+    std::string message;
     if ((check->residual > 1e-9 && check->residual > 4 * check->bound) || !relation.dimensions_consistent) {
-        outcome_code = "INTERNAL_ERROR";
+        outcome_code = Outcome::InternalError;
         message = kCheckFailedMessage;
     } else {
         double rel = x == 0 ? 0.0 : u / std::fabs(x);
@@ -421,12 +422,12 @@ SolveResult answer_relation(const Relation& relation, const Pack& pack, const Bi
             int d = digits > 0 ? static_cast<int>(digits) : 0;
             std::string dn = display_name(s);
             if (d < 2)
-                return outcome_result("OUT_OF_SCOPE",
+                return outcome_result(Outcome::OutOfScope,
                                       relation.name + ": with these inputs " + dn + " (" + s.name +
                                           ") cannot be computed reliably: nearly equal quantities cancel in the "
                                           "formula. Give the inputs with more significant digits, or check that "
                                           "they are not almost equal by mistake.");
-            return outcome_result("OUT_OF_SCOPE",
+            return outcome_result(Outcome::OutOfScope,
                                   relation.name + ": with these inputs only about " + std::to_string(d) +
                                       " significant digits of " + dn + " (" + s.name +
                                       ") are certain (nearly equal quantities cancel in the formula): " + dn +
@@ -437,7 +438,7 @@ SolveResult answer_relation(const Relation& relation, const Pack& pack, const Bi
     }
 
     SolveResult r = outcome_result(outcome_code, message);
-    if (outcome_code == "SOLVED") r.value = x;
+    if (outcome_code == Outcome::Solved) r.value = x;
     r.unit = unit_text(s, pack);
     r.solved_for = *asked;
     r.target = *asked;

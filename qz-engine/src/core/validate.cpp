@@ -124,14 +124,14 @@ std::optional<std::pair<double, std::string>> split_number_unit(const InputValue
 }
 
 SolveResult unit_error_result(std::string_view name, const InputValue& value, const Kind& kind) {
-    return outcome_result("INVALID_INPUT", "cannot read " + utf8::echo_text(name) + "=" + raw_input_text(value) +
+    return outcome_result(Outcome::InvalidInput, "cannot read " + utf8::echo_text(name) + "=" + raw_input_text(value) +
                                                ": give a number and a unit of " + kind_display_name(kind.name) +
                                                " (e.g. '3 " + kind.unit + "').");
 }
 
 SolveResult validate_inputs(const Pack& pack, std::string_view key, const NamedInputs& inputs) {
     const Procedure* proc = find_procedure(pack.procedures, key);
-    if (!proc) return outcome_result("INVALID_INPUT", "unknown capability '" + utf8::echo_text(key) + "'");
+    if (!proc) return outcome_result(Outcome::InvalidInput, "unknown capability '" + utf8::echo_text(key) + "'");
     return validate_inputs(pack, *proc, key, inputs);
 }
 
@@ -149,7 +149,7 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
                 if (!takes.empty()) takes += ", ";
                 takes += s.symbol + " (" + s.meaning + ")";
             }
-            return outcome_result("INVALID_INPUT", "'" + utf8::echo_text(name) + "' is not an input of " + std::string(key) +
+            return outcome_result(Outcome::InvalidInput, "'" + utf8::echo_text(name) + "' is not an input of " + std::string(key) +
                                                        ". It takes: " + takes + ".");
         }
         if (decl->type.empty() || decl->type == "number") {
@@ -159,7 +159,7 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
             if (!kind) {
                 auto read = read_plain_number(value);
                 if (!read)
-                    return outcome_result("INVALID_INPUT", utf8::echo_text(name) + "=" + raw_input_text(value) + " is not a number.");
+                    return outcome_result(Outcome::InvalidInput, utf8::echo_text(name) + "=" + raw_input_text(value) + " is not a number.");
                 number = *read;
             } else {
                 auto split = split_number_unit(value, kind->unit);
@@ -167,7 +167,7 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
                 auto unit = parse_unit(split->second);
                 if (!unit) return unit_error_result(name, value, *kind);
                 if (unit->dims != kind->dim)
-                    return outcome_result("INVALID_INPUT", name + " is a " + kind_display_name(kind->name) +
+                    return outcome_result(Outcome::InvalidInput, name + " is a " + kind_display_name(kind->name) +
                                                                ": its unit must be like " + kind->unit + ", not '" +
                                                                split->second + "'.");
                 number = split->first * unit->scale + (kind->difference ? 0.0 : unit->offset);
@@ -179,15 +179,16 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
             continue;
         }
         if (decl->type != "choice" && !proc->native)
-            return outcome_result("INVALID_INPUT",
+            return outcome_result(Outcome::InvalidInput,
                                   name + ": a " + decl->type + " input is not supported by this build.");
         CoerceResult coerced = coerce_input(*decl, value);
-        if (const std::string* message = std::get_if<std::string>(&coerced))
-            return outcome_result("INVALID_INPUT", *message + ".");
-        if (std::holds_alternative<TypeMismatch>(coerced))
-            return outcome_result("INVALID_INPUT",
+        if (!coerced) {
+            if (const std::string* message = std::get_if<std::string>(&coerced.error()))
+                return outcome_result(Outcome::InvalidInput, *message + ".");
+            return outcome_result(Outcome::InvalidInput,
                                   name + ": expected a " + decl->type + ", got " + raw_input_text(value) + ".");
-        CoercedInput& input = std::get<CoercedInput>(coerced);
+        }
+        CoercedInput& input = *coerced;
         if (auto* text = std::get_if<CoercedInput::Text>(&input.data)) in.texts_by_name[name] = text->v;
         in.map.insert_or_assign(name, std::move(input));
     }
@@ -204,7 +205,7 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
         meanings += s.meaning;
     }
     if (!missing.empty())
-        return outcome_result("NEEDS_INPUT", std::string(key) + " needs " + missing + " (" + meanings +
+        return outcome_result(Outcome::NeedsInput, std::string(key) + " needs " + missing + " (" + meanings +
                                                  "). Example: " + proc->structured_example + ".");
 
     // Step 4: the numbers as used, in first-seen order.

@@ -121,7 +121,7 @@ std::optional<core::SolveResult> budgeted_solve(SweepBudget& b, const core::Name
         b.budgeted_solves += 1;
         if (b.exhausted) return std::nullopt;
     }
-    if (result.outcome != "SOLVED") return std::nullopt;
+    if (result.outcome != core::Outcome::Solved) return std::nullopt;
     return result;
 }
 

@@ -54,7 +54,7 @@ std::vector<Figure> build_figures(const core::Pack& pack, std::string_view key, 
     // The base answer: the compute step's own when it was solved, else one
     // solve here.
     core::SolveResult base;
-    if (cached && cached->first.outcome == "SOLVED") {
+    if (cached && cached->first.outcome == core::Outcome::Solved) {
         budget.seed(cached->second);
         base = core::clone_solve_result(cached->first);
     } else {

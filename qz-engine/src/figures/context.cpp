@@ -41,8 +41,8 @@ std::optional<std::vector<double>> number_list(const json::Value& v, size_t lo, 
 std::optional<core::CoercedInput> coerced(const FigureInput& input, const core::InputValue& value) {
     if (!input.declaration) return std::nullopt;
     core::CoerceResult r = core::coerce_input(*input.declaration, value);
-    if (auto* c = std::get_if<core::CoercedInput>(&r)) return std::move(*c);
-    return std::nullopt;
+    if (!r) return std::nullopt;
+    return std::move(r).value();
 }
 
 // Whole numbers written in a text: runs of at most 6 ASCII digits that are

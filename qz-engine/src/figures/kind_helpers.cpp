@@ -10,8 +10,8 @@ namespace qz::figures {
 std::optional<core::CoercedInput> coerced_value(const FigureInput* input, const core::InputValue& value) {
     if (!input || !input->declaration) return std::nullopt;
     core::CoerceResult r = core::coerce_input(*input->declaration, value);
-    if (auto* c = std::get_if<core::CoercedInput>(&r)) return std::move(*c);
-    return std::nullopt;
+    if (!r) return std::nullopt;
+    return std::move(r).value();
 }
 
 std::string join_texts(const std::vector<std::string>& parts, std::string_view separator) {

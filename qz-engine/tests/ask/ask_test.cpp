@@ -183,7 +183,7 @@ TEST(AskQuestion, DecideBetweenReadings) {
 
 TEST(AskQuestion, AnswerRecord) {
     const auto& pack = fixture_pack();
-    EXPECT_EQ(keys_of(new_ask_record("X", "m")), kShortKeys);
+    EXPECT_EQ(keys_of(new_ask_record(qz::core::Outcome::Solved, "m")), kShortKeys);
     Reading doubts;
     doubts.key = "eoq";
     doubts.doubts = {"d1", "d2"};
@@ -226,7 +226,7 @@ TEST(AskQuestion, AnswerRecord) {
 
 TEST(AskQuestion, SolveResultEntries) {
     qz::core::SolveResult r;
-    r.outcome = "SOLVED";
+    r.outcome = qz::core::Outcome::Solved;
     r.message = "m";
     EXPECT_EQ(qz::json::write_json(solve_result_json(r)), R"({"outcome":"SOLVED","message":"m","value":null,"unit":null})");
     r.value = 2.5;

@@ -51,10 +51,18 @@ TEST(AskForms, RejectedAndOtherOutcomeForms) {
     EXPECT_FALSE(read_forms(j(R"({"q": "x 1", "outcome": "SOLVED", "key": "k", "inputs": [1]})")));
     EXPECT_FALSE(read_forms(j("[1]")));
     FormTemplate t = compile(R"({"q": "Paint the fence.", "outcome": "OUT_OF_SCOPE", "key": "k", "inputs": {"a": 1}})");
-    EXPECT_EQ(t.outcome, "OUT_OF_SCOPE");
+    EXPECT_EQ(t.outcome, qz::core::Outcome::OutOfScope);
     EXPECT_EQ(t.key, "");
     EXPECT_TRUE(t.slots.empty());
     EXPECT_EQ(texts(t.tokens), "Paint the fence");
+    // An outcome that is not a code reads as no outcome: the form is kept, unsolved.
+    for (const char* form : {R"({"q": "Paint it.", "outcome": "solved", "key": "k", "inputs": {"a": 1}})",
+                             R"({"q": "Paint it.", "outcome": 1})", R"({"q": "Paint it."})"}) {
+        FormTemplate other = compile(form);
+        EXPECT_FALSE(other.outcome) << form;
+        EXPECT_EQ(other.key, "") << form;
+        EXPECT_EQ(texts(other.tokens), "Paint it") << form;
+    }
 }
 
 TEST(AskForms, LocatesOnlyUnambiguousValues) {

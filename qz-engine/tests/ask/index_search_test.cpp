@@ -147,7 +147,7 @@ TEST(AskIndex, SignaturesAndForms) {
                   form(R"({"q": "third 3", "outcome": "SOLVED", "key": "eoq", "inputs": {"D": 3}})")};
     ReadingIndex with_forms = build_reading_index(pack);
     ASSERT_EQ(with_forms.forms.size(), 2u);
-    EXPECT_EQ(with_forms.forms[0].outcome, "OUT_OF_SCOPE");
+    EXPECT_EQ(with_forms.forms[0].outcome, qz::core::Outcome::OutOfScope);
     EXPECT_EQ(with_forms.forms[1].key, "eoq");
 }
 

@@ -22,16 +22,16 @@ InputSpec decl(std::string symbol, std::string type) {
 }
 
 std::string message_of(const CoerceResult& r) {
-    if (auto* m = std::get_if<std::string>(&r)) return *m;
-    if (std::holds_alternative<TypeMismatch>(r)) return "<mismatch>";
-    return "<ok>";
+    if (r) return "<ok>";
+    if (auto* m = std::get_if<std::string>(&r.error())) return *m;
+    return "<mismatch>";
 }
 
 template <class T>
 T value_of(const CoerceResult& r) {
-    EXPECT_TRUE(std::holds_alternative<CoercedInput>(r)) << message_of(r);
-    if (!std::holds_alternative<CoercedInput>(r)) return T{};
-    const auto* v = std::get_if<T>(&std::get<CoercedInput>(r).data);
+    EXPECT_TRUE(r) << message_of(r);
+    if (!r) return T{};
+    const auto* v = std::get_if<T>(&r->data);
     EXPECT_NE(v, nullptr);
     return v ? *v : T{};
 }

@@ -20,7 +20,7 @@ NativeOutcome answer(double residual, json::Value q = json::Value::number(346.41
 TEST_F(EngineTest, UnknownKeysAreAnsweredAsGiven) {
     for (std::string_view key : {"Eoq", "", "eoq ", " eoq", "EOQ"}) {
         SolveResult r = run(key);
-        EXPECT_EQ(r.outcome, "INVALID_INPUT");
+        EXPECT_EQ(r.outcome, qz::core::Outcome::InvalidInput);
         EXPECT_EQ(r.message, "unknown capability '" + std::string(key) + "'");
     }
     EXPECT_EQ(solve_result_to_json(run("Eoq")),
@@ -32,7 +32,7 @@ TEST_F(EngineTest, ResidualDecidesTheOutcome) {
     hook_outcome = answer(1e-9);
     SolveResult r = run("eoq", kEoqInputs);
     EXPECT_EQ(last_key, "eoq");
-    EXPECT_EQ(r.outcome, "SOLVED");
+    EXPECT_EQ(r.outcome, qz::core::Outcome::Solved);
     EXPECT_EQ(r.message, "");
     EXPECT_EQ(r.value, 346.41016151377545);
     EXPECT_EQ(r.unit, "");
@@ -55,7 +55,7 @@ TEST_F(EngineTest, ResidualDecidesTheOutcome) {
     for (double residual : {1.0000001e-9, std::nan(""), static_cast<double>(INFINITY)}) {
         hook_outcome = answer(residual);
         r = run("eoq", kEoqInputs);
-        EXPECT_EQ(r.outcome, "INTERNAL_ERROR") << residual;
+        EXPECT_EQ(r.outcome, qz::core::Outcome::InternalError) << residual;
         EXPECT_EQ(r.message, "I computed a value but it did not pass the checks, so I am not showing it.");
         EXPECT_FALSE(r.value);
         EXPECT_TRUE(r.values.empty());
@@ -79,7 +79,7 @@ TEST_F(EngineTest, PrimaryValueOnlyWhenAFiniteNumber) {
     for (Case& c : cases) {
         hook_outcome = c.outcome;
         SolveResult r = run("eoq", kEoqInputs);
-        EXPECT_EQ(r.outcome, "SOLVED");
+        EXPECT_EQ(r.outcome, qz::core::Outcome::Solved);
         EXPECT_FALSE(r.value);
         EXPECT_EQ(r.unit, "");
         EXPECT_EQ(r.values.size(), c.values);
@@ -92,7 +92,7 @@ TEST_F(EngineTest, PrimaryValueOnlyWhenAFiniteNumber) {
 TEST_F(EngineTest, RejectionsAndMissingAnswers) {
     hook_outcome = NativeOutcome::invalid_input("at most 12 variables and 12 constraints");
     SolveResult r = run("eoq", kEoqInputs);
-    EXPECT_EQ(r.outcome, "INVALID_INPUT");
+    EXPECT_EQ(r.outcome, qz::core::Outcome::InvalidInput);
     EXPECT_EQ(r.message, "Economic order quantity: at most 12 variables and 12 constraints.");
     EXPECT_EQ(r.solved_for, "Q");
     EXPECT_EQ(r.si.size(), 3u);
@@ -103,7 +103,7 @@ TEST_F(EngineTest, RejectionsAndMissingAnswers) {
         "the question.";
     hook_outcome = NativeOutcome::no_answer();
     r = run("eoq", kEoqInputs);
-    EXPECT_EQ(r.outcome, "INTERNAL_ERROR");
+    EXPECT_EQ(r.outcome, qz::core::Outcome::InternalError);
     EXPECT_EQ(r.message, defect);
     EXPECT_TRUE(r.si.empty());
 

@@ -107,9 +107,9 @@ TEST(Records, CacheKey) {
 }
 
 TEST(Records, ResultJson) {
-    EXPECT_EQ(solve_result_to_json(outcome_result("INVALID_INPUT", "unknown capability 'Eoq'")),
+    EXPECT_EQ(solve_result_to_json(outcome_result(qz::core::Outcome::InvalidInput, "unknown capability 'Eoq'")),
               R"({"outcome":"INVALID_INPUT","message":"unknown capability 'Eoq'","value":null,"unit":null})");
-    SolveResult r = outcome_result("SOLVED", "");
+    SolveResult r = outcome_result(qz::core::Outcome::Solved, "");
     r.value = 0.1 + 0.2;
     r.unit = "";
     r.solved_for = "Q";
@@ -139,7 +139,7 @@ TEST(Records, ResultJson) {
 }
 
 TEST(Records, LastSolveIsPerThreadAndKeepsOnlySolved) {
-    SolveResult solved = outcome_result("SOLVED", "");
+    SolveResult solved = outcome_result(qz::core::Outcome::Solved, "");
     solved.value = 2.0;
     store_last_solve(solved, "key-1", 42);
     auto hit = take_last_solve("key-1");
@@ -149,7 +149,7 @@ TEST(Records, LastSolveIsPerThreadAndKeepsOnlySolved) {
     EXPECT_TRUE(take_last_solve("key-1"));  // taking keeps the entry
     EXPECT_FALSE(take_last_solve("key-2"));
     std::thread([] { EXPECT_FALSE(take_last_solve("key-1")); }).join();
-    store_last_solve(outcome_result("INVALID_INPUT", "no"), "key-1", 1);
+    store_last_solve(outcome_result(qz::core::Outcome::InvalidInput, "no"), "key-1", 1);
     EXPECT_FALSE(take_last_solve("key-1"));
 }
 

@@ -19,7 +19,7 @@ constexpr const char* kSpeedQuantities = "v (velocity, m/s), d (length, m), t (t
 
 TEST_F(RelationsBind, UnitsConvertToBaseUnitsAndKeepTheGivenText) {
     SolveResult r = run("speed", R"({"d": "3 km", "t": "10 min"})");
-    ASSERT_EQ(r.outcome, "SOLVED") << r.message;
+    ASSERT_EQ(r.outcome, qz::core::Outcome::Solved) << r.message;
     EXPECT_EQ(r.value, 5.0);
     EXPECT_EQ(r.unit, "m/s");
     EXPECT_EQ(r.solved_for, "v");
@@ -40,7 +40,7 @@ TEST_F(RelationsBind, UnitsConvertToBaseUnitsAndKeepTheGivenText) {
 
 TEST_F(RelationsBind, OffsetsCountOnlyForAbsoluteKinds) {
     SolveResult r = run("heating", R"({"T1": "20 °C", "dT": "20 °C"})");
-    ASSERT_EQ(r.outcome, "SOLVED") << r.message;
+    ASSERT_EQ(r.outcome, qz::core::Outcome::Solved) << r.message;
     EXPECT_EQ(r.si[0], (std::pair<std::string, double>{"T1", 293.15}));
     EXPECT_EQ(r.si[1], (std::pair<std::string, double>{"dT", 20.0}));
     EXPECT_DOUBLE_EQ(*r.value, 313.15);
@@ -89,7 +89,7 @@ TEST_F(RelationsBind, InputProblemsEndTheRequest) {
     };
     for (const Case& c : cases) {
         SolveResult r = run("speed", c.inputs, c.target);
-        EXPECT_EQ(r.outcome, "INVALID_INPUT") << c.inputs;
+        EXPECT_EQ(r.outcome, qz::core::Outcome::InvalidInput) << c.inputs;
         EXPECT_EQ(r.message, c.message) << c.inputs;
         EXPECT_TRUE(r.si.empty());
         EXPECT_FALSE(r.solved_for.has_value());
@@ -99,7 +99,7 @@ TEST_F(RelationsBind, InputProblemsEndTheRequest) {
 
 TEST_F(RelationsBind, LaterInputForTheSameSymbolWins) {
     SolveResult r = run("speed", R"({"v": 1, "d": 100, "velocity": 4})");
-    ASSERT_EQ(r.outcome, "SOLVED") << r.message;
+    ASSERT_EQ(r.outcome, qz::core::Outcome::Solved) << r.message;
     EXPECT_EQ(r.solved_for, "t");
     EXPECT_EQ(r.value, 25.0);
     ASSERT_EQ(r.si.size(), 2u);
@@ -108,7 +108,7 @@ TEST_F(RelationsBind, LaterInputForTheSameSymbolWins) {
 
 TEST_F(RelationsBind, DefaultsFillUnboundSymbolsExceptTheTarget) {
     SolveResult r = run("motion", R"({"u": 0, "t": "2 s"})");
-    ASSERT_EQ(r.outcome, "SOLVED") << r.message;
+    ASSERT_EQ(r.outcome, qz::core::Outcome::Solved) << r.message;
     EXPECT_DOUBLE_EQ(*r.value, 19.62);
     ASSERT_EQ(r.si.size(), 3u);
     EXPECT_EQ(r.si[2].first, "a");
@@ -117,7 +117,7 @@ TEST_F(RelationsBind, DefaultsFillUnboundSymbolsExceptTheTarget) {
                                                        "the situation is: constant acceleration"}));
     // Asked for, the defaulted symbol is computed instead.
     SolveResult a = run("motion", R"({"v": 20, "u": 0, "t": 2})", "a");
-    ASSERT_EQ(a.outcome, "SOLVED") << a.message;
+    ASSERT_EQ(a.outcome, qz::core::Outcome::Solved) << a.message;
     EXPECT_EQ(a.value, 10.0);
     EXPECT_EQ(a.si.size(), 3u);
     EXPECT_EQ(a.assumptions, std::vector<std::string>{"the situation is: constant acceleration"});
@@ -126,26 +126,26 @@ TEST_F(RelationsBind, DefaultsFillUnboundSymbolsExceptTheTarget) {
 TEST_F(RelationsBind, DefaultWithoutAssumptionIsNamed) {
     relation("motion").symbols[2].default_value->assumption.reset();
     SolveResult r = run("motion", R"({"u": 0, "t": 1})");
-    ASSERT_EQ(r.outcome, "SOLVED") << r.message;
+    ASSERT_EQ(r.outcome, qz::core::Outcome::Solved) << r.message;
     EXPECT_EQ(r.assumptions.front(), "default a");
     EXPECT_EQ(r.input_entries[2].text, "default: ");
 }
 
 TEST_F(RelationsSolve, TheAskedQuantityIsChosenOrAskedFor) {
     SolveResult all = run("speed", R"({"v": 1, "d": 2, "t": 2})");
-    EXPECT_EQ(all.outcome, "INVALID_INPUT");
+    EXPECT_EQ(all.outcome, qz::core::Outcome::InvalidInput);
     EXPECT_EQ(all.message, "every quantity of speed is given; leave out the one to compute (or pass target=).");
     SolveResult two = run("motion", R"({"v": 10})");
-    EXPECT_EQ(two.outcome, "NEEDS_INPUT");
+    EXPECT_EQ(two.outcome, qz::core::Outcome::NeedsInput);
     EXPECT_EQ(two.message,
               "motion needs u (launch speed, m/s), t (elapsed time, s). Example: solve('motion', u='... m/s', "
               "a='... m/s^2', t='... s').");
     SolveResult lhs = run("speed", R"({})");
-    EXPECT_EQ(lhs.outcome, "NEEDS_INPUT");
+    EXPECT_EQ(lhs.outcome, qz::core::Outcome::NeedsInput);
     EXPECT_EQ(lhs.message,
               "speed needs d (distance, m), t (travel time, s). Example: solve('speed', d='... m', t='... s').");
     SolveResult target = run("speed", R"({"v": 2})", "distance");
-    EXPECT_EQ(target.outcome, "NEEDS_INPUT");
+    EXPECT_EQ(target.outcome, qz::core::Outcome::NeedsInput);
     EXPECT_EQ(target.message, "speed needs t (travel time, s). Example: solve('speed', v='... m/s', t='... s').");
 }
 
@@ -153,32 +153,32 @@ TEST_F(RelationsSolve, SeveralRootsAreAmbiguousAndSignsChoose) {
     struct Case {
         const char* key;
         const char* inputs;
-        const char* outcome;
+        qz::core::Outcome outcome;
         std::optional<double> value;
         const char* message;
     } cases[] = {
-        {"quadratic", R"({"a": 1, "b": -3, "c": 2})", "AMBIGUOUS", std::nullopt,
+        {"quadratic", R"({"a": 1, "b": -3, "c": 2})", qz::core::Outcome::Ambiguous, std::nullopt,
          "Quadratic equation: these inputs allow 2 values of root (x): 2, 1. The formula alone cannot choose "
          "between them; use a capability or a condition that tells them apart."},
-        {"quadratic", R"({"a": 1, "b": -4, "c": 4})", "SOLVED", 2.0, ""},
-        {"quadratic", R"({"a": 1, "b": 0, "c": 1})", "INVALID_INPUT", std::nullopt,
+        {"quadratic", R"({"a": 1, "b": -4, "c": 4})", qz::core::Outcome::Solved, 2.0, ""},
+        {"quadratic", R"({"a": 1, "b": 0, "c": 1})", qz::core::Outcome::InvalidInput, std::nullopt,
          "Quadratic equation: with these inputs, no real value of root (x) satisfies the formula (it would need, "
          "for example, the square root or logarithm of a negative number, or a division by zero). These inputs "
          "cannot all hold at once: check each value and its unit."},
-        {"quadratic_nonneg", R"({"a": 1, "b": -1, "c": -2})", "SOLVED", 2.0, ""},
-        {"quadratic_nonneg", R"({"a": 1, "b": 3, "c": 2})", "INVALID_INPUT", std::nullopt,
+        {"quadratic_nonneg", R"({"a": 1, "b": -1, "c": -2})", qz::core::Outcome::Solved, 2.0, ""},
+        {"quadratic_nonneg", R"({"a": 1, "b": 3, "c": 2})", qz::core::Outcome::InvalidInput, std::nullopt,
          "Non-negative root: with these inputs, root (x) would come out as -1, which is impossible: it must be "
          "zero or more. These inputs cannot all hold at once: check each value and its unit."},
-        {"twin", R"({"k": 1})", "SOLVED", 2.0, ""},
-        {"lambert", R"({"y": 1})", "SOLVED", 0.5671432904097838, ""},
-        {"lambert", R"({"y": -0.1})", "AMBIGUOUS", std::nullopt,
+        {"twin", R"({"k": 1})", qz::core::Outcome::Solved, 2.0, ""},
+        {"lambert", R"({"y": 1})", qz::core::Outcome::Solved, 0.5671432904097838, ""},
+        {"lambert", R"({"y": -0.1})", qz::core::Outcome::Ambiguous, std::nullopt,
          "Product log: these inputs allow 2 values of exponent (x): -0.1118, -3.577. The formula alone cannot "
          "choose between them; use a capability or a condition that tells them apart."},
-        {"lambert", R"({"y": -0.5})", "INVALID_INPUT", std::nullopt,
+        {"lambert", R"({"y": -0.5})", qz::core::Outcome::InvalidInput, std::nullopt,
          "Product log: with these inputs, no real value of exponent (x) satisfies the formula (it would need, for "
          "example, the square root or logarithm of a negative number, or a division by zero). These inputs cannot "
          "all hold at once: check each value and its unit."},
-        {"speed", R"({"d": 10, "t": 0})", "INVALID_INPUT", std::nullopt,
+        {"speed", R"({"d": 10, "t": 0})", qz::core::Outcome::InvalidInput, std::nullopt,
          "Average speed: travel time (t) must be greater than zero, but it was given as 0. Check this input."},
     };
     for (const Case& c : cases) {
@@ -199,24 +199,24 @@ TEST_F(RelationsSolve, ValuesBeyondDoubleRangeOrCancelled) {
     struct Case {
         const char* key;
         const char* inputs;
-        const char* outcome;
+        qz::core::Outcome outcome;
         const char* message;
     } cases[] = {
-        {"growth", R"({"x": 1000})", "OUT_OF_SCOPE",
+        {"growth", R"({"x": 1000})", qz::core::Outcome::OutOfScope,
          "Exponential growth: with these inputs, growth factor (y) comes out at about 1e434, larger than the "
          "largest number this program can represent (about 1e308)."},
-        {"growth", R"({"x": -800})", "OUT_OF_SCOPE",
+        {"growth", R"({"x": -800})", qz::core::Outcome::OutOfScope,
          "Exponential growth: with these inputs, growth factor (y) comes out at about 1e-348, smaller than the "
          "smallest number this program can represent (about 1e-308): it is effectively zero."},
-        {"gap", R"({"p": 1000000000031.25, "q": 1e12})", "OUT_OF_SCOPE",
+        {"gap", R"({"p": 1000000000031.25, "q": 1e12})", qz::core::Outcome::OutOfScope,
          "Gap: with these inputs only about 4 significant digits of difference (x) are certain (nearly equal "
          "quantities cancel in the formula): difference \u2248 31.25. Give the inputs with more significant "
          "digits, or check that they are not almost equal by mistake."},
-        {"gap", R"({"p": 1000000000000020, "q": 1e15})", "OUT_OF_SCOPE",
+        {"gap", R"({"p": 1000000000000020, "q": 1e15})", qz::core::Outcome::OutOfScope,
          "Gap: with these inputs difference (x) cannot be computed reliably: nearly equal quantities cancel in "
          "the formula. Give the inputs with more significant digits, or check that they are not almost equal by "
          "mistake."},
-        {"gap", R"({"p": 3.5, "q": 1.25})", "SOLVED", ""},
+        {"gap", R"({"p": 3.5, "q": 1.25})", qz::core::Outcome::Solved, ""},
     };
     for (const Case& c : cases) {
         SolveResult r = run(c.key, c.inputs);
@@ -230,7 +230,7 @@ TEST_F(RelationsSolve, AnImpossibleSignBeyondRange) {
     auto v = json::parse_json_text(R"({"*": [{"n": -1}, {"f": "exp", "a": [{"s": "x"}]}]})");
     relation("growth").forms[0].second[0].form = compile_expr(*v).value();
     SolveResult r = run("growth", R"({"x": 1000})");
-    EXPECT_EQ(r.outcome, "INVALID_INPUT");
+    EXPECT_EQ(r.outcome, qz::core::Outcome::InvalidInput);
     EXPECT_EQ(r.message,
               "Exponential growth: with these inputs, growth factor (y) would come out at about -1e434, which is "
               "impossible: it must be greater than zero. These inputs cannot all hold at once: check each value and "
@@ -244,7 +244,7 @@ TEST_F(RelationsSolve, ACancellingLogarithmLeavesNoDigit) {
         R"({"+": [{"f": "log1p", "a": [{"s": "x"}]}, {"*": [{"n": -1}, {"f": "log1p", "a": [{"s": "x"}]}]}]})");
     relation("growth").forms[0].second[0].form = compile_expr(*v).value();
     SolveResult r = run("growth", R"({"x": 1})");
-    EXPECT_EQ(r.outcome, "OUT_OF_SCOPE");
+    EXPECT_EQ(r.outcome, qz::core::Outcome::OutOfScope);
     EXPECT_EQ(r.message,
               "Exponential growth: with these inputs growth factor (y) cannot be computed reliably: nearly equal "
               "quantities cancel in the formula and no digit of the result survives in double precision. Check each "
@@ -256,7 +256,7 @@ TEST_F(RelationsSolve, ADefaultThatBreaksItsSignIsNamedByItsText) {
     a.sign = "positive";
     a.default_value->value = -9.81;
     SolveResult r = run("motion", R"({"u": 0, "t": 2})");
-    EXPECT_EQ(r.outcome, "INVALID_INPUT");
+    EXPECT_EQ(r.outcome, qz::core::Outcome::InvalidInput);
     EXPECT_EQ(r.message,
               "Uniform acceleration: acceleration (a) must be greater than zero, but it was given as default: free "
               "fall near the ground. Check this input.");
@@ -265,7 +265,7 @@ TEST_F(RelationsSolve, ADefaultThatBreaksItsSignIsNamedByItsText) {
 TEST_F(RelationsSolve, InconsistentDimensionsNeverSolve) {
     relation("speed").dimensions_consistent = false;
     SolveResult r = run("speed", R"({"d": 10, "t": 2})");
-    EXPECT_EQ(r.outcome, "INTERNAL_ERROR");
+    EXPECT_EQ(r.outcome, qz::core::Outcome::InternalError);
     EXPECT_FALSE(r.value.has_value());
     EXPECT_EQ(r.solved_for, "v");
     EXPECT_EQ(r.unit, "m/s");
@@ -275,7 +275,7 @@ TEST_F(RelationsSolve, InconsistentDimensionsNeverSolve) {
 
 TEST_F(RelationsSolve, ProceduresComeFirstAndUnknownKeysStayUnknown) {
     SolveResult unknown = run("Speed", R"({"d": 1})");
-    EXPECT_EQ(unknown.outcome, "INVALID_INPUT");
+    EXPECT_EQ(unknown.outcome, qz::core::Outcome::InvalidInput);
     EXPECT_EQ(unknown.message, "unknown capability 'Speed'");
     EXPECT_EQ(solve_result_to_json(unknown),
               R"({"outcome":"INVALID_INPUT","message":"unknown capability 'Speed'","value":null,"unit":null})");
@@ -343,7 +343,7 @@ protected:
 
 TEST_F(RelationsFormulaProcedures, OutputsAndConditionsAreEvaluated) {
     SolveResult disc = run("disc", R"({"r": "2 m"})");
-    ASSERT_EQ(disc.outcome, "SOLVED") << disc.message;
+    ASSERT_EQ(disc.outcome, qz::core::Outcome::Solved) << disc.message;
     EXPECT_DOUBLE_EQ(*disc.value, 3.141592653589793 * 4);
     EXPECT_EQ(disc.unit, "m^2");
     ASSERT_EQ(disc.values.size(), 1u);
@@ -352,19 +352,19 @@ TEST_F(RelationsFormulaProcedures, OutputsAndConditionsAreEvaluated) {
     struct Case {
         const char* key;
         const char* inputs;
-        const char* outcome;
+        qz::core::Outcome outcome;
         const char* message;
     } cases[] = {
-        {"disc", R"({"r": "-1 m"})", "INVALID_INPUT", "Disc area: the condition r > 0 does not hold for these inputs."},
-        {"root", R"({"x": -4})", "INVALID_INPUT", "Square root: y has no real value for these inputs."},
-        {"square", R"({"x": 1e-200})", "INVALID_INPUT",
+        {"disc", R"({"r": "-1 m"})", qz::core::Outcome::InvalidInput, "Disc area: the condition r > 0 does not hold for these inputs."},
+        {"root", R"({"x": -4})", qz::core::Outcome::InvalidInput, "Square root: y has no real value for these inputs."},
+        {"square", R"({"x": 1e-200})", qz::core::Outcome::InvalidInput,
          "Square: with these inputs, y comes out at about 1e-400, smaller than the smallest number this program "
          "can represent (about 1e-308): it is effectively zero."},
-        {"square", R"({"x": 0})", "SOLVED", ""},
-        {"square", R"({"x": 1e200})", "INTERNAL_ERROR",
+        {"square", R"({"x": 0})", qz::core::Outcome::Solved, ""},
+        {"square", R"({"x": 1e200})", qz::core::Outcome::InternalError,
          "Internal error: this is a defect in the engine, not a property of your question. Please report it with "
          "the question."},
-        {"wrong", R"({"x": 1})", "INTERNAL_ERROR",
+        {"wrong", R"({"x": 1})", qz::core::Outcome::InternalError,
          "I computed a value but it did not pass the checks, so I am not showing it."},
     };
     for (const Case& c : cases) {

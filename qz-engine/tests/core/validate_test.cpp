@@ -17,7 +17,7 @@ double number_input(const InputMap& m, const std::string& name) {
 
 TEST_F(ValidateTest, MissingInputsNeedInputWithTheExample) {
     SolveResult r = run("eoq");
-    EXPECT_EQ(r.outcome, "NEEDS_INPUT");
+    EXPECT_EQ(r.outcome, qz::core::Outcome::NeedsInput);
     EXPECT_EQ(r.message,
               "eoq needs D, S, H (annual demand; ordering cost per order; holding cost per unit per year). "
               "Example: solve('eoq', D=1200, S=50, H=2).");
@@ -44,7 +44,7 @@ TEST_F(ValidateTest, NumberTexts) {
               {"false", 0},       {R"("-2.5e1")", -25}, {"7", 7},                  {"1e999", NAN}};
     for (const Case& c : ok) {
         SolveResult r = run("eoq", std::string(R"({"S": 1, "H": 1, "D": )") + c.json + "}");
-        ASSERT_EQ(r.outcome, "SOLVED") << c.json << ": " << r.message;
+        ASSERT_EQ(r.outcome, qz::core::Outcome::Solved) << c.json << ": " << r.message;
         double got = number_input(last_inputs, "D");
         if (std::isnan(c.expected)) EXPECT_TRUE(std::isnan(got)) << c.json;
         else EXPECT_EQ(got, c.expected) << c.json;
@@ -62,7 +62,7 @@ TEST_F(ValidateTest, NumberTexts) {
     };
     for (const Bad& c : bad) {
         SolveResult r = run("eoq", std::string(R"({"D": )") + c.json + "}");
-        EXPECT_EQ(r.outcome, "INVALID_INPUT") << c.json;
+        EXPECT_EQ(r.outcome, qz::core::Outcome::InvalidInput) << c.json;
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(solve_result_to_json(r).find("\"si\""), std::string::npos);
     }
@@ -70,7 +70,7 @@ TEST_F(ValidateTest, NumberTexts) {
 
 TEST_F(ValidateTest, RepeatedInputKeepsLaterValueAndFirstPosition) {
     SolveResult r = run("eoq", R"([["D", 1], ["S", 2], ["D", 3], ["H", 4]])");
-    ASSERT_EQ(r.outcome, "SOLVED");
+    ASSERT_EQ(r.outcome, qz::core::Outcome::Solved);
     ASSERT_EQ(r.si.size(), 3u);
     EXPECT_EQ(r.si[0], (std::pair<std::string, double>{"D", 3}));
     EXPECT_EQ(r.si[1].first, "S");
@@ -78,7 +78,7 @@ TEST_F(ValidateTest, RepeatedInputKeepsLaterValueAndFirstPosition) {
 }
 
 TEST_F(ValidateTest, CoercedTypesAndTheirMessages) {
-    EXPECT_EQ(run("typed", R"({"n": "1,000"})").outcome, "SOLVED");
+    EXPECT_EQ(run("typed", R"({"n": "1,000"})").outcome, qz::core::Outcome::Solved);
     EXPECT_EQ(std::get<CoercedInput::Integer>(last_inputs.at("n").data).v, 1000);
     EXPECT_EQ(run("typed", R"({"n": "2.5"})").message, "n: expected a whole number written exactly, got '2.5'.");
     EXPECT_EQ(run("typed", R"({"n": 5001})").message, "n: must be at most 5000, got 5001.");
@@ -86,15 +86,15 @@ TEST_F(ValidateTest, CoercedTypesAndTheirMessages) {
     EXPECT_EQ(run("typed", R"({"n": 1, "E": "A-B 4, B-C"})").message, "E: give a weight for every edge or for none.");
     EXPECT_EQ(run("typed", R"({"n": 1, "E": 3})").message, "E: expected a edges, got 3.");
     // An integer-kind number must be whole; the rejection names the capability.
-    EXPECT_EQ(run("typed", R"({"n": 1, "k": 2.0})").outcome, "SOLVED");
+    EXPECT_EQ(run("typed", R"({"n": 1, "k": 2.0})").outcome, qz::core::Outcome::Solved);
     SolveResult r = run("typed", R"({"n": 1, "k": 2.5})");
-    EXPECT_EQ(r.outcome, "INVALID_INPUT");
+    EXPECT_EQ(r.outcome, qz::core::Outcome::InvalidInput);
     EXPECT_EQ(r.message, "Typed inputs: k must be a whole number.");
     EXPECT_EQ(r.solved_for, "n");
-    EXPECT_EQ(run("typed", R"({"n": 1, "k": "inf/1"})").outcome, "SOLVED");
+    EXPECT_EQ(run("typed", R"({"n": 1, "k": "inf/1"})").outcome, qz::core::Outcome::Solved);
     // Texts are kept for the explanation.
     r = run("typed", R"({"n": 1, "mode": " MINIMIZE", "label": "ab"})");
-    ASSERT_EQ(r.outcome, "SOLVED");
+    ASSERT_EQ(r.outcome, qz::core::Outcome::Solved);
     ASSERT_EQ(r.input_entries.size(), 2u);
     for (const InputEntry& e : r.input_entries) {
         EXPECT_TRUE(std::isnan(e.value));
@@ -103,15 +103,15 @@ TEST_F(ValidateTest, CoercedTypesAndTheirMessages) {
 }
 
 TEST_F(ValidateTest, UnitsConvertToTheKindsBaseUnit) {
-    ASSERT_EQ(run("typed", R"({"n": 1, "len": "3 km"})").outcome, "SOLVED");
+    ASSERT_EQ(run("typed", R"({"n": 1, "len": "3 km"})").outcome, qz::core::Outcome::Solved);
     EXPECT_EQ(number_input(last_inputs, "len"), 3000);
-    ASSERT_EQ(run("typed", R"({"n": 1, "len": 3})").outcome, "SOLVED");
+    ASSERT_EQ(run("typed", R"({"n": 1, "len": 3})").outcome, qz::core::Outcome::Solved);
     EXPECT_EQ(number_input(last_inputs, "len"), 3);
     EXPECT_EQ(run("typed", R"({"n": 1, "len": "3 s"})").message, "len is a length: its unit must be like m, not 's'.");
     EXPECT_EQ(run("typed", R"({"n": 1, "len": "km"})").message,
               "cannot read len='km': give a number and a unit of length (e.g. '3 m').");
     // A kind of differences takes the unit's scale but not its offset.
-    ASSERT_EQ(run("typed", R"({"n": 1, "dT": "20 \u00b0C", "T": "20 degC"})").outcome, "SOLVED");
+    ASSERT_EQ(run("typed", R"({"n": 1, "dT": "20 \u00b0C", "T": "20 degC"})").outcome, qz::core::Outcome::Solved);
     EXPECT_EQ(number_input(last_inputs, "dT"), 20);
     EXPECT_EQ(number_input(last_inputs, "T"), 293.15);
     EXPECT_EQ(run("typed", R"({"n": 1, "dT": "[1]"})").message,
@@ -121,7 +121,7 @@ TEST_F(ValidateTest, UnitsConvertToTheKindsBaseUnit) {
 TEST_F(ValidateTest, ConditionWithEqualsNeverHolds) {
     for (const char* x : {"1", "0", "2.5"}) {
         SolveResult r = run("equal", std::string(R"({"x": )") + x + "}");
-        EXPECT_EQ(r.outcome, "INVALID_INPUT") << x;
+        EXPECT_EQ(r.outcome, qz::core::Outcome::InvalidInput) << x;
         EXPECT_EQ(r.message, "Equality condition: the condition x = 1 does not hold for these inputs.") << x;
         EXPECT_EQ(r.si.size(), 1u);
     }

@@ -42,7 +42,7 @@ struct FakeWork final : WorkCounter {
 struct Step {
     uint64_t steps = 1500;
     uint64_t micros = 0;
-    std::string outcome = "SOLVED";
+    qz::core::Outcome outcome = qz::core::Outcome::Solved;
 };
 
 struct BudgetRig {
@@ -160,7 +160,7 @@ TEST(FigureSweepBudget, SolveThatRunsOutOfStepsIsDiscardedButCharged) {
     BudgetRig rig;
     SweepBudget b = rig.make();
     b.seed(2000);
-    rig.plan = {Step{200'000}, Step{10}, Step{10, 0, "INVALID_INPUT"}};
+    rig.plan = {Step{200'000}, Step{10}, Step{10, 0, qz::core::Outcome::InvalidInput}};
     EXPECT_FALSE(budgeted_solve(b, kInputs));
     EXPECT_TRUE(b.exhausted);
     EXPECT_FALSE(rig.work.hit);  // the flag is left cleared
@@ -198,10 +198,10 @@ TEST(FigureSweepBudget, RuntimeCounterIsLimitedOnlyAroundOneSolve) {
     seams.solve = [&charge](const core::Pack*, std::string_view, const core::NamedInputs&,
                             const std::optional<std::string>&) {
         core::SolveResult r;
-        r.outcome = "SOLVED";
+        r.outcome = qz::core::Outcome::Solved;
         for (uint64_t i = 0; i < charge; ++i)
             if (!rt::charge_work_step().ok()) {
-                r.outcome = "INTERNAL_ERROR";
+                r.outcome = qz::core::Outcome::InternalError;
                 break;
             }
         return r;

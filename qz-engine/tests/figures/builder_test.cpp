@@ -97,10 +97,10 @@ double read_number(const core::NamedInputs& inputs, std::string_view name) {
 core::SolveResult quadratic_answer(double a, double b, double c) {
     core::SolveResult r;
     if (!(a != 0) || std::isnan(b) || std::isnan(c)) {
-        r.outcome = "INVALID_INPUT";
+        r.outcome = qz::core::Outcome::InvalidInput;
         return r;
     }
-    r.outcome = "SOLVED";
+    r.outcome = qz::core::Outcome::Solved;
     const double x = -b / (2 * a);
     const double f = c - b * b / (4 * a);
     r.values.push_back({"x_opt", json::Value::number(x), ""});
@@ -111,7 +111,7 @@ core::SolveResult quadratic_answer(double a, double b, double c) {
 
 core::SolveResult outcome_result_for_test() {
     core::SolveResult r;
-    r.outcome = "INTERNAL_ERROR";
+    r.outcome = qz::core::Outcome::InternalError;
     return r;
 }
 
@@ -593,7 +593,7 @@ TEST(FigureBuilder, CachedAnswerAndBudgets) {
     {
         Rig rig;
         core::SolveResult invalid;
-        invalid.outcome = "INVALID_INPUT";
+        invalid.outcome = qz::core::Outcome::InvalidInput;
         build_figures(rig.pack, "quadratic_optimum", abc(2, -8, 3), std::nullopt, std::nullopt, std::nullopt,
                       CachedAnswer{invalid, 10}, rig.seams());
         ASSERT_FALSE(rig.seen.empty());
@@ -687,10 +687,10 @@ core::SolveResult plan_answer(const core::NamedInputs& inputs) {
     for (const auto& [name, v] : inputs)
         if (name == "mode") mode = input_text(v).value_or("");
     if (!(n >= 1)) {
-        r.outcome = "INVALID_INPUT";
+        r.outcome = qz::core::Outcome::InvalidInput;
         return r;
     }
-    r.outcome = "SOLVED";
+    r.outcome = qz::core::Outcome::Solved;
     const bool fast = mode.find("ast") != std::string::npos;
     r.values.push_back({"total", json::Value::number(2 * n + (fast ? 5 : 1)), "USD"});
     json::Array t, q;

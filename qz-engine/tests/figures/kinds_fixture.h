@@ -73,7 +73,7 @@ struct FakeCapability {
 
     core::SolveResult result_of(const Answer& a) {
         core::SolveResult r;
-        r.outcome = a.empty() ? "INVALID_INPUT" : "SOLVED";
+        r.outcome = a.empty() ? qz::core::Outcome::InvalidInput : qz::core::Outcome::Solved;
         for (const auto& [name, text] : a) {
             const auto u = units.find(name);
             r.values.push_back({name, jv(text), u == units.end() ? "" : u->second});
