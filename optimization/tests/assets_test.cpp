@@ -10,6 +10,7 @@
 
 #include "builtin.h"
 #include "core/engine.h"
+#include "core/outcome.h"
 #include "core/pack.h"
 #include "core/records.h"
 #include "json/json.h"
@@ -142,7 +143,7 @@ TEST(AssembledDocuments, WorkedFormsThroughSolve) {
         auto request = qz::core::parse_solve_request(qz::json::write_json(req), qz::core::RequestStep::Compute);
         EXPECT_TRUE(request) << qz::json::write_json(req);
         if (!request) return std::string("unreadable");
-        return qz::core::solve(pack, request->key, request->inputs, request->target).outcome;
+        return std::string(qz::core::outcome_name(qz::core::solve(pack, request->key, request->inputs, request->target).outcome));
     };
     std::map<std::string, int> keyless;
     std::set<std::string> keys_with_forms;
