@@ -83,10 +83,12 @@ public:
     ~Value() {
         if (is_object()) obj_decref(u_.obj);
     }
-    Value(const Value& o) noexcept : kind_(o.kind_), u_(o.u_) {
+    Value(const Value& o) noexcept : kind_(o.kind_) {
+        copy_payload(o);
         if (is_object()) obj_incref(u_.obj);
     }
-    Value(Value&& o) noexcept : kind_(o.kind_), u_(o.u_) {
+    Value(Value&& o) noexcept : kind_(o.kind_) {
+        copy_payload(o);
         o.kind_ = Kind::None;
         o.u_.i = 0;
     }
@@ -105,8 +107,12 @@ public:
         return *this;
     }
     void swap(Value& o) noexcept {
-        std::swap(kind_, o.kind_);
-        std::swap(u_, o.u_);
+        Value t(std::move(o));
+        o.kind_ = kind_;
+        o.copy_payload(*this);
+        kind_ = t.kind_;
+        copy_payload(t);
+        t.kind_ = Kind::None;  // its payload now belongs to *this
     }
 
     // Inline kinds.
@@ -114,7 +120,7 @@ public:
     static Value boolean(bool b) {
         Value v;
         v.kind_ = Kind::Bool;
-        v.u_.b = b;
+        v.u_.i = b ? 1 : 0;  // the whole word: see copy_payload
         return v;
     }
     static Value integer(int64_t i) {
@@ -160,7 +166,7 @@ public:
 
     // Typed access to the payload: the caller has checked the kind; debug
     // builds assert it.
-    bool as_bool() const { return assert(kind_ == Kind::Bool), u_.b; }
+    bool as_bool() const { return assert(kind_ == Kind::Bool), u_.i != 0; }
     int64_t as_int() const { return assert(kind_ == Kind::Int), u_.i; }
     double as_float() const { return assert(kind_ == Kind::Float), u_.f; }
     double re() const { return assert(kind_ == Kind::Complex), u_.c.re; }
@@ -182,10 +188,19 @@ public:
     }
 
 private:
+    // Copies the payload as one 8-byte word, and the second word only for a
+    // Complex (the only kind that uses it). A Value is mostly copied right
+    // after it was built, by stores of 8 bytes or less; a 16-byte load of it
+    // cannot take its data from those pending stores and waits for them to
+    // reach the cache, which costs more than the arithmetic that built it.
+    void copy_payload(const Value& o) noexcept {
+        std::memcpy(&u_.i, &o.u_.i, sizeof u_.i);
+        if (o.kind_ == Kind::Complex) u_.c.im = o.u_.c.im;
+    }
+
     Kind kind_;
     union U {
-        bool b;
-        int64_t i;
+        int64_t i;  // also a Bool, as 0 or 1
         double f;
         struct {
             double re, im;
