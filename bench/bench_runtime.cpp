@@ -87,3 +87,47 @@ static void BM_EqualIntFloat(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EqualIntFloat);
+
+// The other charged small-operand operators.
+static void BM_SmallIntMul(benchmark::State& state) {
+    Value a = Value::integer(12345), b = Value::integer(678);
+    for (auto _ : state) {
+        PyResult r = py_mul(a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_SmallIntMul);
+
+static void BM_FloatDiv(benchmark::State& state) {
+    Value a = Value::flt(1.25), b = Value::flt(3.5);
+    for (auto _ : state) {
+        PyResult r = py_truediv(a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_FloatDiv);
+
+// 3 < 7 (two Ints).
+static void BM_LtInt(benchmark::State& state) {
+    Value a = Value::integer(3), b = Value::integer(7);
+    for (auto _ : state) {
+        PyResult r = py_lt(a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_LtInt);
+
+// s = s + i for i in range(1000): each sum feeds the next, as in a
+// procedure's loop (CPython: the same loop, per 1000 additions).
+static void BM_IntSumLoop1000(benchmark::State& state) {
+    for (auto _ : state) {
+        Value s = Value::integer(0);
+        for (int64_t i = 0; i < 1000; ++i) {
+            PyResult r = py_add(s, Value::integer(i));
+            if (!r.ok()) state.SkipWithError("add failed");
+            s = std::move(r).value();
+        }
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_IntSumLoop1000);

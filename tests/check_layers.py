@@ -8,6 +8,13 @@ A file may include headers of its own layer and of the layers below it.
 Tests follow the rules of the source folder they mirror. The runtime reaches
 the symbolic payloads (Expr, Poly) only through the operator slots of
 runtime/slots.h, which the symbolic layer fills.
+
+Also fails when an include could pick up a header from the wrong library: the
+folders on the include path (each library's src folder, the assets folder with
+the headers generated from it, and each test folder) must not hold a header at
+the same relative path, and no quoted include may name a header that exists
+both beside the including file and under an include folder, or under two
+include folders.
 """
 import os
 import re
@@ -65,6 +72,74 @@ def check_file(rel, text, errors):
                 errors.append(f"{rel}: the model includes the desktop (\"{inc}\")")
 
 
+# The folders on the include path of one target or another, and the headers
+# the build generates into the assets' build folder (on the include path too).
+INCLUDE_ROOTS = [
+    "qz-engine/src",
+    "optimization/src",
+    "desktop/src",
+    "assets",
+    "qz-engine/tests",
+    "optimization/tests",
+    "desktop/tests",
+]
+SOURCE_TOPS = ["qz-engine", "optimization", "desktop", "assets", "tools", "bench"]
+HEADER_SUFFIXES = (".h", ".hpp", ".inc")
+SOURCE_SUFFIXES = (".h", ".hpp", ".inc", ".cpp", ".c")
+
+
+def generated_asset_headers():
+    """Header names the assets' CMakeLists writes into its build folder."""
+    path = os.path.join(ROOT, "assets", "CMakeLists.txt")
+    if not os.path.exists(path):
+        return set()
+    with open(path, encoding="utf-8") as f:
+        return set(re.findall(r"\$\{CMAKE_CURRENT_BINARY_DIR\}/([\w./-]+\.h)\b", f.read()))
+
+
+def headers_by_path():
+    """Relative header path -> the include roots that hold it."""
+    found = {}
+    for root in INCLUDE_ROOTS:
+        base = os.path.join(ROOT, root)
+        for dirpath, _, files in os.walk(base):
+            for name in files:
+                if name.endswith(HEADER_SUFFIXES):
+                    rel = os.path.relpath(os.path.join(dirpath, name), base).replace(os.sep, "/")
+                    found.setdefault(rel, []).append(root)
+    for name in generated_asset_headers():
+        found.setdefault(name, []).append("assets (generated)")
+    return found
+
+
+def check_collisions(errors):
+    found = headers_by_path()
+    for rel, roots in sorted(found.items()):
+        if len(roots) > 1:
+            errors.append(f"\"{rel}\" is a header of both {' and '.join(roots)}: "
+                          "an include of it picks whichever comes first on the include path")
+    for top in SOURCE_TOPS:
+        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
+            for name in files:
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(dirpath, name)
+                rel = os.path.relpath(path, ROOT)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    includes = INCLUDE.findall(f.read())
+                for inc in includes:
+                    # Two include folders holding the header are reported
+                    # above, once; here the folder of the including file.
+                    beside = os.path.join(dirpath, inc)
+                    if not os.path.exists(beside):
+                        continue
+                    beside = os.path.relpath(beside, ROOT).replace(os.sep, "/")
+                    others = [f"{root}/{inc}" for root in found.get(inc, []) if f"{root}/{inc}" != beside]
+                    if others:
+                        errors.append(f"{rel}: \"{inc}\" is found beside it ({beside}) and under "
+                                      f"the include path ({', '.join(others)})")
+
+
 def main():
     errors = []
     for top in ("qz-engine", "optimization"):
@@ -76,10 +151,13 @@ def main():
                 rel = os.path.relpath(path, ROOT)
                 with open(path, encoding="utf-8") as f:
                     check_file(rel, f.read(), errors)
-    for e in errors:
+    collisions = []
+    check_collisions(collisions)
+    for e in errors + collisions:
         print(e)
     print(f"layer check: {len(errors)} include(s) against the layer order")
-    return 1 if errors else 0
+    print(f"include check: {len(collisions)} place(s) where an include could pick up a header of the wrong library")
+    return 1 if errors or collisions else 0
 
 
 if __name__ == "__main__":

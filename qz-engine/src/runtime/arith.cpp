@@ -435,49 +435,13 @@ PyResult floor_op(const Value& a, const Value& b, bool want_mod) {
 // The three most frequent operations take a short path for two small Ints
 // (without overflow) or two Floats; it gives exactly what the general
 // dispatch gives for those operands.
-PyResult py_add(const Value& a, const Value& b) {
-    QZ_TRY_STATUS(charge_work_step());
-    if (a.kind() == b.kind()) {
-        if (a.is(Kind::Int)) {
-            int64_t r;
-            if (!__builtin_add_overflow(a.as_int(), b.as_int(), &r)) return Value::integer(r);
-        } else if (a.is(Kind::Float)) {
-            return Value::flt(a.as_float() + b.as_float());
-        }
-    }
-    return binary_op(Op::Add, a, b);
-}
+PyResult detail::add_charged(const Value& a, const Value& b) { return binary_op(Op::Add, a, b); }
 
-PyResult py_sub(const Value& a, const Value& b) {
-    QZ_TRY_STATUS(charge_work_step());
-    if (a.kind() == b.kind()) {
-        if (a.is(Kind::Int)) {
-            int64_t r;
-            if (!__builtin_sub_overflow(a.as_int(), b.as_int(), &r)) return Value::integer(r);
-        } else if (a.is(Kind::Float)) {
-            return Value::flt(a.as_float() - b.as_float());
-        }
-    }
-    return binary_op(Op::Sub, a, b);
-}
+PyResult detail::sub_charged(const Value& a, const Value& b) { return binary_op(Op::Sub, a, b); }
 
-PyResult py_mul(const Value& a, const Value& b) {
-    QZ_TRY_STATUS(charge_work_step());
-    if (a.kind() == b.kind()) {
-        if (a.is(Kind::Int)) {
-            int64_t r;
-            if (!__builtin_mul_overflow(a.as_int(), b.as_int(), &r)) return Value::integer(r);
-        } else if (a.is(Kind::Float)) {
-            return Value::flt(a.as_float() * b.as_float());
-        }
-    }
-    return binary_op(Op::Mul, a, b);
-}
+PyResult detail::mul_charged(const Value& a, const Value& b) { return binary_op(Op::Mul, a, b); }
 
-PyResult py_truediv(const Value& a, const Value& b) {
-    QZ_TRY_STATUS(charge_work_step());
-    return binary_op(Op::Div, a, b);
-}
+PyResult detail::truediv_charged(const Value& a, const Value& b) { return binary_op(Op::Div, a, b); }
 
 PyResult py_floordiv(const Value& a, const Value& b) { return floor_op(a, b, false); }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "runtime/budget.h"
 #include "runtime/rational.h"
 #include "runtime/value.h"
 
@@ -46,6 +47,10 @@ Result<std::pair<double, double>> float_divmod(double x, double y);
 // Operators (operands are left unchanged)
 // ---------------------------------------------------------------------------
 
+// +, -, * and / are charged one work step each. Their small-operand cases (two
+// Ints whose result fits in 64 bits, two Floats) are most of what procedures
+// compute, so they are decided here, inline at the caller; every other pair
+// of operands goes through the full dispatch of the detail:: functions below.
 PyResult py_add(const Value& a, const Value& b);       // a + b   (charged)
 PyResult py_sub(const Value& a, const Value& b);       // a - b   (charged)
 PyResult py_mul(const Value& a, const Value& b);       // a * b   (charged)
@@ -86,5 +91,64 @@ PyResult bigint_pow(const mpz_class& base, uint64_t e);
 PyResult fraction_pow(const Rational& q, int64_t n);
 // The integer as int64, or the integer limit error.
 Result<int64_t> exponent_to_i64(const mpz_class& z);
+
+// ---------------------------------------------------------------------------
+// The charged operators' inline cases
+// ---------------------------------------------------------------------------
+
+namespace detail {
+// The operators for every pair of operands, once the step is charged.
+PyResult add_charged(const Value& a, const Value& b);
+PyResult sub_charged(const Value& a, const Value& b);
+PyResult mul_charged(const Value& a, const Value& b);
+PyResult truediv_charged(const Value& a, const Value& b);
+}  // namespace detail
+
+inline PyResult py_add(const Value& a, const Value& b) {
+    if (!take_work_step()) [[unlikely]] return work_limit_result();
+    if (a.kind() == b.kind()) {
+        if (a.is(Kind::Int)) {
+            int64_t r;
+            if (!__builtin_add_overflow(a.as_int(), b.as_int(), &r)) return Value::integer(r);
+        } else if (a.is(Kind::Float)) {
+            return Value::flt(a.as_float() + b.as_float());
+        }
+    }
+    return detail::add_charged(a, b);
+}
+
+inline PyResult py_sub(const Value& a, const Value& b) {
+    if (!take_work_step()) [[unlikely]] return work_limit_result();
+    if (a.kind() == b.kind()) {
+        if (a.is(Kind::Int)) {
+            int64_t r;
+            if (!__builtin_sub_overflow(a.as_int(), b.as_int(), &r)) return Value::integer(r);
+        } else if (a.is(Kind::Float)) {
+            return Value::flt(a.as_float() - b.as_float());
+        }
+    }
+    return detail::sub_charged(a, b);
+}
+
+inline PyResult py_mul(const Value& a, const Value& b) {
+    if (!take_work_step()) [[unlikely]] return work_limit_result();
+    if (a.kind() == b.kind()) {
+        if (a.is(Kind::Int)) {
+            int64_t r;
+            if (!__builtin_mul_overflow(a.as_int(), b.as_int(), &r)) return Value::integer(r);
+        } else if (a.is(Kind::Float)) {
+            return Value::flt(a.as_float() * b.as_float());
+        }
+    }
+    return detail::mul_charged(a, b);
+}
+
+// Only Float / Float by a nonzero divisor is decided inline: a zero divisor
+// and an Int quotient (exact, correctly rounded) take the full path.
+inline PyResult py_truediv(const Value& a, const Value& b) {
+    if (!take_work_step()) [[unlikely]] return work_limit_result();
+    if (a.is(Kind::Float) && b.is(Kind::Float) && b.as_float() != 0.0) return Value::flt(a.as_float() / b.as_float());
+    return detail::truediv_charged(a, b);
+}
 
 }  // namespace qz::rt

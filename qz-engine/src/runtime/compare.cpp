@@ -306,11 +306,8 @@ Result<Ordering> compare_values(const Value& a, const Value& b) {
     return PyError::type("'<' not supported");
 }
 
-PyResult py_lt(const Value& a, const Value& b) {
-    QZ_TRY_STATUS(charge_work_step());
+PyResult detail::lt_charged(const Value& a, const Value& b) {
     const Kind ka = a.kind(), kb = b.kind();
-    if (ka == Kind::Int && kb == Kind::Int) return Value::boolean(a.as_int() < b.as_int());
-    if (ka == Kind::Float && kb == Kind::Float) return Value::boolean(a.as_float() < b.as_float());
     if (ka == Kind::Set && kb == Kind::Set)
         return Value::boolean(set_contained_in(a.as_set(), b.as_set()) &&
                               !set_contained_in(b.as_set(), a.as_set()));
@@ -322,11 +319,8 @@ PyResult py_lt(const Value& a, const Value& b) {
     return Value::boolean(o == Ordering::Less);
 }
 
-PyResult py_le(const Value& a, const Value& b) {
-    QZ_TRY_STATUS(charge_work_step());
+PyResult detail::le_charged(const Value& a, const Value& b) {
     const Kind ka = a.kind(), kb = b.kind();
-    if (ka == Kind::Int && kb == Kind::Int) return Value::boolean(a.as_int() <= b.as_int());
-    if (ka == Kind::Float && kb == Kind::Float) return Value::boolean(a.as_float() <= b.as_float());
     if (ka == Kind::Set && kb == Kind::Set) return Value::boolean(set_contained_in(a.as_set(), b.as_set()));
     if (ka == Kind::Set || kb == Kind::Set) return PyError::type("unsupported operand for <=");
     auto float_like = [](Kind k) { return k == Kind::Float || k == Kind::Mpf; };

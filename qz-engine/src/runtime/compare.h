@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "runtime/budget.h"
 #include "runtime/value.h"
 
 namespace qz::rt {
@@ -35,7 +36,9 @@ struct NestingGuard {
 };
 // The total order of sorting, min, max and the heap functions.
 Result<Ordering> compare_values(const Value& a, const Value& b);
-// Python < and <= (each charged one work step).
+// Python < and <= (each charged one work step). Two Ints or two Floats are
+// compared inline at the caller; every other pair goes through the detail::
+// functions at the end of this header.
 PyResult py_lt(const Value& a, const Value& b);
 PyResult py_le(const Value& a, const Value& b);
 // Python `x in container`.
@@ -52,5 +55,29 @@ PartialOrdering mpf_compare(const Value& a, const Value& b);
 Result<PartialOrdering> exact_compare(const Value& a, const Value& b);
 // Both as 64-bit integers when both are Bool or Int.
 std::optional<std::pair<int64_t, int64_t>> int_pair(const Value& a, const Value& b);
+
+namespace detail {
+// < and <= for every pair of operands, once the step is charged.
+PyResult lt_charged(const Value& a, const Value& b);
+PyResult le_charged(const Value& a, const Value& b);
+}  // namespace detail
+
+inline PyResult py_lt(const Value& a, const Value& b) {
+    if (!take_work_step()) [[unlikely]] return work_limit_result();
+    if (a.kind() == b.kind()) {
+        if (a.is(Kind::Int)) return Value::boolean(a.as_int() < b.as_int());
+        if (a.is(Kind::Float)) return Value::boolean(a.as_float() < b.as_float());
+    }
+    return detail::lt_charged(a, b);
+}
+
+inline PyResult py_le(const Value& a, const Value& b) {
+    if (!take_work_step()) [[unlikely]] return work_limit_result();
+    if (a.kind() == b.kind()) {
+        if (a.is(Kind::Int)) return Value::boolean(a.as_int() <= b.as_int());
+        if (a.is(Kind::Float)) return Value::boolean(a.as_float() <= b.as_float());
+    }
+    return detail::le_charged(a, b);
+}
 
 }  // namespace qz::rt

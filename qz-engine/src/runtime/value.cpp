@@ -1,17 +1,11 @@
 #include "runtime/value.h"
 
-#include <cstdio>
-
 #include "runtime/mpf.h"
 #include "runtime/slots.h"
 
 namespace qz::rt {
 
-
-Status work_limit_error() {
-    tl_work_budget.exhausted = true;
-    return PyError::unsupported("work limit");
-}
+PyResult work_limit_result() { return work_limit_error().error(); }
 
 const char* kind_name(Kind k) {
     switch (k) {
@@ -37,53 +31,9 @@ const char* kind_name(Kind k) {
     return "?";
 }
 
-std::string PyError::debug_text() const {
-    static const char* names[] = {"Value", "ZeroDivision", "Overflow", "Type",
-                                  "Key",   "Index",        "Unsupported", "Other"};
-    std::string out = names[static_cast<int>(kind)];
-    if (!has_message()) return out;
-    out += "(\"";
-    for (unsigned char c : message) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u{%x}", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += "\")";
-    return out;
-}
 
-void obj_release_slow(Object* o) {
-    // Hold a weak reference while dispose() releases what the object holds:
-    // that may drop the last weak reference to the object itself (a recursive
-    // function releasing the slot that points back at it), which must not
-    // free the object under our feet.
-    ++o->weak;
-    o->dispose();
-    if (--o->weak == 0) delete o;
-}
 
-ReadBorrow::ReadBorrow(BorrowFlag& f) : f_(f) {
-    if (f_.state < 0) throw Defect("a container was read while it was being changed");
-    ++f_.state;
-}
 
-WriteBorrow::WriteBorrow(BorrowFlag& f) : f_(f) {
-    if (f_.state != 0) throw Defect("a container was changed while it was in use");
-    f_.state = -1;
-}
 
 size_t StrObj::char_count() const {
     if (nchars < 0) {

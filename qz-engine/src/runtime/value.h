@@ -3,6 +3,11 @@
 // types. None, Bool, Int, Float and Complex live inline; every other kind is
 // one intrusive, non-atomic reference-counted object (values belong to one
 // computation on one thread).
+//
+// This header gives the whole value model, and with it the pieces it rests
+// on: the errors and results (runtime/result.h), the shared objects
+// (runtime/object.h) and the work budget (runtime/budget.h). Code that needs
+// only one of those includes that header alone.
 #pragma once
 
 #include <cassert>
@@ -21,12 +26,15 @@
 #include <vector>
 
 #include "base/result.h"
+#include "runtime/budget.h"
+#include "runtime/object.h"
 #include "runtime/rational.h"
+#include "runtime/result.h"
 
 namespace qz::rt {
 
 // ---------------------------------------------------------------------------
-// Kinds and errors
+// Kinds
 // ---------------------------------------------------------------------------
 
 enum class Kind : uint8_t {
@@ -52,105 +60,6 @@ enum class Kind : uint8_t {
 
 const char* kind_name(Kind k);
 
-enum class ErrKind : uint8_t { Value, ZeroDivision, Overflow, Type, Key, Index, Unsupported, Other };
-
-// The runtime's exception: a kind and, for Value, Type, Key, Unsupported and
-// Other, a message.
-struct PyError {
-    ErrKind kind = ErrKind::Other;
-    std::string message;
-
-    static PyError value(std::string m) { return {ErrKind::Value, std::move(m)}; }
-    static PyError zero_division() { return {ErrKind::ZeroDivision, {}}; }
-    static PyError overflow() { return {ErrKind::Overflow, {}}; }
-    static PyError type(std::string m) { return {ErrKind::Type, std::move(m)}; }
-    static PyError key(std::string m) { return {ErrKind::Key, std::move(m)}; }
-    static PyError index() { return {ErrKind::Index, {}}; }
-    static PyError unsupported(std::string m) { return {ErrKind::Unsupported, std::move(m)}; }
-    static PyError other(std::string m) { return {ErrKind::Other, std::move(m)}; }
-
-    bool has_message() const {
-        return kind != ErrKind::ZeroDivision && kind != ErrKind::Overflow && kind != ErrKind::Index;
-    }
-    // Kind name, then for kinds with a message the message quoted with
-    // backslash escapes: Value("bad input"). Only for diagnostics.
-    std::string debug_text() const;
-    bool operator==(const PyError&) const = default;
-};
-
-// A defect: a broken invariant (such as a borrow conflict). Never a PyError;
-// only the compute worker's outer guard catches it.
-struct Defect : std::logic_error {
-    using std::logic_error::logic_error;
-};
-
-}  // namespace qz::rt
-
-template <>
-inline constexpr bool qz::implicit_error<qz::rt::PyError> = true;
-
-namespace qz::rt {
-
-// Either a T or a PyError: the engine's one result type with the runtime's
-// error. A PyError converts to a failed result implicitly.
-template <class T>
-using Result = qz::Result<T, PyError>;
-
-struct Unit {
-    bool operator==(const Unit&) const = default;
-};
-using Status = Result<Unit>;
-inline Status ok_status() { return Status(Unit{}); }
-
-// ---------------------------------------------------------------------------
-// Shared objects
-// ---------------------------------------------------------------------------
-
-// Base of every shared payload. `strong` counts Value references; `weak`
-// counts non-owning references (only RecursiveSlot makes them). When the last
-// strong reference goes, dispose() releases what the object holds; the memory
-// goes when no weak reference remains either.
-struct Object {
-    uint32_t strong = 0;
-    uint32_t weak = 0;
-    Object() = default;
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
-    virtual ~Object() = default;
-    virtual void dispose() {}
-};
-
-inline void obj_incref(Object* o) { ++o->strong; }
-void obj_release_slow(Object* o);
-inline void obj_decref(Object* o) {
-    if (--o->strong == 0) obj_release_slow(o);
-}
-
-// A borrow flag: n > 0 readers, -1 one writer. A conflict is a Defect.
-struct BorrowFlag {
-    int32_t state = 0;
-};
-class ReadBorrow {
-public:
-    explicit ReadBorrow(BorrowFlag& f);
-    ~ReadBorrow() { --f_.state; }
-    ReadBorrow(const ReadBorrow&) = delete;
-    ReadBorrow& operator=(const ReadBorrow&) = delete;
-
-private:
-    BorrowFlag& f_;
-};
-class WriteBorrow {
-public:
-    explicit WriteBorrow(BorrowFlag& f);
-    ~WriteBorrow() { f_.state = 0; }
-    WriteBorrow(const WriteBorrow&) = delete;
-    WriteBorrow& operator=(const WriteBorrow&) = delete;
-
-private:
-    BorrowFlag& f_;
-};
-
 class Value;
 struct BigIntObj;
 struct FractionObj;
@@ -174,10 +83,12 @@ public:
     ~Value() {
         if (is_object()) obj_decref(u_.obj);
     }
-    Value(const Value& o) noexcept : kind_(o.kind_), u_(o.u_) {
+    Value(const Value& o) noexcept : kind_(o.kind_) {
+        copy_payload(o);
         if (is_object()) obj_incref(u_.obj);
     }
-    Value(Value&& o) noexcept : kind_(o.kind_), u_(o.u_) {
+    Value(Value&& o) noexcept : kind_(o.kind_) {
+        copy_payload(o);
         o.kind_ = Kind::None;
         o.u_.i = 0;
     }
@@ -196,8 +107,12 @@ public:
         return *this;
     }
     void swap(Value& o) noexcept {
-        std::swap(kind_, o.kind_);
-        std::swap(u_, o.u_);
+        Value t(std::move(o));
+        o.kind_ = kind_;
+        o.copy_payload(*this);
+        kind_ = t.kind_;
+        copy_payload(t);
+        t.kind_ = Kind::None;  // its payload now belongs to *this
     }
 
     // Inline kinds.
@@ -205,7 +120,7 @@ public:
     static Value boolean(bool b) {
         Value v;
         v.kind_ = Kind::Bool;
-        v.u_.b = b;
+        v.u_.i = b ? 1 : 0;  // the whole word: see copy_payload
         return v;
     }
     static Value integer(int64_t i) {
@@ -251,7 +166,7 @@ public:
 
     // Typed access to the payload: the caller has checked the kind; debug
     // builds assert it.
-    bool as_bool() const { return assert(kind_ == Kind::Bool), u_.b; }
+    bool as_bool() const { return assert(kind_ == Kind::Bool), u_.i != 0; }
     int64_t as_int() const { return assert(kind_ == Kind::Int), u_.i; }
     double as_float() const { return assert(kind_ == Kind::Float), u_.f; }
     double re() const { return assert(kind_ == Kind::Complex), u_.c.re; }
@@ -273,10 +188,19 @@ public:
     }
 
 private:
+    // Copies the payload as one 8-byte word, and the second word only for a
+    // Complex (the only kind that uses it). A Value is mostly copied right
+    // after it was built, by stores of 8 bytes or less; a 16-byte load of it
+    // cannot take its data from those pending stores and waits for them to
+    // reach the cache, which costs more than the arithmetic that built it.
+    void copy_payload(const Value& o) noexcept {
+        std::memcpy(&u_.i, &o.u_.i, sizeof u_.i);
+        if (o.kind_ == Kind::Complex) u_.c.im = o.u_.c.im;
+    }
+
     Kind kind_;
     union U {
-        bool b;
-        int64_t i;
+        int64_t i;  // also a Bool, as 0 or 1
         double f;
         struct {
             double re, im;
@@ -289,6 +213,9 @@ static_assert(sizeof(Value) <= 24, "a Value must stay small");
 
 using Absent = std::optional<Value>;  // the absent marker is std::nullopt
 using PyResult = Result<Value>;
+// work_limit_error() as a failed PyResult, for the charged operators that
+// take their step inline.
+[[gnu::cold]] PyResult work_limit_result();
 using ValueList = std::vector<Value>;
 
 // Payload objects ------------------------------------------------------------
@@ -406,34 +333,6 @@ Result<std::vector<Value>> bind_arguments(std::string_view fn_name,
                                           std::span<const Absent> defaults,
                                           std::span<const Value> positional, KwPairs kwargs);
 
-// An owning intrusive pointer to an Object that is not itself a Value.
-template <class T>
-class Ref {
-public:
-    Ref() = default;
-    explicit Ref(T* p) : p_(p) {
-        if (p_) obj_incref(p_);
-    }
-    Ref(const Ref& o) : p_(o.p_) {
-        if (p_) obj_incref(p_);
-    }
-    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    Ref& operator=(Ref o) noexcept {
-        std::swap(p_, o.p_);
-        return *this;
-    }
-    ~Ref() {
-        if (p_) obj_decref(p_);
-    }
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    T& operator*() const { return *p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
-};
-
 // Recursive inner functions reach themselves through a shared slot holding a
 // weak reference to their Callable, so no reference cycle keeps them alive.
 struct RecursiveSlotObj final : Object {
@@ -486,30 +385,6 @@ Result<ValueIter> py_iter(const Value& v);
 inline Absent list_iter_next(ValueIter& it) { return it.next(); }
 
 // ---------------------------------------------------------------------------
-// Work budget (per thread)
-// ---------------------------------------------------------------------------
-
-struct WorkBudget {
-    uint64_t steps = 0;
-    uint64_t limit = UINT64_MAX;
-    bool exhausted = false;
-};
-// Defined inline so every user sees its constant initialiser (no TLS init wrapper).
-inline thread_local WorkBudget tl_work_budget;
-
-Status work_limit_error();
-inline Status charge_work_step() {
-    WorkBudget& b = tl_work_budget;
-    if (++b.steps > b.limit) return work_limit_error();
-    return ok_status();
-}
-inline uint64_t work_steps() { return tl_work_budget.steps; }
-inline void set_work_limit(uint64_t limit) { tl_work_budget.limit = limit; }
-inline void clear_work_limit() { tl_work_budget.limit = UINT64_MAX; }
-inline bool work_exhausted() { return tl_work_budget.exhausted; }
-inline void reset_work_exhausted() { tl_work_budget.exhausted = false; }
-
-// ---------------------------------------------------------------------------
 // Inline accessors
 // ---------------------------------------------------------------------------
 
@@ -548,20 +423,6 @@ inline SetObj& Value::as_set() const {
 inline Callable& Value::as_function() const {
     assert(kind_ == Kind::Function);
     return *static_cast<Callable*>(u_.obj);
-}
-
-// A throwing wrapper for procedure code: unwrap(result) returns the value or
-// throws PyException, which the procedure boundary turns back into a PyError.
-struct PyException {
-    PyError error;
-};
-template <class T>
-T unwrap(Result<T>&& r) {
-    if (!r.ok()) throw PyException{std::move(r).error()};
-    return std::move(r).value();
-}
-inline void unwrap(Status&& s) {
-    if (!s.ok()) throw PyException{std::move(s).error()};
 }
 
 }  // namespace qz::rt
