@@ -23,6 +23,7 @@
 
 #include "ask/ask.h"
 #include "core/engine.h"
+#include "fuzz_util.h"
 #include "core/records.h"
 #include "json/json.h"
 #include "model.h"
@@ -30,7 +31,9 @@
 namespace qz::opt {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using fuzz::Clock;
+using fuzz::Gen;
+using fuzz::seconds_since;
 using json::Value;
 
 // Only a hang, or a blow-up the work budget should have stopped, passes this.
@@ -43,17 +46,6 @@ int rounds() {
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-class Gen {
-public:
-    explicit Gen(uint32_t seed) : rng_(seed) {}
-    size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-    template <class T>
-    const T& pick(const std::vector<T>& v) { return v[below(v.size())]; }
-
-private:
-    std::mt19937 rng_;
-};
 
 const std::vector<std::string> kNumberTexts = {
     "0", "-0", "1", "-1", "2", "0.5", "-3.25", "7", "100", "1e9", "-1e9", "1e308", "-1e308",
@@ -123,9 +115,6 @@ Value mutated_inputs(Gen& g, const Value& inputs) {
     return out;
 }
 
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
 // The answer's outcome; a withheld answer (a check that failed at an
 // extreme input) is told apart from a defect.

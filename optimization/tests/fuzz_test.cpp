@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "fuzz_util.h"
 #include "core/records.h"
 #include "core/units.h"
 #include "json/json.h"
@@ -19,27 +20,15 @@
 namespace qz::opt {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using fuzz::Clock;
+using fuzz::Gen;
+using fuzz::seconds_since;
 
 // A generous bound that only a hang (or a quadratic blow-up) passes; it is
 // not a speed target.
 constexpr double kHangSeconds = 5.0;
 
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
-class Gen {
-public:
-    explicit Gen(uint32_t seed) : rng_(seed) {}
-    size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-    template <class T>
-    const T& pick(const std::vector<T>& v) { return v[below(v.size())]; }
-
-private:
-    std::mt19937 rng_;
-};
 
 const std::vector<std::string> kJsonPieces = {
     "{", "}", "[", "]", ",", ":", "\"k\"", "\"a\\u00e9\"", "\"\\ud800\"", "0", "-0", "1e400", "-1e-400",
