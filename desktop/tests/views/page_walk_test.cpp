@@ -205,6 +205,9 @@ TEST(PageWalk, ReportsPagesWithoutAnAnswer) {
         AppState s;
         open_first_page(s, StartOptions{"optimization/eoq", "dark", std::nullopt});
         ASSERT_TRUE(capability_page(s));
+        // The first compute runs to its end (figures included), so no worker
+        // is left running when the test ends.
+        ASSERT_EQ(joined(walk_page(s, "eoq", std::chrono::seconds(60))), "");
         for (InputField& f : capability_page(s)->form.inputs) f.value.clear();
         start_compute(s);
         const std::vector<std::string> problems = walk_page(s, "eoq", std::chrono::seconds(60));

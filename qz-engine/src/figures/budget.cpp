@@ -35,9 +35,12 @@ bool uses_ms_cap(const SweepBudget& b) { return b.ms && b.steps && *b.steps >= 2
 
 }  // namespace
 
+// Never destroyed: a figure build on a worker thread may still be running
+// while the process ends, as the model's Pack also outlives static
+// destruction.
 WorkCounter& runtime_work_counter() {
-    static RuntimeWorkCounter counter;
-    return counter;
+    static RuntimeWorkCounter* counter = new RuntimeWorkCounter;
+    return *counter;
 }
 
 uint64_t monotonic_micros() {
