@@ -133,18 +133,18 @@ rt::Result<std::string> run(const std::vector<std::string>& args) {
         return sym::print_expression(e);
     }
     if (op == "integrate") {
-        std::vector<Value> specs;
-        for (const std::string& spec : rest) {
-            std::vector<std::string> parts = split(spec, ',');
+        std::vector<Value> limits;
+        for (const std::string& limit : rest) {
+            std::vector<std::string> parts = split(limit, ',');
             if (parts.size() != 3) {
-                specs.push_back(rt::new_str(spec));
+                limits.push_back(rt::new_str(limit));
                 continue;
             }
             QZ_TRY(Value lower, read_value(parts[1]));
             QZ_TRY(Value upper, read_value(parts[2]));
-            specs.push_back(rt::new_tuple({rt::new_str(parts[0]), std::move(lower), std::move(upper)}));
+            limits.push_back(rt::new_tuple({rt::new_str(parts[0]), std::move(lower), std::move(upper)}));
         }
-        QZ_TRY(Value r, sym::integrate_expr(e, specs));
+        QZ_TRY(Value r, sym::integrate_expr(e, limits));
         return value_text(r);
     }
     if (op == "subs") {

@@ -11,17 +11,17 @@
 
 namespace qz::desktop {
 
-namespace {
-
-using json::Value;
-
-std::string trim(std::string_view s) {
+std::string trim_text(std::string_view s) {
     const char* ws = " \t\r\n\f\v";
     size_t b = s.find_first_not_of(ws);
     if (b == std::string_view::npos) return {};
     size_t e = s.find_last_not_of(ws);
     return std::string(s.substr(b, e - b + 1));
 }
+
+namespace {
+
+using json::Value;
 
 bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -90,10 +90,10 @@ FormRequest write_request(const CapabilityForm& form) {
     Value inputs = Value::object();
     for (const InputField& f : form.inputs) {
         if (form.target && f.symbol == *form.target) continue;
-        std::string value = trim(f.value);
+        std::string value = trim_text(f.value);
         if (value.empty()) continue;
         std::string unit;
-        if (!f.unit.empty() && f.unit != "1") unit = trim(f.value_unit);
+        if (!f.unit.empty() && f.unit != "1") unit = trim_text(f.value_unit);
         inputs.add(f.symbol, Value::string(unit.empty() ? value : value + " " + unit));
         Value entry = Value::object();
         entry.add("value", typed_value(value, f.type));

@@ -19,6 +19,9 @@ namespace qz::desktop {
 // Fields are skipped when they are the target or their trimmed value is
 // empty; a unit is sent only when the field's base unit is neither empty nor
 // "1" and its trimmed unit text is not empty.
+// The text without the ASCII white space at either end.
+std::string trim_text(std::string_view s);
+
 struct FormRequest {
     std::string text;
     json::Value explain_inputs = json::Value::object();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "compute/answer.h"
 #include "json/json.h"
 
 namespace qz::desktop {
@@ -23,7 +24,6 @@ inline constexpr const char* kModelId = "optimization";
 inline constexpr const char* kBlankQuestionMessage = "Type a question, e.g. one of the worked examples.";
 inline constexpr const char* kNoReadingMessage =
     "No model reads this question. Try other words, use a worked example's wording, or search on the left.";
-inline constexpr const char* kStoppedMessage = "This computation stopped unexpectedly. Try other inputs.";
 
 using RouteResult = std::variant<RoutedQuestion, NoReading>;
 

@@ -14,6 +14,7 @@
 #include "data/catalogue.h"
 #include "pages/pages.h"
 #include "math/views.h"
+#include "compute/answer.h"
 #include "views/formula.h"
 #include "views/layout.h"
 #include "views/page_views.h"
@@ -22,14 +23,6 @@
 namespace qz::desktop {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const char* ws = " \t\r\n\f\v";
-    size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
 
 void capability_header(const CapabilityPage& page, const Palette& p) {
     const IndexModel* m = find_model(load_index(), page.model_id);
@@ -147,7 +140,7 @@ bool shows_reading_card(const AppState& s, const CapabilityPage& page) {
 void no_reading_view(const NoReading& nr, const std::string& question_text, const Palette& p,
                      std::optional<ModelSearchHit>& chosen) {
     text_in_default(Family::Bold, 14.5f, "Not read");
-    text_in(Family::Prose, 14.5f, p.muted, "Your question: " + trimmed(question_text));
+    text_in(Family::Prose, 14.5f, p.muted, "Your question: " + trim_text(question_text));
     text_in(Family::Prose, 14.5f, p.bad, nr.message);
     if (nr.closest.empty()) return;
     text_in(Family::Prose, 12.0f, p.muted, "Closest capabilities:", false);

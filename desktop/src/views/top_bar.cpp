@@ -8,19 +8,12 @@
 #include "app/fonts.h"
 #include "app/question.h"
 #include "compute/worker.h"
+#include "compute/answer.h"
 #include "views/views.h"
 
 namespace qz::desktop {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const char* ws = " \t\r\n\f\v";
-    size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
 
 void theme_and_about_buttons(AppState& s) {
     const char* theme_label = s.dark ? "\xE2\x98\x80 Light" : "\xE2\x98\xBE Dark";
@@ -72,7 +65,7 @@ void top_bar_panel(Rgb accent, AppState& s) {
     if (entered) submit_question(s);
 
     ImGui::SameLine();
-    bool can_ask = !trimmed(s.question_text).empty();
+    bool can_ask = !trim_text(s.question_text).empty();
     ImGui::BeginDisabled(!can_ask);
     if (ImGui::Button("Ask")) submit_question(s);
     ImGui::EndDisabled();
