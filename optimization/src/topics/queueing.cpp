@@ -138,7 +138,9 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
         kit::fail_value("the number of servers must be between 1 and 500");
     const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), cf = c_num.as_double();
     const Flt a = lam / mu;
-    const Flt rho = lam / (cf * mu);
+    // (lam / mu) / c rather than lam / (c mu): c mu may overflow where the
+    // offered load does not.
+    const Flt rho = a / cf;
     if (Flt(1.0) <= rho) kit::fail_value("the queue is unstable: lambda must be below c * mu");
     // log(a) below would be out of its domain.
     if (a == 0.0)
@@ -257,7 +259,7 @@ PyResult check_mmc_queue(const Value& inputs, const Value& result) {
         const Value c_v = int_value(in["c"]);
         const int64_t c = loop_bound(c_v);
         const Flt a = lam / mu;
-        const Flt rho = lam / (Flt(static_cast<double>(c)) * mu);
+        const Flt rho = a / Flt(static_cast<double>(c));
         // s = sum_{k<c} a^k / k!, term = a^c / c!, by a running product.
         Flt s = 0.0, term = 1.0;
         for (int64_t k = 0; k < c; ++k) {
@@ -407,6 +409,10 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
         const std::vector<Flt> p = normalise_log_weights(log_weights);
         const Means means = means_of(p, c);
         const Flt lam_eff = lam * (1.0 - p.back());
+        // Far above capacity 1 - P_block rounds to 0 and the waits are lost.
+        if (lam_eff == 0.0)
+            kit::fail_value("the arrival rate is too large compared with the service rate (almost every arrival is "
+                            "blocked and the throughput rounds to 0)");
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
@@ -468,6 +474,11 @@ PyResult machine_repair_queue(std::span<const Value> args) {
         const Means means = means_of(p, c);
         const Flt Nf = static_cast<double>(N);
         const Flt lam_eff = lam * (Nf - means.L);
+        // With failures far faster than repairs N - L rounds to 0 and the
+        // waits are lost.
+        if (lam_eff == 0.0)
+            kit::fail_value("the failure rate is too large compared with the repair rate (almost every machine is "
+                            "down and the number working rounds to 0)");
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
