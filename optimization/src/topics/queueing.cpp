@@ -124,6 +124,14 @@ Means means_of(const std::vector<Flt>& p, int64_t c) {
 
 // --- M/M/c -------------------------------------------------------------
 
+// lam / (c mu), or (lam / mu) / c when c mu overflows where the offered load
+// lam / mu does not.
+Flt utilisation(Flt lam, Flt mu, Flt c) {
+    const Flt capacity = c * mu;
+    if (std::isinf(capacity.v)) return (lam / mu) / c;
+    return lam / capacity;
+}
+
 struct MmcMeasures {
     Flt rho, P_wait, Lq, Wq, W, L, P0;
 };
@@ -138,9 +146,7 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
         kit::fail_value("the number of servers must be between 1 and 500");
     const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), cf = c_num.as_double();
     const Flt a = lam / mu;
-    // (lam / mu) / c rather than lam / (c mu): c mu may overflow where the
-    // offered load does not.
-    const Flt rho = a / cf;
+    const Flt rho = utilisation(lam, mu, cf);
     if (Flt(1.0) <= rho) kit::fail_value("the queue is unstable: lambda must be below c * mu");
     // log(a) below would be out of its domain.
     if (a == 0.0)
@@ -259,7 +265,7 @@ PyResult check_mmc_queue(const Value& inputs, const Value& result) {
         const Value c_v = int_value(in["c"]);
         const int64_t c = loop_bound(c_v);
         const Flt a = lam / mu;
-        const Flt rho = a / Flt(static_cast<double>(c));
+        const Flt rho = utilisation(lam, mu, Flt(static_cast<double>(c)));
         // s = sum_{k<c} a^k / k!, term = a^c / c!, by a running product.
         Flt s = 0.0, term = 1.0;
         for (int64_t k = 0; k < c; ++k) {
