@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "figures/plot.h"
 #include "runtime/strmethods.h"
@@ -36,7 +37,8 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     double mn = 0, mx = 0;
     for (const BarSeries& s : series)
         for (const std::optional<double>& v : s.values) {
-            if (!v || std::isnan(*v)) continue;
+            // A value that is not finite has no bar (and no place on the scale).
+            if (!v || !std::isfinite(*v)) continue;
             if (!any) mn = mx = *v;
             mn = std::min(mn, *v);
             mx = std::max(mx, *v);
@@ -56,9 +58,11 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             hi += pad;
             lo -= pad;
         }
-        const double margin = (hi - lo) * 0.06;
-        top = hi + margin;
-        bottom = lo - margin;
+        // Halves, so that the span of values near the end of the double
+        // range does not overflow; the ends are kept finite.
+        const double margin = (hi / 2 - lo / 2) * 0.12;
+        top = std::min(hi + margin, std::numeric_limits<double>::max());
+        bottom = std::max(lo - margin, std::numeric_limits<double>::lowest());
     }
 
     std::string body;
@@ -77,7 +81,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     const auto row = [&](double v) {
         if (logarithmic)
             return kPlotBottom - kPlotHeight * (std::log10(v) - std::log10(bottom)) / (std::log10(top) - std::log10(bottom));
-        return kPlotBottom - kPlotHeight * (v - bottom) / (top - bottom);
+        return kPlotBottom - kPlotHeight * ((v / 2 - bottom / 2) / (top / 2 - bottom / 2));
     };
     const double base = logarithmic ? kPlotBottom : row(0);
     const size_t step = std::max<size_t>((n + 13) / 14, 1);
@@ -90,6 +94,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
         for (size_t e = 0; e < series.size(); ++e) {
             if (k >= series[e].values.size() || !series[e].values[k]) continue;
             const double v = *series[e].values[k];
+            if (!std::isfinite(v)) continue;
             const std::string_view cls =
                 by_highlight ? (std::find(highlights.begin(), highlights.end(), k) != highlights.end() ? "qzp-b" : "qzp-b4")
                              : bar_class(e);
