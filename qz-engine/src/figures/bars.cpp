@@ -58,12 +58,15 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             hi += pad;
             lo -= pad;
         }
-        // Halves, so that the span of values near the end of the double
-        // range does not overflow; the ends are kept finite.
-        const double margin = (hi / 2 - lo / 2) * 0.12;
+        // Near the end of the double range the span overflows: it is taken
+        // in halves there, and the ends are kept finite.
+        const double span = hi - lo;
+        const double margin = std::isfinite(span) ? span * 0.06 : (hi / 2 - lo / 2) * 0.12;
         top = std::min(hi + margin, std::numeric_limits<double>::max());
         bottom = std::max(lo - margin, std::numeric_limits<double>::lowest());
     }
+    // Beyond 1e300 the span, or the height times a difference, may overflow.
+    const bool halves = !(std::fabs(top) < 1e300 && std::fabs(bottom) < 1e300);
 
     std::string body;
     AxisScale y;
@@ -81,7 +84,8 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     const auto row = [&](double v) {
         if (logarithmic)
             return kPlotBottom - kPlotHeight * (std::log10(v) - std::log10(bottom)) / (std::log10(top) - std::log10(bottom));
-        return kPlotBottom - kPlotHeight * ((v / 2 - bottom / 2) / (top / 2 - bottom / 2));
+        if (halves) return kPlotBottom - kPlotHeight * ((v / 2 - bottom / 2) / (top / 2 - bottom / 2));
+        return kPlotBottom - kPlotHeight * (v - bottom) / (top - bottom);
     };
     const double base = logarithmic ? kPlotBottom : row(0);
     const size_t step = std::max<size_t>((n + 13) / 14, 1);
