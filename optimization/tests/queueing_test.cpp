@@ -125,7 +125,11 @@ TEST(QueueingErlangB, AnswersAndRefusals) {
                         {"lost_traffic", 3 * B, 1e-15}}},
         {{F(2), I(1)}, {{"blocking_probability", 2.0 / 3.0, 1e-15}}},
         // Far above capacity, and far below it: no overflow, B underflows to 0.
-        {{F(1e6), I(5000)}, {{"blocking_probability", 0.995, 1e-4}}},
+        {{F(1e6), I(5000)}, {{"blocking_probability", 0.995, 1e-4}, {"carried_traffic", 4999.994974884523, 1e-15}}},
+        // Near B = 1 the carried traffic keeps its digits (it tends to c).
+        {{F(1e8), I(5)}, {{"carried_traffic", 4.99999995, 1e-14}}},
+        {{F(1e17), I(5)}, {{"blocking_probability", 1.0}, {"carried_traffic", 5.0, 1e-15}}},
+        {{F(1.7976931348623157e308), I(5)}, {{"blocking_probability", 1.0}, {"carried_traffic", 5.0, 1e-15}}},
         {{F(1e-9), I(5000)}, {{"blocking_probability", 0.0}, {"carried_traffic", 1e-9}, {"lost_traffic", 0.0}}},
         {{F(0), I(5)}, {}, "the offered traffic must be > 0"},
         {{F(-1), I(5)}, {}, "the offered traffic must be > 0"},
@@ -373,6 +377,14 @@ TEST(QueueingChecks, WithholdAnswersThatLostTheirDigits) {
         ASSERT_TRUE(r.ok());
         EXPECT_GT(residual_of(cap->check(inputs_dict(*cap, args), r.value())), 1e-9);
     }
+    // A carried traffic taken as A (1 - B) near B = 1 (5.0000004137 for
+    // 1e10 erlangs on 5 servers, where it is 4.9999999995) is withheld.
+    const std::vector<Value> args = {F(1e10), I(5)};
+    const Value good = kErlangB.body(args).value();
+    EXPECT_LE(residual_of(kErlangB.check(inputs_dict(kErlangB, args), good)), 1e-9);
+    EXPECT_GT(residual_of(kErlangB.check(inputs_dict(kErlangB, args),
+                                         with_output(good, "carried_traffic", F(5.000000413701855)))),
+              1e-9);
 }
 
 TEST(QueueingChecks, WorkBudgetStopsTheStaffingSearch) {

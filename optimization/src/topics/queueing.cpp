@@ -218,10 +218,19 @@ PyResult erlang_b(std::span<const Value> args) {
             kit::fail_value("the number of servers must be between 1 and 5000");
         const Flt A = Flt::of(A_v);
         kit::charge();  // the loop bound c + 1
-        const Flt B = erlang_b_recursion(A.v, loop_bound(c_v));
+        const int64_t c = loop_bound(c_v);
+        const Flt B = erlang_b_recursion(A.v, c);
+        // A (1 - B) loses its digits as B nears 1; there the last step of
+        // the recursion gives it without the difference: 1 - B_c =
+        // c / (c + A B_(c-1)), so A (1 - B) = (A / (c + A B_(c-1))) c.
+        Flt carried = A * (1.0 - B);
+        if (Flt(0.5) < B) {
+            const Flt cf = static_cast<double>(c);
+            carried = (A / (cf + A * Flt(erlang_b_recursion(A.v, c - 1)))) * cf;
+        }
         kit::Outputs o;
         o.add("blocking_probability", B.v);
-        o.add("carried_traffic", (A * (1.0 - B)).v);
+        o.add("carried_traffic", carried.v);
         o.add("lost_traffic", (A * B).v);
         return o.dict();
     });
@@ -241,10 +250,14 @@ PyResult check_erlang_b(const Value& inputs, const Value& result) {
         const Flt M = max_of(l);
         std::vector<Flt> shifted;
         for (Flt x : l) shifted.push_back(kit::exp(x - M));
-        const Flt B_star = kit::exp(l.back() - M) / fsum(shifted);
+        const Flt total = fsum(shifted);
+        const Flt B_star = kit::exp(l.back() - M) / total;
+        // 1 - B from the weights of the states below c, without the
+        // difference that cancels when B nears 1.
+        const Flt open_star = fsum(std::vector<Flt>(shifted.begin(), shifted.end() - 1)) / total;
         const Flt B = out(res, "blocking_probability");
         const Flt r1 = rel_diff(B, B_star);
-        const Flt r2 = rel_diff(out(res, "carried_traffic"), A * (1.0 - B));
+        const Flt r2 = rel_diff(out(res, "carried_traffic"), A * open_star);
         return Value::flt(kit::fmax2(r1, r2).v);
     });
 }
