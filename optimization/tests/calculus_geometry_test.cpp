@@ -188,18 +188,13 @@ TEST(CalculusGeometryBox, SheetsAtTheLimits) {
         {1e-300, 1e-300, 1e-300 / 6},
         {1e100, 1e100, 1e100 / 6},
         {1e300, 1e-300, 2.5e-301},
-        {5e-324, 1, 0.0},  // the cut rounds to zero: outside (0, W/2), withheld
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.L) + " by " + std::to_string(c.W));
         Outcome x = box(c.L, c.W);
         ASSERT_TRUE(x.result.ok());
         EXPECT_NEAR(out(x.result.value(), "cut"), c.cut, 1e-15 * c.cut);
-        const double r = residual(check_open_box_max_volume, x.inputs, x.result.value());
-        if (c.cut > 0)
-            EXPECT_LE(r, 1e-9);
-        else
-            EXPECT_EQ(r, 1.0);
+        EXPECT_LE(residual(check_open_box_max_volume, x.inputs, x.result.value()), 1e-9);
     }
 }
 
@@ -207,6 +202,10 @@ TEST(CalculusGeometryBox, RefusalsAndWithheldAnswers) {
     EXPECT_EQ(message(box(0, 5).result), "the sheet dimensions must be > 0");
     EXPECT_EQ(message(box(5, -3).result), "the sheet dimensions must be > 0");
     EXPECT_EQ(message(box(-1, NAN).result), "every input must be a finite number");
+    // A cut that rounds to zero (about 1.2e-324 for a 5e-324 by 1 sheet).
+    for (const auto& [L, W] : {std::pair{5e-324, 1.0}, std::pair{30.0, 5e-324}, std::pair{1.0, 1e-323}})
+        EXPECT_EQ(message(box(L, W).result),
+                  "the sheet is too narrow: the best cut is below the smallest number this program can represent");
     // A cut of 0 is outside (0, min(L, W)/2).
     Outcome x = box(12, 12);
     EXPECT_EQ(residual(check_open_box_max_volume, x.inputs, with(x.result.value(), "cut", 0.0)), 1.0);

@@ -121,6 +121,9 @@ rt::PyResult open_box_max_volume(std::span<const Value> args) {
         const Flt longer = kit::fmax2(L, W), shorter = kit::fmin2(L, W);
         const Flt t = shorter / longer;
         const Flt cut = shorter / (Flt(2.0) * ((Flt(1.0) + t) + kit::sqrt((Flt(1.0) - t) + t * t)));
+        if (cut == Flt(0.0))
+            kit::fail_value("the sheet is too narrow: the best cut is below the smallest number this program can "
+                            "represent");
         // The same bits for an L by W and a W by L sheet.
         const Flt volume = cut * ((L - Flt(2.0) * cut) * (W - Flt(2.0) * cut));
         kit::Outputs o;
