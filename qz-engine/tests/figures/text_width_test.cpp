@@ -112,7 +112,7 @@ TEST(FigureTextWidth, AxesKeepTheirTextsInsideTheFrame) {
     ASSERT_NE(at, std::string::npos);
     const size_t start = x.find('>', at) + 1;
     const std::string label = x.substr(start, x.find('<', start) - start);
-    EXPECT_EQ(label, std::string(25, 'W') + "...");
+    EXPECT_EQ(label, "WWWWWWWWWWWWWWWWWWWWWWWWW...");  // 25 letters
     EXPECT_LE(text_width(label, TextFace::Bold, 15), 2 * (520 - kFrameMargin - 300));
 
     // A y tick label too long for the margin is moved right, its end kept
