@@ -3,12 +3,14 @@
 // opens the routed capability with the read values in its form) and computed
 // by the page's own compute step, gives the answer the reader's own solve
 // gives (what `qz-probe ask` prints). The zero-sum worked questions, which
-// two capabilities read alike, are left to the user's choice.
+// two capabilities read alike, are left to the user's choice. The same holds
+// for worked wordings with extreme numbers and ties; a question that states
+// precedences in words opens its page without computing.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/question.h"
+#include "route/question.h"
 #include "ask/ask.h"
 #include "compute/answer.h"
 #include "json/json.h"
@@ -63,6 +65,55 @@ TEST(WorkedQuestions, AnsweredInTheWindowAsTheReaderAnswersThem) {
     }
     EXPECT_EQ(answered, 96u);
     EXPECT_EQ(left_to_choose, 3u);
+}
+
+// The worked wordings with extreme numbers and ties, through the same path.
+TEST(WorkedQuestions, ExtremeValuesAndTiesRoundTripThroughTheForm) {
+    const core::Pack& pack = opt::model_pack();
+    const char* questions[] = {
+        "Activities A, B, C, D have durations [1e300, 1e-300, 2, 5]; precedences: A-B, A-C, B-D, C-D. Find the "
+        "critical path and the project duration.",
+        "Solve the assignment problem with cost matrix [[1e300, 2, 7], [6, 1e-300, 3], [5, 8, 1]].",
+        "Solve the assignment problem with cost matrix [[1, 1, 1], [1, 1, 1], [1, 1, 1]].",
+    };
+    for (const char* q : questions) {
+        const Value record = ask::ask_question(pack, q);
+        ASSERT_EQ(member(record, "outcome"), "SOLVED") << q;
+        AppState s;
+        s.spawn = [](std::function<void()>) { return true; };
+        s.question_text = q;
+        submit_question(s);
+        CapabilityPage* page = capability_page(s);
+        ASSERT_TRUE(page) << q;
+        auto [answer, request] = compute_answer(*page->model, page->form);
+        const auto got = json::parse_json_text(solve_json(pack, request));
+        ASSERT_TRUE(got) << request;
+        EXPECT_EQ(json::write_json(*got->find("values")), json::write_json(*record.find("answer")->find("values")))
+            << q << "\n" << request;
+    }
+}
+
+// A question that states precedences in words: the page opens with the
+// durations read and waits; nothing is computed without the precedences.
+TEST(WorkedQuestions, PrecedencesInWordsOpenThePageWithoutComputing) {
+    AppState s;
+    bool computing = false;
+    s.spawn = [&computing](std::function<void()>) { return computing = true; };
+    s.question_text =
+        "Activities A, B, C and D take 3, 2, 4 and 1 days; A precedes C, B precedes C and C precedes D. What is the "
+        "minimum project duration?";
+    submit_question(s);
+    CapabilityPage* page = capability_page(s);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->key, "critical_path_method");
+    EXPECT_FALSE(computing);
+    EXPECT_FALSE(page->busy);
+    ASSERT_EQ(page->form.inputs.size(), 2u);
+    EXPECT_EQ(page->form.inputs[0].value, "3, 2, 4, 1");
+    EXPECT_EQ(page->form.inputs[1].value, "");
+    ASSERT_TRUE(s.routed);
+    EXPECT_EQ(s.routed->outcome, "NEEDS_INPUT");
+    EXPECT_NE(s.routed->message.find("optional input precedences"), std::string::npos);
 }
 
 }  // namespace
