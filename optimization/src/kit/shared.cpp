@@ -10,6 +10,7 @@
 #include "runtime/num.h"
 #include "kit/exact.h"
 #include "kit/guard.h"
+#include "kit/messages.h"
 
 namespace qz::opt {
 namespace {
@@ -95,7 +96,7 @@ PyResult require_finite(const Value& xs) {
             }
             default: break;
         }
-        if (!finite) return PyError::value("every input must be a finite number");
+        if (!finite) return PyError::value(kit::msg::kInputNotFinite);
         return rt::ok_status();
     });
     if (!st.ok()) return std::move(st).error();

@@ -56,9 +56,9 @@ rt::PyResult check_can_min_surface(const Value& inputs, const Value& result) {
         const Flt pi = kPi;
         const Flt fourpi_r = (Flt(4.0) * pi) * r;
         const Flt t1 = kit::fabs(fourpi_r - (Flt(2.0) * V) / power(r, 2.0)) / kit::fmax2(Flt(1.0), fourpi_r);
-        const Flt t2 = calc::rel_gap((h * pi) * power(r, 2.0), V);
-        const Flt t3 = calc::rel_gap(A, (Flt(2.0) * pi) * power(r, 2.0) + ((Flt(2.0) * pi) * r) * h);
-        return calc::max_of(std::vector<Flt>{t1, t2, t3});
+        const Flt t2 = kit::rel_gap((h * pi) * power(r, 2.0), V);
+        const Flt t3 = kit::rel_gap(A, (Flt(2.0) * pi) * power(r, 2.0) + ((Flt(2.0) * pi) * r) * h);
+        return kit::max_of(std::vector<Flt>{t1, t2, t3});
     });
 }
 
@@ -96,12 +96,12 @@ rt::PyResult check_fence_max_area(const Value& inputs, const Value& result) {
         const Flt L = Flt::of(in["L"]);
         const bool wall = rt::is_truthy(in.get("wall"));
         const Flt width = Flt::of(res["width"]), length = Flt::of(res["length"]);
-        const Flt t1 = calc::rel_gap(Flt::of(res["max_area"]), width * length);
+        const Flt t1 = kit::rel_gap(Flt::of(res["max_area"]), width * length);
         const Flt used = wall ? Flt(2.0) * width + length : Flt(2.0) * (width + length);
-        const Flt t2 = calc::rel_gap(used, L);
+        const Flt t2 = kit::rel_gap(used, L);
         const Flt d = wall ? L - Flt(4.0) * width : width - length;
         const Flt t3 = kit::fabs(d) / kit::fmax2(Flt(1.0), L);
-        return calc::max_of(std::vector<Flt>{t1, t2, t3});
+        return kit::max_of(std::vector<Flt>{t1, t2, t3});
     });
 }
 
@@ -131,10 +131,10 @@ rt::PyResult check_open_box_max_volume(const Value& inputs, const Value& result)
         const Flt d = ((Flt(12.0) * power(cut, 2.0)) - ((Flt(4.0) * (L + W)) * cut)) + L * W;
         const Flt t1 = kit::fabs(d) / kit::fmax2(Flt(1.0), L * W);
         const Flt v = (cut * (L - Flt(2.0) * cut)) * (W - Flt(2.0) * cut);
-        const Flt t2 = calc::rel_gap(Flt::of(res["max_volume"]), v);
+        const Flt t2 = kit::rel_gap(Flt::of(res["max_volume"]), v);
         const bool inside = Flt(0.0) < cut && cut < kit::fmin2(L, W) / Flt(2.0);
         const Flt t3 = inside ? 0.0 : 1.0;
-        return calc::max_of(std::vector<Flt>{t1, t2, t3});
+        return kit::max_of(std::vector<Flt>{t1, t2, t3});
     });
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/convert.h"
 #include "runtime/floatparse.h"
 #include "runtime/num.h"
+#include "text/count.h"
 #include "topics/lp.h"
 #include "topics/lp_core.h"
 
@@ -137,9 +138,9 @@ void validate_lp(const Value& sense, const Value& c, const Value& A, const Value
     if (n == 0 || m == 0) fail_value("give at least one variable and one constraint");
     for (const Value& row : items_of(A))
         if (len_of(row) != n)
-            fail_value("every constraint row must have " + std::to_string(n) + " coefficients (one per variable)");
+            fail_value("every constraint row must have " + text::counted(n, "coefficient", "coefficients") + " (one per variable)");
     if (len_of(b) != m)
-        fail_value("the right-hand side must have " + std::to_string(m) + " entries (one per constraint)");
+        fail_value("the right-hand side must have " + text::entries(m) + " (one per constraint)");
     bool rel_ok = len_of(rel) == m;
     if (rel_ok)
         for (const Value& r : items_of(rel))

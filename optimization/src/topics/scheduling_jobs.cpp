@@ -140,18 +140,16 @@ Rational two_machine_makespan(const std::vector<int64_t>& order, const std::vect
 
 PyResult check_job_sequence(const Value& inputs, const Value& result, JobKey key, JobObjective objective,
                             std::string_view name, std::string_view pname) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<int64_t> seq = job_indices(res.at("sequence"));
-        if (!is_permutation(seq, kit::len_of(in.at(pname)))) return Value::flt(1.0);
-        std::vector<Num> ks;
-        for (int64_t j : seq) ks.push_back(key(inputs, j));
-        bool descent = false;
-        for (size_t i = 0; i + 1 < ks.size(); ++i)
-            if (ks[i + 1] < ks[i]) descent = true;
-        if (descent) return Value::flt(1.0);
-        return rel_gap(res.at(name), Value::flt(objective(inputs, seq)));
-    });
+    const kit::DictView in(inputs), res(result);
+    const std::vector<int64_t> seq = job_indices(res.at("sequence"));
+    if (!is_permutation(seq, kit::len_of(in.at(pname)))) return Value::flt(1.0);
+    std::vector<Num> ks;
+    for (int64_t j : seq) ks.push_back(key(inputs, j));
+    bool descent = false;
+    for (size_t i = 0; i + 1 < ks.size(); ++i)
+        if (ks[i + 1] < ks[i]) descent = true;
+    if (descent) return Value::flt(1.0);
+    return rel_gap(res.at(name), Value::flt(objective(inputs, seq)));
 }
 
 namespace {
@@ -189,7 +187,7 @@ double edd_check_objective(const Value& inputs, const std::vector<int64_t>& seq)
     const std::vector<Value> p = input_list(inputs, "p");
     const std::vector<Value> d = input_list(inputs, "d");
     const auto C = completion_times(seq, p);
-    if (C.empty()) kit::fail_value("max() arg is an empty sequence");
+    if (C.empty()) kit::fail_value(kit::msg::kEmptyMax);
     Num worst;
     bool first = true;
     for (const auto& [j, c] : C) {
@@ -388,19 +386,17 @@ PyResult check_moore_hodgson_tardy_jobs(const Value& inputs, const Value& result
 }
 
 PyResult check_johnson_two_machine(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<int64_t> seq = job_indices(res.at("sequence"));
-        const std::vector<Value> a = kit::items_of(in.at("a"));
-        if (!is_permutation(seq, static_cast<int64_t>(a.size()))) return Value::flt(1.0);
-        const std::vector<Value> b = kit::items_of(in.at("b"));
-        const Value makespan = res.at("makespan");
-        const Value e1 = rt::unwrap(rel_gap(makespan, Value::flt(kit::float_of(two_machine_makespan(seq, a, b)))));
-        const Value again[] = {in.at("a"), in.at("b")};
-        const Value rerun = rt::unwrap(johnson_two_machine(again));
-        const Value e2 = rt::unwrap(rel_gap(makespan, kit::DictView(rerun).at("makespan")));
-        return larger(e1, e2);
-    });
+    const kit::DictView in(inputs), res(result);
+    const std::vector<int64_t> seq = job_indices(res.at("sequence"));
+    const std::vector<Value> a = kit::items_of(in.at("a"));
+    if (!is_permutation(seq, static_cast<int64_t>(a.size()))) return Value::flt(1.0);
+    const std::vector<Value> b = kit::items_of(in.at("b"));
+    const Value makespan = res.at("makespan");
+    const Value e1 = rt::unwrap(rel_gap(makespan, Value::flt(kit::float_of(two_machine_makespan(seq, a, b)))));
+    const Value again[] = {in.at("a"), in.at("b")};
+    const Value rerun = rt::unwrap(johnson_two_machine(again));
+    const Value e2 = rt::unwrap(rel_gap(makespan, kit::DictView(rerun).at("makespan")));
+    return larger(e1, e2);
 }
 
 }  // namespace qz::opt

@@ -13,7 +13,7 @@ using kit::Flt;
 using rt::PyResult;
 using rt::Value;
 
-using inv::rel_gap;
+using kit::rel_gap;
 
 namespace {
 
@@ -52,18 +52,16 @@ PyResult reorder_point(std::span<const Value> args) {
 }
 
 PyResult check_reorder_point(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt d = inv::num_at(in, "d"), L = inv::num_at(in, "L");
-        const Flt sigma = inv::num_at(in, "sigma"), SL = inv::num_at(in, "SL");
-        const Flt rop = inv::num_at(out, "reorder_point"), safety = inv::num_at(out, "safety_stock");
-        const Flt z = inv::num_at(out, "z");
-        const Flt g1 = rel_gap(rop, d * L + safety);
-        const Flt g2 = kit::fabs(cdf(z) - SL);
-        const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(L));
-        return kit::fmax2(kit::fmax2(g1, g2), g3).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt d = inv::num_at(in, "d"), L = inv::num_at(in, "L");
+    const Flt sigma = inv::num_at(in, "sigma"), SL = inv::num_at(in, "SL");
+    const Flt rop = inv::num_at(out, "reorder_point"), safety = inv::num_at(out, "safety_stock");
+    const Flt z = inv::num_at(out, "z");
+    const Flt g1 = rel_gap(rop, d * L + safety);
+    const Flt g2 = kit::fabs(cdf(z) - SL);
+    const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(L));
+    return kit::fmax2(kit::fmax2(g1, g2), g3).value();
 }
 
 // ---------------------------------------------------------------------------
@@ -88,18 +86,16 @@ PyResult order_up_to_level(std::span<const Value> args) {
 }
 
 PyResult check_order_up_to_level(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt d = inv::num_at(in, "d"), sigma = inv::num_at(in, "sigma");
-        const Flt R = inv::num_at(in, "R"), L = inv::num_at(in, "L"), SL = inv::num_at(in, "SL");
-        const Flt level = inv::num_at(out, "order_up_to_level"), safety = inv::num_at(out, "safety_stock");
-        const Flt z = inv::num_at(out, "z");
-        const Flt g1 = rel_gap(level, d * (R + L) + safety);
-        const Flt g2 = kit::fabs(cdf(z) - SL);
-        const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(R + L));
-        return kit::fmax2(kit::fmax2(g1, g2), g3).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt d = inv::num_at(in, "d"), sigma = inv::num_at(in, "sigma");
+    const Flt R = inv::num_at(in, "R"), L = inv::num_at(in, "L"), SL = inv::num_at(in, "SL");
+    const Flt level = inv::num_at(out, "order_up_to_level"), safety = inv::num_at(out, "safety_stock");
+    const Flt z = inv::num_at(out, "z");
+    const Flt g1 = rel_gap(level, d * (R + L) + safety);
+    const Flt g2 = kit::fabs(cdf(z) - SL);
+    const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(R + L));
+    return kit::fmax2(kit::fmax2(g1, g2), g3).value();
 }
 
 // ---------------------------------------------------------------------------
@@ -138,18 +134,16 @@ PyResult littlewood_protection(std::span<const Value> args) {
 // that quantile (in quantile space, scaled so that the rounding of y itself
 // does not count), and y = mu + z sigma.
 PyResult check_littlewood_protection(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt p1 = inv::num_at(in, "p1"), p2 = inv::num_at(in, "p2");
-        const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
-        const Flt y = inv::num_at(out, "protection_level"), z = inv::num_at(out, "z");
-        const Flt tail = kit::fabs((Flt(1.0) - cdf(z)) - p2 / p1);
-        const Flt quantile = kit::fabs((y - mu) / sigma - z) / kit::fmax2(1.0, kit::fabs(y) / sigma);
-        const Flt g1 = kit::fmax2(tail, quantile);
-        const Flt g2 = rel_gap(y, mu + z * sigma);
-        return kit::fmax2(g1, g2).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt p1 = inv::num_at(in, "p1"), p2 = inv::num_at(in, "p2");
+    const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
+    const Flt y = inv::num_at(out, "protection_level"), z = inv::num_at(out, "z");
+    const Flt tail = kit::fabs((Flt(1.0) - cdf(z)) - p2 / p1);
+    const Flt quantile = kit::fabs((y - mu) / sigma - z) / kit::fmax2(1.0, kit::fabs(y) / sigma);
+    const Flt g1 = kit::fmax2(tail, quantile);
+    const Flt g2 = rel_gap(y, mu + z * sigma);
+    return kit::fmax2(g1, g2).value();
 }
 
 }  // namespace qz::opt

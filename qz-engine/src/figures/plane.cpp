@@ -17,6 +17,7 @@
 #include "figures/readers.h"
 #include "figures/svg.h"
 #include "runtime/num.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -322,8 +323,8 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
         listed.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
     }
     out.title = "The vectors in the plane";
-    out.caption = "Each vector drawn from the origin: " + join_texts(listed, ", ") + " (answers drawn bold).";
-    if (!zeros.empty()) out.caption += " Zero (not drawn): " + join_texts(zeros, ", ") + ".";
+    out.caption = "Each vector drawn from the origin: " + text::join(listed, ", ") + " (answers drawn bold).";
+    if (!zeros.empty()) out.caption += " Zero (not drawn): " + text::join(zeros, ", ") + ".";
     out.body = std::move(body);
     return out;
 }
