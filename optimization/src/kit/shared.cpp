@@ -103,6 +103,10 @@ PyResult require_finite(const Value& xs) {
     return Value::none();
 }
 
+void require_finite_inputs(std::span<const Value> xs) {
+    rt::unwrap(require_finite(rt::new_list(std::vector<Value>(xs.begin(), xs.end()))));
+}
+
 PyResult to_float_list(const Value& xs) {
     std::vector<Value> out;
     rt::Status st = for_each_item(xs, [&out](const Value& item) -> rt::Status {

@@ -31,7 +31,7 @@ Flt power(Flt x, double y) {
 
 rt::PyResult can_min_surface(std::span<const Value> args) {
     return kit::bind<1>("can_min_surface", args, [](const Value& V_) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({V_})));
+        require_finite_inputs({V_});
         const Flt V = Flt::of(V_);
         if (V <= Flt(0.0)) kit::fail_value("the volume must be > 0");
         const Flt pi = kPi;
@@ -67,7 +67,7 @@ rt::PyResult check_can_min_surface(const Value& inputs, const Value& result) {
 
 rt::PyResult fence_max_area(std::span<const Value> args) {
     return kit::bind<2>("fence_max_area", args, [](const Value& L_, const Value& wall) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({L_})));
+        require_finite_inputs({L_});
         if (Num::of(L_) <= Num::integer(0)) kit::fail_value("the fence length must be > 0");
         const Num L = Num::exact(kit::exact_of(L_));
         const Num two = Num::integer(2), four = Num::integer(4);
@@ -110,7 +110,7 @@ rt::PyResult check_fence_max_area(const Value& inputs, const Value& result) {
 
 rt::PyResult open_box_max_volume(std::span<const Value> args) {
     return kit::bind<2>("open_box_max_volume", args, [](const Value& L_, const Value& W_) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({L_, W_})));
+        require_finite_inputs({L_, W_});
         const Flt L = Flt::of(L_), W = Flt::of(W_);
         if (L <= Flt(0.0) || W <= Flt(0.0)) kit::fail_value("the sheet dimensions must be > 0");
         const Flt s = L + W;

@@ -110,7 +110,7 @@ rt::PyResult polynomial_extrema_interval(std::span<const Value> args) {
                                                                 const Value& hi_) -> Value {
         std::vector<Value> all{lo_, hi_};
         for (const Value& c : kit::items_of(coefficients)) all.push_back(c);
-        rt::unwrap(require_finite(rt::new_list(all)));
+        require_finite_inputs(all);
         const Flt lo = Flt::of(lo_), hi = Flt::of(hi_);
         if (!(lo < hi)) kit::fail_value("the interval needs lo < hi");
         const Poly p = calc::floats_of(coefficients);

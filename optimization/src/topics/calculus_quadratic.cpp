@@ -147,7 +147,7 @@ NumVector solve_kkt_system(const NumMatrix& K, const NumVector& c, const NumVect
 rt::PyResult quadratic_optimum(std::span<const Value> args) {
     return kit::bind<4>("quadratic_optimum", args, [](const Value& a, const Value& b, const Value& c,
                                                       const Value& goal) -> Value {
-        rt::unwrap(require_finite(rt::new_list({a, b, c})));
+        require_finite_inputs({a, b, c});
         const Num an = Num::of(a);
         if (an == kZero) kit::fail_value("a must not be 0: a linear function has no interior optimum");
         if (is_text(goal, "minimum") && an < kZero)
@@ -391,7 +391,7 @@ rt::PyResult critical_point_two_variables(std::span<const Value> args) {
     return kit::bind<6>("critical_point_two_variables", args,
                         [](const Value& a_, const Value& b_, const Value& c_, const Value& d_, const Value& e_,
                            const Value& f_) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({a_, b_, c_, d_, e_, f_})));
+        require_finite_inputs({a_, b_, c_, d_, e_, f_});
         const Num a = exact(a_), b = exact(b_), c = exact(c_), d = exact(d_), e = exact(e_), f0 = exact(f_);
         const Num D = (Num::integer(4) * a) * c - b * b;
         if (D == kZero)

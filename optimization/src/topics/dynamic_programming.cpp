@@ -39,7 +39,7 @@ Num zero_q() { return Num::exact(Rational(0)); }
 // ---------------------------------------------------------------------------
 
 Mdp read_mdp(const Value& Rv, const Value& Tv, const Value& gamma) {
-    rt::unwrap(require_finite(rt::new_list({gamma})));
+    require_finite_inputs({gamma});
     const Num g = Num::of(gamma);
     if (!(Num::integer(0) < g && g < Num::integer(1)))
         kit::fail_value("the discount factor must be between 0 and 1 (exclusive)");
@@ -204,7 +204,7 @@ PyResult check_mdp_discounted(const Value& inputs, const Value& result) {
 
 PyResult wagner_whitin_lot_sizing(std::span<const Value> args) {
     return kit::bind<3>("wagner_whitin_lot_sizing", args, [](const Value& dv, const Value& Kv, const Value& hv) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({Kv, hv})));
+        require_finite_inputs({Kv, hv});
         const std::vector<Num> d = exact_nums(kit::items_of(dv));
         const size_t T = d.size();
         if (T == 0 || T > 52) kit::fail_value("give 1 to 52 periods of demand");

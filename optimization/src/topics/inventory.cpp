@@ -29,7 +29,7 @@ using kit::rel_gap;
 
 PyResult eoq(std::span<const Value> args) {
     return kit::bind<3>("eoq", args, [](const Value& D_, const Value& S_, const Value& H_) {
-        inv::require_finite({D_, S_, H_});
+        require_finite_inputs({D_, S_, H_});
         const Flt D = Flt::of(D_), S = Flt::of(S_), H = Flt::of(H_);
         if (D <= 0.0 || S <= 0.0 || H <= 0.0)
             kit::fail_value("demand, ordering cost and holding cost must all be > 0");
@@ -63,7 +63,7 @@ PyResult check_eoq(const Value& inputs, const Value& result) {
 PyResult epq_production_lot(std::span<const Value> args) {
     return kit::bind<4>("epq_production_lot", args,
                         [](const Value& D_, const Value& P_, const Value& S_, const Value& H_) {
-        inv::require_finite({D_, P_, S_, H_});
+        require_finite_inputs({D_, P_, S_, H_});
         const Flt D = Flt::of(D_), P = Flt::of(P_), S = Flt::of(S_), H = Flt::of(H_);
         if (kit::fmin2(kit::fmin2(kit::fmin2(D, P), S), H) <= 0.0)
             kit::fail_value("demand, production rate, setup and holding costs must be > 0");
@@ -100,7 +100,7 @@ PyResult check_epq_production_lot(const Value& inputs, const Value& result) {
 PyResult eoq_planned_shortages(std::span<const Value> args) {
     return kit::bind<4>("eoq_planned_shortages", args,
                         [](const Value& D_, const Value& S_, const Value& H_, const Value& B_) {
-        inv::require_finite({D_, S_, H_, B_});
+        require_finite_inputs({D_, S_, H_, B_});
         const Flt D = Flt::of(D_), S = Flt::of(S_), H = Flt::of(H_), B = Flt::of(B_);
         if (kit::fmin2(kit::fmin2(kit::fmin2(D, S), H), B) <= 0.0)
             kit::fail_value("demand, ordering, holding and shortage costs must all be > 0");
@@ -155,7 +155,7 @@ PyResult eoq_quantity_discount(std::span<const Value> args) {
     return kit::bind<5>("eoq_quantity_discount", args,
                         [](const Value& D_, const Value& S_, const Value& i_, const Value& breaks_v,
                            const Value& prices_v) {
-        inv::require_finite({D_, S_, i_});
+        require_finite_inputs({D_, S_, i_});
         const Flt D = Flt::of(D_), S = Flt::of(S_), i = Flt::of(i_);
         if (kit::fmin2(kit::fmin2(D, S), i) <= 0.0)
             kit::fail_value("demand, ordering cost and holding rate must be > 0");

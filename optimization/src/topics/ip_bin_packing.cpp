@@ -84,7 +84,7 @@ Value packing_answer(const ScaledInts& s, std::vector<size_t> order, const mpz_c
 }
 
 Value bin_packing_body(const Value& sizes, const Value& capacity) {
-    rt::unwrap(require_finite(rt::new_tuple({capacity})));
+    require_finite_inputs({capacity});
     const int64_t n = kit::len_of(sizes);
     if (n == 0 || n > 14) fail_value("give between 1 and 14 items");
     const Num cap = Num::of(capacity);

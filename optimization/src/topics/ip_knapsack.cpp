@@ -133,7 +133,7 @@ Value knapsack_answer(const ScaledInts& val, const ScaledInts& wt, const mpz_cla
 }
 
 Value knapsack_01_body(const Value& values, const Value& weights, const Value& capacity) {
-    rt::unwrap(require_finite(rt::new_tuple({capacity})));
+    require_finite_inputs({capacity});
     const int64_t n = kit::len_of(values);
     if (n == 0 || n > 40 || kit::len_of(weights) != n) fail_value("give between 1 and 40 items, one weight per value");
     const Num zero = Num::integer(0);

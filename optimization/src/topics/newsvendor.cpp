@@ -27,7 +27,7 @@ Flt inv_cdf(Flt x) { return Flt::of(rt::unwrap(rt::normal_dist_method("inv_cdf",
 }  // namespace
 
 PyResult check_newsvendor_prices(const Value& p, const Value& c, const Value& s) {
-    inv::require_finite({p, c, s});
+    require_finite_inputs({p, c, s});
     // The chain s < c < p: the second comparison only when the first holds.
     if (!(Num::of(s) < Num::of(c) && Num::of(c) < Num::of(p)))
         kit::fail_value("the salvage value, unit cost and price must satisfy salvage < cost < price");
@@ -42,7 +42,7 @@ PyResult newsvendor_uniform(std::span<const Value> args) {
     return kit::bind<5>("newsvendor_uniform", args,
                         [](const Value& p_, const Value& c_, const Value& lo_, const Value& hi_, const Value& s_) {
         rt::unwrap(check_newsvendor_prices(p_, c_, s_));
-        inv::require_finite({lo_, hi_});
+        require_finite_inputs({lo_, hi_});
         if (!(Num::integer(0) <= Num::of(lo_) && Num::of(lo_) < Num::of(hi_)))
             kit::fail_value("uniform demand needs 0 <= lower < upper");
         const Flt p = Flt::of(p_), c = Flt::of(c_), lo = Flt::of(lo_), hi = Flt::of(hi_), s = Flt::of(s_);
@@ -181,7 +181,7 @@ PyResult newsvendor_normal(std::span<const Value> args) {
     return kit::bind<5>("newsvendor_normal", args,
                         [](const Value& p_, const Value& c_, const Value& mu_, const Value& sigma_, const Value& s_) {
         rt::unwrap(check_newsvendor_prices(p_, c_, s_));
-        inv::require_finite({mu_, sigma_});
+        require_finite_inputs({mu_, sigma_});
         const Flt p = Flt::of(p_), c = Flt::of(c_), mu = Flt::of(mu_), sigma = Flt::of(sigma_), s = Flt::of(s_);
         if (sigma <= 0.0) kit::fail_value("the standard deviation of demand must be > 0");
         const Flt cr = (p - c) / (p - s);

@@ -32,7 +32,7 @@ Num two() { return Num::integer(2); }
 
 PyResult break_even_point(std::span<const Value> args) {
     return kit::bind<3>("break_even_point", args, [](const Value& F_, const Value& p_, const Value& v_) {
-        inv::require_finite({F_, p_, v_});
+        require_finite_inputs({F_, p_, v_});
         if (Num::of(F_) < Num::integer(0)) kit::fail_value("fixed cost must be >= 0");
         if (Num::of(p_) <= Num::of(v_))
             kit::fail_value("the price must exceed the variable cost per unit, otherwise no break-even point exists");
@@ -61,7 +61,7 @@ PyResult check_break_even_point(const Value& inputs, const Value& result) {
 
 PyResult revenue_max_linear_demand(std::span<const Value> args) {
     return kit::bind<2>("revenue_max_linear_demand", args, [](const Value& alpha, const Value& beta) {
-        inv::require_finite({alpha, beta});
+        require_finite_inputs({alpha, beta});
         if (Num::of(alpha) <= Num::integer(0) || Num::of(beta) <= Num::integer(0))
             kit::fail_value("demand q = alpha - beta p needs alpha > 0 and beta > 0");
         const Num A = exact(alpha), B = exact(beta);
@@ -93,7 +93,7 @@ PyResult check_revenue_max_linear_demand(const Value& inputs, const Value& resul
 PyResult profit_max_linear_demand(std::span<const Value> args) {
     return kit::bind<4>("profit_max_linear_demand", args,
                         [](const Value& a, const Value& b, const Value& cv, const Value& F_) {
-        inv::require_finite({a, b, cv, F_});
+        require_finite_inputs({a, b, cv, F_});
         if (Num::of(b) <= Num::integer(0))
             kit::fail_value("the demand slope b must be > 0 (price falls as quantity rises)");
         if (Num::of(a) <= Num::of(cv))

@@ -35,11 +35,6 @@ using kit::rel_gap;
 
 // --- shared arithmetic --------------------------------------------------
 
-// require_finite over the given inputs, in order.
-void require_finite_inputs(std::initializer_list<Value> xs) {
-    rt::unwrap(require_finite(rt::new_tuple(std::vector<Value>(xs))));
-}
-
 // x <= 0 by value (x already known to be a finite number).
 bool at_most_zero(const Value& x) { return Num::of(x) <= Num::integer(0); }
 

@@ -299,7 +299,7 @@ PyResult pert_project(std::span<const Value> args) {
         out.add("critical_path", letters(path));
         out.add("expected_times", floats(t));
         if (!deadline.is_none()) {
-            rt::unwrap(require_finite(rt::new_tuple({deadline})));
+            require_finite_inputs({deadline});
             double probability;
             if (V == Num::integer(0)) {
                 // The deadline is read as the times are, by its decimal

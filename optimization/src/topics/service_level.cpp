@@ -35,7 +35,7 @@ void require_service_level(Flt SL, const char* message) {
 
 PyResult reorder_point(std::span<const Value> args) {
     return kit::bind<4>("reorder_point", args, [](const Value& d_, const Value& L_, const Value& sigma_, const Value& SL_) {
-        inv::require_finite({d_, L_, sigma_, SL_});
+        require_finite_inputs({d_, L_, sigma_, SL_});
         const Flt d = Flt::of(d_), L = Flt::of(L_), sigma = Flt::of(sigma_), SL = Flt::of(SL_);
         if (d < 0.0 || L <= 0.0 || sigma < 0.0)
             kit::fail_value("demand must be >= 0, lead time > 0 and the standard deviation >= 0");
@@ -71,7 +71,7 @@ PyResult check_reorder_point(const Value& inputs, const Value& result) {
 PyResult order_up_to_level(std::span<const Value> args) {
     return kit::bind<5>("order_up_to_level", args,
                         [](const Value& d_, const Value& sigma_, const Value& R_, const Value& L_, const Value& SL_) {
-        inv::require_finite({d_, sigma_, R_, L_, SL_});
+        require_finite_inputs({d_, sigma_, R_, L_, SL_});
         const Flt d = Flt::of(d_), sigma = Flt::of(sigma_), R = Flt::of(R_), L = Flt::of(L_), SL = Flt::of(SL_);
         if (d < 0.0 || sigma < 0.0 || R <= 0.0 || L < 0.0)
             kit::fail_value("demand and its standard deviation must be >= 0, the review period > 0 and the lead time >= 0");
@@ -106,7 +106,7 @@ PyResult littlewood_protection(std::span<const Value> args) {
     return kit::bind<5>("littlewood_protection", args,
                         [](const Value& p1_, const Value& p2_, const Value& mu_, const Value& sigma_,
                            const Value& capacity_) {
-        inv::require_finite({p1_, p2_, mu_, sigma_});
+        require_finite_inputs({p1_, p2_, mu_, sigma_});
         const Flt p1 = Flt::of(p1_), p2 = Flt::of(p2_), mu = Flt::of(mu_), sigma = Flt::of(sigma_);
         if (!(Flt(0.0) < p2 && p2 < p1)) kit::fail_value("the discount fare must be positive and below the full fare");
         if (sigma <= 0.0) kit::fail_value("the standard deviation of full-fare demand must be > 0");
@@ -120,7 +120,7 @@ PyResult littlewood_protection(std::span<const Value> args) {
         kit::Outputs o;
         o.add("protection_level", y.v).add("z", z.v);
         if (capacity_.is_none()) return o.dict();
-        inv::require_finite({capacity_});
+        require_finite_inputs({capacity_});
         const Flt capacity = Flt::of(capacity_);
         if (capacity <= 0.0) kit::fail_value("capacity must be > 0");
         // A negative protection level protects nothing; one above the
