@@ -51,19 +51,6 @@ auto reword_value_error(const std::string& message, F&& fn) {
     }
 }
 
-// True when fn raises a Value error (the check then gives 1.0); any other
-// error passes on.
-template <class F>
-bool refused(F&& fn) {
-    try {
-        fn();
-        return false;
-    } catch (rt::PyException& e) {
-        if (e.error.kind == rt::ErrKind::Value) return true;
-        throw;
-    }
-}
-
 // The body of a check: a result that reports a non-finite number is never
 // certified (1.0); otherwise fn computes the residual. An error fn throws
 // passes on to the check's caller.

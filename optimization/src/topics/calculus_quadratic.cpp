@@ -36,7 +36,7 @@ bool is_text(const Value& v, std::string_view s) { return v.is(rt::Kind::Str) &&
 // The Hessian of a check: the input read again into out; false when the
 // reading is refused with a Value error (other errors pass on).
 bool read_again(const Value& Q, NumMatrix& out) {
-    return !calc::refused([&] { out = read_spd_matrix(Q, "Q"); });
+    return !kit::refused([&] { out = read_spd_matrix(Q, "Q"); });
 }
 
 // Float copy of an exact matrix.

@@ -42,18 +42,6 @@ std::vector<Flt> column(const FltMatrix& X, size_t j) {
 
 bool is_positive(const Value& v) { return !(kit::Num::of(v) <= kit::Num::integer(0)); }
 
-// Runs a reading step of a check: true when the reader accepted the inputs.
-template <class F>
-bool accepted(F&& read) {
-    try {
-        read();
-        return true;
-    } catch (rt::PyException& e) {
-        if (e.error.kind == rt::ErrKind::Value) return false;
-        throw;
-    }
-}
-
 // The residual shared by the checks of the three rankings: the score gaps,
 // the best score against the largest reported score, the best position.
 Value ranking_residual(const kit::DictView& r, const std::vector<Flt>& reference) {
@@ -204,7 +192,7 @@ PyResult model_body(Model model, const char* name, std::span<const Value> args) 
 PyResult model_check(Model model, const Value& inputs, const Value& result) {
     const kit::DictView in(inputs);
     std::vector<Flt> reference;
-    const bool ok = accepted([&] {
+    const bool ok = !kit::refused([&] {
         const DecisionData d = read_decision_matrix(in.at("X"), in.at("w"), in.at("types"));
         const FltMatrix N = _linear_norm(d.X, d.types);
         for (const auto& row : N) {
@@ -325,7 +313,7 @@ std::vector<Flt> topsis_reference_scores(const Value& X_in, const Value& w_in, c
 PyResult check_topsis(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs);
     std::vector<Flt> reference;
-    if (!accepted([&] { reference = topsis_reference_scores(in.at("X"), in.at("w"), in.at("types")); }))
+    if (kit::refused([&] { reference = topsis_reference_scores(in.at("X"), in.at("w"), in.at("types")); }))
         return Value::flt(1.0);
     return ranking_residual(kit::DictView(result), reference);
 }

@@ -149,12 +149,7 @@ PyResult check_mdp_discounted(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), res(result);
     const Value Rv = in.at("R"), Tv = in.at("T"), gv = in.at("gamma");
     Mdp mdp;
-    try {
-        mdp = read_mdp(Rv, Tv, gv);
-    } catch (rt::PyException& e) {
-        if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-        throw;
-    }
+    if (kit::refused([&] { mdp = read_mdp(Rv, Tv, gv); })) return Value::flt(1.0);
     const std::vector<Value> V = kit::items_of(res.at("values"));
     if (static_cast<int64_t>(V.size()) != mdp.n) return Value::flt(1.0);
     const size_t n = static_cast<size_t>(mdp.n), m = static_cast<size_t>(mdp.m);

@@ -225,12 +225,7 @@ PyResult check_min_cost_flow(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), res(result);
     const Value capacity = in.at("capacity"), cost = in.at("cost"), supply = in.at("supply");
     FlowLp flow;
-    try {
-        flow = min_cost_flow_lp(capacity, cost, supply);
-    } catch (rt::PyException& e) {
-        if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-        throw;
-    }
+    if (kit::refused([&] { flow = min_cost_flow_lp(capacity, cost, supply); })) return Value::flt(1.0);
     const Value F = res.has("flows") ? res.get("flows") : res.get("flows_example");
     std::vector<Value> x;
     for (const auto& [i, j] : flow.arcs)
@@ -243,13 +238,11 @@ PyResult check_min_cost_flow(const Value& inputs, const Value& result) {
 PyResult check_transportation_problem(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), res(result);
     LpRecord lp;
-    try {
-        const Value supply = in.at("supply"), demand = in.at("demand"), cost = in.at("cost");
-        lp = transportation_lp(supply, demand, cost);
-    } catch (rt::PyException& e) {
-        if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-        throw;
-    }
+    if (kit::refused([&] {
+            const Value supply = in.at("supply"), demand = in.at("demand"), cost = in.at("cost");
+            lp = transportation_lp(supply, demand, cost);
+        }))
+        return Value::flt(1.0);
     const Value plan = res.has("shipments") ? res.get("shipments") : res.get("shipments_example");
     std::vector<Value> x;
     for (const Value& row : items_of(plan))

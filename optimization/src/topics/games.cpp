@@ -283,13 +283,11 @@ PyResult pure_nash_equilibria(std::span<const Value> args) {
 PyResult check_pure_nash_equilibria(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), r(result);
     std::vector<std::pair<int, int>> expected;
-    try {
-        const Bimatrix g = read_bimatrix(in.at("A"), in.at("B"), 8);
-        expected = _pure_ne(g.A, g.B);
-    } catch (rt::PyException& e) {
-        if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-        throw;
-    }
+    if (kit::refused([&] {
+            const Bimatrix g = read_bimatrix(in.at("A"), in.at("B"), 8);
+            expected = _pure_ne(g.A, g.B);
+        }))
+        return Value::flt(1.0);
     // The reported pairs, each number rounded to the nearest integer.
     std::vector<Value> reported;
     for (const Value& pair : kit::items_of(r.at("equilibria"))) {

@@ -293,15 +293,13 @@ PyResult check_shortest_path(const Value& inputs_v, const Value& result_v) {
     std::string source;
     DistanceTable bf;
     bool directed = false;
-    try {
-        edges = read_edges(inputs.at("edges"), true);
-        source = routes::stripped_text(inputs.at("source"));
-        directed = rt::is_truthy(inputs.at("directed"));
-        bf = bellman_ford_relax(edges, source, directed);
-    } catch (rt::PyException& e) {
-        if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-        throw;
-    }
+    if (kit::refused([&] {
+            edges = read_edges(inputs.at("edges"), true);
+            source = routes::stripped_text(inputs.at("source"));
+            directed = rt::is_truthy(inputs.at("directed"));
+            bf = bellman_ford_relax(edges, source, directed);
+        }))
+        return Value::flt(1.0);
     const std::string target = routes::stripped_text(inputs.at("target"));
     const std::optional<Value> route_v = reported_route(result);
     const Rational* target_dist = bf.find(target);
