@@ -12,6 +12,7 @@
 #include "runtime/floatparse.h"
 #include "runtime/num.h"
 #include "text/count.h"
+#include "text/replace.h"
 #include "topics/lp.h"
 #include "topics/lp_core.h"
 
@@ -76,14 +77,7 @@ uint32_t next_cp(std::string_view s, size_t& i) {
     return cp;
 }
 
-std::string replace_all(std::string s, std::string_view from, std::string_view to) {
-    size_t pos = 0;
-    while ((pos = s.find(from, pos)) != std::string::npos) {
-        s.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-    return s;
-}
+using text::replace_all;
 
 }  // namespace
 

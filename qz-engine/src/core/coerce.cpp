@@ -11,6 +11,7 @@
 #include "runtime/re.h"
 #include "runtime/strmethods.h"
 #include "text/count.h"
+#include "text/replace.h"
 
 namespace qz::core {
 namespace {
@@ -41,16 +42,7 @@ const std::string* text_of(const InputValue& v) {
 
 constexpr std::string_view kUnicodeMinus = "\u2212";
 
-std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
-    std::string out;
-    size_t pos = 0;
-    for (size_t hit; (hit = s.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
-        out.append(s.substr(pos, hit - pos));
-        out.append(to);
-    }
-    out.append(s.substr(pos));
-    return out;
-}
+using text::replace_all;
 
 std::string remove_chars(std::string_view s, std::string_view chars) {
     std::string out;
