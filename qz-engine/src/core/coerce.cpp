@@ -1,6 +1,5 @@
 #include "core/coerce.h"
 
-#include "text/join.h"
 #include "text/utf8.h"
 #include <algorithm>
 #include <charconv>
@@ -11,6 +10,7 @@
 #include "runtime/re.h"
 #include "runtime/strmethods.h"
 #include "text/count.h"
+#include "text/join.h"
 #include "text/replace.h"
 
 namespace qz::core {
