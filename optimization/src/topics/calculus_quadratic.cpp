@@ -222,7 +222,6 @@ rt::PyResult equality_constrained_qp(std::span<const Value> args) {
                                                             const Value& b) -> Value {
         const NumMatrix Qx = read_spd_matrix(Q, "Q");
         const size_t n = Qx.size();
-        const std::string ns = std::to_string(n);
         if (length(c) != n) kit::fail_value("c must have " + text::entries(n));
         const std::vector<Value> rows = kit::items_of(A);
         bool shape_ok = !rows.empty();
@@ -231,7 +230,8 @@ rt::PyResult equality_constrained_qp(std::span<const Value> args) {
         if (shape_ok && rows.size() != length(b)) shape_ok = false;
         if (shape_ok && rows.size() >= n + 1) shape_ok = false;
         if (!shape_ok)
-            kit::fail_value("A must have " + ns + " columns and one row per entry of b (at most " + ns + " rows)");
+            kit::fail_value("A must have " + text::counted(n, "column", "columns") + " and one row per entry of b (at most " +
+                            text::counted(n, "row", "rows") + ")");
 
         NumMatrix Ae;
         for (const Value& row : rows) Ae.push_back(exact_vector(row));

@@ -10,6 +10,7 @@
 #include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/sequences.h"
+#include "text/count.h"
 #include "topics/linear_system.h"
 #include "topics/scheduling_jobs.h"
 
@@ -58,8 +59,9 @@ Mdp read_mdp(const Value& Rv, const Value& Tv, const Value& gamma) {
         for (const Value& row : T)
             if (kit::len_of(row) != n) bad_rows = true;
     if (bad_rows)
-        kit::fail_value("transitions: " + std::to_string(n * m) + " rows (state 1 action 1, state 1 action 2, ...) of " +
-                        std::to_string(n) + " probabilities");
+        kit::fail_value("transitions: " + text::counted(n * m, "row", "rows") +
+                        " (state 1 action 1, state 1 action 2, ...) of " +
+                        text::counted(n, "probability", "probabilities"));
     Mdp mdp;
     mdp.n = n;
     mdp.m = m;

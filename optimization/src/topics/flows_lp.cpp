@@ -5,6 +5,7 @@
 
 #include "kit/kit.h"
 #include "runtime/value.h"
+#include "text/count.h"
 #include "topics/flows.h"
 #include "topics/lp.h"
 
@@ -117,8 +118,8 @@ LpRecord transportation_lp(const Value& supply, const Value& demand, const Value
     bool shaped = len_of(cost) == m;
     for (size_t i = 0; shaped && i < rows.size(); ++i) shaped = len_of(rows[i]) == n;
     if (!shaped)
-        fail_value("the cost matrix must have " + std::to_string(m) + " rows (sources) and " + std::to_string(n) +
-                   " columns (destinations)");
+        fail_value("the cost matrix must have " + text::counted(m, "row", "rows") + " (sources) and " +
+                   text::counted(n, "column", "columns") + " (destinations)");
 
     const std::vector<Value> s = items_of(supply), d = items_of(demand);
     const Num zero = Num::integer(0);
