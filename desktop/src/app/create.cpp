@@ -3,10 +3,10 @@
 
 #include <imgui.h>
 
-#include "app/fonts.h"
-#include "app/question.h"
-#include "app/theme.h"
-#include "app/threads.h"
+#include "shell/fonts.h"
+#include "route/question.h"
+#include "shell/theme.h"
+#include "shell/threads.h"
 #include "model.h"
 #include "pages/pages.h"
 #include "views/views.h"

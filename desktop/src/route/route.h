@@ -14,13 +14,13 @@
 #include <variant>
 #include <vector>
 
-#include "app/state.h"
+#include "shell/state.h"
 #include "compute/answer.h"
 #include "json/json.h"
+#include "shell/identity.h"
 
 namespace qz::desktop {
 
-inline constexpr const char* kModelId = "optimization";
 inline constexpr const char* kBlankQuestionMessage = "Type a question, e.g. one of the worked examples.";
 inline constexpr const char* kNoReadingMessage =
     "No model reads this question. Try other words, use a worked example's wording, or search on the left.";

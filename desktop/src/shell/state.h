@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/channel.h"
+#include "shell/channel.h"
 #include "data/descriptor.h"
 #include "model.h"
 

@@ -1,5 +1,5 @@
 // Questions in words: submit_question and open_routed_capability.
-#include "app/question.h"
+#include "route/question.h"
 
 #include <optional>
 #include <string>
