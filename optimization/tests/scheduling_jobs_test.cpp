@@ -188,15 +188,13 @@ TEST(SchedulingJobs, TardyJobCheck) {
     EXPECT_EQ(residual(checked(check_moore_hodgson_tardy_jobs, in, res(2, ints({3, 4}), ints({1, 5, 2})))), 1.0);
     EXPECT_EQ(residual(checked(check_moore_hodgson_tardy_jobs, in, res(2, ints({2, 3, 4}), ints({1, 4})))), 1.0);
 
-    // An incomplete result is NaN, reported once when QZ_DEBUG is set.
-    setenv("QZ_DEBUG", "1", 1);
-    testing::internal::CaptureStderr();
-    const double r = residual(checked(check_moore_hodgson_tardy_jobs, in, without(res(2, ints({2, 3, 4}), ints({1, 5})), "tardy_jobs")));
-    const std::string err = testing::internal::GetCapturedStderr();
-    unsetenv("QZ_DEBUG");
-    EXPECT_TRUE(std::isnan(r));
-    EXPECT_EQ(err.rfind("check error: ", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    // An incomplete result is an error: the result wrapper's guard makes it a
+    // NaN residual and reports it once when QZ_DEBUG is set.
+    const rt::PyResult r =
+        checked(check_moore_hodgson_tardy_jobs, in, without(res(2, ints({2, 3, 4}), ints({1, 5})), "tardy_jobs"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().kind, rt::ErrKind::Key);
+    EXPECT_TRUE(std::isnan(residual(r)));
 }
 
 TEST(SchedulingJobs, JohnsonCheck) {

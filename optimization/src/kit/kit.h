@@ -1,5 +1,5 @@
 // The procedure kit: everything a capability's procedure and check share.
-//   guard.h      guarded, fail_value, fail, charge, unwrap
+//   guard.h      guarded, refused, fail_value, fail, charge, unwrap
 //   args.h       bind<N>(name, args, fn): arity check and named arguments
 //   dict_view.h  DictView: read-only access to the inputs and result Dicts
 //   outputs.h    Outputs: the answer Dict in declared order
@@ -9,7 +9,8 @@
 //   num.h        Num: work-charging Int/Fraction/Float numbers, rel_gap, py_sum
 //   exact.h      exact_of, float_of, items_of, len_of
 //   shared.h     rel_diff, rel_gap, to_exact, list_range, require_finite,
-//                to_float_list, outputs_finite (on runtime Values)
+//                to_float_list, outputs_finite (on runtime Values), and
+//                require_finite_inputs (throwing)
 #pragma once
 
 #include "kit/args.h"

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -362,27 +360,21 @@ PyResult johnson_two_machine(std::span<const Value> args) {
 // ---------------------------------------------------------------------------
 
 PyResult check_moore_hodgson_tardy_jobs(const Value& inputs, const Value& result) {
-    PyResult value = kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<int64_t> on = job_indices(res.at("on_time_sequence"));
-        const std::vector<int64_t> late = job_indices(res.at("tardy_jobs"));
-        const std::vector<Value> p = kit::items_of(in.at("p"));
-        std::vector<int64_t> all = on;
-        all.insert(all.end(), late.begin(), late.end());
-        if (!is_permutation(all, static_cast<int64_t>(p.size()))) return Value::flt(1.0);
-        const Value count = res.at("min_tardy_jobs");
-        if (!rt::values_equal(count, Value::integer(static_cast<int64_t>(late.size())))) return Value::flt(1.0);
-        const std::vector<Value> d = kit::items_of(in.at("d"));
-        for (const auto& [j, c] : completion_times(on, p))
-            if (exact_num(item_at(d, j)) < Num::exact(c)) return Value::flt(1.0);
-        const Value again[] = {in.at("p"), in.at("d")};
-        const Value rerun = rt::unwrap(moore_hodgson_tardy_jobs(again));
-        return Value::flt(rt::values_equal(kit::DictView(rerun).at("min_tardy_jobs"), count) ? 0.0 : 1.0);
-    });
-    if (value.ok()) return value;
-    if (std::getenv("QZ_DEBUG") != nullptr)
-        std::fprintf(stderr, "check error: %s\n", value.error().debug_text().c_str());
-    return Value::flt(std::numeric_limits<double>::quiet_NaN());
+    const kit::DictView in(inputs), res(result);
+    const std::vector<int64_t> on = job_indices(res.at("on_time_sequence"));
+    const std::vector<int64_t> late = job_indices(res.at("tardy_jobs"));
+    const std::vector<Value> p = kit::items_of(in.at("p"));
+    std::vector<int64_t> all = on;
+    all.insert(all.end(), late.begin(), late.end());
+    if (!is_permutation(all, static_cast<int64_t>(p.size()))) return Value::flt(1.0);
+    const Value count = res.at("min_tardy_jobs");
+    if (!rt::values_equal(count, Value::integer(static_cast<int64_t>(late.size())))) return Value::flt(1.0);
+    const std::vector<Value> d = kit::items_of(in.at("d"));
+    for (const auto& [j, c] : completion_times(on, p))
+        if (exact_num(item_at(d, j)) < Num::exact(c)) return Value::flt(1.0);
+    const Value again[] = {in.at("p"), in.at("d")};
+    const Value rerun = rt::unwrap(moore_hodgson_tardy_jobs(again));
+    return Value::flt(rt::values_equal(kit::DictView(rerun).at("min_tardy_jobs"), count) ? 0.0 : 1.0);
 }
 
 PyResult check_johnson_two_machine(const Value& inputs, const Value& result) {
