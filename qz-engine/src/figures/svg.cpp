@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "json/json.h"
+#include "text/replace.h"
 #include "text/utf8.h"
 
 namespace qz::figures {
@@ -77,23 +78,7 @@ std::string slug_base(std::string_view key) {
     return out;
 }
 
-namespace {
-
-std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
-    std::string out;
-    size_t pos = 0;
-    for (;;) {
-        const size_t hit = text.find(what, pos);
-        if (hit == std::string_view::npos) break;
-        out.append(text.substr(pos, hit - pos));
-        out.append(with);
-        pos = hit + what.size();
-    }
-    out.append(text.substr(pos));
-    return out;
-}
-
-}  // namespace
+using text::replace_all;
 
 bool writes_non_finite(std::string_view body) {
     static constexpr std::string_view kNumeric[] = {
