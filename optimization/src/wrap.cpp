@@ -53,6 +53,11 @@ bool shows_finite(const rt::Value& v, int depth) {
     }
 }
 
+// The flags that say a computation left the range of a double: a result too
+// large (overflow), one too small to keep its precision (underflow), or one
+// with no value at all (invalid: inf - inf, 0 * inf, a comparison with NaN).
+constexpr int kRangeFlags = FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID;
+
 core::NativeOutcome out_of_range(const char* message, const std::string& why) {
     report("out of range: %s\n", why);
     return core::NativeOutcome::invalid_input(message);
@@ -60,7 +65,7 @@ core::NativeOutcome out_of_range(const char* message, const std::string& why) {
 
 }  // namespace
 
-void clear_range_flags() { std::feclearexcept(FE_OVERFLOW | FE_UNDERFLOW); }
+void clear_range_flags() { std::feclearexcept(kRangeFlags); }
 
 std::string residual_text(double residual) {
     if (std::isnan(residual)) return "NaN";
@@ -125,17 +130,30 @@ core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& input
     }
 
     double residual = std::nan("");
+    bool check_overflowed = false;  // the check raised Overflow or returned an infinity or NaN
     if (check) {
         const rt::Value checked_inputs = inputs_dict(inputs);
         rt::PyResult checked = kit::guarded([&] { return check(checked_inputs, dict); });
         rt::Result<double> number = checked.ok() ? rt::to_float(checked.value()) : rt::Result<double>(checked.error());
         if (number.ok()) {
             residual = number.value();
+            check_overflowed = !std::isfinite(residual);
         } else {
             report("check error: %s\n", number.error().debug_text());
+            check_overflowed = number.error().kind == rt::ErrKind::Overflow;
         }
     }
-    if (!(residual <= 1e-9)) report("check failed: residual %s\n", residual_text(residual));
+    // Read before any comparison here touches the NaN residual of a check
+    // that gave no number.
+    const bool range_left = std::fetestexcept(kRangeFlags) != 0;
+    if (!(residual <= 1e-9)) {
+        report("check failed: residual %s\n", residual_text(residual));
+        // A check that cannot confirm an answer after the body or the check
+        // itself left the double range says nothing about the engine: the
+        // inputs are too large or too small for this computation.
+        if (range_left || check_overflowed)
+            return out_of_range(kOutOfRangeStep, "the check failed after a step left the range");
+    }
     return core::NativeOutcome::answered(std::move(outputs), residual);
 }
 

@@ -2,8 +2,9 @@
 // worked request with its numbers pushed to extremes (scaled by 1e300 and
 // 1e-300, set to the largest double, to 1e308 and to the smallest
 // subnormal) is answered or refused in plain words, never blamed on the
-// engine and never shown as SOLVED with a number that is not finite; the
-// figures built for such answers never write nan or inf into their SVG.
+// engine nor withheld as a failed check, and never shown as SOLVED with a
+// number that is not finite; the figures built for such answers never write
+// nan or inf into their SVG.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +109,21 @@ const char* const kRepros[] = {
     R"({"key":"wspt_weighted_completion","inputs":{"p":[3.0,1e308,4.0],"w":[1.0,2.0,3.0]}})",
     R"({"key":"transportation_problem","inputs":{"supply":[20,30],"demand":[10,25,15],"cost":[[-1e308,3,1],[5,4,8]]}})",
     R"({"key":"mdp_discounted","inputs":{"R":[[1e308,0.0],[0.0,2.0]],"T":[[1.0,0.0],[0.0,1.0],[0.0,1.0],[1.0,0.0]],"gamma":0.9}})",
+    // Checks that cannot confirm an answer once a step left the range.
+    R"({"key":"ahp_consistency_ratio","inputs":{"judgments":[1e300,1e-300,2]}})",
+    R"({"key":"ahp_consistency_ratio","inputs":{"judgments":[1e308,1e308,1e308]}})",
+    R"({"key":"ahp_priority_vector","inputs":{"judgments":[1e-300,1e300,5e-324]}})",
+    R"({"key":"ahp_geometric_mean","inputs":{"judgments":[1e308,3,1e-308]}})",
+    R"({"key":"critical_point_two_variables","inputs":{"a":1e308,"b":2,"c":1,"d":-4,"e":1e308,"f0":1}})",
+    R"({"key":"revenue_max_linear_demand","inputs":{"alpha":1e308,"beta":1e-308}})",
+    R"({"key":"profit_max_linear_demand","inputs":{"F_":300,"a":1e308,"b":1e-308,"cv":20}})",
+    R"({"key":"steepest_descent_step","inputs":{"Q":[[2e300,0.0],[0.0,8e300]],"c":[0.0,0.0],"x0":[4e300,1e300]}})",
+    // Precision, not range: a shortage cost hundreds of decades below the
+    // holding cost, loads summed in floats at 1e300 and 1e-300.
+    R"({"key":"eoq_planned_shortages","inputs":{"B":6,"D":1200,"H":3e300,"S":50}})",
+    R"({"key":"eoq_planned_shortages","inputs":{"B":6e-300,"D":1200,"H":3,"S":50}})",
+    R"({"key":"bin_packing","inputs":{"capacity":1e301,"sizes":[4e300,8e300,1e300,4e300,2e300,1e300]}})",
+    R"({"key":"bin_packing","inputs":{"capacity":1e-299,"sizes":[4e-300,8e-300,1e-300,4e-300,2e-300,1e-300]}})",
 };
 
 bool finite_json_numbers(const Value& v) {
@@ -138,6 +154,7 @@ TEST(NumbersAtTheLimits, AnsweredOrRefusedInPlainWordsOverEveryCapability) {
         const std::string& outcome = record->find("outcome")->str();
         const std::string& message = record->find("message")->str();
         EXPECT_NE(message, core::kInternalErrorMessage) << line;
+        EXPECT_NE(outcome, "INTERNAL_ERROR") << line << "\n" << answer;
         if (outcome == "SOLVED") {
             ++solved;
             EXPECT_TRUE(finite_json_numbers(*record->find("value"))) << line << "\n" << answer;

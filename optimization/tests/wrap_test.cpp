@@ -56,6 +56,7 @@ protected:
     // reported on standard error.
     std::string reports(rt::PyResult result, Check check, NativeOutcome* out = nullptr) {
         setenv("QZ_DEBUG", "", 1);
+        clear_range_flags();  // as the dispatcher does before each body
         ::testing::internal::CaptureStderr();
         NativeOutcome o = wrap_result(std::move(result), inputs, check);
         std::string text = ::testing::internal::GetCapturedStderr();
@@ -187,6 +188,73 @@ TEST_F(WrapTest, ResidualsAndReports) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// A check that fails, or errors, after the body or the check itself left the
+// double range (an overflow, underflow or invalid operation on the thread's
+// flags, an infinite or NaN residual, an Overflow error) refuses in plain
+// words; with no such sign a failed check stays an answer whose residual the
+// engine withholds as a failed check, and a passed check is shown whatever
+// the flags say.
+volatile double range_operand = 0.0;
+rt::PyResult overflowing_check(const Value&, const Value&) {
+    range_operand = 1e308;
+    range_operand = range_operand * 10.0;
+    return Value::flt(1.0);
+}
+rt::PyResult underflowing_check(const Value&, const Value&) {
+    range_operand = 1e-200;
+    range_operand = range_operand * 1e-200;
+    return Value::flt(0.5);
+}
+rt::PyResult invalid_check(const Value&, const Value&) {
+    range_operand = std::numeric_limits<double>::infinity();
+    return Value::flt(range_operand - range_operand);
+}
+rt::PyResult infinite_check(const Value&, const Value&) { return Value::flt(HUGE_VAL); }
+rt::PyResult overflow_error_check(const Value&, const Value&) { return PyError::overflow(); }
+rt::PyResult underflowing_passed_check(const Value&, const Value&) {
+    range_operand = 1e-200;
+    range_operand = range_operand * 1e-200;
+    return Value::flt(0.0);
+}
+
+TEST_F(WrapTest, FailedChecksAfterTheRangeWasLeftAreRefusedInPlainWords) {
+    const Check refused[] = {overflowing_check, underflowing_check, invalid_check, infinite_check,
+                             overflow_error_check};
+    for (Check check : refused) {
+        NativeOutcome o;
+        const std::string text = reports(dict({{"v", Value::integer(1)}}), check, &o);
+        EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput) << text;
+        EXPECT_EQ(o.message, kOutOfRangeStep);
+        EXPECT_NE(text.find("out of range: the check failed after a step left the range\n"), std::string::npos) << text;
+    }
+    // The body's own range flags count as well: each flag on its own.
+    check_answer = Value::flt(0.25);
+    for (double operand : {1e308, 1e-200, -1.0}) {
+        clear_range_flags();
+        range_operand = operand;
+        if (operand > 1.0) range_operand = range_operand * 10.0;
+        else if (operand > 0.0) range_operand = range_operand * operand;
+        else range_operand = std::sqrt(range_operand);
+        NativeOutcome o = wrap_result(dict({{"v", Value::integer(1)}}), inputs, answering_check);
+        EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput) << operand;
+        EXPECT_EQ(o.message, kOutOfRangeStep);
+    }
+    // A passed check is an answer whatever the flags say.
+    NativeOutcome o;
+    reports(dict({{"v", Value::integer(1)}}), underflowing_passed_check, &o);
+    ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer);
+    EXPECT_EQ(o.residual, 0.0);
+    // Ordinary failures stay failed checks: a residual above the bound, an
+    // error other than Overflow, no number.
+    const Check failing[] = {answering_check, raising_check, throwing_check};
+    for (Check check : failing) {
+        reports(dict({{"v", Value::integer(1)}}), check, &o);
+        ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer);
+        EXPECT_FALSE(o.residual <= 1e-9);
+    }
+    EXPECT_EQ(o.answer.size(), 1u);
+}
+
 // Checks need not guard themselves: an error a check throws leaves the answer
 // exactly as the same error returned does.
 TEST_F(WrapTest, ThrownCheckErrorsActAsReturnedOnes) {
@@ -198,10 +266,15 @@ TEST_F(WrapTest, ThrownCheckErrorsActAsReturnedOnes) {
         const std::string returned_report = reports(dict({{"v", Value::integer(1)}}), returns_error, &returned);
         const std::string thrown_report = reports(dict({{"v", Value::integer(1)}}), throws_error, &thrown);
         EXPECT_EQ(thrown_report, returned_report);
-        ASSERT_EQ(returned.tag, NativeOutcome::Tag::Answer);
         ASSERT_EQ(thrown.tag, returned.tag);
-        EXPECT_TRUE(std::isnan(returned.residual) && std::isnan(thrown.residual));
         EXPECT_EQ(thrown.message, returned.message);
+        if (error.kind == rt::ErrKind::Overflow) {
+            EXPECT_EQ(returned.tag, NativeOutcome::Tag::InvalidInput);
+            EXPECT_EQ(returned.message, kOutOfRangeStep);
+            continue;
+        }
+        ASSERT_EQ(returned.tag, NativeOutcome::Tag::Answer);
+        EXPECT_TRUE(std::isnan(returned.residual) && std::isnan(thrown.residual));
         ASSERT_EQ(thrown.answer.size(), 1u);
         EXPECT_EQ(returned.answer.size(), 1u);
     }

@@ -106,7 +106,10 @@ PyResult eoq_planned_shortages(std::span<const Value> args) {
             kit::fail_value("demand, ordering, holding and shortage costs must all be > 0");
         const Flt Q = kit::sqrt(((((Flt(2.0) * D) * S) / H) * (H + B)) / B);
         const Flt s = (Q * H) / (H + B);
-        const Flt max_inventory = Q - s;
+        // Q B / (H + B) rather than Q - s: when H is many orders of magnitude
+        // above B, s agrees with Q in every digit and the difference would
+        // lose them all.
+        const Flt max_inventory = (Q * B) / (H + B);
         const Flt total_cost = kit::sqrt(((((Flt(2.0) * D) * S) * H) * B) / (H + B));
         kit::Outputs o;
         o.add("Q", Q.v).add("max_backorder", s.v).add("max_inventory", max_inventory.v);
@@ -123,14 +126,17 @@ PyResult check_eoq_planned_shortages(const Value& inputs, const Value& result) {
     const Flt D = inv::num_at(in, "D"), S = inv::num_at(in, "S");
     const Flt H = inv::num_at(in, "H"), B = inv::num_at(in, "B");
     const Flt Q = inv::num_at(out, "Q"), s = inv::num_at(out, "max_backorder");
-    const Flt C = ((D * S) / Q + (H * inv::square(Q - s)) / (Flt(2.0) * Q)) + ((B * s) * s) / (Flt(2.0) * Q);
-    const Flt Gs = ((-H) * (Q - s) + B * s) / Q;
-    const Flt GQ = (((-D) * S) / inv::square(Q) + (H * (Q * Q - s * s)) / ((Flt(2.0) * Q) * Q)) -
+    // The reported Q - s, which stays accurate where the difference of Q and
+    // s cancels; it must add up with s to Q.
+    const Flt m = inv::num_at(out, "max_inventory");
+    const Flt C = ((D * S) / Q + ((H * m) * m) / (Flt(2.0) * Q)) + ((B * s) * s) / (Flt(2.0) * Q);
+    const Flt Gs = ((-H) * m + B * s) / Q;
+    const Flt GQ = (((-D) * S) / inv::square(Q) + ((H * m) * (Q + s)) / ((Flt(2.0) * Q) * Q)) -
                    ((B * s) * s) / ((Flt(2.0) * Q) * Q);
     const Flt r1 = rel_gap(inv::num_at(out, "total_cost"), C);
     const Flt r2 = kit::fabs(Gs) / kit::fmax2(1.0, H + B);
     const Flt r3 = (kit::fabs(GQ) * Q) / kit::fmax2(1.0, C);
-    const Flt r4 = rel_gap(inv::num_at(out, "max_inventory"), Q - s);
+    const Flt r4 = rel_gap(m + s, Q);
     return kit::fmax2(kit::fmax2(kit::fmax2(r1, r2), r3), r4).value();
 }
 

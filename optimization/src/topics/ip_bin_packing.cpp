@@ -152,7 +152,11 @@ PyResult check_bin_packing(const Value& inputs, const Value& result) {
         if (it == totals.end()) totals.emplace_back(c, Num::integer(0) + add);
         else it->second = it->second + add;
     }
-    const Num limit = Num::of(in["capacity"]) + Num::flt(1e-9);
+    // The loads are float sums of a few sizes: a rounding allowance relative
+    // to the capacity, so that it neither vanishes at 1e300 nor swallows
+    // whole items at 1e-300.
+    const Num capacity = Num::of(in["capacity"]);
+    const Num limit = capacity + capacity * Num::flt(1e-9);
     for (const auto& t : totals)
         if (limit < t.second) return Value::flt(1.0);
     const Num reported = Num::of(res["min_bins"]);
