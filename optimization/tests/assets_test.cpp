@@ -170,8 +170,8 @@ TEST(AssembledDocuments, WorkedFormsThroughSolve) {
     }
     EXPECT_EQ(keys_with_forms.size(), 72u);  // every capability has a worked form
     EXPECT_EQ(solved_forms, 99);
-    EXPECT_EQ(checks, 453);
-    EXPECT_EQ(checks_solved, 419);  // the other 34 are refused by design
+    EXPECT_EQ(checks, 454);
+    EXPECT_EQ(checks_solved, 420);  // the other 34 are refused by design
     EXPECT_EQ(keyless, (std::map<std::string, int>{{"INVALID_INPUT", 37},
                                                    {"NEEDS_INPUT", 5},
                                                    {"OUT_OF_SCOPE", 2},
