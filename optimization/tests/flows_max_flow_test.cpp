@@ -10,6 +10,7 @@
 #include <string>
 
 #include "json/json.h"
+#include "checked.h"
 #include "runtime/num.h"
 #include "runtime/value.h"
 #include "topics/flows.h"
@@ -109,7 +110,7 @@ TEST(MaxFlow, Answers) {
         rt::PyResult r = run(edges(k.edges), k.s, "T");
         EXPECT_EQ(outcome(r), k.expected);
         if (r.ok()) {
-            EXPECT_EQ(residual(check_max_flow(inputs(edges(k.edges), k.s, "T"), r.value())), 0.0);
+            EXPECT_EQ(residual(checked(check_max_flow, inputs(edges(k.edges), k.s, "T"), r.value())), 0.0);
         }
     }
 }
@@ -136,9 +137,9 @@ TEST(MaxFlow, Refusals) {
 
 TEST(MaxFlow, CheckWithholdsDoctoredAnswers) {
     const Value in = inputs(edges(kWorked), "S", "T");
-    EXPECT_EQ(residual(check_max_flow(in, answer(15, {"S"}, {10, 5, 5, 5, 10}))), 0.0);
+    EXPECT_EQ(residual(checked(check_max_flow, in, answer(15, {"S"}, {10, 5, 5, 5, 10}))), 0.0);
     // Any cut that the flow saturates proves the same value.
-    EXPECT_EQ(residual(check_max_flow(in, answer(15, {"S", "A", "B"}, {10, 5, 5, 5, 10}))), 0.0);
+    EXPECT_EQ(residual(checked(check_max_flow, in, answer(15, {"S", "A", "B"}, {10, 5, 5, 5, 10}))), 0.0);
     const struct {
         const char* name;
         Value result;
@@ -157,7 +158,7 @@ TEST(MaxFlow, CheckWithholdsDoctoredAnswers) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_DOUBLE_EQ(residual(check_max_flow(in, k.result)), k.expected);
+        EXPECT_DOUBLE_EQ(residual(checked(check_max_flow, in, k.result)), k.expected);
     }
 }
 
@@ -167,7 +168,7 @@ TEST(MaxFlow, FlowBeyondDoublePrecisionIsWithheld) {
     ASSERT_TRUE(r.ok());
     // The second A-T arc carries 9999999999999999, which reads back as 1e16.
     EXPECT_EQ(outcome(r), "1e+16 [S] [1e+16, 1.0, 1e+16]");
-    EXPECT_EQ(residual(check_max_flow(inputs(e, "S", "T"), r.value())), 1.0);
+    EXPECT_EQ(residual(checked(check_max_flow, inputs(e, "S", "T"), r.value())), 1.0);
 }
 
 TEST(MaxFlow, WorkedFormAnswersAndPasses) {
@@ -189,7 +190,7 @@ TEST(MaxFlow, WorkedFormAnswersAndPasses) {
             const std::string s = in->find("source")->str(), t = in->find("target")->str();
             rt::PyResult r = run(ev, s.c_str(), t.c_str());
             ASSERT_TRUE(r.ok()) << r.error().debug_text();
-            EXPECT_EQ(residual(check_max_flow(inputs(ev, s.c_str(), t.c_str()), r.value())), 0.0);
+            EXPECT_EQ(residual(checked(check_max_flow, inputs(ev, s.c_str(), t.c_str()), r.value())), 0.0);
         }
     }
     EXPECT_EQ(variants, 5);

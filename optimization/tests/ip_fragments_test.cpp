@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "dispatch.h"
 #include "ip_test_util.h"
 #include "json/json.h"
@@ -52,7 +53,7 @@ std::string solve(const DispatchRow& row, const json::Value& inputs) {
     if (row.fixed != FixedArg::Nothing) args.push_back(Value::boolean(row.fixed == FixedArg::True));
     const rt::PyResult r = row.body(args);
     if (!r.ok()) return refusal(r);
-    const double res = residual(row.check(rt::new_dict(std::move(given)), r.value()));
+    const double res = residual(checked(row.check, rt::new_dict(std::move(given)), r.value()));
     return res <= 1e-9 ? "" : "residual " + std::to_string(res);
 }
 

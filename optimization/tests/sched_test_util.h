@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "json/json.h"
 #include "procedure.h"
 #include "runtime/rational.h"
@@ -251,7 +252,7 @@ inline void check_fragment(const std::string& key, Body body, Check check, const
                 continue;
             }
             ASSERT_TRUE(r.ok()) << r.error().debug_text();
-            EXPECT_LE(residual(check(rt::new_dict(given), r.value())), 1e-9);
+            EXPECT_LE(residual(checked(check, rt::new_dict(given), r.value())), 1e-9);
         }
     }
     EXPECT_EQ(solved, 1);
