@@ -140,10 +140,13 @@ TEST(InventoryAnswers, OrderQuantities) {
         // break at the same price, and the tie stays with the first tier.
         {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 700})); n[4].second = floats({5, 5}); return n; }(),
          {{"order_quantity", 700.0}, {"total_cost", 25700.0}, {"unit_price", 5.0}}},
-        // Tiers whose order quantity passes the next break are costed at that
-        // break with the next price: 10 units at 4.9, not 156.5 at 100.
-        {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 10, 20})); n[4].second = floats({5, 4.9, 100}); return n; }(),
-         {{"order_quantity", 10.0}, {"total_cost", 49004.9}, {"unit_price", 4.9}}},
+        // A price that rises at a break the cheaper tier's order quantity
+        // passes: the limit just below the break (36759.8 at 4.9) loses to a
+        // later tier's own order quantity, which is then the true optimum.
+        {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 10, 20})); n[4].second = floats({5, 4.9, 4.95}); return n; }(),
+         {{"order_quantity", std::sqrt(490000.0 / 0.99), 1e-15}, {"total_cost", 25446.491205974635, 1e-15}, {"unit_price", 4.95}}},
+        {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 500, 2000})); n[4].second = floats({5, 5.2, 4.75}); return n; }(),
+         {{"order_quantity", 2000.0}, {"total_cost", 24822.5}, {"unit_price", 4.75}}},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -210,6 +213,7 @@ TEST(InventoryRefusals, MessagesInValidationOrder) {
     const std::string one_price = "give one price per quantity break";
     const std::string first_break = "the first price break must start at 0 or 1 unit";
     const std::string increasing = "quantity breaks must increase and prices must be > 0";
+    const std::string rising = "prices must not rise with the order quantity";
     const std::string be_price = "the price must exceed the variable cost per unit, otherwise no break-even point exists";
     const std::string rev_msg = "demand q = alpha - beta p needs alpha > 0 and beta > 0";
     const std::string slope = "the demand slope b must be > 0 (price falls as quantity rises)";
@@ -251,6 +255,15 @@ TEST(InventoryRefusals, MessagesInValidationOrder) {
         {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({2, 1, 1}), floats({5})), one_price},
         {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({2, 1, 1}), floats({5, 0, 1})), first_break},
         {"eoq_quantity_discount", disc(fl(-kInf), fl(0.2), brk, prc), finite},
+        // Orders just below a break where the price rises beat every order
+        // size with a least cost (19 units at 4.9 cost 37404.05; 10 units at
+        // 4.9 cost 49004.9): there is no best order.
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({0, 10, 20}), floats({5, 4.9, 100})), rising},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({0, 500, 2000}), floats({5, 5.2, 3000})), rising},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({0, 700}), floats({5, 5.0000001})), rising},
+        // The same schedule in units 1e150 times smaller.
+        {"eoq_quantity_discount", disc(fl(5e-147), fl(0.2), floats({0, 1e-149, 2e-149}), floats({5e150, 4.9e150, 1e152})),
+         rising},
         {"break_even_point", {{"F_", fl(1200)}, {"p", fl(4)}, {"v", fl(4.5)}}, be_price},
         {"break_even_point", {{"F_", fl(1200)}, {"p", fl(4.5)}, {"v", fl(4.5)}}, be_price},
         {"break_even_point", {{"F_", fl(-1)}, {"p", fl(4)}, {"v", fl(4.5)}}, "fixed cost must be >= 0"},
@@ -368,6 +381,12 @@ TEST(InventoryChecks, QuantityDiscountCandidates) {
     EXPECT_EQ(residual(1000, 24725, 4.9), 1.0);       // a price not in the list
     EXPECT_EQ(residual(999, 24725, 4.8), 1.0);        // below the tier's minimum
     EXPECT_LE(residual(1000 - 1e-10, 24725, 4.8), 1e-9);
+    // Orders just below a break where the price rises: 10 units at 4.9 is
+    // beaten by 19 units at the same price, which the check must see.
+    const Named rising = {{"D", fl(5000)}, {"S", fl(49)}, {"i_rate", fl(0.2)}, {"breaks", floats({0, 10, 20})},
+                          {"prices", floats({5, 4.9, 100})}};
+    Value wrong = rt::new_dict({{str("order_quantity"), fl(10)}, {str("total_cost"), fl(49004.9)}, {str("unit_price"), fl(4.9)}});
+    EXPECT_GT(residual_of(check_eoq_quantity_discount(dict_of(rising), wrong)), 0.2);
     // A check that raises (a missing output) is not a residual.
     EXPECT_FALSE(checked(check_eoq_quantity_discount, dict_of(in), rt::new_dict({{str("total_cost"), fl(1)}})).ok());
 }

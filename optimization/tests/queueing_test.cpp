@@ -33,7 +33,7 @@ Value S(const char* s) { return rt::new_str(s); }
 
 // What a body is expected to do with one set of arguments: answer with the
 // listed values (each to a relative tolerance; 0 asks for the exact float),
-// refuse with a Value error's message, or give no answer (ZeroDivision).
+// or refuse with a Value error's message.
 struct Expect {
     const char* name;
     double value;
@@ -43,7 +43,6 @@ struct Case {
     std::vector<Value> args;
     std::vector<Expect> values;
     const char* refusal = nullptr;  // a Value error's message
-    bool zero_division = false;
 };
 
 struct Capability {
@@ -97,11 +96,6 @@ void run_cases(const Capability& cap, const std::vector<Case>& cases) {
             EXPECT_EQ(r.error(), rt::PyError::value(c.refusal));
             continue;
         }
-        if (c.zero_division) {
-            ASSERT_FALSE(r.ok());
-            EXPECT_EQ(r.error(), rt::PyError::zero_division());
-            continue;
-        }
         ASSERT_TRUE(r.ok()) << r.error().debug_text();
         for (const Expect& e : c.values) {
             const double got = number(r.value(), e.name);
@@ -132,7 +126,11 @@ TEST(QueueingErlangB, AnswersAndRefusals) {
                         {"lost_traffic", 3 * B, 1e-15}}},
         {{F(2), I(1)}, {{"blocking_probability", 2.0 / 3.0, 1e-15}}},
         // Far above capacity, and far below it: no overflow, B underflows to 0.
-        {{F(1e6), I(5000)}, {{"blocking_probability", 0.995, 1e-4}}},
+        {{F(1e6), I(5000)}, {{"blocking_probability", 0.995, 1e-4}, {"carried_traffic", 4999.994974884523, 1e-15}}},
+        // Near B = 1 the carried traffic keeps its digits (it tends to c).
+        {{F(1e8), I(5)}, {{"carried_traffic", 4.99999995, 1e-14}}},
+        {{F(1e17), I(5)}, {{"blocking_probability", 1.0}, {"carried_traffic", 5.0, 1e-15}}},
+        {{F(1.7976931348623157e308), I(5)}, {{"blocking_probability", 1.0}, {"carried_traffic", 5.0, 1e-15}}},
         {{F(1e-9), I(5000)}, {{"blocking_probability", 0.0}, {"carried_traffic", 1e-9}, {"lost_traffic", 0.0}}},
         {{F(0), I(5)}, {}, "the offered traffic must be > 0"},
         {{F(-1), I(5)}, {}, "the offered traffic must be > 0"},
@@ -171,6 +169,13 @@ TEST(QueueingMmc, AnswersAndRefusals) {
         {{F(2), F(INFINITY), I(2)}, {}, kFinite},
         {{F(1e-200), F(1e200), I(1)}, {}, small},
         {{F(1e-200), F(1e200), I(3)}, {}, small},
+        // c * mu beyond the float range: the utilisation comes from the
+        // offered load lam / mu, and the other measures agree with it.
+        {{F(1e308), F(1.7e308), I(3)}, {{"rho", 0.19607843137254902, 1e-15}, {"P_wait", 0.02339838083204642, 1e-13},
+                                        {"Lq", 0.005706922154157663, 1e-13}, {"P0", 0.5544948289578361, 1e-13}}},
+        {{F(1.5e308), F(1e308), I(2)}, {{"rho", 0.75}, {"P_wait", 4.5 / 7, 1e-14}, {"Lq", 13.5 / 7, 1e-14},
+                                        {"L", 13.5 / 7 + 1.5, 1e-14}, {"P0", 1.0 / 7, 1e-14}}},
+        {{F(1.7e308), F(1e308), I(2)}, {{"rho", 0.85}}},
     });
 }
 
@@ -218,6 +223,8 @@ TEST(QueueingMm1, AnswersAndRefusals) {
 
 TEST(QueueingMmck, AnswersAndRefusals) {
     const char* limits = "need 1 <= servers <= system capacity <= 2000";
+    const char* blocked = "the arrival rate is too large compared with the service rate (almost every arrival is "
+                          "blocked and the throughput rounds to 0)";
     run_cases(kMmck, {
         {{F(2), F(2), I(1), I(3)}, {{"P_block", 0.25}, {"lam_eff", 1.5}, {"L", 1.5}, {"Lq", 0.75}, {"W", 1.0},
                                     {"Wq", 0.5}, {"P0", 0.25}}},
@@ -231,8 +238,10 @@ TEST(QueueingMmck, AnswersAndRefusals) {
         {{F(3), F(1), I(0), I(2)}, {}, limits},
         {{F(0), F(1), I(3), I(2)}, {}, "the arrival and service rates must be > 0"},
         {{F(NAN), F(1), I(1), I(2)}, {}, kFinite},
-        // Every arrival blocked: the effective arrival rate is 0.
-        {{F(1e17), F(1), I(1), I(1)}, {}, nullptr, true},
+        // Almost every arrival blocked: 1 - P_block and the effective
+        // arrival rate round to 0.
+        {{F(1e17), F(1), I(1), I(1)}, {}, blocked},
+        {{F(2e16), F(2), I(1), I(3)}, {}, blocked},
         {{F(1e-200), F(1e200), I(1), I(3)}, {},
          "the arrival rate is too small compared with the service rate (lam / mu rounds to 0)"},
         // lam / mu is not 0, but lam / (mu c) is.
@@ -244,6 +253,8 @@ TEST(QueueingMmck, AnswersAndRefusals) {
 TEST(QueueingMachineRepair, AnswersAndRefusals) {
     const double Z = 3.5104;
     const char* limits = "need 1 <= repairers <= machines <= 1000";
+    const char* down = "the failure rate is too large compared with the repair rate (almost every machine is down "
+                       "and the number working rounds to 0)";
     run_cases(kRepair, {
         {{I(2), F(1), F(1), I(1)}, {{"L", 1.2, 1e-14}, {"Lq", 0.4, 1e-14}, {"lam_eff", 0.8, 1e-14}, {"W", 1.5, 1e-14},
                                     {"Wq", 0.5, 1e-14}, {"P0", 0.2, 1e-14}, {"working", 0.8, 1e-14}}},
@@ -261,8 +272,9 @@ TEST(QueueingMachineRepair, AnswersAndRefusals) {
         {{I(5), F(NAN), F(1), I(1)}, {}, kFinite},
         {{I(5), F(1e-200), F(1e200), I(1)}, {},
          "the failure rate is too small compared with the repair rate (lam / mu rounds to 0)"},
-        // Every machine down in floating point: no failure rate left.
-        {{I(50), F(1e9), F(1e-9), I(1)}, {}, nullptr, true},
+        // Almost every machine down: the number working rounds to 0.
+        {{I(50), F(1e9), F(1e-9), I(1)}, {}, down},
+        {{I(5), F(1e16), F(1), I(1)}, {}, down},
     });
 }
 
@@ -366,6 +378,14 @@ TEST(QueueingChecks, WithholdAnswersThatLostTheirDigits) {
         ASSERT_TRUE(r.ok());
         EXPECT_GT(residual_of(checked(cap->check, inputs_dict(*cap, args), r.value())), 1e-9);
     }
+    // A carried traffic taken as A (1 - B) near B = 1 (5.0000004137 for
+    // 1e10 erlangs on 5 servers, where it is 4.9999999995) is withheld.
+    const std::vector<Value> args = {F(1e10), I(5)};
+    const Value good = kErlangB.body(args).value();
+    EXPECT_LE(residual_of(kErlangB.check(inputs_dict(kErlangB, args), good)), 1e-9);
+    EXPECT_GT(residual_of(kErlangB.check(inputs_dict(kErlangB, args),
+                                         with_output(good, "carried_traffic", F(5.000000413701855)))),
+              1e-9);
 }
 
 TEST(QueueingChecks, WorkBudgetStopsTheStaffingSearch) {

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "json/json.h"
+#include "kit/exact.h"
 #include "runtime/text.h"
 
 namespace qz::opt {
@@ -78,6 +80,53 @@ TEST_F(WrapTest, BodyErrors) {
     EXPECT_EQ(reports(rt::new_list({}), answering_check, &o), "");
     EXPECT_EQ(o.tag, NativeOutcome::Tag::NoAnswer);
     EXPECT_EQ(check_calls, 0);
+}
+
+// Numbers beyond the double range are the inputs' size: refused in plain
+// words, with no check run. A ZeroDivision counts as such only after the
+// floating-point flags saw an overflow or underflow.
+TEST_F(WrapTest, NumbersBeyondTheRangeAreRefusedInPlainWords) {
+    const double inf = std::numeric_limits<double>::infinity();
+    rt::Rational huge(1);
+    huge <<= 1100;
+    const Value beyond[] = {
+        Value::flt(inf), Value::flt(-inf), Value::flt(std::nan("")), Value::fraction(huge),
+        rt::new_list({Value::flt(1.0), Value::flt(inf)}), rt::new_tuple({Value::complex(1.0, inf)}),
+        dict({{"inner", Value::flt(-inf)}}),
+    };
+    for (const Value& v : beyond) {
+        SCOPED_TRACE(static_cast<int>(v.kind()));
+        NativeOutcome o = wrap_result(dict({{"x", Value::flt(1.0)}, {"y", v}}), inputs, answering_check);
+        EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
+        EXPECT_EQ(o.message, kit::kOutOfRange);
+    }
+    EXPECT_EQ(check_calls, 0);
+
+    NativeOutcome o = wrap_result(PyError::overflow(), inputs, answering_check);
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
+    EXPECT_EQ(o.message, kit::kOutOfRange);
+
+    clear_range_flags();
+    EXPECT_EQ(wrap_result(PyError::zero_division(), inputs, answering_check).tag, NativeOutcome::Tag::NoAnswer);
+    volatile double tiny = 1e-200;
+    volatile double product = tiny * tiny;  // underflows to 0
+    EXPECT_EQ(product, 0.0);
+    o = wrap_result(PyError::zero_division(), inputs, answering_check);
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
+    EXPECT_EQ(o.message, kOutOfRangeStep);
+    clear_range_flags();
+    volatile double big = 1e308;
+    volatile double twice = big * 10;  // overflows to inf
+    EXPECT_TRUE(std::isinf(twice));
+    EXPECT_EQ(wrap_result(PyError::zero_division(), inputs, answering_check).tag, NativeOutcome::Tag::InvalidInput);
+    clear_range_flags();
+    // Large but finite numbers, big integers included, are answers.
+    rt::Rational large(1);
+    large <<= 1000;
+    o = wrap_result(dict({{"x", Value::flt(1.7976931348623157e308)}, {"n", Value::fraction(large)}}), inputs,
+                    answering_check);
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::Answer);
+    EXPECT_EQ(check_calls, 1);
 }
 
 TEST_F(WrapTest, AnswerPairsInInsertionOrderAndFreshInputs) {

@@ -113,10 +113,19 @@ rt::PyResult open_box_max_volume(std::span<const Value> args) {
         require_finite_inputs({L_, W_});
         const Flt L = Flt::of(L_), W = Flt::of(W_);
         if (L <= Flt(0.0) || W <= Flt(0.0)) kit::fail_value("the sheet dimensions must be > 0");
-        const Flt s = L + W;
-        const Flt q = (L * L - L * W) + W * W;
-        const Flt cut = (s - kit::sqrt(q)) / Flt(6.0);
-        const Flt volume = (cut * (L - Flt(2.0) * cut)) * (W - Flt(2.0) * cut);
+        // The smaller root of 12x^2 - 4(L+W)x + LW = 0, written without the
+        // difference (L+W) - sqrt(L^2 - LW + W^2) that cancels for thin
+        // sheets: x = LW / (2((L+W) + sqrt(...))), with the sides measured in
+        // the longer one (t = short / long in (0, 1]) so that nothing
+        // overflows or underflows: x = short / (2((1+t) + sqrt((1-t) + t^2))).
+        const Flt longer = kit::fmax2(L, W), shorter = kit::fmin2(L, W);
+        const Flt t = shorter / longer;
+        const Flt cut = shorter / (Flt(2.0) * ((Flt(1.0) + t) + kit::sqrt((Flt(1.0) - t) + t * t)));
+        if (cut == Flt(0.0))
+            kit::fail_value("the sheet is too narrow: the best cut is below the smallest number this program can "
+                            "represent");
+        // The same bits for an L by W and a W by L sheet.
+        const Flt volume = cut * ((L - Flt(2.0) * cut) * (W - Flt(2.0) * cut));
         kit::Outputs o;
         o.add("cut", cut.v);
         o.add("max_volume", volume.v);
@@ -128,10 +137,18 @@ rt::PyResult check_open_box_max_volume(const Value& inputs, const Value& result)
     return calc::certified(result, [&]() -> Flt {
         const kit::DictView in(inputs), res(result);
         const Flt cut = Flt::of(res["cut"]), L = Flt::of(in["L"]), W = Flt::of(in["W"]);
-        const Flt d = ((Flt(12.0) * power(cut, 2.0)) - ((Flt(4.0) * (L + W)) * cut)) + L * W;
-        const Flt t1 = kit::fabs(d) / kit::fmax2(Flt(1.0), L * W);
+        // V'(cut) / (L W) = 12 a b - 4 a - 4 b + 1 with a = cut / W and
+        // b = cut / L: every term is of order 1 whatever the sheet's size, so
+        // the residual is relative to the terms' sum and nothing overflows.
+        const Flt a = cut / W, b = cut / L;
+        const Flt ab12 = Flt(12.0) * (a * b);
+        const Flt d = ((ab12 - Flt(4.0) * a) - Flt(4.0) * b) + Flt(1.0);
+        const Flt t1 = kit::fabs(d) / (((ab12 + Flt(4.0) * a) + Flt(4.0) * b) + Flt(1.0));
         const Flt v = (cut * (L - Flt(2.0) * cut)) * (W - Flt(2.0) * cut);
-        const Flt t2 = kit::rel_gap(Flt::of(res["max_volume"]), v);
+        const Flt mv = Flt::of(res["max_volume"]);
+        // Relative to the volume itself, however small.
+        const Flt gap = kit::fabs(mv - v);
+        const Flt t2 = gap == Flt(0.0) ? Flt(0.0) : gap / kit::fmax2(kit::fabs(mv), kit::fabs(v));
         const bool inside = Flt(0.0) < cut && cut < kit::fmin2(L, W) / Flt(2.0);
         const Flt t3 = inside ? 0.0 : 1.0;
         return kit::max_of(std::vector<Flt>{t1, t2, t3});

@@ -175,6 +175,10 @@ PyResult eoq_quantity_discount(std::span<const Value> args) {
 
         const size_t n = breaks.size();
         std::optional<Tier> best;
+        // The least cost of a tier whose order quantity passes the next break
+        // while the next price is higher: approached just below that break at
+        // the tier's own price, never reached by any order size.
+        std::optional<Flt> unreached;
         for (size_t k = 0; k < n; ++k) {
             const Flt upper = k + 1 < n ? breaks[k + 1] : Flt(std::numeric_limits<double>::infinity());
             const Flt q = kit::sqrt(((Flt(2.0) * D) * S) / (i * prices[k]));
@@ -184,6 +188,10 @@ PyResult eoq_quantity_discount(std::span<const Value> args) {
                 // The tier's own order quantity reaches the next break, where
                 // the next tier's price applies: its best order is that break.
                 if (k + 1 == n) continue;
+                if (prices[k] < prices[k + 1]) {
+                    const Flt limit = discount_cost(D, S, i, prices[k], upper);
+                    if (!unreached || limit < *unreached) unreached = limit;
+                }
                 Q = breaks[k + 1];
                 at = k + 1;
             } else {
@@ -195,6 +203,10 @@ PyResult eoq_quantity_discount(std::span<const Value> args) {
             if (!best || cost < best->cost - Flt(1e-12) * cost) best = Tier{cost, Q, price_items[at]};
         }
         if (!best) kit::fail(rt::PyError::type("'NoneType' object is not subscriptable"));
+        // Orders just below a break where the price rises would beat every
+        // order size that has a least cost: there is no best order.
+        if (unreached && *unreached < best->cost - Flt(1e-12) * best->cost)
+            kit::fail_value("prices must not rise with the order quantity");
         kit::Outputs o;
         o.add("order_quantity", best->Q.v).add("total_cost", best->cost.v).add("unit_price", Value::flt(Flt::of(best->price).v));
         return o.dict();
@@ -203,7 +215,9 @@ PyResult eoq_quantity_discount(std::span<const Value> args) {
 
 // The reported cost at the reported quantity and price, and no tier's
 // candidate (its order quantity raised to its minimum, or the next break at
-// the next price when it reaches that break) cheaper than the report.
+// the next price when it reaches that break) cheaper than the report; nor
+// the least cost of a tier over its range closed at the next break (beyond
+// a relative 1e-12, the procedure's tie margin).
 PyResult check_eoq_quantity_discount(const Value& inputs, const Value& result) {
     if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
@@ -235,6 +249,15 @@ PyResult check_eoq_quantity_discount(const Value& inputs, const Value& result) {
         }
         const Flt c = discount_cost(D, S, i, pj, q);
         r = kit::fmax2(r, kit::fmax2(0.0, tc - c) / tc);
+        // The tier's own least cost over its range closed at the next break
+        // (its price held up to that break): no order in the tier costs
+        // less, so the report must not cost more.
+        if (next < breaks.size()) {
+            const Flt own = kit::fmin2(
+                kit::fmax2(kit::fmax2(kit::sqrt(((Flt(2.0) * D) * S) / (i * prices[j])), b), 1e-300), breaks[next]);
+            const Flt c_own = discount_cost(D, S, i, prices[j], own);
+            r = kit::fmax2(r, kit::fmax2(0.0, tc - c_own) / tc - Flt(1e-12));
+        }
     }
     return r.value();
 }

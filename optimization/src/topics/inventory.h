@@ -35,7 +35,10 @@ rt::PyResult check_eoq_planned_shortages(const rt::Value& inputs, const rt::Valu
 // "give one price per quantity break", "the first price break must start at
 // 0 or 1 unit", "quantity breaks must increase and prices must be > 0".
 // A tier whose own order quantity reaches the next break (not the last tier)
-// is costed at that break with the next tier's price.
+// is costed at that break with the next tier's price. When the next price is
+// higher, orders just below that break cost the tier's price; if that limit
+// undercuts the best order (beyond a relative 1e-12) there is no best order:
+// "prices must not rise with the order quantity".
 rt::PyResult eoq_quantity_discount(std::span<const rt::Value> args);
 rt::PyResult check_eoq_quantity_discount(const rt::Value& inputs, const rt::Value& result);
 

@@ -93,6 +93,14 @@ Means means_of(const std::vector<Flt>& p, int64_t c) {
 
 // --- M/M/c -------------------------------------------------------------
 
+// lam / (c mu), or (lam / mu) / c when c mu overflows where the offered load
+// lam / mu does not.
+Flt utilisation(Flt lam, Flt mu, Flt c) {
+    const Flt capacity = c * mu;
+    if (std::isinf(capacity.v)) return (lam / mu) / c;
+    return lam / capacity;
+}
+
 struct MmcMeasures {
     Flt rho, P_wait, Lq, Wq, W, L, P0;
 };
@@ -107,7 +115,7 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
         kit::fail_value("the number of servers must be between 1 and 500");
     const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), cf = c_num.as_double();
     const Flt a = lam / mu;
-    const Flt rho = lam / (cf * mu);
+    const Flt rho = utilisation(lam, mu, cf);
     if (Flt(1.0) <= rho) kit::fail_value("the queue is unstable: lambda must be below c * mu");
     // log(a) below would be out of its domain.
     if (a == 0.0)
@@ -179,10 +187,19 @@ PyResult erlang_b(std::span<const Value> args) {
             kit::fail_value("the number of servers must be between 1 and 5000");
         const Flt A = Flt::of(A_v);
         kit::charge();  // the loop bound c + 1
-        const Flt B = erlang_b_recursion(A.v, loop_bound(c_v));
+        const int64_t c = loop_bound(c_v);
+        const Flt B = erlang_b_recursion(A.v, c);
+        // A (1 - B) loses its digits as B nears 1; there the last step of
+        // the recursion gives it without the difference: 1 - B_c =
+        // c / (c + A B_(c-1)), so A (1 - B) = (A / (c + A B_(c-1))) c.
+        Flt carried = A * (1.0 - B);
+        if (Flt(0.5) < B) {
+            const Flt cf = static_cast<double>(c);
+            carried = (A / (cf + A * Flt(erlang_b_recursion(A.v, c - 1)))) * cf;
+        }
         kit::Outputs o;
         o.add("blocking_probability", B.v);
-        o.add("carried_traffic", (A * (1.0 - B)).v);
+        o.add("carried_traffic", carried.v);
         o.add("lost_traffic", (A * B).v);
         return o.dict();
     });
@@ -201,10 +218,14 @@ PyResult check_erlang_b(const Value& inputs, const Value& result) {
     const Flt M = max_of(l);
     std::vector<Flt> shifted;
     for (Flt x : l) shifted.push_back(kit::exp(x - M));
-    const Flt B_star = kit::exp(l.back() - M) / fsum(shifted);
+    const Flt total = fsum(shifted);
+    const Flt B_star = kit::exp(l.back() - M) / total;
+    // 1 - B from the weights of the states below c, without the difference
+    // that cancels when B nears 1.
+    const Flt open_star = fsum(std::vector<Flt>(shifted.begin(), shifted.end() - 1)) / total;
     const Flt B = out(res, "blocking_probability");
     const Flt r1 = rel_diff(B, B_star);
-    const Flt r2 = rel_diff(out(res, "carried_traffic"), A * (1.0 - B));
+    const Flt r2 = rel_diff(out(res, "carried_traffic"), A * open_star);
     return Value::flt(kit::fmax2(r1, r2).v);
 }
 
@@ -223,7 +244,7 @@ PyResult check_mmc_queue(const Value& inputs, const Value& result) {
     const Value c_v = int_value(in["c"]);
     const int64_t c = loop_bound(c_v);
     const Flt a = lam / mu;
-    const Flt rho = lam / (Flt(static_cast<double>(c)) * mu);
+    const Flt rho = utilisation(lam, mu, Flt(static_cast<double>(c)));
     // s = sum_{k<c} a^k / k!, term = a^c / c!, by a running product.
     Flt s = 0.0, term = 1.0;
     for (int64_t k = 0; k < c; ++k) {
@@ -368,6 +389,10 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
         const std::vector<Flt> p = normalise_log_weights(log_weights);
         const Means means = means_of(p, c);
         const Flt lam_eff = lam * (1.0 - p.back());
+        // Far above capacity 1 - P_block rounds to 0 and the waits are lost.
+        if (lam_eff == 0.0)
+            kit::fail_value("the arrival rate is too large compared with the service rate (almost every arrival is "
+                            "blocked and the throughput rounds to 0)");
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
@@ -427,6 +452,11 @@ PyResult machine_repair_queue(std::span<const Value> args) {
         const Means means = means_of(p, c);
         const Flt Nf = static_cast<double>(N);
         const Flt lam_eff = lam * (Nf - means.L);
+        // With failures far faster than repairs N - L rounds to 0 and the
+        // waits are lost.
+        if (lam_eff == 0.0)
+            kit::fail_value("the failure rate is too large compared with the repair rate (almost every machine is "
+                            "down and the number working rounds to 0)");
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;

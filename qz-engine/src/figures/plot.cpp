@@ -121,8 +121,11 @@ std::string curve_path(const std::vector<PlotPoint>& points, const AxisScale& xs
 
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
                std::string_view x_label, std::string_view y_label, std::string_view subtitle) {
+    // A tick whose value or place is not finite (a scale beyond the double
+    // range) is left out.
     if (x) {
         for (double t : axis_ticks(*x)) {
+            if (!std::isfinite(t) || !std::isfinite(x->map(t))) continue;
             const std::string px = fixed1(x->map(t));
             body += "<line class=\"qzp-g\" x1=\"" + px + "\" y1=\"44\" x2=\"" + px + "\" y2=\"278\"/>";
             const std::string label = tick_label(t);
@@ -134,6 +137,7 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
     if (y) {
         for (double t : axis_ticks(*y)) {
             const double py = y->map(t);
+            if (!std::isfinite(t) || !std::isfinite(py)) continue;
             const std::string pys = fixed1(py);
             body += "<line class=\"qzp-g\" x1=\"96\" y1=\"" + pys + "\" x2=\"504\" y2=\"" + pys + "\"/>";
             // Right-aligned at 90; a label too long for the margin moves right.
