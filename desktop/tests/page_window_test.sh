@@ -32,10 +32,6 @@ boxes() {  # boxes NAME COLOUR MIN_RUN [Y0 Y1]: touching runs merged
   QZ_BOXES=1 python3 "$regions" "$2" "$3" ${4:-} ${5:-} <"$work/$1.ppm" 2>/dev/null
 }
 
-# The pointer rests on the top bar's empty middle, where hovering shows
-# nothing.
-SYNC_X=660; SYNC_Y=8
-
 start_app() {  # start_app THEME -> APP_PID, WIN, T0 (ms), FRAME_LOG
   T0=$(date +%s%3N)
   FRAME_LOG="$work/frames.$1"

@@ -33,9 +33,6 @@ bands() {  # bands NAME COLOUR TOL MIN_RUN X0 X1 [Y0 Y1]
   python3 "$bands_py" "$@" <"$work/$name.ppm" 2>/dev/null
 }
 
-# Between inputs the pointer rests far from the side panel, so no row is
-# hovered.
-SYNC_X=1250; SYNC_Y=800
 starts=0
 
 start_app() {  # start_app ARGS... -> APP_PID, WIN

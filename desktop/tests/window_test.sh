@@ -25,9 +25,6 @@ shows() {  # shows NAME X Y [!] COLOUR
   if [ "$4" = "!" ]; then [ "$got" != "$5" ]; else [ "$got" = "$4" ]; fi
 }
 
-# The pointer rests on the top bar's empty middle, where hovering shows
-# nothing.
-SYNC_X=660; SYNC_Y=8
 starts=0
 
 # Starts the program in an empty folder; sets APP_PID and WIN, and waits

@@ -96,8 +96,10 @@ motion_handled() {  # motion_handled X Y
 # then onto it, and waits for the frames that handled that move. Events are
 # handled in the order they came, so every earlier key and click has been
 # handled too. The spot alternates by one pixel between calls, so that the
-# last move logged before never matches; pick SYNC_X SYNC_Y where hovering
-# shows nothing.
+# last move logged before never matches. By default it is the top bar's empty
+# stretch between the Ask and theme buttons, where hovering shows nothing and
+# which no page or popup covers.
+SYNC_X=1130; SYNC_Y=21
 sync_input() {
   SYNC_FLIP=$(( 1 - ${SYNC_FLIP:-0} ))
   local x=$(( SYNC_X + SYNC_FLIP )) y="$SYNC_Y"
