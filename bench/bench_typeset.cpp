@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/fonts.h"
+#include "shell/fonts.h"
 #include "data/descriptor.h"
 #include "math/layout.h"
 #include "math/markup.h"

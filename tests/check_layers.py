@@ -3,6 +3,15 @@
 
 Engine:  base <- text <- json <- runtime <- symbolic <- core <- (ask, figures)
 Above:   qz-engine <- optimization (+ the built-in assets) <- desktop
+Desktop: data <- shell <- raster <- math <- compute <- pages <- route <- views
+         <- selftest <- app (and main.cpp on top)
+         data reads the built-in documents; shell holds the state, channels,
+         threads, fonts, theme and the program's identity; raster draws figure
+         documents; math typesets formulas; compute runs solves on workers;
+         pages opens and fills capability pages; route reads questions and
+         searches; views draw the window's regions; selftest checks every
+         worked example without a window; app starts the program, creates the
+         application and runs each frame.
 
 A file may include headers of its own layer and of the layers below it.
 Tests follow the rules of the source folder they mirror. The runtime reaches
@@ -34,6 +43,12 @@ ENGINE_BELOW = {
     "figures": {"base", "text", "json", "runtime", "symbolic", "core", "figures"},
 }
 ASSET_HEADERS = {"builtin.h"}
+
+DESKTOP_ORDER = ["data", "shell", "raster", "math", "compute", "pages", "route", "views",
+                 "selftest", "app"]
+# Headers that the desktop takes from the libraries below it (the engine, the
+# model and the assets); every layer may include them.
+DESKTOP_OUTSIDE = set(ENGINE_ORDER) | {"model.h", "embedded.h", "builtin.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
@@ -67,9 +82,42 @@ def check_file(rel, text, errors):
                 continue
             if first not in ENGINE_BELOW[layer]:
                 errors.append(f"{rel}: {layer} includes \"{inc}\" from the {first} layer above it")
+        elif top == "desktop":
+            check_desktop_include(rel, inc, errors)
         elif top == "optimization":
             if first == "app" or inc.startswith("desktop/"):
                 errors.append(f"{rel}: the model includes the desktop (\"{inc}\")")
+
+
+def layer_of_desktop_file(rel):
+    parts = rel.split("/")
+    # desktop/src/<layer>/... or desktop/tests/<layer>/...; src/main.cpp is on top
+    if len(parts) == 3 and parts[1] == "src":
+        return "main"
+    if len(parts) >= 4 and parts[2] in DESKTOP_ORDER:
+        return parts[2]
+    return None
+
+
+def check_desktop_include(rel, inc, errors):
+    layer = layer_of_desktop_file(rel)
+    if layer is None:
+        return
+    first = inc.split("/")[0] if "/" in inc else inc
+    if first in DESKTOP_OUTSIDE or inc in DESKTOP_OUTSIDE:
+        return
+    if first not in DESKTOP_ORDER:
+        # test helpers (e.g. "../math/math_fonts.h") and other folders' files
+        if first == ".." and len(inc.split("/")) > 1:
+            first = inc.split("/")[1]
+            if first not in DESKTOP_ORDER:
+                return
+        else:
+            return
+    if layer == "main":
+        return
+    if DESKTOP_ORDER.index(first) > DESKTOP_ORDER.index(layer):
+        errors.append(f"{rel}: {layer} includes \"{inc}\" from the {first} layer above it")
 
 
 # The folders on the include path of one target or another, and the headers
@@ -142,7 +190,7 @@ def check_collisions(errors):
 
 def main():
     errors = []
-    for top in ("qz-engine", "optimization"):
+    for top in ("qz-engine", "optimization", "desktop"):
         for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
             for name in files:
                 if not name.endswith((".h", ".cpp")):

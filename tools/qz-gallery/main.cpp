@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fonts.h"
-#include "app/theme.h"
+#include "shell/fonts.h"
+#include "shell/theme.h"
 #include "data/descriptor.h"
 #include "math/markup.h"
 #include "math/views.h"

@@ -14,6 +14,8 @@
 //                         does not, with what happened instead
 //   outcome OUTCOME       a form of another outcome gives that outcome with
 //                         "reading": "form" and no capability
+//   refused OUTCOME by KEY  such a form that the template of a "SOLVED" form
+//                         of KEY reads: KEY's procedure gives that outcome
 //   shadowed OUTCOME -> HOW <- Q  such a form that the template of a
 //                         "SOLVED" form reads as well (AMBIGUOUS with the
 //                         keys offered) or instead (that capability)
@@ -115,8 +117,11 @@ void walk_forms(const core::Pack& pack) {
         const std::string* reading = text_member(rec, "reading");
         const std::string expected =
             out.empty() ? std::string(core::outcome_name(core::Outcome::UnrecognizedFormat)) : out;
+        const std::string* capability = text_member(rec, "capability");
         if (got && *got == expected && reading && *reading == "form" && rec.find("capability")->is_null())
             std::cout << "outcome " << expected << "\n";
+        else if (got && *got == expected && reading && *reading == "form" && capability)
+            std::cout << "refused " << expected << " by " << *capability << "\n";
         else if (reading && *reading == "form")
             std::cout << "shadowed " << expected << " -> " << form_verdict(pack, rec, "", json::Value()) << "  <- "
                       << *q << "\n";

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "app/state.h"
+#include "shell/state.h"
 
 namespace qz::desktop {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/state.h"
+#include "shell/state.h"
 #include "compute/worker.h"
 
 namespace qz::desktop {

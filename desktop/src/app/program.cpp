@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/window.h"
-#include "data/catalogue.h"
 #include "selftest/selftest.h"
 
 namespace qz::desktop {
@@ -26,14 +25,6 @@ std::optional<std::string> option_value(const std::vector<std::string>& args, co
     return std::nullopt;
 }
 }  // namespace
-
-std::string window_title() {
-    // The display name of the built-in model in the catalogue.
-    if (const IndexModel* m = find_model(load_index(), kModelId)) return "QUELMO " + m->display;
-    return "QUELMO";
-}
-
-std::string program_name() { return std::string("quelmo-") + kModelId; }
 
 StartOptions read_start_options(const std::vector<std::string>& args) {
     StartOptions o;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/program.h"
-#include "app/theme.h"
+#include "shell/theme.h"
 #include "views/views.h"
 
 namespace qz::desktop {

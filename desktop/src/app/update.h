@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/drain.h"
-#include "app/state.h"
+#include "shell/state.h"
 
 namespace qz::desktop {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/create.h"
-#include "app/fonts.h"
+#include "shell/fonts.h"
 #include "app/update.h"
 #include "embedded.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/state.h"
+#include "shell/state.h"
 #include "core/pack.h"
 #include "json/json.h"
 

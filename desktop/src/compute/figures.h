@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/state.h"
+#include "shell/state.h"
 #include "core/pack.h"
 #include "core/records.h"
 

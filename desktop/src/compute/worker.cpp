@@ -1,7 +1,7 @@
 // start_compute and the bodies of the compute and re-render workers.
 #include "compute/worker.h"
 
-#include "app/threads.h"
+#include "shell/threads.h"
 #include "compute/answer.h"
 #include "compute/figures.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "app/state.h"
+#include "shell/state.h"
 
 namespace qz::desktop {
 

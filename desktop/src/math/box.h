@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/fonts.h"
+#include "shell/fonts.h"
 
 struct ImFont;
 

@@ -13,7 +13,7 @@
 
 #include <string_view>
 
-#include "app/theme.h"
+#include "shell/theme.h"
 #include "data/descriptor.h"
 #include "json/json.h"
 #include "math/box.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/state.h"
+#include "shell/state.h"
 #include "core/pack.h"
 #include "data/descriptor.h"
 

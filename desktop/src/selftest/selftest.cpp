@@ -15,8 +15,8 @@
 #include <map>
 #include <ostream>
 
-#include "app/program.h"
-#include "app/threads.h"
+#include "shell/identity.h"
+#include "shell/threads.h"
 #include "core/outcome.h"
 #include "data/catalogue.h"
 #include "data/descriptor.h"

@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/state.h"
+#include "shell/state.h"
 #include "json/json.h"
 #include "math/views.h"
 

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "app/fonts.h"
+#include "shell/fonts.h"
 #include "math/box.h"
 #include "route/route.h"
 

@@ -2,8 +2,8 @@
 // note, the keyboard help and the fonts line.
 #include <imgui.h>
 
-#include "app/fonts.h"
-#include "app/program.h"
+#include "shell/fonts.h"
+#include "shell/identity.h"
 #include "data/catalogue.h"
 #include "views/views.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "app/theme.h"
+#include "shell/theme.h"
 #include "data/descriptor.h"
 
 namespace qz::desktop {

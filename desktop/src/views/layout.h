@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/state.h"
+#include "shell/state.h"
 
 namespace qz::desktop {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/question.h"
+#include "route/question.h"
 
 #include "compute/worker.h"
 #include "data/catalogue.h"

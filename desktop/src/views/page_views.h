@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "app/theme.h"
+#include "shell/state.h"
+#include "shell/theme.h"
 
 namespace qz::desktop {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "app/state.h"
-#include "app/theme.h"
+#include "shell/state.h"
+#include "shell/theme.h"
 
 namespace qz::desktop {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/fonts.h"
-#include "app/question.h"
+#include "shell/fonts.h"
+#include "route/question.h"
 #include "compute/worker.h"
 #include "compute/answer.h"
 #include "views/views.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/state.h"
-#include "app/theme.h"
+#include "shell/state.h"
+#include "shell/theme.h"
 
 namespace qz::desktop {
 

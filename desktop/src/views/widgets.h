@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-#include "app/fonts.h"
-#include "app/theme.h"
+#include "shell/fonts.h"
+#include "shell/theme.h"
 
 namespace qz::desktop {
 

@@ -3,7 +3,7 @@
 
 #include "app/create.h"
 #include "app/program.h"
-#include "app/theme.h"
+#include "shell/theme.h"
 #include "views/views.h"
 
 namespace qz::desktop {

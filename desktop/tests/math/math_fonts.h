@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "app/fonts.h"
+#include "shell/fonts.h"
 #include "math/box.h"
 
 namespace qz::desktop::testing {

@@ -1,6 +1,7 @@
 // Capability forms and opening pages.
 #include <gtest/gtest.h>
 
+#include "compute/answer.h"
 #include "pages/pages.h"
 
 namespace qz::desktop {
@@ -102,6 +103,30 @@ TEST(CapabilityPages, OpenSetsTheStateAndComputesOnRequest) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->key, "lp_shadow_prices");
     EXPECT_TRUE(page->busy);
+}
+
+// The worked form as the compute step writes and answers it.
+TEST(ComputeRequest, WorkedFormOfTheLinearProgram) {
+    auto form = form_data("linear_program");
+    ASSERT_TRUE(form);
+    FormRequest r = write_request(*form);
+    EXPECT_EQ(r.text,
+              R"({"key":"linear_program","inputs":{"sense":"maximize","c":"3, 5","A":"1 0; 0 2; 3 2","b":"4, 12, 18"},"target":null})");
+    EXPECT_EQ(json::write_json(r.explain_inputs),
+              R"({"sense":{"value":"maximize","unit":""},"c":{"value":"3, 5","unit":""},)"
+              R"("A":{"value":"1 0; 0 2; 3 2","unit":""},"b":{"value":"4, 12, 18","unit":""}})");
+}
+
+TEST(ComputeAnswer, WorkedLinearProgramIsSolvedWithMeanings) {
+    auto form = form_data("linear_program");
+    ASSERT_TRUE(form);
+    auto [a, text] = compute_answer(opt::kModelEntry, *form);
+    ASSERT_EQ(a.outcome, "SOLVED") << a.message;
+    ASSERT_FALSE(a.rows.empty());
+    EXPECT_EQ(a.rows[0].symbol, "optimal_value");
+    EXPECT_EQ(a.rows[0].meaning, "optimal objective value");
+    EXPECT_EQ(a.rows[0].shown, "36");
+    EXPECT_EQ(a.name_line.rfind("Linear program", 0), 0u) << a.name_line;
 }
 
 }  // namespace

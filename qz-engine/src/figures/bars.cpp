@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "figures/plot.h"
+#include "figures/text_width.h"
 #include "runtime/strmethods.h"
 
 namespace qz::figures {
@@ -103,13 +104,17 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             if (value_texts) {
                 double ty = logarithmic || v >= 0 ? edge - 4 : edge + height + 13;
                 ty = std::max(ty, 55.0);
-                body += "<text class=\"qzp-bt\" x=\"" + fixed1(left + w * 0.5) + "\" y=\"" + fixed1(ty) +
-                        "\" text-anchor=\"middle\">" + xml_escape(sig4(v)) + "</text>";
+                const std::string text = sig4(v);
+                const double tx = centred_within_frame(left + w * 0.5, text_width(text, TextFace::Bold, 13));
+                body += "<text class=\"qzp-bt\" x=\"" + fixed1(tx) + "\" y=\"" + fixed1(ty) +
+                        "\" text-anchor=\"middle\">" + xml_escape(text) + "</text>";
             }
         }
-        if (k % step == 0)
-            body += "<text class=\"qzp-t\" x=\"" + fixed1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
-                    xml_escape(cut_text(categories[k], label_chars)) + "</text>";
+        if (k % step == 0) {
+            const std::string label = cut_text(categories[k], label_chars);
+            body += "<text class=\"qzp-t\" x=\"" + fixed1(centred_within_frame(cx, text_width(label, TextFace::Mono, 14))) +
+                    "\" y=\"298\" text-anchor=\"middle\">" + xml_escape(label) + "</text>";
+        }
     }
     if (series.size() >= 2) {
         std::vector<std::pair<std::string, std::string>> legend;

@@ -16,6 +16,7 @@
 #include "figures/plot.h"
 #include "figures/readers.h"
 #include "figures/svg.h"
+#include "figures/text_width.h"
 #include "runtime/num.h"
 
 namespace qz::figures {
@@ -154,9 +155,8 @@ std::optional<FigureContent> roots_figure(SweepBudget& budget, const FigureConte
         const double px = X(roots[i].re);
         const double py = Y(roots[i].im);
         const std::string text = roots[i].name + " = " + complex_text(roots[i].re, roots[i].im);
-        body += "<circle class=\"qzp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) +
-                "\" r=\"6\"/><text class=\"qzp-mt\" x=\"" + fixed1(px + 9) + "\" y=\"" +
-                fixed1(py - 8 + 16 * static_cast<double>(i)) + "\">" + xml_escape(text) + "</text>";
+        body += "<circle class=\"qzp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/>" +
+                label_beside(px, py - 8 + 16 * static_cast<double>(i), 9, text, "qzp-mt", TextFace::Mono, 15);
         listed.push_back(text);
     }
 

@@ -1,5 +1,5 @@
 // Theme colours, radii, spacings and the system preference.
-#include "app/theme.h"
+#include "shell/theme.h"
 
 #include <gio/gio.h>
 #include <imgui.h>

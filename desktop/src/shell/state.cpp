@@ -1,5 +1,5 @@
 // Page changes and the figure views' texture ownership.
-#include "app/state.h"
+#include "shell/state.h"
 
 namespace qz::desktop {
 

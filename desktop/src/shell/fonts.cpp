@@ -1,6 +1,6 @@
 // Font installation: the six embedded DejaVu faces merged into families and
 // baked at the sizes of the text styles and the views.
-#include "app/fonts.h"
+#include "shell/fonts.h"
 
 #include <imgui.h>
 

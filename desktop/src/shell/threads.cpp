@@ -1,5 +1,5 @@
 // Detached threads with a chosen stack size, started through pthreads.
-#include "app/threads.h"
+#include "shell/threads.h"
 
 #include <pthread.h>
 

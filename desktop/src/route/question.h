@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "app/state.h"
+#include "shell/state.h"
 #include "route/route.h"
 
 namespace qz::desktop {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/question.h"
+#include "route/question.h"
 #include "pages/pages.h"
 
 namespace qz::desktop {

@@ -1,0 +1,93 @@
+// Questions asked of the built-in model: every documented question gives its
+// documented outcome, "AMBIGUOUS" only between two or more capabilities, and
+// a question that states precedences in words is never answered without
+// them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ask/ask.h"
+#include "json/json.h"
+#include "model.h"
+
+namespace qz::opt {
+namespace {
+
+using json::Value;
+
+std::string member(const Value& v, const char* key) {
+    const Value* m = v.find(key);
+    return m && m->is_string() ? m->str() : "";
+}
+
+TEST(AskDocumented, EveryDocumentedQuestionGivesItsOutcome) {
+    const core::Pack& pack = model_pack();
+    size_t solved = 0, refused = 0, ambiguous = 0;
+    for (const Value& form : pack.forms) {
+        const std::string q = member(form, "q");
+        const std::string documented = member(form, "outcome");
+        const Value rec = ask::ask_question(pack, q);
+        const std::string outcome = member(rec, "outcome");
+        if (outcome == "AMBIGUOUS") {
+            const Value* alts = rec.find("alternatives");
+            ASSERT_TRUE(alts && alts->is_array()) << q;
+            EXPECT_GE(alts->items().size(), 2u) << q;
+            ++ambiguous;
+            continue;
+        }
+        EXPECT_EQ(outcome, documented) << q << "\n" << member(rec, "message");
+        if (documented == "SOLVED") {
+            EXPECT_EQ(member(rec, "capability"), member(form, "key")) << q;
+            ++solved;
+        } else if (!member(rec, "capability").empty()) {
+            // Read through a worked form of its capability: the procedure's
+            // own refusal, not the documented-question message.
+            EXPECT_EQ(member(rec, "message").find("documented question"), std::string::npos) << q;
+            ++refused;
+        }
+    }
+    EXPECT_EQ(solved, 96u);
+    EXPECT_GE(refused, 12u);
+    EXPECT_EQ(ambiguous, 4u);  // the zero-sum questions that both game capabilities read
+}
+
+// The break-even question of the issue: read through the worked form, the
+// procedure refuses it in its own words.
+TEST(AskDocumented, DocumentedRefusalInTheProceduresWords) {
+    const Value rec = ask::ask_question(
+        model_pack(), "Find the break-even point if fixed costs are 1200, the price is 4 and the variable cost is 4.5 per unit.");
+    EXPECT_EQ(member(rec, "outcome"), "INVALID_INPUT");
+    EXPECT_EQ(member(rec, "capability"), "break_even_point");
+    EXPECT_EQ(member(rec, "message"),
+              "Break-even quantity: the price must exceed the variable cost per unit, otherwise no break-even point "
+              "exists.");
+}
+
+TEST(AskDocumented, PrecedencesInWordsAreNeverDropped) {
+    const std::string durations = "Activities A, B, C and D take 3, 2, 4 and 1 days";
+    const char* wordings[] = {
+        "; A precedes C, B precedes C and C precedes D.",
+        "; A comes before C, B comes before C and C comes before D.",
+        " and are done one after another.",
+        " and are done in sequence.",
+        "; C follows A and B, and D follows C.",
+        "; C depends on A and B, and D depends on C.",
+        "; A and B are the predecessors of C.",
+        "; C starts once A and B are finished.",
+    };
+    for (const char* w : wordings) {
+        const std::string q = durations + w + " What is the minimum project duration?";
+        const Value rec = ask::ask_question(model_pack(), q);
+        EXPECT_EQ(member(rec, "outcome"), "NEEDS_INPUT") << q;
+        EXPECT_EQ(member(rec, "capability"), "critical_path_method") << q;
+        EXPECT_NE(member(rec, "message").find("optional input precedences"), std::string::npos) << q;
+        EXPECT_EQ(json::write_json(*rec.find("inputs")), R"({"durations":[3,2,4,1]})") << q;
+    }
+    // Without a word of order the activities are independent.
+    const Value free = ask::ask_question(model_pack(), durations + ". What is the minimum project duration?");
+    EXPECT_EQ(member(free, "outcome"), "SOLVED");
+}
+
+}  // namespace
+}  // namespace qz::opt
