@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/value.h"
+#include "checked.h"
 #include "topics/calculus_geometry.h"
 
 namespace qz::opt {
@@ -38,7 +39,7 @@ Value with(const Value& d, const char* key, double v) {
     return rt::new_dict(std::move(kv));
 }
 double residual(Check check, const Value& in, const Value& result) {
-    rt::PyResult r = check(in, result);
+    rt::PyResult r = checked(check, in, result);
     return r.ok() ? r.value().as_float() : NAN;
 }
 std::string message(const rt::PyResult& r) {

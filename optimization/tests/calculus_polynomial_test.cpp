@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/value.h"
+#include "checked.h"
 #include "topics/calculus_polynomial.h"
 
 namespace qz::opt {
@@ -110,7 +111,7 @@ Value with(const Value& d, const char* key, double v) {
     return rt::new_dict(std::move(kv));
 }
 double residual(const Value& in, const Value& result) {
-    rt::PyResult r = check_polynomial_extrema_interval(in, result);
+    rt::PyResult r = checked(check_polynomial_extrema_interval, in, result);
     return r.ok() ? r.value().as_float() : NAN;
 }
 

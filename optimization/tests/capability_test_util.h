@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "checked.h"
 #include "dispatch.h"
 #include "json/json.h"
 #include "runtime/num.h"
@@ -62,7 +63,7 @@ inline Answer solve(const std::string& key, const Named& in) {
         args.push_back(given ? *given : default_value(a));
     }
     Answer out{row->body(args)};
-    if (out.result.ok()) out.residual = residual_of(row->check(dict_of(in), out.result.value()));
+    if (out.result.ok()) out.residual = residual_of(checked(row->check, dict_of(in), out.result.value()));
     return out;
 }
 

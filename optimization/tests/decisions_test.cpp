@@ -8,6 +8,7 @@
 #include <string>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "runtime/value.h"
 #include "topics/decisions.h"
 
@@ -279,7 +280,7 @@ TEST(DecisionsAnswers, TopsisColumnsBeyondTheSquareRange) {
         EXPECT_NEAR(s[0].as_float(), ps[0].as_float(), 1e-12) << show(X);
         EXPECT_NEAR(s[1].as_float(), ps[1].as_float(), 1e-12) << show(X);
         EXPECT_EQ(show(r.value().as_dict().items[2].second), "2");
-        EXPECT_LE(residual(check_topsis(dict({{"X", X}, {"w", w}, {"types", t}}), r.value())), 1e-9);
+        EXPECT_LE(residual(checked(check_topsis, dict({{"X", X}, {"w", w}, {"types", t}}), r.value())), 1e-9);
     }
     // Ordinary columns keep the plain length bit for bit.
     const std::vector<Flt> col = {3.0, 4.0};
@@ -299,7 +300,7 @@ TEST(DecisionsAnswers, LargestTopsisStaysWithinTheWorkBudget) {
     const uint64_t start = rt::work_steps();
     rt::PyResult r = call(topsis, {X, rt::new_list(w), rt::new_list(t)});
     ASSERT_TRUE(r.ok());
-    EXPECT_LE(residual(check_topsis(dict({{"X", X}, {"w", rt::new_list(w)}, {"types", rt::new_list(t)}}), r.value())),
+    EXPECT_LE(residual(checked(check_topsis, dict({{"X", X}, {"w", rt::new_list(w)}, {"types", rt::new_list(t)}}), r.value())),
               1e-9);
     EXPECT_LT(rt::work_steps() - start, 200000u);
 }
@@ -312,44 +313,44 @@ TEST(DecisionsChecks, WithholdDoctoredAnswers) {
     // AHP: the eigenpair, the geometric-mean position, the verdict.
     const Value j = dict({{"judgments", floats({3, 5, 2})}});
     const Value pv = call(ahp_priority_vector, {floats({3, 5, 2})}).value();
-    EXPECT_LE(residual(check_ahp(j, pv)), 1e-9);
-    EXPECT_GT(residual(check_ahp(j, with(pv, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
-    EXPECT_EQ(residual(check_ahp(j, with(pv, "weights", floats({0.7, 0.3})))), 1.0);
-    EXPECT_EQ(residual(check_ahp(dict({{"judgments", floats({3, 5})}}), pv)), 1.0);
+    EXPECT_LE(residual(checked(check_ahp, j, pv)), 1e-9);
+    EXPECT_GT(residual(checked(check_ahp, j, with(pv, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
+    EXPECT_EQ(residual(checked(check_ahp, j, with(pv, "weights", floats({0.7, 0.3})))), 1.0);
+    EXPECT_EQ(residual(checked(check_ahp, dict({{"judgments", floats({3, 5})}}), pv)), 1.0);
 
     const Value gm = call(ahp_geometric_mean, {floats({3, 5, 2})}).value();
-    EXPECT_LE(residual(check_ahp_geometric_mean(j, gm)), 1e-9);
-    EXPECT_GE(residual(check_ahp_geometric_mean(j, with(gm, "best", fl(2)))), 1.0);
-    EXPECT_GT(residual(check_ahp_geometric_mean(j, with(gm, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
+    EXPECT_LE(residual(checked(check_ahp_geometric_mean, j, gm)), 1e-9);
+    EXPECT_GE(residual(checked(check_ahp_geometric_mean, j, with(gm, "best", fl(2)))), 1.0);
+    EXPECT_GT(residual(checked(check_ahp_geometric_mean, j, with(gm, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
 
     const Value four = dict({{"judgments", floats({2, 4, 2, 3, 5, 7})}});
     const Value cr = call(ahp_consistency_ratio, {floats({2, 4, 2, 3, 5, 7})}).value();
-    EXPECT_LE(residual(check_ahp_consistency_ratio(four, cr)), 1e-9);
-    EXPECT_GE(residual(check_ahp_consistency_ratio(four, with(cr, "acceptable", rt::new_str("yes")))), 1.0);
-    EXPECT_GT(residual(check_ahp_consistency_ratio(four, with(cr, "CI", fl(0.3)))), 1e-9);
+    EXPECT_LE(residual(checked(check_ahp_consistency_ratio, four, cr)), 1e-9);
+    EXPECT_GE(residual(checked(check_ahp_consistency_ratio, four, with(cr, "acceptable", rt::new_str("yes")))), 1.0);
+    EXPECT_GT(residual(checked(check_ahp_consistency_ratio, four, with(cr, "CI", fl(0.3)))), 1e-9);
 
     // Weighted sum: a wrong best position, a short list, a best score that is not the maximum.
     const Value in = dict({{"X", kWsmX}, {"w", floats({0.4, 0.3, 0.3})}, {"types", floats({-1, 1, 1})}});
     const Value ws = call(weighted_sum_model, {kWsmX, floats({0.4, 0.3, 0.3}), floats({-1, 1, 1})}).value();
-    EXPECT_EQ(residual(check_weighted_sum_model(in, ws)), 0.0);
-    EXPECT_EQ(residual(check_weighted_sum_model(in, with(ws, "best", fl(2)))), 1.0);
-    EXPECT_EQ(residual(check_weighted_sum_model(in, with(ws, "scores", floats({0.695, 0.7})))), 1.0);
-    EXPECT_NEAR(residual(check_weighted_sum_model(in, with(ws, "best_score", fl(0.86)))), 0.0077, 1e-4);
+    EXPECT_EQ(residual(checked(check_weighted_sum_model, in, ws)), 0.0);
+    EXPECT_EQ(residual(checked(check_weighted_sum_model, in, with(ws, "best", fl(2)))), 1.0);
+    EXPECT_EQ(residual(checked(check_weighted_sum_model, in, with(ws, "scores", floats({0.695, 0.7})))), 1.0);
+    EXPECT_NEAR(residual(checked(check_weighted_sum_model, in, with(ws, "best_score", fl(0.86)))), 0.0077, 1e-4);
     const Value wp = call(weighted_product_model, {kWsmX, floats({0.4, 0.3, 0.3}), floats({-1, 1, 1})}).value();
-    EXPECT_LE(residual(check_weighted_product_model(in, wp)), 1e-9);
-    EXPECT_GT(residual(check_weighted_product_model(in, with(wp, "scores", floats({0.69, 0.66, 0.85})))), 1e-9);
-    EXPECT_EQ(residual(check_weighted_product_model(dict({{"X", kWsmX}, {"w", floats({0.4, 0.3})}, {"types", floats({-1, 1, 1})}}), wp)), 1.0);
+    EXPECT_LE(residual(checked(check_weighted_product_model, in, wp)), 1e-9);
+    EXPECT_GT(residual(checked(check_weighted_product_model, in, with(wp, "scores", floats({0.69, 0.66, 0.85})))), 1e-9);
+    EXPECT_EQ(residual(checked(check_weighted_product_model, dict({{"X", kWsmX}, {"w", floats({0.4, 0.3})}, {"types", floats({-1, 1, 1})}}), wp)), 1.0);
 
     // TOPSIS: the best score against the largest reported score, a wrong
     // position, a wrong score.
     const Value X = matrix({{1, 1}, {2, 2}});
     const Value tin = dict({{"X", X}, {"w", floats({1, 1})}, {"types", floats({1, 1})}});
     const Value tr = call(topsis, {X, floats({1, 1}), floats({1, 1})}).value();
-    EXPECT_LE(residual(check_topsis(tin, tr)), 1e-9);
-    EXPECT_NEAR(residual(check_topsis(tin, with(tr, "best_score", fl(0.99)))), 0.01, 1e-12);
-    EXPECT_EQ(residual(check_topsis(tin, with(tr, "best", fl(1)))), 1.0);
-    EXPECT_EQ(residual(check_topsis(tin, with(tr, "scores", floats({0, 1, 1})))), 1.0);
-    EXPECT_GT(residual(check_topsis(tin, with(tr, "scores", floats({0.1, 1})))), 1e-9);
+    EXPECT_LE(residual(checked(check_topsis, tin, tr)), 1e-9);
+    EXPECT_NEAR(residual(checked(check_topsis, tin, with(tr, "best_score", fl(0.99)))), 0.01, 1e-12);
+    EXPECT_EQ(residual(checked(check_topsis, tin, with(tr, "best", fl(1)))), 1.0);
+    EXPECT_EQ(residual(checked(check_topsis, tin, with(tr, "scores", floats({0, 1, 1})))), 1.0);
+    EXPECT_GT(residual(checked(check_topsis, tin, with(tr, "scores", floats({0.1, 1})))), 1e-9);
 }
 
 }  // namespace

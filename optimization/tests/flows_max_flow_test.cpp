@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "checked.h"
 #include "runtime/num.h"
 #include "runtime/value.h"
 #include "topics/flows.h"
@@ -107,7 +108,7 @@ TEST(MaxFlow, Answers) {
         rt::PyResult r = run(edges(k.edges), k.s, "T");
         EXPECT_EQ(outcome(r), k.expected);
         if (r.ok()) {
-            EXPECT_EQ(residual(check_max_flow(inputs(edges(k.edges), k.s, "T"), r.value())), 0.0);
+            EXPECT_EQ(residual(checked(check_max_flow, inputs(edges(k.edges), k.s, "T"), r.value())), 0.0);
         }
     }
 }
@@ -134,9 +135,9 @@ TEST(MaxFlow, Refusals) {
 
 TEST(MaxFlow, CheckWithholdsDoctoredAnswers) {
     const Value in = inputs(edges(kWorked), "S", "T");
-    EXPECT_EQ(residual(check_max_flow(in, answer(15, {"S"}, {10, 5, 5, 5, 10}))), 0.0);
+    EXPECT_EQ(residual(checked(check_max_flow, in, answer(15, {"S"}, {10, 5, 5, 5, 10}))), 0.0);
     // Any cut that the flow saturates proves the same value.
-    EXPECT_EQ(residual(check_max_flow(in, answer(15, {"S", "A", "B"}, {10, 5, 5, 5, 10}))), 0.0);
+    EXPECT_EQ(residual(checked(check_max_flow, in, answer(15, {"S", "A", "B"}, {10, 5, 5, 5, 10}))), 0.0);
     const struct {
         const char* name;
         Value result;
@@ -155,7 +156,7 @@ TEST(MaxFlow, CheckWithholdsDoctoredAnswers) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_DOUBLE_EQ(residual(check_max_flow(in, k.result)), k.expected);
+        EXPECT_DOUBLE_EQ(residual(checked(check_max_flow, in, k.result)), k.expected);
     }
 }
 
@@ -165,7 +166,7 @@ TEST(MaxFlow, FlowBeyondDoublePrecisionIsWithheld) {
     ASSERT_TRUE(r.ok());
     // The second A-T arc carries 9999999999999999, which reads back as 1e16.
     EXPECT_EQ(outcome(r), "1e+16 [S] [1e+16, 1.0, 1e+16]");
-    EXPECT_EQ(residual(check_max_flow(inputs(e, "S", "T"), r.value())), 1.0);
+    EXPECT_EQ(residual(checked(check_max_flow, inputs(e, "S", "T"), r.value())), 1.0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "dispatch.h"
 #include "runtime/rational.h"
 #include "topics/inventory.h"
@@ -313,16 +314,16 @@ void expect_doctored_withheld(const DoctorCase& c) {
         SCOPED_TRACE(name);
         const double v = output(good, name);
         const double moved = v == 0.0 ? 1e-6 : v * (1 + 1e-6);
-        EXPECT_GT(residual_of(row->check(inputs, with_output(good, name, fl(moved)))), 1e-9);
+        EXPECT_GT(residual_of(checked(row->check, inputs, with_output(good, name, fl(moved)))), 1e-9);
     }
     for (const std::string& name : c.unread) {
         SCOPED_TRACE(name);
         const double v = output(good, name);
-        EXPECT_EQ(residual_of(row->check(inputs, with_output(good, name, fl(v * 1.5 + 1)))), a.residual);
+        EXPECT_EQ(residual_of(checked(row->check, inputs, with_output(good, name, fl(v * 1.5 + 1)))), a.residual);
     }
     for (const std::string& name : output_names(good)) {
         SCOPED_TRACE(name + " infinite");
-        EXPECT_EQ(residual_of(row->check(inputs, with_output(good, name, fl(kInf)))), 1.0);
+        EXPECT_EQ(residual_of(checked(row->check, inputs, with_output(good, name, fl(kInf)))), 1.0);
     }
 }
 
@@ -352,7 +353,7 @@ TEST(InventoryChecks, QuantityDiscountCandidates) {
                       {"prices", floats({5, 4.8, 4.75})}};
     auto residual = [&](double q, double tc, double p) {
         Value r = rt::new_dict({{str("order_quantity"), fl(q)}, {str("total_cost"), fl(tc)}, {str("unit_price"), fl(p)}});
-        return residual_of(check_eoq_quantity_discount(dict_of(in), r));
+        return residual_of(checked(check_eoq_quantity_discount, dict_of(in), r));
     };
     EXPECT_EQ(residual(1000, 24725, 4.8), 0.0);
     // A dearer tier reported at its own cost: the cheaper candidate withholds it.
@@ -361,7 +362,7 @@ TEST(InventoryChecks, QuantityDiscountCandidates) {
     EXPECT_EQ(residual(999, 24725, 4.8), 1.0);        // below the tier's minimum
     EXPECT_LE(residual(1000 - 1e-10, 24725, 4.8), 1e-9);
     // A check that raises (a missing output) is not a residual.
-    EXPECT_FALSE(check_eoq_quantity_discount(dict_of(in), rt::new_dict({{str("total_cost"), fl(1)}})).ok());
+    EXPECT_FALSE(checked(check_eoq_quantity_discount, dict_of(in), rt::new_dict({{str("total_cost"), fl(1)}})).ok());
 }
 
 TEST(InventoryChecks, WorkBudgetStopsTheTierSearch) {

@@ -11,6 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "capability_test_util.h"
+#include "checked.h"
+#include "json/json.h"
 #include "topics/lp.h"
 
 namespace qz::opt {
@@ -164,7 +167,7 @@ TEST(LpCapabilities, Answers) {
          "size); try inputs of a more moderate size\")"},
         {"graphical shape message", lp_two_variable_graphical,
          {"maximize", floats({1, 1}), matrix({{1, 1}}), floats({1, 2}), Value::none()},
-         "error: Value(\"the right-hand side must have 1 entries (one per constraint)\")"},
+         "error: Value(\"the right-hand side must have 1 entry (one per constraint)\")"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -224,21 +227,21 @@ TEST(LpChecks, Certificate) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_EQ(residual(check_linear_program(k.inputs, k.result)), k.expected);
+        EXPECT_EQ(residual(checked(check_linear_program, k.inputs, k.result)), k.expected);
     }
-    EXPECT_EQ(show(check_linear_program(in36, result({{"optimal_value", fl(36.5)}, {"x", floats({2, 6})},
+    EXPECT_EQ(show(checked(check_linear_program, in36, result({{"optimal_value", fl(36.5)}, {"x", floats({2, 6})},
                                                        {"shadow_prices", floats({0, 1.5, 1})}}))
                        .value()),
               "0.0136986");
     // Exact arguments at an exact optimum give the Float 0.0.
     Value xs = rt::new_list({Value::fraction(rt::Rational(2)), Value::fraction(rt::Rational(6))});
     Value ps = rt::new_list({Value::integer(0), Value::fraction(rt::Rational(3, 2)), Value::integer(1)});
-    rt::PyResult r = check_lp_solution(in36, xs, ps, Value::integer(36));
+    rt::PyResult r = checked(check_lp_solution, in36, xs, ps, Value::integer(36));
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.value().is(Kind::Float));
     EXPECT_EQ(r.value().as_float(), 0.0);
     // A missing input is an error of the check, not a residual.
-    EXPECT_FALSE(check_linear_program(rt::new_dict({}), result({{"optimal_value", fl(36)}, {"x", floats({2, 6})},
+    EXPECT_FALSE(checked(check_linear_program, rt::new_dict({}), result({{"optimal_value", fl(36)}, {"x", floats({2, 6})},
                                                                 {"shadow_prices", floats({0, 1.5, 1})}}))
                      .ok());
 }
@@ -272,9 +275,9 @@ TEST(LpChecks, Graphical) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_NEAR(residual(check_lp_two_variable_graphical(k.inputs, k.result)), k.expected, 1e-15);
+        EXPECT_NEAR(residual(checked(check_lp_two_variable_graphical, k.inputs, k.result)), k.expected, 1e-15);
     }
-    rt::PyResult bad = check_lp_two_variable_graphical(
+    rt::PyResult bad = checked(check_lp_two_variable_graphical, 
         in36, result({{"optimal_value", fl(36)}, {"optimal_corners", matrix({{2, 6, 1}})}}));
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error(), rt::PyError::value("unpack"));
@@ -375,7 +378,7 @@ TEST(LpInput, WorkBudgetStopsTheGraphicalMethod) {
     // The check's own enumeration passes the work limit on instead of
     // refusing the result.
     rt::set_work_limit(rt::work_steps() + 100);
-    r = check_lp_two_variable_graphical(inputs_of(ex36(), false),
+    r = checked(check_lp_two_variable_graphical, inputs_of(ex36(), false),
                                         result({{"optimal_value", fl(36)}, {"optimal_corners", matrix({{2, 6}})}}));
     rt::clear_work_limit();
     rt::reset_work_exhausted();

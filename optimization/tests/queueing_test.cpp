@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "json/json.h"
 #include "runtime/value.h"
 #include "topics/queueing.h"
@@ -106,7 +107,7 @@ void run_cases(const Capability& cap, const std::vector<Case>& cases) {
             else
                 EXPECT_NEAR(got, e.value, e.tol * std::max(1e-300, std::fabs(e.value))) << e.name;
         }
-        EXPECT_LE(residual_of(cap.check(inputs_dict(cap, c.args), r.value())), 1e-9);
+        EXPECT_LE(residual_of(checked(cap.check, inputs_dict(cap, c.args), r.value())), 1e-9);
     }
 }
 
@@ -314,17 +315,17 @@ TEST(QueueingChecks, WithholdDoctoredAnswers) {
         const rt::PyResult r = ex.cap->body(ex.args);
         ASSERT_TRUE(r.ok());
         const Value inputs = inputs_dict(*ex.cap, ex.args);
-        EXPECT_LE(residual_of(ex.cap->check(inputs, r.value())), 1e-9);
+        EXPECT_LE(residual_of(checked(ex.cap->check, inputs, r.value())), 1e-9);
         for (const auto& [k, v] : r.value().as_dict().items) {
             const std::string name(k.as_str());
             SCOPED_TRACE(name);
             const double changed = v.as_float() * 1.001 + 0.001;
-            const double res = residual_of(ex.cap->check(inputs, with_output(r.value(), name, F(changed))));
+            const double res = residual_of(checked(ex.cap->check, inputs, with_output(r.value(), name, F(changed))));
             if (ex.unchecked.count(name))
                 EXPECT_LE(res, 1e-9);
             else
                 EXPECT_GT(res, 1e-9);
-            EXPECT_EQ(residual_of(ex.cap->check(inputs, with_output(r.value(), name, F(INFINITY)))), 1.0);
+            EXPECT_EQ(residual_of(checked(ex.cap->check, inputs, with_output(r.value(), name, F(INFINITY)))), 1.0);
         }
     }
 }
@@ -333,20 +334,20 @@ TEST(QueueingChecks, StaffingReevaluatesTheServers) {
     const std::vector<Value> args = {F(24), F(10), F(0.2)};
     const Value inputs = inputs_dict(kStaffing, args);  // no criterion: the default
     const Value answer = kStaffing.body(std::vector<Value>{F(24), F(10), F(0.2), S("wait_probability")}).value();
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, answer)), 0.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, answer)), 0.0);
     // Not a whole number of servers.
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(5.5)))), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, with_output(answer, "servers", F(5.5)))), 1.0);
     // More servers than needed: four already meet the target of 0.3.
     const Value lax = inputs_dict(kStaffing, {F(24), F(10), F(0.3)});
-    EXPECT_EQ(residual_of(check_mmc_staffing(lax, answer)), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, lax, answer)), 1.0);
     // Too few servers: four miss the target of 0.2 by 44%.
     const Value four = kStaffing.body(std::vector<Value>{F(24), F(10), F(0.37), S("wait_probability")}).value();
-    EXPECT_GT(residual_of(check_mmc_staffing(inputs, four)), 0.4);
+    EXPECT_GT(residual_of(checked(check_mmc_staffing, inputs, four)), 0.4);
     // Servers that M/M/c refuses: an unstable two, or beyond 500.
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(2)))), 1.0);
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(1e30)))), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, with_output(answer, "servers", F(2)))), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, with_output(answer, "servers", F(1e30)))), 1.0);
     // A NaN count of servers is no count at all.
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(NAN)))), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, with_output(answer, "servers", F(NAN)))), 1.0);
 }
 
 // Near saturation (M/M/1) or with almost every arrival blocked (M/M/c/K) the
@@ -360,7 +361,7 @@ TEST(QueueingChecks, WithholdAnswersThatLostTheirDigits) {
         SCOPED_TRACE(arguments_text(args));
         const rt::PyResult r = cap->body(args);
         ASSERT_TRUE(r.ok());
-        EXPECT_GT(residual_of(cap->check(inputs_dict(*cap, args), r.value())), 1e-9);
+        EXPECT_GT(residual_of(checked(cap->check, inputs_dict(*cap, args), r.value())), 1e-9);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "procedure.h"
 #include "runtime/rational.h"
 #include "runtime/value.h"

@@ -27,6 +27,11 @@ rt::PyResult answering_check(const Value& inputs, const Value&) {
 rt::PyResult raising_check(const Value&, const Value&) { return PyError::key("'s'"); }
 rt::PyResult throwing_check(const Value&, const Value&) { throw rt::PyException{PyError::zero_division()}; }
 
+// The error the two checks below return or throw.
+PyError check_error = PyError::zero_division();
+rt::PyResult returns_error(const Value&, const Value&) { return check_error; }
+rt::PyResult throws_error(const Value&, const Value&) { throw rt::PyException{check_error}; }
+
 Value dict(std::vector<std::pair<std::string, Value>> pairs) {
     std::vector<std::pair<Value, Value>> items;
     for (auto& [k, v] : pairs) items.emplace_back(rt::new_str(k), std::move(v));
@@ -131,6 +136,26 @@ TEST_F(WrapTest, ResidualsAndReports) {
     o = wrap_result(PyError::zero_division(), inputs, answering_check);
     o = wrap_result(dict({}), inputs, raising_check);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// Checks need not guard themselves: an error a check throws leaves the answer
+// exactly as the same error returned does.
+TEST_F(WrapTest, ThrownCheckErrorsActAsReturnedOnes) {
+    const PyError errors[] = {PyError::value("math domain error"), PyError::zero_division(), PyError::overflow(),
+                              PyError::key("'x'"), PyError::type("a number is required")};
+    for (const PyError& error : errors) {
+        check_error = error;
+        NativeOutcome returned, thrown;
+        const std::string returned_report = reports(dict({{"v", Value::integer(1)}}), returns_error, &returned);
+        const std::string thrown_report = reports(dict({{"v", Value::integer(1)}}), throws_error, &thrown);
+        EXPECT_EQ(thrown_report, returned_report);
+        ASSERT_EQ(returned.tag, NativeOutcome::Tag::Answer);
+        ASSERT_EQ(thrown.tag, returned.tag);
+        EXPECT_TRUE(std::isnan(returned.residual) && std::isnan(thrown.residual));
+        EXPECT_EQ(thrown.message, returned.message);
+        ASSERT_EQ(thrown.answer.size(), 1u);
+        EXPECT_EQ(returned.answer.size(), 1u);
+    }
 }
 
 TEST(ResidualText, PlainDecimal) {

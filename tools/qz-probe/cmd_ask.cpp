@@ -30,6 +30,7 @@
 #include "ask/forms.h"
 #include "core/outcome.h"
 #include "core/pack.h"
+#include "text/utf8.h"
 #include "json/json.h"
 #include "model.h"
 #include "probe.h"
@@ -159,9 +160,15 @@ int cmd_ask(const std::vector<std::string>& args) {
             continue;
         }
         if (line.empty() || line.starts_with("#")) continue;
+        // Each line must hold one JSON string; the refusal shows the line and
+        // what is wrong with it.
         auto question = json::parse_json_text(line);
-        if (!question || !question->is_string()) {
-            std::cout << "error: a line holds a JSON string\n";
+        if (!question) {
+            std::cout << "error: " << utf8::echo_text(line) << " is not a JSON string: " << question.error() << "\n";
+            continue;
+        }
+        if (!question->is_string()) {
+            std::cout << "error: " << utf8::echo_text(line) << " is JSON but not a string\n";
             continue;
         }
         std::cout << json::write_json(ask::ask_question(pack, question->str())) << "\n";

@@ -31,7 +31,7 @@ Flt power(Flt x, double y) {
 
 rt::PyResult can_min_surface(std::span<const Value> args) {
     return kit::bind<1>("can_min_surface", args, [](const Value& V_) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({V_})));
+        require_finite_inputs({V_});
         const Flt V = Flt::of(V_);
         if (V <= Flt(0.0)) kit::fail_value("the volume must be > 0");
         const Flt pi = kPi;
@@ -56,9 +56,9 @@ rt::PyResult check_can_min_surface(const Value& inputs, const Value& result) {
         const Flt pi = kPi;
         const Flt fourpi_r = (Flt(4.0) * pi) * r;
         const Flt t1 = kit::fabs(fourpi_r - (Flt(2.0) * V) / power(r, 2.0)) / kit::fmax2(Flt(1.0), fourpi_r);
-        const Flt t2 = calc::rel_gap((h * pi) * power(r, 2.0), V);
-        const Flt t3 = calc::rel_gap(A, (Flt(2.0) * pi) * power(r, 2.0) + ((Flt(2.0) * pi) * r) * h);
-        return calc::max_of(std::vector<Flt>{t1, t2, t3});
+        const Flt t2 = kit::rel_gap((h * pi) * power(r, 2.0), V);
+        const Flt t3 = kit::rel_gap(A, (Flt(2.0) * pi) * power(r, 2.0) + ((Flt(2.0) * pi) * r) * h);
+        return kit::max_of(std::vector<Flt>{t1, t2, t3});
     });
 }
 
@@ -67,7 +67,7 @@ rt::PyResult check_can_min_surface(const Value& inputs, const Value& result) {
 
 rt::PyResult fence_max_area(std::span<const Value> args) {
     return kit::bind<2>("fence_max_area", args, [](const Value& L_, const Value& wall) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({L_})));
+        require_finite_inputs({L_});
         if (Num::of(L_) <= Num::integer(0)) kit::fail_value("the fence length must be > 0");
         const Num L = Num::exact(kit::exact_of(L_));
         const Num two = Num::integer(2), four = Num::integer(4);
@@ -96,12 +96,12 @@ rt::PyResult check_fence_max_area(const Value& inputs, const Value& result) {
         const Flt L = Flt::of(in["L"]);
         const bool wall = rt::is_truthy(in.get("wall"));
         const Flt width = Flt::of(res["width"]), length = Flt::of(res["length"]);
-        const Flt t1 = calc::rel_gap(Flt::of(res["max_area"]), width * length);
+        const Flt t1 = kit::rel_gap(Flt::of(res["max_area"]), width * length);
         const Flt used = wall ? Flt(2.0) * width + length : Flt(2.0) * (width + length);
-        const Flt t2 = calc::rel_gap(used, L);
+        const Flt t2 = kit::rel_gap(used, L);
         const Flt d = wall ? L - Flt(4.0) * width : width - length;
         const Flt t3 = kit::fabs(d) / kit::fmax2(Flt(1.0), L);
-        return calc::max_of(std::vector<Flt>{t1, t2, t3});
+        return kit::max_of(std::vector<Flt>{t1, t2, t3});
     });
 }
 
@@ -110,7 +110,7 @@ rt::PyResult check_fence_max_area(const Value& inputs, const Value& result) {
 
 rt::PyResult open_box_max_volume(std::span<const Value> args) {
     return kit::bind<2>("open_box_max_volume", args, [](const Value& L_, const Value& W_) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({L_, W_})));
+        require_finite_inputs({L_, W_});
         const Flt L = Flt::of(L_), W = Flt::of(W_);
         if (L <= Flt(0.0) || W <= Flt(0.0)) kit::fail_value("the sheet dimensions must be > 0");
         const Flt s = L + W;
@@ -131,10 +131,10 @@ rt::PyResult check_open_box_max_volume(const Value& inputs, const Value& result)
         const Flt d = ((Flt(12.0) * power(cut, 2.0)) - ((Flt(4.0) * (L + W)) * cut)) + L * W;
         const Flt t1 = kit::fabs(d) / kit::fmax2(Flt(1.0), L * W);
         const Flt v = (cut * (L - Flt(2.0) * cut)) * (W - Flt(2.0) * cut);
-        const Flt t2 = calc::rel_gap(Flt::of(res["max_volume"]), v);
+        const Flt t2 = kit::rel_gap(Flt::of(res["max_volume"]), v);
         const bool inside = Flt(0.0) < cut && cut < kit::fmin2(L, W) / Flt(2.0);
         const Flt t3 = inside ? 0.0 : 1.0;
-        return calc::max_of(std::vector<Flt>{t1, t2, t3});
+        return kit::max_of(std::vector<Flt>{t1, t2, t3});
     });
 }
 

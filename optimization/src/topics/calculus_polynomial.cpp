@@ -10,6 +10,7 @@ namespace qz::opt {
 
 using kit::Flt;
 using rt::Value;
+using kit::min_of;
 
 namespace {
 
@@ -41,13 +42,6 @@ Candidates candidates(const Poly& p, Flt lo, Flt hi) {
     for (Flt x : real_roots_in_interval(poly_derivative(p), lo, hi)) c.points.push_back(x);
     for (Flt x : c.points) c.values.push_back(poly_value(p, x));
     return c;
-}
-
-Flt min_of(std::span<const Flt> xs) {
-    if (xs.empty()) kit::fail_value("min() arg is an empty sequence");
-    Flt best = xs[0];
-    for (size_t i = 1; i < xs.size(); ++i) best = kit::fmin2(best, xs[i]);
-    return best;
 }
 
 }  // namespace
@@ -116,7 +110,7 @@ rt::PyResult polynomial_extrema_interval(std::span<const Value> args) {
                                                                 const Value& hi_) -> Value {
         std::vector<Value> all{lo_, hi_};
         for (const Value& c : kit::items_of(coefficients)) all.push_back(c);
-        rt::unwrap(require_finite(rt::new_list(all)));
+        require_finite_inputs(all);
         const Flt lo = Flt::of(lo_), hi = Flt::of(hi_);
         if (!(lo < hi)) kit::fail_value("the interval needs lo < hi");
         const Poly p = calc::floats_of(coefficients);
@@ -130,7 +124,7 @@ rt::PyResult polynomial_extrema_interval(std::span<const Value> args) {
             if (!std::isfinite(v.v))
                 kit::fail_value("the polynomial's values on this interval are too large to represent (they overflow)");
         const Flt fmin = min_of(c.values);
-        const Flt fmax = calc::max_of(c.values);
+        const Flt fmax = kit::max_of(c.values);
         Poly at_min, at_max;
         for (size_t i = 0; i < c.points.size(); ++i)
             if (c.values[i] <= fmin + extrema_tolerance(fmin)) at_min.push_back(c.points[i]);
@@ -152,14 +146,14 @@ rt::PyResult check_polynomial_extrema_interval(const Value& inputs, const Value&
         const Flt lo = Flt::of(in["lo"]), hi = Flt::of(in["hi"]);
         const Candidates c = candidates(p, lo, hi);
         const Flt min_value = Flt::of(res["min_value"]), max_value = Flt::of(res["max_value"]);
-        std::vector<Flt> terms{calc::rel_gap(min_value, min_of(c.values)),
-                               calc::rel_gap(max_value, calc::max_of(c.values))};
+        std::vector<Flt> terms{kit::rel_gap(min_value, min_of(c.values)),
+                               kit::rel_gap(max_value, kit::max_of(c.values))};
         const std::pair<const char*, Flt> points[] = {{"argmin_example", min_value}, {"argmax_example", max_value}};
         for (const auto& [name, value] : points) {
             const Flt x = Flt::of(res[name]);
-            terms.push_back(lo <= x && x <= hi ? calc::rel_gap(poly_value(p, x), value) : Flt(1.0));
+            terms.push_back(lo <= x && x <= hi ? kit::rel_gap(poly_value(p, x), value) : Flt(1.0));
         }
-        return calc::max_of(terms);
+        return kit::max_of(terms);
     });
 }
 

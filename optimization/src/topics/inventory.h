@@ -62,17 +62,6 @@ rt::PyResult check_profit_max_linear_demand(const rt::Value& inputs, const rt::V
 // Small helpers shared by the inventory, pricing and newsvendor units.
 namespace inv {
 
-// require_finite over the values in the order given; throws its Value error.
-inline void require_finite(std::initializer_list<rt::Value> xs) {
-    rt::unwrap(qz::opt::require_finite(rt::new_list(std::vector<rt::Value>(xs))));
-}
-
-// |a - b| / max(1.0, |a|, |b|) in floats, with the runtime's max.
-inline kit::Flt rel_gap(kit::Flt a, kit::Flt b) {
-    const kit::Flt d = kit::fabs(a - b);
-    return d / kit::fmax2(kit::fmax2(1.0, kit::fabs(a)), kit::fabs(b));
-}
-
 // x ** 2 by the runtime's power (a finite square beyond the float range is
 // an Overflow error).
 kit::Flt square(kit::Flt x);

@@ -130,69 +130,67 @@ PyResult minimum_spanning_tree(std::span<const Value> args) {
 }
 
 PyResult check_minimum_spanning_tree(const Value& inputs_v, const Value& result_v) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView inputs(inputs_v), result(result_v);
-        const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
-        const NodeIndex g = index_edges(edges);
-        const size_t n = g.nodes.size();
-        const Value tree_v = result.has("tree_edges")           ? result.at("tree_edges")
-                             : result.has("tree_edges_example") ? result.at("tree_edges_example")
-                                                                 : rt::new_list({});
-        const std::vector<Value> tree = kit::items_of(tree_v);
-        if (static_cast<int64_t>(tree.size()) != static_cast<int64_t>(n) - 1) return Value::flt(1.0);
+    const kit::DictView inputs(inputs_v), result(result_v);
+    const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
+    const NodeIndex g = index_edges(edges);
+    const size_t n = g.nodes.size();
+    const Value tree_v = result.has("tree_edges")           ? result.at("tree_edges")
+                         : result.has("tree_edges_example") ? result.at("tree_edges_example")
+                                                             : rt::new_list({});
+    const std::vector<Value> tree = kit::items_of(tree_v);
+    if (static_cast<int64_t>(tree.size()) != static_cast<int64_t>(n) - 1) return Value::flt(1.0);
 
-        // The lightest weight joining two nodes, under both texts u-v, v-u.
-        std::map<std::string, Rational> weight;
-        for (const Edge& e : edges)
-            for (const std::string& k : {edge_text(e.u, e.v), edge_text(e.v, e.u)}) {
-                auto it = weight.find(k);
-                if (it == weight.end())
-                    weight.emplace(k, e.w);
-                else if (lt(e.w, it->second))
-                    it->second = e.w;
+    // The lightest weight joining two nodes, under both texts u-v, v-u.
+    std::map<std::string, Rational> weight;
+    for (const Edge& e : edges)
+        for (const std::string& k : {edge_text(e.u, e.v), edge_text(e.v, e.u)}) {
+            auto it = weight.find(k);
+            if (it == weight.end())
+                weight.emplace(k, e.w);
+            else if (lt(e.w, it->second))
+                it->second = e.w;
+        }
+    Rational tree_total(0);
+    std::vector<const Rational*> listed;
+    for (const Value& t : tree) {
+        if (!t.is(Kind::Str)) return Value::flt(1.0);
+        auto it = weight.find(std::string(t.as_str()));
+        if (it == weight.end()) return Value::flt(1.0);
+        listed.push_back(&it->second);
+    }
+    for (const Rational* w : listed) tree_total = add(tree_total, *w);
+
+    // Prim's tree from the first node: at each step the lightest edge
+    // leaving the reached nodes, ties to the name first by its bytes.
+    std::vector<bool> reached(n, false);
+    size_t count = 1;
+    reached[0] = true;
+    Rational prim(0);
+    while (count < n) {
+        const Rational* best_w = nullptr;
+        size_t best_x = 0;
+        auto consider = [&](const Rational& w, size_t x) {
+            if (best_w) {
+                kit::charge();
+                int c = cmp(w, *best_w);
+                if (c > 0 || (c == 0 && !(g.nodes[x] < g.nodes[best_x]))) return;
             }
-        Rational tree_total(0);
-        std::vector<const Rational*> listed;
-        for (const Value& t : tree) {
-            if (!t.is(Kind::Str)) return Value::flt(1.0);
-            auto it = weight.find(std::string(t.as_str()));
-            if (it == weight.end()) return Value::flt(1.0);
-            listed.push_back(&it->second);
-        }
-        for (const Rational* w : listed) tree_total = add(tree_total, *w);
-
-        // Prim's tree from the first node: at each step the lightest edge
-        // leaving the reached nodes, ties to the name first by its bytes.
-        std::vector<bool> reached(n, false);
-        size_t count = 1;
-        reached[0] = true;
-        Rational prim(0);
-        while (count < n) {
-            const Rational* best_w = nullptr;
-            size_t best_x = 0;
-            auto consider = [&](const Rational& w, size_t x) {
-                if (best_w) {
-                    kit::charge();
-                    int c = cmp(w, *best_w);
-                    if (c > 0 || (c == 0 && !(g.nodes[x] < g.nodes[best_x]))) return;
-                }
-                best_w = &w;
-                best_x = x;
-            };
-            for (size_t i = 0; i < edges.size(); ++i)
-                if (reached[g.ends[i].first] && !reached[g.ends[i].second]) consider(edges[i].w, g.ends[i].second);
-            for (size_t i = 0; i < edges.size(); ++i)
-                if (reached[g.ends[i].second] && !reached[g.ends[i].first]) consider(edges[i].w, g.ends[i].first);
-            if (!best_w) return Value::flt(1.0);
-            prim = add(prim, *best_w);
-            reached[best_x] = true;
-            ++count;
-        }
-        const kit::Num reported = kit::Num::of(result.at("total_weight"));
-        const kit::Num g1 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(tree_total)));
-        const kit::Num g2 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(prim)));
-        return kit::max2(g1, g2).to_value();
-    });
+            best_w = &w;
+            best_x = x;
+        };
+        for (size_t i = 0; i < edges.size(); ++i)
+            if (reached[g.ends[i].first] && !reached[g.ends[i].second]) consider(edges[i].w, g.ends[i].second);
+        for (size_t i = 0; i < edges.size(); ++i)
+            if (reached[g.ends[i].second] && !reached[g.ends[i].first]) consider(edges[i].w, g.ends[i].first);
+        if (!best_w) return Value::flt(1.0);
+        prim = add(prim, *best_w);
+        reached[best_x] = true;
+        ++count;
+    }
+    const kit::Num reported = kit::Num::of(result.at("total_weight"));
+    const kit::Num g1 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(tree_total)));
+    const kit::Num g2 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(prim)));
+    return kit::max2(g1, g2).to_value();
 }
 
 }  // namespace qz::opt

@@ -16,6 +16,7 @@
 #include "ask/record.h"
 #include "ask/stated.h"
 #include "ask/words.h"
+#include "text/join.h"
 
 namespace qz::ask {
 
@@ -33,14 +34,7 @@ constexpr std::string_view kTurnWords[] = {
     "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt",
     "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
 
-std::string join(const std::vector<std::string>& texts, std::string_view sep) {
-    std::string out;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i) out += sep;
-        out += texts[i];
-    }
-    return out;
-}
+using text::join;
 
 bool trace_on() {
     const char* v = std::getenv("QZ_ASK_DEBUG");

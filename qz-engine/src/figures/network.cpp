@@ -14,6 +14,7 @@
 #include "figures/svg.h"
 #include "figures/text_width.h"
 #include "runtime/num.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -291,8 +292,8 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
     out.caption = "The " + std::to_string(edges.size()) + " edges as given" +
                   (any_weight ? " (weights written on them)" : "") + ", drawn " +
                   (coords ? "at the given coordinates" : "with the nodes on a circle") + ".";
-    if (!filled.empty()) out.caption += " Filled: nodes named by the answer (" + join_texts(filled, ", ") + ").";
-    if (!ringed.empty()) out.caption += " Ringed: nodes named in the inputs (" + join_texts(ringed, ", ") + ").";
+    if (!filled.empty()) out.caption += " Filled: nodes named by the answer (" + text::join(filled, ", ") + ").";
+    if (!ringed.empty()) out.caption += " Ringed: nodes named in the inputs (" + text::join(ringed, ", ") + ").";
     if (node_values_name) out.caption += " Under each node: its " + *node_values_name + ".";
     out.body = std::move(body);
     return out;

@@ -18,6 +18,7 @@
 #include "figures/svg.h"
 #include "figures/text_width.h"
 #include "runtime/num.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -323,8 +324,8 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
         listed.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
     }
     out.title = "The vectors in the plane";
-    out.caption = "Each vector drawn from the origin: " + join_texts(listed, ", ") + " (answers drawn bold).";
-    if (!zeros.empty()) out.caption += " Zero (not drawn): " + join_texts(zeros, ", ") + ".";
+    out.caption = "Each vector drawn from the origin: " + text::join(listed, ", ") + " (answers drawn bold).";
+    if (!zeros.empty()) out.caption += " Zero (not drawn): " + text::join(zeros, ", ") + ".";
     out.body = std::move(body);
     return out;
 }

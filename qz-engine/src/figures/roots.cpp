@@ -18,6 +18,7 @@
 #include "figures/svg.h"
 #include "figures/text_width.h"
 #include "runtime/num.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -163,7 +164,7 @@ std::optional<FigureContent> roots_figure(SweepBudget& budget, const FigureConte
     FigureContent out;
     out.title = plan ? "The roots in the complex plane as " + sweep_symbol(*plan) + " varies"
                      : "The roots in the complex plane";
-    out.caption = "Your inputs give " + join_texts(listed, ", ") + ".";
+    out.caption = "Your inputs give " + text::join(listed, ", ") + ".";
     if (plan) {
         const auto [lo, hi] = sweep_range(*plan);
         out.caption += " The lines trace each root as " + sweep_symbol(*plan) + " runs from " +

@@ -2,6 +2,7 @@
 #include "figures/svg.h"
 
 #include "json/json.h"
+#include "text/replace.h"
 #include "text/utf8.h"
 
 namespace qz::figures {
@@ -75,23 +76,7 @@ std::string slug_base(std::string_view key) {
     return out;
 }
 
-namespace {
-
-std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
-    std::string out;
-    size_t pos = 0;
-    for (;;) {
-        const size_t hit = text.find(what, pos);
-        if (hit == std::string_view::npos) break;
-        out.append(text.substr(pos, hit - pos));
-        out.append(with);
-        pos = hit + what.size();
-    }
-    out.append(text.substr(pos));
-    return out;
-}
-
-}  // namespace
+using text::replace_all;
 
 void svg_document(std::string_view caption_suffix, std::string_view base, std::vector<Figure>& figures,
                   const std::optional<FigureContent>& content) {
