@@ -52,8 +52,8 @@ TEST(AskDocumented, EveryDocumentedQuestionGivesItsOutcome) {
     EXPECT_EQ(ambiguous, 4u);  // the zero-sum questions that both game capabilities read
 }
 
-// The break-even question of the issue: read through the worked form, the
-// procedure refuses it in its own words.
+// A break-even question whose price is below the variable cost: read through
+// the worked form, the procedure refuses it in its own words.
 TEST(AskDocumented, DocumentedRefusalInTheProceduresWords) {
     const Value rec = ask::ask_question(
         model_pack(), "Find the break-even point if fixed costs are 1200, the price is 4 and the variable cost is 4.5 per unit.");
