@@ -52,8 +52,8 @@ TEST(AskDocumented, EveryDocumentedQuestionGivesItsOutcome) {
     EXPECT_EQ(ambiguous, 4u);  // the zero-sum questions that both game capabilities read
 }
 
-// The break-even question of the issue: read through the worked form, the
-// procedure refuses it in its own words.
+// A break-even question whose price is below the variable cost: read through
+// the worked form, the procedure refuses it in its own words.
 TEST(AskDocumented, DocumentedRefusalInTheProceduresWords) {
     const Value rec = ask::ask_question(
         model_pack(), "Find the break-even point if fixed costs are 1200, the price is 4 and the variable cost is 4.5 per unit.");
@@ -62,6 +62,41 @@ TEST(AskDocumented, DocumentedRefusalInTheProceduresWords) {
     EXPECT_EQ(member(rec, "message"),
               "Break-even quantity: the price must exceed the variable cost per unit, otherwise no break-even point "
               "exists.");
+}
+
+// The interval ends and the criteria types are read from the question, so
+// the procedures judge them: a reversed or empty interval and a type other
+// than 1 or -1 get the procedure's own refusal, good values an answer.
+TEST(AskDocumented, IntervalEndsAndCriteriaTypesReachTheProcedure) {
+    const std::string poly = "Find the absolute minimum and maximum of the polynomial with coefficients [1, -3, 0, 2] on the interval ";
+    const std::string topsis = "Rank with TOPSIS the alternatives with decision matrix [[1, 1], [2, 2]], weights [1, 1] and criteria types ";
+    const std::string interval = "Absolute extrema of a polynomial on a closed interval: the interval needs lo < hi.";
+    const std::string types = "TOPSIS ranking (closeness to the ideal solution): criterion types are 1 (benefit: larger is better) or -1 "
+                              "(cost: smaller is better).";
+    struct Case {
+        std::string q, outcome, message, inputs;
+    };
+    const Case cases[] = {
+        {poly + "[3, -1].", "INVALID_INPUT", interval, R"({"coefficients":[1,-3,0,2],"lo":3.0,"hi":-1.0})"},
+        {poly + "[3, 3].", "INVALID_INPUT", interval, R"({"coefficients":[1,-3,0,2],"lo":3.0,"hi":3.0})"},
+        {poly + "[-2, 3].", "SOLVED", "", R"({"coefficients":[1,-3,0,2],"lo":-2.0,"hi":3.0})"},
+        {poly + "[1e-300, 1e300].", "INVALID_INPUT", "", R"({"coefficients":[1,-3,0,2],"lo":1e-300,"hi":1e+300})"},
+        {topsis + "[1, 2].", "INVALID_INPUT", types, R"({"X":[[1,1],[2,2]],"w":[1,1],"types":[1,2]})"},
+        {topsis + "[1e300, -1].", "INVALID_INPUT", types, R"({"X":[[1,1],[2,2]],"w":[1,1],"types":[1e300,-1]})"},
+        {topsis + "[1, 1].", "SOLVED", "", R"({"X":[[1,1],[2,2]],"w":[1,1],"types":[1,1]})"},
+        {topsis + "[1, -1].", "SOLVED", "", R"({"X":[[1,1],[2,2]],"w":[1,1],"types":[1,-1]})"},
+        {topsis + "[1].", "INVALID_INPUT", "", R"({"X":[[1,1],[2,2]],"w":[1,1],"types":[1]})"},
+    };
+    for (const Case& c : cases) {
+        const Value rec = ask::ask_question(model_pack(), c.q);
+        EXPECT_EQ(member(rec, "outcome"), c.outcome) << c.q << "\n" << member(rec, "message");
+        EXPECT_EQ(member(rec, "reading"), "form") << c.q;
+        ASSERT_TRUE(rec.find("inputs")) << c.q;
+        EXPECT_EQ(json::write_json(*rec.find("inputs")), c.inputs) << c.q;
+        if (!c.message.empty()) {
+            EXPECT_EQ(member(rec, "message"), c.message) << c.q;
+        }
+    }
 }
 
 TEST(AskDocumented, PrecedencesInWordsAreNeverDropped) {

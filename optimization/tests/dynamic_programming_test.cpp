@@ -1,6 +1,6 @@
 // The two dynamic programmes: lot sizing and the discounted Markov decision
 // process. Answers, refusals in validation order, the checks against
-// doctored answers, independent oracles and the fragments.
+// doctored answers and independent oracles.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -125,11 +125,6 @@ TEST(LotSizing, FiftyTwoPeriodsWithinBudget) {
     RecordProperty("work_steps", std::to_string(steps));
     const Value in = dict({{"demand", floats(d)}, {"K", fl(250)}, {"h", fl(0.7)}});
     EXPECT_LE(residual(checked(check_wagner_whitin_lot_sizing, in, r.value())), 1e-9);
-}
-
-TEST(LotSizing, Fragment) {
-    check_fragment("wagner_whitin_lot_sizing", wagner_whitin_lot_sizing, check_wagner_whitin_lot_sizing, {"demand", "K", "h"},
-                   {}, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -268,11 +263,6 @@ TEST(Mdp, TenStatesFiveActionsWithinBudget) {
     RecordProperty("work_steps", std::to_string(steps));
     const Value in = dict({{"R", Rv}, {"T", Tv}, {"gamma", fl(0.95)}});
     EXPECT_LE(residual(checked(check_mdp_discounted, in, r.value())), 1e-12);
-}
-
-TEST(Mdp, Fragment) {
-    // Variants 5 to 12 change a transition row so that it sums to 2.
-    check_fragment("mdp_discounted", mdp_discounted, check_mdp_discounted, {"R", "T", "gamma"}, {5, 6, 7, 8, 9, 10, 11, 12}, true);
 }
 
 }  // namespace

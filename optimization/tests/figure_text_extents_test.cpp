@@ -108,8 +108,8 @@ std::vector<std::string> texts_past_the_frame(const std::string& svg, size_t& te
 }
 
 TEST(FigureTextExtents, EveryWorkedFigureKeepsItsTextsInsideTheFrame) {
-    std::ifstream in("tests/data/probe/figures/examples.in");
-    ASSERT_TRUE(in) << "run from the source folder";
+    std::ifstream in(QZ_SOURCE_DIR "/tests/data/probe/figures/examples.in");
+    ASSERT_TRUE(in) << QZ_SOURCE_DIR "/tests/data/probe/figures/examples.in";
     const core::Pack& pack = model_pack();
     size_t requests = 0, figure_count = 0, texts = 0;
     std::string line;

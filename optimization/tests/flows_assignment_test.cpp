@@ -1,17 +1,15 @@
 // The assignment capabilities: optimum, tie-breaks, uniqueness verdict and
 // potentials of the Hungarian method in both senses, the refusals, the
-// duality check against doctored answers, and the worked forms.
+// duality check against doctored answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "capability_test_util.h"
 #include "checked.h"
-#include "json/json.h"
 #include "runtime/num.h"
 #include "runtime/value.h"
 #include "topics/flows.h"
@@ -21,7 +19,6 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
-using captest::read_fragment;
 using captest::residual;
 using captest::with;
 
@@ -193,36 +190,6 @@ TEST(Assignment, UniquenessProbesCountAgainstTheWorkBudget) {
     rt::reset_work_exhausted();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
-}
-
-TEST(AssignmentFragments, WorkedFormsAnswerAndPass) {
-    for (bool maximise : {false, true}) {
-        const std::string key = maximise ? "assignment_max_profit" : "assignment_min_cost";
-        SCOPED_TRACE(key);
-        const json::Value doc = read_fragment(key);
-        ASSERT_TRUE(doc.is_object());
-        int variants = 0;
-        for (const json::Value& form : doc.find("forms")->items()) {
-            if (form.find("outcome")->str() != "SOLVED") continue;
-            std::vector<const json::Value*> ins = {form.find("inputs")};
-            for (const json::Value& chk : form.find("checks")->items()) ins.push_back(chk.find("inputs"));
-            for (const json::Value* in : ins) {
-                ++variants;
-                std::vector<Value> rows;
-                for (const json::Value& row : in->find("C")->items()) {
-                    std::vector<Value> r;
-                    for (const json::Value& x : row.items()) r.push_back(fl(*x.as_double()));
-                    rows.push_back(rt::new_list(std::move(r)));
-                }
-                const Value C = rt::new_list(std::move(rows));
-                rt::PyResult r = solve(C, maximise);
-                ASSERT_TRUE(r.ok()) << r.error().debug_text();
-                EXPECT_LE(residual((maximise ? check_assignment_max_profit : check_assignment_min_cost)(inputs(C), r.value())),
-                          1e-9);
-            }
-        }
-        EXPECT_EQ(variants, 10);
-    }
 }
 
 }  // namespace

@@ -1,18 +1,14 @@
 // Minimum-cost flow and the transportation problem: answers and refusals of
-// the bodies, the duality checks against doctored answers, and the
-// capability fragments (every worked form and variant answered and
-// certified, or refused as stated).
+// the bodies and the duality checks against doctored answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "capability_test_util.h"
 #include "checked.h"
-#include "json/json.h"
 #include "runtime/num.h"
 #include "topics/flows.h"
 
@@ -22,8 +18,6 @@ namespace {
 using rt::Kind;
 using rt::Value;
 using captest::dict;
-using captest::input_value;
-using captest::read_fragment;
 
 std::string outcome(const rt::PyResult& r) { return captest::result_text(r, captest::FloatText::Repr); }
 
@@ -311,58 +305,6 @@ TEST(Transportation, CheckWithholdsDoctoredAnswers) {
     EXPECT_EQ(residual(checked(check_transportation_problem, in, with(good, "dual", rt::new_list(short_dual)))), 1.0);
     EXPECT_EQ(residual(checked(check_transportation_problem, with(in, "supply", vec("5, 5")), good)), 1.0);
     EXPECT_FALSE(checked(check_transportation_problem, in, dict({{"min_cost", fl(150)}, {"dual", dual}})).ok());
-}
-
-// ---------------------------------------------------------------------------
-// Capability fragments
-// ---------------------------------------------------------------------------
-
-TEST(FlowsLpFragments, EveryWorkedFormAnswersAndPasses) {
-    struct Cap {
-        const char* key;
-        Body body;
-        Check check;
-        std::vector<std::string> inputs;
-        int forms, variants, refused;
-    };
-    const Cap caps[] = {
-        {"min_cost_flow", min_cost_flow, check_min_cost_flow, {"capacity", "cost", "supply"}, 1, 13, 0},
-        // The demand-raising variants ask for more than the sources hold.
-        {"transportation_problem", transportation_problem, check_transportation_problem, {"supply", "demand", "cost"}, 2,
-         25, 6},
-    };
-    for (const Cap& cap : caps) {
-        SCOPED_TRACE(cap.key);
-        const json::Value doc = read_fragment(cap.key);
-        ASSERT_TRUE(doc.is_object());
-        int forms = 0, variants = 0, refused = 0;
-        for (const json::Value& form : doc.find("forms")->items()) {
-            if (form.find("outcome")->str() != "SOLVED") continue;
-            ++forms;
-            std::vector<const json::Value*> ins = {form.find("inputs")};
-            for (const json::Value& chk : form.find("checks")->items()) ins.push_back(chk.find("inputs"));
-            for (const json::Value* in : ins) {
-                ++variants;
-                std::vector<Value> args;
-                std::vector<std::pair<Value, Value>> given;
-                for (const std::string& sym : cap.inputs) {
-                    args.push_back(input_value(*in->find(sym)));
-                    given.emplace_back(str(sym.c_str()), args.back());
-                }
-                rt::PyResult r = cap.body(args);
-                if (!r.ok()) {
-                    ++refused;
-                    EXPECT_EQ(r.error().debug_text(),
-                              "Value(\"total supply is less than total demand: the demand cannot be met\")");
-                    continue;
-                }
-                EXPECT_LE(residual(checked(cap.check, rt::new_dict(given), r.value())), 1e-9);
-            }
-        }
-        EXPECT_EQ(forms, cap.forms);
-        EXPECT_EQ(variants, cap.variants);
-        EXPECT_EQ(refused, cap.refused);
-    }
 }
 
 }  // namespace

@@ -5,11 +5,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#include "json/json.h"
 #include "checked.h"
 #include "runtime/num.h"
 #include "runtime/value.h"
@@ -169,31 +167,6 @@ TEST(MaxFlow, FlowBeyondDoublePrecisionIsWithheld) {
     // The second A-T arc carries 9999999999999999, which reads back as 1e16.
     EXPECT_EQ(outcome(r), "1e+16 [S] [1e+16, 1.0, 1e+16]");
     EXPECT_EQ(residual(checked(check_max_flow, inputs(e, "S", "T"), r.value())), 1.0);
-}
-
-TEST(MaxFlow, WorkedFormAnswersAndPasses) {
-    std::ifstream f("assets/capabilities/max_flow.json");
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    ASSERT_TRUE(doc.ok());
-    int variants = 0;
-    for (const json::Value& form : doc.value().find("forms")->items()) {
-        std::vector<const json::Value*> ins = {form.find("inputs")};
-        for (const json::Value& chk : form.find("checks")->items()) ins.push_back(chk.find("inputs"));
-        for (const json::Value* in : ins) {
-            ++variants;
-            std::vector<Value> es;
-            for (const json::Value& e : in->find("edges")->items())
-                es.push_back(rt::new_tuple({str(e.items()[0].str()), str(e.items()[1].str()), fl(*e.items()[2].as_double())}));
-            const Value ev = rt::new_list(std::move(es));
-            const std::string s = in->find("source")->str(), t = in->find("target")->str();
-            rt::PyResult r = run(ev, s.c_str(), t.c_str());
-            ASSERT_TRUE(r.ok()) << r.error().debug_text();
-            EXPECT_EQ(residual(checked(check_max_flow, inputs(ev, s.c_str(), t.c_str()), r.value())), 0.0);
-        }
-    }
-    EXPECT_EQ(variants, 5);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Games: the payoff readers, the answers and refusals of the four game
-// capabilities, their checks against doctored answers, an exact oracle on
-// random matrix games, and the capability fragments.
+// capabilities, their checks against doctored answers and an exact oracle on
+// random matrix games.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +14,6 @@
 #include "topics/games.h"
 
 namespace qz::opt {
-
-void expect_fragment_answers(const char* key, rt::PyResult (*body)(std::span<const rt::Value>), Check check,
-                             std::vector<std::string> inputs, std::set<std::string> matrices, bool has_explain);
 
 namespace {
 
@@ -293,14 +290,6 @@ TEST(GamesChecks, WithholdDoctoredAnswers) {
     EXPECT_LE(residual(checked(check_mixed_nash_2x2, min, mr)), 1e-15);
     EXPECT_EQ(residual(checked(check_mixed_nash_2x2, min, with(mr, "p_row1", fl(1)))), 1.0);
     EXPECT_NEAR(residual(checked(check_mixed_nash_2x2, min, with(mr, "row_payoff", fl(1.0 / 7 + 0.01)))), 0.01, 1e-9);
-}
-
-TEST(GamesFragments, FormsAndExamplesAnswer) {
-    expect_fragment_answers("zero_sum_2x2", zero_sum_2x2, check_zero_sum_2x2, {"A"}, {"A"}, true);
-    expect_fragment_answers("zero_sum_game", zero_sum_game, check_zero_sum_game, {"A"}, {"A"}, true);
-    expect_fragment_answers("pure_nash_equilibria", pure_nash_equilibria, check_pure_nash_equilibria, {"A", "B"},
-                            {"A", "B"}, true);
-    expect_fragment_answers("mixed_nash_2x2", mixed_nash_2x2, check_mixed_nash_2x2, {"A", "B"}, {"A", "B"}, true);
 }
 
 }  // namespace

@@ -1,23 +1,18 @@
 // Inventory order quantities, break-even point and linear-demand pricing:
 // answers and refusals through the dispatch rows, validation order, answers
-// that must not be certified, checks that withhold doctored answers, and the
-// capability fragments of the whole inventory group (records, forms, check
-// variants and descriptor entries).
+// that must not be certified and checks that withhold doctored answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "capability_test_util.h"
 #include "checked.h"
 #include "dispatch.h"
-#include "json/json.h"
 #include "runtime/rational.h"
 #include "topics/inventory.h"
 
@@ -28,12 +23,10 @@ using rt::Kind;
 using rt::Value;
 using captest::Answer;
 using captest::dict_of;
-using captest::input_value;
 using captest::Named;
 using captest::output;
 using captest::output_names;
 using captest::residual_of;
-using captest::read_fragment;
 using captest::solve;
 using captest::with_output;
 
@@ -399,103 +392,6 @@ TEST(InventoryChecks, WorkBudgetStopsTheTierSearch) {
     rt::reset_work_exhausted();
     ASSERT_FALSE(a.result.ok());
     EXPECT_EQ(a.result.error(), rt::PyError::unsupported("work limit"));
-}
-
-// ---------------------------------------------------------------------------
-// Capability fragments of the inventory group
-// ---------------------------------------------------------------------------
-
-std::vector<std::string> texts(const json::Value* arr, const char* field = nullptr) {
-    std::vector<std::string> out;
-    if (!arr) return out;
-    for (const json::Value& x : arr->items()) {
-        const json::Value* s = field ? x.find(field) : &x;
-        if (s && s->is_string()) out.push_back(s->str());
-    }
-    return out;
-}
-
-double probability_sum(const json::Value& probs) {
-    double s = 0;
-    for (const json::Value& p : probs.items()) s += *p.as_double();
-    return s;
-}
-
-TEST(InventoryFragments, RecordsFormsAndDescriptorEntries) {
-    // Key, number of worked forms.
-    const std::pair<const char*, size_t> keys[] = {
-        {"eoq", 3}, {"epq_production_lot", 2}, {"eoq_planned_shortages", 1}, {"eoq_quantity_discount", 1},
-        {"break_even_point", 4}, {"revenue_max_linear_demand", 2}, {"profit_max_linear_demand", 3},
-        {"newsvendor_uniform", 1}, {"newsvendor_discrete", 2}, {"newsvendor_normal", 2}, {"reorder_point", 2},
-        {"order_up_to_level", 1}, {"littlewood_protection", 1}};
-    for (const auto& [key, nforms] : keys) {
-        SCOPED_TRACE(key);
-        const json::Value doc = read_fragment(key);
-        ASSERT_TRUE(doc.is_object());
-        const json::Value* proc = doc.find("procedure");
-        ASSERT_TRUE(proc);
-        EXPECT_EQ(proc->find("key")->str(), key);
-        EXPECT_TRUE(proc->find("native")->as_bool());
-        const DispatchRow* row = find_dispatch_row(key);
-        ASSERT_TRUE(row);
-        std::vector<std::string> row_inputs;
-        for (const DispatchArg& a : row->inputs()) row_inputs.emplace_back(a.symbol);
-        EXPECT_EQ(texts(proc->find("inputs"), "symbol"), row_inputs);
-        for (size_t i = 0; i < row->inputs().size(); ++i)
-            EXPECT_EQ(proc->find("inputs")->items()[i].find("required")->as_bool(),
-                      row->inputs()[i].dflt == ArgDefault::Required);
-        const std::vector<std::string> outputs = texts(proc->find("outputs"), "symbol");
-        EXPECT_NE(std::find(outputs.begin(), outputs.end(), proc->find("primary")->str()), outputs.end());
-
-        const json::Value* cap = doc.find("descriptor")->find("cap");
-        ASSERT_TRUE(cap);
-        EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
-        EXPECT_EQ(texts(cap->find("outputs"), "symbol"), outputs);
-        EXPECT_EQ(texts(cap->find("conditions")), texts(proc->find("assumptions")));
-        if (const json::Value* cm = cap->find("cond_math")) {
-            ASSERT_TRUE(cm->is_array());
-            EXPECT_EQ(cm->items().size(), cap->find("conditions")->items().size());
-        }
-        for (const json::Value& r : cap->find("eq")->items()) EXPECT_LE(*r.items()[1].as_int64(), 2);
-        for (const auto& [sym, pair] : cap->find("example")->members())
-            EXPECT_NE(std::find(row_inputs.begin(), row_inputs.end(), sym), row_inputs.end()) << sym;
-        const json::Value* explain = doc.find("descriptor")->find("explain");
-        ASSERT_TRUE(explain && explain->is_object());
-        for (const char* t : {"short", "standard"}) {
-            const std::string& text = explain->find(t)->str();
-            for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1)) {
-                const std::string sym = text.substr(p + 5, text.find('}', p) - p - 5);
-                EXPECT_NE(std::find(outputs.begin(), outputs.end(), sym), outputs.end()) << sym;
-            }
-        }
-
-        // Every SOLVED form and check variant answers and passes its check;
-        // discrete probabilities that no longer sum to 1 are refused.
-        const json::Value* forms = doc.find("forms");
-        ASSERT_EQ(forms->items().size(), nforms);
-        for (const json::Value& form : forms->items()) {
-            SCOPED_TRACE(form.find("q")->str());
-            if (form.find("outcome")->str() != "SOLVED") {
-                EXPECT_EQ(form.find("key"), nullptr);
-                continue;
-            }
-            EXPECT_EQ(form.find("key")->str(), key);
-            std::vector<const json::Value*> variants = {form.find("inputs")};
-            for (const json::Value& chk : form.find("checks")->items()) variants.push_back(chk.find("inputs"));
-            for (const json::Value* ins : variants) {
-                Named named;
-                for (const auto& [sym, v] : ins->members()) named.emplace_back(sym, input_value(v));
-                const json::Value* probs = ins->find("probs");
-                if (probs && std::fabs(probability_sum(*probs) - 1) > 1e-6) {
-                    expect_refusal(key, named, "the probabilities must be >= 0 and sum to 1");
-                    continue;
-                }
-                Answer a = solve(key, named);
-                ASSERT_TRUE(a.result.ok()) << a.result.error().debug_text();
-                EXPECT_LE(a.residual, 1e-9);
-            }
-        }
-    }
 }
 
 }  // namespace

@@ -269,8 +269,8 @@ TEST(Lp, WorkBudgetStopsTheSolver) {
 //   value <p/q>                      (optimal only)
 //   x <n rationals>                  (optimal only; "-" when not unique)
 TEST(Lp, RandomProgramsAgreeWithExactSolver) {
-    std::ifstream in("optimization/tests/data/lp_random.txt");
-    ASSERT_TRUE(in) << "run from the source root";
+    std::ifstream in(QZ_SOURCE_DIR "/optimization/tests/data/lp_random.txt");
+    ASSERT_TRUE(in) << QZ_SOURCE_DIR "/optimization/tests/data/lp_random.txt";
     std::string word;
     int programs = 0;
     while (in >> word) {

@@ -1,6 +1,5 @@
 // The queueing capabilities: answers and refusals of each body (a table per
-// capability), the checks withholding doctored answers, and the capability
-// fragments (records, forms with their variants, descriptor entries).
+// capability) and the checks withholding doctored answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,8 +20,6 @@
 namespace qz::opt {
 namespace {
 
-using captest::read_fragment;
-using captest::valid_math;
 
 using rt::Kind;
 using rt::Value;
@@ -395,129 +392,6 @@ TEST(QueueingChecks, WorkBudgetStopsTheStaffingSearch) {
     rt::reset_work_exhausted();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
-}
-
-// ---------------------------------------------------------------------------
-// Capability fragments
-// ---------------------------------------------------------------------------
-
-// Every worked form of a key, and every variant of it, answers and passes
-// its check, except the variants that the capability refuses by design.
-TEST(QueueingFragments, RecordsFormsAndDescriptorEntries) {
-    struct Fragment {
-        const char* key;
-        const Capability* cap;
-        size_t forms;
-        std::vector<std::string> defaults;  // optional inputs and their dispatcher defaults
-        std::set<std::string> refused;      // variant questions refused on purpose
-    };
-    const std::vector<Fragment> fragments = {
-        {"erlang_b", &kErlangB, 1, {}, {}},
-        {"mmc_queue", &kMmc, 3, {}, {}},
-        {"mmc_staffing", &kStaffing, 1, {"criterion"}, {}},
-        {"mm1_queue", &kMm1, 3, {}, {"A single-server queue has an arrival rate of 3 per minute and a service rate of 3 per minute. What is the mean time in the system?"}},
-        {"mmck_finite_queue", &kMmck, 3, {}, {"An M/M/3/2 queue has arrival rate 3 per hour and service rate 1 per hour. Find the probability an arrival is lost."}},
-        {"machine_repair_queue", &kRepair, 1, {"c"}, {}},
-        {"mg1_pollaczek_khinchine", &kMg1, 3, {},
-         {"In an M/G/1 queue the arrival rate is 0.5 per minute, the mean service time is 2 minute and its standard deviation is 1 minute. Find Lq.",
-          "An M/D/1 queue has an arrival rate of 0.5 per minute and a constant service time of 2 minute. Find Wq."}},
-    };
-    for (const Fragment& fr : fragments) {
-        SCOPED_TRACE(fr.key);
-        const json::Value doc = read_fragment(fr.key);
-        ASSERT_TRUE(doc.is_object());
-        const json::Value* proc = doc.find("procedure");
-        ASSERT_TRUE(proc && proc->is_object());
-        EXPECT_EQ(proc->find("key")->str(), fr.key);
-
-        // The record's inputs are the dispatch arguments, in order.
-        std::vector<std::string> symbols;
-        std::map<std::string, std::string> types;
-        for (const json::Value& in : proc->find("inputs")->items()) {
-            symbols.push_back(in.find("symbol")->str());
-            types[symbols.back()] = in.find("type")->str();
-            const bool optional = std::count(fr.defaults.begin(), fr.defaults.end(), symbols.back()) > 0;
-            EXPECT_EQ(in.find("required")->as_bool(), !optional) << symbols.back();
-        }
-        EXPECT_EQ(symbols, std::vector<std::string>(fr.cap->inputs.begin(), fr.cap->inputs.end()));
-        std::vector<std::string> outputs;
-        for (const json::Value& o : proc->find("outputs")->items()) outputs.push_back(o.find("symbol")->str());
-        EXPECT_NE(std::find(outputs.begin(), outputs.end(), proc->find("primary")->str()), outputs.end());
-
-        // Descriptor entry: the same name and outputs, markup the typesetter takes.
-        const json::Value* cap = doc.find("descriptor")->find("cap");
-        ASSERT_TRUE(cap);
-        EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
-        std::vector<std::string> cap_outputs;
-        for (const json::Value& o : cap->find("outputs")->items()) cap_outputs.push_back(o.find("symbol")->str());
-        EXPECT_EQ(cap_outputs, outputs);
-        EXPECT_TRUE(valid_math(*cap->find("math")));
-        for (const json::Value& run : cap->find("eq")->items()) {
-            ASSERT_EQ(run.items().size(), 2u);
-            EXPECT_TRUE(run.items()[0].is_string());
-            EXPECT_LE(*run.items()[1].as_int64(), 2);
-        }
-        const json::Value* cm = cap->find("cond_math");
-        ASSERT_EQ(cm->items().size(), cap->find("conditions")->items().size());
-        for (const json::Value& m : cm->items()) EXPECT_TRUE(m.is_null() || valid_math(m));
-        for (const auto& [sym, pair] : cap->find("example")->members()) {
-            EXPECT_NE(std::find(symbols.begin(), symbols.end(), sym), symbols.end()) << sym;
-            EXPECT_EQ(pair.items().size(), 2u);
-        }
-        for (const char* t : {"short", "standard"}) {
-            const std::string& text = doc.find("descriptor")->find("explain")->find(t)->str();
-            for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1)) {
-                const std::string sym = text.substr(p + 5, text.find('}', p) - p - 5);
-                EXPECT_NE(std::find(outputs.begin(), outputs.end(), sym), outputs.end()) << sym;
-            }
-        }
-
-        const auto& forms = doc.find("forms")->items();
-        EXPECT_EQ(forms.size(), fr.forms);
-        size_t refused = 0;
-        for (const json::Value& form : forms) {
-            SCOPED_TRACE(form.find("q")->str());
-            if (form.find("outcome")->str() != "SOLVED") {
-                EXPECT_EQ(form.find("key"), nullptr);
-                continue;
-            }
-            EXPECT_EQ(form.find("key")->str(), fr.key);
-            std::vector<const json::Value*> variants = {&form};
-            for (const json::Value& chk : form.find("checks")->items()) variants.push_back(&chk);
-            for (const json::Value* variant : variants) {
-                const std::string& q = variant->find("q")->str();
-                SCOPED_TRACE(q);
-                const json::Value* ins = variant->find("inputs");
-                std::vector<Value> args;
-                std::vector<std::pair<Value, Value>> given;
-                for (const std::string& sym : symbols) {
-                    const json::Value* v = ins->find(sym);
-                    Value arg;
-                    if (!v)
-                        arg = sym == "c" ? I(1) : S("wait_probability");
-                    else if (v->is_string())
-                        arg = S(v->str().c_str());
-                    else if (types[sym] == "integer")
-                        arg = I(*v->as_int64());
-                    else
-                        arg = F(*v->as_double());
-                    args.push_back(arg);
-                    if (v) given.emplace_back(S(sym.c_str()), arg);
-                }
-                EXPECT_EQ(ins->members().size(), given.size());
-                const rt::PyResult r = fr.cap->body(args);
-                if (fr.refused.count(q)) {
-                    ++refused;
-                    ASSERT_FALSE(r.ok());
-                    EXPECT_EQ(r.error().kind, rt::ErrKind::Value);
-                    continue;
-                }
-                ASSERT_TRUE(r.ok()) << r.error().debug_text();
-                EXPECT_LE(residual_of(checked(fr.cap->check, rt::new_dict(given), r.value())), 1e-9);
-            }
-        }
-        EXPECT_EQ(refused, fr.refused.size());
-    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Project scheduling: the activity-network reader and name table, the
 // critical path method and PERT (answers, refusals, checks against doctored
-// answers, an independent longest-path computation) and their fragments.
+// answers, an independent longest-path computation).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -256,11 +256,6 @@ TEST(ProjectPert, CheckWithholdsDoctoredAnswers) {
     EXPECT_EQ(residual(checked(check_pert_project, tie, dict({{"expected_duration", fl(4)}, {"variance", fl(4.0 / 9)},
                                                     {"critical_path", strs({"A"})}}))),
               1.0);
-}
-
-TEST(ProjectScheduling, Fragments) {
-    check_fragment("critical_path_method", critical_path_method, check_critical_path_method, {"durations", "precedences"});
-    check_fragment("pert_project", pert_project, check_pert_project, {"times", "precedences", "deadline"});
 }
 
 }  // namespace

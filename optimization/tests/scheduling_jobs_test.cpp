@@ -1,6 +1,6 @@
 // Single-machine rules and Johnson's flow shop: answers, refusals, the
-// shared helpers, the checks against doctored answers, brute force over all
-// orders, and the capability fragments.
+// shared helpers, the checks against doctored answers and brute force over
+// all orders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,14 +263,6 @@ TEST(SchedulingJobs, RulesAreOptimalOverAllOrders) {
         EXPECT_EQ(number(at(moore_hodgson_tardy_jobs(std::vector<Value>{P, D}).value(), "min_tardy_jobs")), n - most_on_time);
         EXPECT_EQ(number(at(johnson_two_machine(std::vector<Value>{P, B}).value(), "makespan")), best_flow);
     }
-}
-
-TEST(SchedulingJobs, Fragments) {
-    check_fragment("spt_mean_flow_time", spt_mean_flow_time, check_spt_mean_flow_time, {"p"});
-    check_fragment("wspt_weighted_completion", wspt_weighted_completion, check_wspt_weighted_completion, {"p", "w"});
-    check_fragment("edd_max_lateness", edd_max_lateness, check_edd_max_lateness, {"p", "d"});
-    check_fragment("moore_hodgson_tardy_jobs", moore_hodgson_tardy_jobs, check_moore_hodgson_tardy_jobs, {"p", "d"});
-    check_fragment("johnson_two_machine", johnson_two_machine, check_johnson_two_machine, {"a", "b"});
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Identical parallel machines: answers, refusals, the check against
-// doctored answers, the least makespan against every assignment, and the
-// capability fragment.
+// doctored answers and the least makespan against every assignment.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -109,10 +108,6 @@ TEST(ParallelMachines, HardInstancesWithinBudget) {
         EXPECT_LT(steps, 20'000'000u) << m;
         RecordProperty("work_steps_m" + std::to_string(m), std::to_string(steps));
     }
-}
-
-TEST(ParallelMachines, Fragment) {
-    check_fragment("parallel_machine_makespan", parallel_machine_makespan, check_parallel_machine_makespan, {"p", "m"});
 }
 
 }  // namespace

@@ -394,7 +394,8 @@ TEST_F(RelationsFormulaProcedures, OutputsAndConditionsAreEvaluated) {
 
 // The probe's golden file carries the same document on its "#document" line.
 TEST(RelationsDocument, GoldenFileCarriesTheTestDocument) {
-    std::ifstream in("tests/data/probe/solve/relations.in");
+    std::ifstream in(QZ_SOURCE_DIR "/tests/data/probe/solve/relations.in");
+    ASSERT_TRUE(in);
     std::string line, inline_doc;
     while (std::getline(in, line))
         if (line.starts_with("#document ")) inline_doc = line.substr(10);
