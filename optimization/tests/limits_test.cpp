@@ -119,11 +119,14 @@ const char* const kRepros[] = {
     R"({"key":"profit_max_linear_demand","inputs":{"F_":300,"a":1e308,"b":1e-308,"cv":20}})",
     R"({"key":"steepest_descent_step","inputs":{"Q":[[2e300,0.0],[0.0,8e300]],"c":[0.0,0.0],"x0":[4e300,1e300]}})",
     // Precision, not range: a shortage cost hundreds of decades below the
-    // holding cost, loads summed in floats at 1e300 and 1e-300.
+    // holding cost, loads summed in floats at 1e300 and 1e-300, a waiting
+    // time that dwarfs the service time.
     R"({"key":"eoq_planned_shortages","inputs":{"B":6,"D":1200,"H":3e300,"S":50}})",
     R"({"key":"eoq_planned_shortages","inputs":{"B":6e-300,"D":1200,"H":3,"S":50}})",
     R"({"key":"bin_packing","inputs":{"capacity":1e301,"sizes":[4e300,8e300,1e300,4e300,2e300,1e300]}})",
     R"({"key":"bin_packing","inputs":{"capacity":1e-299,"sizes":[4e-300,8e-300,1e-300,4e-300,2e-300,1e-300]}})",
+    R"({"key":"mg1_pollaczek_khinchine","inputs":{"ES":1.0,"lam":0.5,"sd":1e154}})",
+    R"({"key":"mg1_pollaczek_khinchine","inputs":{"ES":1.0,"lam":0.79,"sd":1e16}})",
 };
 
 bool finite_json_numbers(const Value& v) {

@@ -514,8 +514,10 @@ PyResult check_mg1_pollaczek_khinchine(const Value& inputs, const Value& result)
     const Flt rho = out(res, "rho"), Lq = out(res, "Lq"), Wq = out(res, "Wq"), W = out(res, "W"), L = out(res, "L");
     const Flt lam = Flt::of(in["lam"]), sd = Flt::of(in["sd"]), ES = Flt::of(in["ES"]);
     const Flt g1 = rel_gap(Flt(2.0) * (1.0 - rho) * Lq, lam * lam * (sd * sd) + rho * rho);
+    // W against Wq + ES, not W - Wq against ES: with a waiting time many
+    // decades above the service time the difference keeps no digit of ES.
     return Value::flt(
-        max_of({g1, rel_gap(Lq, lam * Wq), rel_gap(W - Wq, ES), rel_gap(L, lam * W), rel_gap(rho, lam * ES)}).v);
+        max_of({g1, rel_gap(Lq, lam * Wq), rel_gap(W, Wq + ES), rel_gap(L, lam * W), rel_gap(rho, lam * ES)}).v);
 }
 
 }  // namespace qz::opt
