@@ -106,10 +106,11 @@ PyResult eoq_planned_shortages(std::span<const Value> args) {
             kit::fail_value("demand, ordering, holding and shortage costs must all be > 0");
         const Flt Q = kit::sqrt(((((Flt(2.0) * D) * S) / H) * (H + B)) / B);
         const Flt s = (Q * H) / (H + B);
-        // Q B / (H + B) rather than Q - s: when H is many orders of magnitude
-        // above B, s agrees with Q in every digit and the difference would
-        // lose them all.
-        const Flt max_inventory = (Q * B) / (H + B);
+        // Q - s magnifies the rounding of s by H / B: while H <= B it stays
+        // within an ulp or so, above that Q B / (H + B) is taken instead, as
+        // when H is many orders of magnitude above B, s agrees with Q in
+        // every digit and the difference keeps none.
+        const Flt max_inventory = H <= B ? Q - s : (Q * B) / (H + B);
         const Flt total_cost = kit::sqrt(((((Flt(2.0) * D) * S) * H) * B) / (H + B));
         kit::Outputs o;
         o.add("Q", Q.v).add("max_backorder", s.v).add("max_inventory", max_inventory.v);
