@@ -24,14 +24,19 @@ namespace qz::opt {
 // that is not a Dict, is no answer; a Dict is the answer, its pairs in
 // insertion order, with the residual of `check` run on the inputs Dict
 // rebuilt from `inputs` and the body's Dict. A check that raises or returns
-// no number gives a NaN residual. With QZ_DEBUG present in the environment,
-// internal errors, range refusals, check errors and residuals above 1e-9 are
-// reported on standard error.
+// no number gives a NaN residual. A residual above 1e-9 (or NaN) is refused
+// with kOutOfRangeStep when the range was left on the way: the thread's
+// overflow, underflow or invalid-operation flag raised by the body or the
+// check, a check that raised Overflow, or a check that returned an infinity
+// or NaN; otherwise it stays a failed check for the engine to withhold. A
+// residual within 1e-9 is the answer whatever the flags say. With QZ_DEBUG
+// present in the environment, internal errors, range refusals, check errors
+// and residuals above 1e-9 are reported on standard error.
 core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& inputs, Check check);
 
-// Clears the calling thread's floating-point overflow and underflow flags;
-// the dispatcher calls it right before a body runs, so that wrap_result sees
-// only what that body's arithmetic raised.
+// Clears the calling thread's floating-point overflow, underflow and
+// invalid-operation flags; the dispatcher calls it right before a body runs,
+// so that wrap_result sees only what that body and its check raised.
 void clear_range_flags();
 
 inline constexpr const char* kOutOfRangeStep =
