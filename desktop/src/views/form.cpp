@@ -46,8 +46,7 @@ void target_chooser(CapabilityForm& form) {
 void input_label(const InputField& f, const Palette& p) {
     text_in(Family::Mono, 14.0f, p.accent, f.symbol, false);
     ImGui::SameLine();
-    std::string meaning = f.meaning + (f.required ? "" : " (optional)");
-    text_in(Family::Prose, 12.0f, p.muted, meaning);
+    text_in(Family::Prose, 12.0f, p.muted, input_meaning_text(f.meaning, f.required));
 }
 
 void choice_combo(InputField& f, const std::vector<std::string>& choices) {

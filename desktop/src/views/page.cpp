@@ -39,7 +39,7 @@ void capability_header(const CapabilityPage& page, const Palette& p) {
     }
     if (!cap->purpose.empty()) {
         space(4.0f);
-        ImGui::TextWrapped("%s", cap->purpose.c_str());
+        running_text(cap->purpose);
     }
     if (!cap->conditions.empty()) {
         space(4.0f);
