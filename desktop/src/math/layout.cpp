@@ -98,6 +98,7 @@ void push_path(MathBox& box, std::vector<MathPoint> pts, float width) {
 // A combining mark: it has no advance of its own and belongs over (or under)
 // the character before it.
 bool is_combining(char32_t c) {
+    if (c < 0x0300) return false;  // the first combining marks; most text stops here
     const int8_t t = u_charType(static_cast<UChar32>(c));
     return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK;
 }

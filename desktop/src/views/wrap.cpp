@@ -16,6 +16,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 bool is_mark(UChar32 c) {
+    if (c < 0x0300) return false;  // the first combining marks
     const int8_t t = u_charType(c);
     return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK;
 }
