@@ -5,11 +5,14 @@
 // far below a frame. The reading index is built before timing starts.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ask/ask.h"
 #include "ask/index.h"
+#include "ask/search.h"
+#include "core/pack.h"
 #include "model.h"
 
 namespace {
@@ -47,5 +50,32 @@ const char* const kReaderQuestions[] = {
 
 void BM_AskReader(benchmark::State& state) { run_question(state, kReaderQuestions[state.range(0)]); }
 BENCHMARK(BM_AskReader)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The first question asked after the program starts, as the window routes
+// it (ask_question, then the search of the same words for the routed
+// capability's score) on a Pack the process has not read a question over
+// yet: /0 without the warm-up's reading index (the index is built inside the
+// timed call), /1 after the warm-up built it (one search, untimed). Every
+// iteration takes a fresh copy of the built-in Pack, kept alive to the end so
+// that no copy meets another's cached index at the same address.
+void BM_FirstQuestion(benchmark::State& state) {
+    const bool warmed = state.range(0) != 0;
+    const std::string q = "Find the shortest path from A to D in the undirected graph with edges A-B 4, A-C 2, B-C 1, "
+                          "B-D 5, C-D 8.";
+    std::vector<std::unique_ptr<qz::core::Pack>> packs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        packs.push_back(std::make_unique<qz::core::Pack>(qz::opt::model_pack()));
+        const qz::core::Pack& pack = *packs.back();
+        if (warmed) (void)qz::ask::search_capabilities(pack, "energy", 1);
+        state.ResumeTiming();
+        auto rec = qz::ask::ask_question(pack, q);
+        auto hits = qz::ask::search_capabilities(pack, q, 20);
+        benchmark::DoNotOptimize(rec);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetLabel(warmed ? "after the warm-up" : "no warm-up");
+}
+BENCHMARK(BM_FirstQuestion)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,19 +7,22 @@
 //
 // Fragments are taken in byte order of their capability keys (the file names
 // without ".json"). Any fault of the inputs stops the build with a message
-// naming the file.
+// naming the file; so does a formula tree ("math", "cond_math") that the
+// window's markup grammar refuses, which the window would show as plain text.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "json/json.h"
 #include "literal.h"
+#include "math/markup.h"
 
 namespace {
 
@@ -60,6 +63,33 @@ struct Fragment {
     Value explain;     // explanation templates, or null
 };
 
+// The descriptor entry's member `name`, found by name in an entry written as
+// an object or by its place in one written as a list (the window reads both).
+const Value* cap_member(const Value& cap, const char* name, size_t place) {
+    if (cap.is_object()) return cap.find(name);
+    if (cap.is_array() && place < cap.items().size()) return &cap.items()[place];
+    return nullptr;
+}
+
+// Stops the build on the first formula of the entry that the markup grammar
+// refuses: "math" is one tree or null; "cond_math" a list of trees or nulls,
+// one per condition.
+void check_formulas(const std::string& path, const Value& cap) {
+    if (const Value* math = cap_member(cap, "math", 4); math && !math->is_null()) {
+        if (std::optional<std::string> problem = qz::desktop::validate_math(*math))
+            die(path + ": \"math\": " + *problem);
+    }
+    if (const Value* cond_math = cap_member(cap, "cond_math", 6)) {
+        if (!cond_math->is_array()) die(path + ": \"cond_math\" must be a list of formula trees or nulls");
+        const auto& entries = cond_math->items();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].is_null()) continue;
+            if (std::optional<std::string> problem = qz::desktop::validate_math(entries[i]))
+                die(path + ": \"cond_math\" entry " + std::to_string(i + 1) + ": " + *problem);
+        }
+    }
+}
+
 Fragment read_fragment(const std::string& path) {
     Fragment f;
     f.path = path;
@@ -94,6 +124,7 @@ Fragment read_fragment(const std::string& path) {
         for (const auto& [name, v] : d->members()) {
             if (name == "cap") {
                 if (!v.is_object() && !v.is_array()) die(path + ": \"cap\" must be an object");
+                check_formulas(path, v);
                 f.cap = v;
             } else if (name == "explain") {
                 if (!v.is_object() && !v.is_array() && !v.is_null())

@@ -32,9 +32,10 @@ boxes() {  # boxes NAME COLOUR MIN_RUN [Y0 Y1]: touching runs merged
   QZ_BOXES=1 python3 "$regions" "$2" "$3" ${4:-} ${5:-} <"$work/$1.ppm" 2>/dev/null
 }
 
-start_app() {  # start_app THEME -> APP_PID, WIN, T0 (ms)
+start_app() {  # start_app THEME -> APP_PID, WIN, T0 (ms), FRAME_LOG
   T0=$(date +%s%3N)
-  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$work/frames.$1" \
+  FRAME_LOG="$work/frames.$1"
+  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAME_LOG" \
       "$exe" --theme "$1" --open optimization/linear_program) </dev/null >"$work/app.out" 2>"$work/app.err" &
   APP_PID=$!
   pids+=($APP_PID)
@@ -56,17 +57,21 @@ wait_answer() {  # wait_answer GOOD-COLOUR SECONDS NAME
 }
 
 # The Copy button of the first answer row: the first inset frame below the
-# heading, at its right end.
-copy_first_row() {  # copy_first_row NAME SHADE -> clipboard text in CLIP
+# heading, at its right end. Waits up to SECONDS for the clipboard to hold
+# WANT; CLIP is what it held last.
+clip_holds() {  # clip_holds WANT
+  CLIP="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)"
+  [ "$CLIP" = "$1" ]
+}
+copy_first_row() {  # copy_first_row NAME SHADE WANT SECONDS
   local hy="${HEAD#* }"
   local r
   r="$(boxes "$1" "$2" 300 "$hy" $((hy + 200)) | head -n1)"
   CLIP=""
   [ -n "$r" ] || return 1
-  set -- $r
-  xdotool mousemove --window "$WIN" $(($3 - 34)) $(($2 + 17)) click 1
-  sleep 0.5
-  CLIP="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)"
+  set -- "$3" "$4" $r
+  xdotool mousemove --window "$WIN" $(($5 - 34)) $(($4 + 17)) click 1
+  wait_for "$2" clip_holds "$1"
 }
 
 # The form's text fields above the Compute button (a solid run of #e0306f
@@ -81,11 +86,12 @@ find_fields() {  # find_fields NAME BORDER FILL
   FIELDS="$(python3 "$regions" fields "$2" "$3" $(($5 - 250)) $(($5 - 4)) <"$work/$1.ppm" 2>/dev/null)"
 }
 
-# Replaces the text of a field and presses Enter.
+# Replaces the text of a field and presses Enter. The field is active once
+# the click has been handled; then the keys go to it.
 edit_field() {  # edit_field "x0 y0 x1 y1" TEXT
   set -- $1 "$2"
   xdotool mousemove --window "$WIN" $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) click 1
-  sleep 0.3
+  sync_input
   xdotool key --window "$WIN" ctrl+a
   xdotool type --window "$WIN" --delay 5 "$5"
   xdotool key --window "$WIN" Return
@@ -94,6 +100,7 @@ edit_field() {  # edit_field "x0 y0 x1 y1" TEXT
 # Finds the fields afresh (the column narrows when a scroll bar appears)
 # and edits field N (counted from 1).
 edit_nth() {  # edit_nth N TEXT
+  sync_input
   shot fields
   find_fields fields "#e0dee8" "#faf9fc"
   local f
@@ -110,12 +117,13 @@ else
   # No input event reaches the window: the worker's post alone must bring
   # the frame that shows the answer. The frame log gives its time since the
   # window's start.
-  if wait_answer "#128a5e" 30 light-answer; then ok; else bad "no answer heading on the screen"; fi
+  if wait_answer "#128a5e" 120 light-answer; then ok; else bad "no answer heading on the screen"; fi
   first_answer="$(awk '$3 == 1 { print $1; exit }' "$work/frames.light")"
   echo "first frame with the answer: ${first_answer:-none} ms after the start"
   # The time is reported, not judged: a loaded machine may take longer, and
   # a missing wake-up would leave the answer off the screen altogether.
   [ -n "$first_answer" ] && ok || bad "no frame logged the answer"
+  sync_input
   shot light
   # Background, cards and the Compute button in the light colours.
   [ -n "$(rects light "#ffffff" 600 | head -n1)" ] && ok || bad "no light card"
@@ -127,20 +135,19 @@ else
   # c, A, b and relations (sense is a combo box).
   [ "$nf" = 4 ] && ok || bad "form fields found: $nf ($FIELDS)"
   if [ -n "$HEAD" ]; then
-    copy_first_row light "#faf9fc"
+    copy_first_row light "#faf9fc" 36.0 30
     # The value's text as the result wrote it.
     [ "$CLIP" = "36.0" ] && ok || bad "clipboard after Copy: '$CLIP' (want 36.0)"
   fi
   # Edit c (the first text field) to 3, 6 and press Enter: the optimum is 42.
   # The answer heading disappears for no frame (the old answer stays until
-  # the new one arrives), so wait for the clipboard value instead.
+  # the new one arrives), so copy until the clipboard holds the new value.
   if edit_nth 1 "3, 6"; then
-    for i in $(seq 20); do
-      sleep 0.5
-      shot light-edited
-      wait_answer "#128a5e" 5 light-edited || continue
-      copy_first_row light-edited "#faf9fc"
-      [ "$CLIP" = "42.0" ] && break
+    until=$(( $(date +%s%3N) + 120000 ))
+    while [ "$(date +%s%3N)" -lt "$until" ]; do
+      sync_input
+      wait_answer "#128a5e" 60 light-edited || continue
+      copy_first_row light-edited "#faf9fc" 42.0 5 && break
     done
     [ "$CLIP" = "42.0" ] && ok || bad "after editing c: clipboard '$CLIP' (want 42.0)"
   else
@@ -164,16 +171,16 @@ else
     A12="$A12${row% }; "
   done
   c12="${c12%, }"; b12="${b12%, }"; A12="${A12%; }"
-  if edit_nth 1 "$c12" && sleep 1 && edit_nth 2 "$A12" && sleep 1; then
+  # Busy frames logged after the time MARK, and the last frame not busy.
+  busy_and_done() {
+    [ "$(awk -v m="$mark" '$1 > m && $2 == 1' "$work/frames.light" | wc -l)" -gt 0 ] &&
+      [ "$(tail -n1 "$work/frames.light" | cut -d' ' -f2)" = 0 ]
+  }
+  if edit_nth 1 "$c12" && edit_nth 2 "$A12" && sync_input; then
     mark=$(tail -n1 "$work/frames.light" | cut -d' ' -f1)
     edit_nth 3 "$b12"
     # Wait for the page to leave the busy state.
-    for i in $(seq 100); do
-      sleep 0.2
-      last=$(tail -n1 "$work/frames.light" | cut -d' ' -f2)
-      busy_seen=$(awk -v m="$mark" '$1 > m && $2 == 1' "$work/frames.light" | wc -l)
-      [ "$busy_seen" -gt 0 ] && [ "$last" = 0 ] && break
-    done
+    wait_for 120 busy_and_done
     shot light-12x12
     stats="$(awk -v m="$mark" '$1 > m { if (prev != "" && pbusy == 1) { g = $1 - prev; if (g > max) max = g; n++ } prev = $1; pbusy = $2 }
              END { printf "%d %.0f", n, max }' "$work/frames.light")"
@@ -197,7 +204,8 @@ start_app dark
 if [ -z "$WIN" ]; then
   bad "dark: no window"
 else
-  wait_answer "#3dd69b" 12 dark && ok || bad "dark: no answer heading"
+  wait_answer "#3dd69b" 120 dark && ok || bad "dark: no answer heading"
+  sync_input
   shot dark
   [ -n "$(rects dark "#1d1c25" 600 | head -n1)" ] && ok || bad "no dark card"
   kill -TERM "$APP_PID"; wait "$APP_PID" 2>/dev/null

@@ -33,19 +33,23 @@ bands() {  # bands NAME COLOUR TOL MIN_RUN X0 X1 [Y0 Y1]
   python3 "$bands_py" "$@" <"$work/$name.ppm" 2>/dev/null
 }
 
+starts=0
+
 start_app() {  # start_app ARGS... -> APP_PID, WIN
-  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$work/frames" \
+  starts=$((starts + 1))
+  FRAME_LOG="$work/frames.$starts"
+  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAME_LOG" \
       "$exe" --theme light "$@") </dev/null >"$work/app.out" 2>"$work/app.err" &
   APP_PID=$!
   pids+=($APP_PID)
   xvfb_find_window
-  # The pointer rests far from the side panel, so no row is hovered.
-  [ -n "$WIN" ] && xdotool mousemove --window "$WIN" 1250 800
+  [ -n "$WIN" ] && sync_input
 }
 stop_app() {
   kill -TERM "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null
 }
-key() { xdotool key --window "$WIN" "$@"; sleep 0.4; }
+# Keys, then a screenshot once they have been handled and drawn.
+key() { xdotool key --window "$WIN" "$@"; sync_input; }
 
 # Light theme colours: the selected result's tint (accent e0306f at 10 % over
 # the panel eeecf3), the tree's selected row (accent at 20 %), the answer
@@ -58,14 +62,13 @@ PANEL="0 320"
 tinted() {  # tinted NAME
   TBAND="$(QZ_GAP=24 bands "$1" "$TINT" 3 40 $PANEL | head -n1)"
 }
+# Whether a fresh screenshot NAME shows a band of COLOUR in the central area.
+shows_band() {  # shows_band NAME COLOUR
+  shot "$1"
+  [ -n "$(bands "$1" "$2" 0 1 340 1600 | head -n1)" ]
+}
 wait_answer() {  # wait_answer SECONDS NAME: the answer heading in the central area
-  local until=$(( $(date +%s%3N) + $1 * 1000 ))
-  while [ "$(date +%s%3N)" -lt "$until" ]; do
-    shot "$2"
-    [ -n "$(bands "$2" "$GOOD" 0 1 340 1600 | head -n1)" ] && return 0
-    sleep 0.3
-  done
-  return 1
+  wait_for "$1" shows_band "$2" "$GOOD"
 }
 
 # ---- Search from Home: Ctrl+K, words, arrows, Enter, Esc.
@@ -73,13 +76,12 @@ start_app
 if [ -z "$WIN" ]; then
   bad "the window did not appear: $(cat "$work/app.err")"
 else
-  sleep 1
   shot home
   tinted home
   [ -z "$TBAND" ] && ok || bad "a tinted row before any search ($TBAND)"
   key ctrl+k
   xdotool type --window "$WIN" --delay 30 "program"
-  sleep 0.8
+  sync_input
   shot typed
   tinted typed
   first="$TBAND"
@@ -89,13 +91,12 @@ else
   # The mouse wheel moves the list: the selected row is brought back into
   # view only when the selection or the text changes, not every frame.
   xdotool mousemove --window "$WIN" 160 400 click --repeat 3 --delay 100 5
-  sleep 0.8
+  sync_input
   shot wheel
   tinted wheel
   [ "$TBAND" != "$first" ] && ok || bad "the wheel did not move the result list (tint still at $TBAND)"
-  xdotool click --repeat 8 --delay 100 4
-  xdotool mousemove --window "$WIN" 1250 800
-  sleep 0.8
+  xdotool mousemove --window "$WIN" 160 400 click --repeat 8 --delay 100 4
+  sync_input
   shot wheel-back
   tinted wheel-back
   [ "$TBAND" = "$first" ] && ok || bad "the wheel did not bring the list back (tint at $TBAND, want $first)"
@@ -115,14 +116,15 @@ else
   [ "$TBAND" = "$first" ] && ok || bad "Up on the first row moved the tint ($TBAND, want $first)"
   key Down
   key Return
-  if wait_answer 30 opened; then ok; else bad "Enter opened no computed answer"; fi
+  if wait_answer 120 opened; then ok; else bad "Enter opened no computed answer"; fi
+  sync_input
+  shot opened
   tinted opened
   [ "$TBAND" = "$second" ] && ok || bad "the rows did not stay in place after Enter ($TBAND, want $second)"
   # Esc with the focus back in the field empties it: the tree returns with
   # the opened capability's topic open and its row selected.
   key ctrl+k
   key Escape
-  sleep 0.5
   shot escaped
   tinted escaped
   [ -z "$TBAND" ] && ok || bad "tinted rows after Esc ($TBAND)"
@@ -134,7 +136,7 @@ else
   # change nothing.
   key ctrl+k
   xdotool type --window "$WIN" --delay 30 "knapsack"
-  sleep 0.8
+  sync_input
   shot short
   tinted short
   top="$TBAND"
@@ -152,8 +154,8 @@ else
   shot short-end
   tinted short-end
   [ "$TBAND" = "$last" ] && ok || bad "Down on the last row moved the tint ($TBAND, want $last)"
-  for i in $(seq 10); do xdotool key --window "$WIN" Up; sleep 0.15; done
-  sleep 0.4
+  for i in $(seq 10); do xdotool key --window "$WIN" Up; done
+  sync_input
   shot short-top
   tinted short-top
   [ "$TBAND" = "$top" ] && ok || bad "Up past the first row: tint at $TBAND, want $top"
@@ -171,7 +173,9 @@ start_app --open optimization/mm1_queue
 if [ -z "$WIN" ]; then
   bad "--open: no window"
 else
-  wait_answer 30 opened-mm1 || bad "--open: no answer"
+  wait_answer 120 opened-mm1 || bad "--open: no answer"
+  sync_input
+  shot opened-mm1
   open_y="$(answer_y opened-mm1)"
   stop_app
 fi
@@ -179,8 +183,8 @@ start_app --ask "$ASK_QUESTION"
 if [ -z "$WIN" ]; then
   bad "--ask: no window"
 else
-  if wait_answer 30 asked; then ok; else bad "--ask: no answer"; fi
-  sleep 0.5
+  if wait_answer 120 asked; then ok; else bad "--ask: no answer"; fi
+  sync_input
   shot asked
   ask_y="$(answer_y asked)"
   if [ -n "${open_y:-}" ] && [ -n "$ask_y" ] && [ "$ask_y" -gt $((open_y + 60)) ]; then ok
@@ -194,9 +198,9 @@ start_app --ask "What is its kinetic energy?"
 if [ -z "$WIN" ]; then
   bad "--ask (not read): no window"
 else
-  sleep 1.5
+  wait_for 60 shows_band not-read "$BAD" && ok || bad "no message of the no-reading card"
+  sync_input
   shot not-read
-  [ -n "$(bands not-read "$BAD" 0 1 340 1600 | head -n1)" ] && ok || bad "no message of the no-reading card"
   [ -z "$(bands not-read "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "an answer under the no-reading card"
   stop_app
 fi

@@ -16,24 +16,30 @@ pixel() {  # pixel PNG X Y -> #rrggbb
   convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6 | tr 'A-F' 'a-f' | sed 's/^/#/'
 }
 
-# Starts the program in an empty folder; sets APP_PID and WIN.
-start_app() {  # start_app DISPLAY ARGS...
-  local disp="$1"; shift
+# Whether a fresh screenshot NAME shows COLOUR at X Y (or, with "!", any
+# colour but it).
+shows() {  # shows NAME X Y [!] COLOUR
+  import -window "$WIN" "$work/$1.png" 2>/dev/null || return 1
+  local got
+  got="$(pixel "$work/$1.png" "$2" "$3")"
+  if [ "$4" = "!" ]; then [ "$got" != "$5" ]; else [ "$got" = "$4" ]; fi
+}
+
+starts=0
+
+# Starts the program in an empty folder; sets APP_PID and WIN, and waits
+# until the first frames are drawn and settled.
+start_app() {  # start_app ARGS...
   mkdir -p "$work/cwd"
-  (cd "$work/cwd" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS DISPLAY=":$disp" "$exe" "$@") \
+  starts=$((starts + 1))
+  FRAME_LOG="$work/frames.$starts"
+  (cd "$work/cwd" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAME_LOG" "$exe" "$@") \
     </dev/null >"$work/app.out" 2>"$work/app.err" &
   APP_PID=$!
   pids+=($APP_PID)
-  xvfb_find_window "$disp"
+  xvfb_find_window
   [ -n "$WIN" ] || return 0
-  local i
-  # Wait for the first frames (a busy machine may take a few seconds).
-  for i in $(seq 150); do
-    DISPLAY=":$disp" import -window "$WIN" "$work/first.png" 2>/dev/null &&
-      [ "$(pixel "$work/first.png" 340 600)" != "#000000" ] && break
-    sleep 0.1
-  done
-  sleep 0.5
+  wait_frames 1 && wait_for 60 shows first 340 600 ! "#000000" && sync_input
 }
 
 stop_app() {  # stop_app -> exit status after TERM
@@ -42,18 +48,17 @@ stop_app() {  # stop_app -> exit status after TERM
 }
 
 xvfb_display
-D="$XNUM"
 
 # --- A server without GLX: the window cannot be made.
 start_x -extension GLX; G="$XNUM"
 if [ -n "$G" ]; then
-  err="$(cd "$work" && env -u WAYLAND_DISPLAY DISPLAY=":$G" timeout 20 "$exe" 2>&1 >/dev/null)"; status=$?
+  err="$(cd "$work" && env -u WAYLAND_DISPLAY DISPLAY=":$G" timeout 120 "$exe" 2>&1 >/dev/null)"; status=$?
   case "$err" in "QUELMO could not open its window: "*) ok ;; *) bad "no GLX -> stderr '$err'" ;; esac
   [ "$status" = 1 ] && ok || bad "no GLX -> status $status"
 fi
 
 # --- Default start: properties, dark theme, About, idle cost, TERM.
-start_app "$D"
+start_app
 if [ -z "$WIN" ]; then
   bad "the window did not appear: $(cat "$work/app.err")"
 else
@@ -85,16 +90,14 @@ else
   # centred over the central area. Home's topic cards leave the gap between
   # their two columns (x 818) in the background colour.
   xdotool mousemove --window "$WIN" 1277 21 click 1
-  sleep 1
-  import -window "$WIN" "$work/about.png"
+  wait_for 60 shows about 818 500 "#1d1c25"
   [ "$(pixel "$work/dark.png" 818 500)" = "#121117" ] && ok || bad "gap between the topic columns: $(pixel "$work/dark.png" 818 500)"
   [ "$(pixel "$work/about.png" 818 500)" = "#1d1c25" ] && ok || bad "About window not shown: $(pixel "$work/about.png" 818 500)"
   [ "$(pixel "$work/about.png" 818 720)" = "#121117" ] && ok || bad "About window too large"
 
   # The theme button ("☀ Light" left of About) switches to the light colours.
   xdotool mousemove --window "$WIN" 1207 21 click 1
-  sleep 1
-  import -window "$WIN" "$work/switched.png"
+  wait_for 60 shows switched 340 700 "#f5f4f8"
   [ "$(pixel "$work/switched.png" 340 700)" = "#f5f4f8" ] && ok || bad "theme switch: $(pixel "$work/switched.png" 340 700)"
   [ "$(pixel "$work/switched.png" 100 700)" = "#eeecf3" ] && ok || bad "theme switch side: $(pixel "$work/switched.png" 100 700)"
 
@@ -106,7 +109,7 @@ fi
 # --- --theme light, and a theme spelled differently stays on the system's (dark).
 for case in "light #f5f4f8 #eeecf3" "Light #121117 #17161d"; do
   set -- $case
-  start_app "$D" --theme "$1"
+  start_app --theme "$1"
   if [ -z "$WIN" ]; then bad "--theme $1: no window"; continue; fi
   import -window "$WIN" "$work/theme.png"
   [ "$(pixel "$work/theme.png" 340 600)" = "$2" ] && ok || bad "--theme $1 central: $(pixel "$work/theme.png" 340 600)"

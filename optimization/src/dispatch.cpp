@@ -24,6 +24,7 @@ core::NativeOutcome dispatch_procedure(std::string_view key, const core::InputMa
         }
     }
     if (row->fixed != FixedArg::Nothing) args.push_back(rt::Value::boolean(row->fixed == FixedArg::True));
+    clear_range_flags();
     rt::PyResult result = kit::guarded([&] { return row->body(args); });
     return wrap_result(std::move(result), inputs, row->check);
 }

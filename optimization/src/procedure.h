@@ -15,7 +15,9 @@ using Body = rt::PyResult (*)(std::span<const rt::Value> args);
 
 // A capability's independent check: the inputs Dict (only the inputs the
 // request gave, converted afresh) and the body's result Dict; returns a
-// number, 0 meaning certified.
+// number, 0 meaning certified. A check may return an error or throw it (as
+// rt::PyException): the result wrapper guards every check, and either way
+// the answer goes uncertified.
 using Check = rt::PyResult (*)(const rt::Value& inputs, const rt::Value& result);
 
 }  // namespace qz::opt

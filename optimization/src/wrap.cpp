@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cfenv>
 #include <cstdlib>
 #include <system_error>
 
 #include "core/boundary.h"
+#include "kit/exact.h"
 #include "kit/guard.h"
 #include "runtime/convert.h"
 #include "runtime/text.h"
@@ -21,7 +23,44 @@ void report(const char* format, const std::string& argument) {
     std::fprintf(stderr, format, argument.c_str());
 }
 
+// True when every number inside v (through Lists, Tuples and Dicts) has a
+// finite double: what the answer record can show as a number.
+bool shows_finite(const rt::Value& v, int depth) {
+    if (depth > 64) return false;
+    switch (v.kind()) {
+        case rt::Kind::Int:
+        case rt::Kind::BigInt:
+        case rt::Kind::Float:
+        case rt::Kind::Fraction:
+        case rt::Kind::Mpf: {
+            rt::Result<double> d = rt::to_float(v);
+            return d.ok() && std::isfinite(d.value());
+        }
+        case rt::Kind::Complex: return std::isfinite(v.re()) && std::isfinite(v.im());
+        case rt::Kind::List:
+            for (const rt::Value& item : v.as_list().items)
+                if (!shows_finite(item, depth + 1)) return false;
+            return true;
+        case rt::Kind::Tuple:
+            for (const rt::Value& item : v.as_tuple().items)
+                if (!shows_finite(item, depth + 1)) return false;
+            return true;
+        case rt::Kind::Dict:
+            for (const auto& kv : v.as_dict().items)
+                if (!shows_finite(kv.second, depth + 1)) return false;
+            return true;
+        default: return true;
+    }
+}
+
+core::NativeOutcome out_of_range(const char* message, const std::string& why) {
+    report("out of range: %s\n", why);
+    return core::NativeOutcome::invalid_input(message);
+}
+
 }  // namespace
+
+void clear_range_flags() { std::feclearexcept(FE_OVERFLOW | FE_UNDERFLOW); }
 
 std::string residual_text(double residual) {
     if (std::isnan(residual)) return "NaN";
@@ -67,11 +106,15 @@ core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& input
     if (!result.ok()) {
         const rt::PyError& error = result.error();
         if (error.kind == rt::ErrKind::Value) return core::NativeOutcome::invalid_input(error.message);
+        if (error.kind == rt::ErrKind::Overflow) return out_of_range(kit::kOutOfRange, error.debug_text());
+        if (error.kind == rt::ErrKind::ZeroDivision && std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW))
+            return out_of_range(kOutOfRangeStep, error.debug_text());
         report("internal error: %s\n", error.debug_text());
         return core::NativeOutcome::no_answer();
     }
     const rt::Value& dict = result.value();
     if (!dict.is(rt::Kind::Dict)) return core::NativeOutcome::no_answer();
+    if (!shows_finite(dict, 0)) return out_of_range(kit::kOutOfRange, "an output is not a finite number");
 
     std::vector<std::pair<std::string, json::Value>> outputs;
     {

@@ -14,13 +14,29 @@
 namespace qz::opt {
 
 // Classifies a body's result: a Value error is invalid input (its message
-// unchanged, no check run); any other error, or a result that is not a Dict,
-// is no answer; a Dict is the answer, its pairs in insertion order, with the
-// residual of `check` run on the inputs Dict rebuilt from `inputs` and the
-// body's Dict. A check that raises or returns no number gives a NaN residual.
-// With QZ_DEBUG present in the environment, internal errors, check errors and
-// residuals above 1e-9 are reported on standard error.
+// unchanged, no check run). Numbers beyond the range of a double are the
+// inputs' size, not a defect, and are refused as invalid input: an Overflow
+// error, or a Dict holding a number that has no finite double (an infinity,
+// NaN, an integer or Fraction beyond about 1.8e308), gives kit::kOutOfRange;
+// a ZeroDivision error raised after the thread's floating-point flags
+// recorded an overflow or underflow (a divisor that underflowed to zero, see
+// clear_range_flags) gives kOutOfRangeStep. Any other error, or a result
+// that is not a Dict, is no answer; a Dict is the answer, its pairs in
+// insertion order, with the residual of `check` run on the inputs Dict
+// rebuilt from `inputs` and the body's Dict. A check that raises or returns
+// no number gives a NaN residual. With QZ_DEBUG present in the environment,
+// internal errors, range refusals, check errors and residuals above 1e-9 are
+// reported on standard error.
 core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& inputs, Check check);
+
+// Clears the calling thread's floating-point overflow and underflow flags;
+// the dispatcher calls it right before a body runs, so that wrap_result sees
+// only what that body's arithmetic raised.
+void clear_range_flags();
+
+inline constexpr const char* kOutOfRangeStep =
+    "with inputs this small or this large, a step of the computation leaves the range of numbers this "
+    "program can represent (about 1e-308 to 1.8e308 in size); try inputs of a more moderate size";
 
 // A new Dict of exactly the given inputs, each converted afresh.
 rt::Value inputs_dict(const core::InputMap& inputs);

@@ -89,12 +89,7 @@ TEST(Assets, BuiltInDescriptorMatchesProcedures) {
         EXPECT_NE(qz::core::find_procedure(pack->procedures, key), nullptr) << key;
 }
 
-// The counts of the assembled built-in documents. Three descriptor counts
-// stand apart from the figures the documents were written to (147 conditions;
-// condition markup on 31 capabilities, 36 trees and 27 nulls; 609 equation
-// runs: 326 plain, 73 superscript, 210 subscript): the difference lies in
-// entries written for capabilities whose wording was not given, listed in
-// assets/README.md under "Authored entries and the documents' counts".
+// The counts of the assembled built-in documents.
 
 size_t characters(const std::string& s) {
     size_t n = 0;
@@ -170,8 +165,8 @@ TEST(AssembledDocuments, WorkedFormsThroughSolve) {
     }
     EXPECT_EQ(keys_with_forms.size(), 72u);  // every capability has a worked form
     EXPECT_EQ(solved_forms, 99);
-    EXPECT_EQ(checks, 453);
-    EXPECT_EQ(checks_solved, 419);  // the other 34 are refused by design
+    EXPECT_EQ(checks, 454);
+    EXPECT_EQ(checks_solved, 420);  // the other 34 are refused by design
     EXPECT_EQ(keyless, (std::map<std::string, int>{{"INVALID_INPUT", 37},
                                                    {"NEEDS_INPUT", 5},
                                                    {"OUT_OF_SCOPE", 2},
@@ -254,7 +249,7 @@ TEST(AssembledDocuments, DescriptorCounts) {
 // The descriptor's names are the display names of the catalogue's triples,
 // and the catalogue lists every capability once.
 TEST(AssembledDocuments, DescriptorNamesAreTheCatalogueTriples) {
-    std::ifstream in("assets/catalogue.json");
+    std::ifstream in(QZ_SOURCE_DIR "/assets/catalogue.json");
     ASSERT_TRUE(in);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/value.h"
+#include "checked.h"
 #include "topics/calculus_geometry.h"
 
 namespace qz::opt {
@@ -38,7 +39,7 @@ Value with(const Value& d, const char* key, double v) {
     return rt::new_dict(std::move(kv));
 }
 double residual(Check check, const Value& in, const Value& result) {
-    rt::PyResult r = check(in, result);
+    rt::PyResult r = checked(check, in, result);
     return r.ok() ? r.value().as_float() : NAN;
 }
 std::string message(const rt::PyResult& r) {
@@ -163,7 +164,7 @@ TEST(CalculusGeometryBox, Answers) {
         {13, 12, 2.0783393189763886, 144.15571709349047},
         {12, 13, 2.0783393189763886, 144.15571709349047},
         {9, 5, 1.0316250540155576, 21.015749267789108},
-        {8, 6, 1.1314829081786704, 24.258419727713147},
+        {8, 6, 1.1314829081786701, 24.258419727713147},
     };
     for (const Case& c : cases) {
         Outcome x = box(c.L, c.W);
@@ -174,18 +175,49 @@ TEST(CalculusGeometryBox, Answers) {
     }
 }
 
+// Thin, tiny and huge sheets: the smaller root without cancellation keeps
+// its digits (the exact cut, from 12x^2 - 4(L+W)x + LW = 0, to 1e-15).
+TEST(CalculusGeometryBox, SheetsAtTheLimits) {
+    struct Case {
+        double L, W, cut;
+    };
+    const Case cases[] = {
+        {1, 1e-8, 2.49999999375e-09},
+        {1e-8, 1, 2.49999999375e-09},
+        {1, 1e-17, 2.5e-18},
+        {1e6, 1e-10, 2.5e-11},
+        {1e-300, 1e-300, 1e-300 / 6},
+        {1e100, 1e100, 1e100 / 6},
+        {1e300, 1e-300, 2.5e-301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.L) + " by " + std::to_string(c.W));
+        Outcome x = box(c.L, c.W);
+        ASSERT_TRUE(x.result.ok());
+        EXPECT_NEAR(out(x.result.value(), "cut"), c.cut, 1e-15 * c.cut);
+        EXPECT_LE(residual(check_open_box_max_volume, x.inputs, x.result.value()), 1e-9);
+    }
+}
+
 TEST(CalculusGeometryBox, RefusalsAndWithheldAnswers) {
     EXPECT_EQ(message(box(0, 5).result), "the sheet dimensions must be > 0");
     EXPECT_EQ(message(box(5, -3).result), "the sheet dimensions must be > 0");
     EXPECT_EQ(message(box(-1, NAN).result), "every input must be a finite number");
+    // A cut that rounds to zero (about 1.2e-324 for a 5e-324 by 1 sheet).
+    for (const auto& [L, W] : {std::pair{5e-324, 1.0}, std::pair{30.0, 5e-324}, std::pair{1.0, 1e-323}})
+        EXPECT_EQ(message(box(L, W).result),
+                  "the sheet is too narrow: the best cut is below the smallest number this program can represent");
     // A cut of 0 is outside (0, min(L, W)/2).
     Outcome x = box(12, 12);
     EXPECT_EQ(residual(check_open_box_max_volume, x.inputs, with(x.result.value(), "cut", 0.0)), 1.0);
-    // Thin sheets lose the cut to rounding; an overflowing volume is not finite.
-    Outcome thin = box(1, 1e-17);
-    EXPECT_EQ(residual(check_open_box_max_volume, thin.inputs, thin.result.value()), 1.0);
-    Outcome narrow = box(1e6, 1e-10);
-    EXPECT_GT(residual(check_open_box_max_volume, narrow.inputs, narrow.result.value()), 1e-9);
+    // The closed form with cancellation (about 2.4999999848e-09 for a 1 by
+    // 1e-8 sheet) fails the check, which is relative at any size.
+    Outcome thin8 = box(1, 1e-8);
+    EXPECT_GT(residual(check_open_box_max_volume, thin8.inputs, with(thin8.result.value(), "cut", 2.4999999848e-09)),
+              1e-9);
+    EXPECT_GT(residual(check_open_box_max_volume, thin8.inputs, with(thin8.result.value(), "max_volume", 2.5e-17)),
+              1e-9);
+    // An overflowing volume is not finite.
     Outcome huge = box(1e154, 1e154);
     EXPECT_TRUE(std::isinf(out(huge.result.value(), "max_volume")));
     EXPECT_EQ(residual(check_open_box_max_volume, huge.inputs, huge.result.value()), 1.0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/value.h"
+#include "checked.h"
 #include "topics/calculus_polynomial.h"
 
 namespace qz::opt {
@@ -55,7 +56,9 @@ TEST(CalculusPolynomialRoutines, RealRootsInInterval) {
         {poly({0, 0, 0}), -1, 3, {}},
         {poly({7}), -1, 3, {}},
         {poly({1, 1, -1e-300}), -2, 2, {-1.0, 1e-300}},
-        {poly({3e-200, 0, -3e-200}), -2, 2, {}},  // the end products underflow to zero
+        // Signs compared without their product, which underflows to zero.
+        {poly({3e-200, 0, -3e-200}), -2, 2, {-1.0, 1.0}},
+        {poly({3e-300, 0, -3e-300}), -2, 2, {-1.0, 1.0}},
         {poly({1, 0, -1}), -1, 1, {-1.0, 1.0}},   // roots on both ends, once each
     };
     for (const Case& c : cases) {
@@ -110,7 +113,7 @@ Value with(const Value& d, const char* key, double v) {
     return rt::new_dict(std::move(kv));
 }
 double residual(const Value& in, const Value& result) {
-    rt::PyResult r = check_polynomial_extrema_interval(in, result);
+    rt::PyResult r = checked(check_polynomial_extrema_interval, in, result);
     return r.ok() ? r.value().as_float() : NAN;
 }
 
@@ -131,7 +134,13 @@ TEST(CalculusPolynomialExtrema, Answers) {
         {vec({2, 1}), 0, 1, {1, 3, 0, 1}},
         {vec({0, 0, 1, -3, 0, 2}), -1, 3, {-2, 2, -1, 0}},
         {vec({1, 0, 0}), -1, 1, {0, 1, 0, -1}},
-        {vec({1e-200, 0, -3e-200, 0}), -2, 2, {-2e-200, 2e-200, -2, -2}},
+        // Tiny and huge polynomials: ties relative to the function's own
+        // scale, so the extremes are told apart (f = s (x^3 - 3x)).
+        {vec({1e-200, 0, -3e-200, 0}), -2, 2, {-2e-200, 2e-200, -2, -1}},
+        {vec({1e-13, 0, -3e-13, 0}), -1.5, 1.5, {-1.9999999999999998e-13, 1.9999999999999998e-13, 1, -1}},
+        {vec({1e-300, 0, -3e-300, 0}), -1.5, 1.5, {-2.0000000000000004e-300, 2.0000000000000004e-300, 1, -1}},
+        {vec({1e300, 0, -3e300, 0}), -1.5, 1.5, {-2e300, 2e300, 1, -1}},
+        {vec({1e-320, 0, -3e-320, 0}), -1.5, 1.5, {-2e-320, 2e-320, 1, -1}},
     };
     for (const Case& c : cases) {
         rt::PyResult r = extrema(c.p, c.lo, c.hi);
@@ -178,6 +187,14 @@ TEST(CalculusPolynomialExtrema, CheckWithholdsDoctoredAnswers) {
     EXPECT_GT(residual(inputs(p, -1, 3), with(d, "argmax_example", 1.0)), 1e-9);
     EXPECT_GT(residual(inputs(p, -1, 3), with(d, "min_value", -2.5)), 1e-9);
     EXPECT_EQ(residual(inputs(p, -1, 3), with(d, "max_value", INFINITY)), 1.0);
+    // Tiny values are compared on their own scale: the end -1.5 does not
+    // attain the minimum -2e-13 (it gives +1.125e-13), nor does 0.1e-13
+    // pass for it.
+    const Value tiny = vec({1e-13, 0, -3e-13, 0});
+    const Value t = extrema(tiny, -1.5, 1.5).value();
+    EXPECT_GT(residual(inputs(tiny, -1.5, 1.5), with(t, "argmin_example", -1.5)), 0.5);
+    EXPECT_GT(residual(inputs(tiny, -1.5, 1.5), with(t, "argmax_example", 1.5)), 0.5);
+    EXPECT_GT(residual(inputs(tiny, -1.5, 1.5), with(t, "min_value", -0.1e-13)), 0.5);
 }
 
 TEST(CalculusPolynomialExtrema, SixCoefficientsStayWithinTheBudget) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "topics/calculus_quadratic.h"
+#include "checked.h"
 
 namespace qz::opt {
 namespace {
@@ -72,7 +73,7 @@ Value with(const Value& d, const char* key, Value v) {
     return rt::new_dict(std::move(kv));
 }
 double residual(Check check, const Value& inputs, const Value& result) {
-    rt::PyResult r = check(inputs, result);
+    rt::PyResult r = checked(check, inputs, result);
     if (!r.ok()) return std::nan("");
     return r.value().as_float();
 }

@@ -1,8 +1,6 @@
-// Test helpers shared by the capability tests: reading a capability's
-// fragment, checking its math markup, a form's JSON inputs as the runtime
-// values a body receives, running a key's dispatch row (body with the row's
-// defaults, then its check) on named inputs, and results written as compact
-// text.
+// Test helpers shared by the capability tests: running a key's dispatch row
+// (body with the row's defaults, then its check) on named inputs, and results
+// written as compact text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,64 +8,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "checked.h"
 #include "dispatch.h"
 #include "json/json.h"
 #include "runtime/num.h"
 #include "runtime/value.h"
 
 namespace qz::opt::captest {
-
-// The fragment assets/capabilities/{key}.json (the tests run from the source
-// tree's root); null, with a failure, when it is missing or not JSON.
-inline json::Value read_fragment(const std::string& key) {
-    std::ifstream in("assets/capabilities/" + key + ".json");
-    EXPECT_TRUE(in) << key;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    EXPECT_TRUE(doc.ok()) << key << ": " << (doc.ok() ? "" : doc.error());
-    return doc.ok() ? doc.value() : json::Value();
-}
-
-// Math markup as the typesetter accepts it.
-inline bool valid_math(const json::Value& v) {
-    if (!v.is_array() || v.items().empty() || !v.items()[0].is_string()) return false;
-    const std::string& k = v.items()[0].str();
-    const auto& a = v.items();
-    const size_t n = a.size() - 1;
-    auto node = [&](size_t i) { return valid_math(a[i]); };
-    if (k == "g") {
-        if (n < 1 || !a[1].is_array()) return false;
-        for (const json::Value& c : a[1].items())
-            if (!valid_math(c)) return false;
-        return true;
-    }
-    if (k == "i" || k == "k" || k == "n" || k == "o" || k == "p" || k == "r" || k == "t") return n >= 1 && a[1].is_string();
-    if (k == "s") return n >= 1 && a[1].is_number();
-    if (k == "f") return n >= 2 && node(1) && node(2);
-    if (k == "^" || k == "_") return n == 2 && node(1) && node(2);
-    if (k == "^_") return n == 3 && node(1) && node(2) && node(3);
-    if (k == "d") return n == 3 && a[1].is_string() && a[2].is_string() && node(3);
-    if (k == "L") return n == 3 && a[1].is_string() && (a[2].is_null() || node(2)) && (a[3].is_null() || node(3));
-    return false;
-}
-
-// A form's JSON input as the engine hands it to a body: texts as Strs,
-// numbers (also inside vectors and matrices) as Floats, arrays as Lists.
-inline rt::Value input_value(const json::Value& v) {
-    if (v.is_string()) return rt::new_str(v.str());
-    if (v.is_number()) return rt::Value::flt(*v.as_double());
-    std::vector<rt::Value> items;
-    for (const json::Value& x : v.items()) items.push_back(input_value(x));
-    return rt::new_list(std::move(items));
-}
 
 // ---------------------------------------------------------------------------
 // A key's dispatch row on named inputs
@@ -111,7 +63,7 @@ inline Answer solve(const std::string& key, const Named& in) {
         args.push_back(given ? *given : default_value(a));
     }
     Answer out{row->body(args)};
-    if (out.result.ok()) out.residual = residual_of(row->check(dict_of(in), out.result.value()));
+    if (out.result.ok()) out.residual = residual_of(checked(row->check, dict_of(in), out.result.value()));
     return out;
 }
 

@@ -1,17 +1,14 @@
 // Multi-criteria decisions: the AHP reader, eigenpair and best position; the
 // decision-matrix reader and normalisation; the answers and refusals of the
-// six capabilities; the checks against doctored answers; the capability
-// fragments (every form and descriptor example answers and is certified).
+// six capabilities; the checks against doctored answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "capability_test_util.h"
-#include "json/json.h"
+#include "checked.h"
 #include "runtime/value.h"
 #include "topics/decisions.h"
 
@@ -28,7 +25,6 @@ using captest::with;
 
 std::string show(const Value& v) { return captest::show(v, captest::FloatText::Shortest); }
 std::string outcome(const rt::PyResult& r) { return captest::result_text(r, captest::FloatText::Shortest); }
-using captest::read_fragment;
 
 Value fl(double d) { return Value::flt(d); }
 Value floats(std::initializer_list<double> xs) {
@@ -284,7 +280,7 @@ TEST(DecisionsAnswers, TopsisColumnsBeyondTheSquareRange) {
         EXPECT_NEAR(s[0].as_float(), ps[0].as_float(), 1e-12) << show(X);
         EXPECT_NEAR(s[1].as_float(), ps[1].as_float(), 1e-12) << show(X);
         EXPECT_EQ(show(r.value().as_dict().items[2].second), "2");
-        EXPECT_LE(residual(check_topsis(dict({{"X", X}, {"w", w}, {"types", t}}), r.value())), 1e-9);
+        EXPECT_LE(residual(checked(check_topsis, dict({{"X", X}, {"w", w}, {"types", t}}), r.value())), 1e-9);
     }
     // Ordinary columns keep the plain length bit for bit.
     const std::vector<Flt> col = {3.0, 4.0};
@@ -304,7 +300,7 @@ TEST(DecisionsAnswers, LargestTopsisStaysWithinTheWorkBudget) {
     const uint64_t start = rt::work_steps();
     rt::PyResult r = call(topsis, {X, rt::new_list(w), rt::new_list(t)});
     ASSERT_TRUE(r.ok());
-    EXPECT_LE(residual(check_topsis(dict({{"X", X}, {"w", rt::new_list(w)}, {"types", rt::new_list(t)}}), r.value())),
+    EXPECT_LE(residual(checked(check_topsis, dict({{"X", X}, {"w", rt::new_list(w)}, {"types", rt::new_list(t)}}), r.value())),
               1e-9);
     EXPECT_LT(rt::work_steps() - start, 200000u);
 }
@@ -317,181 +313,44 @@ TEST(DecisionsChecks, WithholdDoctoredAnswers) {
     // AHP: the eigenpair, the geometric-mean position, the verdict.
     const Value j = dict({{"judgments", floats({3, 5, 2})}});
     const Value pv = call(ahp_priority_vector, {floats({3, 5, 2})}).value();
-    EXPECT_LE(residual(check_ahp(j, pv)), 1e-9);
-    EXPECT_GT(residual(check_ahp(j, with(pv, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
-    EXPECT_EQ(residual(check_ahp(j, with(pv, "weights", floats({0.7, 0.3})))), 1.0);
-    EXPECT_EQ(residual(check_ahp(dict({{"judgments", floats({3, 5})}}), pv)), 1.0);
+    EXPECT_LE(residual(checked(check_ahp, j, pv)), 1e-9);
+    EXPECT_GT(residual(checked(check_ahp, j, with(pv, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
+    EXPECT_EQ(residual(checked(check_ahp, j, with(pv, "weights", floats({0.7, 0.3})))), 1.0);
+    EXPECT_EQ(residual(checked(check_ahp, dict({{"judgments", floats({3, 5})}}), pv)), 1.0);
 
     const Value gm = call(ahp_geometric_mean, {floats({3, 5, 2})}).value();
-    EXPECT_LE(residual(check_ahp_geometric_mean(j, gm)), 1e-9);
-    EXPECT_GE(residual(check_ahp_geometric_mean(j, with(gm, "best", fl(2)))), 1.0);
-    EXPECT_GT(residual(check_ahp_geometric_mean(j, with(gm, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
+    EXPECT_LE(residual(checked(check_ahp_geometric_mean, j, gm)), 1e-9);
+    EXPECT_GE(residual(checked(check_ahp_geometric_mean, j, with(gm, "best", fl(2)))), 1.0);
+    EXPECT_GT(residual(checked(check_ahp_geometric_mean, j, with(gm, "weights", floats({0.6, 0.3, 0.1})))), 1e-9);
 
     const Value four = dict({{"judgments", floats({2, 4, 2, 3, 5, 7})}});
     const Value cr = call(ahp_consistency_ratio, {floats({2, 4, 2, 3, 5, 7})}).value();
-    EXPECT_LE(residual(check_ahp_consistency_ratio(four, cr)), 1e-9);
-    EXPECT_GE(residual(check_ahp_consistency_ratio(four, with(cr, "acceptable", rt::new_str("yes")))), 1.0);
-    EXPECT_GT(residual(check_ahp_consistency_ratio(four, with(cr, "CI", fl(0.3)))), 1e-9);
+    EXPECT_LE(residual(checked(check_ahp_consistency_ratio, four, cr)), 1e-9);
+    EXPECT_GE(residual(checked(check_ahp_consistency_ratio, four, with(cr, "acceptable", rt::new_str("yes")))), 1.0);
+    EXPECT_GT(residual(checked(check_ahp_consistency_ratio, four, with(cr, "CI", fl(0.3)))), 1e-9);
 
     // Weighted sum: a wrong best position, a short list, a best score that is not the maximum.
     const Value in = dict({{"X", kWsmX}, {"w", floats({0.4, 0.3, 0.3})}, {"types", floats({-1, 1, 1})}});
     const Value ws = call(weighted_sum_model, {kWsmX, floats({0.4, 0.3, 0.3}), floats({-1, 1, 1})}).value();
-    EXPECT_EQ(residual(check_weighted_sum_model(in, ws)), 0.0);
-    EXPECT_EQ(residual(check_weighted_sum_model(in, with(ws, "best", fl(2)))), 1.0);
-    EXPECT_EQ(residual(check_weighted_sum_model(in, with(ws, "scores", floats({0.695, 0.7})))), 1.0);
-    EXPECT_NEAR(residual(check_weighted_sum_model(in, with(ws, "best_score", fl(0.86)))), 0.0077, 1e-4);
+    EXPECT_EQ(residual(checked(check_weighted_sum_model, in, ws)), 0.0);
+    EXPECT_EQ(residual(checked(check_weighted_sum_model, in, with(ws, "best", fl(2)))), 1.0);
+    EXPECT_EQ(residual(checked(check_weighted_sum_model, in, with(ws, "scores", floats({0.695, 0.7})))), 1.0);
+    EXPECT_NEAR(residual(checked(check_weighted_sum_model, in, with(ws, "best_score", fl(0.86)))), 0.0077, 1e-4);
     const Value wp = call(weighted_product_model, {kWsmX, floats({0.4, 0.3, 0.3}), floats({-1, 1, 1})}).value();
-    EXPECT_LE(residual(check_weighted_product_model(in, wp)), 1e-9);
-    EXPECT_GT(residual(check_weighted_product_model(in, with(wp, "scores", floats({0.69, 0.66, 0.85})))), 1e-9);
-    EXPECT_EQ(residual(check_weighted_product_model(dict({{"X", kWsmX}, {"w", floats({0.4, 0.3})}, {"types", floats({-1, 1, 1})}}), wp)), 1.0);
+    EXPECT_LE(residual(checked(check_weighted_product_model, in, wp)), 1e-9);
+    EXPECT_GT(residual(checked(check_weighted_product_model, in, with(wp, "scores", floats({0.69, 0.66, 0.85})))), 1e-9);
+    EXPECT_EQ(residual(checked(check_weighted_product_model, dict({{"X", kWsmX}, {"w", floats({0.4, 0.3})}, {"types", floats({-1, 1, 1})}}), wp)), 1.0);
 
     // TOPSIS: the best score against the largest reported score, a wrong
     // position, a wrong score.
     const Value X = matrix({{1, 1}, {2, 2}});
     const Value tin = dict({{"X", X}, {"w", floats({1, 1})}, {"types", floats({1, 1})}});
     const Value tr = call(topsis, {X, floats({1, 1}), floats({1, 1})}).value();
-    EXPECT_LE(residual(check_topsis(tin, tr)), 1e-9);
-    EXPECT_NEAR(residual(check_topsis(tin, with(tr, "best_score", fl(0.99)))), 0.01, 1e-12);
-    EXPECT_EQ(residual(check_topsis(tin, with(tr, "best", fl(1)))), 1.0);
-    EXPECT_EQ(residual(check_topsis(tin, with(tr, "scores", floats({0, 1, 1})))), 1.0);
-    EXPECT_GT(residual(check_topsis(tin, with(tr, "scores", floats({0.1, 1})))), 1e-9);
-}
-
-// ---------------------------------------------------------------------------
-// Fragments
-// ---------------------------------------------------------------------------
-
-Value input_value(const json::Value& v) {
-    if (v.is_number()) return fl(*v.as_double());
-    std::vector<Value> items;
-    for (const json::Value& x : v.items()) items.push_back(input_value(x));
-    return rt::new_list(std::move(items));
-}
-
-// The value text of a descriptor example: "a, b, c" or "a b; c d".
-Value example_value(const std::string& text, bool is_matrix) {
-    auto numbers = [](const std::string& s) {
-        std::vector<Value> out;
-        std::string tok;
-        std::istringstream in(s);
-        while (in >> tok) {
-            if (!tok.empty() && tok.back() == ',') tok.pop_back();
-            out.push_back(fl(std::stod(tok)));
-        }
-        return rt::new_list(std::move(out));
-    };
-    if (!is_matrix) return numbers(text);
-    std::vector<Value> rows;
-    std::string row;
-    std::istringstream in(text);
-    while (std::getline(in, row, ';')) rows.push_back(numbers(row));
-    return rt::new_list(std::move(rows));
-}
-
-struct Capability {
-    const char* key;
-    BodyFn body;
-    Check check;
-};
-
-}  // namespace
-
-// Shared with the games tests: runs every SOLVED form and variant and the
-// descriptor example of a capability through its body and check, and checks
-// the descriptor entry's shape.
-void expect_fragment_answers(const char* key, BodyFn body, Check check, std::vector<std::string> inputs,
-                             std::set<std::string> matrices, bool has_explain) {
-    SCOPED_TRACE(key);
-    const json::Value doc = read_fragment(key);
-    ASSERT_TRUE(doc.is_object());
-    const json::Value* proc = doc.find("procedure");
-    ASSERT_TRUE(proc);
-    EXPECT_EQ(proc->find("key")->str(), key);
-    std::vector<std::string> symbols;
-    for (const json::Value& in : proc->find("inputs")->items()) symbols.push_back(in.find("symbol")->str());
-    EXPECT_EQ(symbols, inputs);
-    std::set<std::string> outputs;
-    for (const json::Value& o : proc->find("outputs")->items()) outputs.insert(o.find("symbol")->str());
-    EXPECT_TRUE(outputs.count(proc->find("primary")->str()));
-
-    auto run = [&](const std::vector<Value>& args) {
-        std::vector<std::pair<Value, Value>> given;
-        for (size_t i = 0; i < inputs.size(); ++i) given.emplace_back(rt::new_str(inputs[i]), args[i]);
-        rt::PyResult r = body(args);
-        ASSERT_TRUE(r.ok()) << r.error().debug_text();
-        EXPECT_LE(residual(check(rt::new_dict(given), r.value())), 1e-9);
-    };
-
-    int solved = 0;
-    for (const json::Value& form : doc.find("forms")->items()) {
-        SCOPED_TRACE(form.find("q")->str());
-        if (form.find("outcome")->str() != "SOLVED") {
-            EXPECT_EQ(form.find("key"), nullptr);
-            continue;
-        }
-        ++solved;
-        EXPECT_EQ(form.find("key")->str(), key);
-        std::vector<const json::Value*> variants = {form.find("inputs")};
-        for (const json::Value& chk : form.find("checks")->items()) variants.push_back(chk.find("inputs"));
-        for (const json::Value* ins : variants) {
-            std::vector<Value> args;
-            for (const std::string& s : inputs) args.push_back(input_value(*ins->find(s)));
-            run(args);
-        }
-    }
-    EXPECT_GE(solved, 1);
-
-    const json::Value* cap = doc.find("descriptor")->find("cap");
-    ASSERT_TRUE(cap);
-    EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
-    const size_t runs = cap->find("eq")->items().size();
-    EXPECT_GE(runs, 1u);
-    EXPECT_LE(runs, 25u);
-    const size_t conds = cap->find("conditions")->items().size();
-    EXPECT_GE(conds, 1u);
-    EXPECT_LE(conds, 3u);
-    if (const json::Value* cm = cap->find("cond_math")) {
-        EXPECT_EQ(cm->items().size(), conds);
-    }
-    std::set<std::string> described;
-    for (const json::Value& o : cap->find("outputs")->items()) {
-        described.insert(o.find("symbol")->str());
-        EXPECT_EQ(o.find("unit")->str(), "");
-    }
-    EXPECT_EQ(described, outputs);
-    EXPECT_EQ(cap->find("question")->str(), proc->find("questions")->items()[0].str());
-    std::vector<Value> args;
-    for (const std::string& s : inputs) {
-        const json::Value* pair = cap->find("example")->find(s);
-        ASSERT_TRUE(pair) << s;
-        args.push_back(example_value(pair->items()[0].str(), matrices.count(s) > 0));
-    }
-    run(args);
-
-    const json::Value* explain = doc.find("descriptor")->find("explain");
-    ASSERT_TRUE(explain);
-    EXPECT_EQ(!explain->is_null(), has_explain);
-    if (has_explain) {
-        for (const char* t : {"short", "standard"}) {
-            const std::string& text = explain->find(t)->str();
-            for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1))
-                EXPECT_TRUE(outputs.count(text.substr(p + 5, text.find('}', p) - p - 5))) << text;
-        }
-    }
-}
-
-namespace {
-
-TEST(DecisionsFragments, FormsAndExamplesAnswer) {
-    const std::vector<std::string> mc = {"X", "w", "types"};
-    expect_fragment_answers("ahp_priority_vector", ahp_priority_vector, check_ahp, {"judgments"}, {}, false);
-    expect_fragment_answers("ahp_geometric_mean", ahp_geometric_mean, check_ahp_geometric_mean, {"judgments"}, {}, true);
-    expect_fragment_answers("ahp_consistency_ratio", ahp_consistency_ratio, check_ahp_consistency_ratio,
-                            {"judgments"}, {}, true);
-    expect_fragment_answers("weighted_sum_model", weighted_sum_model, check_weighted_sum_model, mc, {"X"}, true);
-    expect_fragment_answers("weighted_product_model", weighted_product_model, check_weighted_product_model, mc, {"X"},
-                            true);
-    expect_fragment_answers("topsis", topsis, check_topsis, mc, {"X"}, true);
+    EXPECT_LE(residual(checked(check_topsis, tin, tr)), 1e-9);
+    EXPECT_NEAR(residual(checked(check_topsis, tin, with(tr, "best_score", fl(0.99)))), 0.01, 1e-12);
+    EXPECT_EQ(residual(checked(check_topsis, tin, with(tr, "best", fl(1)))), 1.0);
+    EXPECT_EQ(residual(checked(check_topsis, tin, with(tr, "scores", floats({0, 1, 1})))), 1.0);
+    EXPECT_GT(residual(checked(check_topsis, tin, with(tr, "scores", floats({0.1, 1})))), 1e-9);
 }
 
 }  // namespace

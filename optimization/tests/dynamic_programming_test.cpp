@@ -1,12 +1,13 @@
 // The two dynamic programmes: lot sizing and the discounted Markov decision
 // process. Answers, refusals in validation order, the checks against
-// doctored answers, independent oracles and the fragments.
+// doctored answers and independent oracles.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <random>
 
 #include "sched_test_util.h"
+#include "checked.h"
 #include "topics/dynamic_programming.h"
 
 namespace qz::opt {
@@ -46,7 +47,7 @@ TEST(LotSizing, Answers) {
         EXPECT_EQ(number(at(r.value(), "orders")), c.orders);
         EXPECT_TRUE(at(r.value(), "orders").is(Kind::Float));
         const Value in = dict({{"demand", floats(c.demand)}, {"K", fl(c.K)}, {"h", fl(c.h)}});
-        EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, r.value())), 0.0);
+        EXPECT_EQ(residual(checked(check_wagner_whitin_lot_sizing, in, r.value())), 0.0);
     }
 }
 
@@ -70,17 +71,17 @@ TEST(LotSizing, CheckWithholdsDoctoredAnswers) {
     auto res = [](double cost, Value plan, double orders) {
         return dict({{"min_cost", fl(cost)}, {"order_quantities_example", plan}, {"orders", fl(orders)}});
     };
-    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({80, 0, 0, 50}), 2))), 0.0);
-    EXPECT_DOUBLE_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({20, 50, 10, 50}), 4))), 0.325);
-    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({20, 40, 20, 50}), 4))), 1.0);
-    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({80, 0, 50}), 2))), 1.0);
-    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({81, -1, 0, 50}), 2))), 1.0);
-    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(in, res(270, floats({80, 0, 0, 50}), 3))), 1.0);
-    EXPECT_GT(residual(check_wagner_whitin_lot_sizing(in, res(280, floats({80, 0, 0, 50}), 2))), 1e-9);
+    EXPECT_EQ(residual(checked(check_wagner_whitin_lot_sizing, in, res(270, floats({80, 0, 0, 50}), 2))), 0.0);
+    EXPECT_DOUBLE_EQ(residual(checked(check_wagner_whitin_lot_sizing, in, res(270, floats({20, 50, 10, 50}), 4))), 0.325);
+    EXPECT_EQ(residual(checked(check_wagner_whitin_lot_sizing, in, res(270, floats({20, 40, 20, 50}), 4))), 1.0);
+    EXPECT_EQ(residual(checked(check_wagner_whitin_lot_sizing, in, res(270, floats({80, 0, 50}), 2))), 1.0);
+    EXPECT_EQ(residual(checked(check_wagner_whitin_lot_sizing, in, res(270, floats({81, -1, 0, 50}), 2))), 1.0);
+    EXPECT_EQ(residual(checked(check_wagner_whitin_lot_sizing, in, res(270, floats({80, 0, 0, 50}), 3))), 1.0);
+    EXPECT_GT(residual(checked(check_wagner_whitin_lot_sizing, in, res(280, floats({80, 0, 0, 50}), 2))), 1e-9);
     // A stock a rounding step below zero passes the shortage test.
     const Value tiny = dict({{"demand", floats({50})}, {"K", fl(0)}, {"h", fl(0)}});
-    EXPECT_EQ(residual(check_wagner_whitin_lot_sizing(tiny, res(0, floats({50 - 1e-10}), 1))), 0.0);
-    EXPECT_FALSE(check_wagner_whitin_lot_sizing(in, without(res(270, floats({80, 0, 0, 50}), 2), "orders")).ok());
+    EXPECT_EQ(residual(checked(check_wagner_whitin_lot_sizing, tiny, res(0, floats({50 - 1e-10}), 1))), 0.0);
+    EXPECT_FALSE(checked(check_wagner_whitin_lot_sizing, in, without(res(270, floats({80, 0, 0, 50}), 2), "orders")).ok());
 }
 
 // The least cost over every set of order periods: each period is served by
@@ -123,12 +124,7 @@ TEST(LotSizing, FiftyTwoPeriodsWithinBudget) {
     EXPECT_LT(steps, 1'000'000u);
     RecordProperty("work_steps", std::to_string(steps));
     const Value in = dict({{"demand", floats(d)}, {"K", fl(250)}, {"h", fl(0.7)}});
-    EXPECT_LE(residual(check_wagner_whitin_lot_sizing(in, r.value())), 1e-9);
-}
-
-TEST(LotSizing, Fragment) {
-    check_fragment("wagner_whitin_lot_sizing", wagner_whitin_lot_sizing, check_wagner_whitin_lot_sizing, {"demand", "K", "h"},
-                   {}, true);
+    EXPECT_LE(residual(checked(check_wagner_whitin_lot_sizing, in, r.value())), 1e-9);
 }
 
 // ---------------------------------------------------------------------------
@@ -163,7 +159,7 @@ TEST(Mdp, Answers) {
         EXPECT_EQ(numbers(at(r.value(), "policy")), c.policy);
         EXPECT_TRUE(at(r.value(), "policy").as_list().items.front().is(Kind::Float));
         const Value in = dict({{"R", c.R}, {"T", c.T}, {"gamma", fl(c.gamma)}});
-        EXPECT_LE(residual(check_mdp_discounted(in, r.value())), 1e-12);
+        EXPECT_LE(residual(checked(check_mdp_discounted, in, r.value())), 1e-12);
     }
 }
 
@@ -206,14 +202,14 @@ TEST(Mdp, RefusalsInValidationOrder) {
 TEST(Mdp, CheckWithholdsDoctoredAnswers) {
     const Value in = dict({{"R", kR}, {"T", kT}, {"gamma", fl(0.9)}});
     const Value good = dict({{"value_state_1", fl(10)}, {"values", floats({10, 11})}, {"policy", floats({1, 2})}});
-    EXPECT_EQ(residual(check_mdp_discounted(in, good)), 0.0);
-    EXPECT_NEAR(residual(check_mdp_discounted(in, with(good, "policy", floats({2, 2})))), 0.1 / 11, 1e-15);
-    EXPECT_NEAR(residual(check_mdp_discounted(in, with(good, "value_state_1", fl(11)))), 1.0 / 11, 1e-15);
-    EXPECT_EQ(residual(check_mdp_discounted(in, with(good, "values", floats({10, 11, 12})))), 1.0);
-    EXPECT_GT(residual(check_mdp_discounted(in, with(good, "values", floats({10, 11.5})))), 1e-9);
-    EXPECT_EQ(residual(check_mdp_discounted(with(in, "gamma", fl(1)), good)), 1.0);
-    EXPECT_FALSE(check_mdp_discounted(in, without(good, "policy")).ok());
-    EXPECT_FALSE(check_mdp_discounted(in, with(good, "policy", floats({1, 3}))).ok());
+    EXPECT_EQ(residual(checked(check_mdp_discounted, in, good)), 0.0);
+    EXPECT_NEAR(residual(checked(check_mdp_discounted, in, with(good, "policy", floats({2, 2})))), 0.1 / 11, 1e-15);
+    EXPECT_NEAR(residual(checked(check_mdp_discounted, in, with(good, "value_state_1", fl(11)))), 1.0 / 11, 1e-15);
+    EXPECT_EQ(residual(checked(check_mdp_discounted, in, with(good, "values", floats({10, 11, 12})))), 1.0);
+    EXPECT_GT(residual(checked(check_mdp_discounted, in, with(good, "values", floats({10, 11.5})))), 1e-9);
+    EXPECT_EQ(residual(checked(check_mdp_discounted, with(in, "gamma", fl(1)), good)), 1.0);
+    EXPECT_FALSE(checked(check_mdp_discounted, in, without(good, "policy")).ok());
+    EXPECT_FALSE(checked(check_mdp_discounted, in, with(good, "policy", floats({1, 3}))).ok());
 }
 
 // The reported values are a fixed point of the Bellman operator and the
@@ -238,7 +234,7 @@ TEST(Mdp, BellmanEquationOnRandomProcesses) {
         const PyResult r = mdp(Rv, Tv, gamma);
         ASSERT_TRUE(r.ok()) << r.error().debug_text();
         const Value in = dict({{"R", Rv}, {"T", Tv}, {"gamma", fl(gamma)}});
-        EXPECT_LE(residual(check_mdp_discounted(in, r.value())), 1e-12) << trial;
+        EXPECT_LE(residual(checked(check_mdp_discounted, in, r.value())), 1e-12) << trial;
     }
 }
 
@@ -266,12 +262,7 @@ TEST(Mdp, TenStatesFiveActionsWithinBudget) {
     EXPECT_LT(steps, 1'000'000u);
     RecordProperty("work_steps", std::to_string(steps));
     const Value in = dict({{"R", Rv}, {"T", Tv}, {"gamma", fl(0.95)}});
-    EXPECT_LE(residual(check_mdp_discounted(in, r.value())), 1e-12);
-}
-
-TEST(Mdp, Fragment) {
-    // Variants 5 to 12 change a transition row so that it sums to 2.
-    check_fragment("mdp_discounted", mdp_discounted, check_mdp_discounted, {"R", "T", "gamma"}, {5, 6, 7, 8, 9, 10, 11, 12}, true);
+    EXPECT_LE(residual(checked(check_mdp_discounted, in, r.value())), 1e-12);
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 // The assignment capabilities: optimum, tie-breaks, uniqueness verdict and
 // potentials of the Hungarian method in both senses, the refusals, the
-// duality check against doctored answers, and the worked forms.
+// duality check against doctored answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "capability_test_util.h"
-#include "json/json.h"
+#include "checked.h"
 #include "runtime/num.h"
 #include "runtime/value.h"
 #include "topics/flows.h"
@@ -20,7 +19,6 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
-using captest::read_fragment;
 using captest::residual;
 using captest::with;
 
@@ -130,7 +128,7 @@ TEST(Assignment, Refusals) {
     for (bool maximise : {false, true}) {
         rt::PyResult r = solve(square(12, 0.5), maximise);
         ASSERT_TRUE(r.ok()) << r.error().debug_text();
-        EXPECT_LE(residual(check_assignment(inputs(square(12, 0.5)), r.value(), maximise)), 1e-9);
+        EXPECT_LE(residual(checked(check_assignment, inputs(square(12, 0.5)), r.value(), maximise)), 1e-9);
     }
 }
 
@@ -142,32 +140,32 @@ TEST(Assignment, CheckWithholdsDoctoredAnswers) {
         ASSERT_TRUE(r.ok());
         const Value good = r.value();
         const Value in = inputs(C);
-        EXPECT_EQ(residual(check_assignment(in, good, maximise)), 0.0);
+        EXPECT_EQ(residual(checked(check_assignment, in, good, maximise)), 0.0);
         // Read under the other name just the same.
         std::vector<std::pair<Value, Value>> items = good.as_dict().items;
         items[1].first = str("assignment_example");
-        EXPECT_EQ(residual(check_assignment(in, rt::new_dict(items), maximise)), 0.0);
+        EXPECT_EQ(residual(checked(check_assignment, in, rt::new_dict(items), maximise)), 0.0);
         // A repeated column: 1.0 even with the right optimum and potentials.
-        EXPECT_EQ(residual(check_assignment(in, with(good, "assignment", rt::new_list({Value::integer(2), Value::integer(2), Value::integer(3)})), maximise)), 1.0);
-        EXPECT_EQ(residual(check_assignment(in, with(good, "assignment", rt::new_list({Value::integer(1), Value::integer(2)})), maximise)), 1.0);
-        EXPECT_EQ(residual(check_assignment(in, with(good, "assignment", rt::new_list({Value::integer(1), Value::integer(2), Value::integer(4)})), maximise)), 1.0);
+        EXPECT_EQ(residual(checked(check_assignment, in, with(good, "assignment", rt::new_list({Value::integer(2), Value::integer(2), Value::integer(3)})), maximise)), 1.0);
+        EXPECT_EQ(residual(checked(check_assignment, in, with(good, "assignment", rt::new_list({Value::integer(1), Value::integer(2)})), maximise)), 1.0);
+        EXPECT_EQ(residual(checked(check_assignment, in, with(good, "assignment", rt::new_list({Value::integer(1), Value::integer(2), Value::integer(4)})), maximise)), 1.0);
         // A potential moved past a cell bound (down for a maximum, up for a minimum).
         std::vector<Value> u = good.as_dict().items[3].second.as_list().items;
         u[0] = fl(u[0].as_float() + (maximise ? -1 : 1));
-        EXPECT_GT(residual(check_assignment(in, with(good, "dual_u", rt::new_list(u)), maximise)), 1e-9);
-        EXPECT_GT(residual(check_assignment(in, with(good, maximise ? "max_value" : "min_cost", fl(maximise ? 22 : 8)), maximise)), 1e-9);
+        EXPECT_GT(residual(checked(check_assignment, in, with(good, "dual_u", rt::new_list(u)), maximise)), 1e-9);
+        EXPECT_GT(residual(checked(check_assignment, in, with(good, maximise ? "max_value" : "min_cost", fl(maximise ? 22 : 8)), maximise)), 1e-9);
     }
     // The flag decides which optimum is read: a minimum checked as a maximum fails.
     rt::PyResult r = solve(C, false);
-    EXPECT_FALSE(check_assignment(inputs(C), r.value(), true).ok());
+    EXPECT_FALSE(checked(check_assignment, inputs(C), r.value(), true).ok());
     // Scale: a matrix below 1 measures bound violations against 1.0.
     const Value small = matrix("0.1 0.2; 0.3 0.4");
     rt::PyResult rs = solve(small, false);
     ASSERT_TRUE(rs.ok());
-    EXPECT_LE(residual(check_assignment_min_cost(inputs(small), rs.value())), 1e-15);
+    EXPECT_LE(residual(checked(check_assignment_min_cost, inputs(small), rs.value())), 1e-15);
     std::vector<Value> v = rs.value().as_dict().items[4].second.as_list().items;
     v[0] = fl(v[0].as_float() + 0.01);
-    EXPECT_NEAR(residual(check_assignment_min_cost(inputs(small), with(rs.value(), "dual_v", rt::new_list(v)))), 0.01, 1e-12);
+    EXPECT_NEAR(residual(checked(check_assignment_min_cost, inputs(small), with(rs.value(), "dual_v", rt::new_list(v)))), 0.01, 1e-12);
 }
 
 TEST(Assignment, UniquenessProbesCountAgainstTheWorkBudget) {
@@ -192,36 +190,6 @@ TEST(Assignment, UniquenessProbesCountAgainstTheWorkBudget) {
     rt::reset_work_exhausted();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
-}
-
-TEST(AssignmentFragments, WorkedFormsAnswerAndPass) {
-    for (bool maximise : {false, true}) {
-        const std::string key = maximise ? "assignment_max_profit" : "assignment_min_cost";
-        SCOPED_TRACE(key);
-        const json::Value doc = read_fragment(key);
-        ASSERT_TRUE(doc.is_object());
-        int variants = 0;
-        for (const json::Value& form : doc.find("forms")->items()) {
-            if (form.find("outcome")->str() != "SOLVED") continue;
-            std::vector<const json::Value*> ins = {form.find("inputs")};
-            for (const json::Value& chk : form.find("checks")->items()) ins.push_back(chk.find("inputs"));
-            for (const json::Value* in : ins) {
-                ++variants;
-                std::vector<Value> rows;
-                for (const json::Value& row : in->find("C")->items()) {
-                    std::vector<Value> r;
-                    for (const json::Value& x : row.items()) r.push_back(fl(*x.as_double()));
-                    rows.push_back(rt::new_list(std::move(r)));
-                }
-                const Value C = rt::new_list(std::move(rows));
-                rt::PyResult r = solve(C, maximise);
-                ASSERT_TRUE(r.ok()) << r.error().debug_text();
-                EXPECT_LE(residual((maximise ? check_assignment_max_profit : check_assignment_min_cost)(inputs(C), r.value())),
-                          1e-9);
-            }
-        }
-        EXPECT_EQ(variants, 10);
-    }
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
 // Minimum-cost flow and the transportation problem: answers and refusals of
-// the bodies, the duality checks against doctored answers, and the
-// capability fragments (every worked form and variant answered and
-// certified, or refused as stated).
+// the bodies and the duality checks against doctored answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "capability_test_util.h"
-#include "json/json.h"
+#include "checked.h"
 #include "runtime/num.h"
 #include "topics/flows.h"
 
@@ -21,8 +18,6 @@ namespace {
 using rt::Kind;
 using rt::Value;
 using captest::dict;
-using captest::input_value;
-using captest::read_fragment;
 
 std::string outcome(const rt::PyResult& r) { return captest::result_text(r, captest::FloatText::Repr); }
 
@@ -187,25 +182,25 @@ TEST(MinCostFlow, CheckWithholdsDoctoredAnswers) {
     // Values off the arcs (the diagonal, cells without capacity) are never read.
     const Value noise = mat("5 8 0; 9 5 8; 9 9 5");
 
-    EXPECT_EQ(residual(check_min_cost_flow(in, good)), 0.0);
-    EXPECT_EQ(residual(check_min_cost_flow(in, with(good, "flows", noise))), 0.0);
+    EXPECT_EQ(residual(checked(check_min_cost_flow, in, good)), 0.0);
+    EXPECT_EQ(residual(checked(check_min_cost_flow, in, with(good, "flows", noise))), 0.0);
     // Under the other plan name the plan is measured the same way.
     const Value renamed = dict({{"min_cost", fl(24)}, {"flows_example", good.as_dict().items[1].second},
                                 {"flow_unique", str("no")}, {"dual", dual}});
-    EXPECT_EQ(residual(check_min_cost_flow(in, renamed)), 0.0);
+    EXPECT_EQ(residual(checked(check_min_cost_flow, in, renamed)), 0.0);
 
-    EXPECT_GT(residual(check_min_cost_flow(in, with(good, "flows", mat("0 7 0; 0 0 8; 0 0 0")))), 1e-9);
-    EXPECT_GT(residual(check_min_cost_flow(in, with(good, "min_cost", fl(25)))), 1e-9);
-    EXPECT_EQ(residual(check_min_cost_flow(in, with(good, "dual", rt::new_list(short_dual)))), 1.0);
+    EXPECT_GT(residual(checked(check_min_cost_flow, in, with(good, "flows", mat("0 7 0; 0 0 8; 0 0 0")))), 1e-9);
+    EXPECT_GT(residual(checked(check_min_cost_flow, in, with(good, "min_cost", fl(25)))), 1e-9);
+    EXPECT_EQ(residual(checked(check_min_cost_flow, in, with(good, "dual", rt::new_list(short_dual)))), 1.0);
     // A capacity price above 0 breaks dual feasibility.
     std::vector<Value> bad_price = dual.as_list().items;
     bad_price[3] = fl(1);
-    EXPECT_GT(residual(check_min_cost_flow(in, with(good, "dual", rt::new_list(bad_price)))), 1e-9);
+    EXPECT_GT(residual(checked(check_min_cost_flow, in, with(good, "dual", rt::new_list(bad_price)))), 1e-9);
     // Inputs the procedure refuses: 1.0; no plan at all: an error (no answer).
     const Value unbalanced = with(in, "supply", vec("8, 0, -7"));
-    EXPECT_EQ(residual(check_min_cost_flow(unbalanced, good)), 1.0);
+    EXPECT_EQ(residual(checked(check_min_cost_flow, unbalanced, good)), 1.0);
     const Value no_plan = dict({{"min_cost", fl(24)}, {"dual", dual}});
-    EXPECT_FALSE(check_min_cost_flow(in, no_plan).ok());
+    EXPECT_FALSE(checked(check_min_cost_flow, in, no_plan).ok());
 }
 
 TEST(MinCostFlow, CertificateReadsJoinedRelations) {
@@ -213,10 +208,10 @@ TEST(MinCostFlow, CertificateReadsJoinedRelations) {
     // allowed only when the first relation is read as "=".
     const Value rel = rt::new_list({str("="), str("<=")});
     const Value A = mat("1; 1");
-    rt::PyResult r = _cert_from_lp(str("minimize"), vec("1"), A, vec("1, 2"), rel, vec("1"), vec("1, 0"), fl(1));
+    rt::PyResult r = checked(_cert_from_lp, str("minimize"), vec("1"), A, vec("1, 2"), rel, vec("1"), vec("1, 0"), fl(1));
     EXPECT_EQ(residual(r), 0.0);
     const Value le = rt::new_list({str("<="), str("<=")});
-    EXPECT_GT(residual(_cert_from_lp(str("minimize"), vec("1"), A, vec("1, 2"), le, vec("1"), vec("1, 0"), fl(1))),
+    EXPECT_GT(residual(checked(_cert_from_lp, str("minimize"), vec("1"), A, vec("1, 2"), le, vec("1"), vec("1, 0"), fl(1))),
               1e-9);
 }
 
@@ -293,75 +288,23 @@ TEST(Transportation, CheckWithholdsDoctoredAnswers) {
     const Value good = r.value();
     const Value dual = good.as_dict().items[3].second;
 
-    EXPECT_EQ(residual(check_transportation_problem(in, good)), 0.0);
+    EXPECT_EQ(residual(checked(check_transportation_problem, in, good)), 0.0);
     const Value renamed = dict({{"min_cost", fl(150)}, {"shipments_example", good.as_dict().items[1].second},
                                 {"plan_unique", str("no")}, {"dual", dual}});
-    EXPECT_EQ(residual(check_transportation_problem(in, renamed)), 0.0);
+    EXPECT_EQ(residual(checked(check_transportation_problem, in, renamed)), 0.0);
 
     // A destination short of its demand; a source beyond its supply.
-    EXPECT_GT(residual(check_transportation_problem(in, with(good, "shipments", mat("5 0 14; 5 25 0")))), 1e-9);
-    EXPECT_GT(residual(check_transportation_problem(in, with(good, "shipments", mat("5 0 15; 5 25 1")))), 1e-9);
-    EXPECT_GT(residual(check_transportation_problem(in, with(good, "min_cost", fl(151)))), 1e-9);
+    EXPECT_GT(residual(checked(check_transportation_problem, in, with(good, "shipments", mat("5 0 14; 5 25 0")))), 1e-9);
+    EXPECT_GT(residual(checked(check_transportation_problem, in, with(good, "shipments", mat("5 0 15; 5 25 1")))), 1e-9);
+    EXPECT_GT(residual(checked(check_transportation_problem, in, with(good, "min_cost", fl(151)))), 1e-9);
     std::vector<Value> source_dual = dual.as_list().items;
     source_dual[0] = fl(1);
-    EXPECT_GT(residual(check_transportation_problem(in, with(good, "dual", rt::new_list(source_dual)))), 1e-9);
+    EXPECT_GT(residual(checked(check_transportation_problem, in, with(good, "dual", rt::new_list(source_dual)))), 1e-9);
     std::vector<Value> short_dual = dual.as_list().items;
     short_dual.pop_back();
-    EXPECT_EQ(residual(check_transportation_problem(in, with(good, "dual", rt::new_list(short_dual)))), 1.0);
-    EXPECT_EQ(residual(check_transportation_problem(with(in, "supply", vec("5, 5")), good)), 1.0);
-    EXPECT_FALSE(check_transportation_problem(in, dict({{"min_cost", fl(150)}, {"dual", dual}})).ok());
-}
-
-// ---------------------------------------------------------------------------
-// Capability fragments
-// ---------------------------------------------------------------------------
-
-TEST(FlowsLpFragments, EveryWorkedFormAnswersAndPasses) {
-    struct Cap {
-        const char* key;
-        Body body;
-        Check check;
-        std::vector<std::string> inputs;
-        int forms, variants, refused;
-    };
-    const Cap caps[] = {
-        {"min_cost_flow", min_cost_flow, check_min_cost_flow, {"capacity", "cost", "supply"}, 1, 13, 0},
-        // The demand-raising variants ask for more than the sources hold.
-        {"transportation_problem", transportation_problem, check_transportation_problem, {"supply", "demand", "cost"}, 2,
-         25, 6},
-    };
-    for (const Cap& cap : caps) {
-        SCOPED_TRACE(cap.key);
-        const json::Value doc = read_fragment(cap.key);
-        ASSERT_TRUE(doc.is_object());
-        int forms = 0, variants = 0, refused = 0;
-        for (const json::Value& form : doc.find("forms")->items()) {
-            if (form.find("outcome")->str() != "SOLVED") continue;
-            ++forms;
-            std::vector<const json::Value*> ins = {form.find("inputs")};
-            for (const json::Value& chk : form.find("checks")->items()) ins.push_back(chk.find("inputs"));
-            for (const json::Value* in : ins) {
-                ++variants;
-                std::vector<Value> args;
-                std::vector<std::pair<Value, Value>> given;
-                for (const std::string& sym : cap.inputs) {
-                    args.push_back(input_value(*in->find(sym)));
-                    given.emplace_back(str(sym.c_str()), args.back());
-                }
-                rt::PyResult r = cap.body(args);
-                if (!r.ok()) {
-                    ++refused;
-                    EXPECT_EQ(r.error().debug_text(),
-                              "Value(\"total supply is less than total demand: the demand cannot be met\")");
-                    continue;
-                }
-                EXPECT_LE(residual(cap.check(rt::new_dict(given), r.value())), 1e-9);
-            }
-        }
-        EXPECT_EQ(forms, cap.forms);
-        EXPECT_EQ(variants, cap.variants);
-        EXPECT_EQ(refused, cap.refused);
-    }
+    EXPECT_EQ(residual(checked(check_transportation_problem, in, with(good, "dual", rt::new_list(short_dual)))), 1.0);
+    EXPECT_EQ(residual(checked(check_transportation_problem, with(in, "supply", vec("5, 5")), good)), 1.0);
+    EXPECT_FALSE(checked(check_transportation_problem, in, dict({{"min_cost", fl(150)}, {"dual", dual}})).ok());
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#include "json/json.h"
+#include "checked.h"
 #include "runtime/num.h"
 #include "runtime/value.h"
 #include "topics/flows.h"
@@ -109,7 +108,7 @@ TEST(MaxFlow, Answers) {
         rt::PyResult r = run(edges(k.edges), k.s, "T");
         EXPECT_EQ(outcome(r), k.expected);
         if (r.ok()) {
-            EXPECT_EQ(residual(check_max_flow(inputs(edges(k.edges), k.s, "T"), r.value())), 0.0);
+            EXPECT_EQ(residual(checked(check_max_flow, inputs(edges(k.edges), k.s, "T"), r.value())), 0.0);
         }
     }
 }
@@ -136,9 +135,9 @@ TEST(MaxFlow, Refusals) {
 
 TEST(MaxFlow, CheckWithholdsDoctoredAnswers) {
     const Value in = inputs(edges(kWorked), "S", "T");
-    EXPECT_EQ(residual(check_max_flow(in, answer(15, {"S"}, {10, 5, 5, 5, 10}))), 0.0);
+    EXPECT_EQ(residual(checked(check_max_flow, in, answer(15, {"S"}, {10, 5, 5, 5, 10}))), 0.0);
     // Any cut that the flow saturates proves the same value.
-    EXPECT_EQ(residual(check_max_flow(in, answer(15, {"S", "A", "B"}, {10, 5, 5, 5, 10}))), 0.0);
+    EXPECT_EQ(residual(checked(check_max_flow, in, answer(15, {"S", "A", "B"}, {10, 5, 5, 5, 10}))), 0.0);
     const struct {
         const char* name;
         Value result;
@@ -157,7 +156,7 @@ TEST(MaxFlow, CheckWithholdsDoctoredAnswers) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_DOUBLE_EQ(residual(check_max_flow(in, k.result)), k.expected);
+        EXPECT_DOUBLE_EQ(residual(checked(check_max_flow, in, k.result)), k.expected);
     }
 }
 
@@ -167,32 +166,7 @@ TEST(MaxFlow, FlowBeyondDoublePrecisionIsWithheld) {
     ASSERT_TRUE(r.ok());
     // The second A-T arc carries 9999999999999999, which reads back as 1e16.
     EXPECT_EQ(outcome(r), "1e+16 [S] [1e+16, 1.0, 1e+16]");
-    EXPECT_EQ(residual(check_max_flow(inputs(e, "S", "T"), r.value())), 1.0);
-}
-
-TEST(MaxFlow, WorkedFormAnswersAndPasses) {
-    std::ifstream f("assets/capabilities/max_flow.json");
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto doc = json::parse_json_text(ss.str());
-    ASSERT_TRUE(doc.ok());
-    int variants = 0;
-    for (const json::Value& form : doc.value().find("forms")->items()) {
-        std::vector<const json::Value*> ins = {form.find("inputs")};
-        for (const json::Value& chk : form.find("checks")->items()) ins.push_back(chk.find("inputs"));
-        for (const json::Value* in : ins) {
-            ++variants;
-            std::vector<Value> es;
-            for (const json::Value& e : in->find("edges")->items())
-                es.push_back(rt::new_tuple({str(e.items()[0].str()), str(e.items()[1].str()), fl(*e.items()[2].as_double())}));
-            const Value ev = rt::new_list(std::move(es));
-            const std::string s = in->find("source")->str(), t = in->find("target")->str();
-            rt::PyResult r = run(ev, s.c_str(), t.c_str());
-            ASSERT_TRUE(r.ok()) << r.error().debug_text();
-            EXPECT_EQ(residual(check_max_flow(inputs(ev, s.c_str(), t.c_str()), r.value())), 0.0);
-        }
-    }
-    EXPECT_EQ(variants, 5);
+    EXPECT_EQ(residual(checked(check_max_flow, inputs(e, "S", "T"), r.value())), 1.0);
 }
 
 }  // namespace

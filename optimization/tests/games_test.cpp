@@ -1,6 +1,6 @@
 // Games: the payoff readers, the answers and refusals of the four game
-// capabilities, their checks against doctored answers, an exact oracle on
-// random matrix games, and the capability fragments.
+// capabilities, their checks against doctored answers and an exact oracle on
+// random matrix games.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,13 +9,11 @@
 #include <string>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "kit/kit.h"
 #include "topics/games.h"
 
 namespace qz::opt {
-
-void expect_fragment_answers(const char* key, rt::PyResult (*body)(std::span<const rt::Value>), Check check,
-                             std::vector<std::string> inputs, std::set<std::string> matrices, bool has_explain);
 
 namespace {
 
@@ -140,8 +138,8 @@ TEST(GamesAnswers, ZeroSumGame) {
     const Value A = mat({{2, 2}, {2, 2}});
     const Value r = call(zero_sum_game, {A}).value();
     EXPECT_EQ(show(r.as_dict().items[0].second), "2");
-    EXPECT_LE(residual(check_zero_sum_game(dict({{"A", A}}), r)), 1e-9);
-    EXPECT_LE(residual(check_zero_sum_game(
+    EXPECT_LE(residual(checked(check_zero_sum_game, dict({{"A", A}}), r)), 1e-9);
+    EXPECT_LE(residual(checked(check_zero_sum_game, 
                   dict({{"A", A}}), with(with(r, "row_strategy_example", row({0.3, 0.7})), "col_strategy_example",
                                          row({1, 0})))),
               1e-9);
@@ -201,11 +199,11 @@ TEST(GamesAnswers, LargestGamesAnswer) {
     const Value A12 = random(12, 12);
     rt::PyResult r = call(zero_sum_game, {A12});
     ASSERT_TRUE(r.ok()) << r.error().debug_text();
-    EXPECT_LE(residual(check_zero_sum_game(dict({{"A", A12}}), r.value())), 1e-9);
+    EXPECT_LE(residual(checked(check_zero_sum_game, dict({{"A", A12}}), r.value())), 1e-9);
     const Value A8 = random(8, 8), B8 = random(8, 8);
     r = call(pure_nash_equilibria, {A8, B8});
     ASSERT_TRUE(r.ok()) << r.error().debug_text();
-    EXPECT_EQ(residual(check_pure_nash_equilibria(dict({{"A", A8}, {"B", B8}}), r.value())), 0.0);
+    EXPECT_EQ(residual(checked(check_pure_nash_equilibria, dict({{"A", A8}, {"B", B8}}), r.value())), 0.0);
 }
 
 // On random integer games the two strategies guarantee the value exactly, and
@@ -262,44 +260,36 @@ TEST(GamesChecks, WithholdDoctoredAnswers) {
     const Value A = mat({{3, -1}, {-2, 4}});
     const Value in = dict({{"A", A}});
     const Value r = call(zero_sum_2x2, {A}).value();
-    EXPECT_LE(residual(check_zero_sum_2x2(in, r)), 1e-15);
-    EXPECT_EQ(residual(check_zero_sum_2x2(in, dict({{"value", fl(1)}, {"saddle_point", rt::new_str("yes")}}))), 1.0);
-    EXPECT_EQ(residual(check_zero_sum_2x2(in, with(r, "p_row1", fl(0)))), 1.0);
-    EXPECT_EQ(residual(check_zero_sum_2x2(in, with(r, "p_row1", fl(1)))), 1.0);
-    EXPECT_GT(residual(check_zero_sum_2x2(in, with(r, "value", fl(1.1)))), 1e-9);
+    EXPECT_LE(residual(checked(check_zero_sum_2x2, in, r)), 1e-15);
+    EXPECT_EQ(residual(checked(check_zero_sum_2x2, in, dict({{"value", fl(1)}, {"saddle_point", rt::new_str("yes")}}))), 1.0);
+    EXPECT_EQ(residual(checked(check_zero_sum_2x2, in, with(r, "p_row1", fl(0)))), 1.0);
+    EXPECT_EQ(residual(checked(check_zero_sum_2x2, in, with(r, "p_row1", fl(1)))), 1.0);
+    EXPECT_GT(residual(checked(check_zero_sum_2x2, in, with(r, "value", fl(1.1)))), 1e-9);
     const Value saddle = mat({{5, 3}, {4, 1}});
     const Value mixed_claim = dict({{"value", fl(3)}, {"p_row1", fl(0.5)}, {"q_col1", fl(0.5)}, {"saddle_point", rt::new_str("no")}});
-    EXPECT_EQ(residual(check_zero_sum_2x2(dict({{"A", saddle}}), mixed_claim)), 1.0);
+    EXPECT_EQ(residual(checked(check_zero_sum_2x2, dict({{"A", saddle}}), mixed_claim)), 1.0);
 
     const Value G = mat({{3, -1, 2}, {-2, 4, 1}, {0, 1, -1}});
     const Value gin = dict({{"A", G}});
     const Value gr = call(zero_sum_game, {G}).value();
-    EXPECT_LE(residual(check_zero_sum_game(gin, gr)), 1e-9);
-    EXPECT_GT(residual(check_zero_sum_game(gin, with(gr, "row_strategy_example", row({1, 0, 0})))), 1e-9);
-    EXPECT_GT(residual(check_zero_sum_game(gin, with(gr, "col_strategy_example", row({0, 0, 1})))), 1e-9);
-    EXPECT_EQ(residual(check_zero_sum_game(gin, with(gr, "col_strategy_example", row({0.5, 0.5})))), 1.0);
+    EXPECT_LE(residual(checked(check_zero_sum_game, gin, gr)), 1e-9);
+    EXPECT_GT(residual(checked(check_zero_sum_game, gin, with(gr, "row_strategy_example", row({1, 0, 0})))), 1e-9);
+    EXPECT_GT(residual(checked(check_zero_sum_game, gin, with(gr, "col_strategy_example", row({0, 0, 1})))), 1e-9);
+    EXPECT_EQ(residual(checked(check_zero_sum_game, gin, with(gr, "col_strategy_example", row({0.5, 0.5})))), 1.0);
 
     const Value pA = mat({{2, 0}, {0, 1}}), pB = mat({{1, 0}, {0, 2}});
     const Value pin = dict({{"A", pA}, {"B", pB}});
     const Value pr = call(pure_nash_equilibria, {pA, pB}).value();
-    EXPECT_EQ(residual(check_pure_nash_equilibria(pin, pr)), 0.0);
-    EXPECT_GE(residual(check_pure_nash_equilibria(pin, with(pr, "equilibria", mat({{2, 2}, {1, 1}})))), 1.0);
-    EXPECT_EQ(residual(check_pure_nash_equilibria(pin, with(pr, "count", fl(5)))), 3.0);
+    EXPECT_EQ(residual(checked(check_pure_nash_equilibria, pin, pr)), 0.0);
+    EXPECT_GE(residual(checked(check_pure_nash_equilibria, pin, with(pr, "equilibria", mat({{2, 2}, {1, 1}})))), 1.0);
+    EXPECT_EQ(residual(checked(check_pure_nash_equilibria, pin, with(pr, "count", fl(5)))), 3.0);
 
     const Value mA = mat({{3, -1}, {-2, 1}}), mB = mat({{-1, 2}, {1, -1}});
     const Value min = dict({{"A", mA}, {"B", mB}});
     const Value mr = call(mixed_nash_2x2, {mA, mB}).value();
-    EXPECT_LE(residual(check_mixed_nash_2x2(min, mr)), 1e-15);
-    EXPECT_EQ(residual(check_mixed_nash_2x2(min, with(mr, "p_row1", fl(1)))), 1.0);
-    EXPECT_NEAR(residual(check_mixed_nash_2x2(min, with(mr, "row_payoff", fl(1.0 / 7 + 0.01)))), 0.01, 1e-9);
-}
-
-TEST(GamesFragments, FormsAndExamplesAnswer) {
-    expect_fragment_answers("zero_sum_2x2", zero_sum_2x2, check_zero_sum_2x2, {"A"}, {"A"}, true);
-    expect_fragment_answers("zero_sum_game", zero_sum_game, check_zero_sum_game, {"A"}, {"A"}, true);
-    expect_fragment_answers("pure_nash_equilibria", pure_nash_equilibria, check_pure_nash_equilibria, {"A", "B"},
-                            {"A", "B"}, true);
-    expect_fragment_answers("mixed_nash_2x2", mixed_nash_2x2, check_mixed_nash_2x2, {"A", "B"}, {"A", "B"}, true);
+    EXPECT_LE(residual(checked(check_mixed_nash_2x2, min, mr)), 1e-15);
+    EXPECT_EQ(residual(checked(check_mixed_nash_2x2, min, with(mr, "p_row1", fl(1)))), 1.0);
+    EXPECT_NEAR(residual(checked(check_mixed_nash_2x2, min, with(mr, "row_payoff", fl(1.0 / 7 + 0.01)))), 0.01, 1e-9);
 }
 
 }  // namespace

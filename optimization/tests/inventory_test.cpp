@@ -1,22 +1,18 @@
 // Inventory order quantities, break-even point and linear-demand pricing:
 // answers and refusals through the dispatch rows, validation order, answers
-// that must not be certified, checks that withhold doctored answers, and the
-// capability fragments of the whole inventory group (records, forms, check
-// variants and descriptor entries).
+// that must not be certified and checks that withhold doctored answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "dispatch.h"
-#include "json/json.h"
 #include "runtime/rational.h"
 #include "topics/inventory.h"
 
@@ -27,12 +23,10 @@ using rt::Kind;
 using rt::Value;
 using captest::Answer;
 using captest::dict_of;
-using captest::input_value;
 using captest::Named;
 using captest::output;
 using captest::output_names;
 using captest::residual_of;
-using captest::read_fragment;
 using captest::solve;
 using captest::with_output;
 
@@ -139,10 +133,13 @@ TEST(InventoryAnswers, OrderQuantities) {
         // break at the same price, and the tie stays with the first tier.
         {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 700})); n[4].second = floats({5, 5}); return n; }(),
          {{"order_quantity", 700.0}, {"total_cost", 25700.0}, {"unit_price", 5.0}}},
-        // Tiers whose order quantity passes the next break are costed at that
-        // break with the next price: 10 units at 4.9, not 156.5 at 100.
-        {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 10, 20})); n[4].second = floats({5, 4.9, 100}); return n; }(),
-         {{"order_quantity", 10.0}, {"total_cost", 49004.9}, {"unit_price", 4.9}}},
+        // A price that rises at a break the cheaper tier's order quantity
+        // passes: the limit just below the break (36759.8 at 4.9) loses to a
+        // later tier's own order quantity, which is then the true optimum.
+        {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 10, 20})); n[4].second = floats({5, 4.9, 4.95}); return n; }(),
+         {{"order_quantity", std::sqrt(490000.0 / 0.99), 1e-15}, {"total_cost", 25446.491205974635, 1e-15}, {"unit_price", 4.95}}},
+        {"eoq_quantity_discount", [&] { Named n = with("breaks", floats({0, 500, 2000})); n[4].second = floats({5, 5.2, 4.75}); return n; }(),
+         {{"order_quantity", 2000.0}, {"total_cost", 24822.5}, {"unit_price", 4.75}}},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -209,6 +206,7 @@ TEST(InventoryRefusals, MessagesInValidationOrder) {
     const std::string one_price = "give one price per quantity break";
     const std::string first_break = "the first price break must start at 0 or 1 unit";
     const std::string increasing = "quantity breaks must increase and prices must be > 0";
+    const std::string rising = "prices must not rise with the order quantity";
     const std::string be_price = "the price must exceed the variable cost per unit, otherwise no break-even point exists";
     const std::string rev_msg = "demand q = alpha - beta p needs alpha > 0 and beta > 0";
     const std::string slope = "the demand slope b must be > 0 (price falls as quantity rises)";
@@ -250,6 +248,15 @@ TEST(InventoryRefusals, MessagesInValidationOrder) {
         {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({2, 1, 1}), floats({5})), one_price},
         {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({2, 1, 1}), floats({5, 0, 1})), first_break},
         {"eoq_quantity_discount", disc(fl(-kInf), fl(0.2), brk, prc), finite},
+        // Orders just below a break where the price rises beat every order
+        // size with a least cost (19 units at 4.9 cost 37404.05; 10 units at
+        // 4.9 cost 49004.9): there is no best order.
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({0, 10, 20}), floats({5, 4.9, 100})), rising},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({0, 500, 2000}), floats({5, 5.2, 3000})), rising},
+        {"eoq_quantity_discount", disc(fl(5000), fl(0.2), floats({0, 700}), floats({5, 5.0000001})), rising},
+        // The same schedule in units 1e150 times smaller.
+        {"eoq_quantity_discount", disc(fl(5e-147), fl(0.2), floats({0, 1e-149, 2e-149}), floats({5e150, 4.9e150, 1e152})),
+         rising},
         {"break_even_point", {{"F_", fl(1200)}, {"p", fl(4)}, {"v", fl(4.5)}}, be_price},
         {"break_even_point", {{"F_", fl(1200)}, {"p", fl(4.5)}, {"v", fl(4.5)}}, be_price},
         {"break_even_point", {{"F_", fl(-1)}, {"p", fl(4)}, {"v", fl(4.5)}}, "fixed cost must be >= 0"},
@@ -320,16 +327,16 @@ void expect_doctored_withheld(const DoctorCase& c) {
         SCOPED_TRACE(name);
         const double v = output(good, name);
         const double moved = v == 0.0 ? 1e-6 : v * (1 + 1e-6);
-        EXPECT_GT(residual_of(row->check(inputs, with_output(good, name, fl(moved)))), 1e-9);
+        EXPECT_GT(residual_of(checked(row->check, inputs, with_output(good, name, fl(moved)))), 1e-9);
     }
     for (const std::string& name : c.unread) {
         SCOPED_TRACE(name);
         const double v = output(good, name);
-        EXPECT_EQ(residual_of(row->check(inputs, with_output(good, name, fl(v * 1.5 + 1)))), a.residual);
+        EXPECT_EQ(residual_of(checked(row->check, inputs, with_output(good, name, fl(v * 1.5 + 1)))), a.residual);
     }
     for (const std::string& name : output_names(good)) {
         SCOPED_TRACE(name + " infinite");
-        EXPECT_EQ(residual_of(row->check(inputs, with_output(good, name, fl(kInf)))), 1.0);
+        EXPECT_EQ(residual_of(checked(row->check, inputs, with_output(good, name, fl(kInf)))), 1.0);
     }
 }
 
@@ -359,7 +366,7 @@ TEST(InventoryChecks, QuantityDiscountCandidates) {
                       {"prices", floats({5, 4.8, 4.75})}};
     auto residual = [&](double q, double tc, double p) {
         Value r = rt::new_dict({{str("order_quantity"), fl(q)}, {str("total_cost"), fl(tc)}, {str("unit_price"), fl(p)}});
-        return residual_of(check_eoq_quantity_discount(dict_of(in), r));
+        return residual_of(checked(check_eoq_quantity_discount, dict_of(in), r));
     };
     EXPECT_EQ(residual(1000, 24725, 4.8), 0.0);
     // A dearer tier reported at its own cost: the cheaper candidate withholds it.
@@ -367,8 +374,14 @@ TEST(InventoryChecks, QuantityDiscountCandidates) {
     EXPECT_EQ(residual(1000, 24725, 4.9), 1.0);       // a price not in the list
     EXPECT_EQ(residual(999, 24725, 4.8), 1.0);        // below the tier's minimum
     EXPECT_LE(residual(1000 - 1e-10, 24725, 4.8), 1e-9);
+    // Orders just below a break where the price rises: 10 units at 4.9 is
+    // beaten by 19 units at the same price, which the check must see.
+    const Named rising = {{"D", fl(5000)}, {"S", fl(49)}, {"i_rate", fl(0.2)}, {"breaks", floats({0, 10, 20})},
+                          {"prices", floats({5, 4.9, 100})}};
+    Value wrong = rt::new_dict({{str("order_quantity"), fl(10)}, {str("total_cost"), fl(49004.9)}, {str("unit_price"), fl(4.9)}});
+    EXPECT_GT(residual_of(check_eoq_quantity_discount(dict_of(rising), wrong)), 0.2);
     // A check that raises (a missing output) is not a residual.
-    EXPECT_FALSE(check_eoq_quantity_discount(dict_of(in), rt::new_dict({{str("total_cost"), fl(1)}})).ok());
+    EXPECT_FALSE(checked(check_eoq_quantity_discount, dict_of(in), rt::new_dict({{str("total_cost"), fl(1)}})).ok());
 }
 
 TEST(InventoryChecks, WorkBudgetStopsTheTierSearch) {
@@ -379,103 +392,6 @@ TEST(InventoryChecks, WorkBudgetStopsTheTierSearch) {
     rt::reset_work_exhausted();
     ASSERT_FALSE(a.result.ok());
     EXPECT_EQ(a.result.error(), rt::PyError::unsupported("work limit"));
-}
-
-// ---------------------------------------------------------------------------
-// Capability fragments of the inventory group
-// ---------------------------------------------------------------------------
-
-std::vector<std::string> texts(const json::Value* arr, const char* field = nullptr) {
-    std::vector<std::string> out;
-    if (!arr) return out;
-    for (const json::Value& x : arr->items()) {
-        const json::Value* s = field ? x.find(field) : &x;
-        if (s && s->is_string()) out.push_back(s->str());
-    }
-    return out;
-}
-
-double probability_sum(const json::Value& probs) {
-    double s = 0;
-    for (const json::Value& p : probs.items()) s += *p.as_double();
-    return s;
-}
-
-TEST(InventoryFragments, RecordsFormsAndDescriptorEntries) {
-    // Key, number of worked forms.
-    const std::pair<const char*, size_t> keys[] = {
-        {"eoq", 3}, {"epq_production_lot", 2}, {"eoq_planned_shortages", 1}, {"eoq_quantity_discount", 1},
-        {"break_even_point", 4}, {"revenue_max_linear_demand", 2}, {"profit_max_linear_demand", 3},
-        {"newsvendor_uniform", 1}, {"newsvendor_discrete", 2}, {"newsvendor_normal", 2}, {"reorder_point", 2},
-        {"order_up_to_level", 1}, {"littlewood_protection", 1}};
-    for (const auto& [key, nforms] : keys) {
-        SCOPED_TRACE(key);
-        const json::Value doc = read_fragment(key);
-        ASSERT_TRUE(doc.is_object());
-        const json::Value* proc = doc.find("procedure");
-        ASSERT_TRUE(proc);
-        EXPECT_EQ(proc->find("key")->str(), key);
-        EXPECT_TRUE(proc->find("native")->as_bool());
-        const DispatchRow* row = find_dispatch_row(key);
-        ASSERT_TRUE(row);
-        std::vector<std::string> row_inputs;
-        for (const DispatchArg& a : row->inputs()) row_inputs.emplace_back(a.symbol);
-        EXPECT_EQ(texts(proc->find("inputs"), "symbol"), row_inputs);
-        for (size_t i = 0; i < row->inputs().size(); ++i)
-            EXPECT_EQ(proc->find("inputs")->items()[i].find("required")->as_bool(),
-                      row->inputs()[i].dflt == ArgDefault::Required);
-        const std::vector<std::string> outputs = texts(proc->find("outputs"), "symbol");
-        EXPECT_NE(std::find(outputs.begin(), outputs.end(), proc->find("primary")->str()), outputs.end());
-
-        const json::Value* cap = doc.find("descriptor")->find("cap");
-        ASSERT_TRUE(cap);
-        EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
-        EXPECT_EQ(texts(cap->find("outputs"), "symbol"), outputs);
-        EXPECT_EQ(texts(cap->find("conditions")), texts(proc->find("assumptions")));
-        if (const json::Value* cm = cap->find("cond_math")) {
-            ASSERT_TRUE(cm->is_array());
-            EXPECT_EQ(cm->items().size(), cap->find("conditions")->items().size());
-        }
-        for (const json::Value& r : cap->find("eq")->items()) EXPECT_LE(*r.items()[1].as_int64(), 2);
-        for (const auto& [sym, pair] : cap->find("example")->members())
-            EXPECT_NE(std::find(row_inputs.begin(), row_inputs.end(), sym), row_inputs.end()) << sym;
-        const json::Value* explain = doc.find("descriptor")->find("explain");
-        ASSERT_TRUE(explain && explain->is_object());
-        for (const char* t : {"short", "standard"}) {
-            const std::string& text = explain->find(t)->str();
-            for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1)) {
-                const std::string sym = text.substr(p + 5, text.find('}', p) - p - 5);
-                EXPECT_NE(std::find(outputs.begin(), outputs.end(), sym), outputs.end()) << sym;
-            }
-        }
-
-        // Every SOLVED form and check variant answers and passes its check;
-        // discrete probabilities that no longer sum to 1 are refused.
-        const json::Value* forms = doc.find("forms");
-        ASSERT_EQ(forms->items().size(), nforms);
-        for (const json::Value& form : forms->items()) {
-            SCOPED_TRACE(form.find("q")->str());
-            if (form.find("outcome")->str() != "SOLVED") {
-                EXPECT_EQ(form.find("key"), nullptr);
-                continue;
-            }
-            EXPECT_EQ(form.find("key")->str(), key);
-            std::vector<const json::Value*> variants = {form.find("inputs")};
-            for (const json::Value& chk : form.find("checks")->items()) variants.push_back(chk.find("inputs"));
-            for (const json::Value* ins : variants) {
-                Named named;
-                for (const auto& [sym, v] : ins->members()) named.emplace_back(sym, input_value(v));
-                const json::Value* probs = ins->find("probs");
-                if (probs && std::fabs(probability_sum(*probs) - 1) > 1e-6) {
-                    expect_refusal(key, named, "the probabilities must be >= 0 and sum to 1");
-                    continue;
-                }
-                Answer a = solve(key, named);
-                ASSERT_TRUE(a.result.ok()) << a.result.error().debug_text();
-                EXPECT_LE(a.residual, 1e-9);
-            }
-        }
-    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ip_test_util.h"
+#include "checked.h"
 #include "topics/ip_branch_bound.h"
 
 namespace qz::opt {
@@ -68,20 +69,20 @@ TEST(IpIntegerProgram, AnswersAndRefusals) {
 TEST(IpIntegerProgram, CheckWithholdsDoctoredAnswers) {
     const Value in = ip_inputs("maximize", floats({5, 4}), matrix({{6, 4}, {1, 2}}), floats({24, 6}), S("<=,<="));
     const Value good = ip("maximize", floats({5, 4}), matrix({{6, 4}, {1, 2}}), floats({24, 6}), S("<=,<=")).value();
-    EXPECT_EQ(residual(check_integer_program(in, good)), 0.0);
-    EXPECT_GE(residual(check_integer_program(in, with(good, "x_one_optimal", floats({2.5, 0})))), 0.5);
-    EXPECT_GE(residual(check_integer_program(in, with(good, "x_one_optimal", floats({-1, 0})))), 1.0);
-    EXPECT_EQ(residual(check_integer_program(in, dict({{"optimal_value", F(20)}}))), 1.0);
-    EXPECT_GT(residual(check_integer_program(in, with(good, "optimal_value", F(21)))), 1e-9);
+    EXPECT_EQ(residual(checked(check_integer_program, in, good)), 0.0);
+    EXPECT_GE(residual(checked(check_integer_program, in, with(good, "x_one_optimal", floats({2.5, 0})))), 0.5);
+    EXPECT_GE(residual(checked(check_integer_program, in, with(good, "x_one_optimal", floats({-1, 0})))), 1.0);
+    EXPECT_EQ(residual(checked(check_integer_program, in, dict({{"optimal_value", F(20)}}))), 1.0);
+    EXPECT_GT(residual(checked(check_integer_program, in, with(good, "optimal_value", F(21)))), 1e-9);
 
     // A "<=" row exceeded by 3 with right-hand side 100.
     const Value in100 = ip_inputs("maximize", floats({1}), matrix({{1}}), floats({100}), none());
     const Value over = dict({{"optimal_value", F(100)}, {"x_one_optimal", floats({103})}, {"nodes", I(1)}});
-    EXPECT_GE(residual(check_integer_program(in100, over)), 0.03);
+    EXPECT_GE(residual(checked(check_integer_program, in100, over)), 0.03);
 
     const Value in2 = ip_inputs("minimize", floats({3, 2}), matrix({{1, 1}}), floats({3.5}), S(">="));
     const Value good2 = ip("minimize", floats({3, 2}), matrix({{1, 1}}), floats({3.5}), S(">=")).value();
-    EXPECT_EQ(residual(check_integer_program(in2, good2)), 0.0);
+    EXPECT_EQ(residual(checked(check_integer_program, in2, good2)), 0.0);
 }
 
 TEST(IpIntegerProgram, MemoPerThreadFirstInFirstOut) {
@@ -89,23 +90,23 @@ TEST(IpIntegerProgram, MemoPerThreadFirstInFirstOut) {
     memo.clear();
     const Value in = ip_inputs("maximize", floats({5, 4}), matrix({{6, 4}, {1, 2}}), floats({24, 6}), none());
     const Value good = ip("maximize", floats({5, 4}), matrix({{6, 4}, {1, 2}}), floats({24, 6}), none()).value();
-    EXPECT_EQ(residual(check_integer_program(in, good)), 0.0);
+    EXPECT_EQ(residual(checked(check_integer_program, in, good)), 0.0);
     ASSERT_EQ(memo.items.size(), 1u);
     EXPECT_EQ(memo.items[0].first.as_str(), "('maximize', [5.0, 4.0], [[6.0, 4.0], [1.0, 2.0]], [24.0, 6.0], None)");
 
     // A stored entry is reused on this thread: a doctored memo shows in the
     // residual. Another thread has its own memo and runs the search again.
     memo.items[0].second = F(40);
-    EXPECT_DOUBLE_EQ(residual(check_integer_program(in, good)), 0.5);
+    EXPECT_DOUBLE_EQ(residual(checked(check_integer_program, in, good)), 0.5);
     double other = -1;
-    std::thread([&] { other = residual(check_integer_program(in, good)); }).join();
+    std::thread([&] { other = residual(checked(check_integer_program, in, good)); }).join();
     EXPECT_EQ(other, 0.0);
     memo.clear();
 
     // The same problem with its relations written out is another key.
     const Value in_le = ip_inputs("maximize", floats({5, 4}), matrix({{6, 4}, {1, 2}}), floats({24, 6}), S("<=,<="));
-    EXPECT_EQ(residual(check_integer_program(in, good)), 0.0);
-    EXPECT_EQ(residual(check_integer_program(in_le, good)), 0.0);
+    EXPECT_EQ(residual(checked(check_integer_program, in, good)), 0.0);
+    EXPECT_EQ(residual(checked(check_integer_program, in_le, good)), 0.0);
     EXPECT_EQ(memo.items.size(), 2u);
     memo.clear();
 
@@ -113,7 +114,7 @@ TEST(IpIntegerProgram, MemoPerThreadFirstInFirstOut) {
     for (int k = 1; k <= 257; ++k) {
         const Value in_k = ip_inputs("maximize", floats({1}), matrix({{1}}), floats({double(k)}), none());
         const Value res_k = dict({{"optimal_value", F(k)}, {"x_one_optimal", floats({double(k)})}, {"nodes", I(1)}});
-        ASSERT_EQ(residual(check_integer_program(in_k, res_k)), 0.0);
+        ASSERT_EQ(residual(checked(check_integer_program, in_k, res_k)), 0.0);
     }
     EXPECT_EQ(memo.items.size(), 256u);
     EXPECT_EQ(memo.items[0].first.as_str(), "('maximize', [1.0], [[1.0]], [2.0], None)");
@@ -121,7 +122,7 @@ TEST(IpIntegerProgram, MemoPerThreadFirstInFirstOut) {
 
     // A reversed run that refuses leaves None: the residual is 1.0.
     const Value in_bad = ip_inputs("maximize", floats({1}), matrix({{1}}), floats({1}), S(">="));
-    EXPECT_EQ(residual(check_integer_program(in_bad, dict({{"optimal_value", F(1)}, {"x_one_optimal", floats({1})}}))), 1.0);
+    EXPECT_EQ(residual(checked(check_integer_program, in_bad, dict({{"optimal_value", F(1)}, {"x_one_optimal", floats({1})}}))), 1.0);
     ASSERT_EQ(memo.items.size(), 1u);
     EXPECT_TRUE(memo.items[0].second.is_none());
     memo.clear();
@@ -155,12 +156,12 @@ TEST(IpBinPacking, AnswersAndRefusals) {
     }
     const Value in = dict({{"sizes", floats({4, 8, 1, 4, 2, 1})}, {"capacity", F(10)}});
     const Value good = call(bin_packing, {floats({4, 8, 1, 4, 2, 1}), F(10)}).value();
-    EXPECT_EQ(residual(check_bin_packing(in, good)), 0.0);
-    EXPECT_EQ(residual(check_bin_packing(in, with(good, "bin_of_item", list({I(1), I(1), I(2), I(2), I(1), I(2)})))), 1.0);
-    EXPECT_GT(residual(check_bin_packing(in, with(good, "min_bins", F(3)))), 1e-9);
+    EXPECT_EQ(residual(checked(check_bin_packing, in, good)), 0.0);
+    EXPECT_EQ(residual(checked(check_bin_packing, in, with(good, "bin_of_item", list({I(1), I(1), I(2), I(2), I(1), I(2)})))), 1.0);
+    EXPECT_GT(residual(checked(check_bin_packing, in, with(good, "min_bins", F(3)))), 1e-9);
     // The floating-point total 1.0000000000000002 is within the tolerance.
     const Value in_f = dict({{"sizes", floats({0.34, 0.56, 0.1})}, {"capacity", F(1)}});
-    EXPECT_EQ(residual(check_bin_packing(in_f, call(bin_packing, {floats({0.34, 0.56, 0.1}), F(1)}).value())), 0.0);
+    EXPECT_EQ(residual(checked(check_bin_packing, in_f, call(bin_packing, {floats({0.34, 0.56, 0.1}), F(1)}).value())), 0.0);
 }
 
 TEST(IpFacilityLocation, AnswersAndRefusals) {
@@ -192,10 +193,10 @@ TEST(IpFacilityLocation, AnswersAndRefusals) {
     }
     const Value in = dict({{"fixed", floats({10, 15, 12})}, {"cost", worked}});
     const Value good = call(facility_location, {floats({10, 15, 12}), worked}).value();
-    EXPECT_EQ(residual(check_facility_location(in, good)), 0.0);
+    EXPECT_EQ(residual(checked(check_facility_location, in, good)), 0.0);
     for (Value open : {list({}), list({I(4)}), list({I(0)})})
-        EXPECT_EQ(residual(check_facility_location(in, with(good, "open_example", open))), 1.0);
-    EXPECT_GT(residual(check_facility_location(in, with(good, "open_example", list({I(1)})))), 1e-9);
+        EXPECT_EQ(residual(checked(check_facility_location, in, with(good, "open_example", open))), 1.0);
+    EXPECT_GT(residual(checked(check_facility_location, in, with(good, "open_example", list({I(1)})))), 1e-9);
 }
 
 // Optima against plain enumeration on small random instances.
@@ -220,7 +221,7 @@ TEST(IpBranchBoundBruteForce, SmallRandomInstances) {
         const rt::PyResult r = ip("maximize", floats(c), matrix(A), floats(b), none());
         ASSERT_TRUE(r.ok()) << shown(r);
         EXPECT_EQ(r.value().as_dict().items[0].second.as_float(), best);
-        EXPECT_EQ(residual(check_integer_program(ip_inputs("maximize", floats(c), matrix(A), floats(b), none()), r.value())), 0.0);
+        EXPECT_EQ(residual(checked(check_integer_program, ip_inputs("maximize", floats(c), matrix(A), floats(b), none()), r.value())), 0.0);
 
         // Bin packing of up to 6 items: every assignment to at most n bins.
         const int n = pick(1, 6);
@@ -240,7 +241,7 @@ TEST(IpBranchBoundBruteForce, SmallRandomInstances) {
         const rt::PyResult rb = call(bin_packing, {floats(sizes), F(10)});
         ASSERT_TRUE(rb.ok());
         EXPECT_EQ(rb.value().as_dict().items[0].second.as_float(), fewest);
-        EXPECT_EQ(residual(check_bin_packing(dict({{"sizes", floats(sizes)}, {"capacity", F(10)}}), rb.value())), 0.0);
+        EXPECT_EQ(residual(checked(check_bin_packing, dict({{"sizes", floats(sizes)}, {"capacity", F(10)}}), rb.value())), 0.0);
 
         // Facility location with up to 5 facilities and 4 customers.
         const int fm = pick(1, 5);
@@ -265,7 +266,7 @@ TEST(IpBranchBoundBruteForce, SmallRandomInstances) {
         const rt::PyResult rf = call(facility_location, {floats(fixed), matrix(cost)});
         ASSERT_TRUE(rf.ok());
         EXPECT_EQ(rf.value().as_dict().items[0].second.as_float(), least);
-        EXPECT_EQ(residual(check_facility_location(dict({{"fixed", floats(fixed)}, {"cost", matrix(cost)}}), rf.value())), 0.0);
+        EXPECT_EQ(residual(checked(check_facility_location, dict({{"fixed", floats(fixed)}, {"cost", matrix(cost)}}), rf.value())), 0.0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "ip_test_util.h"
+#include "checked.h"
 #include "topics/ip_graphs.h"
 
 namespace qz::opt {
@@ -91,7 +92,7 @@ TEST(IpGraphChecks, WithholdDoctoredAnswers) {
     const Value g = edges({{"A", "B"}, {"B", "C"}, {"C", "A"}, {"C", "D"}});
     const Value in = dict({{"edges", g}});
     const Value good = call(graph_coloring, {g}).value();
-    EXPECT_EQ(residual(check_graph_coloring(in, good)), 0.0);
+    EXPECT_EQ(residual(checked(check_graph_coloring, in, good)), 0.0);
     const Value bad_colourings[] = {
         with(good, "coloring_example", floats({2, 2, 1, 2})),
         with(good, "nodes", list({S("B"), S("A"), S("C"), S("D")})),
@@ -99,19 +100,19 @@ TEST(IpGraphChecks, WithholdDoctoredAnswers) {
         dict({{"chromatic_number", F(3)}, {"coloring_example", floats({2, 3, 1, 2})}}),
         with(good, "chromatic_number", F(4)),
     };
-    for (const Value& r : bad_colourings) EXPECT_EQ(residual(check_graph_coloring(in, r)), 1.0) << rt::display_value(r);
+    for (const Value& r : bad_colourings) EXPECT_EQ(residual(checked(check_graph_coloring, in, r)), 1.0) << rt::display_value(r);
 
     const Value h = edges({{"A", "B"}, {"A", "C"}, {"A", "D"}, {"B", "C"}, {"D", "E"}});
     const Value in_h = dict({{"edges", h}});
     const Value cover = call(minimum_vertex_cover, {h}).value();
-    EXPECT_EQ(residual(check_minimum_vertex_cover(in_h, cover)), 0.0);
+    EXPECT_EQ(residual(checked(check_minimum_vertex_cover, in_h, cover)), 0.0);
     const Value bad_covers[] = {
         with(cover, "cover_example", list({S("A"), S("C")})),
         with(cover, "cover_example", list({S("A"), S("C"), S("Z")})),
         with(cover, "min_cover_size", F(4)),
     };
-    for (const Value& r : bad_covers) EXPECT_EQ(residual(check_minimum_vertex_cover(in_h, r)), 1.0) << rt::display_value(r);
-    EXPECT_DOUBLE_EQ(residual(check_minimum_vertex_cover(in_h, with(cover, "max_independent_set_size", F(3)))), 1.0 / 3.0);
+    for (const Value& r : bad_covers) EXPECT_EQ(residual(checked(check_minimum_vertex_cover, in_h, r)), 1.0) << rt::display_value(r);
+    EXPECT_DOUBLE_EQ(residual(checked(check_minimum_vertex_cover, in_h, with(cover, "max_independent_set_size", F(3)))), 1.0 / 3.0);
 }
 
 // Chromatic number and cover size against enumeration of every colouring
@@ -161,11 +162,11 @@ TEST(IpGraphBruteForce, SmallRandomGraphs) {
         const rt::PyResult rc = call(graph_coloring, {e});
         ASSERT_TRUE(rc.ok());
         EXPECT_EQ(rc.value().as_dict().items[0].second.as_float(), chi);
-        EXPECT_EQ(residual(check_graph_coloring(in, rc.value())), 0.0);
+        EXPECT_EQ(residual(checked(check_graph_coloring, in, rc.value())), 0.0);
         const rt::PyResult rv = call(minimum_vertex_cover, {e});
         ASSERT_TRUE(rv.ok());
         EXPECT_EQ(rv.value().as_dict().items[0].second.as_float(), tau);
-        EXPECT_EQ(residual(check_minimum_vertex_cover(in, rv.value())), 0.0);
+        EXPECT_EQ(residual(checked(check_minimum_vertex_cover, in, rv.value())), 0.0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "ip_test_util.h"
+#include "checked.h"
 #include "topics/ip_knapsack.h"
 
 namespace qz::opt {
@@ -136,26 +137,26 @@ TEST(IpSetCover, AnswersAndRefusals) {
 TEST(IpKnapsackChecks, WithholdDoctoredAnswers) {
     const Value in01 = dict({{"values", floats({60, 100, 120})}, {"weights", floats({10, 20, 30})}, {"capacity", F(50)}});
     const Value good01 = call(knapsack_01, {floats({60, 100, 120}), floats({10, 20, 30}), F(50)}).value();
-    EXPECT_EQ(residual(check_knapsack_01(in01, good01)), 0.0);
+    EXPECT_EQ(residual(checked(check_knapsack_01, in01, good01)), 0.0);
     for (Value items : {list({I(2), I(2), I(3)}), list({I(0), I(3)}), list({I(2), I(4)}), list({I(1), I(2), I(3)})})
-        EXPECT_EQ(residual(check_knapsack_01(in01, with(good01, "items_example", items))), 1.0) << rt::display_value(items);
-    EXPECT_DOUBLE_EQ(residual(check_knapsack_01(in01, with(good01, "max_value", F(200)))), 20.0 / 220.0);
+        EXPECT_EQ(residual(checked(check_knapsack_01, in01, with(good01, "items_example", items))), 1.0) << rt::display_value(items);
+    EXPECT_DOUBLE_EQ(residual(checked(check_knapsack_01, in01, with(good01, "max_value", F(200)))), 20.0 / 220.0);
 
     const Value inU = dict({{"values", floats({10, 40, 50, 70})}, {"weights", floats({1, 3, 4, 5})}, {"capacity", F(8)}});
     const Value goodU = call(knapsack_unbounded, {floats({10, 40, 50, 70}), floats({1, 3, 4, 5}), F(8)}).value();
-    EXPECT_EQ(residual(check_knapsack_unbounded(inU, goodU)), 0.0);
+    EXPECT_EQ(residual(checked(check_knapsack_unbounded, inU, goodU)), 0.0);
     for (Value copies : {floats({0, 0.5, 0, 1}), floats({0, -1, 0, 2}), floats({1, 1, 0, 1})})
-        EXPECT_EQ(residual(check_knapsack_unbounded(inU, with(goodU, "copies_example", copies))), 1.0);
-    EXPECT_TRUE(std::isnan(residual(check_knapsack_unbounded(inU, with(goodU, "copies_example", floats({0, 1, 0}))))));
-    EXPECT_GT(residual(check_knapsack_unbounded(inU, with(goodU, "max_value", F(111)))), 1e-9);
+        EXPECT_EQ(residual(checked(check_knapsack_unbounded, inU, with(goodU, "copies_example", copies))), 1.0);
+    EXPECT_TRUE(std::isnan(residual(checked(check_knapsack_unbounded, inU, with(goodU, "copies_example", floats({0, 1, 0}))))));
+    EXPECT_GT(residual(checked(check_knapsack_unbounded, inU, with(goodU, "max_value", F(111)))), 1e-9);
 
     const Value inS = dict({{"sets", matrix({{1, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}})},
                             {"costs", floats({3, 2, 3, 2})}});
     const Value goodS = call(set_cover, {inS.as_dict().items[0].second, inS.as_dict().items[1].second}).value();
-    EXPECT_EQ(residual(check_set_cover(inS, goodS)), 0.0);
-    EXPECT_EQ(residual(check_set_cover(inS, with(goodS, "sets_example", list({I(1), I(2)})))), 1.0);
-    EXPECT_DOUBLE_EQ(residual(check_set_cover(inS, with(goodS, "min_cost", F(5)))), 0.2);
-    EXPECT_TRUE(std::isnan(residual(check_set_cover(inS, with(goodS, "sets_example", list({I(2), I(9)}))))));
+    EXPECT_EQ(residual(checked(check_set_cover, inS, goodS)), 0.0);
+    EXPECT_EQ(residual(checked(check_set_cover, inS, with(goodS, "sets_example", list({I(1), I(2)})))), 1.0);
+    EXPECT_DOUBLE_EQ(residual(checked(check_set_cover, inS, with(goodS, "min_cost", F(5)))), 0.2);
+    EXPECT_TRUE(std::isnan(residual(checked(check_set_cover, inS, with(goodS, "sets_example", list({I(2), I(9)}))))));
 }
 
 TEST(IpKnapsackChecks, SelectionKey) {
@@ -192,11 +193,11 @@ TEST(IpKnapsackBruteForce, SmallRandomInstances) {
         const rt::PyResult r01 = call(knapsack_01, {floats(v), floats(w), F(cap)});
         ASSERT_TRUE(r01.ok());
         EXPECT_EQ(r01.value().as_dict().items[0].second.as_float(), best01);
-        EXPECT_EQ(residual(check_knapsack_01(in, r01.value())), 0.0);
+        EXPECT_EQ(residual(checked(check_knapsack_01, in, r01.value())), 0.0);
         const rt::PyResult ru = call(knapsack_unbounded, {floats(v), floats(w), F(cap)});
         ASSERT_TRUE(ru.ok());
         EXPECT_EQ(ru.value().as_dict().items[0].second.as_float(), bu[static_cast<size_t>(cap)]);
-        EXPECT_EQ(residual(check_knapsack_unbounded(in, ru.value())), 0.0);
+        EXPECT_EQ(residual(checked(check_knapsack_unbounded, in, ru.value())), 0.0);
 
         // Set cover over the same sizes: n sets of 5 elements.
         std::vector<std::vector<double>> sets(static_cast<size_t>(n), std::vector<double>(5));
@@ -221,7 +222,7 @@ TEST(IpKnapsackBruteForce, SmallRandomInstances) {
         } else {
             ASSERT_TRUE(rs.ok());
             EXPECT_EQ(rs.value().as_dict().items[0].second.as_float(), bestS);
-            EXPECT_EQ(residual(check_set_cover(dict({{"sets", matrix(sets)}, {"costs", floats(w)}}), rs.value())), 0.0);
+            EXPECT_EQ(residual(checked(check_set_cover, dict({{"sets", matrix(sets)}, {"costs", floats(w)}}), rs.value())), 0.0);
         }
     }
 }

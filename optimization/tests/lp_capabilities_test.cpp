@@ -1,6 +1,6 @@
 // The three linear-programming capabilities: answers and refusals of the
-// bodies, the certificate checks, the input reading, the corner enumeration,
-// and the capability fragments (records, forms, descriptor entries).
+// bodies, the certificate checks, the input reading and the corner
+// enumeration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "json/json.h"
 #include "topics/lp.h"
 
@@ -20,9 +21,6 @@ namespace {
 
 using rt::Kind;
 using rt::Value;
-using captest::input_value;
-using captest::read_fragment;
-using captest::valid_math;
 
 Value fl(double d) { return Value::flt(d); }
 Value floats(std::initializer_list<double> xs) {
@@ -169,7 +167,7 @@ TEST(LpCapabilities, Answers) {
          "size); try inputs of a more moderate size\")"},
         {"graphical shape message", lp_two_variable_graphical,
          {"maximize", floats({1, 1}), matrix({{1, 1}}), floats({1, 2}), Value::none()},
-         "error: Value(\"the right-hand side must have 1 entries (one per constraint)\")"},
+         "error: Value(\"the right-hand side must have 1 entry (one per constraint)\")"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -229,21 +227,21 @@ TEST(LpChecks, Certificate) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_EQ(residual(check_linear_program(k.inputs, k.result)), k.expected);
+        EXPECT_EQ(residual(checked(check_linear_program, k.inputs, k.result)), k.expected);
     }
-    EXPECT_EQ(show(check_linear_program(in36, result({{"optimal_value", fl(36.5)}, {"x", floats({2, 6})},
+    EXPECT_EQ(show(checked(check_linear_program, in36, result({{"optimal_value", fl(36.5)}, {"x", floats({2, 6})},
                                                        {"shadow_prices", floats({0, 1.5, 1})}}))
                        .value()),
               "0.0136986");
     // Exact arguments at an exact optimum give the Float 0.0.
     Value xs = rt::new_list({Value::fraction(rt::Rational(2)), Value::fraction(rt::Rational(6))});
     Value ps = rt::new_list({Value::integer(0), Value::fraction(rt::Rational(3, 2)), Value::integer(1)});
-    rt::PyResult r = check_lp_solution(in36, xs, ps, Value::integer(36));
+    rt::PyResult r = checked(check_lp_solution, in36, xs, ps, Value::integer(36));
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.value().is(Kind::Float));
     EXPECT_EQ(r.value().as_float(), 0.0);
     // A missing input is an error of the check, not a residual.
-    EXPECT_FALSE(check_linear_program(rt::new_dict({}), result({{"optimal_value", fl(36)}, {"x", floats({2, 6})},
+    EXPECT_FALSE(checked(check_linear_program, rt::new_dict({}), result({{"optimal_value", fl(36)}, {"x", floats({2, 6})},
                                                                 {"shadow_prices", floats({0, 1.5, 1})}}))
                      .ok());
 }
@@ -277,9 +275,9 @@ TEST(LpChecks, Graphical) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_NEAR(residual(check_lp_two_variable_graphical(k.inputs, k.result)), k.expected, 1e-15);
+        EXPECT_NEAR(residual(checked(check_lp_two_variable_graphical, k.inputs, k.result)), k.expected, 1e-15);
     }
-    rt::PyResult bad = check_lp_two_variable_graphical(
+    rt::PyResult bad = checked(check_lp_two_variable_graphical, 
         in36, result({{"optimal_value", fl(36)}, {"optimal_corners", matrix({{2, 6, 1}})}}));
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error(), rt::PyError::value("unpack"));
@@ -380,116 +378,12 @@ TEST(LpInput, WorkBudgetStopsTheGraphicalMethod) {
     // The check's own enumeration passes the work limit on instead of
     // refusing the result.
     rt::set_work_limit(rt::work_steps() + 100);
-    r = check_lp_two_variable_graphical(inputs_of(ex36(), false),
+    r = checked(check_lp_two_variable_graphical, inputs_of(ex36(), false),
                                         result({{"optimal_value", fl(36)}, {"optimal_corners", matrix({{2, 6}})}}));
     rt::clear_work_limit();
     rt::reset_work_exhausted();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
-}
-
-// ---------------------------------------------------------------------------
-// Capability fragments
-// ---------------------------------------------------------------------------
-
-std::set<std::string> strings_of(const json::Value* arr, const char* field = nullptr) {
-    std::set<std::string> out;
-    if (!arr) return out;
-    for (const json::Value& x : arr->items()) {
-        const json::Value* s = field ? x.find(field) : &x;
-        if (s && s->is_string()) out.insert(s->str());
-    }
-    return out;
-}
-
-TEST(LpFragments, RecordsFormsAndDescriptorEntries) {
-    const std::pair<const char*, Body> caps[] = {{"linear_program", linear_program},
-                                                 {"lp_shadow_prices", lp_shadow_prices},
-                                                 {"lp_two_variable_graphical", lp_two_variable_graphical}};
-    const std::pair<const char*, Check> checks[] = {{"linear_program", check_linear_program},
-                                                    {"lp_shadow_prices", check_linear_program},
-                                                    {"lp_two_variable_graphical", check_lp_two_variable_graphical}};
-    for (size_t ci = 0; ci < 3; ++ci) {
-        const std::string key = caps[ci].first;
-        SCOPED_TRACE(key);
-        const json::Value doc = read_fragment(key);
-        ASSERT_TRUE(doc.is_object());
-        const json::Value* proc = doc.find("procedure");
-        ASSERT_TRUE(proc && proc->is_object());
-        EXPECT_EQ(proc->find("key")->str(), key);
-        for (const char* f : {"name", "topic", "method", "primary", "structured_example"}) {
-            ASSERT_TRUE(proc->find(f) && proc->find(f)->is_string()) << f;
-            EXPECT_FALSE(proc->find(f)->str().empty()) << f;
-        }
-        const std::vector<std::string> input_order = {"sense", "c", "A", "b", "relations"};
-        std::vector<std::string> symbols;
-        for (const json::Value& in : proc->find("inputs")->items()) symbols.push_back(in.find("symbol")->str());
-        EXPECT_EQ(symbols, input_order);
-        const std::set<std::string> outputs = strings_of(proc->find("outputs"), "symbol");
-        EXPECT_TRUE(outputs.count(proc->find("primary")->str()));
-
-        // Descriptor entry: the same name and outputs, markup the typesetter takes.
-        const json::Value* cap = doc.find("descriptor")->find("cap");
-        ASSERT_TRUE(cap);
-        EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
-        EXPECT_EQ(strings_of(cap->find("outputs"), "symbol"), outputs);
-        EXPECT_TRUE(valid_math(*cap->find("math")));
-        for (const json::Value& run : cap->find("eq")->items()) {
-            ASSERT_EQ(run.items().size(), 2u);
-            EXPECT_TRUE(run.items()[0].is_string());
-            EXPECT_LE(*run.items()[1].as_int64(), 2);
-        }
-        const json::Value* conds = cap->find("conditions");
-        if (const json::Value* cm = cap->find("cond_math")) {
-            ASSERT_EQ(cm->items().size(), conds->items().size());
-            for (const json::Value& m : cm->items()) EXPECT_TRUE(m.is_null() || valid_math(m));
-        }
-        for (const auto& [sym, pair] : cap->find("example")->members()) {
-            EXPECT_TRUE(std::find(input_order.begin(), input_order.end(), sym) != input_order.end()) << sym;
-            EXPECT_EQ(pair.items().size(), 2u);
-        }
-        const json::Value* explain = doc.find("descriptor")->find("explain");
-        ASSERT_TRUE(explain);
-        EXPECT_EQ(explain->is_null(), key == "linear_program");
-        if (!explain->is_null()) {
-            for (const char* t : {"short", "standard"}) {
-                const std::string& text = explain->find(t)->str();
-                for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1)) {
-                    const std::string sym = text.substr(p + 5, text.find('}', p) - p - 5);
-                    EXPECT_TRUE(outputs.count(sym)) << sym;
-                }
-            }
-        }
-
-        // Every SOLVED form (and each of its checks) answers and passes its
-        // check; the other forms carry no key.
-        int solved = 0;
-        for (const json::Value& form : doc.find("forms")->items()) {
-            const std::string& q = form.find("q")->str();
-            SCOPED_TRACE(q);
-            if (form.find("outcome")->str() != "SOLVED") {
-                EXPECT_EQ(form.find("key"), nullptr);
-                continue;
-            }
-            ++solved;
-            EXPECT_EQ(form.find("key")->str(), key);
-            std::vector<const json::Value*> variants = {form.find("inputs")};
-            for (const json::Value& chk : form.find("checks")->items()) variants.push_back(chk.find("inputs"));
-            for (const json::Value* ins : variants) {
-                std::vector<Value> args;
-                std::vector<std::pair<Value, Value>> given;
-                for (const std::string& sym : input_order) {
-                    const json::Value* v = ins->find(sym);
-                    args.push_back(v ? input_value(*v) : Value::none());
-                    if (v) given.emplace_back(str(sym.c_str()), input_value(*v));
-                }
-                rt::PyResult r = caps[ci].second(args);
-                ASSERT_TRUE(r.ok()) << r.error().debug_text();
-                EXPECT_LE(residual(checks[ci].second(rt::new_dict(given), r.value())), 1e-9);
-            }
-        }
-        EXPECT_GE(solved, 2);
-    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "topics/lp.h"
+#include "checked.h"
 #include "topics/lp_core.h"
 
 namespace qz::opt {
@@ -211,7 +212,7 @@ TEST(Lp, RefusalsAndMessages) {
         {"row length", "maximize", nums({"1", "1"}), list({nums({"1", "1", "1"})}), nums({"1"}), strs({"<="}),
          "every constraint row must have 2 coefficients (one per variable)"},
         {"rhs length", "maximize", nums({"1", "1"}), one_row(), nums({"1", "2"}), strs({"<="}),
-         "the right-hand side must have 1 entries (one per constraint)"},
+         "the right-hand side must have 1 entry (one per constraint)"},
         {"relation", "maximize", nums({"1", "1"}), one_row(), nums({"1"}), strs({"<"}),
          "each constraint relation must be <=, >= or ="},
         {"too large", "maximize", nums({"1", "1"}), rt::new_list(rows13), rt::new_list(b13), rt::new_list(rel13),
@@ -268,8 +269,8 @@ TEST(Lp, WorkBudgetStopsTheSolver) {
 //   value <p/q>                      (optimal only)
 //   x <n rationals>                  (optimal only; "-" when not unique)
 TEST(Lp, RandomProgramsAgreeWithExactSolver) {
-    std::ifstream in("optimization/tests/data/lp_random.txt");
-    ASSERT_TRUE(in) << "run from the source root";
+    std::ifstream in(QZ_SOURCE_DIR "/optimization/tests/data/lp_random.txt");
+    ASSERT_TRUE(in) << QZ_SOURCE_DIR "/optimization/tests/data/lp_random.txt";
     std::string word;
     int programs = 0;
     while (in >> word) {
@@ -343,7 +344,7 @@ TEST(Lp, RandomProgramsAgreeWithExactSolver) {
                                           for (const Value& v : rel) s += std::string(v.as_str()) + ",";
                                           return s;
                                       }())}});
-        rt::PyResult res = check_lp_solution(inputs, x, get(r.value(), "p"), get(r.value(), "value"));
+        rt::PyResult res = checked(check_lp_solution, inputs, x, get(r.value(), "p"), get(r.value(), "value"));
         ASSERT_TRUE(res.ok()) << res.error().debug_text();
         EXPECT_LE(res.value().as_float(), 1e-9);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "dispatch.h"
 #include "topics/newsvendor.h"
 
@@ -310,16 +311,16 @@ TEST(NewsvendorChecks, WithholdDoctoredAnswers) {
         for (const std::string& name : c.read) {
             SCOPED_TRACE(name);
             const double v = output(good, name);
-            EXPECT_GT(residual_of(row->check(inputs, with_output(good, name, fl(v * (1 + 1e-6))))), 1e-9);
+            EXPECT_GT(residual_of(checked(row->check, inputs, with_output(good, name, fl(v * (1 + 1e-6))))), 1e-9);
         }
         for (const std::string& name : c.unread) {
             SCOPED_TRACE(name);
             const double v = output(good, name);
-            EXPECT_EQ(residual_of(row->check(inputs, with_output(good, name, fl(v * 1.5 + 1)))), a.residual);
+            EXPECT_EQ(residual_of(checked(row->check, inputs, with_output(good, name, fl(v * 1.5 + 1)))), a.residual);
         }
         for (const std::string& name : output_names(good)) {
             SCOPED_TRACE(name + " not finite");
-            EXPECT_EQ(residual_of(row->check(inputs, with_output(good, name, fl(kNaN)))), 1.0);
+            EXPECT_EQ(residual_of(checked(row->check, inputs, with_output(good, name, fl(kNaN)))), 1.0);
         }
     }
 }
@@ -330,7 +331,7 @@ TEST(NewsvendorChecks, QuantileGapAndDiscreteOptimality) {
     Answer a = solve("newsvendor_normal", in);
     ASSERT_TRUE(a.result.ok());
     const double Q = output(a.result.value(), "Q");
-    const double r = residual_of(check_newsvendor_normal(dict_of(in), with_output(a.result.value(), "Q", fl(Q + 0.001))));
+    const double r = residual_of(checked(check_newsvendor_normal, dict_of(in), with_output(a.result.value(), "Q", fl(Q + 0.001))));
     EXPECT_GT(r, 5e-6);
     EXPECT_LT(r, 1e-5);
 
@@ -341,12 +342,12 @@ TEST(NewsvendorChecks, QuantileGapAndDiscreteOptimality) {
     const Value twenty = rt::unwrap(newsvendor_discrete_profit(fl(10), fl(4), fl(0), kDemands, kProbs, fl(20)));
     EXPECT_DOUBLE_EQ(twenty.as_float(), 110.0);
     Value doctored = with_output(with_output(b.result.value(), "Q", fl(20)), "expected_profit", twenty);
-    EXPECT_NEAR(residual_of(check_newsvendor_discrete(dict_of(d), doctored)), 20.0 / 110.0, 1e-12);
+    EXPECT_NEAR(residual_of(checked(check_newsvendor_discrete, dict_of(d), doctored)), 20.0 / 110.0, 1e-12);
 
     // The price rule on its own.
-    EXPECT_TRUE(check_newsvendor_prices(fl(10), fl(4), fl(-2)).ok());
-    EXPECT_FALSE(check_newsvendor_prices(fl(10), fl(4), fl(4)).ok());
-    EXPECT_EQ(check_newsvendor_prices(Value::boolean(true), fl(0), fl(-1)).error().message,
+    EXPECT_TRUE(checked(check_newsvendor_prices, fl(10), fl(4), fl(-2)).ok());
+    EXPECT_FALSE(checked(check_newsvendor_prices, fl(10), fl(4), fl(4)).ok());
+    EXPECT_EQ(checked(check_newsvendor_prices, Value::boolean(true), fl(0), fl(-1)).error().message,
               "every input must be a finite number");
 }
 

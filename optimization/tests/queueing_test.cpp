@@ -1,6 +1,5 @@
 // The queueing capabilities: answers and refusals of each body (a table per
-// capability), the checks withholding doctored answers, and the capability
-// fragments (records, forms with their variants, descriptor entries).
+// capability) and the checks withholding doctored answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "capability_test_util.h"
+#include "checked.h"
 #include "json/json.h"
 #include "runtime/value.h"
 #include "topics/queueing.h"
@@ -20,8 +20,6 @@
 namespace qz::opt {
 namespace {
 
-using captest::read_fragment;
-using captest::valid_math;
 
 using rt::Kind;
 using rt::Value;
@@ -32,7 +30,7 @@ Value S(const char* s) { return rt::new_str(s); }
 
 // What a body is expected to do with one set of arguments: answer with the
 // listed values (each to a relative tolerance; 0 asks for the exact float),
-// refuse with a Value error's message, or give no answer (ZeroDivision).
+// or refuse with a Value error's message.
 struct Expect {
     const char* name;
     double value;
@@ -42,7 +40,6 @@ struct Case {
     std::vector<Value> args;
     std::vector<Expect> values;
     const char* refusal = nullptr;  // a Value error's message
-    bool zero_division = false;
 };
 
 struct Capability {
@@ -96,11 +93,6 @@ void run_cases(const Capability& cap, const std::vector<Case>& cases) {
             EXPECT_EQ(r.error(), rt::PyError::value(c.refusal));
             continue;
         }
-        if (c.zero_division) {
-            ASSERT_FALSE(r.ok());
-            EXPECT_EQ(r.error(), rt::PyError::zero_division());
-            continue;
-        }
         ASSERT_TRUE(r.ok()) << r.error().debug_text();
         for (const Expect& e : c.values) {
             const double got = number(r.value(), e.name);
@@ -109,7 +101,7 @@ void run_cases(const Capability& cap, const std::vector<Case>& cases) {
             else
                 EXPECT_NEAR(got, e.value, e.tol * std::max(1e-300, std::fabs(e.value))) << e.name;
         }
-        EXPECT_LE(residual_of(cap.check(inputs_dict(cap, c.args), r.value())), 1e-9);
+        EXPECT_LE(residual_of(checked(cap.check, inputs_dict(cap, c.args), r.value())), 1e-9);
     }
 }
 
@@ -131,7 +123,11 @@ TEST(QueueingErlangB, AnswersAndRefusals) {
                         {"lost_traffic", 3 * B, 1e-15}}},
         {{F(2), I(1)}, {{"blocking_probability", 2.0 / 3.0, 1e-15}}},
         // Far above capacity, and far below it: no overflow, B underflows to 0.
-        {{F(1e6), I(5000)}, {{"blocking_probability", 0.995, 1e-4}}},
+        {{F(1e6), I(5000)}, {{"blocking_probability", 0.995, 1e-4}, {"carried_traffic", 4999.994974884523, 1e-15}}},
+        // Near B = 1 the carried traffic keeps its digits (it tends to c).
+        {{F(1e8), I(5)}, {{"carried_traffic", 4.99999995, 1e-14}}},
+        {{F(1e17), I(5)}, {{"blocking_probability", 1.0}, {"carried_traffic", 5.0, 1e-15}}},
+        {{F(1.7976931348623157e308), I(5)}, {{"blocking_probability", 1.0}, {"carried_traffic", 5.0, 1e-15}}},
         {{F(1e-9), I(5000)}, {{"blocking_probability", 0.0}, {"carried_traffic", 1e-9}, {"lost_traffic", 0.0}}},
         {{F(0), I(5)}, {}, "the offered traffic must be > 0"},
         {{F(-1), I(5)}, {}, "the offered traffic must be > 0"},
@@ -170,6 +166,13 @@ TEST(QueueingMmc, AnswersAndRefusals) {
         {{F(2), F(INFINITY), I(2)}, {}, kFinite},
         {{F(1e-200), F(1e200), I(1)}, {}, small},
         {{F(1e-200), F(1e200), I(3)}, {}, small},
+        // c * mu beyond the float range: the utilisation comes from the
+        // offered load lam / mu, and the other measures agree with it.
+        {{F(1e308), F(1.7e308), I(3)}, {{"rho", 0.19607843137254902, 1e-15}, {"P_wait", 0.02339838083204642, 1e-13},
+                                        {"Lq", 0.005706922154157663, 1e-13}, {"P0", 0.5544948289578361, 1e-13}}},
+        {{F(1.5e308), F(1e308), I(2)}, {{"rho", 0.75}, {"P_wait", 4.5 / 7, 1e-14}, {"Lq", 13.5 / 7, 1e-14},
+                                        {"L", 13.5 / 7 + 1.5, 1e-14}, {"P0", 1.0 / 7, 1e-14}}},
+        {{F(1.7e308), F(1e308), I(2)}, {{"rho", 0.85}}},
     });
 }
 
@@ -217,6 +220,8 @@ TEST(QueueingMm1, AnswersAndRefusals) {
 
 TEST(QueueingMmck, AnswersAndRefusals) {
     const char* limits = "need 1 <= servers <= system capacity <= 2000";
+    const char* blocked = "the arrival rate is too large compared with the service rate (almost every arrival is "
+                          "blocked and the throughput rounds to 0)";
     run_cases(kMmck, {
         {{F(2), F(2), I(1), I(3)}, {{"P_block", 0.25}, {"lam_eff", 1.5}, {"L", 1.5}, {"Lq", 0.75}, {"W", 1.0},
                                     {"Wq", 0.5}, {"P0", 0.25}}},
@@ -230,8 +235,10 @@ TEST(QueueingMmck, AnswersAndRefusals) {
         {{F(3), F(1), I(0), I(2)}, {}, limits},
         {{F(0), F(1), I(3), I(2)}, {}, "the arrival and service rates must be > 0"},
         {{F(NAN), F(1), I(1), I(2)}, {}, kFinite},
-        // Every arrival blocked: the effective arrival rate is 0.
-        {{F(1e17), F(1), I(1), I(1)}, {}, nullptr, true},
+        // Almost every arrival blocked: 1 - P_block and the effective
+        // arrival rate round to 0.
+        {{F(1e17), F(1), I(1), I(1)}, {}, blocked},
+        {{F(2e16), F(2), I(1), I(3)}, {}, blocked},
         {{F(1e-200), F(1e200), I(1), I(3)}, {},
          "the arrival rate is too small compared with the service rate (lam / mu rounds to 0)"},
         // lam / mu is not 0, but lam / (mu c) is.
@@ -243,6 +250,8 @@ TEST(QueueingMmck, AnswersAndRefusals) {
 TEST(QueueingMachineRepair, AnswersAndRefusals) {
     const double Z = 3.5104;
     const char* limits = "need 1 <= repairers <= machines <= 1000";
+    const char* down = "the failure rate is too large compared with the repair rate (almost every machine is down "
+                       "and the number working rounds to 0)";
     run_cases(kRepair, {
         {{I(2), F(1), F(1), I(1)}, {{"L", 1.2, 1e-14}, {"Lq", 0.4, 1e-14}, {"lam_eff", 0.8, 1e-14}, {"W", 1.5, 1e-14},
                                     {"Wq", 0.5, 1e-14}, {"P0", 0.2, 1e-14}, {"working", 0.8, 1e-14}}},
@@ -260,8 +269,9 @@ TEST(QueueingMachineRepair, AnswersAndRefusals) {
         {{I(5), F(NAN), F(1), I(1)}, {}, kFinite},
         {{I(5), F(1e-200), F(1e200), I(1)}, {},
          "the failure rate is too small compared with the repair rate (lam / mu rounds to 0)"},
-        // Every machine down in floating point: no failure rate left.
-        {{I(50), F(1e9), F(1e-9), I(1)}, {}, nullptr, true},
+        // Almost every machine down: the number working rounds to 0.
+        {{I(50), F(1e9), F(1e-9), I(1)}, {}, down},
+        {{I(5), F(1e16), F(1), I(1)}, {}, down},
     });
 }
 
@@ -317,17 +327,17 @@ TEST(QueueingChecks, WithholdDoctoredAnswers) {
         const rt::PyResult r = ex.cap->body(ex.args);
         ASSERT_TRUE(r.ok());
         const Value inputs = inputs_dict(*ex.cap, ex.args);
-        EXPECT_LE(residual_of(ex.cap->check(inputs, r.value())), 1e-9);
+        EXPECT_LE(residual_of(checked(ex.cap->check, inputs, r.value())), 1e-9);
         for (const auto& [k, v] : r.value().as_dict().items) {
             const std::string name(k.as_str());
             SCOPED_TRACE(name);
             const double changed = v.as_float() * 1.001 + 0.001;
-            const double res = residual_of(ex.cap->check(inputs, with_output(r.value(), name, F(changed))));
+            const double res = residual_of(checked(ex.cap->check, inputs, with_output(r.value(), name, F(changed))));
             if (ex.unchecked.count(name))
                 EXPECT_LE(res, 1e-9);
             else
                 EXPECT_GT(res, 1e-9);
-            EXPECT_EQ(residual_of(ex.cap->check(inputs, with_output(r.value(), name, F(INFINITY)))), 1.0);
+            EXPECT_EQ(residual_of(checked(ex.cap->check, inputs, with_output(r.value(), name, F(INFINITY)))), 1.0);
         }
     }
 }
@@ -336,20 +346,20 @@ TEST(QueueingChecks, StaffingReevaluatesTheServers) {
     const std::vector<Value> args = {F(24), F(10), F(0.2)};
     const Value inputs = inputs_dict(kStaffing, args);  // no criterion: the default
     const Value answer = kStaffing.body(std::vector<Value>{F(24), F(10), F(0.2), S("wait_probability")}).value();
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, answer)), 0.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, answer)), 0.0);
     // Not a whole number of servers.
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(5.5)))), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, with_output(answer, "servers", F(5.5)))), 1.0);
     // More servers than needed: four already meet the target of 0.3.
     const Value lax = inputs_dict(kStaffing, {F(24), F(10), F(0.3)});
-    EXPECT_EQ(residual_of(check_mmc_staffing(lax, answer)), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, lax, answer)), 1.0);
     // Too few servers: four miss the target of 0.2 by 44%.
     const Value four = kStaffing.body(std::vector<Value>{F(24), F(10), F(0.37), S("wait_probability")}).value();
-    EXPECT_GT(residual_of(check_mmc_staffing(inputs, four)), 0.4);
+    EXPECT_GT(residual_of(checked(check_mmc_staffing, inputs, four)), 0.4);
     // Servers that M/M/c refuses: an unstable two, or beyond 500.
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(2)))), 1.0);
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(1e30)))), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, with_output(answer, "servers", F(2)))), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, with_output(answer, "servers", F(1e30)))), 1.0);
     // A NaN count of servers is no count at all.
-    EXPECT_EQ(residual_of(check_mmc_staffing(inputs, with_output(answer, "servers", F(NAN)))), 1.0);
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, inputs, with_output(answer, "servers", F(NAN)))), 1.0);
 }
 
 // Near saturation (M/M/1) or with almost every arrival blocked (M/M/c/K) the
@@ -363,8 +373,16 @@ TEST(QueueingChecks, WithholdAnswersThatLostTheirDigits) {
         SCOPED_TRACE(arguments_text(args));
         const rt::PyResult r = cap->body(args);
         ASSERT_TRUE(r.ok());
-        EXPECT_GT(residual_of(cap->check(inputs_dict(*cap, args), r.value())), 1e-9);
+        EXPECT_GT(residual_of(checked(cap->check, inputs_dict(*cap, args), r.value())), 1e-9);
     }
+    // A carried traffic taken as A (1 - B) near B = 1 (5.0000004137 for
+    // 1e10 erlangs on 5 servers, where it is 4.9999999995) is withheld.
+    const std::vector<Value> args = {F(1e10), I(5)};
+    const Value good = kErlangB.body(args).value();
+    EXPECT_LE(residual_of(kErlangB.check(inputs_dict(kErlangB, args), good)), 1e-9);
+    EXPECT_GT(residual_of(kErlangB.check(inputs_dict(kErlangB, args),
+                                         with_output(good, "carried_traffic", F(5.000000413701855)))),
+              1e-9);
 }
 
 TEST(QueueingChecks, WorkBudgetStopsTheStaffingSearch) {
@@ -374,129 +392,6 @@ TEST(QueueingChecks, WorkBudgetStopsTheStaffingSearch) {
     rt::reset_work_exhausted();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), rt::PyError::unsupported("work limit"));
-}
-
-// ---------------------------------------------------------------------------
-// Capability fragments
-// ---------------------------------------------------------------------------
-
-// Every worked form of a key, and every variant of it, answers and passes
-// its check, except the variants that the capability refuses by design.
-TEST(QueueingFragments, RecordsFormsAndDescriptorEntries) {
-    struct Fragment {
-        const char* key;
-        const Capability* cap;
-        size_t forms;
-        std::vector<std::string> defaults;  // optional inputs and their dispatcher defaults
-        std::set<std::string> refused;      // variant questions refused on purpose
-    };
-    const std::vector<Fragment> fragments = {
-        {"erlang_b", &kErlangB, 1, {}, {}},
-        {"mmc_queue", &kMmc, 3, {}, {}},
-        {"mmc_staffing", &kStaffing, 1, {"criterion"}, {}},
-        {"mm1_queue", &kMm1, 3, {}, {"A single-server queue has an arrival rate of 3 per minute and a service rate of 3 per minute. What is the mean time in the system?"}},
-        {"mmck_finite_queue", &kMmck, 3, {}, {"An M/M/3/2 queue has arrival rate 3 per hour and service rate 1 per hour. Find the probability an arrival is lost."}},
-        {"machine_repair_queue", &kRepair, 1, {"c"}, {}},
-        {"mg1_pollaczek_khinchine", &kMg1, 3, {},
-         {"In an M/G/1 queue the arrival rate is 0.5 per minute, the mean service time is 2 minute and its standard deviation is 1 minute. Find Lq.",
-          "An M/D/1 queue has an arrival rate of 0.5 per minute and a constant service time of 2 minute. Find Wq."}},
-    };
-    for (const Fragment& fr : fragments) {
-        SCOPED_TRACE(fr.key);
-        const json::Value doc = read_fragment(fr.key);
-        ASSERT_TRUE(doc.is_object());
-        const json::Value* proc = doc.find("procedure");
-        ASSERT_TRUE(proc && proc->is_object());
-        EXPECT_EQ(proc->find("key")->str(), fr.key);
-
-        // The record's inputs are the dispatch arguments, in order.
-        std::vector<std::string> symbols;
-        std::map<std::string, std::string> types;
-        for (const json::Value& in : proc->find("inputs")->items()) {
-            symbols.push_back(in.find("symbol")->str());
-            types[symbols.back()] = in.find("type")->str();
-            const bool optional = std::count(fr.defaults.begin(), fr.defaults.end(), symbols.back()) > 0;
-            EXPECT_EQ(in.find("required")->as_bool(), !optional) << symbols.back();
-        }
-        EXPECT_EQ(symbols, std::vector<std::string>(fr.cap->inputs.begin(), fr.cap->inputs.end()));
-        std::vector<std::string> outputs;
-        for (const json::Value& o : proc->find("outputs")->items()) outputs.push_back(o.find("symbol")->str());
-        EXPECT_NE(std::find(outputs.begin(), outputs.end(), proc->find("primary")->str()), outputs.end());
-
-        // Descriptor entry: the same name and outputs, markup the typesetter takes.
-        const json::Value* cap = doc.find("descriptor")->find("cap");
-        ASSERT_TRUE(cap);
-        EXPECT_EQ(cap->find("name")->str(), proc->find("name")->str());
-        std::vector<std::string> cap_outputs;
-        for (const json::Value& o : cap->find("outputs")->items()) cap_outputs.push_back(o.find("symbol")->str());
-        EXPECT_EQ(cap_outputs, outputs);
-        EXPECT_TRUE(valid_math(*cap->find("math")));
-        for (const json::Value& run : cap->find("eq")->items()) {
-            ASSERT_EQ(run.items().size(), 2u);
-            EXPECT_TRUE(run.items()[0].is_string());
-            EXPECT_LE(*run.items()[1].as_int64(), 2);
-        }
-        const json::Value* cm = cap->find("cond_math");
-        ASSERT_EQ(cm->items().size(), cap->find("conditions")->items().size());
-        for (const json::Value& m : cm->items()) EXPECT_TRUE(m.is_null() || valid_math(m));
-        for (const auto& [sym, pair] : cap->find("example")->members()) {
-            EXPECT_NE(std::find(symbols.begin(), symbols.end(), sym), symbols.end()) << sym;
-            EXPECT_EQ(pair.items().size(), 2u);
-        }
-        for (const char* t : {"short", "standard"}) {
-            const std::string& text = doc.find("descriptor")->find("explain")->find(t)->str();
-            for (size_t p = text.find("{out:"); p != std::string::npos; p = text.find("{out:", p + 1)) {
-                const std::string sym = text.substr(p + 5, text.find('}', p) - p - 5);
-                EXPECT_NE(std::find(outputs.begin(), outputs.end(), sym), outputs.end()) << sym;
-            }
-        }
-
-        const auto& forms = doc.find("forms")->items();
-        EXPECT_EQ(forms.size(), fr.forms);
-        size_t refused = 0;
-        for (const json::Value& form : forms) {
-            SCOPED_TRACE(form.find("q")->str());
-            if (form.find("outcome")->str() != "SOLVED") {
-                EXPECT_EQ(form.find("key"), nullptr);
-                continue;
-            }
-            EXPECT_EQ(form.find("key")->str(), fr.key);
-            std::vector<const json::Value*> variants = {&form};
-            for (const json::Value& chk : form.find("checks")->items()) variants.push_back(&chk);
-            for (const json::Value* variant : variants) {
-                const std::string& q = variant->find("q")->str();
-                SCOPED_TRACE(q);
-                const json::Value* ins = variant->find("inputs");
-                std::vector<Value> args;
-                std::vector<std::pair<Value, Value>> given;
-                for (const std::string& sym : symbols) {
-                    const json::Value* v = ins->find(sym);
-                    Value arg;
-                    if (!v)
-                        arg = sym == "c" ? I(1) : S("wait_probability");
-                    else if (v->is_string())
-                        arg = S(v->str().c_str());
-                    else if (types[sym] == "integer")
-                        arg = I(*v->as_int64());
-                    else
-                        arg = F(*v->as_double());
-                    args.push_back(arg);
-                    if (v) given.emplace_back(S(sym.c_str()), arg);
-                }
-                EXPECT_EQ(ins->members().size(), given.size());
-                const rt::PyResult r = fr.cap->body(args);
-                if (fr.refused.count(q)) {
-                    ++refused;
-                    ASSERT_FALSE(r.ok());
-                    EXPECT_EQ(r.error().kind, rt::ErrKind::Value);
-                    continue;
-                }
-                ASSERT_TRUE(r.ok()) << r.error().debug_text();
-                EXPECT_LE(residual_of(fr.cap->check(rt::new_dict(given), r.value())), 1e-9);
-            }
-        }
-        EXPECT_EQ(refused, fr.refused.size());
-    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "checked.h"
 #include "runtime/text.h"
 #include "runtime/value.h"
 #include "procedure.h"
@@ -75,7 +76,7 @@ inline rt::PyResult call(Body body, std::initializer_list<Value> args) {
 
 // The residual a check gives (NaN for an error).
 inline double residual(Check check, const Value& inputs, const Value& result) {
-    rt::PyResult r = check(inputs, result);
+    rt::PyResult r = checked(check, inputs, result);
     if (!r.ok()) return std::nan("");
     return r.value().as_float();
 }

@@ -58,6 +58,15 @@ TEST(RoutesSpanningTree, AnswersAndTheirCheck) {
         // Paths that weigh less than any fixed sentinel still decide uniqueness.
         {"A-B -3e19, B-C -3e19, A-C -2e19", "{'total_weight': -6e+19, 'tree_unique': 'yes', 'tree_edges': ['A-B', 'B-C']}"},
         {"A-B -3e19, B-C -3e19, A-C -3e19", "{'total_weight': -6e+19, 'tree_unique': 'no', 'tree_edges_example': ['A-B', 'B-C']}"},
+        // Names holding "-" (the space form): A to B-C and B to C-A are written
+        // A-B-C and B-C-A, which also reads as B-C to A; the check finds each
+        // listed edge by its endpoints.
+        {"A B-C 1; B C-A 2; A B 5",
+         "{'total_weight': 8.0, 'tree_unique': 'yes', 'tree_edges': ['A-B-C', 'B-C-A', 'A-B']}"},
+        {"A B-C 1; B C-A 2; A B 5; B-C A 0.5",
+         "{'total_weight': 7.5, 'tree_unique': 'yes', 'tree_edges': ['B-C-A', 'B-C-A', 'A-B']}"},
+        {"A-B C 1; A B-C 2; A A-B 5; B-C C 3",
+         "{'total_weight': 6.0, 'tree_unique': 'yes', 'tree_edges': ['A-B-C', 'A-B-C', 'B-C-C']}"},
         {"A-B 4, C-D 1", "error: the graph is not connected: no spanning tree exists"},
         {"A-B, B-C", "error: every edge needs a weight: 'A-B 4'"},
     });
@@ -71,6 +80,8 @@ TEST(RoutesSpanningTree, CheckWithholdsDoctoredTrees) {
     EXPECT_EQ(residual(check_minimum_spanning_tree, in, with(good, "tree_edges", strs({"A-C", "B-C", "A-D"}))), 1.0);
     EXPECT_EQ(residual(check_minimum_spanning_tree, in, with(good, "tree_edges", strs({"A-C", "B-C"}))), 1.0);
     EXPECT_EQ(residual(check_minimum_spanning_tree, in, dict({{"total_weight", fl(8.0)}})), 1.0);
+    // Three edges that close a cycle and leave D out.
+    EXPECT_EQ(residual(check_minimum_spanning_tree, in, with(good, "tree_edges", strs({"A-C", "B-C", "A-B"}))), 1.0);
     // A heavier tree of the right size: judged by its weight.
     EXPECT_NEAR(residual(check_minimum_spanning_tree, in,
                          with(with(good, "tree_edges", strs({"A-B", "B-C", "B-D"})), "total_weight", fl(11.0))),

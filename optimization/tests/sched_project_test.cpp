@@ -1,6 +1,6 @@
 // Project scheduling: the activity-network reader and name table, the
 // critical path method and PERT (answers, refusals, checks against doctored
-// answers, an independent longest-path computation) and their fragments.
+// answers, an independent longest-path computation).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <random>
 
 #include "sched_test_util.h"
+#include "checked.h"
 #include "topics/sched_project.h"
 
 namespace qz::opt {
@@ -123,15 +124,15 @@ TEST(ProjectCpm, AnswersAndRefusals) {
 TEST(ProjectCpm, CheckWithholdsDoctoredAnswers) {
     const Value in = dict({{"durations", floats({3, 4, 2, 5})}, {"precedences", edges("A-B,A-C,B-D,C-D")}});
     const Value r = cpm(floats({3, 4, 2, 5}), edges("A-B,A-C,B-D,C-D"));
-    EXPECT_EQ(residual(check_critical_path_method(in, r)), 0.0);
-    EXPECT_EQ(residual(check_critical_path_method(in, with(r, "critical_activities", strs({"A", "C", "D"})))), 1.0);
-    EXPECT_DOUBLE_EQ(residual(check_critical_path_method(in, with(r, "project_duration", fl(13)))), 1.0 / 13);
-    EXPECT_DOUBLE_EQ(residual(check_critical_path_method(in, with(r, "latest_start", floats({0, 3, 6, 7})))), 1.0 / 6);
-    EXPECT_DOUBLE_EQ(residual(check_critical_path_method(in, with(r, "slack", floats({0, 0, 2.5, 0})))), 0.5 / 2.5);
+    EXPECT_EQ(residual(checked(check_critical_path_method, in, r)), 0.0);
+    EXPECT_EQ(residual(checked(check_critical_path_method, in, with(r, "critical_activities", strs({"A", "C", "D"})))), 1.0);
+    EXPECT_DOUBLE_EQ(residual(checked(check_critical_path_method, in, with(r, "project_duration", fl(13)))), 1.0 / 13);
+    EXPECT_DOUBLE_EQ(residual(checked(check_critical_path_method, in, with(r, "latest_start", floats({0, 3, 6, 7})))), 1.0 / 6);
+    EXPECT_DOUBLE_EQ(residual(checked(check_critical_path_method, in, with(r, "slack", floats({0, 0, 2.5, 0})))), 0.5 / 2.5);
     // Inputs the second run refuses give 1.0; a missing output is an error.
     const Value cyclic = dict({{"durations", floats({3, 4})}, {"precedences", edges("A-B,B-A")}});
-    EXPECT_EQ(residual(check_critical_path_method(cyclic, r)), 1.0);
-    EXPECT_FALSE(check_critical_path_method(in, without(r, "slack")).ok());
+    EXPECT_EQ(residual(checked(check_critical_path_method, cyclic, r)), 1.0);
+    EXPECT_FALSE(checked(check_critical_path_method, in, without(r, "slack")).ok());
 }
 
 // Longest paths by a plain recursion over predecessors, against the CPM
@@ -243,23 +244,18 @@ TEST(ProjectPert, CheckWithholdsDoctoredAnswers) {
     const Value times = matrix({{2, 4, 6}, {3, 5, 13}, {1, 2, 3}});
     const Value in = dict({{"times", times}, {"precedences", edges("A-B,A-C")}, {"deadline", fl(10)}});
     const Value r = pert(times, edges("A-B,A-C"), fl(10)).value();
-    EXPECT_LE(residual(check_pert_project(in, r)), 1e-15);
-    EXPECT_DOUBLE_EQ(residual(check_pert_project(in, with(r, "critical_path", strs({"A", "C"})))), 24.0 / 29);
-    EXPECT_GE(residual(check_pert_project(in, without(r, "probability"))), 1.0);
-    EXPECT_DOUBLE_EQ(residual(check_pert_project(in, with(r, "probability", fl(0.75)))), 0.25);
+    EXPECT_LE(residual(checked(check_pert_project, in, r)), 1e-15);
+    EXPECT_DOUBLE_EQ(residual(checked(check_pert_project, in, with(r, "critical_path", strs({"A", "C"})))), 24.0 / 29);
+    EXPECT_GE(residual(checked(check_pert_project, in, without(r, "probability"))), 1.0);
+    EXPECT_DOUBLE_EQ(residual(checked(check_pert_project, in, with(r, "probability", fl(0.75)))), 0.25);
     // Without a deadline the probability is not compared.
     const Value no_deadline = without(in, "deadline");
-    EXPECT_LE(residual(check_pert_project(no_deadline, without(r, "probability"))), 1e-15);
+    EXPECT_LE(residual(checked(check_pert_project, no_deadline, without(r, "probability"))), 1e-15);
     // Inputs the second run refuses give 1.0.
     const Value tie = dict({{"times", matrix({{2, 4, 6}, {2, 4, 6}})}});
-    EXPECT_EQ(residual(check_pert_project(tie, dict({{"expected_duration", fl(4)}, {"variance", fl(4.0 / 9)},
+    EXPECT_EQ(residual(checked(check_pert_project, tie, dict({{"expected_duration", fl(4)}, {"variance", fl(4.0 / 9)},
                                                     {"critical_path", strs({"A"})}}))),
               1.0);
-}
-
-TEST(ProjectScheduling, Fragments) {
-    check_fragment("critical_path_method", critical_path_method, check_critical_path_method, {"durations", "precedences"});
-    check_fragment("pert_project", pert_project, check_pert_project, {"times", "precedences", "deadline"});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Single-machine rules and Johnson's flow shop: answers, refusals, the
-// shared helpers, the checks against doctored answers, brute force over all
-// orders, and the capability fragments.
+// shared helpers, the checks against doctored answers and brute force over
+// all orders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <random>
 
 #include "sched_test_util.h"
+#include "checked.h"
 #include "topics/scheduling_jobs.h"
 
 namespace qz::opt {
@@ -151,28 +152,28 @@ TEST(SchedulingJobs, JobListAndCompletionTimes) {
 TEST(SchedulingJobs, SequenceCheckWithholdsDoctoredAnswers) {
     const Value in = dict({{"p", floats({4, 2, 6, 3})}});
     auto res = [](Value seq, double mean) { return dict({{"sequence", seq}, {"mean_flow_time", fl(mean)}}); };
-    EXPECT_EQ(residual(check_spt_mean_flow_time(in, res(ints({2, 4, 1, 3}), 7.75))), 0.0);
-    EXPECT_EQ(residual(check_spt_mean_flow_time(in, res(floats({2, 4, 1, 3}), 7.75))), 0.0);
+    EXPECT_EQ(residual(checked(check_spt_mean_flow_time, in, res(ints({2, 4, 1, 3}), 7.75))), 0.0);
+    EXPECT_EQ(residual(checked(check_spt_mean_flow_time, in, res(floats({2, 4, 1, 3}), 7.75))), 0.0);
     for (Value bad : {ints({2, 4, 3, 1}), ints({2, 4, 1}), ints({2, 4, 1, 1}), ints({2, 4, 1, 5})})
-        EXPECT_EQ(residual(check_spt_mean_flow_time(in, res(bad, 7.75))), 1.0);
-    EXPECT_NEAR(residual(check_spt_mean_flow_time(in, res(ints({2, 4, 1, 3}), 7.75 * (1 + 1e-6)))), 7.75e-6 / (7.75 * (1 + 1e-6)), 1e-12);
+        EXPECT_EQ(residual(checked(check_spt_mean_flow_time, in, res(bad, 7.75))), 1.0);
+    EXPECT_NEAR(residual(checked(check_spt_mean_flow_time, in, res(ints({2, 4, 1, 3}), 7.75 * (1 + 1e-6)))), 7.75e-6 / (7.75 * (1 + 1e-6)), 1e-12);
     const Value tie = dict({{"p", floats({3, 1, 3})}});
-    EXPECT_EQ(residual(check_spt_mean_flow_time(tie, res(ints({2, 3, 1}), 4.0))), 0.0);
-    EXPECT_EQ(residual(check_spt_mean_flow_time(tie, res(ints({1, 2, 3}), 4.0))), 1.0);
+    EXPECT_EQ(residual(checked(check_spt_mean_flow_time, tie, res(ints({2, 3, 1}), 4.0))), 0.0);
+    EXPECT_EQ(residual(checked(check_spt_mean_flow_time, tie, res(ints({1, 2, 3}), 4.0))), 1.0);
     // A job number that round() refuses is an error of the check.
-    EXPECT_FALSE(check_spt_mean_flow_time(in, res(floats({kNaN, 4, 1, 3}), 7.75)).ok());
+    EXPECT_FALSE(checked(check_spt_mean_flow_time, in, res(floats({kNaN, 4, 1, 3}), 7.75)).ok());
 
     // WSPT and EDD: the body's own answer passes, one changed output fails.
     const Value wi = dict({{"p", floats({3, 1, 4})}, {"w", floats({1, 2, 3})}});
     const Value wr = wspt_weighted_completion(std::vector<Value>{floats({3, 1, 4}), floats({1, 2, 3})}).value();
-    EXPECT_EQ(residual(check_wspt_weighted_completion(wi, wr)), 0.0);
-    EXPECT_GT(residual(check_wspt_weighted_completion(wi, with(wr, "weighted_completion_time", fl(26)))), 1e-9);
-    EXPECT_EQ(residual(check_wspt_weighted_completion(wi, with(wr, "sequence", ints({3, 2, 1})))), 1.0);
+    EXPECT_EQ(residual(checked(check_wspt_weighted_completion, wi, wr)), 0.0);
+    EXPECT_GT(residual(checked(check_wspt_weighted_completion, wi, with(wr, "weighted_completion_time", fl(26)))), 1e-9);
+    EXPECT_EQ(residual(checked(check_wspt_weighted_completion, wi, with(wr, "sequence", ints({3, 2, 1})))), 1.0);
     const Value ei = dict({{"p", floats({3, 1})}, {"d", floats({4, 4})}});
     const Value er = edd_max_lateness(std::vector<Value>{floats({3, 1}), floats({4, 4})}).value();
-    EXPECT_EQ(residual(check_edd_max_lateness(ei, er)), 0.0);
-    EXPECT_EQ(residual(check_edd_max_lateness(ei, with(er, "sequence", ints({2, 1})))), 0.0);
-    EXPECT_GT(residual(check_edd_max_lateness(ei, with(er, "max_lateness", fl(0.5)))), 1e-9);
+    EXPECT_EQ(residual(checked(check_edd_max_lateness, ei, er)), 0.0);
+    EXPECT_EQ(residual(checked(check_edd_max_lateness, ei, with(er, "sequence", ints({2, 1})))), 0.0);
+    EXPECT_GT(residual(checked(check_edd_max_lateness, ei, with(er, "max_lateness", fl(0.5)))), 1e-9);
 }
 
 TEST(SchedulingJobs, TardyJobCheck) {
@@ -180,33 +181,31 @@ TEST(SchedulingJobs, TardyJobCheck) {
     auto res = [](double n, Value on, Value late) {
         return dict({{"min_tardy_jobs", fl(n)}, {"on_time_sequence", on}, {"tardy_jobs", late}});
     };
-    EXPECT_EQ(residual(check_moore_hodgson_tardy_jobs(in, res(2, ints({2, 3, 4}), ints({1, 5})))), 0.0);
-    EXPECT_EQ(residual(check_moore_hodgson_tardy_jobs(in, res(2, ints({1, 3, 4}), ints({2, 5})))), 0.0);
-    EXPECT_EQ(residual(check_moore_hodgson_tardy_jobs(in, res(2, ints({4, 2, 3}), ints({1, 5})))), 1.0);
-    EXPECT_EQ(residual(check_moore_hodgson_tardy_jobs(in, res(3, ints({3, 4}), ints({1, 5, 2})))), 1.0);
-    EXPECT_EQ(residual(check_moore_hodgson_tardy_jobs(in, res(2, ints({3, 4}), ints({1, 5, 2})))), 1.0);
-    EXPECT_EQ(residual(check_moore_hodgson_tardy_jobs(in, res(2, ints({2, 3, 4}), ints({1, 4})))), 1.0);
+    EXPECT_EQ(residual(checked(check_moore_hodgson_tardy_jobs, in, res(2, ints({2, 3, 4}), ints({1, 5})))), 0.0);
+    EXPECT_EQ(residual(checked(check_moore_hodgson_tardy_jobs, in, res(2, ints({1, 3, 4}), ints({2, 5})))), 0.0);
+    EXPECT_EQ(residual(checked(check_moore_hodgson_tardy_jobs, in, res(2, ints({4, 2, 3}), ints({1, 5})))), 1.0);
+    EXPECT_EQ(residual(checked(check_moore_hodgson_tardy_jobs, in, res(3, ints({3, 4}), ints({1, 5, 2})))), 1.0);
+    EXPECT_EQ(residual(checked(check_moore_hodgson_tardy_jobs, in, res(2, ints({3, 4}), ints({1, 5, 2})))), 1.0);
+    EXPECT_EQ(residual(checked(check_moore_hodgson_tardy_jobs, in, res(2, ints({2, 3, 4}), ints({1, 4})))), 1.0);
 
-    // An incomplete result is NaN, reported once when QZ_DEBUG is set.
-    setenv("QZ_DEBUG", "1", 1);
-    testing::internal::CaptureStderr();
-    const double r = residual(check_moore_hodgson_tardy_jobs(in, without(res(2, ints({2, 3, 4}), ints({1, 5})), "tardy_jobs")));
-    const std::string err = testing::internal::GetCapturedStderr();
-    unsetenv("QZ_DEBUG");
-    EXPECT_TRUE(std::isnan(r));
-    EXPECT_EQ(err.rfind("check error: ", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    // An incomplete result is an error: the result wrapper's guard makes it a
+    // NaN residual and reports it once when QZ_DEBUG is set.
+    const rt::PyResult r =
+        checked(check_moore_hodgson_tardy_jobs, in, without(res(2, ints({2, 3, 4}), ints({1, 5})), "tardy_jobs"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().kind, rt::ErrKind::Key);
+    EXPECT_TRUE(std::isnan(residual(r)));
 }
 
 TEST(SchedulingJobs, JohnsonCheck) {
     const Value in = dict({{"a", floats({3, 3})}, {"b", floats({3, 3})}});
     auto res = [](double ms, Value seq) { return dict({{"makespan", fl(ms)}, {"sequence", seq}}); };
-    EXPECT_EQ(residual(check_johnson_two_machine(in, res(9, ints({2, 1})))), 0.0);
-    EXPECT_EQ(residual(check_johnson_two_machine(in, res(9, ints({1, 1})))), 1.0);
-    EXPECT_GT(residual(check_johnson_two_machine(in, res(10, ints({1, 2})))), 1e-9);
+    EXPECT_EQ(residual(checked(check_johnson_two_machine, in, res(9, ints({2, 1})))), 0.0);
+    EXPECT_EQ(residual(checked(check_johnson_two_machine, in, res(9, ints({1, 1})))), 1.0);
+    EXPECT_GT(residual(checked(check_johnson_two_machine, in, res(10, ints({1, 2})))), 1e-9);
     // A non-optimal order whose reported makespan is its own is caught by the re-run.
     const Value w = dict({{"a", floats({5, 2, 6, 7})}, {"b", floats({3, 4, 8, 2})}});
-    EXPECT_GT(residual(check_johnson_two_machine(w, res(23, ints({1, 2, 3, 4})))), 1e-9);
+    EXPECT_GT(residual(checked(check_johnson_two_machine, w, res(23, ints({1, 2, 3, 4})))), 1e-9);
 }
 
 // The best objective over all n! orders, against each rule's answer.
@@ -264,14 +263,6 @@ TEST(SchedulingJobs, RulesAreOptimalOverAllOrders) {
         EXPECT_EQ(number(at(moore_hodgson_tardy_jobs(std::vector<Value>{P, D}).value(), "min_tardy_jobs")), n - most_on_time);
         EXPECT_EQ(number(at(johnson_two_machine(std::vector<Value>{P, B}).value(), "makespan")), best_flow);
     }
-}
-
-TEST(SchedulingJobs, Fragments) {
-    check_fragment("spt_mean_flow_time", spt_mean_flow_time, check_spt_mean_flow_time, {"p"});
-    check_fragment("wspt_weighted_completion", wspt_weighted_completion, check_wspt_weighted_completion, {"p", "w"});
-    check_fragment("edd_max_lateness", edd_max_lateness, check_edd_max_lateness, {"p", "d"});
-    check_fragment("moore_hodgson_tardy_jobs", moore_hodgson_tardy_jobs, check_moore_hodgson_tardy_jobs, {"p", "d"});
-    check_fragment("johnson_two_machine", johnson_two_machine, check_johnson_two_machine, {"a", "b"});
 }
 
 }  // namespace

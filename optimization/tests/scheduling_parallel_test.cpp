@@ -1,12 +1,12 @@
 // Identical parallel machines: answers, refusals, the check against
-// doctored answers, the least makespan against every assignment, and the
-// capability fragment.
+// doctored answers and the least makespan against every assignment.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <random>
 
 #include "sched_test_util.h"
+#include "checked.h"
 #include "topics/scheduling_jobs.h"
 
 namespace qz::opt {
@@ -43,7 +43,7 @@ TEST(ParallelMachines, Answers) {
         EXPECT_EQ(numbers(at(r.value(), "machine_of_job")), c.machine);
         EXPECT_EQ(number(at(r.value(), "lower_bound")), c.lb);
         const Value in = dict({{"p", floats(c.p)}, {"m", Value::integer(c.m)}});
-        EXPECT_LE(residual(check_parallel_machine_makespan(in, r.value())), 1e-9);
+        EXPECT_LE(residual(checked(check_parallel_machine_makespan, in, r.value())), 1e-9);
     }
 }
 
@@ -62,14 +62,14 @@ TEST(ParallelMachines, Refusals) {
 TEST(ParallelMachines, CheckWithholdsDoctoredAnswers) {
     const Value in = dict({{"p", floats({7, 5, 4, 3, 3, 2})}, {"m", Value::integer(2)}});
     const Value r = machines(floats({7, 5, 4, 3, 3, 2}), 2).value();
-    EXPECT_EQ(residual(check_parallel_machine_makespan(in, r)), 0.0);
-    EXPECT_EQ(residual(check_parallel_machine_makespan(in, with(r, "machine_of_job", ints({0, 2, 2, 1, 2, 1})))), 1.0);
-    EXPECT_EQ(residual(check_parallel_machine_makespan(in, with(r, "machine_of_job", ints({1, 2, 3, 1, 2, 1})))), 1.0);
-    EXPECT_EQ(residual(check_parallel_machine_makespan(in, with(r, "machine_of_job", ints({1, 2, 2, 1, 2})))), 1.0);
+    EXPECT_EQ(residual(checked(check_parallel_machine_makespan, in, r)), 0.0);
+    EXPECT_EQ(residual(checked(check_parallel_machine_makespan, in, with(r, "machine_of_job", ints({0, 2, 2, 1, 2, 1})))), 1.0);
+    EXPECT_EQ(residual(checked(check_parallel_machine_makespan, in, with(r, "machine_of_job", ints({1, 2, 3, 1, 2, 1})))), 1.0);
+    EXPECT_EQ(residual(checked(check_parallel_machine_makespan, in, with(r, "machine_of_job", ints({1, 2, 2, 1, 2})))), 1.0);
     // Another optimal assignment passes; a worse one, or a wrong makespan, fails.
-    EXPECT_EQ(residual(check_parallel_machine_makespan(in, with(r, "machine_of_job", ints({2, 1, 1, 2, 1, 2})))), 0.0);
-    EXPECT_DOUBLE_EQ(residual(check_parallel_machine_makespan(in, with(r, "machine_of_job", ints({1, 1, 1, 2, 2, 2})))), 0.25);
-    EXPECT_GT(residual(check_parallel_machine_makespan(in, with(r, "makespan", fl(11)))), 1e-9);
+    EXPECT_EQ(residual(checked(check_parallel_machine_makespan, in, with(r, "machine_of_job", ints({2, 1, 1, 2, 1, 2})))), 0.0);
+    EXPECT_DOUBLE_EQ(residual(checked(check_parallel_machine_makespan, in, with(r, "machine_of_job", ints({1, 1, 1, 2, 2, 2})))), 0.25);
+    EXPECT_GT(residual(checked(check_parallel_machine_makespan, in, with(r, "makespan", fl(11)))), 1e-9);
 }
 
 // The least makespan over all m^n assignments.
@@ -103,15 +103,11 @@ TEST(ParallelMachines, HardInstancesWithinBudget) {
         const uint64_t before = rt::work_steps();
         const PyResult r = machines(p, m);
         ASSERT_TRUE(r.ok());
-        EXPECT_LE(residual(check_parallel_machine_makespan(in, r.value())), 1e-9);
+        EXPECT_LE(residual(checked(check_parallel_machine_makespan, in, r.value())), 1e-9);
         const uint64_t steps = rt::work_steps() - before;
         EXPECT_LT(steps, 20'000'000u) << m;
         RecordProperty("work_steps_m" + std::to_string(m), std::to_string(steps));
     }
-}
-
-TEST(ParallelMachines, Fragment) {
-    check_fragment("parallel_machine_makespan", parallel_machine_makespan, check_parallel_machine_makespan, {"p", "m"});
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "json/json.h"
+#include "kit/exact.h"
 #include "runtime/text.h"
 
 namespace qz::opt {
@@ -26,6 +28,11 @@ rt::PyResult answering_check(const Value& inputs, const Value&) {
 }
 rt::PyResult raising_check(const Value&, const Value&) { return PyError::key("'s'"); }
 rt::PyResult throwing_check(const Value&, const Value&) { throw rt::PyException{PyError::zero_division()}; }
+
+// The error the two checks below return or throw.
+PyError check_error = PyError::zero_division();
+rt::PyResult returns_error(const Value&, const Value&) { return check_error; }
+rt::PyResult throws_error(const Value&, const Value&) { throw rt::PyException{check_error}; }
 
 Value dict(std::vector<std::pair<std::string, Value>> pairs) {
     std::vector<std::pair<Value, Value>> items;
@@ -73,6 +80,53 @@ TEST_F(WrapTest, BodyErrors) {
     EXPECT_EQ(reports(rt::new_list({}), answering_check, &o), "");
     EXPECT_EQ(o.tag, NativeOutcome::Tag::NoAnswer);
     EXPECT_EQ(check_calls, 0);
+}
+
+// Numbers beyond the double range are the inputs' size: refused in plain
+// words, with no check run. A ZeroDivision counts as such only after the
+// floating-point flags saw an overflow or underflow.
+TEST_F(WrapTest, NumbersBeyondTheRangeAreRefusedInPlainWords) {
+    const double inf = std::numeric_limits<double>::infinity();
+    rt::Rational huge(1);
+    huge <<= 1100;
+    const Value beyond[] = {
+        Value::flt(inf), Value::flt(-inf), Value::flt(std::nan("")), Value::fraction(huge),
+        rt::new_list({Value::flt(1.0), Value::flt(inf)}), rt::new_tuple({Value::complex(1.0, inf)}),
+        dict({{"inner", Value::flt(-inf)}}),
+    };
+    for (const Value& v : beyond) {
+        SCOPED_TRACE(static_cast<int>(v.kind()));
+        NativeOutcome o = wrap_result(dict({{"x", Value::flt(1.0)}, {"y", v}}), inputs, answering_check);
+        EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
+        EXPECT_EQ(o.message, kit::kOutOfRange);
+    }
+    EXPECT_EQ(check_calls, 0);
+
+    NativeOutcome o = wrap_result(PyError::overflow(), inputs, answering_check);
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
+    EXPECT_EQ(o.message, kit::kOutOfRange);
+
+    clear_range_flags();
+    EXPECT_EQ(wrap_result(PyError::zero_division(), inputs, answering_check).tag, NativeOutcome::Tag::NoAnswer);
+    volatile double tiny = 1e-200;
+    volatile double product = tiny * tiny;  // underflows to 0
+    EXPECT_EQ(product, 0.0);
+    o = wrap_result(PyError::zero_division(), inputs, answering_check);
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
+    EXPECT_EQ(o.message, kOutOfRangeStep);
+    clear_range_flags();
+    volatile double big = 1e308;
+    volatile double twice = big * 10;  // overflows to inf
+    EXPECT_TRUE(std::isinf(twice));
+    EXPECT_EQ(wrap_result(PyError::zero_division(), inputs, answering_check).tag, NativeOutcome::Tag::InvalidInput);
+    clear_range_flags();
+    // Large but finite numbers, big integers included, are answers.
+    rt::Rational large(1);
+    large <<= 1000;
+    o = wrap_result(dict({{"x", Value::flt(1.7976931348623157e308)}, {"n", Value::fraction(large)}}), inputs,
+                    answering_check);
+    EXPECT_EQ(o.tag, NativeOutcome::Tag::Answer);
+    EXPECT_EQ(check_calls, 1);
 }
 
 TEST_F(WrapTest, AnswerPairsInInsertionOrderAndFreshInputs) {
@@ -131,6 +185,26 @@ TEST_F(WrapTest, ResidualsAndReports) {
     o = wrap_result(PyError::zero_division(), inputs, answering_check);
     o = wrap_result(dict({}), inputs, raising_check);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// Checks need not guard themselves: an error a check throws leaves the answer
+// exactly as the same error returned does.
+TEST_F(WrapTest, ThrownCheckErrorsActAsReturnedOnes) {
+    const PyError errors[] = {PyError::value("math domain error"), PyError::zero_division(), PyError::overflow(),
+                              PyError::key("'x'"), PyError::type("a number is required")};
+    for (const PyError& error : errors) {
+        check_error = error;
+        NativeOutcome returned, thrown;
+        const std::string returned_report = reports(dict({{"v", Value::integer(1)}}), returns_error, &returned);
+        const std::string thrown_report = reports(dict({{"v", Value::integer(1)}}), throws_error, &thrown);
+        EXPECT_EQ(thrown_report, returned_report);
+        ASSERT_EQ(returned.tag, NativeOutcome::Tag::Answer);
+        ASSERT_EQ(thrown.tag, returned.tag);
+        EXPECT_TRUE(std::isnan(returned.residual) && std::isnan(thrown.residual));
+        EXPECT_EQ(thrown.message, returned.message);
+        ASSERT_EQ(thrown.answer.size(), 1u);
+        EXPECT_EQ(returned.answer.size(), 1u);
+    }
 }
 
 TEST(ResidualText, PlainDecimal) {

@@ -17,7 +17,9 @@ for tool in Xvfb identify convert; do
 done
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$work/displayfd" </dev/null >/dev/null 2>"$work/xvfb.log" &
 xpid=$!
-for _ in $(seq 50); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
+# A loaded machine may take many seconds to bring the server up.
+until=$(( $(date +%s) + 60 ))
+until [ -s "$work/displayfd" ] || [ "$(date +%s)" -ge "$until" ]; do sleep 0.1; done
 if ! [ -s "$work/displayfd" ]; then echo "SKIP: Xvfb did not start"; exit 77; fi
 export DISPLAY=":$(head -n1 "$work/displayfd")"
 unset WAYLAND_DISPLAY

@@ -14,6 +14,8 @@
 //                         does not, with what happened instead
 //   outcome OUTCOME       a form of another outcome gives that outcome with
 //                         "reading": "form" and no capability
+//   refused OUTCOME by KEY  such a form that the template of a "SOLVED" form
+//                         of KEY reads: KEY's procedure gives that outcome
 //   shadowed OUTCOME -> HOW <- Q  such a form that the template of a
 //                         "SOLVED" form reads as well (AMBIGUOUS with the
 //                         keys offered) or instead (that capability)
@@ -28,6 +30,7 @@
 #include "ask/forms.h"
 #include "core/outcome.h"
 #include "core/pack.h"
+#include "text/utf8.h"
 #include "json/json.h"
 #include "model.h"
 #include "probe.h"
@@ -115,8 +118,11 @@ void walk_forms(const core::Pack& pack) {
         const std::string* reading = text_member(rec, "reading");
         const std::string expected =
             out.empty() ? std::string(core::outcome_name(core::Outcome::UnrecognizedFormat)) : out;
+        const std::string* capability = text_member(rec, "capability");
         if (got && *got == expected && reading && *reading == "form" && rec.find("capability")->is_null())
             std::cout << "outcome " << expected << "\n";
+        else if (got && *got == expected && reading && *reading == "form" && capability)
+            std::cout << "refused " << expected << " by " << *capability << "\n";
         else if (reading && *reading == "form")
             std::cout << "shadowed " << expected << " -> " << form_verdict(pack, rec, "", json::Value()) << "  <- "
                       << *q << "\n";
@@ -154,9 +160,15 @@ int cmd_ask(const std::vector<std::string>& args) {
             continue;
         }
         if (line.empty() || line.starts_with("#")) continue;
+        // Each line must hold one JSON string; the refusal shows the line and
+        // what is wrong with it.
         auto question = json::parse_json_text(line);
-        if (!question || !question->is_string()) {
-            std::cout << "error: a line holds a JSON string\n";
+        if (!question) {
+            std::cout << "error: " << utf8::echo_text(line) << " is not a JSON string: " << question.error() << "\n";
+            continue;
+        }
+        if (!question->is_string()) {
+            std::cout << "error: " << utf8::echo_text(line) << " is JSON but not a string\n";
             continue;
         }
         std::cout << json::write_json(ask::ask_question(pack, question->str())) << "\n";

@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include "ask/search.h"
 #include "shell/fonts.h"
 #include "route/question.h"
 #include "shell/theme.h"
@@ -38,7 +39,12 @@ void open_first_page(AppState& s, const StartOptions& o) {
     open_capability_page(s, model, cap, true);
 }
 
-void warm_up() { (void)opt::model_pack(); }
+// Loads the built-in model and builds the question reader's index (by one
+// search), so that the first question or search finds both ready.
+void warm_up() {
+    const core::Pack& pack = opt::model_pack();
+    (void)ask::search_capabilities(pack, "energy", 1);
+}
 
 std::unique_ptr<AppState> create_app(const StartOptions& o) {
     // The window may have built the fonts while it opened.

@@ -179,9 +179,13 @@ int run_window(const StartOptions& options, std::string& error) {
     }
     // QZ_FRAME_LOG names a file that receives one line per presented frame:
     // milliseconds since the window's start, 1 while a computation runs (else
-    // 0), and 1 once the page shows an answer (else 0). The window tests
-    // measure the frame gaps and the time to the first answer with it.
+    // 0), 1 once the page shows an answer (else 0), and the window position
+    // of the last pointer motion handled (-1 -1 before any). The window tests
+    // measure the frame gaps and the time to the first answer with it, and
+    // know that every input sent before a pointer move has been handled once
+    // a frame logs that move (events are handled in the order they came).
     std::FILE* frame_log = nullptr;
+    int handled_motion_x = -1, handled_motion_y = -1;
     if (const char* path = std::getenv("QZ_FRAME_LOG"); path && *path) frame_log = std::fopen(path, "w");
 
     bool quit = false;
@@ -193,6 +197,10 @@ int run_window(const StartOptions& options, std::string& error) {
                 case SDL_QUIT: quit = true; return;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                    break;
+                case SDL_MOUSEMOTION:
+                    handled_motion_x = ev.motion.x;
+                    handled_motion_y = ev.motion.y;
                     break;
                 case SDL_KEYDOWN: {
                     const SDL_Keycode k = ev.key.keysym.sym;
@@ -291,7 +299,8 @@ int run_window(const StartOptions& options, std::string& error) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             const CapabilityPage* page = capability_page(*state);
-            std::fprintf(frame_log, "%.1f %d %d\n", ms, page && page->busy ? 1 : 0, page && page->answer ? 1 : 0);
+            std::fprintf(frame_log, "%.1f %d %d %d %d\n", ms, page && page->busy ? 1 : 0, page && page->answer ? 1 : 0,
+                         handled_motion_x, handled_motion_y);
             std::fflush(frame_log);
         }
         // The font texture now lives on the graphics side.

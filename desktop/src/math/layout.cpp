@@ -80,11 +80,63 @@ bool is_integral(std::string_view t) {
     return cps.size() == 1 && contains(kIntegrals, cps[0]);
 }
 
+constexpr float kThinSpace = 0.17f;  // em
+
+// Previous-atom classes after which a big operator keeps a thin space: an
+// ordinary atom, a closing bracket or a delimited group, not a big operator
+// (the space after that one already separates them).
+bool ordinary_before_operator(std::string_view cls) {
+    static constexpr std::string_view kinds[] = {"i", "k", "n", "f", "q", "a", "^", "_", "^_", "g", "m", "r", "d", "close"};
+    return std::find(std::begin(kinds), std::end(kinds), cls) != std::end(kinds);
+}
+
 // Kinds after (or before) which a word gets its 0.2 em space.
 bool word_neighbour(std::string_view cls) {
     static constexpr std::string_view kinds[] = {"close", "^_", "^", "_", "a", "d",
                                                  "f",     "g",  "i", "k", "n", "q"};
     return std::find(std::begin(kinds), std::end(kinds), cls) != std::end(kinds);
+}
+
+// A big operator ("L"), alone or as the base of scripts that are its limits.
+bool is_big_operator(const json::Value& node) {
+    const std::string* k = node_kind(node);
+    if (!k) return false;
+    if (*k == "L") return true;
+    if (*k != "^" && *k != "_" && *k != "^_") return false;
+    const std::string* base = node.items().size() > 1 ? node_kind(node.items()[1]) : nullptr;
+    return base && *base == "L";
+}
+
+// Whether a row child is an ordinary atom, which a big operator keeps a thin
+// space from ("min f", "γ ∑"): not an operator, punctuation, space, prose,
+// delimited group or bracket.
+bool ordinary_atom(const json::Value& node) {
+    const std::string* k = node_kind(node);
+    if (!k) return false;
+    static constexpr std::string_view kinds[] = {"i", "k", "n", "f", "q", "a", "^", "_", "^_", "g", "m", "L"};
+    if (std::find(std::begin(kinds), std::end(kinds), *k) != std::end(kinds)) return true;
+    if (*k != "r") return false;
+    const std::string_view t = node.items().size() > 1 && node.items()[1].is_string()
+                                   ? std::string_view(node.items()[1].str())
+                                   : std::string_view();
+    return !t.empty() && t != "(" && t != "[" && t != "{" && t != ")" && t != "]" && t != "}";
+}
+
+// How far the ink of the box's last glyph reaches right of its advance, at
+// the run's size (an italic letter such as f leans past it); 0 when it does
+// not.
+float ink_overhang(const MathBox& b) {
+    for (auto it = b.items.rbegin(); it != b.items.rend(); ++it) {
+        const GlyphRun* g = std::get_if<GlyphRun>(&*it);
+        if (!g) continue;
+        const LaidText& t = *g->text;
+        const std::u32string cps = code_points(t.text);
+        if (!t.font || cps.empty() || cps.back() > 0xffff || t.font->FontSize <= 0) return 0;
+        const ImFontGlyph* glyph = t.font->FindGlyphNoFallback(static_cast<ImWchar>(cps.back()));
+        if (!glyph) return 0;
+        return std::max(0.0f, (glyph->X1 - glyph->AdvanceX) * t.size / t.font->FontSize);
+    }
+    return 0;
 }
 
 MathBox run(const LayoutContext& ctx, std::string_view text, std::string_view family, float size) {
@@ -392,16 +444,23 @@ MathBox layout_group(const LayoutContext& ctx, const json::Array& children, Math
                    });
         }
         if (word && word_neighbour(prev)) x += 0.2f * s;
+        // A big operator keeps a thin space from an ordinary atom before it
+        // and after it (after it also from another big operator).
+        const bool big = is_big_operator(child);
+        if (big && ordinary_before_operator(prev)) x += kThinSpace * s;
         MathBox b = layout_node(ctx, child, st);
         float w = b.width;
         place_box(row, std::move(b), x, 0);
         x += w;
         if (kind == "p") x += 0.17f * s;
+        if (big && i + 1 < children.size() && ordinary_atom(children[i + 1])) x += kThinSpace * s;
         if (word && i + 1 < children.size()) {
             const std::string* next = node_kind(children[i + 1]);
             if (next && word_neighbour(*next)) x += 0.2f * s;
         }
-        if (kind == "r" && (text == "(" || text == "[" || text == "{"))
+        if (big)
+            prev = "L";
+        else if (kind == "r" && (text == "(" || text == "[" || text == "{"))
             prev = "open";
         else if (kind == "r" && (text == ")" || text == "]" || text == "}"))
             prev = "close";
@@ -465,8 +524,11 @@ MathBox layout_scripts(const LayoutContext& ctx, const json::Value& base, const 
         }
     }
     if (!prime.empty()) {
+        // The prime sits close after its letter, like a superscript: after
+        // an italic letter just clear of its ink where it leans past its
+        // advance, else 0.04 em after the base.
         MathBox p = run(ctx, prime, "math", 0.92f * s);
-        const float px = b.width + (italic ? 0.17f : 0.04f) * s;
+        const float px = b.width + (italic ? ink_overhang(b) : 0.04f * s);
         const float pw = p.width;
         place_box(b, std::move(p), px, -0.06f * s);
         b.width = px + pw;

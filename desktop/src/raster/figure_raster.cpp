@@ -14,6 +14,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -175,33 +176,98 @@ std::optional<std::string_view> attribute(std::string_view element, std::string_
     return element.substr(start, end - start);
 }
 
-// A node's letter is written right after its disc, centred on it. In the dark
-// theme the grey disc turns light, like the letter, and the accent discs stay
-// bright: the letter then takes the dark card colour so that it stands out
-// from the disc. Letters beside a point (another x than the disc's centre)
-// keep the theme's text grey.
-void darken_node_letters(std::string& s) {
+// ---- Text over coloured marks -------------------------------------------
+
+struct Colour {
+    double r, g, b;  // 0..255
+};
+
+// The page's card colour (behind every figure) and its text colour, by theme.
+constexpr Colour kCardLight{0xff, 0xff, 0xff}, kTextLight{0x1d, 0x1b, 0x26};
+constexpr Colour kCardDark{0x1d, 0x1c, 0x25}, kTextDark{0xe8, 0xe6, 0xef};
+
+// The fill of a disc or heat-map class as the theme draws it (the grey disc
+// is lightened in the dark theme like every grey of the style sheet).
+std::optional<Colour> class_fill(std::string_view cls, bool dark) {
+    if (cls == "qzp-d" || cls == "qzp-hp") return Colour{0xe0, 0x30, 0x6f};
+    if (cls == "qzp-d2") return Colour{0x18, 0xa8, 0x74};
+    if (cls == "qzp-d3" || cls == "qzp-hn") return Colour{0x7a, 0x5c, 0xf0};
+    if (cls == "qzp-d4") return dark ? Colour{0xa1, 0x9e, 0xac} : Colour{0x8a, 0x87, 0x94};
+    return std::nullopt;
+}
+
+double luminance(Colour c) {
+    const auto lin = [](double v) {
+        v /= 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast(Colour a, Colour b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Of the theme's two ink colours, card and text, the one that stands out
+// more from a mark of colour `under`, written as an inline style.
+std::string ink_style(Colour under, bool dark) {
+    const Colour card = dark ? kCardDark : kCardLight;
+    const Colour text = dark ? kTextDark : kTextLight;
+    const Colour ink = contrast(card, under) >= contrast(text, under) ? card : text;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " style=\"fill:#%02x%02x%02x\"", static_cast<unsigned>(ink.r),
+                  static_cast<unsigned>(ink.g), static_cast<unsigned>(ink.b));
+    return buf;
+}
+
+// Texts written on a mark take an ink that stands out from it, in both
+// themes: a network node's letter (a "qzp-bt" text right after its
+// "qzp-d".."qzp-d4" disc, at the disc's cx) and a heat-map cell's number (a
+// "qzp-ht" text right after its "qzp-hp" or "qzp-hn" cell, whose colour is
+// the class colour at the cell's fill-opacity over the card). A label beside
+// a point (another x than the disc's centre) keeps the theme's grey.
+void ink_texts_on_marks(std::string& s, bool dark) {
     static constexpr std::string_view kDisc = "<circle class=\"qzp-d";
-    static constexpr std::string_view kLetter = "<text class=\"qzp-bt\"";
-    static constexpr std::string_view kFill = " style=\"fill:#1d1c25\"";
+    static constexpr std::string_view kCell = "<rect class=\"qzp-h";
     size_t pos = 0;
-    while ((pos = s.find(kDisc, pos)) != std::string::npos) {
+    while ((pos = s.find('<', pos)) != std::string::npos) {
+        const std::string_view here = std::string_view(s).substr(pos);
+        const bool disc = here.starts_with(kDisc);
+        const bool cell = here.starts_with(kCell);
+        if (!disc && !cell) {
+            ++pos;
+            continue;
+        }
         const size_t end = s.find("/>", pos);
         if (end == std::string::npos) return;
-        const std::string_view disc = std::string_view(s).substr(pos, end - pos);
-        const std::optional<std::string_view> cls = attribute(disc, "class");
-        const bool dot = cls && (*cls == "qzp-d" || *cls == "qzp-d2" || *cls == "qzp-d3" || *cls == "qzp-d4");
+        const std::string_view mark = std::string_view(s).substr(pos, end - pos);
         const size_t next = end + 2;
-        if (dot && std::string_view(s).substr(next, kLetter.size()) == kLetter) {
-            const size_t letter_end = s.find('>', next);
-            const std::optional<std::string_view> cx = attribute(disc, "cx");
-            const std::optional<std::string_view> x =
-                letter_end == std::string::npos
-                    ? std::nullopt
-                    : attribute(std::string_view(s).substr(next, letter_end - next), "x");
-            if (cx && x && *cx == *x) s.insert(next + kLetter.size(), kFill);
-        }
         pos = next;
+        const std::optional<std::string_view> cls = attribute(mark, "class");
+        std::optional<Colour> fill = cls ? class_fill(*cls, dark) : std::nullopt;
+        if (!fill) continue;
+        const std::string_view letter_tag = disc ? "<text class=\"qzp-bt\"" : "<text class=\"qzp-ht\"";
+        if (std::string_view(s).substr(next, letter_tag.size()) != letter_tag) continue;
+        const size_t letter_end = s.find('>', next);
+        if (letter_end == std::string::npos) continue;
+        if (disc) {
+            const std::optional<std::string_view> cx = attribute(mark, "cx");
+            const std::optional<std::string_view> x =
+                attribute(std::string_view(s).substr(next, letter_end - next), "x");
+            if (!cx || !x || *cx != *x) continue;
+        } else {
+            double alpha = 1.0;
+            if (const std::optional<std::string_view> o = attribute(mark, "fill-opacity")) {
+                const std::optional<double> a = parse_f64(*o);
+                if (!a || !std::isfinite(*a)) continue;
+                alpha = std::clamp(*a, 0.0, 1.0);
+            }
+            const Colour card = dark ? kCardDark : kCardLight;
+            fill = Colour{alpha * fill->r + (1 - alpha) * card.r, alpha * fill->g + (1 - alpha) * card.g,
+                          alpha * fill->b + (1 - alpha) * card.b};
+        }
+        s.insert(next + letter_tag.size(), ink_style(*fill, dark));
     }
 }
 
@@ -412,8 +478,8 @@ std::string prepare_svg(std::string_view svg, bool dark) {
         replace_all(out, "#85828f", "#b4b1bf");
         replace_all(out, "#7f7c8a", "#b9b6c4");
         replace_all(out, "#8a8794", "#a19eac");
-        darken_node_letters(out);
     }
+    ink_texts_on_marks(out, dark);
     return out;
 }
 

@@ -2,9 +2,10 @@
 // the window (and for qz-probe render). The documents come from the figure
 // builder in one frame of 520 x 340 user units with one style sheet; before
 // rendering, every number of the geometric attributes is bounded, long
-// straight-line paths are clipped to a box around the frame, and in the dark
-// theme three grey text and line colours are swapped for lighter ones and
-// the letters on a network's nodes are drawn dark.
+// straight-line paths are clipped to a box around the frame, in the dark
+// theme three grey text and line colours are swapped for lighter ones, and
+// in both themes a text written on a coloured mark (a network node's letter,
+// a heat-map cell's number) takes the ink that stands out from the mark.
 //
 // Text is drawn with the built-in DejaVu Sans, Sans Bold and Sans Mono faces
 // only, through a private font setup: the system's fonts and its font
@@ -46,9 +47,13 @@ std::optional<RasterImage> render_figure(std::string_view svg, bool dark, float 
 // "ry", "width", "height", "points") preceded by a space are rewritten: "d"
 // by the path rule (clipping of M/L paths beyond +-3000), the others by
 // sanitise_svg_numbers; in the dark theme #85828f, #7f7c8a and #8a8794
-// (lower case, anywhere) become #b4b1bf, #b9b6c4 and #a19eac, and a node's
-// letter (a "qzp-bt" text right after a "qzp-d".."qzp-d4" disc, at the
-// disc's cx) gets the inline fill #1d1c25, the dark card colour.
+// (lower case, anywhere) become #b4b1bf, #b9b6c4 and #a19eac. In both themes
+// a node's letter (a "qzp-bt" text right after a "qzp-d".."qzp-d4" disc, at
+// the disc's cx) and a heat-map number (a "qzp-ht" text right after a
+// "qzp-hp" or "qzp-hn" cell, the class colour at the cell's fill-opacity over
+// the card) get an inline fill: of the theme's card colour (#ffffff light,
+// #1d1c25 dark) and text colour (#1d1b26 light, #e8e6ef dark) the one with
+// the higher contrast ratio against the mark's colour as drawn.
 std::string prepare_svg(std::string_view svg, bool dark);
 
 // The value with every number token bounded by clamp_svg_number.

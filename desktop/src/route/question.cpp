@@ -7,6 +7,7 @@
 
 #include "compute/worker.h"
 #include "pages/pages.h"
+#include "route/field_text.h"
 
 namespace qz::desktop {
 
@@ -74,20 +75,23 @@ void open_routed_capability(AppState& s, std::string_view model_id, std::string_
             start_compute(s);
             return;
         }
+        const core::Procedure* procedure = core::find_procedure(page->model->get_pack().procedures, form.key);
         for (InputField& f : form.inputs) {
             if (!other_than_target(f)) continue;
-            const std::tuple<std::string, std::string, std::string>* read = nullptr;
-            for (const auto& v : rq.values)
-                if (std::get<0>(v) == f.symbol) {
-                    read = &v;
-                    break;
-                }
-            if (read) {
-                f.value = std::get<1>(*read);
-                if (!f.unit.empty() && f.unit != "1") f.value_unit = std::get<2>(*read);
-            } else {
+            std::optional<size_t> at;
+            for (size_t i = 0; i < rq.values.size() && !at; ++i)
+                if (std::get<0>(rq.values[i]) == f.symbol) at = i;
+            if (!at) {
                 f.value.clear();
+                continue;
             }
+            // The read value written for this field's own type (another
+            // reading's field of the same symbol may be of another type).
+            auto [value, unit] = std::pair(std::get<1>(rq.values[*at]), std::get<2>(rq.values[*at]));
+            const core::InputSpec* input = procedure ? find_input(*procedure, f.symbol) : nullptr;
+            if (input && *at < rq.read.size()) std::tie(value, unit) = field_texts(rq.read[*at], *input);
+            f.value = std::move(value);
+            if (!f.unit.empty() && f.unit != "1") f.value_unit = std::move(unit);
         }
         for (const InputField& f : form.inputs)
             if (f.required && other_than_target(f) && blank(f.value)) {

@@ -12,6 +12,7 @@
 #include "ask/tokens.h"
 #include "data/catalogue.h"
 #include "model.h"
+#include "route/field_text.h"
 
 namespace qz::desktop {
 
@@ -54,11 +55,15 @@ RoutedQuestion routed_from(const json::Value& record, const std::string& key, fl
     const json::Value* request = record.is_object() ? record.find("request") : nullptr;
     const json::Value* inputs = request && request->is_object() ? request->find("inputs") : nullptr;
     if (!inputs || !inputs->is_object()) inputs = record.find("inputs");
-    if (inputs && inputs->is_object())
+    if (inputs && inputs->is_object()) {
+        const core::Procedure* procedure = core::find_procedure(opt::model_pack().procedures, key);
         for (const auto& [n, v] : inputs->members()) {
-            auto [value, unit] = value_texts(v);
+            const core::InputSpec* input = procedure ? find_input(*procedure, n) : nullptr;
+            auto [value, unit] = input ? field_texts(v, *input) : value_texts(v);
             r.values.emplace_back(n, std::move(value), std::move(unit));
+            r.read.push_back(v);
         }
+    }
     if (request && request->is_object())
         if (const std::string* t = member_string(*request, "target")) r.asked = *t;
     if (const json::Value* alts = record.find("alternatives"); alts && alts->is_array())
@@ -98,6 +103,12 @@ NoReading no_reading_from(const json::Value& record, const std::string& t) {
 }
 
 }  // namespace
+
+const core::InputSpec* find_input(const core::Procedure& procedure, std::string_view symbol) {
+    for (const core::InputSpec& in : procedure.inputs)
+        if (in.symbol == symbol) return &in;
+    return nullptr;
+}
 
 std::string trim_unicode_space(std::string_view text) { return ask::trim_white(text); }
 

@@ -16,6 +16,7 @@
 
 #include "shell/state.h"
 #include "compute/answer.h"
+#include "core/pack.h"
 #include "json/json.h"
 #include "shell/identity.h"
 
@@ -59,8 +60,14 @@ ModelSearchHit make_hit(std::string_view model_id, std::string_view key, std::st
 // anything else is all value.
 std::pair<std::string, std::string> split_number_unit(std::string_view trimmed);
 
-// The (value text, unit text) of one input value of the reader's record.
+// The (value text, unit text) of one input value of the reader's record,
+// whatever the input's type. The routed question's texts are those of
+// field_texts (field_text.h) for the routed capability's inputs, and these
+// only for an input the capability does not have.
 std::pair<std::string, std::string> value_texts(const json::Value& value);
+
+// The input of `procedure` named `symbol`, or none.
+const core::InputSpec* find_input(const core::Procedure& procedure, std::string_view symbol);
 
 // The string elements of an optional array, in order.
 std::vector<std::string> json_strings(const json::Value* array);

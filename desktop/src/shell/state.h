@@ -16,6 +16,7 @@
 
 #include "shell/channel.h"
 #include "data/descriptor.h"
+#include "json/json.h"
 #include "model.h"
 
 namespace qz::desktop {
@@ -123,6 +124,9 @@ struct ModelSearchHit {
 struct RoutedQuestion {
     ModelSearchHit hit;
     std::vector<std::tuple<std::string, std::string, std::string>> values;
+    // The reader's value of each entry of `values`, in the same order, so
+    // that a form of another capability writes it for its own field.
+    std::vector<json::Value> read;
     std::optional<std::string> asked;
     std::vector<ModelSearchHit> others;
     std::string outcome, message;

@@ -15,9 +15,12 @@ namespace qz::desktop {
 namespace {
 using namespace fixture;
 
-// Runs every worker at once on the calling thread.
+// Runs every worker at once, on a thread of its own that is joined before
+// returning: a worker's thread-local engine state (left as it was when a
+// defect ended a computation) dies with its thread, as in the program, and
+// never reaches the tests that run after this one in the same process.
 bool run_inline(std::function<void()> body) {
-    body();
+    std::thread(std::move(body)).join();
     return true;
 }
 

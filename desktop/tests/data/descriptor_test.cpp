@@ -123,7 +123,7 @@ TEST(BuiltinDescriptor, EveryFragmentEntryReads) {
     const ModelDescriptor* d = load_model("optimization");
     ASSERT_TRUE(d);
     size_t fragments = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("assets/capabilities")) {
+    for (const auto& entry : std::filesystem::directory_iterator(QZ_SOURCE_DIR "/assets/capabilities")) {
         if (entry.path().extension() != ".json") continue;
         const std::string key = entry.path().stem().string();
         auto text = json::parse_json_text(read_text(entry.path()));

@@ -298,6 +298,18 @@ TEST(MathRow, OperatorPunctuationAndWordSpacing) {
         {R"m([["r","für"],["i","x"]])m", 0.2f, kDisplay},
         // children that are not nodes are passed over
         {R"m([["i","a"],null,["o","−"],["i","b"]])m", 0.44f, kDisplay},
+        // a big operator keeps a thin space from an ordinary atom on either
+        // side, and one from a big operator after it; none from an operator,
+        // punctuation, a bracket or a delimited group
+        {R"m([["L","min",null,null],["i","f"]])m", 0.17f, kDisplay},
+        {R"m([["L","min",["i","x"],null],["_",["i","C"],["r","max"]]])m", 0.17f, kCondition},
+        {R"m([["L","min",null,null],["r","#"],["r","bins"]])m", 0.17f, kDisplay},
+        {R"m([["i","γ"],["L","∑",["i","s"],null],["i","P"]])m", 0.34f, kDisplay},
+        {R"m([["n","2"],["^_",["L","∑",null,null],["i","i"],["i","n"]],["i","x"]])m", 0.34f, kInline},
+        {R"m([["L","min",null,null],["L","max",["i","j"],null],["r","("]])m", 0.17f, kDisplay},
+        {R"m([["i","a"],["o","="],["L","max",null,null],["d","(",")",["i","x"]]])m", 0.56f, kDisplay},
+        {R"m([["p",","],["L","min",null,null],["r","{"],["i","f"],["r","}"]])m", 0.17f, kDisplay},
+        {R"m([["r","("],["L","∑",null,null],["s",0.25],["i","x"]])m", 0, kDisplay},
     };
     for (const Case& c : cases) {
         json::Value kids = *json::parse_json_text(c.children);
@@ -358,11 +370,17 @@ TEST(MathScripts, PrimesAndScriptPositions) {
     const float s = 21;
     const float wf = width_of(R"m(["i","f"])m", kInline);
     const float wp = layout_text_run(testing::math_test_fonts(), "′", "math", 0.92f * s, 0).width;
-    // f′: one italic letter, the prime 0.17 s after it, nothing after the prime.
+    // A prime sits close after an italic letter, like a superscript: right
+    // at the advance of s (whose ink stays within it), just clear of the
+    // ink of f (which leans 0.147 em past its advance in DejaVu Serif Italic).
+    const float ws = width_of(R"m(["i","s"])m", kInline);
+    EXPECT_NEAR(run_of(lay(R"m(["^",["i","s"],["r","′"]])m", kInline), "′")->pos.x, ws, kTol);
     MathBox fp = lay(R"m(["^",["i","f"],["r","′"]])m", kInline);
-    EXPECT_NEAR(run_of(fp, "′")->pos.x, wf + 0.17f * s, kTol);
+    const float kf = run_of(fp, "′")->pos.x - wf;  // the kern after f
+    EXPECT_GT(kf, 0.12f * s);
+    EXPECT_LT(kf, 0.22f * s);
     EXPECT_NEAR(run_of(fp, "′")->text->size, 0.92f * s, kTol);
-    EXPECT_NEAR(fp.width, wf + 0.17f * s + wp, kTol);
+    EXPECT_NEAR(fp.width, wf + kf + wp, kTol);
     EXPECT_FALSE(fp.single_italic);
     // The same as the only child of a superscript row; upright offset for two letters.
     EXPECT_NEAR(width_of(R"m(["^",["i","f"],["g",[["r","′"]]]])m", kInline), fp.width, kTol);
@@ -371,8 +389,8 @@ TEST(MathScripts, PrimesAndScriptPositions) {
     // A prime followed by more: the rest is a superscript after the prime (upright offset).
     MathBox fp2 = lay(R"m(["^",["i","f"],["g",[["r","′"],["n","2"]]]])m", kInline);
     const float w2 = width_of(R"m(["n","2"])m", {14.91f, 21, false});
-    EXPECT_NEAR(run_of(fp2, "2")->pos.x, wf + 0.17f * s + wp + 0.02f * s, kTol);
-    EXPECT_NEAR(fp2.width, wf + 0.17f * s + wp + 0.02f * s + w2 + 0.04f * s, kTol);
+    EXPECT_NEAR(run_of(fp2, "2")->pos.x, wf + kf + wp + 0.02f * s, kTol);
+    EXPECT_NEAR(fp2.width, wf + kf + wp + 0.02f * s + w2 + 0.04f * s, kTol);
 
     // Both scripts on one italic letter.
     const float wx = width_of(R"m(["i","x"])m", kInline);

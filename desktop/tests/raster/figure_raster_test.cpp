@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+#include "figures/svg.h"
 
 namespace qz::raster {
 namespace {
@@ -86,7 +89,7 @@ TEST(FigureRasterColours, DarkSwapsLowerCaseOnly) {
     EXPECT_EQ(prepare_svg(in, false), in);
 }
 
-TEST(FigureRasterColours, DarkNodeLettersTakeTheCardColour) {
+TEST(FigureRasterColours, NodeLettersTakeTheInkThatStandsOutFromTheirDisc) {
     // A network node: the letter centred on its disc.
     const std::string node =
         "<circle class=\"qzp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/>"
@@ -94,10 +97,23 @@ TEST(FigureRasterColours, DarkNodeLettersTakeTheCardColour) {
     EXPECT_EQ(prepare_svg(node, true),
               "<circle class=\"qzp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/>"
               "<text class=\"qzp-bt\" style=\"fill:#1d1c25\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>");
-    const std::string filled = "<circle class=\"qzp-d\" cx=\"1\" cy=\"2\" r=\"9\"/><text class=\"qzp-bt\" x=\"1\">B</text>";
-    EXPECT_NE(prepare_svg(filled, true).find("qzp-bt\" style=\"fill:#1d1c25\""), std::string::npos);
-    // The light theme keeps the document as it is.
-    EXPECT_EQ(prepare_svg(filled, false), filled);
+    // Disc class, theme and the ink: the darker of the two where the disc is
+    // light enough, the card white on the accent disc of the light theme.
+    const struct {
+        const char* cls;
+        bool dark;
+        const char* ink;
+    } cases[] = {
+        {"qzp-d4", false, "#1d1b26"}, {"qzp-d", false, "#ffffff"}, {"qzp-d2", false, "#1d1b26"},
+        {"qzp-d3", false, "#ffffff"}, {"qzp-d", true, "#1d1c25"},  {"qzp-d2", true, "#1d1c25"},
+    };
+    for (const auto& c : cases) {
+        const std::string in = std::string("<circle class=\"") + c.cls +
+                               "\" cx=\"1\" cy=\"2\" r=\"9\"/><text class=\"qzp-bt\" x=\"1\">B</text>";
+        EXPECT_NE(prepare_svg(in, c.dark).find(std::string("qzp-bt\" style=\"fill:") + c.ink + "\""),
+                  std::string::npos)
+            << c.cls << (c.dark ? " dark" : " light");
+    }
     // Left alone: a point's label beside its dot, a letter after another
     // kind of circle, a disc followed by something else, an unclosed disc.
     for (const char* in : {
@@ -107,7 +123,45 @@ TEST(FigureRasterColours, DarkNodeLettersTakeTheCardColour) {
              "<circle class=\"qzp-d2\" cx=\"1\" cy=\"2\" r=\"9\"/> <text class=\"qzp-bt\" x=\"1\">C</text>",
              "<circle class=\"qzp-d2\" cx=\"1\"",
              "<circle class=\"qzp-d2\" cx=\"1\"/><text class=\"qzp-bt\" x=\"1"}) {
-        EXPECT_EQ(prepare_svg(in, true).find("#1d1c25"), std::string::npos) << in;
+        for (bool dark : {false, true}) EXPECT_EQ(prepare_svg(in, dark).find("style="), std::string::npos) << in;
+    }
+}
+
+TEST(FigureRasterColours, HeatMapNumbersFollowTheirCellsShade) {
+    const auto cell = [](const char* cls, const char* opacity) {
+        return std::string("<rect class=\"") + cls + "\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\"" +
+               (opacity ? std::string(" fill-opacity=\"") + opacity + "\"" : std::string()) +
+               "/><text class=\"qzp-ht\" x=\"271.5\" y=\"91.4\" text-anchor=\"middle\" font-size=\"14\">4</text>";
+    };
+    const struct {
+        const char* cls;
+        const char* opacity;
+        bool dark;
+        const char* ink;
+    } cases[] = {
+        // Pale cells take the dark text in the light theme, the light text in the dark one.
+        {"qzp-hp", "0.12", false, "#1d1b26"},
+        {"qzp-hn", "0.12", false, "#1d1b26"},
+        {"qzp-hp", "0.12", true, "#e8e6ef"},
+        // Full cells: whichever ink stands out more from the strong colour.
+        {"qzp-hp", "0.90", false, "#1d1b26"},
+        {"qzp-hp", "0.90", true, "#e8e6ef"},
+        {"qzp-hn", nullptr, false, "#ffffff"},
+        {"qzp-hn", "7", false, "#ffffff"},  // an opacity beyond 1 counts as 1
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(prepare_svg(cell(c.cls, c.opacity), c.dark).find(std::string("<text class=\"qzp-ht\" style=\"fill:") +
+                                                                      c.ink + "\" x="),
+                  std::string::npos)
+            << c.cls << " " << (c.opacity ? c.opacity : "-") << (c.dark ? " dark" : " light");
+    }
+    // An empty frame of a non-finite entry, a cell without a number and a
+    // cell with an unreadable opacity leave the text alone.
+    for (const std::string& in :
+         {std::string("<rect class=\"qzp-f\" x=\"1\"/><text class=\"qzp-ht\" x=\"1\">nan</text>"),
+          std::string("<rect class=\"qzp-hp\" x=\"1\"/><text class=\"qzp-lt\" x=\"1\">row</text>"),
+          std::string("<rect class=\"qzp-hp\" fill-opacity=\"nan\"/><text class=\"qzp-ht\" x=\"1\">1</text>")}) {
+        EXPECT_EQ(prepare_svg(in, false).find("style="), std::string::npos) << in;
     }
 }
 
@@ -175,6 +229,62 @@ TEST(FigureRasterRender, TextUsesTheBuiltInFontsOnly) {
     t.join();
     EXPECT_GT(here, 500u);
     EXPECT_EQ(here, there);
+}
+
+
+// A pixel as it shows on the card: straight-alpha RGBA over the card colour.
+struct Shown {
+    double r, g, b;
+};
+
+Shown shown(const RasterImage& img, uint32_t x, uint32_t y, Shown card) {
+    const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
+    const double a = p[3] / 255.0;
+    return {p[0] * a + card.r * (1 - a), p[1] * a + card.g * (1 - a), p[2] * a + card.b * (1 - a)};
+}
+
+double contrast_ratio(Shown u, Shown v) {
+    const auto lum = [](Shown c) {
+        const auto lin = [](double x) {
+            x /= 255.0;
+            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double a = lum(u), b = lum(v);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST(FigureRasterRender, TextsOnMarksStandOutInBothThemes) {
+    // A grey node disc with its letter and a strong heat-map cell with its
+    // number, drawn with the figures' own style sheet at 4 pixels per unit.
+    const std::string svg =
+        "<svg class=\"qzp\" viewBox=\"0 0 520 340\" xmlns=\"http://www.w3.org/2000/svg\" "
+        "font-family=\"system-ui, sans-serif\" font-size=\"12\" width=\"520\" height=\"340\"><style>" +
+        std::string(figures::kStyleSheet) +
+        "</style><circle class=\"qzp-d4\" cx=\"100.0\" cy=\"100.0\" r=\"13\"/>"
+        "<text class=\"qzp-bt\" x=\"100.0\" y=\"104.5\" text-anchor=\"middle\">M</text>"
+        "<rect class=\"qzp-hp\" x=\"200.0\" y=\"66.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\"/>"
+        "<text class=\"qzp-ht\" x=\"234.5\" y=\"105.4\" text-anchor=\"middle\" font-size=\"14\">8.88</text>"
+        "</svg>";
+    for (bool dark : {false, true}) {
+        const Shown card = dark ? Shown{0x1d, 0x1c, 0x25} : Shown{255, 255, 255};
+        auto img = render_figure(svg, dark, 4.0f);
+        ASSERT_TRUE(img);
+        // The mark's colour is read beside the text; the text's pixels are
+        // those that stand out from it by a contrast ratio of 3 or more.
+        const struct {
+            uint32_t x0, y0, x1, y1;  // the box around the text, in pixels
+            uint32_t mx, my;          // a pixel of the mark away from the text
+        } marks[] = {{372, 372, 428, 428, 400, 440}, {820, 380, 1056, 440, 810, 290}};
+        for (const auto& m : marks) {
+            const Shown mark = shown(*img, m.mx, m.my, card);
+            size_t standing_out = 0;
+            for (uint32_t y = m.y0; y < m.y1; ++y)
+                for (uint32_t x = m.x0; x < m.x1; ++x) standing_out += contrast_ratio(shown(*img, x, y, card), mark) >= 3;
+            EXPECT_GT(standing_out, 150u) << (dark ? "dark" : "light") << " theme, mark at " << m.mx << "," << m.my;
+        }
+    }
 }
 
 }  // namespace

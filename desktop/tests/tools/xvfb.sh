@@ -9,12 +9,20 @@
 #   start_x [ARGS...]          one more Xvfb (1600x1000x24, extra server
 #                              arguments appended) on a display the server
 #                              picks; sets XNUM, returns 1 when none came up
-#                              within 5 s
+#                              within 60 s
 #   xvfb_display               the first server, as DISPLAY; exits 77 when it
 #                              cannot start
+#   wait_for SECONDS CMD...    runs CMD every 0.2 s until it succeeds (status
+#                              0) or SECONDS have passed (status 1)
+#   xvfb_find_window [DISP]    the program's window (WIN), waiting up to 120 s
+#   wait_frames N              the frame log ($FRAME_LOG) has N lines or more
+#   sync_input                 every input sent to WIN so far has been handled
+#                              and drawn (the pointer rests at SYNC_X SYNC_Y)
 #
-# Every process whose id is added to $pids is sent TERM at exit; then $work
-# is removed.
+# The waits have generous limits: on a loaded machine the program may take
+# many seconds to show its window or a frame, and a limit only decides how
+# long a failing test takes. Every process whose id is added to $pids is sent
+# TERM at exit; then $work is removed.
 
 xvfb_cleanup() {
   local p
@@ -37,12 +45,8 @@ start_x() {  # start_x EXTRA-ARGS...
   XNUM=""
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 "$@" 3>"$file" </dev/null >/dev/null 2>"$work/xvfb.log" &
   pids+=($!)
-  local i
-  for i in $(seq 50); do
-    if [ -s "$file" ]; then XNUM="$(head -n1 "$file")"; return 0; fi
-    sleep 0.1
-  done
-  return 1
+  wait_for 60 test -s "$file" || return 1
+  XNUM="$(head -n1 "$file")"
 }
 
 xvfb_display() {
@@ -50,14 +54,56 @@ xvfb_display() {
   export DISPLAY=":$XNUM"
 }
 
-# The program's window on the display (DISPLAY, or display number $1): waits
-# up to 10 s for it; sets WIN to its id, or empty.
-xvfb_find_window() {  # xvfb_find_window [DISPLAY-NUMBER]
-  local disp="${1:-${DISPLAY#:}}" i
-  WIN=""
-  for i in $(seq 100); do
-    WIN="$(DISPLAY=":$disp" xdotool search --name '^QUELMO Optimization$' 2>/dev/null | head -n1)"
-    [ -n "$WIN" ] && return 0
-    sleep 0.1
+wait_for() {  # wait_for SECONDS COMMAND...
+  local until=$(( $(date +%s%3N) + $1 * 1000 ))
+  shift
+  until "$@"; do
+    [ "$(date +%s%3N)" -lt "$until" ] || return 1
+    sleep 0.2
   done
+}
+
+# The program's window on the display (DISPLAY, or display number $1): waits
+# up to 120 s for it; sets WIN to its id, or empty.
+xvfb_window_id() {
+  WIN="$(DISPLAY=":$1" xdotool search --name '^QUELMO Optimization$' 2>/dev/null | head -n1)"
+  [ -n "$WIN" ]
+}
+xvfb_find_window() {  # xvfb_find_window [DISPLAY-NUMBER]
+  WIN=""
+  wait_for 120 xvfb_window_id "${1:-${DISPLAY#:}}" || true
+}
+
+# The program writes one line per presented frame to QZ_FRAME_LOG (start it
+# with QZ_FRAME_LOG="$FRAME_LOG"): milliseconds since its start, busy,
+# answer shown, and the window position of the last pointer motion handled.
+frame_lines() { if [ -f "$FRAME_LOG" ]; then wc -l <"$FRAME_LOG"; else echo 0; fi; }
+frames_at_least() { [ "$(frame_lines)" -ge "$1" ]; }
+wait_frames() {  # wait_frames N: up to 120 s
+  wait_for 120 frames_at_least "$1"
+}
+
+# Whether a frame after line SYNC_MARK logged the pointer motion to X Y, and
+# two more frames followed it (the toolkit settles over the frames after an
+# event).
+motion_handled() {  # motion_handled X Y
+  awk -v m="$SYNC_MARK" -v x="$1" -v y="$2" \
+    'NR > m && $4 == x && $5 == y && !at { at = NR } END { exit !(at && NR >= at + 2) }' "$FRAME_LOG"
+}
+
+# Waits (up to 60 s) until the program has handled and drawn every input
+# sent to WIN before: moves the pointer to a spot beside SYNC_X SYNC_Y and
+# then onto it, and waits for the frames that handled that move. Events are
+# handled in the order they came, so every earlier key and click has been
+# handled too. The spot alternates by one pixel between calls, so that the
+# last move logged before never matches. By default it is the top bar's empty
+# stretch between the Ask and theme buttons, where hovering shows nothing and
+# which no page or popup covers.
+SYNC_X=1130; SYNC_Y=21
+sync_input() {
+  SYNC_FLIP=$(( 1 - ${SYNC_FLIP:-0} ))
+  local x=$(( SYNC_X + SYNC_FLIP )) y="$SYNC_Y"
+  SYNC_MARK="$(frame_lines)"
+  xdotool mousemove --window "$WIN" "$x" $(( y + 1 )) mousemove --window "$WIN" "$x" "$y"
+  wait_for 60 motion_handled "$x" "$y"
 }

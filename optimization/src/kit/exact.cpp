@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/guard.h"
+#include "kit/messages.h"
 #include "runtime/convert.h"
 #include "runtime/floatparse.h"
 #include "runtime/num.h"
@@ -98,7 +99,7 @@ Rational exact_of(const Value& v) {
     } else {
         d = rt::unwrap(rt::to_float(v));
     }
-    if (!std::isfinite(d)) fail_value("every number must be finite");
+    if (!std::isfinite(d)) fail_value(msg::kNumberNotFinite);
     return rational_of_shortest(d);
 }
 

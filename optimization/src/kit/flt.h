@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
+#include <span>
 
 #include "kit/guard.h"
 #include "runtime/value.h"
@@ -51,5 +53,31 @@ Flt sqrt(Flt a);
 // error"). For x ** y use the runtime's py_pow on Values.
 Flt exp(Flt a);
 Flt log(Flt a);
+
+// |a - b| / max(1.0, |a|, |b|): absolute for magnitudes up to 1, relative
+// above.
+inline Flt rel_gap(Flt a, Flt b) {
+    const Flt d = fabs(a - b);
+    return d / fmax2(fmax2(1.0, fabs(a)), fabs(b));
+}
+
+// 0.0 when |a - b| <= 1e-15, else |a - b| / max(|a|, |b|).
+inline Flt rel_diff(Flt a, Flt b) {
+    const Flt d = fabs(a - b);
+    if (d <= 1e-15) return 0.0;
+    return d / fmax2(fabs(a), fabs(b));
+}
+
+// max(items) and min(items) as the runtime's: the first item, replaced only
+// by a strictly larger (smaller) one, one charged comparison per later item;
+// an empty list is the Value error of the runtime's max() and min().
+Flt max_of(std::span<const Flt> xs);
+Flt min_of(std::span<const Flt> xs);
+inline Flt max_of(std::initializer_list<Flt> xs) { return max_of(std::span<const Flt>(xs.begin(), xs.size())); }
+inline Flt min_of(std::initializer_list<Flt> xs) { return min_of(std::span<const Flt>(xs.begin(), xs.size())); }
+
+// math.fsum: the correctly rounded sum, by the runtime's own routine; not
+// charged.
+Flt fsum(std::span<const Flt> xs);
 
 }  // namespace qz::opt::kit

@@ -21,6 +21,19 @@ rt::PyResult guarded(F&& fn) {
     }
 }
 
+// True when fn throws a Value error (a check then gives 1.0: the inputs it
+// re-reads are refused); any other error passes on.
+template <class F>
+bool refused(F&& fn) {
+    try {
+        fn();
+        return false;
+    } catch (rt::PyException& e) {
+        if (e.error.kind == rt::ErrKind::Value) return true;
+        throw;
+    }
+}
+
 // Throws the error a result holds, or returns its value.
 using rt::unwrap;
 

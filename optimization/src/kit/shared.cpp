@@ -10,6 +10,7 @@
 #include "runtime/num.h"
 #include "kit/exact.h"
 #include "kit/guard.h"
+#include "kit/messages.h"
 
 namespace qz::opt {
 namespace {
@@ -95,11 +96,15 @@ PyResult require_finite(const Value& xs) {
             }
             default: break;
         }
-        if (!finite) return PyError::value("every input must be a finite number");
+        if (!finite) return PyError::value(kit::msg::kInputNotFinite);
         return rt::ok_status();
     });
     if (!st.ok()) return std::move(st).error();
     return Value::none();
+}
+
+void require_finite_inputs(std::span<const Value> xs) {
+    rt::unwrap(require_finite(rt::new_list(std::vector<Value>(xs.begin(), xs.end()))));
 }
 
 PyResult to_float_list(const Value& xs) {

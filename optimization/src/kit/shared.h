@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "runtime/value.h"
@@ -31,6 +33,13 @@ std::vector<rt::Value> list_range(int64_t step, int64_t start, int64_t stop);
 // otherwise Value "every input must be a finite number" for the first one
 // that is not.
 rt::PyResult require_finite(const rt::Value& xs);
+
+// require_finite for procedure code that throws: the same Value error, for
+// the first of the values, in order, that is not a finite number.
+void require_finite_inputs(std::span<const rt::Value> xs);
+inline void require_finite_inputs(std::initializer_list<rt::Value> xs) {
+    require_finite_inputs(std::span<const rt::Value>(xs.begin(), xs.size()));
+}
 
 // A new List of float(v) for every item v of xs.
 rt::PyResult to_float_list(const rt::Value& xs);

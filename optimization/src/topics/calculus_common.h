@@ -1,7 +1,7 @@
 // Small numeric helpers shared by the calculus capabilities and their checks:
-// float() of an exact number, math.fsum over doubles, the relative gap of two
-// doubles, max() with the runtime's first-stays rule, and the check guard
-// that turns a result with a non-finite output into a failed check.
+// float() of an exact number, the float items of a sequence input, and the
+// check guard that turns a result with a non-finite output into a failed
+// check.
 #pragma once
 
 #include <span>
@@ -32,29 +32,6 @@ inline rt::Value float_list(std::span<const Num> xs) {
     return rt::new_list(std::move(out));
 }
 
-// math.fsum of doubles: the correctly rounded sum.
-inline Flt fsum(std::span<const Flt> xs) {
-    std::vector<rt::Value> items;
-    items.reserve(xs.size());
-    for (Flt x : xs) items.push_back(rt::Value::flt(x.v));
-    return rt::unwrap(rt::math_fsum(rt::new_list(std::move(items)))).as_float();
-}
-
-// |a - b| / max(1.0, |a|, |b|).
-inline Flt rel_gap(Flt a, Flt b) {
-    const Flt d = kit::fabs(a - b);
-    return d / kit::fmax2(kit::fmax2(Flt(1.0), kit::fabs(a)), kit::fabs(b));
-}
-
-// max(items): the first item, replaced only by a strictly larger one; an
-// empty list is the runtime's Value error.
-inline Flt max_of(std::span<const Flt> xs) {
-    if (xs.empty()) kit::fail_value("max() arg is an empty sequence");
-    Flt best = xs[0];
-    for (size_t i = 1; i < xs.size(); ++i) best = kit::fmax2(best, xs[i]);
-    return best;
-}
-
 // The items of a sequence input read as floats (float() of each).
 inline std::vector<Flt> floats_of(const rt::Value& v) {
     std::vector<Flt> out;
@@ -74,27 +51,13 @@ auto reword_value_error(const std::string& message, F&& fn) {
     }
 }
 
-// True when fn raises a Value error (the check then gives 1.0); any other
-// error passes on.
-template <class F>
-bool refused(F&& fn) {
-    try {
-        fn();
-        return false;
-    } catch (rt::PyException& e) {
-        if (e.error.kind == rt::ErrKind::Value) return true;
-        throw;
-    }
-}
-
 // The body of a check: a result that reports a non-finite number is never
-// certified (1.0); otherwise fn computes the residual.
+// certified (1.0); otherwise fn computes the residual. An error fn throws
+// passes on to the check's caller.
 template <class F>
 rt::PyResult certified(const rt::Value& result, F&& fn) {
-    return kit::guarded([&]() -> rt::Value {
-        if (!outputs_finite(result)) return rt::Value::flt(1.0);
-        return rt::Value::flt(Flt(fn()).v);
-    });
+    if (!outputs_finite(result)) return rt::Value::flt(1.0);
+    return rt::Value::flt(Flt(fn()).v);
 }
 
 }  // namespace qz::opt::calc

@@ -31,7 +31,7 @@ Flt power(Flt x, double y) {
 
 rt::PyResult can_min_surface(std::span<const Value> args) {
     return kit::bind<1>("can_min_surface", args, [](const Value& V_) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({V_})));
+        require_finite_inputs({V_});
         const Flt V = Flt::of(V_);
         if (V <= Flt(0.0)) kit::fail_value("the volume must be > 0");
         const Flt pi = kPi;
@@ -56,9 +56,9 @@ rt::PyResult check_can_min_surface(const Value& inputs, const Value& result) {
         const Flt pi = kPi;
         const Flt fourpi_r = (Flt(4.0) * pi) * r;
         const Flt t1 = kit::fabs(fourpi_r - (Flt(2.0) * V) / power(r, 2.0)) / kit::fmax2(Flt(1.0), fourpi_r);
-        const Flt t2 = calc::rel_gap((h * pi) * power(r, 2.0), V);
-        const Flt t3 = calc::rel_gap(A, (Flt(2.0) * pi) * power(r, 2.0) + ((Flt(2.0) * pi) * r) * h);
-        return calc::max_of(std::vector<Flt>{t1, t2, t3});
+        const Flt t2 = kit::rel_gap((h * pi) * power(r, 2.0), V);
+        const Flt t3 = kit::rel_gap(A, (Flt(2.0) * pi) * power(r, 2.0) + ((Flt(2.0) * pi) * r) * h);
+        return kit::max_of(std::vector<Flt>{t1, t2, t3});
     });
 }
 
@@ -67,7 +67,7 @@ rt::PyResult check_can_min_surface(const Value& inputs, const Value& result) {
 
 rt::PyResult fence_max_area(std::span<const Value> args) {
     return kit::bind<2>("fence_max_area", args, [](const Value& L_, const Value& wall) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({L_})));
+        require_finite_inputs({L_});
         if (Num::of(L_) <= Num::integer(0)) kit::fail_value("the fence length must be > 0");
         const Num L = Num::exact(kit::exact_of(L_));
         const Num two = Num::integer(2), four = Num::integer(4);
@@ -96,12 +96,12 @@ rt::PyResult check_fence_max_area(const Value& inputs, const Value& result) {
         const Flt L = Flt::of(in["L"]);
         const bool wall = rt::is_truthy(in.get("wall"));
         const Flt width = Flt::of(res["width"]), length = Flt::of(res["length"]);
-        const Flt t1 = calc::rel_gap(Flt::of(res["max_area"]), width * length);
+        const Flt t1 = kit::rel_gap(Flt::of(res["max_area"]), width * length);
         const Flt used = wall ? Flt(2.0) * width + length : Flt(2.0) * (width + length);
-        const Flt t2 = calc::rel_gap(used, L);
+        const Flt t2 = kit::rel_gap(used, L);
         const Flt d = wall ? L - Flt(4.0) * width : width - length;
         const Flt t3 = kit::fabs(d) / kit::fmax2(Flt(1.0), L);
-        return calc::max_of(std::vector<Flt>{t1, t2, t3});
+        return kit::max_of(std::vector<Flt>{t1, t2, t3});
     });
 }
 
@@ -110,13 +110,22 @@ rt::PyResult check_fence_max_area(const Value& inputs, const Value& result) {
 
 rt::PyResult open_box_max_volume(std::span<const Value> args) {
     return kit::bind<2>("open_box_max_volume", args, [](const Value& L_, const Value& W_) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({L_, W_})));
+        require_finite_inputs({L_, W_});
         const Flt L = Flt::of(L_), W = Flt::of(W_);
         if (L <= Flt(0.0) || W <= Flt(0.0)) kit::fail_value("the sheet dimensions must be > 0");
-        const Flt s = L + W;
-        const Flt q = (L * L - L * W) + W * W;
-        const Flt cut = (s - kit::sqrt(q)) / Flt(6.0);
-        const Flt volume = (cut * (L - Flt(2.0) * cut)) * (W - Flt(2.0) * cut);
+        // The smaller root of 12x^2 - 4(L+W)x + LW = 0, written without the
+        // difference (L+W) - sqrt(L^2 - LW + W^2) that cancels for thin
+        // sheets: x = LW / (2((L+W) + sqrt(...))), with the sides measured in
+        // the longer one (t = short / long in (0, 1]) so that nothing
+        // overflows or underflows: x = short / (2((1+t) + sqrt((1-t) + t^2))).
+        const Flt longer = kit::fmax2(L, W), shorter = kit::fmin2(L, W);
+        const Flt t = shorter / longer;
+        const Flt cut = shorter / (Flt(2.0) * ((Flt(1.0) + t) + kit::sqrt((Flt(1.0) - t) + t * t)));
+        if (cut == Flt(0.0))
+            kit::fail_value("the sheet is too narrow: the best cut is below the smallest number this program can "
+                            "represent");
+        // The same bits for an L by W and a W by L sheet.
+        const Flt volume = cut * ((L - Flt(2.0) * cut) * (W - Flt(2.0) * cut));
         kit::Outputs o;
         o.add("cut", cut.v);
         o.add("max_volume", volume.v);
@@ -128,13 +137,21 @@ rt::PyResult check_open_box_max_volume(const Value& inputs, const Value& result)
     return calc::certified(result, [&]() -> Flt {
         const kit::DictView in(inputs), res(result);
         const Flt cut = Flt::of(res["cut"]), L = Flt::of(in["L"]), W = Flt::of(in["W"]);
-        const Flt d = ((Flt(12.0) * power(cut, 2.0)) - ((Flt(4.0) * (L + W)) * cut)) + L * W;
-        const Flt t1 = kit::fabs(d) / kit::fmax2(Flt(1.0), L * W);
+        // V'(cut) / (L W) = 12 a b - 4 a - 4 b + 1 with a = cut / W and
+        // b = cut / L: every term is of order 1 whatever the sheet's size, so
+        // the residual is relative to the terms' sum and nothing overflows.
+        const Flt a = cut / W, b = cut / L;
+        const Flt ab12 = Flt(12.0) * (a * b);
+        const Flt d = ((ab12 - Flt(4.0) * a) - Flt(4.0) * b) + Flt(1.0);
+        const Flt t1 = kit::fabs(d) / (((ab12 + Flt(4.0) * a) + Flt(4.0) * b) + Flt(1.0));
         const Flt v = (cut * (L - Flt(2.0) * cut)) * (W - Flt(2.0) * cut);
-        const Flt t2 = calc::rel_gap(Flt::of(res["max_volume"]), v);
+        const Flt mv = Flt::of(res["max_volume"]);
+        // Relative to the volume itself, however small.
+        const Flt gap = kit::fabs(mv - v);
+        const Flt t2 = gap == Flt(0.0) ? Flt(0.0) : gap / kit::fmax2(kit::fabs(mv), kit::fabs(v));
         const bool inside = Flt(0.0) < cut && cut < kit::fmin2(L, W) / Flt(2.0);
         const Flt t3 = inside ? 0.0 : 1.0;
-        return calc::max_of(std::vector<Flt>{t1, t2, t3});
+        return kit::max_of(std::vector<Flt>{t1, t2, t3});
     });
 }
 

@@ -10,6 +10,7 @@ namespace qz::opt {
 
 using kit::Flt;
 using rt::Value;
+using kit::min_of;
 
 namespace {
 
@@ -31,23 +32,26 @@ Poly distinct_sorted(const Poly& xs) {
 }
 
 // The candidates of the closed-interval method: lo, hi, then the critical
-// points, with their values.
+// points, with their values. The work is done on the coefficients scaled by
+// a power of two that brings the largest to [0.5, 1): the scaling is exact,
+// so moderate polynomials give the same bits, while tiny or huge ones are
+// searched without their values underflowing or overflowing on the way.
 struct Candidates {
     Poly points, values;
 };
 Candidates candidates(const Poly& p, Flt lo, Flt hi) {
+    double largest = 0.0;
+    for (Flt a : p) largest = std::fmax(largest, std::fabs(a.v));
+    int e = 0;
+    if (largest > 0.0 && std::isfinite(largest)) std::frexp(largest, &e);
+    Poly q;
+    q.reserve(p.size());
+    for (Flt a : p) q.push_back(std::ldexp(a.v, -e));
     Candidates c;
     c.points = {lo, hi};
-    for (Flt x : real_roots_in_interval(poly_derivative(p), lo, hi)) c.points.push_back(x);
-    for (Flt x : c.points) c.values.push_back(poly_value(p, x));
+    for (Flt x : real_roots_in_interval(poly_derivative(q), lo, hi)) c.points.push_back(x);
+    for (Flt x : c.points) c.values.push_back(std::ldexp(poly_value(q, x).v, e));
     return c;
-}
-
-Flt min_of(std::span<const Flt> xs) {
-    if (xs.empty()) kit::fail_value("min() arg is an empty sequence");
-    Flt best = xs[0];
-    for (size_t i = 1; i < xs.size(); ++i) best = kit::fmin2(best, xs[i]);
-    return best;
 }
 
 }  // namespace
@@ -86,7 +90,9 @@ Poly real_roots_in_interval(const Poly& p_in, Flt lo, Flt hi) {
         Flt fa = poly_value(p, a);
         const Flt fb = poly_value(p, b);
         if (fa == Flt(0.0)) roots.push_back(a);
-        if (fa * fb < Flt(0.0)) {
+        // Opposite signs, tested without the product (which underflows to 0
+        // for tiny values).
+        if ((fa < Flt(0.0) && Flt(0.0) < fb) || (Flt(0.0) < fa && fb < Flt(0.0))) {
             for (int i = 0; i < kMaxMidpoints; ++i) {
                 const Flt m = (a + b) / Flt(2.0);
                 if (m == a || m == b) break;
@@ -109,14 +115,32 @@ Poly real_roots_in_interval(const Poly& p_in, Flt lo, Flt hi) {
     return distinct_sorted(roots);
 }
 
-Flt extrema_tolerance(Flt v) { return Flt(1e-12) * kit::fmax2(Flt(1.0), kit::fabs(v)); }
+namespace {
+
+// The largest |value|.
+Flt largest_magnitude(std::span<const Flt> values) {
+    Flt m = 0.0;
+    for (Flt v : values) m = kit::fmax2(m, kit::fabs(v));
+    return m;
+}
+
+// |a - b| relative to the larger of |a|, |b| and the scale; 0 when a == b.
+Flt scaled_gap(Flt a, Flt b, Flt scale) {
+    const Flt d = kit::fabs(a - b);
+    if (d == 0.0) return 0.0;
+    return d / kit::fmax2(kit::fmax2(kit::fabs(a), kit::fabs(b)), scale);
+}
+
+}  // namespace
+
+Flt extrema_tolerance(std::span<const Flt> values) { return Flt(1e-12) * largest_magnitude(values); }
 
 rt::PyResult polynomial_extrema_interval(std::span<const Value> args) {
     return kit::bind<3>("polynomial_extrema_interval", args, [](const Value& coefficients, const Value& lo_,
                                                                 const Value& hi_) -> Value {
         std::vector<Value> all{lo_, hi_};
         for (const Value& c : kit::items_of(coefficients)) all.push_back(c);
-        rt::unwrap(require_finite(rt::new_list(all)));
+        require_finite_inputs(all);
         const Flt lo = Flt::of(lo_), hi = Flt::of(hi_);
         if (!(lo < hi)) kit::fail_value("the interval needs lo < hi");
         const Poly p = calc::floats_of(coefficients);
@@ -130,12 +154,13 @@ rt::PyResult polynomial_extrema_interval(std::span<const Value> args) {
             if (!std::isfinite(v.v))
                 kit::fail_value("the polynomial's values on this interval are too large to represent (they overflow)");
         const Flt fmin = min_of(c.values);
-        const Flt fmax = calc::max_of(c.values);
+        const Flt fmax = kit::max_of(c.values);
+        const Flt tol = extrema_tolerance(c.values);
         Poly at_min, at_max;
         for (size_t i = 0; i < c.points.size(); ++i)
-            if (c.values[i] <= fmin + extrema_tolerance(fmin)) at_min.push_back(c.points[i]);
+            if (c.values[i] <= fmin + tol) at_min.push_back(c.points[i]);
         for (size_t i = 0; i < c.points.size(); ++i)
-            if (fmax - extrema_tolerance(fmax) <= c.values[i]) at_max.push_back(c.points[i]);
+            if (fmax - tol <= c.values[i]) at_max.push_back(c.points[i]);
         kit::Outputs o;
         o.add("min_value", fmin.v);
         o.add("max_value", fmax.v);
@@ -152,14 +177,17 @@ rt::PyResult check_polynomial_extrema_interval(const Value& inputs, const Value&
         const Flt lo = Flt::of(in["lo"]), hi = Flt::of(in["hi"]);
         const Candidates c = candidates(p, lo, hi);
         const Flt min_value = Flt::of(res["min_value"]), max_value = Flt::of(res["max_value"]);
-        std::vector<Flt> terms{calc::rel_gap(min_value, min_of(c.values)),
-                               calc::rel_gap(max_value, calc::max_of(c.values))};
+        // Gaps relative to the function's own scale on the interval, so that
+        // tiny values are compared as closely as moderate ones.
+        const Flt scale = largest_magnitude(c.values);
+        std::vector<Flt> terms{scaled_gap(min_value, min_of(c.values), scale),
+                               scaled_gap(max_value, kit::max_of(c.values), scale)};
         const std::pair<const char*, Flt> points[] = {{"argmin_example", min_value}, {"argmax_example", max_value}};
         for (const auto& [name, value] : points) {
             const Flt x = Flt::of(res[name]);
-            terms.push_back(lo <= x && x <= hi ? calc::rel_gap(poly_value(p, x), value) : Flt(1.0));
+            terms.push_back(lo <= x && x <= hi ? scaled_gap(poly_value(p, x), value, scale) : Flt(1.0));
         }
-        return calc::max_of(terms);
+        return kit::max_of(terms);
     });
 }
 

@@ -31,9 +31,11 @@ kit::Flt poly_value(const Poly& p, kit::Flt x);
 // -0.0 included) are kept once, the first found.
 Poly real_roots_in_interval(const Poly& p, kit::Flt lo, kit::Flt hi);
 
-// 1e-12 * max(1.0, |v|): how close a candidate value must be to an extreme
-// for its point to count as attaining it.
-kit::Flt extrema_tolerance(kit::Flt v);
+// 1e-12 * the largest |value| among the candidates: how close a candidate
+// value must be to an extreme for its point to count as attaining it. The
+// scale is the function's own, so values that are all tiny (or all huge)
+// are told apart as well as moderate ones.
+kit::Flt extrema_tolerance(std::span<const kit::Flt> values);
 
 // Body (coefficients, lo, hi) and check.
 rt::PyResult polynomial_extrema_interval(std::span<const rt::Value> args);

@@ -5,12 +5,13 @@
 
 #include "kit/kit.h"
 #include "topics/calculus_common.h"
+#include "text/count.h"
 #include "topics/linear_system.h"
 
 namespace qz::opt {
 
-using calc::fsum;
-using calc::max_of;
+using kit::fsum;
+using kit::max_of;
 using calc::py_float;
 using kit::Flt;
 using kit::Num;
@@ -35,7 +36,7 @@ bool is_text(const Value& v, std::string_view s) { return v.is(rt::Kind::Str) &&
 // The Hessian of a check: the input read again into out; false when the
 // reading is refused with a Value error (other errors pass on).
 bool read_again(const Value& Q, NumMatrix& out) {
-    return !calc::refused([&] { out = read_spd_matrix(Q, "Q"); });
+    return !kit::refused([&] { out = read_spd_matrix(Q, "Q"); });
 }
 
 // Float copy of an exact matrix.
@@ -146,7 +147,7 @@ NumVector solve_kkt_system(const NumMatrix& K, const NumVector& c, const NumVect
 rt::PyResult quadratic_optimum(std::span<const Value> args) {
     return kit::bind<4>("quadratic_optimum", args, [](const Value& a, const Value& b, const Value& c,
                                                       const Value& goal) -> Value {
-        rt::unwrap(require_finite(rt::new_list({a, b, c})));
+        require_finite_inputs({a, b, c});
         const Num an = Num::of(a);
         if (an == kZero) kit::fail_value("a must not be 0: a linear function has no interior optimum");
         if (is_text(goal, "minimum") && an < kZero)
@@ -174,7 +175,7 @@ rt::PyResult check_quadratic_optimum(const Value& inputs, const Value& result) {
         const Flt g = ax2 + b;
         const Flt r1 = kit::fabs(g) / max_of(std::vector<Flt>{1.0, kit::fabs(b), kit::fabs(ax2)});
         const Flt q = a * (x * x) + b * x + c;
-        const Flt r2 = calc::rel_gap(f, q);
+        const Flt r2 = kit::rel_gap(f, q);
         return kit::fmax2(r1, r2);
     });
 }
@@ -186,7 +187,7 @@ rt::PyResult unconstrained_quadratic_min(std::span<const Value> args) {
     return kit::bind<2>("unconstrained_quadratic_min", args, [](const Value& Q, const Value& c) -> Value {
         const NumMatrix Qx = read_spd_matrix(Q, "Q");
         const size_t n = Qx.size();
-        if (length(c) != n) kit::fail_value("c must have " + std::to_string(n) + " entries");
+        if (length(c) != n) kit::fail_value("c must have " + text::entries(n));
         const NumVector ce = exact_vector(c);
         NumVector r;
         for (const Num& v : ce) r.push_back(-v);
@@ -208,7 +209,7 @@ rt::PyResult check_unconstrained_quadratic_min(const Value& inputs, const Value&
         if (x.size() != M.size()) return 1.0;
         const Flt f_check = float_quadratic(float_matrix(M), calc::floats_of(in["c"]), x);
         const Flt stat = stationarity_residual(in["Q"], in["c"], x, {});
-        const Flt gap = calc::rel_gap(Flt::of(res["f_min"]), f_check);
+        const Flt gap = kit::rel_gap(Flt::of(res["f_min"]), f_check);
         return kit::fmax2(stat, gap);
     });
 }
@@ -221,8 +222,7 @@ rt::PyResult equality_constrained_qp(std::span<const Value> args) {
                                                             const Value& b) -> Value {
         const NumMatrix Qx = read_spd_matrix(Q, "Q");
         const size_t n = Qx.size();
-        const std::string ns = std::to_string(n);
-        if (length(c) != n) kit::fail_value("c must have " + ns + " entries");
+        if (length(c) != n) kit::fail_value("c must have " + text::entries(n));
         const std::vector<Value> rows = kit::items_of(A);
         bool shape_ok = !rows.empty();
         for (const Value& row : rows)
@@ -230,7 +230,8 @@ rt::PyResult equality_constrained_qp(std::span<const Value> args) {
         if (shape_ok && rows.size() != length(b)) shape_ok = false;
         if (shape_ok && rows.size() >= n + 1) shape_ok = false;
         if (!shape_ok)
-            kit::fail_value("A must have " + ns + " columns and one row per entry of b (at most " + ns + " rows)");
+            kit::fail_value("A must have " + text::counted(n, "column", "columns") + " and one row per entry of b (at most " +
+                            text::counted(n, "row", "rows") + ")");
 
         NumMatrix Ae;
         for (const Value& row : rows) Ae.push_back(exact_vector(row));
@@ -299,7 +300,7 @@ rt::PyResult check_equality_constrained_qp(const Value& inputs, const Value& res
 
         const Flt f_check = float_quadratic(float_matrix(Qc), calc::floats_of(in["c"]), x);
         const Flt stat = stationarity_residual(in["Q"], in["c"], x, t);
-        const Flt gap = calc::rel_gap(Flt::of(res["f_min"]), f_check);
+        const Flt gap = kit::rel_gap(Flt::of(res["f_min"]), f_check);
         return max_of(std::vector<Flt>{stat, feas, gap});
     });
 }
@@ -312,7 +313,7 @@ rt::PyResult steepest_descent_step(std::span<const Value> args) {
         const NumMatrix Qx = read_spd_matrix(Q, "Q");
         const size_t n = Qx.size();
         if (length(c) != n || length(x0) != n)
-            kit::fail_value("c and x0 must have " + std::to_string(n) + " entries");
+            kit::fail_value("c and x0 must have " + text::entries(n));
         const NumVector ce = exact_vector(c);
         const NumVector xe = exact_vector(x0);
 
@@ -370,14 +371,14 @@ rt::PyResult check_steepest_descent_step(const Value& inputs, const Value& resul
 
         const Flt alpha = Flt::of(res["alpha"]);
         std::vector<Flt> point;
-        for (size_t i = 0; i < n; ++i) point.push_back(calc::rel_gap(x1[i], x0f[i] - alpha * g[i]));
+        for (size_t i = 0; i < n; ++i) point.push_back(kit::rel_gap(x1[i], x0f[i] - alpha * g[i]));
         const Flt r2 = max_of(point);
 
-        const Flt r3 = calc::rel_gap(Flt::of(res["f1"]), float_quadratic(Qf, cf, std::span(x1).first(n)));
+        const Flt r3 = kit::rel_gap(Flt::of(res["f1"]), float_quadratic(Qf, cf, std::span(x1).first(n)));
 
         const std::vector<Flt> grad = calc::floats_of(res["gradient"]);
         std::vector<Flt> gaps;
-        for (size_t i = 0; i < grad.size() && i < g.size(); ++i) gaps.push_back(calc::rel_gap(grad[i], g[i]));
+        for (size_t i = 0; i < grad.size() && i < g.size(); ++i) gaps.push_back(kit::rel_gap(grad[i], g[i]));
         const Flt r4 = max_of(gaps);
         return max_of(std::vector<Flt>{r1, r2, r3, r4});
     });
@@ -390,7 +391,7 @@ rt::PyResult critical_point_two_variables(std::span<const Value> args) {
     return kit::bind<6>("critical_point_two_variables", args,
                         [](const Value& a_, const Value& b_, const Value& c_, const Value& d_, const Value& e_,
                            const Value& f_) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({a_, b_, c_, d_, e_, f_})));
+        require_finite_inputs({a_, b_, c_, d_, e_, f_});
         const Num a = exact(a_), b = exact(b_), c = exact(c_), d = exact(d_), e = exact(e_), f0 = exact(f_);
         const Num D = (Num::integer(4) * a) * c - b * b;
         if (D == kZero)
@@ -425,7 +426,7 @@ rt::PyResult check_critical_point_two_variables(const Value& inputs, const Value
         const Flt f = a * x * x + b * x * y + c * y * y + d * x + e * y + f0;
         const Flt r1 = kit::fabs((Flt(2.0) * a) * x + b * y + d) / scale;
         const Flt r2 = kit::fabs(b * x + (Flt(2.0) * c) * y + e) / scale;
-        const Flt r3 = calc::rel_gap(Flt::of(res["f_value"]), f);
+        const Flt r3 = kit::rel_gap(Flt::of(res["f_value"]), f);
         const Flt r4 = is_text(res["type"], expected) ? 0.0 : 1.0;
         return max_of(std::vector<Flt>{r1, r2, r3, r4});
     });

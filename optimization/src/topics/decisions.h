@@ -18,16 +18,11 @@ using FltMatrix = std::vector<std::vector<kit::Flt>>;
 // Shared pieces (also used by the checks)
 // ---------------------------------------------------------------------------
 
-// The correctly rounded sum of the items (math.fsum); not charged.
-double fsum(std::span<const kit::Flt> xs);
-
-// rel_diff of two floats: 0.0 when |a - b| <= 1e-15, else |a - b| divided by
-// the larger magnitude.
-kit::Flt rel_diff_f(kit::Flt a, kit::Flt b);
-
-// The largest item, the first of equal items kept (max() of a non-empty list).
-kit::Flt max_of(std::span<const kit::Flt> xs);
-kit::Flt min_of(std::span<const kit::Flt> xs);
+// The float helpers of the kit, by their short names.
+using kit::fsum;
+using kit::max_of;
+using kit::min_of;
+using kit::rel_diff;
 
 // The 1-based position of the best score: the first score within
 // 1e-12 * max(1.0, |max|) of the maximum. A NaN or +inf maximum leaves no

@@ -1,8 +1,7 @@
 // The analytic hierarchy process: pairwise judgments read into a reciprocal
 // matrix, its principal eigenpair by power iteration, the geometric-mean
 // weights, the consistency ratio, and the checks that certify them. Also the
-// float helpers the decision-matrix capabilities share (fsum, rel_diff,
-// best_index).
+// best-index rule the decision-matrix capabilities share.
 #include <cmath>
 #include <string>
 
@@ -22,33 +21,6 @@ using rt::Value;
 // ---------------------------------------------------------------------------
 // Shared float helpers
 // ---------------------------------------------------------------------------
-
-double fsum(std::span<const Flt> xs) {
-    std::vector<Value> items;
-    items.reserve(xs.size());
-    for (Flt x : xs) items.push_back(Value::flt(x.v));
-    return rt::unwrap(rt::math_fsum(rt::new_list(std::move(items)))).as_float();
-}
-
-Flt rel_diff_f(Flt a, Flt b) {
-    const Flt d = kit::fabs(a - b);
-    if (d <= 1e-15) return 0.0;
-    return d / kit::fmax2(kit::fabs(a), kit::fabs(b));
-}
-
-Flt max_of(std::span<const Flt> xs) {
-    if (xs.empty()) kit::fail_value("max() arg is an empty sequence");
-    Flt m = xs[0];
-    for (size_t i = 1; i < xs.size(); ++i) m = kit::fmax2(m, xs[i]);
-    return m;
-}
-
-Flt min_of(std::span<const Flt> xs) {
-    if (xs.empty()) kit::fail_value("min() arg is an empty sequence");
-    Flt m = xs[0];
-    for (size_t i = 1; i < xs.size(); ++i) m = kit::fmin2(m, xs[i]);
-    return m;
-}
 
 int best_index(std::span<const Flt> scores) {
     const Flt m = max_of(scores);
@@ -222,57 +194,51 @@ PyResult ahp_consistency_ratio(std::span<const Value> args) {
 // ---------------------------------------------------------------------------
 
 PyResult check_ahp(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        FltMatrix A;
-        if (!read_for_check(inputs, A)) return Value::flt(1.0);
-        const kit::DictView r(result);
-        const std::vector<Flt> w = floats_of(r.at("weights"));
-        const Flt lambda = Flt::of(r.at("lambda_max"));
-        if (w.size() != A.size() || min_of(w) <= 0.0) return Value::flt(1.0);
-        const std::vector<Flt> y = times(A, w);
-        std::vector<Flt> gaps;
-        for (size_t i = 0; i < w.size(); ++i) gaps.push_back(rel_diff_f(y[i], lambda * w[i]));
-        return Value::flt(kit::fmax2(max_of(gaps), kit::fabs(Flt(fsum(w)) - 1.0)).v);
-    });
+    FltMatrix A;
+    if (!read_for_check(inputs, A)) return Value::flt(1.0);
+    const kit::DictView r(result);
+    const std::vector<Flt> w = floats_of(r.at("weights"));
+    const Flt lambda = Flt::of(r.at("lambda_max"));
+    if (w.size() != A.size() || min_of(w) <= 0.0) return Value::flt(1.0);
+    const std::vector<Flt> y = times(A, w);
+    std::vector<Flt> gaps;
+    for (size_t i = 0; i < w.size(); ++i) gaps.push_back(rel_diff(y[i], lambda * w[i]));
+    return Value::flt(kit::fmax2(max_of(gaps), kit::fabs(Flt(fsum(w)) - 1.0)).v);
 }
 
 PyResult check_ahp_geometric_mean(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        FltMatrix A;
-        if (!read_for_check(inputs, A)) return Value::flt(1.0);
-        const kit::DictView r(result);
-        const std::vector<Flt> w = floats_of(r.at("weights"));
-        if (w.size() != A.size() || min_of(w) <= 0.0) return Value::flt(1.0);
-        const size_t n = w.size();
-        std::vector<Flt> d;
-        for (size_t k = 0; k < n; ++k) {
-            std::vector<Flt> terms;
-            for (size_t i = 0; i < n; ++i) terms.push_back((kit::log(A[k][i]) - kit::log(w[k])) + kit::log(w[i]));
-            d.push_back(std::fabs(fsum(terms)));
-        }
-        const Flt D = max_of(d) / Flt(static_cast<double>(n));
-        const Flt S = kit::fabs(Flt(fsum(w)) - 1.0);
-        const Flt M = rel_diff_f(Flt::of(r.at("max_weight")), max_of(w));
-        const Flt B = same_position(r.at("best"), best_index(w)) ? 0.0 : 1.0;
-        return Value::flt(kit::fmax2(kit::fmax2(kit::fmax2(D, S), M), B).v);
-    });
+    FltMatrix A;
+    if (!read_for_check(inputs, A)) return Value::flt(1.0);
+    const kit::DictView r(result);
+    const std::vector<Flt> w = floats_of(r.at("weights"));
+    if (w.size() != A.size() || min_of(w) <= 0.0) return Value::flt(1.0);
+    const size_t n = w.size();
+    std::vector<Flt> d;
+    for (size_t k = 0; k < n; ++k) {
+        std::vector<Flt> terms;
+        for (size_t i = 0; i < n; ++i) terms.push_back((kit::log(A[k][i]) - kit::log(w[k])) + kit::log(w[i]));
+        d.push_back(std::fabs(fsum(terms).v));
+    }
+    const Flt D = max_of(d) / Flt(static_cast<double>(n));
+    const Flt S = kit::fabs(Flt(fsum(w)) - 1.0);
+    const Flt M = rel_diff(Flt::of(r.at("max_weight")), max_of(w));
+    const Flt B = same_position(r.at("best"), best_index(w)) ? 0.0 : 1.0;
+    return Value::flt(kit::fmax2(kit::fmax2(kit::fmax2(D, S), M), B).v);
 }
 
 PyResult check_ahp_consistency_ratio(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView r(result);
-        const int n = static_cast<int>(kit::len_of(r.at("weights")));
-        if (n < 3) return Value::flt(1.0);
-        const Flt CI = (Flt::of(r.at("lambda_max")) - Flt(n)) / Flt(n - 1);
-        const Flt E0 = Flt::of(rt::unwrap(check_ahp(inputs, result)));
-        const Flt E1 = rel_diff_f(Flt::of(r.at("CI")), CI);
-        const Flt CR = CI / Flt(random_index(n));
-        const Flt reported_CR = Flt::of(r.at("CR"));
-        const Flt E2 = rel_diff_f(reported_CR, CR);
-        const Value expected = rt::new_str(reported_CR < 0.1 ? "yes" : "no");
-        const Flt F = rt::values_equal(r.at("acceptable"), expected) ? 0.0 : 1.0;
-        return Value::flt(kit::fmax2(kit::fmax2(kit::fmax2(E0, E1), E2), F).v);
-    });
+    const kit::DictView r(result);
+    const int n = static_cast<int>(kit::len_of(r.at("weights")));
+    if (n < 3) return Value::flt(1.0);
+    const Flt CI = (Flt::of(r.at("lambda_max")) - Flt(n)) / Flt(n - 1);
+    const Flt E0 = Flt::of(rt::unwrap(check_ahp(inputs, result)));
+    const Flt E1 = rel_diff(Flt::of(r.at("CI")), CI);
+    const Flt CR = CI / Flt(random_index(n));
+    const Flt reported_CR = Flt::of(r.at("CR"));
+    const Flt E2 = rel_diff(reported_CR, CR);
+    const Value expected = rt::new_str(reported_CR < 0.1 ? "yes" : "no");
+    const Flt F = rt::values_equal(r.at("acceptable"), expected) ? 0.0 : 1.0;
+    return Value::flt(kit::fmax2(kit::fmax2(kit::fmax2(E0, E1), E2), F).v);
 }
 
 }  // namespace qz::opt

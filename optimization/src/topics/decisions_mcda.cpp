@@ -42,26 +42,14 @@ std::vector<Flt> column(const FltMatrix& X, size_t j) {
 
 bool is_positive(const Value& v) { return !(kit::Num::of(v) <= kit::Num::integer(0)); }
 
-// Runs a reading step of a check: true when the reader accepted the inputs.
-template <class F>
-bool accepted(F&& read) {
-    try {
-        read();
-        return true;
-    } catch (rt::PyException& e) {
-        if (e.error.kind == rt::ErrKind::Value) return false;
-        throw;
-    }
-}
-
 // The residual shared by the checks of the three rankings: the score gaps,
 // the best score against the largest reported score, the best position.
 Value ranking_residual(const kit::DictView& r, const std::vector<Flt>& reference) {
     const std::vector<Flt> scores = floats_of(r.at("scores"));
     if (scores.size() != reference.size()) return Value::flt(1.0);
     std::vector<Flt> gaps;
-    for (size_t i = 0; i < scores.size(); ++i) gaps.push_back(rel_diff_f(scores[i], reference[i]));
-    gaps.push_back(rel_diff_f(Flt::of(r.at("best_score")), max_of(scores)));
+    for (size_t i = 0; i < scores.size(); ++i) gaps.push_back(rel_diff(scores[i], reference[i]));
+    gaps.push_back(rel_diff(Flt::of(r.at("best_score")), max_of(scores)));
     const Value best = rt::unwrap(rt::py_int(r.at("best")));
     gaps.push_back(rt::values_equal(best, Value::integer(best_index(scores))) ? 0.0 : 1.0);
     return Value::flt(max_of(gaps).v);
@@ -156,7 +144,7 @@ Value mcda_result(const std::vector<Flt>& scores) {
 Flt column_length(std::span<const Flt> col) {
     std::vector<Flt> squares;
     for (Flt x : col) squares.push_back(x * x);
-    const double s = fsum(squares);
+    const double s = fsum(squares).v;
     if (std::isfinite(s) && s >= DBL_MIN) return kit::sqrt(s);
     // The squares overflow or underflow: measure the column in units of its
     // largest value, whose scaled squares lie in (0, 1].
@@ -202,30 +190,28 @@ PyResult model_body(Model model, const char* name, std::span<const Value> args) 
 }
 
 PyResult model_check(Model model, const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs);
-        std::vector<Flt> reference;
-        const bool ok = accepted([&] {
-            const DecisionData d = read_decision_matrix(in.at("X"), in.at("w"), in.at("types"));
-            const FltMatrix N = _linear_norm(d.X, d.types);
-            for (const auto& row : N) {
-                // The weights are taken afresh from the reader for every row.
-                const std::vector<Flt> w = read_decision_matrix(in.at("X"), in.at("w"), in.at("types")).w;
-                if (model == Model::Sum) {
-                    std::vector<Flt> terms;
-                    for (size_t j = 0; j < row.size(); ++j) terms.push_back(w[j] * row[j]);
-                    reference.push_back(fsum(terms));
-                } else {
-                    Flt p = 1.0;
-                    for (size_t j = 0; j < row.size(); ++j)
-                        p = p * rt::unwrap(rt::float_pow(row[j].v, w[j].v)).as_float();
-                    reference.push_back(p);
-                }
+    const kit::DictView in(inputs);
+    std::vector<Flt> reference;
+    const bool ok = !kit::refused([&] {
+        const DecisionData d = read_decision_matrix(in.at("X"), in.at("w"), in.at("types"));
+        const FltMatrix N = _linear_norm(d.X, d.types);
+        for (const auto& row : N) {
+            // The weights are taken afresh from the reader for every row.
+            const std::vector<Flt> w = read_decision_matrix(in.at("X"), in.at("w"), in.at("types")).w;
+            if (model == Model::Sum) {
+                std::vector<Flt> terms;
+                for (size_t j = 0; j < row.size(); ++j) terms.push_back(w[j] * row[j]);
+                reference.push_back(fsum(terms));
+            } else {
+                Flt p = 1.0;
+                for (size_t j = 0; j < row.size(); ++j)
+                    p = p * rt::unwrap(rt::float_pow(row[j].v, w[j].v)).as_float();
+                reference.push_back(p);
             }
-        });
-        if (!ok) return Value::flt(1.0);
-        return ranking_residual(kit::DictView(result), reference);
+        }
     });
+    if (!ok) return Value::flt(1.0);
+    return ranking_residual(kit::DictView(result), reference);
 }
 
 }  // namespace
@@ -325,13 +311,11 @@ std::vector<Flt> topsis_reference_scores(const Value& X_in, const Value& w_in, c
 }
 
 PyResult check_topsis(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs);
-        std::vector<Flt> reference;
-        if (!accepted([&] { reference = topsis_reference_scores(in.at("X"), in.at("w"), in.at("types")); }))
-            return Value::flt(1.0);
-        return ranking_residual(kit::DictView(result), reference);
-    });
+    const kit::DictView in(inputs);
+    std::vector<Flt> reference;
+    if (kit::refused([&] { reference = topsis_reference_scores(in.at("X"), in.at("w"), in.at("types")); }))
+        return Value::flt(1.0);
+    return ranking_residual(kit::DictView(result), reference);
 }
 
 }  // namespace qz::opt

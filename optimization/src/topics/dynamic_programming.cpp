@@ -10,6 +10,7 @@
 #include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/sequences.h"
+#include "text/count.h"
 #include "topics/linear_system.h"
 #include "topics/scheduling_jobs.h"
 
@@ -39,7 +40,7 @@ Num zero_q() { return Num::exact(Rational(0)); }
 // ---------------------------------------------------------------------------
 
 Mdp read_mdp(const Value& Rv, const Value& Tv, const Value& gamma) {
-    rt::unwrap(require_finite(rt::new_list({gamma})));
+    require_finite_inputs({gamma});
     const Num g = Num::of(gamma);
     if (!(Num::integer(0) < g && g < Num::integer(1)))
         kit::fail_value("the discount factor must be between 0 and 1 (exclusive)");
@@ -58,8 +59,9 @@ Mdp read_mdp(const Value& Rv, const Value& Tv, const Value& gamma) {
         for (const Value& row : T)
             if (kit::len_of(row) != n) bad_rows = true;
     if (bad_rows)
-        kit::fail_value("transitions: " + std::to_string(n * m) + " rows (state 1 action 1, state 1 action 2, ...) of " +
-                        std::to_string(n) + " probabilities");
+        kit::fail_value("transitions: " + text::counted(n * m, "row", "rows") +
+                        " (state 1 action 1, state 1 action 2, ...) of " +
+                        text::counted(n, "probability", "probabilities"));
     Mdp mdp;
     mdp.n = n;
     mdp.m = m;
@@ -146,58 +148,51 @@ PyResult mdp_discounted(std::span<const Value> args) {
 }
 
 PyResult check_mdp_discounted(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const Value Rv = in.at("R"), Tv = in.at("T"), gv = in.at("gamma");
-        Mdp mdp;
-        try {
-            mdp = read_mdp(Rv, Tv, gv);
-        } catch (rt::PyException& e) {
-            if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-            throw;
+    const kit::DictView in(inputs), res(result);
+    const Value Rv = in.at("R"), Tv = in.at("T"), gv = in.at("gamma");
+    Mdp mdp;
+    if (kit::refused([&] { mdp = read_mdp(Rv, Tv, gv); })) return Value::flt(1.0);
+    const std::vector<Value> V = kit::items_of(res.at("values"));
+    if (static_cast<int64_t>(V.size()) != mdp.n) return Value::flt(1.0);
+    const size_t n = static_cast<size_t>(mdp.n), m = static_cast<size_t>(mdp.m);
+    const Num g = Num::flt(mdp.gamma.as_double());
+    Num scale = Num::flt(1.0);
+    for (const Value& v : V) scale = kit::max2(scale, abs(Num::of(v)));
+    std::vector<std::vector<Num>> q(n);
+    for (size_t s = 0; s < n; ++s)
+        for (size_t a = 0; a < m; ++a) {
+            std::vector<Value> terms;
+            for (size_t t = 0; t < n; ++t)
+                terms.push_back((Num::flt(mdp.transitions[s * m + a][t].as_double()) * Num::of(V[t])).to_value());
+            const Num future = Num::of(rt::unwrap(rt::math_fsum(rt::new_list(std::move(terms)))));
+            q[s].push_back(Num::flt(mdp.rewards[s][a].as_double()) + g * future);
         }
-        const std::vector<Value> V = kit::items_of(res.at("values"));
-        if (static_cast<int64_t>(V.size()) != mdp.n) return Value::flt(1.0);
-        const size_t n = static_cast<size_t>(mdp.n), m = static_cast<size_t>(mdp.m);
-        const Num g = Num::flt(mdp.gamma.as_double());
-        Num scale = Num::flt(1.0);
-        for (const Value& v : V) scale = kit::max2(scale, abs(Num::of(v)));
-        std::vector<std::vector<Num>> q(n);
-        for (size_t s = 0; s < n; ++s)
-            for (size_t a = 0; a < m; ++a) {
-                std::vector<Value> terms;
-                for (size_t t = 0; t < n; ++t)
-                    terms.push_back((Num::flt(mdp.transitions[s * m + a][t].as_double()) * Num::of(V[t])).to_value());
-                const Num future = Num::of(rt::unwrap(rt::math_fsum(rt::new_list(std::move(terms)))));
-                q[s].push_back(Num::flt(mdp.rewards[s][a].as_double()) + g * future);
-            }
-        auto top = [&](size_t s) {
-            Num best = q[s].front();
-            for (size_t a = 1; a < m; ++a) best = kit::max2(best, q[s][a]);
-            return best;
-        };
-        Num bellman, greedy;
-        const std::vector<Value> policy = kit::items_of(res.at("policy"));
-        for (size_t s = 0; s < n; ++s) {
-            const Num gap = abs(Num::of(V[s]) - top(s));
-            bellman = s == 0 ? gap : kit::max2(bellman, gap);
-        }
-        for (size_t s = 0; s < n; ++s) {
-            const Value action = rt::unwrap(rt::py_int(item_at(policy, static_cast<int64_t>(s))));
-            if (!action.is(rt::Kind::Int)) kit::fail(PyError::index());
-            // A list index as the runtime reads it: negative counts from the end.
-            int64_t a = action.as_int() - 1;
-            if (a < 0) a += static_cast<int64_t>(m);
-            if (a < 0 || a >= static_cast<int64_t>(m)) kit::fail(PyError::index());
-            const Num loss = top(s) - q[s][static_cast<size_t>(a)];
-            greedy = s == 0 ? loss : kit::max2(greedy, loss);
-        }
-        const Num value_term = Num::of(rt::unwrap(rel_gap(res.at("value_state_1"), V.front())));
-        Num worst = bellman / scale;
-        worst = kit::max2(worst, greedy / scale);
-        worst = kit::max2(worst, value_term);
-        return worst.to_value();
-    });
+    auto top = [&](size_t s) {
+        Num best = q[s].front();
+        for (size_t a = 1; a < m; ++a) best = kit::max2(best, q[s][a]);
+        return best;
+    };
+    Num bellman, greedy;
+    const std::vector<Value> policy = kit::items_of(res.at("policy"));
+    for (size_t s = 0; s < n; ++s) {
+        const Num gap = abs(Num::of(V[s]) - top(s));
+        bellman = s == 0 ? gap : kit::max2(bellman, gap);
+    }
+    for (size_t s = 0; s < n; ++s) {
+        const Value action = rt::unwrap(rt::py_int(item_at(policy, static_cast<int64_t>(s))));
+        if (!action.is(rt::Kind::Int)) kit::fail(PyError::index());
+        // A list index as the runtime reads it: negative counts from the end.
+        int64_t a = action.as_int() - 1;
+        if (a < 0) a += static_cast<int64_t>(m);
+        if (a < 0 || a >= static_cast<int64_t>(m)) kit::fail(PyError::index());
+        const Num loss = top(s) - q[s][static_cast<size_t>(a)];
+        greedy = s == 0 ? loss : kit::max2(greedy, loss);
+    }
+    const Num value_term = Num::of(rt::unwrap(rel_gap(res.at("value_state_1"), V.front())));
+    Num worst = bellman / scale;
+    worst = kit::max2(worst, greedy / scale);
+    worst = kit::max2(worst, value_term);
+    return worst.to_value();
 }
 
 // ---------------------------------------------------------------------------
@@ -206,7 +201,7 @@ PyResult check_mdp_discounted(const Value& inputs, const Value& result) {
 
 PyResult wagner_whitin_lot_sizing(std::span<const Value> args) {
     return kit::bind<3>("wagner_whitin_lot_sizing", args, [](const Value& dv, const Value& Kv, const Value& hv) -> Value {
-        rt::unwrap(require_finite(rt::new_tuple({Kv, hv})));
+        require_finite_inputs({Kv, hv});
         const std::vector<Num> d = exact_nums(kit::items_of(dv));
         const size_t T = d.size();
         if (T == 0 || T > 52) kit::fail_value("give 1 to 52 periods of demand");
@@ -264,38 +259,36 @@ PyResult wagner_whitin_lot_sizing(std::span<const Value> args) {
 }
 
 PyResult check_wagner_whitin_lot_sizing(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<Value> q = kit::items_of(res.at("order_quantities_example"));
-        std::vector<Num> d;
-        for (const Value& x : kit::items_of(in.at("demand"))) d.push_back(Num::flt(rt::unwrap(rt::to_float(x))));
-        if (q.empty() && d.empty()) kit::fail_value("min() arg is an empty sequence");
-        if (q.size() != d.size()) return Value::flt(1.0);
-        std::vector<Num> Q;
-        for (const Value& x : q) Q.push_back(Num::of(x));
-        Num least = Q.front();
-        for (size_t i = 1; i < Q.size(); ++i) least = kit::min2(least, Q[i]);
-        const Num zero = Num::integer(0);
-        if (least < zero) return Value::flt(1.0);
-        const Num K = Num::flt(rt::unwrap(rt::to_float(in.at("K"))));
-        const Num h = Num::flt(rt::unwrap(rt::to_float(in.at("h"))));
-        Num stock = Num::flt(0.0), cost = Num::flt(0.0);
-        for (size_t t = 0; t < Q.size(); ++t) {
-            stock = stock + (Q[t] - d[t]);
-            if (stock < Num::flt(-1e-9) * kit::max2(Num::flt(1.0), d[t])) return Value::flt(1.0);
-            cost = cost + (zero < Q[t] ? K : Num::flt(0.0)) + h * stock;
-        }
-        const Value reported = res.at("min_cost");
-        const Value a = rt::unwrap(rel_gap(reported, cost.to_value()));
-        const Value again[] = {in.at("demand"), in.at("K"), in.at("h")};
-        const Value rerun = rt::unwrap(wagner_whitin_lot_sizing(again));
-        const Value b = rt::unwrap(rel_gap(reported, kit::DictView(rerun).at("min_cost")));
-        long positive = 0;
-        for (const Num& x : Q)
-            if (zero < x) ++positive;
-        const Value c = Value::flt(rt::values_equal(res.at("orders"), Value::integer(positive)) ? 0.0 : 1.0);
-        return larger(larger(a, b), c);
-    });
+    const kit::DictView in(inputs), res(result);
+    const std::vector<Value> q = kit::items_of(res.at("order_quantities_example"));
+    std::vector<Num> d;
+    for (const Value& x : kit::items_of(in.at("demand"))) d.push_back(Num::flt(rt::unwrap(rt::to_float(x))));
+    if (q.empty() && d.empty()) kit::fail_value(kit::msg::kEmptyMin);
+    if (q.size() != d.size()) return Value::flt(1.0);
+    std::vector<Num> Q;
+    for (const Value& x : q) Q.push_back(Num::of(x));
+    Num least = Q.front();
+    for (size_t i = 1; i < Q.size(); ++i) least = kit::min2(least, Q[i]);
+    const Num zero = Num::integer(0);
+    if (least < zero) return Value::flt(1.0);
+    const Num K = Num::flt(rt::unwrap(rt::to_float(in.at("K"))));
+    const Num h = Num::flt(rt::unwrap(rt::to_float(in.at("h"))));
+    Num stock = Num::flt(0.0), cost = Num::flt(0.0);
+    for (size_t t = 0; t < Q.size(); ++t) {
+        stock = stock + (Q[t] - d[t]);
+        if (stock < Num::flt(-1e-9) * kit::max2(Num::flt(1.0), d[t])) return Value::flt(1.0);
+        cost = cost + (zero < Q[t] ? K : Num::flt(0.0)) + h * stock;
+    }
+    const Value reported = res.at("min_cost");
+    const Value a = rt::unwrap(rel_gap(reported, cost.to_value()));
+    const Value again[] = {in.at("demand"), in.at("K"), in.at("h")};
+    const Value rerun = rt::unwrap(wagner_whitin_lot_sizing(again));
+    const Value b = rt::unwrap(rel_gap(reported, kit::DictView(rerun).at("min_cost")));
+    long positive = 0;
+    for (const Num& x : Q)
+        if (zero < x) ++positive;
+    const Value c = Value::flt(rt::values_equal(res.at("orders"), Value::integer(positive)) ? 0.0 : 1.0);
+    return larger(larger(a, b), c);
 }
 
 }  // namespace qz::opt

@@ -175,60 +175,58 @@ PyResult solve_assignment(std::span<const Value> args) {
 }
 
 PyResult check_assignment(const Value& inputs, const Value& result, bool maximise) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const Value C = in.at("C");
-        const std::vector<Value> rows = items_of(C);
-        const int64_t n = len_of(C);
-        const Value reported = res.has("assignment") ? res.get("assignment") : res.get("assignment_example");
-        std::vector<int64_t> cols;
-        for (const Value& e : items_of(reported)) {
-            const Value r = rt::unwrap(rt::py_round(e));
-            if (r.is(rt::Kind::Bool)) cols.push_back(r.as_bool() ? 0 : -1);
-            else if (r.is(rt::Kind::Int)) cols.push_back(r.as_int() - 1);
-            else return Value::flt(1.0);  // a big integer: no column
-        }
-        std::vector<int64_t> sorted = cols;
-        std::sort(sorted.begin(), sorted.end());
-        bool permutation = static_cast<int64_t>(sorted.size()) == n;
-        for (size_t k = 0; permutation && k < sorted.size(); ++k) permutation = sorted[k] == static_cast<int64_t>(k);
-        if (!permutation) return Value::flt(1.0);
+    const kit::DictView in(inputs), res(result);
+    const Value C = in.at("C");
+    const std::vector<Value> rows = items_of(C);
+    const int64_t n = len_of(C);
+    const Value reported = res.has("assignment") ? res.get("assignment") : res.get("assignment_example");
+    std::vector<int64_t> cols;
+    for (const Value& e : items_of(reported)) {
+        const Value r = rt::unwrap(rt::py_round(e));
+        if (r.is(rt::Kind::Bool)) cols.push_back(r.as_bool() ? 0 : -1);
+        else if (r.is(rt::Kind::Int)) cols.push_back(r.as_int() - 1);
+        else return Value::flt(1.0);  // a big integer: no column
+    }
+    std::vector<int64_t> sorted = cols;
+    std::sort(sorted.begin(), sorted.end());
+    bool permutation = static_cast<int64_t>(sorted.size()) == n;
+    for (size_t k = 0; permutation && k < sorted.size(); ++k) permutation = sorted[k] == static_cast<int64_t>(k);
+    if (!permutation) return Value::flt(1.0);
 
-        const char* key = maximise ? "max_value" : "min_cost";
-        const Num sign = Num::integer(maximise ? -1 : 1);
-        std::vector<Num> u, v;
-        for (const Value& x : items_of(res.at("dual_u"))) u.push_back(sign * Num::of(x));
-        for (const Value& x : items_of(res.at("dual_v"))) v.push_back(sign * Num::of(x));
-        std::vector<std::vector<Num>> c;
-        for (const Value& row : rows) {
-            std::vector<Num> r;
-            for (const Value& x : items_of(row)) r.push_back(Num::of(x));
-            c.push_back(std::move(r));
-        }
-        auto cell = [&](size_t i, size_t j) -> const Num& {
-            if (i >= c.size() || j >= c[i].size()) kit::fail(rt::PyError::index());
-            return c[i][j];
-        };
-        auto at = [](const std::vector<Num>& xs, size_t k) -> const Num& {
-            if (k >= xs.size()) kit::fail(rt::PyError::index());
-            return xs[k];
-        };
+    const char* key = maximise ? "max_value" : "min_cost";
+    const Num sign = Num::integer(maximise ? -1 : 1);
+    std::vector<Num> u, v;
+    for (const Value& x : items_of(res.at("dual_u"))) u.push_back(sign * Num::of(x));
+    for (const Value& x : items_of(res.at("dual_v"))) v.push_back(sign * Num::of(x));
+    std::vector<std::vector<Num>> c;
+    for (const Value& row : rows) {
+        std::vector<Num> r;
+        for (const Value& x : items_of(row)) r.push_back(Num::of(x));
+        c.push_back(std::move(r));
+    }
+    auto cell = [&](size_t i, size_t j) -> const Num& {
+        if (i >= c.size() || j >= c[i].size()) kit::fail(rt::PyError::index());
+        return c[i][j];
+    };
+    auto at = [](const std::vector<Num>& xs, size_t k) -> const Num& {
+        if (k >= xs.size()) kit::fail(rt::PyError::index());
+        return xs[k];
+    };
 
-        const Num optimum = Num::of(res.at(key));
-        std::vector<Num> chosen;
-        for (size_t i = 0; i < rows.size(); ++i) chosen.push_back(cell(i, static_cast<size_t>(cols[i])));
-        Num r = kit::rel_gap(optimum, kit::py_sum(chosen));
+    const Num optimum = Num::of(res.at(key));
+    std::vector<Num> chosen;
+    for (size_t i = 0; i < rows.size(); ++i) chosen.push_back(cell(i, static_cast<size_t>(cols[i])));
+    Num r = kit::rel_gap(optimum, kit::py_sum(chosen));
 
-        Num largest = Num::flt(1.0);
-        for (const auto& row : c)
-            for (const Num& x : row) largest = kit::max2(largest, abs(x));
-        const Num zero = Num::flt(0.0);
-        for (size_t i = 0; i < c.size(); ++i)
-            for (size_t j = 0; j < c[i].size(); ++j)
-                r = kit::max2(r, kit::max2(zero, at(u, i) + at(v, j) - sign * c[i][j]) / largest);
-        const Num potentials = sign * (kit::py_sum(u) + kit::py_sum(v));
-        return kit::max2(r, kit::rel_gap(optimum, potentials)).to_value();
-    });
+    Num largest = Num::flt(1.0);
+    for (const auto& row : c)
+        for (const Num& x : row) largest = kit::max2(largest, abs(x));
+    const Num zero = Num::flt(0.0);
+    for (size_t i = 0; i < c.size(); ++i)
+        for (size_t j = 0; j < c[i].size(); ++j)
+            r = kit::max2(r, kit::max2(zero, at(u, i) + at(v, j) - sign * c[i][j]) / largest);
+    const Num potentials = sign * (kit::py_sum(u) + kit::py_sum(v));
+    return kit::max2(r, kit::rel_gap(optimum, potentials)).to_value();
 }
 
 PyResult check_assignment_min_cost(const Value& inputs, const Value& result) {

@@ -5,6 +5,7 @@
 
 #include "kit/kit.h"
 #include "runtime/value.h"
+#include "text/count.h"
 #include "topics/flows.h"
 #include "topics/lp.h"
 
@@ -117,8 +118,8 @@ LpRecord transportation_lp(const Value& supply, const Value& demand, const Value
     bool shaped = len_of(cost) == m;
     for (size_t i = 0; shaped && i < rows.size(); ++i) shaped = len_of(rows[i]) == n;
     if (!shaped)
-        fail_value("the cost matrix must have " + std::to_string(m) + " rows (sources) and " + std::to_string(n) +
-                   " columns (destinations)");
+        fail_value("the cost matrix must have " + text::counted(m, "row", "rows") + " (sources) and " +
+                   text::counted(n, "column", "columns") + " (destinations)");
 
     const std::vector<Value> s = items_of(supply), d = items_of(demand);
     const Num zero = Num::integer(0);
@@ -157,23 +158,21 @@ LpRecord transportation_lp(const Value& supply, const Value& demand, const Value
 
 PyResult _cert_from_lp(const Value& sense, const Value& c, const Value& A, const Value& b, const Value& rel,
                        const Value& x, const Value& p, const Value& value) {
-    return kit::guarded([&]() -> PyResult {
-        std::string joined;
-        bool first = true;
-        for (const Value& r : items_of(rel)) {
-            if (!r.is(Kind::Str)) kit::fail(PyError::type("sequence item: expected str instance"));
-            if (!first) joined += ",";
-            joined += r.as_str();
-            first = false;
-        }
-        std::vector<std::pair<Value, Value>> record;
-        record.emplace_back(text("sense"), sense);
-        record.emplace_back(text("c"), c);
-        record.emplace_back(text("A"), A);
-        record.emplace_back(text("b"), b);
-        record.emplace_back(text("relations"), rt::new_str(std::move(joined)));
-        return check_lp_solution(rt::new_dict(std::move(record)), x, p, value);
-    });
+    std::string joined;
+    bool first = true;
+    for (const Value& r : items_of(rel)) {
+        if (!r.is(Kind::Str)) kit::fail(PyError::type("sequence item: expected str instance"));
+        if (!first) joined += ",";
+        joined += r.as_str();
+        first = false;
+    }
+    std::vector<std::pair<Value, Value>> record;
+    record.emplace_back(text("sense"), sense);
+    record.emplace_back(text("c"), c);
+    record.emplace_back(text("A"), A);
+    record.emplace_back(text("b"), b);
+    record.emplace_back(text("relations"), rt::new_str(std::move(joined)));
+    return check_lp_solution(rt::new_dict(std::move(record)), x, p, value);
 }
 
 PyResult min_cost_flow(std::span<const Value> args) {
@@ -224,44 +223,33 @@ PyResult transportation_problem(std::span<const Value> args) {
 }
 
 PyResult check_min_cost_flow(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const Value capacity = in.at("capacity"), cost = in.at("cost"), supply = in.at("supply");
-        FlowLp flow;
-        try {
-            flow = min_cost_flow_lp(capacity, cost, supply);
-        } catch (rt::PyException& e) {
-            if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-            throw;
-        }
-        const Value F = res.has("flows") ? res.get("flows") : res.get("flows_example");
-        std::vector<Value> x;
-        for (const auto& [i, j] : flow.arcs)
-            x.push_back(item_at(item_at(F, static_cast<size_t>(i)), static_cast<size_t>(j)));
-        const LpRecord& lp = flow.lp;
-        return _cert_from_lp(lp.sense, lp.c, lp.A, lp.b, lp.rel, rt::new_list(std::move(x)), res.at("dual"),
-                             res.at("min_cost"));
-    });
+    const kit::DictView in(inputs), res(result);
+    const Value capacity = in.at("capacity"), cost = in.at("cost"), supply = in.at("supply");
+    FlowLp flow;
+    if (kit::refused([&] { flow = min_cost_flow_lp(capacity, cost, supply); })) return Value::flt(1.0);
+    const Value F = res.has("flows") ? res.get("flows") : res.get("flows_example");
+    std::vector<Value> x;
+    for (const auto& [i, j] : flow.arcs)
+        x.push_back(item_at(item_at(F, static_cast<size_t>(i)), static_cast<size_t>(j)));
+    const LpRecord& lp = flow.lp;
+    return _cert_from_lp(lp.sense, lp.c, lp.A, lp.b, lp.rel, rt::new_list(std::move(x)), res.at("dual"),
+                         res.at("min_cost"));
 }
 
 PyResult check_transportation_problem(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        LpRecord lp;
-        try {
+    const kit::DictView in(inputs), res(result);
+    LpRecord lp;
+    if (kit::refused([&] {
             const Value supply = in.at("supply"), demand = in.at("demand"), cost = in.at("cost");
             lp = transportation_lp(supply, demand, cost);
-        } catch (rt::PyException& e) {
-            if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-            throw;
-        }
-        const Value plan = res.has("shipments") ? res.get("shipments") : res.get("shipments_example");
-        std::vector<Value> x;
-        for (const Value& row : items_of(plan))
-            for (const Value& v : items_of(row)) x.push_back(v);
-        return _cert_from_lp(lp.sense, lp.c, lp.A, lp.b, lp.rel, rt::new_list(std::move(x)), res.at("dual"),
-                             res.at("min_cost"));
-    });
+        }))
+        return Value::flt(1.0);
+    const Value plan = res.has("shipments") ? res.get("shipments") : res.get("shipments_example");
+    std::vector<Value> x;
+    for (const Value& row : items_of(plan))
+        for (const Value& v : items_of(row)) x.push_back(v);
+    return _cert_from_lp(lp.sense, lp.c, lp.A, lp.b, lp.rel, rt::new_list(std::move(x)), res.at("dual"),
+                         res.at("min_cost"));
 }
 
 }  // namespace qz::opt

@@ -165,42 +165,40 @@ PyResult max_flow(std::span<const Value> args) {
 }
 
 PyResult check_max_flow(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<Edge> arcs = read_edges(in.at("edges"), true);
-        const std::string s = stripped(in.at("source")), t = stripped(in.at("target"));
-        std::vector<Rational> flows;
-        for (const Value& f : items_of(res.at("edge_flows"))) flows.push_back(kit::exact_of(f));
-        if (flows.size() != arcs.size()) return Value::flt(1.0);
-        for (size_t k = 0; k < arcs.size(); ++k) {
-            charge(2);
-            if (flows[k] < 0 || arcs[k].w < flows[k]) return Value::flt(1.0);
-        }
-        std::map<std::string, Rational> balance;
-        for (size_t k = 0; k < arcs.size(); ++k) {
-            charge(2);
-            balance[arcs[k].u] -= flows[k];
-            balance[arcs[k].v] += flows[k];
-        }
-        for (const auto& [node, b] : balance)
-            if (node != s && node != t && b != 0) return Value::flt(1.0);
+    const kit::DictView in(inputs), res(result);
+    const std::vector<Edge> arcs = read_edges(in.at("edges"), true);
+    const std::string s = stripped(in.at("source")), t = stripped(in.at("target"));
+    std::vector<Rational> flows;
+    for (const Value& f : items_of(res.at("edge_flows"))) flows.push_back(kit::exact_of(f));
+    if (flows.size() != arcs.size()) return Value::flt(1.0);
+    for (size_t k = 0; k < arcs.size(); ++k) {
+        charge(2);
+        if (flows[k] < 0 || arcs[k].w < flows[k]) return Value::flt(1.0);
+    }
+    std::map<std::string, Rational> balance;
+    for (size_t k = 0; k < arcs.size(); ++k) {
+        charge(2);
+        balance[arcs[k].u] -= flows[k];
+        balance[arcs[k].v] += flows[k];
+    }
+    for (const auto& [node, b] : balance)
+        if (node != s && node != t && b != 0) return Value::flt(1.0);
 
-        std::set<std::string> side;
-        for (const Value& x : items_of(res.at("min_cut_source_side")))
-            if (x.is(rt::Kind::Str)) side.emplace(x.as_str());
-        if (!side.count(s) || side.count(t)) return Value::flt(1.0);
-        Rational cut = 0;
-        for (const Edge& a : arcs)
-            if (side.count(a.u) && !side.count(a.v)) {
-                charge();
-                cut += a.w;
-            }
-        const Rational value = -balance[s];
-        const kit::Num reported = kit::Num::of(res.at("max_flow"));
-        const kit::Num by_flow = kit::rel_gap(reported, kit::Num::flt(kit::float_of(value)));
-        const kit::Num by_cut = kit::rel_gap(reported, kit::Num::flt(kit::float_of(cut)));
-        return kit::max2(by_flow, by_cut).to_value();
-    });
+    std::set<std::string> side;
+    for (const Value& x : items_of(res.at("min_cut_source_side")))
+        if (x.is(rt::Kind::Str)) side.emplace(x.as_str());
+    if (!side.count(s) || side.count(t)) return Value::flt(1.0);
+    Rational cut = 0;
+    for (const Edge& a : arcs)
+        if (side.count(a.u) && !side.count(a.v)) {
+            charge();
+            cut += a.w;
+        }
+    const Rational value = -balance[s];
+    const kit::Num reported = kit::Num::of(res.at("max_flow"));
+    const kit::Num by_flow = kit::rel_gap(reported, kit::Num::flt(kit::float_of(value)));
+    const kit::Num by_cut = kit::rel_gap(reported, kit::Num::flt(kit::float_of(cut)));
+    return kit::max2(by_flow, by_cut).to_value();
 }
 
 }  // namespace qz::opt

@@ -52,12 +52,6 @@ Two two_by_two(const std::vector<std::vector<Flt>>& M) {
     return {M[0][0], M[0][1], M[1][0], M[1][1]};
 }
 
-// |x - y| / max(1, |x|, |y|).
-Flt rel_gap(Flt x, Flt y) {
-    const Flt d = kit::fabs(x - y);
-    return d / kit::fmax2(kit::fmax2(1.0, kit::fabs(x)), kit::fabs(y));
-}
-
 Flt largest(std::initializer_list<Flt> xs) {
     Flt m = *xs.begin();
     for (Flt x : xs) m = kit::fmax2(m, x);
@@ -142,24 +136,22 @@ PyResult zero_sum_2x2(std::span<const Value> args) {
 }
 
 PyResult check_zero_sum_2x2(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), r(result);
-        const auto [a, b, c, d] = two_by_two(float_rows(in.at("A")));
-        const Flt v = Flt::of(r.at("value"));
-        const Flt lo = kit::fmax2(kit::fmin2(a, b), kit::fmin2(c, d));
-        const Flt hi = kit::fmin2(kit::fmax2(a, c), kit::fmax2(b, d));
-        if (rt::values_equal(r.get("saddle_point"), rt::new_str("yes"))) {
-            if (!(lo == hi)) return Value::flt(1.0);
-            return Value::flt(kit::fmax2(rel_gap(v, lo), rel_gap(v, hi)).v);
-        }
-        if (lo == hi || !r.has("p_row1")) return Value::flt(1.0);
-        const Flt p = Flt::of(r.at("p_row1")), q = Flt::of(r.at("q_col1"));
-        if (!(Flt(0.0) < p && p < 1.0 && Flt(0.0) < q && q < 1.0)) return Value::flt(1.0);
-        const Flt one = 1.0;
-        return Value::flt(largest({rel_gap(p * a + (one - p) * c, v), rel_gap(p * b + (one - p) * d, v),
-                                   rel_gap(q * a + (one - q) * b, v), rel_gap(q * c + (one - q) * d, v)})
-                              .v);
-    });
+    const kit::DictView in(inputs), r(result);
+    const auto [a, b, c, d] = two_by_two(float_rows(in.at("A")));
+    const Flt v = Flt::of(r.at("value"));
+    const Flt lo = kit::fmax2(kit::fmin2(a, b), kit::fmin2(c, d));
+    const Flt hi = kit::fmin2(kit::fmax2(a, c), kit::fmax2(b, d));
+    if (rt::values_equal(r.get("saddle_point"), rt::new_str("yes"))) {
+        if (!(lo == hi)) return Value::flt(1.0);
+        return Value::flt(kit::fmax2(rel_gap(v, lo), rel_gap(v, hi)).v);
+    }
+    if (lo == hi || !r.has("p_row1")) return Value::flt(1.0);
+    const Flt p = Flt::of(r.at("p_row1")), q = Flt::of(r.at("q_col1"));
+    if (!(Flt(0.0) < p && p < 1.0 && Flt(0.0) < q && q < 1.0)) return Value::flt(1.0);
+    const Flt one = 1.0;
+    return Value::flt(largest({rel_gap(p * a + (one - p) * c, v), rel_gap(p * b + (one - p) * d, v),
+                               rel_gap(q * a + (one - q) * b, v), rel_gap(q * c + (one - q) * d, v)})
+                          .v);
 }
 
 GameSolution zero_sum_lp(const Payoffs& P) {
@@ -215,50 +207,48 @@ PyResult zero_sum_game(std::span<const Value> args) {
 }
 
 PyResult check_zero_sum_game(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), r(result);
-        const auto A = float_rows(in.at("A"));
-        if (A.empty()) kit::fail(rt::PyError::index());
-        const size_t m = A.size();
-        const size_t n = A[0].size();
-        const std::vector<Value> xv = kit::items_of(r.at("row_strategy_example"));
-        const std::vector<Value> yv = kit::items_of(r.at("col_strategy_example"));
-        const Num v = Num::of(r.at("value"));
-        if (xv.size() != m || yv.size() != n) return Value::flt(1.0);
-        std::vector<Num> x, y;
-        for (const Value& t : xv) x.push_back(Num::of(t));
-        for (const Value& t : yv) y.push_back(Num::of(t));
-        auto F = [&](size_t i, size_t j) {
-            if (j >= A[i].size()) kit::fail(rt::PyError::index());
-            return Num::flt(A[i][j].v);
-        };
+    const kit::DictView in(inputs), r(result);
+    const auto A = float_rows(in.at("A"));
+    if (A.empty()) kit::fail(rt::PyError::index());
+    const size_t m = A.size();
+    const size_t n = A[0].size();
+    const std::vector<Value> xv = kit::items_of(r.at("row_strategy_example"));
+    const std::vector<Value> yv = kit::items_of(r.at("col_strategy_example"));
+    const Num v = Num::of(r.at("value"));
+    if (xv.size() != m || yv.size() != n) return Value::flt(1.0);
+    std::vector<Num> x, y;
+    for (const Value& t : xv) x.push_back(Num::of(t));
+    for (const Value& t : yv) y.push_back(Num::of(t));
+    auto F = [&](size_t i, size_t j) {
+        if (j >= A[i].size()) kit::fail(rt::PyError::index());
+        return Num::flt(A[i][j].v);
+    };
 
-        Num scale = Num::flt(1.0);
-        for (size_t i = 0; i < m; ++i)
-            for (size_t j = 0; j < A[i].size(); ++j) scale = kit::max2(scale, abs(F(i, j)));
-        const Num one = Num::integer(1), zero = Num::flt(0.0);
-        Num err = kit::max2(abs(kit::py_sum(x) - one), abs(kit::py_sum(y) - one));
-        for (const Num& t : x) err = kit::max2(err, kit::max2(zero, -t));
-        for (const Num& t : y) err = kit::max2(err, kit::max2(zero, -t));
+    Num scale = Num::flt(1.0);
+    for (size_t i = 0; i < m; ++i)
+        for (size_t j = 0; j < A[i].size(); ++j) scale = kit::max2(scale, abs(F(i, j)));
+    const Num one = Num::integer(1), zero = Num::flt(0.0);
+    Num err = kit::max2(abs(kit::py_sum(x) - one), abs(kit::py_sum(y) - one));
+    for (const Num& t : x) err = kit::max2(err, kit::max2(zero, -t));
+    for (const Num& t : y) err = kit::max2(err, kit::max2(zero, -t));
 
-        Num lo;
-        for (size_t j = 0; j < n; ++j) {
-            std::vector<Num> terms;
-            for (size_t i = 0; i < m; ++i) terms.push_back(x[i] * F(i, j));
-            const Num g = kit::py_sum(terms);
-            lo = j == 0 ? g : kit::min2(lo, g);
-        }
-        Num hi;
-        for (size_t i = 0; i < m; ++i) {
-            std::vector<Num> terms;
-            for (size_t j = 0; j < n; ++j) terms.push_back(F(i, j) * y[j]);
-            const Num g = kit::py_sum(terms);
-            hi = i == 0 ? g : kit::max2(hi, g);
-        }
-        Num res = kit::max2(err, kit::max2(zero, v - lo) / scale);
-        res = kit::max2(res, kit::max2(zero, hi - v) / scale);
-        return Value::flt(res.as_double());
-    });
+    Num lo;
+    for (size_t j = 0; j < n; ++j) {
+        std::vector<Num> terms;
+        for (size_t i = 0; i < m; ++i) terms.push_back(x[i] * F(i, j));
+        const Num g = kit::py_sum(terms);
+        lo = j == 0 ? g : kit::min2(lo, g);
+    }
+    Num hi;
+    for (size_t i = 0; i < m; ++i) {
+        std::vector<Num> terms;
+        for (size_t j = 0; j < n; ++j) terms.push_back(F(i, j) * y[j]);
+        const Num g = kit::py_sum(terms);
+        hi = i == 0 ? g : kit::max2(hi, g);
+    }
+    Num res = kit::max2(err, kit::max2(zero, v - lo) / scale);
+    res = kit::max2(res, kit::max2(zero, hi - v) / scale);
+    return Value::flt(res.as_double());
 }
 
 // ---------------------------------------------------------------------------
@@ -291,32 +281,28 @@ PyResult pure_nash_equilibria(std::span<const Value> args) {
 }
 
 PyResult check_pure_nash_equilibria(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), r(result);
-        std::vector<std::pair<int, int>> expected;
-        try {
+    const kit::DictView in(inputs), r(result);
+    std::vector<std::pair<int, int>> expected;
+    if (kit::refused([&] {
             const Bimatrix g = read_bimatrix(in.at("A"), in.at("B"), 8);
             expected = _pure_ne(g.A, g.B);
-        } catch (rt::PyException& e) {
-            if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-            throw;
-        }
-        // The reported pairs, each number rounded to the nearest integer.
-        std::vector<Value> reported;
-        for (const Value& pair : kit::items_of(r.at("equilibria"))) {
-            const std::vector<Value> two = kit::items_of(pair);
-            if (two.size() != 2) kit::fail_value("unpack");
-            reported.push_back(rt::new_list({rt::unwrap(rt::py_round(two[0])), rt::unwrap(rt::py_round(two[1]))}));
-        }
-        std::vector<Value> wanted;
-        for (const auto& [i, j] : expected) wanted.push_back(rt::new_list({Value::integer(i), Value::integer(j)}));
-        const Value count_expected = Value::integer(static_cast<int64_t>(expected.size()));
-        if (rt::values_equal(rt::new_list(reported), rt::new_list(wanted)) &&
-            rt::values_equal(r.at("count"), count_expected))
-            return Value::flt(0.0);
-        const Num gap = abs(Num::of(r.at("count")) - Num::of(count_expected));
-        return kit::max2(Num::flt(1.0), gap).to_value();
-    });
+        }))
+        return Value::flt(1.0);
+    // The reported pairs, each number rounded to the nearest integer.
+    std::vector<Value> reported;
+    for (const Value& pair : kit::items_of(r.at("equilibria"))) {
+        const std::vector<Value> two = kit::items_of(pair);
+        if (two.size() != 2) kit::fail_value("unpack");
+        reported.push_back(rt::new_list({rt::unwrap(rt::py_round(two[0])), rt::unwrap(rt::py_round(two[1]))}));
+    }
+    std::vector<Value> wanted;
+    for (const auto& [i, j] : expected) wanted.push_back(rt::new_list({Value::integer(i), Value::integer(j)}));
+    const Value count_expected = Value::integer(static_cast<int64_t>(expected.size()));
+    if (rt::values_equal(rt::new_list(reported), rt::new_list(wanted)) &&
+        rt::values_equal(r.at("count"), count_expected))
+        return Value::flt(0.0);
+    const Num gap = abs(Num::of(r.at("count")) - Num::of(count_expected));
+    return kit::max2(Num::flt(1.0), gap).to_value();
 }
 
 PyResult mixed_nash_2x2(std::span<const Value> args) {
@@ -344,18 +330,16 @@ PyResult mixed_nash_2x2(std::span<const Value> args) {
 }
 
 PyResult check_mixed_nash_2x2(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), r(result);
-        const auto [a11, a12, a21, a22] = two_by_two(float_rows(in.at("A")));
-        const auto [b11, b12, b21, b22] = two_by_two(float_rows(in.at("B")));
-        const Flt p = Flt::of(r.at("p_row1")), q = Flt::of(r.at("q_col1"));
-        if (!(Flt(0.0) < p && p < 1.0 && Flt(0.0) < q && q < 1.0)) return Value::flt(1.0);
-        const Flt rp = Flt::of(r.at("row_payoff")), cp = Flt::of(r.at("col_payoff"));
-        const Flt one = 1.0;
-        return Value::flt(largest({rel_gap(q * a11 + (one - q) * a12, rp), rel_gap(q * a21 + (one - q) * a22, rp),
-                                   rel_gap(p * b11 + (one - p) * b21, cp), rel_gap(p * b12 + (one - p) * b22, cp)})
-                              .v);
-    });
+    const kit::DictView in(inputs), r(result);
+    const auto [a11, a12, a21, a22] = two_by_two(float_rows(in.at("A")));
+    const auto [b11, b12, b21, b22] = two_by_two(float_rows(in.at("B")));
+    const Flt p = Flt::of(r.at("p_row1")), q = Flt::of(r.at("q_col1"));
+    if (!(Flt(0.0) < p && p < 1.0 && Flt(0.0) < q && q < 1.0)) return Value::flt(1.0);
+    const Flt rp = Flt::of(r.at("row_payoff")), cp = Flt::of(r.at("col_payoff"));
+    const Flt one = 1.0;
+    return Value::flt(largest({rel_gap(q * a11 + (one - q) * a12, rp), rel_gap(q * a21 + (one - q) * a22, rp),
+                               rel_gap(p * b11 + (one - p) * b21, cp), rel_gap(p * b12 + (one - p) * b22, cp)})
+                          .v);
 }
 
 }  // namespace qz::opt

@@ -35,7 +35,10 @@ rt::PyResult check_eoq_planned_shortages(const rt::Value& inputs, const rt::Valu
 // "give one price per quantity break", "the first price break must start at
 // 0 or 1 unit", "quantity breaks must increase and prices must be > 0".
 // A tier whose own order quantity reaches the next break (not the last tier)
-// is costed at that break with the next tier's price.
+// is costed at that break with the next tier's price. When the next price is
+// higher, orders just below that break cost the tier's price; if that limit
+// undercuts the best order (beyond a relative 1e-12) there is no best order:
+// "prices must not rise with the order quantity".
 rt::PyResult eoq_quantity_discount(std::span<const rt::Value> args);
 rt::PyResult check_eoq_quantity_discount(const rt::Value& inputs, const rt::Value& result);
 
@@ -61,17 +64,6 @@ rt::PyResult check_profit_max_linear_demand(const rt::Value& inputs, const rt::V
 
 // Small helpers shared by the inventory, pricing and newsvendor units.
 namespace inv {
-
-// require_finite over the values in the order given; throws its Value error.
-inline void require_finite(std::initializer_list<rt::Value> xs) {
-    rt::unwrap(qz::opt::require_finite(rt::new_list(std::vector<rt::Value>(xs))));
-}
-
-// |a - b| / max(1.0, |a|, |b|) in floats, with the runtime's max.
-inline kit::Flt rel_gap(kit::Flt a, kit::Flt b) {
-    const kit::Flt d = kit::fabs(a - b);
-    return d / kit::fmax2(kit::fmax2(1.0, kit::fabs(a)), kit::fabs(b));
-}
 
 // x ** 2 by the runtime's power (a finite square beyond the float range is
 // an Overflow error).

@@ -84,7 +84,7 @@ Value packing_answer(const ScaledInts& s, std::vector<size_t> order, const mpz_c
 }
 
 Value bin_packing_body(const Value& sizes, const Value& capacity) {
-    rt::unwrap(require_finite(rt::new_tuple({capacity})));
+    require_finite_inputs({capacity});
     const int64_t n = kit::len_of(sizes);
     if (n == 0 || n > 14) fail_value("give between 1 and 14 items");
     const Num cap = Num::of(capacity);
@@ -141,27 +141,25 @@ PyResult largest_first_key(const Value& L, const Value& i) {
 PyResult bin_packing(std::span<const Value> args) { return kit::bind<2>("bin_packing", args, bin_packing_body); }
 
 PyResult check_bin_packing(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<Value> sizes = kit::items_of(in["sizes"]);
-        std::vector<std::pair<int64_t, Num>> totals;  // bin index -> load, in first use order
-        int64_t i = 0;
-        for (const Value& x : kit::items_of(res["bin_of_item"])) {
-            const int64_t c = round_index(x) - 1;
-            auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == c; });
-            const Num add = Num::of(item_at(sizes, i++));
-            if (it == totals.end()) totals.emplace_back(c, Num::integer(0) + add);
-            else it->second = it->second + add;
-        }
-        const Num limit = Num::of(in["capacity"]) + Num::flt(1e-9);
-        for (const auto& t : totals)
-            if (limit < t.second) return Value::flt(1.0);
-        const Num reported = Num::of(res["min_bins"]);
-        const Num g1 = rel_gap(reported, Num::integer(static_cast<long>(totals.size())));
-        const Value again = run_body(bin_packing, {in["sizes"], in["capacity"]});
-        const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["min_bins"]));
-        return max2(g1, g2).to_value();
-    });
+    const kit::DictView in(inputs), res(result);
+    const std::vector<Value> sizes = kit::items_of(in["sizes"]);
+    std::vector<std::pair<int64_t, Num>> totals;  // bin index -> load, in first use order
+    int64_t i = 0;
+    for (const Value& x : kit::items_of(res["bin_of_item"])) {
+        const int64_t c = round_index(x) - 1;
+        auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == c; });
+        const Num add = Num::of(item_at(sizes, i++));
+        if (it == totals.end()) totals.emplace_back(c, Num::integer(0) + add);
+        else it->second = it->second + add;
+    }
+    const Num limit = Num::of(in["capacity"]) + Num::flt(1e-9);
+    for (const auto& t : totals)
+        if (limit < t.second) return Value::flt(1.0);
+    const Num reported = Num::of(res["min_bins"]);
+    const Num g1 = rel_gap(reported, Num::integer(static_cast<long>(totals.size())));
+    const Value again = run_body(bin_packing, {in["sizes"], in["capacity"]});
+    const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["min_bins"]));
+    return max2(g1, g2).to_value();
 }
 
 }  // namespace qz::opt

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "kit/messages.h"
 #include "runtime/text.h"
 #include "topics/ip_exact.h"
 #include "topics/lp.h"
@@ -173,68 +174,66 @@ void store_reversed_optimum(const std::string& key, const Value& inputs, const V
 }
 
 PyResult check_integer_program(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        const Value c = in["c"], A = in["A"], b = in["b"];
-        const std::vector<Value> rel = kit::items_of(rt::unwrap(normalise_relations(in.get("relations"), kit::len_of(A))));
-        const Value x_v = res.get("x_one_optimal");
-        if (x_v.is_none()) return Value::flt(1.0);
-        const std::vector<Num> x = nums_of(x_v);
-        if (x.empty()) fail_value("max() arg is an empty sequence");
+    const kit::DictView in(inputs), res(result);
+    const Value c = in["c"], A = in["A"], b = in["b"];
+    const std::vector<Value> rel = kit::items_of(rt::unwrap(normalise_relations(in.get("relations"), kit::len_of(A))));
+    const Value x_v = res.get("x_one_optimal");
+    if (x_v.is_none()) return Value::flt(1.0);
+    const std::vector<Num> x = nums_of(x_v);
+    if (x.empty()) fail_value(kit::msg::kEmptyMax);
 
-        // Distance from the integers, then the largest negative coordinate.
-        std::optional<Num> worst;
-        for (const Value& v : kit::items_of(x_v)) {
-            const Num d = abs(Num::of(v) - Num::of(rt::unwrap(rt::py_round(v))));
-            worst = worst ? max2(*worst, d) : d;
-        }
-        Num lowest = x[0];
-        for (size_t i = 1; i < x.size(); ++i) lowest = kit::min2(lowest, x[i]);
-        Num w = max2(*worst, max2(Num::flt(0.0), -lowest));
+    // Distance from the integers, then the largest negative coordinate.
+    std::optional<Num> worst;
+    for (const Value& v : kit::items_of(x_v)) {
+        const Num d = abs(Num::of(v) - Num::of(rt::unwrap(rt::py_round(v))));
+        worst = worst ? max2(*worst, d) : d;
+    }
+    Num lowest = x[0];
+    for (size_t i = 1; i < x.size(); ++i) lowest = kit::min2(lowest, x[i]);
+    Num w = max2(*worst, max2(Num::flt(0.0), -lowest));
 
-        // Each row's violation over max(1, |b_i|).
-        const std::vector<Value> rows = kit::items_of(A);
-        const std::vector<Num> bs = nums_of(b);
-        for (size_t i = 0; i < rows.size() && i < bs.size() && i < rel.size(); ++i) {
-            const std::vector<Num> row = nums_of(rows[i]);
-            std::vector<Num> terms;
-            for (size_t j = 0; j < row.size() && j < x.size(); ++j) terms.push_back(row[j] * x[j]);
-            const Num lhs = sum_of(terms);
-            const Num le = max2(Num::flt(0.0), lhs - bs[i]);
-            const Num ge = max2(Num::flt(0.0), bs[i] - lhs);
-            const Num eq = abs(lhs - bs[i]);
-            const Num* viol = nullptr;
-            if (rel[i].is(Kind::Str)) {
-                const std::string_view r = rel[i].as_str();
-                viol = r == "<=" ? &le : r == ">=" ? &ge : r == "=" ? &eq : nullptr;
-            }
-            if (!viol) kit::fail(PyError::key(rt::display_value(rel[i])));
-            w = max2(w, *viol / max2(Num::flt(1.0), abs(bs[i])));
-        }
-
-        // The objective at the reported point.
-        const std::vector<Num> cs = nums_of(c);
+    // Each row's violation over max(1, |b_i|).
+    const std::vector<Value> rows = kit::items_of(A);
+    const std::vector<Num> bs = nums_of(b);
+    for (size_t i = 0; i < rows.size() && i < bs.size() && i < rel.size(); ++i) {
+        const std::vector<Num> row = nums_of(rows[i]);
         std::vector<Num> terms;
-        for (size_t j = 0; j < cs.size() && j < x.size(); ++j) terms.push_back(cs[j] * x[j]);
-        const Num reported = Num::of(res["optimal_value"]);
-        w = max2(w, rel_gap(sum_of(terms), reported));
-
-        // The optimum of the reversed run, once per input text and thread.
-        const std::string key = rt::display_value(rt::new_tuple({in["sense"], c, A, b, in.get("relations")}));
-        rt::DictObj& memo = integer_program_memo().as_dict();
-        if (memo.find(rt::new_str(key)) < 0) {
-            try {
-                store_reversed_optimum(key, inputs, c, A, b);
-            } catch (rt::PyException& e) {
-                if (e.error.kind != rt::ErrKind::Value) throw;
-                memo.set(rt::new_str(key), Value::none());
-            }
-            if (memo.items.size() > kMemoEntries) memo.erase_at(0);
+        for (size_t j = 0; j < row.size() && j < x.size(); ++j) terms.push_back(row[j] * x[j]);
+        const Num lhs = sum_of(terms);
+        const Num le = max2(Num::flt(0.0), lhs - bs[i]);
+        const Num ge = max2(Num::flt(0.0), bs[i] - lhs);
+        const Num eq = abs(lhs - bs[i]);
+        const Num* viol = nullptr;
+        if (rel[i].is(Kind::Str)) {
+            const std::string_view r = rel[i].as_str();
+            viol = r == "<=" ? &le : r == ">=" ? &ge : r == "=" ? &eq : nullptr;
         }
-        const Value alt = memo.items[static_cast<size_t>(memo.find(rt::new_str(key)))].second;
-        if (alt.is_none()) return Value::flt(1.0);
-        return max2(w, rel_gap(Num::of(alt), reported)).to_value();
-    });
+        if (!viol) kit::fail(PyError::key(rt::display_value(rel[i])));
+        w = max2(w, *viol / max2(Num::flt(1.0), abs(bs[i])));
+    }
+
+    // The objective at the reported point.
+    const std::vector<Num> cs = nums_of(c);
+    std::vector<Num> terms;
+    for (size_t j = 0; j < cs.size() && j < x.size(); ++j) terms.push_back(cs[j] * x[j]);
+    const Num reported = Num::of(res["optimal_value"]);
+    w = max2(w, rel_gap(sum_of(terms), reported));
+
+    // The optimum of the reversed run, once per input text and thread.
+    const std::string key = rt::display_value(rt::new_tuple({in["sense"], c, A, b, in.get("relations")}));
+    rt::DictObj& memo = integer_program_memo().as_dict();
+    if (memo.find(rt::new_str(key)) < 0) {
+        try {
+            store_reversed_optimum(key, inputs, c, A, b);
+        } catch (rt::PyException& e) {
+            if (e.error.kind != rt::ErrKind::Value) throw;
+            memo.set(rt::new_str(key), Value::none());
+        }
+        if (memo.items.size() > kMemoEntries) memo.erase_at(0);
+    }
+    const Value alt = memo.items[static_cast<size_t>(memo.find(rt::new_str(key)))].second;
+    if (alt.is_none()) return Value::flt(1.0);
+    return max2(w, rel_gap(Num::of(alt), reported)).to_value();
 }
 
 }  // namespace qz::opt

@@ -100,42 +100,38 @@ PyResult facility_location(std::span<const Value> args) {
 }
 
 PyResult check_open_set(const Value& inputs, const Value& result, const std::vector<int64_t>& S) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<Value> fixed = kit::items_of(in["fixed"]);
-        if (S.empty()) return Value::flt(1.0);
-        for (int64_t i : S)
-            if (i < 0 || i >= static_cast<int64_t>(fixed.size())) return Value::flt(1.0);
-        const std::vector<Value> rows = kit::items_of(in["cost"]);
-        std::vector<std::vector<Value>> cost;
-        for (const Value& row : rows) cost.push_back(kit::items_of(row));
-        auto row_of = [&](int64_t i) -> const std::vector<Value>& {
-            if (i >= static_cast<int64_t>(cost.size())) kit::fail(rt::PyError::index());
-            return cost[static_cast<size_t>(i)];
-        };
-        std::vector<Num> fs, lows;
-        for (int64_t i : S) fs.push_back(Num::of(item_at(fixed, i)));
-        const int64_t n = kit::len_of(item_at(rows, 0));
-        for (int64_t j = 0; j < n; ++j) {
-            Num low = Num::of(item_at(row_of(S[0]), j));
-            for (size_t k = 1; k < S.size(); ++k) low = kit::min2(low, Num::of(item_at(row_of(S[k]), j)));
-            lows.push_back(low);
-        }
-        const Num c = sum_of(fs) + sum_of(lows);
-        const Num reported = Num::of(res["min_cost"]);
-        const Num g1 = rel_gap(reported, c);
-        const Value again = run_body(facility_location, {in["fixed"], in["cost"]});
-        const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["min_cost"]));
-        return max2(g1, g2).to_value();
-    });
+    const kit::DictView in(inputs), res(result);
+    const std::vector<Value> fixed = kit::items_of(in["fixed"]);
+    if (S.empty()) return Value::flt(1.0);
+    for (int64_t i : S)
+        if (i < 0 || i >= static_cast<int64_t>(fixed.size())) return Value::flt(1.0);
+    const std::vector<Value> rows = kit::items_of(in["cost"]);
+    std::vector<std::vector<Value>> cost;
+    for (const Value& row : rows) cost.push_back(kit::items_of(row));
+    auto row_of = [&](int64_t i) -> const std::vector<Value>& {
+        if (i >= static_cast<int64_t>(cost.size())) kit::fail(rt::PyError::index());
+        return cost[static_cast<size_t>(i)];
+    };
+    std::vector<Num> fs, lows;
+    for (int64_t i : S) fs.push_back(Num::of(item_at(fixed, i)));
+    const int64_t n = kit::len_of(item_at(rows, 0));
+    for (int64_t j = 0; j < n; ++j) {
+        Num low = Num::of(item_at(row_of(S[0]), j));
+        for (size_t k = 1; k < S.size(); ++k) low = kit::min2(low, Num::of(item_at(row_of(S[k]), j)));
+        lows.push_back(low);
+    }
+    const Num c = sum_of(fs) + sum_of(lows);
+    const Num reported = Num::of(res["min_cost"]);
+    const Num g1 = rel_gap(reported, c);
+    const Value again = run_body(facility_location, {in["fixed"], in["cost"]});
+    const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["min_cost"]));
+    return max2(g1, g2).to_value();
 }
 
 PyResult check_facility_location(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        std::vector<int64_t> S;
-        for (const Value& k : kit::items_of(kit::DictView(result)["open_example"])) S.push_back(round_index(k) - 1);
-        return check_open_set(inputs, result, S);
-    });
+    std::vector<int64_t> S;
+    for (const Value& k : kit::items_of(kit::DictView(result)["open_example"])) S.push_back(round_index(k) - 1);
+    return check_open_set(inputs, result, S);
 }
 
 }  // namespace qz::opt

@@ -218,57 +218,53 @@ PyResult minimum_vertex_cover(std::span<const Value> args) {
 }
 
 PyResult check_graph_coloring(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        const SimpleGraph g = build_graph(in["edges"], 14);
-        const std::vector<Value> colours = kit::items_of(res["coloring_example"]);
-        if (!rt::values_equal(res.get("nodes"), node_list(g)) || colours.size() != g.nodes.size())
-            return Value::flt(1.0);
-        bool clash = false;
-        for (size_t u = 0; u < g.nodes.size(); ++u)
-            for (size_t w : g.adj[u]) clash = clash || rt::values_equal(colours[u], colours[w]);
-        std::vector<Value> distinct;
-        for (const Value& c : colours) {
-            bool seen = false;
-            for (const Value& d : distinct) seen = seen || rt::values_equal(c, d);
-            if (!seen) distinct.push_back(c);
-        }
-        const Value reported = res["chromatic_number"];
-        if (clash || !rt::values_equal(Value::integer(static_cast<int64_t>(distinct.size())), reported))
-            return Value::flt(1.0);
-        const Value again = run_body(graph_coloring, {in["edges"]});
-        return rel_gap(Num::of(reported), Num::of(kit::DictView(again)["chromatic_number"])).to_value();
-    });
+    const kit::DictView in(inputs), res(result);
+    const SimpleGraph g = build_graph(in["edges"], 14);
+    const std::vector<Value> colours = kit::items_of(res["coloring_example"]);
+    if (!rt::values_equal(res.get("nodes"), node_list(g)) || colours.size() != g.nodes.size())
+        return Value::flt(1.0);
+    bool clash = false;
+    for (size_t u = 0; u < g.nodes.size(); ++u)
+        for (size_t w : g.adj[u]) clash = clash || rt::values_equal(colours[u], colours[w]);
+    std::vector<Value> distinct;
+    for (const Value& c : colours) {
+        bool seen = false;
+        for (const Value& d : distinct) seen = seen || rt::values_equal(c, d);
+        if (!seen) distinct.push_back(c);
+    }
+    const Value reported = res["chromatic_number"];
+    if (clash || !rt::values_equal(Value::integer(static_cast<int64_t>(distinct.size())), reported))
+        return Value::flt(1.0);
+    const Value again = run_body(graph_coloring, {in["edges"]});
+    return rel_gap(Num::of(reported), Num::of(kit::DictView(again)["chromatic_number"])).to_value();
 }
 
 PyResult check_minimum_vertex_cover(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        const SimpleGraph g = build_graph(in["edges"], 30);
-        const size_t n = g.nodes.size();
-        std::vector<bool> in_cover(n, false);
-        bool stranger = false;
-        std::vector<Value> distinct;
-        for (const Value& x : kit::items_of(res["cover_example"])) {
-            bool seen = false;
-            for (const Value& d : distinct) seen = seen || rt::values_equal(x, d);
-            if (seen) continue;
-            distinct.push_back(x);
-            const ptrdiff_t p = x.is(Kind::Str) ? node_position(g.nodes, x.as_str()) : -1;
-            if (p < 0) stranger = true;
-            else in_cover[static_cast<size_t>(p)] = true;
-        }
-        bool uncovered = false;
-        for (size_t u = 0; u < n; ++u)
-            for (size_t v : g.adj[u]) uncovered = uncovered || (!in_cover[u] && !in_cover[v]);
-        const Value reported = res["min_cover_size"];
-        const int64_t size = static_cast<int64_t>(distinct.size());
-        if (stranger || uncovered || !rt::values_equal(Value::integer(size), reported)) return Value::flt(1.0);
-        const Value again = run_body(minimum_vertex_cover, {in["edges"]});
-        const Num r1 = rel_gap(Num::of(reported), Num::of(kit::DictView(again)["min_cover_size"]));
-        const Num r2 = rel_gap(Num::of(res["max_independent_set_size"]), Num::integer(static_cast<long>(n) - size));
-        return max2(r1, r2).to_value();
-    });
+    const kit::DictView in(inputs), res(result);
+    const SimpleGraph g = build_graph(in["edges"], 30);
+    const size_t n = g.nodes.size();
+    std::vector<bool> in_cover(n, false);
+    bool stranger = false;
+    std::vector<Value> distinct;
+    for (const Value& x : kit::items_of(res["cover_example"])) {
+        bool seen = false;
+        for (const Value& d : distinct) seen = seen || rt::values_equal(x, d);
+        if (seen) continue;
+        distinct.push_back(x);
+        const ptrdiff_t p = x.is(Kind::Str) ? node_position(g.nodes, x.as_str()) : -1;
+        if (p < 0) stranger = true;
+        else in_cover[static_cast<size_t>(p)] = true;
+    }
+    bool uncovered = false;
+    for (size_t u = 0; u < n; ++u)
+        for (size_t v : g.adj[u]) uncovered = uncovered || (!in_cover[u] && !in_cover[v]);
+    const Value reported = res["min_cover_size"];
+    const int64_t size = static_cast<int64_t>(distinct.size());
+    if (stranger || uncovered || !rt::values_equal(Value::integer(size), reported)) return Value::flt(1.0);
+    const Value again = run_body(minimum_vertex_cover, {in["edges"]});
+    const Num r1 = rel_gap(Num::of(reported), Num::of(kit::DictView(again)["min_cover_size"]));
+    const Num r2 = rel_gap(Num::of(res["max_independent_set_size"]), Num::integer(static_cast<long>(n) - size));
+    return max2(r1, r2).to_value();
 }
 
 }  // namespace qz::opt

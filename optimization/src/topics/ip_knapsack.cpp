@@ -133,7 +133,7 @@ Value knapsack_answer(const ScaledInts& val, const ScaledInts& wt, const mpz_cla
 }
 
 Value knapsack_01_body(const Value& values, const Value& weights, const Value& capacity) {
-    rt::unwrap(require_finite(rt::new_tuple({capacity})));
+    require_finite_inputs({capacity});
     const int64_t n = kit::len_of(values);
     if (n == 0 || n > 40 || kit::len_of(weights) != n) fail_value("give between 1 and 40 items, one weight per value");
     const Num zero = Num::integer(0);
@@ -271,51 +271,47 @@ PyResult best_state_key(const Value& state) {
 }
 
 PyResult check_knapsack_01(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        std::vector<int64_t> chosen;
-        for (const Value& x : kit::items_of(res["items_example"])) chosen.push_back(round_index(x) - 1);
-        const std::vector<Value> values = kit::items_of(in["values"]);
-        const std::vector<Value> weights = kit::items_of(in["weights"]);
-        const std::set<int64_t> distinct(chosen.begin(), chosen.end());
-        if (distinct.size() < chosen.size()) return Value::flt(1.0);
-        for (int64_t j : chosen)
-            if (j < 0 || j >= static_cast<int64_t>(values.size())) return Value::flt(1.0);
-        std::vector<Num> ws, vs;
-        for (int64_t j : chosen) ws.push_back(Num::of(item_at(weights, j)));
-        const Num w = sum_of(ws);
-        if (Num::of(in["capacity"]) + Num::flt(1e-9) < w) return Value::flt(1.0);
-        for (int64_t j : chosen) vs.push_back(Num::of(item_at(values, j)));
-        const Num reported = Num::of(res["max_value"]);
-        const Num g1 = rel_gap(reported, sum_of(vs));
-        const Value again = run_body(knapsack_01, {in["values"], in["weights"], in["capacity"]});
-        const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["max_value"]));
-        return max2(g1, g2).to_value();
-    });
+    const kit::DictView in(inputs), res(result);
+    std::vector<int64_t> chosen;
+    for (const Value& x : kit::items_of(res["items_example"])) chosen.push_back(round_index(x) - 1);
+    const std::vector<Value> values = kit::items_of(in["values"]);
+    const std::vector<Value> weights = kit::items_of(in["weights"]);
+    const std::set<int64_t> distinct(chosen.begin(), chosen.end());
+    if (distinct.size() < chosen.size()) return Value::flt(1.0);
+    for (int64_t j : chosen)
+        if (j < 0 || j >= static_cast<int64_t>(values.size())) return Value::flt(1.0);
+    std::vector<Num> ws, vs;
+    for (int64_t j : chosen) ws.push_back(Num::of(item_at(weights, j)));
+    const Num w = sum_of(ws);
+    if (Num::of(in["capacity"]) + Num::flt(1e-9) < w) return Value::flt(1.0);
+    for (int64_t j : chosen) vs.push_back(Num::of(item_at(values, j)));
+    const Num reported = Num::of(res["max_value"]);
+    const Num g1 = rel_gap(reported, sum_of(vs));
+    const Value again = run_body(knapsack_01, {in["values"], in["weights"], in["capacity"]});
+    const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["max_value"]));
+    return max2(g1, g2).to_value();
 }
 
 PyResult check_knapsack_unbounded(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<Value> values = kit::items_of(in["values"]);
-        const std::vector<Value> weights = kit::items_of(in["weights"]);
-        const std::vector<Value> copies = kit::items_of(res["copies_example"]);
-        const int64_t n = static_cast<int64_t>(values.size());
-        std::vector<Num> terms;
-        for (int64_t i = 0; i < n; ++i) terms.push_back(Num::of(item_at(weights, i)) * Num::of(item_at(copies, i)));
-        const Num W = sum_of(terms);
-        bool bad = Num::of(in["capacity"]) < W;
-        for (size_t i = 0; !bad && i < copies.size(); ++i)
-            bad = Num::of(copies[i]) < Num::integer(0) || !whole(copies[i]);
-        if (bad) return Value::flt(1.0);
-        terms.clear();
-        for (int64_t i = 0; i < n; ++i) terms.push_back(Num::of(item_at(values, i)) * Num::of(item_at(copies, i)));
-        const Num reported = Num::of(res["max_value"]);
-        const Num g1 = rel_gap(reported, sum_of(terms));
-        const Value again = run_body(knapsack_unbounded, {in["values"], in["weights"], in["capacity"]});
-        const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["max_value"]));
-        return max2(g1, g2).to_value();
-    });
+    const kit::DictView in(inputs), res(result);
+    const std::vector<Value> values = kit::items_of(in["values"]);
+    const std::vector<Value> weights = kit::items_of(in["weights"]);
+    const std::vector<Value> copies = kit::items_of(res["copies_example"]);
+    const int64_t n = static_cast<int64_t>(values.size());
+    std::vector<Num> terms;
+    for (int64_t i = 0; i < n; ++i) terms.push_back(Num::of(item_at(weights, i)) * Num::of(item_at(copies, i)));
+    const Num W = sum_of(terms);
+    bool bad = Num::of(in["capacity"]) < W;
+    for (size_t i = 0; !bad && i < copies.size(); ++i)
+        bad = Num::of(copies[i]) < Num::integer(0) || !whole(copies[i]);
+    if (bad) return Value::flt(1.0);
+    terms.clear();
+    for (int64_t i = 0; i < n; ++i) terms.push_back(Num::of(item_at(values, i)) * Num::of(item_at(copies, i)));
+    const Num reported = Num::of(res["max_value"]);
+    const Num g1 = rel_gap(reported, sum_of(terms));
+    const Value again = run_body(knapsack_unbounded, {in["values"], in["weights"], in["capacity"]});
+    const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["max_value"]));
+    return max2(g1, g2).to_value();
 }
 
 }  // namespace qz::opt

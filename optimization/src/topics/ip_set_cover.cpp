@@ -109,33 +109,29 @@ Value set_cover_body(const Value& sets, const Value& costs) {
 PyResult set_cover(std::span<const Value> args) { return kit::bind<2>("set_cover", args, set_cover_body); }
 
 PyResult check_chosen_sets(const Value& inputs, const Value& result, const std::vector<int64_t>& chosen) {
-    return kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<Value> rows = kit::items_of(in["sets"]);
-        const int64_t n = kit::len_of(item_at(rows, 0));
-        for (int64_t e = 0; e < n; ++e) {
-            bool covered = false;
-            for (int64_t i : chosen)
-                if (rt::is_truthy(item_at(item_at(rows, i), e))) covered = true;
-            if (!covered) return Value::flt(1.0);
-        }
-        const std::vector<Value> costs = kit::items_of(in["costs"]);
-        std::vector<Num> paid;
-        for (int64_t i : chosen) paid.push_back(Num::of(item_at(costs, i)));
-        const Num reported = Num::of(res["min_cost"]);
-        const Num g1 = rel_gap(reported, sum_of(paid));
-        const Value again = run_body(set_cover, {in["sets"], in["costs"]});
-        const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["min_cost"]));
-        return max2(g1, g2).to_value();
-    });
+    const kit::DictView in(inputs), res(result);
+    const std::vector<Value> rows = kit::items_of(in["sets"]);
+    const int64_t n = kit::len_of(item_at(rows, 0));
+    for (int64_t e = 0; e < n; ++e) {
+        bool covered = false;
+        for (int64_t i : chosen)
+            if (rt::is_truthy(item_at(item_at(rows, i), e))) covered = true;
+        if (!covered) return Value::flt(1.0);
+    }
+    const std::vector<Value> costs = kit::items_of(in["costs"]);
+    std::vector<Num> paid;
+    for (int64_t i : chosen) paid.push_back(Num::of(item_at(costs, i)));
+    const Num reported = Num::of(res["min_cost"]);
+    const Num g1 = rel_gap(reported, sum_of(paid));
+    const Value again = run_body(set_cover, {in["sets"], in["costs"]});
+    const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["min_cost"]));
+    return max2(g1, g2).to_value();
 }
 
 PyResult check_set_cover(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        std::vector<int64_t> chosen;
-        for (const Value& v : kit::items_of(kit::DictView(result)["sets_example"])) chosen.push_back(round_index(v) - 1);
-        return check_chosen_sets(inputs, result, chosen);
-    });
+    std::vector<int64_t> chosen;
+    for (const Value& v : kit::items_of(kit::DictView(result)["sets_example"])) chosen.push_back(round_index(v) - 1);
+    return check_chosen_sets(inputs, result, chosen);
 }
 
 }  // namespace qz::opt

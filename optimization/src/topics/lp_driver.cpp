@@ -11,6 +11,8 @@
 #include "runtime/convert.h"
 #include "runtime/floatparse.h"
 #include "runtime/num.h"
+#include "text/count.h"
+#include "text/replace.h"
 #include "topics/lp.h"
 #include "topics/lp_core.h"
 
@@ -75,14 +77,7 @@ uint32_t next_cp(std::string_view s, size_t& i) {
     return cp;
 }
 
-std::string replace_all(std::string s, std::string_view from, std::string_view to) {
-    size_t pos = 0;
-    while ((pos = s.find(from, pos)) != std::string::npos) {
-        s.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-    return s;
-}
+using text::replace_all;
 
 }  // namespace
 
@@ -137,9 +132,9 @@ void validate_lp(const Value& sense, const Value& c, const Value& A, const Value
     if (n == 0 || m == 0) fail_value("give at least one variable and one constraint");
     for (const Value& row : items_of(A))
         if (len_of(row) != n)
-            fail_value("every constraint row must have " + std::to_string(n) + " coefficients (one per variable)");
+            fail_value("every constraint row must have " + text::counted(n, "coefficient", "coefficients") + " (one per variable)");
     if (len_of(b) != m)
-        fail_value("the right-hand side must have " + std::to_string(m) + " entries (one per constraint)");
+        fail_value("the right-hand side must have " + text::entries(m) + " (one per constraint)");
     bool rel_ok = len_of(rel) == m;
     if (rel_ok)
         for (const Value& r : items_of(rel))

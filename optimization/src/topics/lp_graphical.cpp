@@ -229,73 +229,71 @@ PyResult lp_two_variable_graphical(std::span<const Value> args) {
 }
 
 PyResult check_lp_two_variable_graphical(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        using lp::Num;
-        const Value c = kit::DictView(inputs).at("c");
-        const Value A = kit::DictView(inputs).at("A");
-        const Value b = kit::DictView(inputs).at("b");
-        const Value rel = rt::unwrap(normalise_relations(kit::DictView(inputs).get("relations"), lp::len_of(A)));
-        lp::Corners cs;
-        try {
-            cs = lp::corners_of(A, b, rel);
-        } catch (rt::PyException& e) {
-            if (e.error.kind == rt::ErrKind::Unsupported) throw;
-            return Value::flt(1.0);
-        }
-        // Without corners there is nothing to compare with, and the
-        // objective's coefficients are never read.
-        if (cs.corners.empty()) return Value::flt(1.0);
-        const std::vector<Value> cv = lp::items_of(c);
-        const Num c0 = lp::exact_num(lp::item_at(cv, 0));
-        const Num c1 = lp::exact_num(lp::item_at(cv, 1));
-        std::vector<Num> vals;
-        for (const lp::Point& p : cs.corners)
-            vals.push_back(c0 * Num::exact(p.x) + c1 * Num::exact(p.y));
-        const Value sense = kit::DictView(inputs).at("sense");
-        const bool maximize = sense.is(Kind::Str) && sense.as_str() == "maximize";
-        Num best = vals[0];
-        for (size_t i = 1; i < vals.size(); ++i) best = maximize ? lp::max2(best, vals[i]) : lp::min2(best, vals[i]);
-        const Num value = lp::exact_num(kit::DictView(result).at("optimal_value"));
-        Num err = Num::flt(kit::rel_gap(best, value).as_double());
-        if (result.is(Kind::Dict) && result.as_dict().find(rt::new_str("optimal_corners")) < 0)
-            return err.to_value();
-        const Value corners = kit::DictView(result).get("optimal_corners");
-        const std::vector<Value> rows = lp::items_of(A);
-        const std::vector<Value> bs = lp::items_of(b);
-        const std::vector<Value> rs = lp::items_of(rel);
-        // Each reported corner is measured exactly (the floats shown, taken
-        // at their exact binary values), so that the check neither depends on
-        // the scale of the program nor overflows near the end of the double
-        // range.
-        for (const Value& pt : lp::items_of(corners)) {
-            const std::vector<Value> xy = lp::items_of(pt);
-            if (xy.size() != 2) throw rt::PyException{PyError::value("unpack")};
-            const Num x = lp::exact_num(xy[0]), y = lp::exact_num(xy[1]);
-            err = lp::max2(err, Num::flt(kit::rel_gap(c0 * x + c1 * y, value).as_double()));
-            for (size_t i = 0; i < rows.size() && i < bs.size() && i < rs.size(); ++i) {
-                const std::vector<Value> row = lp::items_of(rows[i]);
-                const Num bi = lp::exact_num(bs[i]);
-                const Num t1 = lp::exact_num(lp::item_at(row, 0)) * x;
-                const Num t2 = lp::exact_num(lp::item_at(row, 1)) * y;
-                const Num lhs = t1 + t2;
-                const Num zero = Num::integer(0);
-                const Num le = lp::max2(zero, lhs - bi);
-                const Num ge = lp::max2(zero, bi - lhs);
-                const Num eq = abs(lhs - bi);
-                const lp::Rel r = lp::rel_of(rs[i]);
-                if (r == lp::Rel::Other) throw rt::PyException{PyError::key("relation")};
-                const Num& v = r == lp::Rel::Le ? le : r == lp::Rel::Ge ? ge : eq;
-                // Showing a corner as floats moves each coordinate by up to
-                // half a unit in the last place; the violation that this
-                // alone can cause (2^-52 of each term's size) is not held
-                // against the answer.
-                const Num rounding = (abs(t1) + abs(t2)) * Num::exact(rt::Rational(1, mpz_class(1) << 52));
-                const Num beyond = lp::max2(zero, v - rounding);
-                err = lp::max2(err, Num::flt((beyond / lp::max2(Num::integer(1), abs(bi))).as_double()));
-            }
-        }
+    using lp::Num;
+    const Value c = kit::DictView(inputs).at("c");
+    const Value A = kit::DictView(inputs).at("A");
+    const Value b = kit::DictView(inputs).at("b");
+    const Value rel = rt::unwrap(normalise_relations(kit::DictView(inputs).get("relations"), lp::len_of(A)));
+    lp::Corners cs;
+    try {
+        cs = lp::corners_of(A, b, rel);
+    } catch (rt::PyException& e) {
+        if (e.error.kind == rt::ErrKind::Unsupported) throw;
+        return Value::flt(1.0);
+    }
+    // Without corners there is nothing to compare with, and the
+    // objective's coefficients are never read.
+    if (cs.corners.empty()) return Value::flt(1.0);
+    const std::vector<Value> cv = lp::items_of(c);
+    const Num c0 = lp::exact_num(lp::item_at(cv, 0));
+    const Num c1 = lp::exact_num(lp::item_at(cv, 1));
+    std::vector<Num> vals;
+    for (const lp::Point& p : cs.corners)
+        vals.push_back(c0 * Num::exact(p.x) + c1 * Num::exact(p.y));
+    const Value sense = kit::DictView(inputs).at("sense");
+    const bool maximize = sense.is(Kind::Str) && sense.as_str() == "maximize";
+    Num best = vals[0];
+    for (size_t i = 1; i < vals.size(); ++i) best = maximize ? lp::max2(best, vals[i]) : lp::min2(best, vals[i]);
+    const Num value = lp::exact_num(kit::DictView(result).at("optimal_value"));
+    Num err = Num::flt(kit::rel_gap(best, value).as_double());
+    if (result.is(Kind::Dict) && result.as_dict().find(rt::new_str("optimal_corners")) < 0)
         return err.to_value();
-    });
+    const Value corners = kit::DictView(result).get("optimal_corners");
+    const std::vector<Value> rows = lp::items_of(A);
+    const std::vector<Value> bs = lp::items_of(b);
+    const std::vector<Value> rs = lp::items_of(rel);
+    // Each reported corner is measured exactly (the floats shown, taken
+    // at their exact binary values), so that the check neither depends on
+    // the scale of the program nor overflows near the end of the double
+    // range.
+    for (const Value& pt : lp::items_of(corners)) {
+        const std::vector<Value> xy = lp::items_of(pt);
+        if (xy.size() != 2) throw rt::PyException{PyError::value("unpack")};
+        const Num x = lp::exact_num(xy[0]), y = lp::exact_num(xy[1]);
+        err = lp::max2(err, Num::flt(kit::rel_gap(c0 * x + c1 * y, value).as_double()));
+        for (size_t i = 0; i < rows.size() && i < bs.size() && i < rs.size(); ++i) {
+            const std::vector<Value> row = lp::items_of(rows[i]);
+            const Num bi = lp::exact_num(bs[i]);
+            const Num t1 = lp::exact_num(lp::item_at(row, 0)) * x;
+            const Num t2 = lp::exact_num(lp::item_at(row, 1)) * y;
+            const Num lhs = t1 + t2;
+            const Num zero = Num::integer(0);
+            const Num le = lp::max2(zero, lhs - bi);
+            const Num ge = lp::max2(zero, bi - lhs);
+            const Num eq = abs(lhs - bi);
+            const lp::Rel r = lp::rel_of(rs[i]);
+            if (r == lp::Rel::Other) throw rt::PyException{PyError::key("relation")};
+            const Num& v = r == lp::Rel::Le ? le : r == lp::Rel::Ge ? ge : eq;
+            // Showing a corner as floats moves each coordinate by up to
+            // half a unit in the last place; the violation that this
+            // alone can cause (2^-52 of each term's size) is not held
+            // against the answer.
+            const Num rounding = (abs(t1) + abs(t2)) * Num::exact(rt::Rational(1, mpz_class(1) << 52));
+            const Num beyond = lp::max2(zero, v - rounding);
+            err = lp::max2(err, Num::flt((beyond / lp::max2(Num::integer(1), abs(bi))).as_double()));
+        }
+    }
+    return err.to_value();
 }
 
 }  // namespace qz::opt

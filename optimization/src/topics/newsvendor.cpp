@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "kit/messages.h"
 #include "runtime/normal.h"
 #include "runtime/rational.h"
 #include "topics/inventory.h"
@@ -16,7 +17,7 @@ using kit::Num;
 using rt::PyResult;
 using rt::Value;
 
-using inv::rel_gap;
+using kit::rel_gap;
 
 namespace {
 
@@ -26,13 +27,11 @@ Flt inv_cdf(Flt x) { return Flt::of(rt::unwrap(rt::normal_dist_method("inv_cdf",
 }  // namespace
 
 PyResult check_newsvendor_prices(const Value& p, const Value& c, const Value& s) {
-    return kit::guarded([&]() -> Value {
-        inv::require_finite({p, c, s});
-        // The chain s < c < p: the second comparison only when the first holds.
-        if (!(Num::of(s) < Num::of(c) && Num::of(c) < Num::of(p)))
-            kit::fail_value("the salvage value, unit cost and price must satisfy salvage < cost < price");
-        return Value::none();
-    });
+    require_finite_inputs({p, c, s});
+    // The chain s < c < p: the second comparison only when the first holds.
+    if (!(Num::of(s) < Num::of(c) && Num::of(c) < Num::of(p)))
+        kit::fail_value("the salvage value, unit cost and price must satisfy salvage < cost < price");
+    return Value::none();
 }
 
 // ---------------------------------------------------------------------------
@@ -43,7 +42,7 @@ PyResult newsvendor_uniform(std::span<const Value> args) {
     return kit::bind<5>("newsvendor_uniform", args,
                         [](const Value& p_, const Value& c_, const Value& lo_, const Value& hi_, const Value& s_) {
         rt::unwrap(check_newsvendor_prices(p_, c_, s_));
-        inv::require_finite({lo_, hi_});
+        require_finite_inputs({lo_, hi_});
         if (!(Num::integer(0) <= Num::of(lo_) && Num::of(lo_) < Num::of(hi_)))
             kit::fail_value("uniform demand needs 0 <= lower < upper");
         const Flt p = Flt::of(p_), c = Flt::of(c_), lo = Flt::of(lo_), hi = Flt::of(hi_), s = Flt::of(s_);
@@ -61,17 +60,15 @@ PyResult newsvendor_uniform(std::span<const Value> args) {
 // The share of the demand interval below Q is the critical ratio, and the
 // reported profit is the expected profit at Q.
 PyResult check_newsvendor_uniform(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
-        const Flt lo = inv::num_at(in, "lo"), hi = inv::num_at(in, "hi"), s = inv::num_get0(in, "s");
-        const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
-        const Flt g1 = rel_gap((Q - lo) / (hi - lo), (p - c) / (p - s));
-        const Flt g2 = rel_gap(
-            profit, (p - s) * ((lo + hi) / 2.0 - inv::square(hi - Q) / (Flt(2.0) * (hi - lo))) - (c - s) * Q);
-        return kit::fmax2(g1, g2).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
+    const Flt lo = inv::num_at(in, "lo"), hi = inv::num_at(in, "hi"), s = inv::num_get0(in, "s");
+    const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
+    const Flt g1 = rel_gap((Q - lo) / (hi - lo), (p - c) / (p - s));
+    const Flt g2 = rel_gap(
+        profit, (p - s) * ((lo + hi) / 2.0 - inv::square(hi - Q) / (Flt(2.0) * (hi - lo))) - (c - s) * Q);
+    return kit::fmax2(g1, g2).value();
 }
 
 // ---------------------------------------------------------------------------
@@ -156,26 +153,24 @@ PyResult newsvendor_discrete(std::span<const Value> args) {
 // The reported profit is the expected profit of the reported order, and no
 // listed order earns more (floats, probabilities as given).
 PyResult check_newsvendor_discrete(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Value p = in.at("p"), c = in.at("c"), demands = in.at("demands"), probs = in.at("probs");
-        const Value s_given = in.get("s");
-        const Value s = s_given.is_none() ? Value::flt(0.0) : s_given;
-        const Value Q = out.at("Q");
-        const Num profit = Num::of(out.at("expected_profit"));
-        auto earned = [&](const Value& order) {
-            return Num::of(rt::unwrap(newsvendor_discrete_profit(p, c, s, demands, probs, order)));
-        };
-        const Num g1 = kit::rel_gap(profit, earned(Q));
-        std::vector<Num> excess;
-        for (const Value& d : kit::items_of(demands)) excess.push_back(kit::max2(Num::flt(0.0), earned(d) - profit));
-        if (excess.empty()) kit::fail_value("max() arg is an empty sequence");
-        Num largest = excess[0];
-        for (size_t k = 1; k < excess.size(); ++k) largest = kit::max2(largest, excess[k]);
-        const Num g2 = largest / kit::max2(Num::flt(1.0), abs(profit));
-        return kit::max2(g1, g2).to_value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Value p = in.at("p"), c = in.at("c"), demands = in.at("demands"), probs = in.at("probs");
+    const Value s_given = in.get("s");
+    const Value s = s_given.is_none() ? Value::flt(0.0) : s_given;
+    const Value Q = out.at("Q");
+    const Num profit = Num::of(out.at("expected_profit"));
+    auto earned = [&](const Value& order) {
+        return Num::of(rt::unwrap(newsvendor_discrete_profit(p, c, s, demands, probs, order)));
+    };
+    const Num g1 = kit::rel_gap(profit, earned(Q));
+    std::vector<Num> excess;
+    for (const Value& d : kit::items_of(demands)) excess.push_back(kit::max2(Num::flt(0.0), earned(d) - profit));
+    if (excess.empty()) kit::fail_value(kit::msg::kEmptyMax);
+    Num largest = excess[0];
+    for (size_t k = 1; k < excess.size(); ++k) largest = kit::max2(largest, excess[k]);
+    const Num g2 = largest / kit::max2(Num::flt(1.0), abs(profit));
+    return kit::max2(g1, g2).to_value();
 }
 
 // ---------------------------------------------------------------------------
@@ -186,7 +181,7 @@ PyResult newsvendor_normal(std::span<const Value> args) {
     return kit::bind<5>("newsvendor_normal", args,
                         [](const Value& p_, const Value& c_, const Value& mu_, const Value& sigma_, const Value& s_) {
         rt::unwrap(check_newsvendor_prices(p_, c_, s_));
-        inv::require_finite({mu_, sigma_});
+        require_finite_inputs({mu_, sigma_});
         const Flt p = Flt::of(p_), c = Flt::of(c_), mu = Flt::of(mu_), sigma = Flt::of(sigma_), s = Flt::of(s_);
         if (sigma <= 0.0) kit::fail_value("the standard deviation of demand must be > 0");
         const Flt cr = (p - c) / (p - s);
@@ -212,22 +207,20 @@ PyResult newsvendor_normal(std::span<const Value> args) {
 // that the rounding of Q itself does not count; the reported profit follows
 // from the reported shortage.
 PyResult check_newsvendor_normal(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt s = inv::num_get0(in, "s");
-        const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
-        const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
-        const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
-        const Flt shortage = inv::num_at(out, "expected_shortage");
-        const Flt cr = (p - c) / (p - s);
-        const Flt z = inv_cdf(cr);
-        const Flt fractile = kit::fabs(Flt(rt::normal_cdf(z.v)) - cr);
-        const Flt quantile = kit::fabs((Q - mu) / sigma - z) / kit::fmax2(1.0, kit::fabs(Q) / sigma);
-        const Flt g1 = kit::fmax2(fractile, quantile);
-        const Flt g2 = rel_gap(profit, (p - s) * (mu - shortage) - (c - s) * Q);
-        return kit::fmax2(g1, g2).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt s = inv::num_get0(in, "s");
+    const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
+    const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
+    const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
+    const Flt shortage = inv::num_at(out, "expected_shortage");
+    const Flt cr = (p - c) / (p - s);
+    const Flt z = inv_cdf(cr);
+    const Flt fractile = kit::fabs(Flt(rt::normal_cdf(z.v)) - cr);
+    const Flt quantile = kit::fabs((Q - mu) / sigma - z) / kit::fmax2(1.0, kit::fabs(Q) / sigma);
+    const Flt g1 = kit::fmax2(fractile, quantile);
+    const Flt g2 = rel_gap(profit, (p - s) * (mu - shortage) - (c - s) * Q);
+    return kit::fmax2(g1, g2).value();
 }
 
 }  // namespace qz::opt

@@ -13,7 +13,7 @@ using kit::Num;
 using rt::PyResult;
 using rt::Value;
 
-using inv::rel_gap;
+using kit::rel_gap;
 
 namespace {
 
@@ -32,7 +32,7 @@ Num two() { return Num::integer(2); }
 
 PyResult break_even_point(std::span<const Value> args) {
     return kit::bind<3>("break_even_point", args, [](const Value& F_, const Value& p_, const Value& v_) {
-        inv::require_finite({F_, p_, v_});
+        require_finite_inputs({F_, p_, v_});
         if (Num::of(F_) < Num::integer(0)) kit::fail_value("fixed cost must be >= 0");
         if (Num::of(p_) <= Num::of(v_))
             kit::fail_value("the price must exceed the variable cost per unit, otherwise no break-even point exists");
@@ -46,15 +46,13 @@ PyResult break_even_point(std::span<const Value> args) {
 
 // Revenue equals total cost at the reported quantity.
 PyResult check_break_even_point(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt F = inv::num_at(in, "F_"), p = inv::num_at(in, "p"), v = inv::num_at(in, "v");
-        const Flt q = inv::num_at(out, "quantity");
-        const Flt revenue_at_q = p * q;
-        const Flt cost_at_q = F + v * q;
-        return rel_gap(revenue_at_q, cost_at_q).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt F = inv::num_at(in, "F_"), p = inv::num_at(in, "p"), v = inv::num_at(in, "v");
+    const Flt q = inv::num_at(out, "quantity");
+    const Flt revenue_at_q = p * q;
+    const Flt cost_at_q = F + v * q;
+    return rel_gap(revenue_at_q, cost_at_q).value();
 }
 
 // ---------------------------------------------------------------------------
@@ -63,7 +61,7 @@ PyResult check_break_even_point(const Value& inputs, const Value& result) {
 
 PyResult revenue_max_linear_demand(std::span<const Value> args) {
     return kit::bind<2>("revenue_max_linear_demand", args, [](const Value& alpha, const Value& beta) {
-        inv::require_finite({alpha, beta});
+        require_finite_inputs({alpha, beta});
         if (Num::of(alpha) <= Num::integer(0) || Num::of(beta) <= Num::integer(0))
             kit::fail_value("demand q = alpha - beta p needs alpha > 0 and beta > 0");
         const Num A = exact(alpha), B = exact(beta);
@@ -79,15 +77,13 @@ PyResult revenue_max_linear_demand(std::span<const Value> args) {
 // The derivative alpha - 2 beta p vanishes at the reported price, and the
 // reported revenue is the revenue there.
 PyResult check_revenue_max_linear_demand(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt alpha = inv::num_at(in, "alpha"), beta = inv::num_at(in, "beta");
-        const Flt price = inv::num_at(out, "price"), revenue = inv::num_at(out, "revenue");
-        const Flt g1 = kit::fabs(alpha - (Flt(2.0) * beta) * price) / kit::fmax2(1.0, alpha);
-        const Flt g2 = rel_gap(revenue, price * (alpha - beta * price));
-        return kit::fmax2(g1, g2).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt alpha = inv::num_at(in, "alpha"), beta = inv::num_at(in, "beta");
+    const Flt price = inv::num_at(out, "price"), revenue = inv::num_at(out, "revenue");
+    const Flt g1 = kit::fabs(alpha - (Flt(2.0) * beta) * price) / kit::fmax2(1.0, alpha);
+    const Flt g2 = rel_gap(revenue, price * (alpha - beta * price));
+    return kit::fmax2(g1, g2).value();
 }
 
 // ---------------------------------------------------------------------------
@@ -97,7 +93,7 @@ PyResult check_revenue_max_linear_demand(const Value& inputs, const Value& resul
 PyResult profit_max_linear_demand(std::span<const Value> args) {
     return kit::bind<4>("profit_max_linear_demand", args,
                         [](const Value& a, const Value& b, const Value& cv, const Value& F_) {
-        inv::require_finite({a, b, cv, F_});
+        require_finite_inputs({a, b, cv, F_});
         if (Num::of(b) <= Num::integer(0))
             kit::fail_value("the demand slope b must be > 0 (price falls as quantity rises)");
         if (Num::of(a) <= Num::of(cv))
@@ -115,16 +111,14 @@ PyResult profit_max_linear_demand(std::span<const Value> args) {
 // Marginal revenue equals marginal cost at the reported quantity, and the
 // reported profit is the profit there.
 PyResult check_profit_max_linear_demand(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt a = inv::num_at(in, "a"), b = inv::num_at(in, "b"), cv = inv::num_at(in, "cv");
-        const Flt F = inv::num_get0(in, "F_");
-        const Flt q = inv::num_at(out, "quantity"), profit = inv::num_at(out, "profit");
-        const Flt g1 = kit::fabs((a - (Flt(2.0) * b) * q) - cv) / kit::fmax2(1.0, kit::fabs(a));
-        const Flt g2 = rel_gap(profit, ((a - b * q) * q - cv * q) - F);
-        return kit::fmax2(g1, g2).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt a = inv::num_at(in, "a"), b = inv::num_at(in, "b"), cv = inv::num_at(in, "cv");
+    const Flt F = inv::num_get0(in, "F_");
+    const Flt q = inv::num_at(out, "quantity"), profit = inv::num_at(out, "profit");
+    const Flt g1 = kit::fabs((a - (Flt(2.0) * b) * q) - cv) / kit::fmax2(1.0, kit::fabs(a));
+    const Flt g2 = rel_gap(profit, ((a - b * q) * q - cv * q) - F);
+    return kit::fmax2(g1, g2).value();
 }
 
 }  // namespace qz::opt

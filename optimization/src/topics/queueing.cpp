@@ -28,12 +28,12 @@ using rt::Value;
 
 namespace {
 
-// --- shared arithmetic --------------------------------------------------
+using kit::fsum;
+using kit::max_of;
+using kit::rel_diff;
+using kit::rel_gap;
 
-// require_finite over the given inputs, in order.
-void require_finite_inputs(std::initializer_list<Value> xs) {
-    rt::unwrap(require_finite(rt::new_tuple(std::vector<Value>(xs))));
-}
+// --- shared arithmetic --------------------------------------------------
 
 // x <= 0 by value (x already known to be a finite number).
 bool at_most_zero(const Value& x) { return Num::of(x) <= Num::integer(0); }
@@ -57,37 +57,6 @@ Flt lgamma_of(int64_t n) { return rt::unwrap(rt::math_lgamma(static_cast<double>
 
 // math.log of an integer argument.
 Flt log_of(int64_t n) { return kit::log(Flt(static_cast<double>(n))); }
-
-// math.fsum: the exactly rounded sum, in the runtime's own routine.
-Flt fsum(const std::vector<Flt>& xs) {
-    std::vector<Value> items;
-    items.reserve(xs.size());
-    for (Flt x : xs) items.push_back(Value::flt(x.v));
-    return rt::unwrap(rt::math_fsum(rt::new_list(std::move(items)))).as_float();
-}
-
-// max(xs): a later item replaces the best only when it is strictly larger.
-Flt max_of(const std::vector<Flt>& xs) {
-    Flt best = xs.front();
-    for (size_t i = 1; i < xs.size(); ++i)
-        if (best < xs[i]) best = xs[i];
-    return best;
-}
-
-// |a - b| / max(1.0, |a|, |b|).
-Flt rel_gap(Flt a, Flt b) {
-    const Flt d = kit::fabs(a - b);
-    return d / kit::fmax2(kit::fmax2(1.0, kit::fabs(a)), kit::fabs(b));
-}
-
-// 0.0 when |a - b| <= 1e-15, else |a - b| / max(|a|, |b|).
-Flt rel_diff(Flt a, Flt b) {
-    const Flt d = kit::fabs(a - b);
-    if (d <= 1e-15) return 0.0;
-    return d / kit::fmax2(kit::fabs(a), kit::fabs(b));
-}
-
-Flt max_of(std::initializer_list<Flt> xs) { return max_of(std::vector<Flt>(xs)); }
 
 // A stationary distribution from its log weights: each weight shifted by
 // the largest before exp (the largest becomes exactly 1), normalised by
@@ -124,6 +93,14 @@ Means means_of(const std::vector<Flt>& p, int64_t c) {
 
 // --- M/M/c -------------------------------------------------------------
 
+// lam / (c mu), or (lam / mu) / c when c mu overflows where the offered load
+// lam / mu does not.
+Flt utilisation(Flt lam, Flt mu, Flt c) {
+    const Flt capacity = c * mu;
+    if (std::isinf(capacity.v)) return (lam / mu) / c;
+    return lam / capacity;
+}
+
 struct MmcMeasures {
     Flt rho, P_wait, Lq, Wq, W, L, P0;
 };
@@ -138,7 +115,7 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
         kit::fail_value("the number of servers must be between 1 and 500");
     const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), cf = c_num.as_double();
     const Flt a = lam / mu;
-    const Flt rho = lam / (cf * mu);
+    const Flt rho = utilisation(lam, mu, cf);
     if (Flt(1.0) <= rho) kit::fail_value("the queue is unstable: lambda must be below c * mu");
     // log(a) below would be out of its domain.
     if (a == 0.0)
@@ -210,35 +187,46 @@ PyResult erlang_b(std::span<const Value> args) {
             kit::fail_value("the number of servers must be between 1 and 5000");
         const Flt A = Flt::of(A_v);
         kit::charge();  // the loop bound c + 1
-        const Flt B = erlang_b_recursion(A.v, loop_bound(c_v));
+        const int64_t c = loop_bound(c_v);
+        const Flt B = erlang_b_recursion(A.v, c);
+        // A (1 - B) loses its digits as B nears 1; there the last step of
+        // the recursion gives it without the difference: 1 - B_c =
+        // c / (c + A B_(c-1)), so A (1 - B) = (A / (c + A B_(c-1))) c.
+        Flt carried = A * (1.0 - B);
+        if (Flt(0.5) < B) {
+            const Flt cf = static_cast<double>(c);
+            carried = (A / (cf + A * Flt(erlang_b_recursion(A.v, c - 1)))) * cf;
+        }
         kit::Outputs o;
         o.add("blocking_probability", B.v);
-        o.add("carried_traffic", (A * (1.0 - B)).v);
+        o.add("carried_traffic", carried.v);
         o.add("lost_traffic", (A * B).v);
         return o.dict();
     });
 }
 
 PyResult check_erlang_b(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return Value::flt(1.0);
-        const kit::DictView in(inputs), res(result);
-        const Flt A = Flt::of(in["A"]);
-        const int64_t c = loop_bound(int_value(in["c"]));
-        std::vector<Flt> l;
-        const int64_t terms = add(c, 1);
-        for (int64_t k = 0; k < terms; ++k)
-            l.push_back(Flt(static_cast<double>(k)) * kit::log(A) - lgamma_of(add(k, 1)));
-        if (l.empty()) return Value::flt(1.0);  // no servers: nothing to compare
-        const Flt M = max_of(l);
-        std::vector<Flt> shifted;
-        for (Flt x : l) shifted.push_back(kit::exp(x - M));
-        const Flt B_star = kit::exp(l.back() - M) / fsum(shifted);
-        const Flt B = out(res, "blocking_probability");
-        const Flt r1 = rel_diff(B, B_star);
-        const Flt r2 = rel_diff(out(res, "carried_traffic"), A * (1.0 - B));
-        return Value::flt(kit::fmax2(r1, r2).v);
-    });
+    if (!outputs_finite(result)) return Value::flt(1.0);
+    const kit::DictView in(inputs), res(result);
+    const Flt A = Flt::of(in["A"]);
+    const int64_t c = loop_bound(int_value(in["c"]));
+    std::vector<Flt> l;
+    const int64_t terms = add(c, 1);
+    for (int64_t k = 0; k < terms; ++k)
+        l.push_back(Flt(static_cast<double>(k)) * kit::log(A) - lgamma_of(add(k, 1)));
+    if (l.empty()) return Value::flt(1.0);  // no servers: nothing to compare
+    const Flt M = max_of(l);
+    std::vector<Flt> shifted;
+    for (Flt x : l) shifted.push_back(kit::exp(x - M));
+    const Flt total = fsum(shifted);
+    const Flt B_star = kit::exp(l.back() - M) / total;
+    // 1 - B from the weights of the states below c, without the difference
+    // that cancels when B nears 1.
+    const Flt open_star = fsum(std::vector<Flt>(shifted.begin(), shifted.end() - 1)) / total;
+    const Flt B = out(res, "blocking_probability");
+    const Flt r1 = rel_diff(B, B_star);
+    const Flt r2 = rel_diff(out(res, "carried_traffic"), A * open_star);
+    return Value::flt(kit::fmax2(r1, r2).v);
 }
 
 // --- M/M/c -----------------------------------------------------------------
@@ -250,28 +238,26 @@ PyResult mmc_queue(std::span<const Value> args) {
 }
 
 PyResult check_mmc_queue(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return Value::flt(1.0);
-        const kit::DictView in(inputs), res(result);
-        const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
-        const Value c_v = int_value(in["c"]);
-        const int64_t c = loop_bound(c_v);
-        const Flt a = lam / mu;
-        const Flt rho = lam / (Flt(static_cast<double>(c)) * mu);
-        // s = sum_{k<c} a^k / k!, term = a^c / c!, by a running product.
-        Flt s = 0.0, term = 1.0;
-        for (int64_t k = 0; k < c; ++k) {
-            s = s + term;
-            term = term * (a / Flt(static_cast<double>(add(k, 1))));
-        }
-        const Flt P0_star = Flt(1.0) / (s + term / (1.0 - rho));
-        const Flt L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"), Wq = out(res, "Wq");
-        const Flt P0 = out(res, "P0"), P_wait = out(res, "P_wait");
-        return Value::flt(max_of({rel_diff(L, lam * W), rel_diff(Lq, lam * Wq), rel_diff(W - Wq, Flt(1.0) / mu),
-                                  rel_diff(P0, P0_star), rel_diff(P_wait, P0_star * term / (1.0 - rho)),
-                                  rel_diff(Lq, P_wait * rho / (1.0 - rho))})
-                              .v);
-    });
+    if (!outputs_finite(result)) return Value::flt(1.0);
+    const kit::DictView in(inputs), res(result);
+    const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
+    const Value c_v = int_value(in["c"]);
+    const int64_t c = loop_bound(c_v);
+    const Flt a = lam / mu;
+    const Flt rho = utilisation(lam, mu, Flt(static_cast<double>(c)));
+    // s = sum_{k<c} a^k / k!, term = a^c / c!, by a running product.
+    Flt s = 0.0, term = 1.0;
+    for (int64_t k = 0; k < c; ++k) {
+        s = s + term;
+        term = term * (a / Flt(static_cast<double>(add(k, 1))));
+    }
+    const Flt P0_star = Flt(1.0) / (s + term / (1.0 - rho));
+    const Flt L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"), Wq = out(res, "Wq");
+    const Flt P0 = out(res, "P0"), P_wait = out(res, "P_wait");
+    return Value::flt(max_of({rel_diff(L, lam * W), rel_diff(Lq, lam * Wq), rel_diff(W - Wq, Flt(1.0) / mu),
+                              rel_diff(P0, P0_star), rel_diff(P_wait, P0_star * term / (1.0 - rho)),
+                              rel_diff(Lq, P_wait * rho / (1.0 - rho))})
+                          .v);
 }
 
 // --- M/M/c staffing ----------------------------------------------------------
@@ -309,36 +295,34 @@ PyResult mmc_staffing(std::span<const Value> args) {
 }
 
 PyResult check_mmc_staffing(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return Value::flt(1.0);
-        const kit::DictView in(inputs), res(result);
-        const Value s = res["servers"];
-        const Value c_v = int_value(s);
-        if (!(Num::of(s) == Num::of(c_v))) return Value::flt(1.0);
-        // Beyond 64 bits the number is far above what mmc_queue accepts.
-        if (!c_v.is(Kind::Int)) return Value::flt(1.0);
-        const Value lam_v = in["lam"], mu_v = in["mu"];
-        MmcMeasures r;
-        try {
-            r = mmc_measures(lam_v, mu_v, c_v);
-        } catch (const rt::PyException& e) {
-            if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-            throw;
-        }
-        const bool wait_probability = !in.has("criterion") || is_text(in["criterion"], "wait_probability");
-        const Flt target = Flt::of(in["target"]);
-        const Flt m = wait_probability ? r.P_wait : r.Wq;
-        Flt residual = kit::fmax2(rel_gap(out(res, "P_wait"), r.P_wait), kit::fmax2(0.0, m - target) / target);
-        // One server fewer, when still stable, must miss the target.
-        const int64_t c = c_v.as_int();
-        const int64_t fewer = sub(c, 1);
-        if (Flt::of(lam_v) / Flt::of(mu_v) < Flt(static_cast<double>(fewer))) {
-            const MmcMeasures r2 = mmc_measures(lam_v, mu_v, Value::integer(fewer));
-            const Flt m2 = wait_probability ? r2.P_wait : r2.Wq;
-            residual = kit::fmax2(residual, target < m2 ? 0.0 : 1.0);
-        }
-        return Value::flt(residual.v);
-    });
+    if (!outputs_finite(result)) return Value::flt(1.0);
+    const kit::DictView in(inputs), res(result);
+    const Value s = res["servers"];
+    const Value c_v = int_value(s);
+    if (!(Num::of(s) == Num::of(c_v))) return Value::flt(1.0);
+    // Beyond 64 bits the number is far above what mmc_queue accepts.
+    if (!c_v.is(Kind::Int)) return Value::flt(1.0);
+    const Value lam_v = in["lam"], mu_v = in["mu"];
+    MmcMeasures r;
+    try {
+        r = mmc_measures(lam_v, mu_v, c_v);
+    } catch (const rt::PyException& e) {
+        if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
+        throw;
+    }
+    const bool wait_probability = !in.has("criterion") || is_text(in["criterion"], "wait_probability");
+    const Flt target = Flt::of(in["target"]);
+    const Flt m = wait_probability ? r.P_wait : r.Wq;
+    Flt residual = kit::fmax2(rel_gap(out(res, "P_wait"), r.P_wait), kit::fmax2(0.0, m - target) / target);
+    // One server fewer, when still stable, must miss the target.
+    const int64_t c = c_v.as_int();
+    const int64_t fewer = sub(c, 1);
+    if (Flt::of(lam_v) / Flt::of(mu_v) < Flt(static_cast<double>(fewer))) {
+        const MmcMeasures r2 = mmc_measures(lam_v, mu_v, Value::integer(fewer));
+        const Flt m2 = wait_probability ? r2.P_wait : r2.Wq;
+        residual = kit::fmax2(residual, target < m2 ? 0.0 : 1.0);
+    }
+    return Value::flt(residual.v);
 }
 
 // --- M/M/1 ---------------------------------------------------------------
@@ -363,15 +347,13 @@ PyResult mm1_queue(std::span<const Value> args) {
 }
 
 PyResult check_mm1_queue(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return Value::flt(1.0);
-        const kit::DictView in(inputs), res(result);
-        const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
-        const Flt L = out(res, "L"), Lq = out(res, "Lq"), W = out(res, "W"), Wq = out(res, "Wq"), P0 = out(res, "P0");
-        return Value::flt(max_of({rel_gap(L, lam * W), rel_gap(Lq, lam * Wq), rel_gap(W - Wq, Flt(1.0) / mu),
-                                  kit::fabs(W * (mu - lam) - 1.0), rel_gap(P0, 1.0 - lam / mu)})
-                              .v);
-    });
+    if (!outputs_finite(result)) return Value::flt(1.0);
+    const kit::DictView in(inputs), res(result);
+    const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
+    const Flt L = out(res, "L"), Lq = out(res, "Lq"), W = out(res, "W"), Wq = out(res, "Wq"), P0 = out(res, "P0");
+    return Value::flt(max_of({rel_gap(L, lam * W), rel_gap(Lq, lam * Wq), rel_gap(W - Wq, Flt(1.0) / mu),
+                              kit::fabs(W * (mu - lam) - 1.0), rel_gap(P0, 1.0 - lam / mu)})
+                          .v);
 }
 
 // --- M/M/c/K -------------------------------------------------------------
@@ -407,6 +389,10 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
         const std::vector<Flt> p = normalise_log_weights(log_weights);
         const Means means = means_of(p, c);
         const Flt lam_eff = lam * (1.0 - p.back());
+        // Far above capacity 1 - P_block rounds to 0 and the waits are lost.
+        if (lam_eff == 0.0)
+            kit::fail_value("the arrival rate is too large compared with the service rate (almost every arrival is "
+                            "blocked and the throughput rounds to 0)");
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
@@ -422,17 +408,15 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
 }
 
 PyResult check_mmck_finite_queue(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return Value::flt(1.0);
-        const kit::DictView in(inputs), res(result);
-        const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
-        const Flt P_block = out(res, "P_block"), lam_eff = out(res, "lam_eff"), L = out(res, "L"),
-                  Lq = out(res, "Lq"), W = out(res, "W"), Wq = out(res, "Wq");
-        return Value::flt(max_of({rel_gap(lam_eff, lam * (1.0 - P_block)), rel_gap(L, lam_eff * W),
-                                  rel_gap(Lq, lam_eff * Wq), rel_gap(L - Lq, lam_eff / mu),
-                                  rel_gap(W - Wq, Flt(1.0) / mu)})
-                              .v);
-    });
+    if (!outputs_finite(result)) return Value::flt(1.0);
+    const kit::DictView in(inputs), res(result);
+    const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
+    const Flt P_block = out(res, "P_block"), lam_eff = out(res, "lam_eff"), L = out(res, "L"),
+              Lq = out(res, "Lq"), W = out(res, "W"), Wq = out(res, "Wq");
+    return Value::flt(max_of({rel_gap(lam_eff, lam * (1.0 - P_block)), rel_gap(L, lam_eff * W),
+                              rel_gap(Lq, lam_eff * Wq), rel_gap(L - Lq, lam_eff / mu),
+                              rel_gap(W - Wq, Flt(1.0) / mu)})
+                          .v);
 }
 
 // --- Machine repair ------------------------------------------------------
@@ -468,6 +452,11 @@ PyResult machine_repair_queue(std::span<const Value> args) {
         const Means means = means_of(p, c);
         const Flt Nf = static_cast<double>(N);
         const Flt lam_eff = lam * (Nf - means.L);
+        // With failures far faster than repairs N - L rounds to 0 and the
+        // waits are lost.
+        if (lam_eff == 0.0)
+            kit::fail_value("the failure rate is too large compared with the repair rate (almost every machine is "
+                            "down and the number working rounds to 0)");
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
@@ -483,17 +472,15 @@ PyResult machine_repair_queue(std::span<const Value> args) {
 }
 
 PyResult check_machine_repair_queue(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return Value::flt(1.0);
-        const kit::DictView in(inputs), res(result);
-        const Flt lam = Flt::of(in["lam"]), N = Flt::of(in["N"]), mu = Flt::of(in["mu"]);
-        const Flt lam_eff = out(res, "lam_eff"), L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"),
-                  Wq = out(res, "Wq"), working = out(res, "working");
-        return Value::flt(max_of({rel_gap(lam_eff, lam * (N - L)), rel_gap(L, lam_eff * W),
-                                  rel_gap(Lq, lam_eff * Wq), rel_gap(L - Lq, lam_eff / mu),
-                                  rel_gap(working, N - L)})
-                              .v);
-    });
+    if (!outputs_finite(result)) return Value::flt(1.0);
+    const kit::DictView in(inputs), res(result);
+    const Flt lam = Flt::of(in["lam"]), N = Flt::of(in["N"]), mu = Flt::of(in["mu"]);
+    const Flt lam_eff = out(res, "lam_eff"), L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"),
+              Wq = out(res, "Wq"), working = out(res, "working");
+    return Value::flt(max_of({rel_gap(lam_eff, lam * (N - L)), rel_gap(L, lam_eff * W),
+                              rel_gap(Lq, lam_eff * Wq), rel_gap(L - Lq, lam_eff / mu),
+                              rel_gap(working, N - L)})
+                          .v);
 }
 
 // --- M/G/1 ---------------------------------------------------------------
@@ -522,15 +509,13 @@ PyResult mg1_pollaczek_khinchine(std::span<const Value> args) {
 }
 
 PyResult check_mg1_pollaczek_khinchine(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return Value::flt(1.0);
-        const kit::DictView in(inputs), res(result);
-        const Flt rho = out(res, "rho"), Lq = out(res, "Lq"), Wq = out(res, "Wq"), W = out(res, "W"), L = out(res, "L");
-        const Flt lam = Flt::of(in["lam"]), sd = Flt::of(in["sd"]), ES = Flt::of(in["ES"]);
-        const Flt g1 = rel_gap(Flt(2.0) * (1.0 - rho) * Lq, lam * lam * (sd * sd) + rho * rho);
-        return Value::flt(
-            max_of({g1, rel_gap(Lq, lam * Wq), rel_gap(W - Wq, ES), rel_gap(L, lam * W), rel_gap(rho, lam * ES)}).v);
-    });
+    if (!outputs_finite(result)) return Value::flt(1.0);
+    const kit::DictView in(inputs), res(result);
+    const Flt rho = out(res, "rho"), Lq = out(res, "Lq"), Wq = out(res, "Wq"), W = out(res, "W"), L = out(res, "L");
+    const Flt lam = Flt::of(in["lam"]), sd = Flt::of(in["sd"]), ES = Flt::of(in["ES"]);
+    const Flt g1 = rel_gap(Flt(2.0) * (1.0 - rho) * Lq, lam * lam * (sd * sd) + rho * rho);
+    return Value::flt(
+        max_of({g1, rel_gap(Lq, lam * Wq), rel_gap(W - Wq, ES), rel_gap(L, lam * W), rel_gap(rho, lam * ES)}).v);
 }
 
 }  // namespace qz::opt

@@ -27,19 +27,23 @@
 //                                         "the arrival and service rates must be > 0",
 //                                         "need 1 <= servers <= system capacity <= 2000",
 //                                         "the arrival rate is too small compared with the
-//                                          service rate (lam / mu rounds to 0)"
+//                                          service rate (lam / mu rounds to 0)",
+//                                         "the arrival rate is too large compared with the
+//                                          service rate (almost every arrival is blocked and
+//                                          the throughput rounds to 0)"
 //   machine_repair_queue(N, lam, mu, c)   "every input must be a finite number",
 //                                         "the failure and repair rates must be > 0",
 //                                         "need 1 <= repairers <= machines <= 1000",
 //                                         "the failure rate is too small compared with the
-//                                          repair rate (lam / mu rounds to 0)"
+//                                          repair rate (lam / mu rounds to 0)",
+//                                         "the failure rate is too large compared with the
+//                                          repair rate (almost every machine is down and the
+//                                          number working rounds to 0)"
 //   mg1_pollaczek_khinchine(lam, ES, sd)  "every input must be a finite number",
 //                                         "the arrival rate and mean service time must be > 0
 //                                          and the standard deviation >= 0",
 //                                         "the queue is unstable: lambda times the mean service
 //                                          time must be below 1"
-// A division by zero where the model degenerates (every customer blocked,
-// every machine down) is a ZeroDivision error: no answer.
 #pragma once
 
 #include <cstdint>

@@ -142,40 +142,38 @@ PyResult bipartite_matching(std::span<const Value> args) {
 }
 
 PyResult check_bipartite_matching(const Value& inputs_v, const Value& result_v) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView inputs(inputs_v), result(result_v);
-        const std::vector<Edge> edges = read_edges(inputs.at("edges"), false);
-        // Each reported pair is the input edge (left-right) it names.
-        std::set<std::string> firsts, seconds;
-        size_t claimed = 0;
-        for (const auto& text : texts_of(result.at("matching_example"))) {
-            const std::optional<size_t> i = text ? edge_named(edges, *text, false) : std::nullopt;
-            if (!i) return Value::flt(1.0);
-            ++claimed;
-            if (!firsts.insert(edges[*i].u).second) return Value::flt(1.0);
-            if (!seconds.insert(edges[*i].v).second) return Value::flt(1.0);
-        }
-        // The cover meets every input edge.
-        std::vector<Value> cover_items = kit::items_of(result.at("vertex_cover"));
-        std::vector<Value> distinct;
-        for (const Value& x : cover_items) {
-            bool seen = false;
-            for (const Value& y : distinct)
-                if (rt::values_equal(x, y)) seen = true;
-            if (!seen) distinct.push_back(x);
-        }
-        auto covered = [&](const std::string& name) {
-            for (const Value& x : distinct)
-                if (x.is(Kind::Str) && x.as_str() == name) return true;
-            return false;
-        };
-        for (const Edge& e : edges)
-            if (!covered(e.u) && !covered(e.v)) return Value::flt(1.0);
-        const kit::Num size = kit::Num::of(result.at("max_matching"));
-        const kit::Num g1 = kit::rel_gap(size, kit::Num::integer(static_cast<long>(claimed)));
-        const kit::Num g2 = kit::rel_gap(size, kit::Num::integer(static_cast<long>(distinct.size())));
-        return Value::flt(kit::max2(g1, g2).as_double());
-    });
+    const kit::DictView inputs(inputs_v), result(result_v);
+    const std::vector<Edge> edges = read_edges(inputs.at("edges"), false);
+    // Each reported pair is the input edge (left-right) it names.
+    std::set<std::string> firsts, seconds;
+    size_t claimed = 0;
+    for (const auto& text : texts_of(result.at("matching_example"))) {
+        const std::optional<size_t> i = text ? edge_named(edges, *text, false) : std::nullopt;
+        if (!i) return Value::flt(1.0);
+        ++claimed;
+        if (!firsts.insert(edges[*i].u).second) return Value::flt(1.0);
+        if (!seconds.insert(edges[*i].v).second) return Value::flt(1.0);
+    }
+    // The cover meets every input edge.
+    std::vector<Value> cover_items = kit::items_of(result.at("vertex_cover"));
+    std::vector<Value> distinct;
+    for (const Value& x : cover_items) {
+        bool seen = false;
+        for (const Value& y : distinct)
+            if (rt::values_equal(x, y)) seen = true;
+        if (!seen) distinct.push_back(x);
+    }
+    auto covered = [&](const std::string& name) {
+        for (const Value& x : distinct)
+            if (x.is(Kind::Str) && x.as_str() == name) return true;
+        return false;
+    };
+    for (const Edge& e : edges)
+        if (!covered(e.u) && !covered(e.v)) return Value::flt(1.0);
+    const kit::Num size = kit::Num::of(result.at("max_matching"));
+    const kit::Num g1 = kit::rel_gap(size, kit::Num::integer(static_cast<long>(claimed)));
+    const kit::Num g2 = kit::rel_gap(size, kit::Num::integer(static_cast<long>(distinct.size())));
+    return Value::flt(kit::max2(g1, g2).as_double());
 }
 
 // ------------------------------------------------------ maximum-weight matching
@@ -254,61 +252,59 @@ PyResult max_weight_matching(std::span<const Value> args) {
 }
 
 PyResult check_max_weight_matching(const Value& inputs_v, const Value& result_v) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView inputs(inputs_v), result(result_v);
-        const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
-        // The heaviest weight joining two names, in either orientation.
-        std::map<std::pair<std::string, std::string>, Rational> weight;
-        for (const Edge& e : edges) {
-            auto it = weight.find({e.u, e.v});
-            Rational m = e.w;
-            if (it != weight.end() && lt(m, it->second)) m = it->second;
-            weight[{e.u, e.v}] = m;
-            weight[{e.v, e.u}] = m;
+    const kit::DictView inputs(inputs_v), result(result_v);
+    const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
+    // The heaviest weight joining two names, in either orientation.
+    std::map<std::pair<std::string, std::string>, Rational> weight;
+    for (const Edge& e : edges) {
+        auto it = weight.find({e.u, e.v});
+        Rational m = e.w;
+        if (it != weight.end() && lt(m, it->second)) m = it->second;
+        weight[{e.u, e.v}] = m;
+        weight[{e.v, e.u}] = m;
+    }
+    // Each reported text is the input edge it names, either way round; a
+    // text that names none is split at its first "-" so that its ends
+    // still count, and fails below as a pair that is no edge.
+    std::vector<std::vector<std::string>> pairs;
+    std::vector<bool> is_edge;
+    for (const auto& text : texts_of(result.at("matching_example"))) {
+        if (!text) kit::fail(rt::PyError::type("a text is required"));
+        const std::optional<size_t> i = edge_named(edges, *text, true);
+        if (i) {
+            const Edge& e = edges[*i];
+            if (edge_text(e.u, e.v) == *text)
+                pairs.push_back({e.u, e.v});
+            else
+                pairs.push_back({e.v, e.u});
+        } else {
+            const size_t dash = text->find('-');
+            if (dash == std::string::npos)
+                pairs.push_back({*text});
+            else
+                pairs.push_back({text->substr(0, dash), text->substr(dash + 1)});
         }
-        // Each reported text is the input edge it names, either way round; a
-        // text that names none is split at its first "-" so that its ends
-        // still count, and fails below as a pair that is no edge.
-        std::vector<std::vector<std::string>> pairs;
-        std::vector<bool> is_edge;
-        for (const auto& text : texts_of(result.at("matching_example"))) {
-            if (!text) kit::fail(rt::PyError::type("a text is required"));
-            const std::optional<size_t> i = edge_named(edges, *text, true);
-            if (i) {
-                const Edge& e = edges[*i];
-                if (edge_text(e.u, e.v) == *text)
-                    pairs.push_back({e.u, e.v});
-                else
-                    pairs.push_back({e.v, e.u});
-            } else {
-                const size_t dash = text->find('-');
-                if (dash == std::string::npos)
-                    pairs.push_back({*text});
-                else
-                    pairs.push_back({text->substr(0, dash), text->substr(dash + 1)});
-            }
-            is_edge.push_back(i.has_value());
+        is_edge.push_back(i.has_value());
+    }
+    std::set<std::string> ends;
+    size_t count = 0;
+    for (const auto& p : pairs)
+        for (const std::string& x : p) {
+            ends.insert(x);
+            ++count;
         }
-        std::set<std::string> ends;
-        size_t count = 0;
-        for (const auto& p : pairs)
-            for (const std::string& x : p) {
-                ends.insert(x);
-                ++count;
-            }
-        if (ends.size() != count) return Value::flt(1.0);
-        Rational sum(0);
-        for (size_t k = 0; k < pairs.size(); ++k) {
-            if (!is_edge[k] || pairs[k].size() != 2) return Value::flt(1.0);
-            sum = add(sum, weight.at({pairs[k][0], pairs[k][1]}));
-        }
-        const kit::Num reported = kit::Num::of(result.at("max_weight"));
-        const kit::Num g1 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(sum)));
-        Value again_args[] = {inputs.at("edges")};
-        const Value again = rt::unwrap(max_weight_matching(again_args));
-        const kit::Num g2 = kit::rel_gap(reported, kit::Num::of(kit::DictView(again).at("max_weight")));
-        return kit::max2(g1, g2).to_value();
-    });
+    if (ends.size() != count) return Value::flt(1.0);
+    Rational sum(0);
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        if (!is_edge[k] || pairs[k].size() != 2) return Value::flt(1.0);
+        sum = add(sum, weight.at({pairs[k][0], pairs[k][1]}));
+    }
+    const kit::Num reported = kit::Num::of(result.at("max_weight"));
+    const kit::Num g1 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(sum)));
+    Value again_args[] = {inputs.at("edges")};
+    const Value again = rt::unwrap(max_weight_matching(again_args));
+    const kit::Num g2 = kit::rel_gap(reported, kit::Num::of(kit::DictView(again).at("max_weight")));
+    return kit::max2(g1, g2).to_value();
 }
 
 }  // namespace qz::opt

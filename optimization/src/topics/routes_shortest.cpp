@@ -288,51 +288,47 @@ PyResult shortest_path(std::span<const Value> args) {
 }
 
 PyResult check_shortest_path(const Value& inputs_v, const Value& result_v) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView inputs(inputs_v), result(result_v);
-        std::vector<Edge> edges;
-        std::string source;
-        DistanceTable bf;
-        bool directed = false;
-        try {
+    const kit::DictView inputs(inputs_v), result(result_v);
+    std::vector<Edge> edges;
+    std::string source;
+    DistanceTable bf;
+    bool directed = false;
+    if (kit::refused([&] {
             edges = read_edges(inputs.at("edges"), true);
             source = routes::stripped_text(inputs.at("source"));
             directed = rt::is_truthy(inputs.at("directed"));
             bf = bellman_ford_relax(edges, source, directed);
-        } catch (rt::PyException& e) {
-            if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-            throw;
-        }
-        const std::string target = routes::stripped_text(inputs.at("target"));
-        const std::optional<Value> route_v = reported_route(result);
-        const Rational* target_dist = bf.find(target);
-        if (!target_dist) return Value::flt(1.0);
-        if (!route_v) return Value::flt(1.0);
-        const std::vector<Value> route = kit::items_of(*route_v);
-        if (route.empty()) return Value::flt(1.0);
-        auto is_name = [](const Value& v, const std::string& name) { return v.is(Kind::Str) && v.as_str() == name; };
-        if (!is_name(route.front(), source)) return Value::flt(1.0);
-        if (!is_name(route.back(), target)) return Value::flt(1.0);
+        }))
+        return Value::flt(1.0);
+    const std::string target = routes::stripped_text(inputs.at("target"));
+    const std::optional<Value> route_v = reported_route(result);
+    const Rational* target_dist = bf.find(target);
+    if (!target_dist) return Value::flt(1.0);
+    if (!route_v) return Value::flt(1.0);
+    const std::vector<Value> route = kit::items_of(*route_v);
+    if (route.empty()) return Value::flt(1.0);
+    auto is_name = [](const Value& v, const std::string& name) { return v.is(Kind::Str) && v.as_str() == name; };
+    if (!is_name(route.front(), source)) return Value::flt(1.0);
+    if (!is_name(route.back(), target)) return Value::flt(1.0);
 
-        const IndexedGraph g = index_graph(edges);
-        const Adjacency adj = weighted_adjacency(edges, g, directed);
-        Rational length(0);
-        for (size_t i = 0; i + 1 < route.size(); ++i) {
-            if (!route[i].is(Kind::Str) || !route[i + 1].is(Kind::Str)) return Value::flt(1.0);
-            const ptrdiff_t a = node_position(g.nodes, route[i].as_str());
-            const ptrdiff_t b = node_position(g.nodes, route[i + 1].as_str());
-            if (a < 0 || b < 0) return Value::flt(1.0);
-            const Rational* lightest = nullptr;
-            for (const auto& [x, w] : adj[static_cast<size_t>(a)])
-                if (x == static_cast<size_t>(b) && (!lightest || lt(w, *lightest))) lightest = &w;
-            if (!lightest) return Value::flt(1.0);
-            length = add(length, *lightest);
-        }
-        const kit::Num reported = kit::Num::of(result.at("distance"));
-        const kit::Num g1 = kit::rel_gap(reported, num_of(*target_dist));
-        const kit::Num g2 = kit::rel_gap(reported, num_of(length));
-        return larger(g1, g2).to_value();
-    });
+    const IndexedGraph g = index_graph(edges);
+    const Adjacency adj = weighted_adjacency(edges, g, directed);
+    Rational length(0);
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        if (!route[i].is(Kind::Str) || !route[i + 1].is(Kind::Str)) return Value::flt(1.0);
+        const ptrdiff_t a = node_position(g.nodes, route[i].as_str());
+        const ptrdiff_t b = node_position(g.nodes, route[i + 1].as_str());
+        if (a < 0 || b < 0) return Value::flt(1.0);
+        const Rational* lightest = nullptr;
+        for (const auto& [x, w] : adj[static_cast<size_t>(a)])
+            if (x == static_cast<size_t>(b) && (!lightest || lt(w, *lightest))) lightest = &w;
+        if (!lightest) return Value::flt(1.0);
+        length = add(length, *lightest);
+    }
+    const kit::Num reported = kit::Num::of(result.at("distance"));
+    const kit::Num g1 = kit::rel_gap(reported, num_of(*target_dist));
+    const kit::Num g2 = kit::rel_gap(reported, num_of(length));
+    return larger(g1, g2).to_value();
 }
 
 // ---------------------------------------------- bellman_ford_shortest_path
@@ -382,56 +378,54 @@ bool within_tolerance(const Rational& a, const Rational& b) {
 }  // namespace
 
 PyResult check_bellman_ford_shortest_path(const Value& inputs_v, const Value& result_v) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView inputs(inputs_v), result(result_v);
-        const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
-        const Value reported_v = result.at("distances_from_source");
-        if (!reported_v.is(Kind::Dict)) kit::fail(rt::PyError::type("a dict is required"));
-        // The reported potentials; a key that is not a text names no node.
-        std::vector<std::optional<std::string>> names;
-        std::vector<Rational> d;
-        for (const auto& [k, v] : reported_v.as_dict().items) {
-            names.push_back(k.is(Kind::Str) ? std::optional<std::string>(std::string(k.as_str())) : std::nullopt);
-            d.push_back(kit::exact_of(v));
-        }
-        auto find = [&](std::string_view name) -> const Rational* {
-            for (size_t i = 0; i < names.size(); ++i)
-                if (names[i] && *names[i] == name) return &d[i];
-            return nullptr;
-        };
-        const std::string s = routes::stripped_text(inputs.at("source"));
-        const std::string t = routes::stripped_text(inputs.at("target"));
-        const Rational* ds = find(s);
-        if (!ds || sgn(*ds) != 0) return Value::flt(1.0);
-        const Rational* dt = find(t);
-        if (!dt) return Value::flt(1.0);
-        const kit::Num gap = kit::rel_gap(kit::Num::of(result.at("distance")), num_of(*dt));
+    const kit::DictView inputs(inputs_v), result(result_v);
+    const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
+    const Value reported_v = result.at("distances_from_source");
+    if (!reported_v.is(Kind::Dict)) kit::fail(rt::PyError::type("a dict is required"));
+    // The reported potentials; a key that is not a text names no node.
+    std::vector<std::optional<std::string>> names;
+    std::vector<Rational> d;
+    for (const auto& [k, v] : reported_v.as_dict().items) {
+        names.push_back(k.is(Kind::Str) ? std::optional<std::string>(std::string(k.as_str())) : std::nullopt);
+        d.push_back(kit::exact_of(v));
+    }
+    auto find = [&](std::string_view name) -> const Rational* {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] && *names[i] == name) return &d[i];
+        return nullptr;
+    };
+    const std::string s = routes::stripped_text(inputs.at("source"));
+    const std::string t = routes::stripped_text(inputs.at("target"));
+    const Rational* ds = find(s);
+    if (!ds || sgn(*ds) != 0) return Value::flt(1.0);
+    const Rational* dt = find(t);
+    if (!dt) return Value::flt(1.0);
+    const kit::Num gap = kit::rel_gap(kit::Num::of(result.at("distance")), num_of(*dt));
 
-        // Feasibility: no arc leaves the reported nodes or shortens a
-        // reported distance.
-        for (const Edge& e : edges) {
-            const Rational* du = find(e.u);
-            if (!du) continue;
-            const Rational* dv = find(e.v);
-            if (!dv) return Value::flt(1.0);
-            const Rational via = add(*du, e.w);
-            if (lt(via, *dv) && !within_tolerance(via, *dv)) return Value::flt(1.0);
-        }
-        // Tightness: every reported node but the source is reached by an arc
-        // on which its distance is attained.
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i] && *names[i] == s) continue;
-            bool attained = false;
-            if (names[i])
-                for (const Edge& e : edges) {
-                    if (e.v != *names[i]) continue;
-                    const Rational* du = find(e.u);
-                    if (du && within_tolerance(add(*du, e.w), d[i])) attained = true;
-                }
-            if (!attained) return Value::flt(1.0);
-        }
-        return gap.to_value();
-    });
+    // Feasibility: no arc leaves the reported nodes or shortens a
+    // reported distance.
+    for (const Edge& e : edges) {
+        const Rational* du = find(e.u);
+        if (!du) continue;
+        const Rational* dv = find(e.v);
+        if (!dv) return Value::flt(1.0);
+        const Rational via = add(*du, e.w);
+        if (lt(via, *dv) && !within_tolerance(via, *dv)) return Value::flt(1.0);
+    }
+    // Tightness: every reported node but the source is reached by an arc
+    // on which its distance is attained.
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] && *names[i] == s) continue;
+        bool attained = false;
+        if (names[i])
+            for (const Edge& e : edges) {
+                if (e.v != *names[i]) continue;
+                const Rational* du = find(e.u);
+                if (du && within_tolerance(add(*du, e.w), d[i])) attained = true;
+            }
+        if (!attained) return Value::flt(1.0);
+    }
+    return gap.to_value();
 }
 
 // ------------------------------------------------- all_pairs_shortest_paths
@@ -493,56 +487,54 @@ PyResult all_pairs_shortest_paths(std::span<const Value> args) {
 }
 
 PyResult check_all_pairs_shortest_paths(const Value& inputs_v, const Value& result_v) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView inputs(inputs_v), result(result_v);
-        const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
-        try {
-            std::vector<std::string> reported;
-            for (const Value& v : kit::items_of(result.at("nodes"))) {
-                if (!v.is(Kind::Str)) return Value::flt(1.0);
-                reported.emplace_back(v.as_str());
-            }
-            std::vector<std::string> a = reported, b = collect_nodes(edges);
-            std::sort(a.begin(), a.end());
-            std::sort(b.begin(), b.end());
-            if (a != b) return Value::flt(1.0);
-
-            const bool directed = rt::is_truthy(inputs.at("directed"));
-            std::vector<DistanceTable> dist;
-            for (const std::string& s : reported) dist.push_back(bellman_ford_relax(edges, s, directed));
-            std::vector<std::vector<const Rational*>> cell(reported.size());
-            for (size_t i = 0; i < reported.size(); ++i)
-                for (const std::string& t : reported) {
-                    const Rational* d = dist[i].find(t);
-                    if (!d) return Value::flt(1.0);
-                    cell[i].push_back(d);
-                }
-
-            // Rows and cells paired with the nodes, as far as both go.
-            std::optional<kit::Num> err;
-            const std::vector<Value> rows = kit::items_of(result.at("distances"));
-            for (size_t i = 0; i < rows.size() && i < reported.size(); ++i) {
-                const std::vector<Value> cells = kit::items_of(rows[i]);
-                for (size_t j = 0; j < cells.size() && j < reported.size(); ++j) {
-                    kit::Num gap = kit::rel_gap(kit::Num::of(cells[j]), num_of(*cell[i][j]));
-                    err = err ? kit::max2(*err, gap) : gap;
-                }
-            }
-            if (!err) kit::fail_value("max() arg is an empty sequence");
-            std::optional<kit::Num> longest;
-            for (const auto& row : cell)
-                for (const Rational* d : row) {
-                    kit::Num x = num_of(*d);
-                    longest = longest ? kit::max2(*longest, x) : x;
-                }
-            if (!longest) kit::fail_value("max() arg is an empty sequence");
-            const kit::Num gap = kit::rel_gap(kit::Num::of(result.at("diameter")), *longest);
-            return larger(*err, gap).to_value();
-        } catch (rt::PyException& e) {
-            if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
-            throw;
+    const kit::DictView inputs(inputs_v), result(result_v);
+    const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
+    try {
+        std::vector<std::string> reported;
+        for (const Value& v : kit::items_of(result.at("nodes"))) {
+            if (!v.is(Kind::Str)) return Value::flt(1.0);
+            reported.emplace_back(v.as_str());
         }
-    });
+        std::vector<std::string> a = reported, b = collect_nodes(edges);
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        if (a != b) return Value::flt(1.0);
+
+        const bool directed = rt::is_truthy(inputs.at("directed"));
+        std::vector<DistanceTable> dist;
+        for (const std::string& s : reported) dist.push_back(bellman_ford_relax(edges, s, directed));
+        std::vector<std::vector<const Rational*>> cell(reported.size());
+        for (size_t i = 0; i < reported.size(); ++i)
+            for (const std::string& t : reported) {
+                const Rational* d = dist[i].find(t);
+                if (!d) return Value::flt(1.0);
+                cell[i].push_back(d);
+            }
+
+        // Rows and cells paired with the nodes, as far as both go.
+        std::optional<kit::Num> err;
+        const std::vector<Value> rows = kit::items_of(result.at("distances"));
+        for (size_t i = 0; i < rows.size() && i < reported.size(); ++i) {
+            const std::vector<Value> cells = kit::items_of(rows[i]);
+            for (size_t j = 0; j < cells.size() && j < reported.size(); ++j) {
+                kit::Num gap = kit::rel_gap(kit::Num::of(cells[j]), num_of(*cell[i][j]));
+                err = err ? kit::max2(*err, gap) : gap;
+            }
+        }
+        if (!err) kit::fail_value(kit::msg::kEmptyMax);
+        std::optional<kit::Num> longest;
+        for (const auto& row : cell)
+            for (const Rational* d : row) {
+                kit::Num x = num_of(*d);
+                longest = longest ? kit::max2(*longest, x) : x;
+            }
+        if (!longest) kit::fail_value(kit::msg::kEmptyMax);
+        const kit::Num gap = kit::rel_gap(kit::Num::of(result.at("diameter")), *longest);
+        return larger(*err, gap).to_value();
+    } catch (rt::PyException& e) {
+        if (e.error.kind == rt::ErrKind::Value) return Value::flt(1.0);
+        throw;
+    }
 }
 
 }  // namespace qz::opt

@@ -117,44 +117,42 @@ PyResult traveling_salesman(std::span<const Value> args) {
 }
 
 PyResult check_traveling_salesman(const Value& inputs_v, const Value& result_v) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView inputs(inputs_v), result(result_v);
-        const Value D = inputs.at("D");
-        std::vector<int64_t> t;
-        for (const Value& v : kit::items_of(result.at("tour_example"))) t.push_back(city_number(v) - 1);
-        const int64_t n = kit::len_of(D);
-        if (t.empty()) kit::fail(rt::PyError::index());
-        if (t.front() != 0 || t.back() != 0) return Value::flt(1.0);
-        std::vector<int64_t> visits(t.begin(), t.end() - 1);
-        std::sort(visits.begin(), visits.end());
-        if (static_cast<int64_t>(visits.size()) != n) return Value::flt(1.0);
-        for (int64_t i = 0; i < n; ++i)
-            if (visits[static_cast<size_t>(i)] != i) return Value::flt(1.0);
+    const kit::DictView inputs(inputs_v), result(result_v);
+    const Value D = inputs.at("D");
+    std::vector<int64_t> t;
+    for (const Value& v : kit::items_of(result.at("tour_example"))) t.push_back(city_number(v) - 1);
+    const int64_t n = kit::len_of(D);
+    if (t.empty()) kit::fail(rt::PyError::index());
+    if (t.front() != 0 || t.back() != 0) return Value::flt(1.0);
+    std::vector<int64_t> visits(t.begin(), t.end() - 1);
+    std::sort(visits.begin(), visits.end());
+    if (static_cast<int64_t>(visits.size()) != n) return Value::flt(1.0);
+    for (int64_t i = 0; i < n; ++i)
+        if (visits[static_cast<size_t>(i)] != i) return Value::flt(1.0);
 
-        const kit::Num L = kit::Num::of(result.at("min_tour_length"));
-        const std::vector<Value> rows = kit::items_of(D);
-        std::vector<kit::Num> steps;
-        for (size_t k = 0; k + 1 < t.size(); ++k) {
-            const std::vector<Value> row = kit::items_of(rows[static_cast<size_t>(t[k])]);
-            const size_t b = static_cast<size_t>(t[k + 1]);
-            if (b >= row.size()) kit::fail(rt::PyError::index());
-            steps.push_back(kit::Num::of(row[b]));
-        }
-        const kit::Num length = kit::py_sum(steps);
-        const kit::Num gap1 = kit::rel_gap(L, length);
+    const kit::Num L = kit::Num::of(result.at("min_tour_length"));
+    const std::vector<Value> rows = kit::items_of(D);
+    std::vector<kit::Num> steps;
+    for (size_t k = 0; k + 1 < t.size(); ++k) {
+        const std::vector<Value> row = kit::items_of(rows[static_cast<size_t>(t[k])]);
+        const size_t b = static_cast<size_t>(t[k + 1]);
+        if (b >= row.size()) kit::fail(rt::PyError::index());
+        steps.push_back(kit::Num::of(row[b]));
+    }
+    const kit::Num length = kit::py_sum(steps);
+    const kit::Num gap1 = kit::rel_gap(L, length);
 
-        const Value memo = tour_length_memo();
-        const Value key = rt::new_str(rt::display_value(D));
-        if (!rt::is_truthy(rt::unwrap(rt::py_contains(memo, key)))) {
-            if (memo.as_dict().items.size() > 64) rt::unwrap(rt::call_method(memo, "clear", {}));
-            Value again_args[] = {D};
-            const Value again = rt::unwrap(traveling_salesman(again_args));
-            rt::unwrap(rt::py_setitem(memo, key, kit::DictView(again).at("min_tour_length")));
-        }
-        const kit::Num optimum = kit::Num::of(rt::unwrap(rt::py_getitem(memo, key)));
-        const kit::Num gap2 = kit::rel_gap(L, optimum);
-        return kit::max2(gap1, gap2).to_value();
-    });
+    const Value memo = tour_length_memo();
+    const Value key = rt::new_str(rt::display_value(D));
+    if (!rt::is_truthy(rt::unwrap(rt::py_contains(memo, key)))) {
+        if (memo.as_dict().items.size() > 64) rt::unwrap(rt::call_method(memo, "clear", {}));
+        Value again_args[] = {D};
+        const Value again = rt::unwrap(traveling_salesman(again_args));
+        rt::unwrap(rt::py_setitem(memo, key, kit::DictView(again).at("min_tour_length")));
+    }
+    const kit::Num optimum = kit::Num::of(rt::unwrap(rt::py_getitem(memo, key)));
+    const kit::Num gap2 = kit::rel_gap(L, optimum);
+    return kit::max2(gap1, gap2).to_value();
 }
 
 }  // namespace qz::opt

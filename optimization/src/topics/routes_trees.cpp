@@ -1,6 +1,7 @@
 // Minimum spanning tree: Kruskal's scan over exact weights with a union-find
 // forest, uniqueness by the cycle property, and the check that re-totals the
-// reported tree and compares it with Prim's tree.
+// reported tree (each listed edge found by its endpoints) and compares it
+// with Prim's tree.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -130,69 +131,84 @@ PyResult minimum_spanning_tree(std::span<const Value> args) {
 }
 
 PyResult check_minimum_spanning_tree(const Value& inputs_v, const Value& result_v) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView inputs(inputs_v), result(result_v);
-        const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
-        const NodeIndex g = index_edges(edges);
-        const size_t n = g.nodes.size();
-        const Value tree_v = result.has("tree_edges")           ? result.at("tree_edges")
-                             : result.has("tree_edges_example") ? result.at("tree_edges_example")
-                                                                 : rt::new_list({});
-        const std::vector<Value> tree = kit::items_of(tree_v);
-        if (static_cast<int64_t>(tree.size()) != static_cast<int64_t>(n) - 1) return Value::flt(1.0);
+    const kit::DictView inputs(inputs_v), result(result_v);
+    const std::vector<Edge> edges = read_edges(inputs.at("edges"), true);
+    const NodeIndex g = index_edges(edges);
+    const size_t n = g.nodes.size();
+    const Value tree_v = result.has("tree_edges")           ? result.at("tree_edges")
+                         : result.has("tree_edges_example") ? result.at("tree_edges_example")
+                                                             : rt::new_list({});
+    const std::vector<Value> tree = kit::items_of(tree_v);
+    if (static_cast<int64_t>(tree.size()) != static_cast<int64_t>(n) - 1) return Value::flt(1.0);
 
-        // The lightest weight joining two nodes, under both texts u-v, v-u.
-        std::map<std::string, Rational> weight;
-        for (const Edge& e : edges)
-            for (const std::string& k : {edge_text(e.u, e.v), edge_text(e.v, e.u)}) {
-                auto it = weight.find(k);
-                if (it == weight.end())
-                    weight.emplace(k, e.w);
-                else if (lt(e.w, it->second))
-                    it->second = e.w;
+    // The lightest weight joining two nodes, keyed by the pair of endpoints
+    // in both orders (texts alone collide when names hold "-": A to B-C and
+    // A-B to C are both written A-B-C).
+    std::map<std::pair<size_t, size_t>, Rational> weight;
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (const auto& k : {g.ends[i], std::make_pair(g.ends[i].second, g.ends[i].first)}) {
+            auto it = weight.find(k);
+            if (it == weight.end())
+                weight.emplace(k, edges[i].w);
+            else if (lt(edges[i].w, it->second))
+                it->second = edges[i].w;
+        }
+    // The listed edges must join every node without a cycle. A text names an
+    // edge written that way (u-v, as answers write it, in input order first,
+    // then v-u); of the edges one text may name, the first that joins two
+    // parts not yet joined is taken.
+    std::vector<size_t> parent(n);
+    for (size_t i = 0; i < n; ++i) parent[i] = i;
+    auto joins = [&](size_t i) { return find_root(parent, g.ends[i].first) != find_root(parent, g.ends[i].second); };
+    auto named = [&](std::string_view text) -> std::optional<size_t> {
+        for (size_t i = 0; i < edges.size(); ++i)
+            if (edge_text(edges[i].u, edges[i].v) == text && joins(i)) return i;
+        for (size_t i = 0; i < edges.size(); ++i)
+            if (edge_text(edges[i].v, edges[i].u) == text && joins(i)) return i;
+        return std::nullopt;
+    };
+    Rational tree_total(0);
+    std::vector<const Rational*> listed;
+    for (const Value& t : tree) {
+        if (!t.is(Kind::Str)) return Value::flt(1.0);
+        const std::optional<size_t> i = named(t.as_str());
+        if (!i) return Value::flt(1.0);
+        parent[find_root(parent, g.ends[*i].first)] = find_root(parent, g.ends[*i].second);
+        listed.push_back(&weight.at(g.ends[*i]));
+    }
+    for (const Rational* w : listed) tree_total = add(tree_total, *w);
+
+    // Prim's tree from the first node: at each step the lightest edge
+    // leaving the reached nodes, ties to the name first by its bytes.
+    std::vector<bool> reached(n, false);
+    size_t count = 1;
+    reached[0] = true;
+    Rational prim(0);
+    while (count < n) {
+        const Rational* best_w = nullptr;
+        size_t best_x = 0;
+        auto consider = [&](const Rational& w, size_t x) {
+            if (best_w) {
+                kit::charge();
+                int c = cmp(w, *best_w);
+                if (c > 0 || (c == 0 && !(g.nodes[x] < g.nodes[best_x]))) return;
             }
-        Rational tree_total(0);
-        std::vector<const Rational*> listed;
-        for (const Value& t : tree) {
-            if (!t.is(Kind::Str)) return Value::flt(1.0);
-            auto it = weight.find(std::string(t.as_str()));
-            if (it == weight.end()) return Value::flt(1.0);
-            listed.push_back(&it->second);
-        }
-        for (const Rational* w : listed) tree_total = add(tree_total, *w);
-
-        // Prim's tree from the first node: at each step the lightest edge
-        // leaving the reached nodes, ties to the name first by its bytes.
-        std::vector<bool> reached(n, false);
-        size_t count = 1;
-        reached[0] = true;
-        Rational prim(0);
-        while (count < n) {
-            const Rational* best_w = nullptr;
-            size_t best_x = 0;
-            auto consider = [&](const Rational& w, size_t x) {
-                if (best_w) {
-                    kit::charge();
-                    int c = cmp(w, *best_w);
-                    if (c > 0 || (c == 0 && !(g.nodes[x] < g.nodes[best_x]))) return;
-                }
-                best_w = &w;
-                best_x = x;
-            };
-            for (size_t i = 0; i < edges.size(); ++i)
-                if (reached[g.ends[i].first] && !reached[g.ends[i].second]) consider(edges[i].w, g.ends[i].second);
-            for (size_t i = 0; i < edges.size(); ++i)
-                if (reached[g.ends[i].second] && !reached[g.ends[i].first]) consider(edges[i].w, g.ends[i].first);
-            if (!best_w) return Value::flt(1.0);
-            prim = add(prim, *best_w);
-            reached[best_x] = true;
-            ++count;
-        }
-        const kit::Num reported = kit::Num::of(result.at("total_weight"));
-        const kit::Num g1 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(tree_total)));
-        const kit::Num g2 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(prim)));
-        return kit::max2(g1, g2).to_value();
-    });
+            best_w = &w;
+            best_x = x;
+        };
+        for (size_t i = 0; i < edges.size(); ++i)
+            if (reached[g.ends[i].first] && !reached[g.ends[i].second]) consider(edges[i].w, g.ends[i].second);
+        for (size_t i = 0; i < edges.size(); ++i)
+            if (reached[g.ends[i].second] && !reached[g.ends[i].first]) consider(edges[i].w, g.ends[i].first);
+        if (!best_w) return Value::flt(1.0);
+        prim = add(prim, *best_w);
+        reached[best_x] = true;
+        ++count;
+    }
+    const kit::Num reported = kit::Num::of(result.at("total_weight"));
+    const kit::Num g1 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(tree_total)));
+    const kit::Num g2 = kit::rel_gap(reported, kit::Num::flt(kit::float_of(prim)));
+    return kit::max2(g1, g2).to_value();
 }
 
 }  // namespace qz::opt

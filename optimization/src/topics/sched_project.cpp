@@ -191,25 +191,23 @@ PyResult critical_path_method(std::span<const Value> args) {
 }
 
 PyResult check_critical_path_method(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const Value again[] = {in.at("durations"), in.get("precedences")};
-        PyResult second = critical_path_method(again);
-        if (!second.ok() && second.error().kind == rt::ErrKind::Value) return Value::flt(1.0);
-        const Value rerun = rt::unwrap(std::move(second));
-        const kit::DictView re(rerun);
-        Value running = rt::unwrap(rel_gap(res.at("project_duration"), re.at("project_duration")));
-        for (const char* key : {"slack", "earliest_start", "latest_start"}) {
-            const std::vector<Value> mine = kit::items_of(res.at(key));
-            const std::vector<Value> theirs = kit::items_of(re.at(key));
-            std::vector<Value> gaps;
-            for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
-                gaps.push_back(rt::unwrap(rel_gap(mine[i], theirs[i])));
-            for (const Value& g : gaps) running = larger(running, g);
-        }
-        if (rt::values_equal(res.at("critical_activities"), re.at("critical_activities"))) return running;
-        return Value::flt(1.0);
-    });
+    const kit::DictView in(inputs), res(result);
+    const Value again[] = {in.at("durations"), in.get("precedences")};
+    PyResult second = critical_path_method(again);
+    if (!second.ok() && second.error().kind == rt::ErrKind::Value) return Value::flt(1.0);
+    const Value rerun = rt::unwrap(std::move(second));
+    const kit::DictView re(rerun);
+    Value running = rt::unwrap(rel_gap(res.at("project_duration"), re.at("project_duration")));
+    for (const char* key : {"slack", "earliest_start", "latest_start"}) {
+        const std::vector<Value> mine = kit::items_of(res.at(key));
+        const std::vector<Value> theirs = kit::items_of(re.at(key));
+        std::vector<Value> gaps;
+        for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
+            gaps.push_back(rt::unwrap(rel_gap(mine[i], theirs[i])));
+        for (const Value& g : gaps) running = larger(running, g);
+    }
+    if (rt::values_equal(res.at("critical_activities"), re.at("critical_activities"))) return running;
+    return Value::flt(1.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -301,7 +299,7 @@ PyResult pert_project(std::span<const Value> args) {
         out.add("critical_path", letters(path));
         out.add("expected_times", floats(t));
         if (!deadline.is_none()) {
-            rt::unwrap(require_finite(rt::new_tuple({deadline})));
+            require_finite_inputs({deadline});
             double probability;
             if (V == Num::integer(0)) {
                 // The deadline is read as the times are, by its decimal
@@ -318,51 +316,49 @@ PyResult pert_project(std::span<const Value> args) {
 }
 
 PyResult check_pert_project(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const Value times = in.at("times");
-        std::vector<std::vector<Num>> rows;
-        std::vector<Num> te;
-        for (const Value& r : kit::items_of(times)) {
-            const std::vector<Value> x = kit::items_of(r);
-            if (x.size() != 3) kit::fail_value("unpack");
-            rows.push_back({Num::of(x[0]), Num::of(x[1]), Num::of(x[2])});
-            const auto& row = rows.back();
-            te.push_back((row[0] + Num::integer(4) * row[1] + row[2]) / Num::integer(6));
-        }
-        std::vector<int64_t> path;
-        for (const Value& c : kit::items_of(res.at("critical_path"))) {
-            const Value code = rt::unwrap(rt::py_ord(c));
-            path.push_back(code.as_int() - 65);
-        }
-        auto row_at = [&](int64_t i) -> size_t {
-            if (i < 0 || i >= static_cast<int64_t>(rows.size())) kit::fail(PyError::index());
-            return static_cast<size_t>(i);
-        };
-        std::vector<Num> times_on, vars_on;
-        for (int64_t i : path) {
-            const size_t k = row_at(i);
-            times_on.push_back(te[k]);
-            const Num q = (rows[k][2] - rows[k][0]) / Num::integer(6);
-            vars_on.push_back(q * q);
-        }
-        const Num duration = Num::of(res.at("expected_duration"));
-        const Num r1 = kit::rel_gap(duration, kit::py_sum(times_on));
-        const Num r2 = kit::rel_gap(Num::of(res.at("variance")), kit::py_sum(vars_on));
-        Num r = kit::max2(r1, r2);
+    const kit::DictView in(inputs), res(result);
+    const Value times = in.at("times");
+    std::vector<std::vector<Num>> rows;
+    std::vector<Num> te;
+    for (const Value& r : kit::items_of(times)) {
+        const std::vector<Value> x = kit::items_of(r);
+        if (x.size() != 3) kit::fail_value("unpack");
+        rows.push_back({Num::of(x[0]), Num::of(x[1]), Num::of(x[2])});
+        const auto& row = rows.back();
+        te.push_back((row[0] + Num::integer(4) * row[1] + row[2]) / Num::integer(6));
+    }
+    std::vector<int64_t> path;
+    for (const Value& c : kit::items_of(res.at("critical_path"))) {
+        const Value code = rt::unwrap(rt::py_ord(c));
+        path.push_back(code.as_int() - 65);
+    }
+    auto row_at = [&](int64_t i) -> size_t {
+        if (i < 0 || i >= static_cast<int64_t>(rows.size())) kit::fail(PyError::index());
+        return static_cast<size_t>(i);
+    };
+    std::vector<Num> times_on, vars_on;
+    for (int64_t i : path) {
+        const size_t k = row_at(i);
+        times_on.push_back(te[k]);
+        const Num q = (rows[k][2] - rows[k][0]) / Num::integer(6);
+        vars_on.push_back(q * q);
+    }
+    const Num duration = Num::of(res.at("expected_duration"));
+    const Num r1 = kit::rel_gap(duration, kit::py_sum(times_on));
+    const Num r2 = kit::rel_gap(Num::of(res.at("variance")), kit::py_sum(vars_on));
+    Num r = kit::max2(r1, r2);
 
-        const Value again[] = {times, in.get("precedences"), in.get("deadline")};
-        PyResult second = pert_project(again);
-        if (!second.ok() && second.error().kind == rt::ErrKind::Value) return Value::flt(1.0);
-        const Value rerun = rt::unwrap(std::move(second));
-        const kit::DictView re(rerun);
-        r = kit::max2(r, kit::rel_gap(duration, Num::of(re.at("expected_duration"))));
-        if (re.has("probability")) {
-            const Value mine = res.has("probability") ? res.at("probability") : Value::integer(-1);
-            r = kit::max2(r, abs(Num::of(mine) - Num::of(re.at("probability"))));
-        }
-        return r.to_value();
-    });
+    const Value again[] = {times, in.get("precedences"), in.get("deadline")};
+    PyResult second = pert_project(again);
+    if (!second.ok() && second.error().kind == rt::ErrKind::Value) return Value::flt(1.0);
+    const Value rerun = rt::unwrap(std::move(second));
+    const kit::DictView re(rerun);
+    r = kit::max2(r, kit::rel_gap(duration, Num::of(re.at("expected_duration"))));
+    if (re.has("probability")) {
+        const Value mine = res.has("probability") ? res.at("probability") : Value::integer(-1);
+        r = kit::max2(r, abs(Num::of(mine) - Num::of(re.at("probability"))));
+    }
+    return r.to_value();
 }
 
 }  // namespace qz::opt

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -140,18 +138,16 @@ Rational two_machine_makespan(const std::vector<int64_t>& order, const std::vect
 
 PyResult check_job_sequence(const Value& inputs, const Value& result, JobKey key, JobObjective objective,
                             std::string_view name, std::string_view pname) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<int64_t> seq = job_indices(res.at("sequence"));
-        if (!is_permutation(seq, kit::len_of(in.at(pname)))) return Value::flt(1.0);
-        std::vector<Num> ks;
-        for (int64_t j : seq) ks.push_back(key(inputs, j));
-        bool descent = false;
-        for (size_t i = 0; i + 1 < ks.size(); ++i)
-            if (ks[i + 1] < ks[i]) descent = true;
-        if (descent) return Value::flt(1.0);
-        return rel_gap(res.at(name), Value::flt(objective(inputs, seq)));
-    });
+    const kit::DictView in(inputs), res(result);
+    const std::vector<int64_t> seq = job_indices(res.at("sequence"));
+    if (!is_permutation(seq, kit::len_of(in.at(pname)))) return Value::flt(1.0);
+    std::vector<Num> ks;
+    for (int64_t j : seq) ks.push_back(key(inputs, j));
+    bool descent = false;
+    for (size_t i = 0; i + 1 < ks.size(); ++i)
+        if (ks[i + 1] < ks[i]) descent = true;
+    if (descent) return Value::flt(1.0);
+    return rel_gap(res.at(name), Value::flt(objective(inputs, seq)));
 }
 
 namespace {
@@ -189,7 +185,7 @@ double edd_check_objective(const Value& inputs, const std::vector<int64_t>& seq)
     const std::vector<Value> p = input_list(inputs, "p");
     const std::vector<Value> d = input_list(inputs, "d");
     const auto C = completion_times(seq, p);
-    if (C.empty()) kit::fail_value("max() arg is an empty sequence");
+    if (C.empty()) kit::fail_value(kit::msg::kEmptyMax);
     Num worst;
     bool first = true;
     for (const auto& [j, c] : C) {
@@ -364,43 +360,35 @@ PyResult johnson_two_machine(std::span<const Value> args) {
 // ---------------------------------------------------------------------------
 
 PyResult check_moore_hodgson_tardy_jobs(const Value& inputs, const Value& result) {
-    PyResult value = kit::guarded([&]() -> Value {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<int64_t> on = job_indices(res.at("on_time_sequence"));
-        const std::vector<int64_t> late = job_indices(res.at("tardy_jobs"));
-        const std::vector<Value> p = kit::items_of(in.at("p"));
-        std::vector<int64_t> all = on;
-        all.insert(all.end(), late.begin(), late.end());
-        if (!is_permutation(all, static_cast<int64_t>(p.size()))) return Value::flt(1.0);
-        const Value count = res.at("min_tardy_jobs");
-        if (!rt::values_equal(count, Value::integer(static_cast<int64_t>(late.size())))) return Value::flt(1.0);
-        const std::vector<Value> d = kit::items_of(in.at("d"));
-        for (const auto& [j, c] : completion_times(on, p))
-            if (exact_num(item_at(d, j)) < Num::exact(c)) return Value::flt(1.0);
-        const Value again[] = {in.at("p"), in.at("d")};
-        const Value rerun = rt::unwrap(moore_hodgson_tardy_jobs(again));
-        return Value::flt(rt::values_equal(kit::DictView(rerun).at("min_tardy_jobs"), count) ? 0.0 : 1.0);
-    });
-    if (value.ok()) return value;
-    if (std::getenv("QZ_DEBUG") != nullptr)
-        std::fprintf(stderr, "check error: %s\n", value.error().debug_text().c_str());
-    return Value::flt(std::numeric_limits<double>::quiet_NaN());
+    const kit::DictView in(inputs), res(result);
+    const std::vector<int64_t> on = job_indices(res.at("on_time_sequence"));
+    const std::vector<int64_t> late = job_indices(res.at("tardy_jobs"));
+    const std::vector<Value> p = kit::items_of(in.at("p"));
+    std::vector<int64_t> all = on;
+    all.insert(all.end(), late.begin(), late.end());
+    if (!is_permutation(all, static_cast<int64_t>(p.size()))) return Value::flt(1.0);
+    const Value count = res.at("min_tardy_jobs");
+    if (!rt::values_equal(count, Value::integer(static_cast<int64_t>(late.size())))) return Value::flt(1.0);
+    const std::vector<Value> d = kit::items_of(in.at("d"));
+    for (const auto& [j, c] : completion_times(on, p))
+        if (exact_num(item_at(d, j)) < Num::exact(c)) return Value::flt(1.0);
+    const Value again[] = {in.at("p"), in.at("d")};
+    const Value rerun = rt::unwrap(moore_hodgson_tardy_jobs(again));
+    return Value::flt(rt::values_equal(kit::DictView(rerun).at("min_tardy_jobs"), count) ? 0.0 : 1.0);
 }
 
 PyResult check_johnson_two_machine(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const std::vector<int64_t> seq = job_indices(res.at("sequence"));
-        const std::vector<Value> a = kit::items_of(in.at("a"));
-        if (!is_permutation(seq, static_cast<int64_t>(a.size()))) return Value::flt(1.0);
-        const std::vector<Value> b = kit::items_of(in.at("b"));
-        const Value makespan = res.at("makespan");
-        const Value e1 = rt::unwrap(rel_gap(makespan, Value::flt(kit::float_of(two_machine_makespan(seq, a, b)))));
-        const Value again[] = {in.at("a"), in.at("b")};
-        const Value rerun = rt::unwrap(johnson_two_machine(again));
-        const Value e2 = rt::unwrap(rel_gap(makespan, kit::DictView(rerun).at("makespan")));
-        return larger(e1, e2);
-    });
+    const kit::DictView in(inputs), res(result);
+    const std::vector<int64_t> seq = job_indices(res.at("sequence"));
+    const std::vector<Value> a = kit::items_of(in.at("a"));
+    if (!is_permutation(seq, static_cast<int64_t>(a.size()))) return Value::flt(1.0);
+    const std::vector<Value> b = kit::items_of(in.at("b"));
+    const Value makespan = res.at("makespan");
+    const Value e1 = rt::unwrap(rel_gap(makespan, Value::flt(kit::float_of(two_machine_makespan(seq, a, b)))));
+    const Value again[] = {in.at("a"), in.at("b")};
+    const Value rerun = rt::unwrap(johnson_two_machine(again));
+    const Value e2 = rt::unwrap(rel_gap(makespan, kit::DictView(rerun).at("makespan")));
+    return larger(e1, e2);
 }
 
 }  // namespace qz::opt

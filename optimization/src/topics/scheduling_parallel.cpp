@@ -108,37 +108,35 @@ PyResult parallel_machine_makespan(std::span<const Value> args) {
 }
 
 PyResult check_parallel_machine_makespan(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> PyResult {
-        const kit::DictView in(inputs), res(result);
-        const Value mv = rt::unwrap(rt::py_int(in.at("m")));
-        if (!mv.is(rt::Kind::Int)) kit::fail(PyError::unsupported("an integer beyond 64 bits"));
-        const int64_t m = mv.as_int();
-        const std::vector<int64_t> a = job_indices(res.at("machine_of_job"));
-        const std::vector<Value> p = kit::items_of(in.at("p"));
-        bool outside = false;
-        for (int64_t k : a)
-            if (!(0 <= k && k < m)) outside = true;
-        if (a.size() != p.size() || outside) return Value::flt(1.0);
-        // The loads of the machines in use, in machine order; a machine
-        // without a job keeps 0.0.
-        std::map<int64_t, Num> used;
-        for (size_t j = 0; j < a.size(); ++j) {
-            auto [at, fresh] = used.try_emplace(a[j], Num::flt(0.0));
-            at->second = at->second + Num::of(p[j]);
-        }
-        std::vector<Num> loads;
-        for (const auto& [k, load] : used) loads.push_back(load);
-        if (static_cast<int64_t>(used.size()) < m) loads.push_back(Num::flt(0.0));
-        if (loads.empty()) kit::fail_value("max() arg is an empty sequence");
-        Num ms = loads.front();
-        for (size_t i = 1; i < loads.size(); ++i) ms = kit::max2(ms, loads[i]);
-        const Value makespan = res.at("makespan");
-        const Value e1 = rt::unwrap(rel_gap(ms.to_value(), makespan));
-        const Value again[] = {in.at("p"), mv};
-        const Value rerun = rt::unwrap(parallel_machine_makespan(again));
-        const Value e2 = rt::unwrap(rel_gap(kit::DictView(rerun).at("makespan"), makespan));
-        return larger(e1, e2);
-    });
+    const kit::DictView in(inputs), res(result);
+    const Value mv = rt::unwrap(rt::py_int(in.at("m")));
+    if (!mv.is(rt::Kind::Int)) kit::fail(PyError::unsupported("an integer beyond 64 bits"));
+    const int64_t m = mv.as_int();
+    const std::vector<int64_t> a = job_indices(res.at("machine_of_job"));
+    const std::vector<Value> p = kit::items_of(in.at("p"));
+    bool outside = false;
+    for (int64_t k : a)
+        if (!(0 <= k && k < m)) outside = true;
+    if (a.size() != p.size() || outside) return Value::flt(1.0);
+    // The loads of the machines in use, in machine order; a machine
+    // without a job keeps 0.0.
+    std::map<int64_t, Num> used;
+    for (size_t j = 0; j < a.size(); ++j) {
+        auto [at, fresh] = used.try_emplace(a[j], Num::flt(0.0));
+        at->second = at->second + Num::of(p[j]);
+    }
+    std::vector<Num> loads;
+    for (const auto& [k, load] : used) loads.push_back(load);
+    if (static_cast<int64_t>(used.size()) < m) loads.push_back(Num::flt(0.0));
+    if (loads.empty()) kit::fail_value(kit::msg::kEmptyMax);
+    Num ms = loads.front();
+    for (size_t i = 1; i < loads.size(); ++i) ms = kit::max2(ms, loads[i]);
+    const Value makespan = res.at("makespan");
+    const Value e1 = rt::unwrap(rel_gap(ms.to_value(), makespan));
+    const Value again[] = {in.at("p"), mv};
+    const Value rerun = rt::unwrap(parallel_machine_makespan(again));
+    const Value e2 = rt::unwrap(rel_gap(kit::DictView(rerun).at("makespan"), makespan));
+    return larger(e1, e2);
 }
 
 }  // namespace qz::opt

@@ -13,7 +13,7 @@ using kit::Flt;
 using rt::PyResult;
 using rt::Value;
 
-using inv::rel_gap;
+using kit::rel_gap;
 
 namespace {
 
@@ -35,7 +35,7 @@ void require_service_level(Flt SL, const char* message) {
 
 PyResult reorder_point(std::span<const Value> args) {
     return kit::bind<4>("reorder_point", args, [](const Value& d_, const Value& L_, const Value& sigma_, const Value& SL_) {
-        inv::require_finite({d_, L_, sigma_, SL_});
+        require_finite_inputs({d_, L_, sigma_, SL_});
         const Flt d = Flt::of(d_), L = Flt::of(L_), sigma = Flt::of(sigma_), SL = Flt::of(SL_);
         if (d < 0.0 || L <= 0.0 || sigma < 0.0)
             kit::fail_value("demand must be >= 0, lead time > 0 and the standard deviation >= 0");
@@ -52,18 +52,16 @@ PyResult reorder_point(std::span<const Value> args) {
 }
 
 PyResult check_reorder_point(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt d = inv::num_at(in, "d"), L = inv::num_at(in, "L");
-        const Flt sigma = inv::num_at(in, "sigma"), SL = inv::num_at(in, "SL");
-        const Flt rop = inv::num_at(out, "reorder_point"), safety = inv::num_at(out, "safety_stock");
-        const Flt z = inv::num_at(out, "z");
-        const Flt g1 = rel_gap(rop, d * L + safety);
-        const Flt g2 = kit::fabs(cdf(z) - SL);
-        const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(L));
-        return kit::fmax2(kit::fmax2(g1, g2), g3).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt d = inv::num_at(in, "d"), L = inv::num_at(in, "L");
+    const Flt sigma = inv::num_at(in, "sigma"), SL = inv::num_at(in, "SL");
+    const Flt rop = inv::num_at(out, "reorder_point"), safety = inv::num_at(out, "safety_stock");
+    const Flt z = inv::num_at(out, "z");
+    const Flt g1 = rel_gap(rop, d * L + safety);
+    const Flt g2 = kit::fabs(cdf(z) - SL);
+    const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(L));
+    return kit::fmax2(kit::fmax2(g1, g2), g3).value();
 }
 
 // ---------------------------------------------------------------------------
@@ -73,7 +71,7 @@ PyResult check_reorder_point(const Value& inputs, const Value& result) {
 PyResult order_up_to_level(std::span<const Value> args) {
     return kit::bind<5>("order_up_to_level", args,
                         [](const Value& d_, const Value& sigma_, const Value& R_, const Value& L_, const Value& SL_) {
-        inv::require_finite({d_, sigma_, R_, L_, SL_});
+        require_finite_inputs({d_, sigma_, R_, L_, SL_});
         const Flt d = Flt::of(d_), sigma = Flt::of(sigma_), R = Flt::of(R_), L = Flt::of(L_), SL = Flt::of(SL_);
         if (d < 0.0 || sigma < 0.0 || R <= 0.0 || L < 0.0)
             kit::fail_value("demand and its standard deviation must be >= 0, the review period > 0 and the lead time >= 0");
@@ -88,18 +86,16 @@ PyResult order_up_to_level(std::span<const Value> args) {
 }
 
 PyResult check_order_up_to_level(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt d = inv::num_at(in, "d"), sigma = inv::num_at(in, "sigma");
-        const Flt R = inv::num_at(in, "R"), L = inv::num_at(in, "L"), SL = inv::num_at(in, "SL");
-        const Flt level = inv::num_at(out, "order_up_to_level"), safety = inv::num_at(out, "safety_stock");
-        const Flt z = inv::num_at(out, "z");
-        const Flt g1 = rel_gap(level, d * (R + L) + safety);
-        const Flt g2 = kit::fabs(cdf(z) - SL);
-        const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(R + L));
-        return kit::fmax2(kit::fmax2(g1, g2), g3).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt d = inv::num_at(in, "d"), sigma = inv::num_at(in, "sigma");
+    const Flt R = inv::num_at(in, "R"), L = inv::num_at(in, "L"), SL = inv::num_at(in, "SL");
+    const Flt level = inv::num_at(out, "order_up_to_level"), safety = inv::num_at(out, "safety_stock");
+    const Flt z = inv::num_at(out, "z");
+    const Flt g1 = rel_gap(level, d * (R + L) + safety);
+    const Flt g2 = kit::fabs(cdf(z) - SL);
+    const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(R + L));
+    return kit::fmax2(kit::fmax2(g1, g2), g3).value();
 }
 
 // ---------------------------------------------------------------------------
@@ -110,7 +106,7 @@ PyResult littlewood_protection(std::span<const Value> args) {
     return kit::bind<5>("littlewood_protection", args,
                         [](const Value& p1_, const Value& p2_, const Value& mu_, const Value& sigma_,
                            const Value& capacity_) {
-        inv::require_finite({p1_, p2_, mu_, sigma_});
+        require_finite_inputs({p1_, p2_, mu_, sigma_});
         const Flt p1 = Flt::of(p1_), p2 = Flt::of(p2_), mu = Flt::of(mu_), sigma = Flt::of(sigma_);
         if (!(Flt(0.0) < p2 && p2 < p1)) kit::fail_value("the discount fare must be positive and below the full fare");
         if (sigma <= 0.0) kit::fail_value("the standard deviation of full-fare demand must be > 0");
@@ -124,7 +120,7 @@ PyResult littlewood_protection(std::span<const Value> args) {
         kit::Outputs o;
         o.add("protection_level", y.v).add("z", z.v);
         if (capacity_.is_none()) return o.dict();
-        inv::require_finite({capacity_});
+        require_finite_inputs({capacity_});
         const Flt capacity = Flt::of(capacity_);
         if (capacity <= 0.0) kit::fail_value("capacity must be > 0");
         // A negative protection level protects nothing; one above the
@@ -138,18 +134,16 @@ PyResult littlewood_protection(std::span<const Value> args) {
 // that quantile (in quantile space, scaled so that the rounding of y itself
 // does not count), and y = mu + z sigma.
 PyResult check_littlewood_protection(const Value& inputs, const Value& result) {
-    return kit::guarded([&]() -> Value {
-        if (!outputs_finite(result)) return inv::not_certified();
-        const kit::DictView in(inputs), out(result);
-        const Flt p1 = inv::num_at(in, "p1"), p2 = inv::num_at(in, "p2");
-        const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
-        const Flt y = inv::num_at(out, "protection_level"), z = inv::num_at(out, "z");
-        const Flt tail = kit::fabs((Flt(1.0) - cdf(z)) - p2 / p1);
-        const Flt quantile = kit::fabs((y - mu) / sigma - z) / kit::fmax2(1.0, kit::fabs(y) / sigma);
-        const Flt g1 = kit::fmax2(tail, quantile);
-        const Flt g2 = rel_gap(y, mu + z * sigma);
-        return kit::fmax2(g1, g2).value();
-    });
+    if (!outputs_finite(result)) return inv::not_certified();
+    const kit::DictView in(inputs), out(result);
+    const Flt p1 = inv::num_at(in, "p1"), p2 = inv::num_at(in, "p2");
+    const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
+    const Flt y = inv::num_at(out, "protection_level"), z = inv::num_at(out, "z");
+    const Flt tail = kit::fabs((Flt(1.0) - cdf(z)) - p2 / p1);
+    const Flt quantile = kit::fabs((y - mu) / sigma - z) / kit::fmax2(1.0, kit::fabs(y) / sigma);
+    const Flt g1 = kit::fmax2(tail, quantile);
+    const Flt g2 = rel_gap(y, mu + z * sigma);
+    return kit::fmax2(g1, g2).value();
 }
 
 }  // namespace qz::opt

@@ -16,6 +16,7 @@
 #include "ask/record.h"
 #include "ask/stated.h"
 #include "ask/words.h"
+#include "text/join.h"
 
 namespace qz::ask {
 
@@ -33,14 +34,7 @@ constexpr std::string_view kTurnWords[] = {
     "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt",
     "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
 
-std::string join(const std::vector<std::string>& texts, std::string_view sep) {
-    std::string out;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i) out += sep;
-        out += texts[i];
-    }
-    return out;
-}
+using text::join;
 
 bool trace_on() {
     const char* v = std::getenv("QZ_ASK_DEBUG");
@@ -129,12 +123,34 @@ bool agrees(const FormMatch& a, const FormMatch& b) {
     return true;
 }
 
-std::string label_of(const FormTemplate& tpl) {
-    if (!tpl.key.empty()) return tpl.key;
-    return "!" + std::string(tpl.outcome ? core::outcome_name(*tpl.outcome) : "");
+// The reading of a question through a keyed form: its inputs, and the
+// asked output of the procedure when one has the key.
+Reading form_reading(const core::Pack& pack, const FormMatch& match, const Tokens& tokens) {
+    Reading r;
+    r.key = match.tpl->key;
+    r.inputs = clone_named_inputs(match.inputs);
+    r.target = match.tpl->target;
+    if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key)) r.target = find_asked_output(*p, tokens);
+    return r;
+}
+
+json::Value documented_record(const FormTemplate& tpl) {
+    json::Value rec = new_ask_record(tpl.outcome.value_or(core::Outcome::UnrecognizedFormat), kDocumentedNotAnswered);
+    rec.add("reading", json::Value::string("form"));
+    return rec;
 }
 
 // The form route: nothing when no documented form reads the question.
+//
+// A keyless form (a documented question that is not solved) has no value
+// positions, so it matches only the very question it documents. When such
+// forms match together with keyed forms of one capability that agree, the
+// question is read through the keyed form and the procedure answers it with
+// its own refusal; should that reading be solved after all, the documented
+// outcome stands instead. Keyed forms of one capability that read different
+// values leave the question to the user on that capability's form, and
+// keyless forms alone give their documented outcome (the first one's).
+// "AMBIGUOUS" is kept for forms of two or more capabilities.
 std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex& index, const Tokens& trimmed,
                                       const Tokens& tokens) {
     std::vector<FormMatch> matches;
@@ -145,31 +161,28 @@ std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex
         if (matches.size() == kMaxFormMatches) break;
     }
     if (matches.empty()) return std::nullopt;
-    std::vector<std::string> labels;
-    for (const auto& m : matches) labels.push_back(label_of(*m.tpl));
-    labels = sorted_distinct(std::move(labels));
-
-    bool all_agree = labels.size() == 1;
-    for (size_t i = 1; all_agree && i < matches.size(); ++i) all_agree = agrees(matches[0], matches[i]);
-    if (all_agree) {
-        const FormTemplate& tpl = *matches[0].tpl;
-        if (tpl.key.empty()) {
-            json::Value rec = new_ask_record(tpl.outcome.value_or(core::Outcome::UnrecognizedFormat),
-                                             kDocumentedNotAnswered);
-            rec.add("reading", json::Value::string("form"));
-            return rec;
+    std::vector<const FormMatch*> keyed, keyless;
+    for (const auto& m : matches) (m.tpl->key.empty() ? keyless : keyed).push_back(&m);
+    std::vector<std::string> keys;
+    for (const FormMatch* m : keyed) keys.push_back(m->tpl->key);
+    keys = sorted_distinct(std::move(keys));
+    if (keys.empty()) return documented_record(*keyless.front()->tpl);
+    if (keys.size() == 1) {
+        bool agree = true;
+        for (const FormMatch* m : keyed) agree = agree && agrees(*keyed.front(), *m);
+        if (agree) {
+            json::Value rec = build_answer_record(pack, form_reading(pack, *keyed.front(), tokens), "form", {});
+            if (keyless.empty()) return rec;
+            const json::Value* outcome = rec.find("outcome");
+            const std::string* text = outcome ? outcome->if_string() : nullptr;
+            if (text && *text != core::outcome_name(core::Outcome::Solved)) return rec;
         }
+        if (!keyless.empty()) return documented_record(*keyless.front()->tpl);
         Reading r;
-        r.key = tpl.key;
-        r.inputs = clone_named_inputs(matches[0].inputs);
-        r.target = tpl.target;
-        if (const core::Procedure* p = core::find_procedure(pack.procedures, tpl.key))
-            r.target = find_asked_output(*p, tokens);
+        r.key = keys.front();
+        r.doubts.push_back("its documented questions read the values differently");
         return build_answer_record(pack, r, "form", {});
     }
-    std::vector<std::string> keys;
-    for (const auto& l : labels)
-        if (!l.starts_with("!")) keys.push_back(l);
     json::Value rec = new_ask_record(core::Outcome::Ambiguous, kFormsDisagree);
     rec.add("alternatives", json::Value::array(list_alternatives(pack, keys)));
     rec.add("reading", json::Value::string("form"));

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "ask/asked.h"
 #include "ask/forms.h"
@@ -116,7 +118,11 @@ class Binder {
 public:
     Binder(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens)
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), used_(tokens.size(), 0) {
-        for (const auto& w : question_words(tokens)) qw_.insert(normalise_word(w));
+        for (const auto& w : question_words(tokens)) {
+            std::string n = normalise_word(w);
+            question_stems_.emplace(word_stem(n), n);
+            qw_.insert(std::move(n));
+        }
         const float n = static_cast<float>(index.entries.size());
         rare_ = std::log(1.0f + n / 15.0f);
         reading_.key = proc.key;
@@ -145,6 +151,7 @@ private:
     std::map<std::string, InputValue> bound_;
     std::vector<ListValue> lists_;
     std::unordered_set<std::string> qw_;
+    std::unordered_map<std::string, std::string> question_stems_;  // stem -> the first question word with it
     float rare_ = 0;
     Reading reading_;
 
@@ -483,12 +490,40 @@ private:
                 continue;
             }
             if (classify(in) == InputClass::choice) continue;
-            for (const auto& w : content_words(in.meaning)) {
-                if (is_neutral_asked_word(w) || !qw_.count(w) || !is_rare(w)) continue;
-                note("the question mentions '" + w + "' of the optional input " + in.symbol + ", which is not read");
-                break;
-            }
+            if (auto said = mentioned_word(in))
+                note("the question mentions '" + *said + "' of the optional input " + in.symbol + ", which is not read");
         }
+    }
+
+    // The question's word that speaks of an optional input: a rare word of
+    // its meaning (two characters or more) in any of its forms (precede, precedes, preceding for
+    // precedence), or, for an input of precedences, a word that orders
+    // activities (before, after, follow, depend, sequence, once ...
+    // finished). Nothing when the question says none of these.
+    std::optional<std::string> mentioned_word(const InputSpec& in) const {
+        bool ordering = false;
+        for (const auto& w : content_words(in.meaning)) {
+            const std::string stem = word_stem(w);
+            ordering = ordering || stem == "preced";
+            // A one-letter word is a name in an example ('A-B'), not a word of the meaning.
+            if (is_neutral_asked_word(w) || char_count(w) < 2 || !is_rare(w)) continue;
+            if (qw_.count(w)) return w;
+            if (auto it = question_stems_.find(stem); it != question_stems_.end()) return it->second;
+        }
+        if (!ordering) return std::nullopt;
+        static constexpr std::string_view kOrderingStems[] = {"befor", "after", "preced", "follow", "depend",
+                                                              "dependent", "predecessor", "sequ"};
+        const auto words = question_words(tokens_);
+        std::optional<size_t> once;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const std::string w = normalise_word(words[i]);
+            const std::string stem = word_stem(w);
+            for (std::string_view o : kOrderingStems)
+                if (stem == o) return w;
+            if (w == "once" && !once) once = i;
+            if (once && stem == "finish") return "once ... " + words[i];
+        }
+        return std::nullopt;
     }
 
     // 7. The asked output, and a qualifying word of it the question omits.

@@ -239,13 +239,25 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
             }
             for (const auto& [name, value] : cin->members())
                 if (!inputs->find(name)) changed.push_back(name);
-            bool pass = false;
-            if (at_p.size() == changed.size()) {
-                std::vector<const FormSlot*> slots;
-                for (size_t k : at_p) slots.push_back(&kept[k]);
-                pass = check_form_template(ct, slots, changed, *cin, key_text);
+            // A list may carry several values (the two ends of an interval)
+            // and a check may change only some of them. The slots of the
+            // changed inputs must read the changed values and the others
+            // must still read their unchanged ones; only the changed ones
+            // are confirmed. Every changed input needs a slot here.
+            std::vector<const FormSlot*> moved, still;
+            std::vector<size_t> moved_at;
+            for (size_t k : at_p) {
+                bool is_changed = std::find(changed.begin(), changed.end(), kept[k].name) != changed.end();
+                (is_changed ? moved : still).push_back(&kept[k]);
+                if (is_changed) moved_at.push_back(k);
             }
-            for (size_t k : at_p) (pass ? confirmed : refuted)[k] = 1;
+            bool pass = !changed.empty() && moved.size() == changed.size() &&
+                        check_form_template(ct, moved, changed, *cin, key_text);
+            for (const FormSlot* s : still) pass = pass && slot_reads_check(ct, *s, *cin, key_text);
+            if (pass)
+                for (size_t k : moved_at) confirmed[k] = 1;
+            else
+                for (size_t k : at_p) refuted[k] = 1;
         }
         std::vector<FormSlot> survivors;
         for (size_t k = 0; k < kept.size(); ++k)
@@ -273,23 +285,26 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     return tpl;
 }
 
+bool slot_reads_check(const Tokens& check_tokens, const FormSlot& slot, const json::Value& check_inputs,
+                      const std::string& key) {
+    FormTemplate one;
+    one.tokens = check_tokens;
+    one.used.assign(check_tokens.size(), 0);
+    one.outcome = core::Outcome::Solved;
+    one.key = key;
+    one.slots.push_back(slot);
+    auto reading = read_through_form(one, check_tokens);
+    if (!reading || reading->size() != 1) return false;
+    const json::Value* expected = check_inputs.find(slot.name);
+    return expected && json_values_match(input_value_to_json(reading->front().second), *expected, false);
+}
+
 bool check_form_template(const Tokens& check_tokens, const std::vector<const FormSlot*>& slots,
                          const std::vector<std::string>& changed, const json::Value& check_inputs,
                          const std::string& key) {
     for (const FormSlot* slot : slots) {
         if (std::find(changed.begin(), changed.end(), slot->name) == changed.end()) return false;
-        FormTemplate one;
-        one.tokens = check_tokens;
-        one.used.assign(check_tokens.size(), 0);
-        one.outcome = core::Outcome::Solved;
-        one.key = key;
-        one.slots.push_back(*slot);
-        auto reading = read_through_form(one, check_tokens);
-        if (!reading || reading->size() != 1) return false;
-        const json::Value* expected = check_inputs.find(slot->name);
-        if (!expected) return false;
-        if (!json_values_match(input_value_to_json(reading->front().second), *expected, false))
-            return false;
+        if (!slot_reads_check(check_tokens, *slot, check_inputs, key)) return false;
     }
     return true;
 }

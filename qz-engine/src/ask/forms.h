@@ -68,8 +68,13 @@ Tokens trimmed_tokens(std::string_view text);
 // unambiguously and, when the form has "checks", where a check confirms it.
 std::optional<FormTemplate> read_forms(const json::Value& form);
 
-// Whether every slot at a check's one differing position reads the check's
-// changed value through a one-slot template of the check's own tokens.
+// Whether a located slot, put alone into a template of a check's own
+// tokens, reads the check's value for its input.
+bool slot_reads_check(const Tokens& check_tokens, const FormSlot& slot, const json::Value& check_inputs,
+                      const std::string& key);
+
+// Whether every given slot at a check's one differing position belongs to a
+// changed input and reads the check's changed value (`slot_reads_check`).
 bool check_form_template(const Tokens& check_tokens, const std::vector<const FormSlot*>& slots,
                          const std::vector<std::string>& changed, const json::Value& check_inputs,
                          const std::string& key);

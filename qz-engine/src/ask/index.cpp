@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <tuple>
 
@@ -46,10 +47,12 @@ uint64_t fingerprint(const core::Pack& pack) {
     return siphash13(buf);
 }
 
+// One index, ready or still being built by the thread that first asked for
+// it; later callers wait for that build.
 struct CacheSlot {
     const core::Pack* pack;
     uint64_t fingerprint;
-    std::shared_ptr<const ReadingIndex> index;
+    std::shared_future<std::shared_ptr<const ReadingIndex>> index;
 };
 
 constexpr size_t kCacheSize = 64;
@@ -174,16 +177,33 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
 
 std::shared_ptr<const ReadingIndex> reading_index(const core::Pack& pack) {
     const uint64_t fp = fingerprint(pack);
+    std::promise<std::shared_ptr<const ReadingIndex>> promise;
+    std::shared_future<std::shared_ptr<const ReadingIndex>> pending;
     {
         std::lock_guard lock(cache_mutex);
         for (const auto& slot : cache)
-            if (slot.pack == &pack && slot.fingerprint == fp) return slot.index;
+            if (slot.pack == &pack && slot.fingerprint == fp) {
+                pending = slot.index;
+                break;
+            }
+        if (!pending.valid()) {
+            if (cache.size() >= kCacheSize) cache.erase(cache.begin());
+            cache.push_back(CacheSlot{&pack, fp, promise.get_future().share()});
+        }
     }
-    auto built = std::make_shared<const ReadingIndex>(build_reading_index(pack));
-    std::lock_guard lock(cache_mutex);
-    if (cache.size() >= kCacheSize) cache.erase(cache.begin());
-    cache.push_back(CacheSlot{&pack, fp, built});
-    return built;
+    if (pending.valid()) return pending.get();
+    try {
+        auto built = std::make_shared<const ReadingIndex>(build_reading_index(pack));
+        promise.set_value(built);
+        return built;
+    } catch (...) {
+        // A failed build is not kept: its waiters get the failure, later
+        // callers build again.
+        promise.set_exception(std::current_exception());
+        std::lock_guard lock(cache_mutex);
+        std::erase_if(cache, [&](const CacheSlot& s) { return s.pack == &pack && s.fingerprint == fp; });
+        throw;
+    }
 }
 
 }  // namespace qz::ask

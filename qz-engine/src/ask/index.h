@@ -49,7 +49,8 @@ ReadingIndex build_reading_index(const core::Pack& pack);
 
 // The shared index of a Pack: cached by the Pack's identity and a
 // fingerprint of its content (at most 64 indexes kept, oldest dropped);
-// building runs outside the cache lock. Never fails.
+// building runs outside the cache lock, once: a caller that comes while the
+// index is being built waits for that build. Never fails.
 std::shared_ptr<const ReadingIndex> reading_index(const core::Pack& pack);
 
 // The 64-bit SipHash with keys k0, k1 and the given numbers of compression

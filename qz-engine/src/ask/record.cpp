@@ -5,6 +5,7 @@
 
 #include "ask/forms.h"
 #include "core/engine.h"
+#include "text/join.h"
 
 namespace qz::ask {
 
@@ -12,14 +13,7 @@ namespace {
 
 json::Value number_or_null(double d) { return std::isfinite(d) ? json::Value::number(d) : json::Value(); }
 
-std::string join(const std::vector<std::string>& texts, std::string_view sep) {
-    std::string out;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i) out += sep;
-        out += texts[i];
-    }
-    return out;
-}
+using text::join;
 
 }  // namespace
 

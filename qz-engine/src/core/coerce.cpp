@@ -9,6 +9,9 @@
 #include "runtime/num.h"
 #include "runtime/re.h"
 #include "runtime/strmethods.h"
+#include "text/count.h"
+#include "text/join.h"
+#include "text/replace.h"
 
 namespace qz::core {
 namespace {
@@ -39,16 +42,7 @@ const std::string* text_of(const InputValue& v) {
 
 constexpr std::string_view kUnicodeMinus = "\u2212";
 
-std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
-    std::string out;
-    size_t pos = 0;
-    for (size_t hit; (hit = s.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
-        out.append(s.substr(pos, hit - pos));
-        out.append(to);
-    }
-    out.append(s.substr(pos));
-    return out;
-}
+using text::replace_all;
 
 std::string remove_chars(std::string_view s, std::string_view chars) {
     std::string out;
@@ -57,14 +51,7 @@ std::string remove_chars(std::string_view s, std::string_view chars) {
     return out;
 }
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out.append(sep);
-        out.append(parts[i]);
-    }
-    return out;
-}
+using text::join;
 
 std::string msg(std::string_view symbol, std::string_view rest) {
     std::string out(symbol);
@@ -84,16 +71,48 @@ std::optional<int64_t> read_i64(std::string_view s) {
 // A refusal with the message "{symbol}: {rest}".
 qz::Failure<std::string> refuse(std::string_view symbol, std::string_view rest) { return {msg(symbol, rest)}; }
 
+// A list entry's text read as a float: the Unicode minus read as "-", commas
+// dropped, then float()'s syntax (so inf and nan read too); nothing when
+// float() refuses it.
+std::optional<double> text_number(std::string_view s) {
+    return rt::parse_float_text(remove_chars(replace_all(s, kUnicodeMinus, "-"), ","));
+}
+
 // --- length limits -----------------------------------------------------------
 
 std::optional<std::string> check_length(const InputSpec& decl, uint64_t count) {
     if (decl.min_length && count < *decl.min_length)
-        return msg(decl.symbol, "needs at least " + std::to_string(*decl.min_length) + " entries, got " +
-                                    std::to_string(count));
+        return msg(decl.symbol, "needs at least " + text::entries(*decl.min_length) + ", got " + std::to_string(count));
     if (decl.max_length && count > *decl.max_length)
-        return msg(decl.symbol, "allows at most " + std::to_string(*decl.max_length) + " entries, got " +
-                                    std::to_string(count));
+        return msg(decl.symbol, "allows at most " + text::entries(*decl.max_length) + ", got " + std::to_string(count));
     return std::nullopt;
+}
+
+// A number's text for a message saying it is not finite: as written, or "the
+// value" for a NaN that has none.
+std::string non_finite_text(const InputValue& value) {
+    if (const double* d = as_float(value); d && std::isnan(*d) && value.written.empty()) return "the value";
+    return raw_input_text(value);
+}
+
+json::Expected<double> not_finite(const InputValue& value, std::string_view symbol) {
+    return json::Expected<double>::failure(msg(symbol, non_finite_text(value) + " is not a finite number"));
+}
+
+// True when the value reads as a number that is not finite: a non-finite
+// Float, a JSON number beyond the double range, or a text such as inf, nan or
+// 1e999.
+bool reads_non_finite(const InputValue& value) {
+    if (const double* d = as_float(value)) return !std::isfinite(*d);
+    if (const std::string* s = text_of(value)) {
+        std::optional<double> x = text_number(*s);
+        return x && !std::isfinite(*x);
+    }
+    if (const json::Value* j = as_json(value); j && j->is_number()) {
+        std::optional<double> x = j->as_double();
+        return !x || !std::isfinite(*x);
+    }
+    return false;
 }
 
 // --- scalar types --------------------------------------------------------------
@@ -264,6 +283,10 @@ constexpr std::string_view kEdgeSeparator = R"([;,]\s*)";
 constexpr std::string_view kDashEdge =
     R"(\s*([^\s\-–]+)\s*[-–]\s*([^\s\-–]+)(?:\s+([-+−]?[\d.]+(?:[eE][-+]?\d+)?))?\s*)";
 constexpr std::string_view kSpaceEdge = R"(\s*(\S+)\s+(\S+)(?:\s+([-+−]?[\d.]+(?:[eE][-+]?\d+)?))?\s*)";
+// Either form with any third word, to tell a weight that is not a finite
+// number (A-B inf, A B nan) from a node name.
+constexpr std::string_view kDashEdgeAnyWeight = R"(\s*([^\s\-–]+)\s*[-–]\s*([^\s\-–]+)\s+(\S+)\s*)";
+constexpr std::string_view kSpaceEdgeAnyWeight = R"(\s*(\S+)\s+(\S+)\s+(\S+)\s*)";
 
 // The groups of a full match of the piece against the pattern that took part,
 // or none when it does not match.
@@ -288,6 +311,10 @@ json::Expected<std::vector<std::vector<InputValue>>> read_edge_text(std::string_
     if (!dash) return fail(dash.error());
     auto space = rt::re_compile(kSpaceEdge);
     if (!space) return fail(space.error());
+    auto dash_any = rt::re_compile(kDashEdgeAnyWeight);
+    if (!dash_any) return fail(dash_any.error());
+    auto space_any = rt::re_compile(kSpaceEdgeAnyWeight);
+    if (!space_any) return fail(space_any.error());
     auto pieces = rt::re_pattern_split(*sep, rt::new_str(rt::trim_unicode_space(text)), 0);
     if (!pieces) return fail(pieces.error());
     std::vector<std::vector<InputValue>> edges;
@@ -298,6 +325,14 @@ json::Expected<std::vector<std::vector<InputValue>>> read_edge_text(std::string_
         auto found = edge_groups(*dash, piece);
         if (!found) return fail(found.error());
         if (!*found) {
+            // A third word that reads as inf, nan or an overflowing number is
+            // a weight that is not finite, not a node named so.
+            for (const rt::Value* any : {&*dash_any, &*space_any}) {
+                auto weighted = edge_groups(*any, piece);
+                if (!weighted) return fail(weighted.error());
+                if (*weighted && (*weighted)->size() == 3 && reads_non_finite((**weighted)[2]))
+                    return Out::failure(msg(symbol, "the weight " + raw_input_text((**weighted)[2]) + " is not a finite number"));
+            }
             found = edge_groups(*space, piece);
             if (!found) return fail(found.error());
         }
@@ -334,6 +369,8 @@ CoerceResult coerce_edges(const InputSpec& decl, const InputValue& value) {
         if (e.from.empty() || e.to.empty())
             return refuse(decl.symbol, "an edge needs two node names; got " + items_text(items));
         if (items.size() == 3) {
+            if (reads_non_finite(items[2]))
+                return refuse(decl.symbol, "the weight " + non_finite_text(items[2]) + " is not a finite number");
             json::Expected<double> w = item_number(items[2], decl.symbol);
             if (!w) return qz::Failure{std::move(w).error()};
             e.weight = *w;
@@ -360,6 +397,19 @@ uint32_t next_code_point(std::string_view s, size_t& i) {
     return cp;
 }
 
+std::string mismatch_message(const InputSpec& decl, const InputValue& value) {
+    if (const double* d = as_float(value); d && !std::isfinite(*d))
+        return msg(decl.symbol, non_finite_text(value) + " is not a finite number");
+    std::string what;
+    if (decl.type == "edges") {
+        what = "an edge list";
+    } else {
+        const bool vowel = !decl.type.empty() && std::string_view("aeiouAEIOU").find(decl.type[0]) != std::string_view::npos;
+        what = (vowel ? "an " : "a ") + decl.type;
+    }
+    return msg(decl.symbol, "expected " + what + ", got " + raw_input_text(value));
+}
+
 CoerceResult coerce_input(const InputSpec& decl, const InputValue& value) {
     const std::string& type = decl.type;
     if (type == "text") return coerce_text(decl, value);
@@ -379,7 +429,7 @@ std::string json_literal_text(const json::Value& value) {
         case json::Type::Number: {
             if (auto i = value.as_int64()) return std::to_string(*i);
             auto d = value.as_double();
-            if (!d || !std::isfinite(*d)) return "nan";
+            if (!d || !std::isfinite(*d)) return value.number_text();
             return rt::float_repr(*d);
         }
         case json::Type::String: return rt::str_repr(value.str());
@@ -400,6 +450,7 @@ std::string json_literal_text(const json::Value& value) {
 std::string plain_input_text(const InputValue& value) {
     if (const std::string* s = as_text(value)) return *s;
     if (const int64_t* i = as_int(value)) return std::to_string(*i);
+    if (!value.written.empty()) return value.written;
     if (const double* d = as_float(value)) return rt::float_repr(*d);
     return json_literal_text(*as_json(value));
 }
@@ -407,6 +458,7 @@ std::string plain_input_text(const InputValue& value) {
 std::string raw_input_text(const InputValue& value) {
     if (const std::string* s = as_text(value)) return utf8::echo_text(rt::str_repr(*s), kEchoChars);
     if (const int64_t* i = as_int(value)) return std::to_string(*i);
+    if (!value.written.empty()) return utf8::echo_text(value.written, kEchoChars);
     if (const double* d = as_float(value)) return rt::float_repr(*d);
     return utf8::echo_text(json_literal_text(*as_json(value)), kEchoChars);
 }
@@ -416,7 +468,7 @@ json::Expected<double> item_number(const InputValue& value, std::string_view sym
     auto not_a_number = [&] { return Out::failure(msg(symbol, raw_input_text(value) + " is not a number")); };
     double x = 0;
     if (const std::string* s = text_of(value)) {
-        auto parsed = rt::parse_float_text(remove_chars(replace_all(*s, kUnicodeMinus, "-"), ","));
+        auto parsed = text_number(*s);
         if (!parsed) return not_a_number();
         x = *parsed;
     } else if (const int64_t* i = as_int(value)) {
@@ -428,10 +480,10 @@ json::Expected<double> item_number(const InputValue& value, std::string_view sym
         if (j.is_bool()) return Out::failure(msg(symbol, std::string("expected a number, got ") + (j.as_bool() ? "True" : "False")));
         if (!j.is_number()) return not_a_number();
         auto read = j.as_double();
-        if (!read || !std::isfinite(*read)) return not_a_number();
+        if (!read || !std::isfinite(*read)) return not_finite(value, symbol);
         x = *read;
     }
-    if (!std::isfinite(x)) return Out::failure(msg(symbol, raw_input_text(value) + " is not a finite number"));
+    if (!std::isfinite(x)) return not_finite(value, symbol);
     return x;
 }
 
@@ -447,7 +499,9 @@ std::optional<std::vector<InputValue>> convert_json_list(const InputValue& value
                     items.push_back(int_item(*i));
                 } else {
                     auto d = e.as_double();
-                    items.push_back(float_item(d && std::isfinite(*d) ? *d : std::nan("")));
+                    InputValue item = float_item(d && std::isfinite(*d) ? *d : std::nan(""));
+                    if (!d || !std::isfinite(*d)) item.written = e.number_text();
+                    items.push_back(std::move(item));
                 }
             } else if (const std::string* s = e.if_string()) {
                 items.push_back(text_item(*s));

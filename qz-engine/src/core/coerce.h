@@ -18,8 +18,8 @@
 
 namespace qz::core {
 
-// A value of the wrong shape for the declared type: reported by the caller as
-// "{symbol}: expected a {type}, got {value}.".
+// A value of the wrong shape for the declared type: reported by the caller
+// with mismatch_message.
 struct TypeMismatch {
     bool operator==(const TypeMismatch&) const = default;
 };
@@ -32,13 +32,23 @@ using CoerceResult = qz::Result<CoercedInput, CoerceError>;
 
 CoerceResult coerce_input(const InputSpec& decl, const InputValue& value);
 
+// The message (without a final full stop) for a value of the wrong shape:
+// "{symbol}: expected {type with its article}, got {value}" ("a vector", "a
+// matrix", "an edge list"), or "{symbol}: {value} is not a finite number"
+// for a number that is not finite (one whose JSON text overflowed).
+std::string mismatch_message(const InputSpec& decl, const InputValue& value);
+
 // Texts of raw values: plain (a text as it is) and for messages (a text
-// quoted, a JSON value as a Python literal).
+// quoted, a JSON value as a Python literal). A number that overflowed when
+// the request was read is shown as written (1e400), never as nan.
 std::string plain_input_text(const InputValue& value);
 std::string raw_input_text(const InputValue& value);
 std::string json_literal_text(const json::Value& value);
 
-// One number from a list item or a scalar, or the message saying why not.
+// One number from a list item or a scalar, or the message saying why not:
+// "{symbol}: {value} is not a number", "{symbol}: expected a number, got
+// True", or "{symbol}: {value} is not a finite number" ("the value" for a
+// NaN that has no written text).
 json::Expected<double> item_number(const InputValue& value, std::string_view symbol);
 
 // List-shaped reading helpers.

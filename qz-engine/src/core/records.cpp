@@ -18,6 +18,7 @@ InputValue json_to_input_value(const Value& v) {
             } else {
                 auto d = v.as_double();
                 out.data = d && std::isfinite(*d) ? *d : std::nan("");
+                if (!d || !std::isfinite(*d)) out.written = v.number_text();
             }
             break;
         }

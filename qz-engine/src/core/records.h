@@ -29,6 +29,10 @@ struct InputValue {
     // lie beyond what the input's record allows and could not change the
     // refusal); they still count toward the list's length.
     uint64_t entries_not_kept = 0;
+    // For a Float that holds NaN because its JSON number did not read as a
+    // finite double (1e400): the number as written, so that a message can
+    // show it; empty otherwise.
+    std::string written = {};
 
     Tag tag() const { return static_cast<Tag>(data.index()); }
     const json::Value* json() const { return std::get_if<json::Value>(&data); }

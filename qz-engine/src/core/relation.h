@@ -45,13 +45,16 @@ SolveResult answer_relation(const Relation& relation, const Pack& pack, const Bi
 struct RelationOutcome {
     struct Solved { double x, u; };
     struct InputSign { double value; std::string symbol; };
+    struct InputNotFinite { double value; std::string symbol; };  // infinite or NaN in its base unit
     struct SignRejected { std::string symbol; std::vector<double> values; };
     struct NoRealValue { std::string symbol; };
     struct Several { std::string symbol; std::vector<double> values; };
     struct BeyondRange { double m; std::string symbol; };
     struct Unreliable { std::string symbol; };
     struct ImpossibleSign { int s; double m; std::string symbol; };
-    std::variant<Solved, InputSign, SignRejected, NoRealValue, Several, BeyondRange, Unreliable, ImpossibleSign> v;
+    std::variant<Solved, InputSign, SignRejected, NoRealValue, Several, BeyondRange, Unreliable, ImpossibleSign,
+                 InputNotFinite>
+        v;
 };
 
 // Solves the relation for `asked` over the bindings, candidate by candidate

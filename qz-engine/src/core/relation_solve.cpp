@@ -109,8 +109,57 @@ struct Flags {
     bool unreliable = false;
 };
 
-// The order of magnitude of a form that gives no finite value.
+// The order of magnitude and sign of a sum whose value overflows, from its
+// terms: each must have a reliable, known magnitude and a known sign; the
+// terms are added as s 10^(m - g) around the largest order g. Unknown when a
+// term is not so known, or when the terms cancel to below a thousandth of
+// the largest (no digit to report).
+struct SumEstimate {
+    bool known = false;
+    double m = 0;
+    int s = 1;
+};
+SumEstimate overflowing_sum(const ExprNode& node, const Bindings& b) {
+    if (node.kind != ExprNode::Kind::Sum || node.children.empty()) return {};
+    std::vector<std::pair<double, int>> terms;
+    double g = -std::numeric_limits<double>::infinity();
+    for (const ExprNode& t : node.children) {
+        if (!magnitude_reliable(t, b)) return {};
+        const Magnitude tm = log10_magnitude(t, b);
+        const Sign ts = sign_of(t, b);
+        if (!tm.known || !ts.known || !std::isfinite(tm.m)) return {};
+        terms.emplace_back(tm.m, ts.s);
+        g = std::max(g, tm.m);
+    }
+    double sum = 0;
+    for (const auto& [m, sg] : terms) sum += sg * std::pow(10.0, std::max(m - g, -400.0));
+    if (!(std::fabs(sum) >= 1e-3)) return {};
+    return {true, g + std::log10(std::fabs(sum)), sum < 0 ? -1 : 1};
+}
+
+void magnitude_analysis(const RelationForm& f, std::string_view sign, const Bindings& b, Flags& flags);
+
+// The order of magnitude of a form that gives no finite value: by its most
+// reliable expression, else, for a sum, by its terms.
 void overflow_analysis(const RelationForm& f, std::string_view sign, const Bindings& b, Flags& flags) {
+    const Flags before = flags;
+    magnitude_analysis(f, sign, b, flags);
+    if (flags.beyond_range != before.beyond_range || flags.impossible_sign != before.impossible_sign ||
+        flags.unreliable != before.unreliable)
+        return;
+    // A sum whose terms are known but whose total overflows (p - q with p
+    // and -q near the top of the range) is beyond range, not without a value.
+    const SumEstimate est = overflowing_sum(f.form, b);
+    if (!est.known || !(est.m > 307)) return;
+    if ((sign == "nonnegative" && est.s < 0) || (sign == "positive" && est.s <= 0))
+        flags.impossible_sign = std::pair{est.s, est.m};
+    else
+        flags.beyond_range = est.m;
+}
+
+// The overflow analysis of one form by the magnitude of its most reliable
+// expression.
+void magnitude_analysis(const RelationForm& f, std::string_view sign, const Bindings& b, Flags& flags) {
     const ExprNode* e = nullptr;
     if (magnitude_reliable(f.form, b)) {
         e = &f.form;
@@ -163,6 +212,12 @@ std::optional<RelationCheck> relation_check(const Relation& relation, const Bind
 
 RelationOutcome solve_relation(const Relation& relation, std::string_view t, const Bindings& b) {
     using O = RelationOutcome;
+    // An input that is not finite in its base unit (read as 1e999, or
+    // 1e308 km converted to metres) is named as such, before any sign.
+    for (const RelationSymbol& s : relation.symbols) {
+        auto it = b.find(s.name);
+        if (it != b.end() && !std::isfinite(it->second)) return {O::InputNotFinite{it->second, s.name}};
+    }
     for (const RelationSymbol& s : relation.symbols) {
         auto it = b.find(s.name);
         if (it != b.end() && violates(s.sign, it->second)) return {O::InputSign{it->second, s.name}};
@@ -320,6 +375,19 @@ std::string relation_failure_text(const std::vector<RelationSymbol>& symbols, co
         auto it = given_texts.find(n);
         return head() + " must be " + w + ", but it was given as " +
                (it != given_texts.end() ? it->second : value_text(o->value)) + ". Check this input.";
+    }
+    if (auto* o = std::get_if<O::InputNotFinite>(&outcome.v)) {
+        // The text as given, unless it only repeats the value that is not
+        // finite (a number too large to read is kept as inf or nan).
+        auto it = given_texts.find(n);
+        std::string given;
+        if (it != given_texts.end() && it->second.find("inf") == std::string::npos &&
+            it->second.find("nan") == std::string::npos)
+            given = ", given as " + it->second + ",";
+        std::string beyond;
+        if (std::isinf(o->value))
+            beyond = ": it lies beyond the largest number this program can represent (about 1e308" + u + ")";
+        return head() + given + " is not a finite number" + beyond + ". Check this input.";
     }
     if (auto* o = std::get_if<O::SignRejected>(&outcome.v))
         return "with these inputs, " + head() + " would come out as " +

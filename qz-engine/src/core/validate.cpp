@@ -185,8 +185,7 @@ SolveResult validate_inputs(const Pack& pack, const Procedure& procedure, std::s
         if (!coerced) {
             if (const std::string* message = std::get_if<std::string>(&coerced.error()))
                 return outcome_result(Outcome::InvalidInput, *message + ".");
-            return outcome_result(Outcome::InvalidInput,
-                                  name + ": expected a " + decl->type + ", got " + raw_input_text(value) + ".");
+            return outcome_result(Outcome::InvalidInput, mismatch_message(*decl, value) + ".");
         }
         CoercedInput& input = *coerced;
         if (auto* text = std::get_if<CoercedInput::Text>(&input.data)) in.texts_by_name[name] = text->v;

@@ -11,6 +11,7 @@
 
 #include "figures/chars.h"
 #include "figures/svg.h"
+#include "figures/text_width.h"
 #include "runtime/num.h"
 #include "runtime/strmethods.h"
 
@@ -353,10 +354,17 @@ std::string sweep_symbol(const SweepInput& sweep) {
     return sweep.name;
 }
 
+namespace {
+constexpr double kSubtitleLeft = 96;
+constexpr double kSubtitleWidth = kFrameWidth - kFrameMargin - kSubtitleLeft;
+}  // namespace
+
+bool subtitle_fits(std::string_view text) { return text_width(text, TextFace::Mono, kSubtitleSize) <= kSubtitleWidth; }
+
 void append_subtitle(std::string& body, std::string_view text) {
     if (text.empty()) return;
     body += "<text class=\"qzp-mt\" x=\"96\" y=\"20\">";
-    body += xml_escape(text);
+    body += xml_escape(fit_text(text, TextFace::Mono, kSubtitleSize, kSubtitleWidth));
     body += "</text>";
 }
 

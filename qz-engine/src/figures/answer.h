@@ -104,8 +104,13 @@ std::string lower_first(std::string_view text);
 std::string strip_unit_suffix(std::string_view text);
 std::string sweep_axis_label(const SweepInput& sweep);
 std::string sweep_symbol(const SweepInput& sweep);
-// The figure's one-line statement above the plot area; nothing when empty.
+// The figure's one-line statement above the plot area, in qzp-mt at x 96,
+// cut (as cut_text cuts) to the width left up to the frame's margin;
+// nothing when empty.
+inline constexpr double kSubtitleSize = 15;
 void append_subtitle(std::string& body, std::string_view text);
+// Whether append_subtitle shows the text whole.
+bool subtitle_fits(std::string_view text);
 
 // ---- number texts of the element templates --------------------------------
 

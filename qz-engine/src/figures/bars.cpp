@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "figures/plot.h"
+#include "figures/text_width.h"
 #include "runtime/strmethods.h"
 
 namespace qz::figures {
@@ -36,7 +38,8 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     double mn = 0, mx = 0;
     for (const BarSeries& s : series)
         for (const std::optional<double>& v : s.values) {
-            if (!v || std::isnan(*v)) continue;
+            // A value that is not finite has no bar (and no place on the scale).
+            if (!v || !std::isfinite(*v)) continue;
             if (!any) mn = mx = *v;
             mn = std::min(mn, *v);
             mx = std::max(mx, *v);
@@ -56,10 +59,15 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             hi += pad;
             lo -= pad;
         }
-        const double margin = (hi - lo) * 0.06;
-        top = hi + margin;
-        bottom = lo - margin;
+        // Near the end of the double range the span overflows: it is taken
+        // in halves there, and the ends are kept finite.
+        const double span = hi - lo;
+        const double margin = std::isfinite(span) ? span * 0.06 : (hi / 2 - lo / 2) * 0.12;
+        top = std::min(hi + margin, std::numeric_limits<double>::max());
+        bottom = std::max(lo - margin, std::numeric_limits<double>::lowest());
     }
+    // Beyond 1e300 the span, or the height times a difference, may overflow.
+    const bool halves = !(std::fabs(top) < 1e300 && std::fabs(bottom) < 1e300);
 
     std::string body;
     AxisScale y;
@@ -77,6 +85,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     const auto row = [&](double v) {
         if (logarithmic)
             return kPlotBottom - kPlotHeight * (std::log10(v) - std::log10(bottom)) / (std::log10(top) - std::log10(bottom));
+        if (halves) return kPlotBottom - kPlotHeight * ((v / 2 - bottom / 2) / (top / 2 - bottom / 2));
         return kPlotBottom - kPlotHeight * (v - bottom) / (top - bottom);
     };
     const double base = logarithmic ? kPlotBottom : row(0);
@@ -90,6 +99,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
         for (size_t e = 0; e < series.size(); ++e) {
             if (k >= series[e].values.size() || !series[e].values[k]) continue;
             const double v = *series[e].values[k];
+            if (!std::isfinite(v)) continue;
             const std::string_view cls =
                 by_highlight ? (std::find(highlights.begin(), highlights.end(), k) != highlights.end() ? "qzp-b" : "qzp-b4")
                              : bar_class(e);
@@ -103,13 +113,17 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             if (value_texts) {
                 double ty = logarithmic || v >= 0 ? edge - 4 : edge + height + 13;
                 ty = std::max(ty, 55.0);
-                body += "<text class=\"qzp-bt\" x=\"" + fixed1(left + w * 0.5) + "\" y=\"" + fixed1(ty) +
-                        "\" text-anchor=\"middle\">" + xml_escape(sig4(v)) + "</text>";
+                const std::string text = sig4(v);
+                const double tx = centred_within_frame(left + w * 0.5, text_width(text, TextFace::Bold, 13));
+                body += "<text class=\"qzp-bt\" x=\"" + fixed1(tx) + "\" y=\"" + fixed1(ty) +
+                        "\" text-anchor=\"middle\">" + xml_escape(text) + "</text>";
             }
         }
-        if (k % step == 0)
-            body += "<text class=\"qzp-t\" x=\"" + fixed1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
-                    xml_escape(cut_text(categories[k], label_chars)) + "</text>";
+        if (k % step == 0) {
+            const std::string label = cut_text(categories[k], label_chars);
+            body += "<text class=\"qzp-t\" x=\"" + fixed1(centred_within_frame(cx, text_width(label, TextFace::Mono, 14))) +
+                    "\" y=\"298\" text-anchor=\"middle\">" + xml_escape(label) + "</text>";
+        }
     }
     if (series.size() >= 2) {
         std::vector<std::pair<std::string, std::string>> legend;

@@ -393,6 +393,7 @@ std::string context_answer_line(const std::vector<AnswerValue>& values, std::str
             }
     if (!d) d = &values[0];
     std::string line = value_line(*d).value_or("");
+    std::string first = line;  // the line without a joined second value
 
     const auto join_first_other = [&] {
         if (char_count(line) >= 35) return;
@@ -415,11 +416,19 @@ std::string context_answer_line(const std::vector<AnswerValue>& values, std::str
             }
         if (other) {
             const std::string m = *value_line(*other);
-            line = char_count(line) + char_count(m) < 61 ? line + ";  " + m : m + ";  " + line;
+            if (char_count(line) + char_count(m) < 61) {
+                line = line + ";  " + m;
+            } else {
+                line = m + ";  " + line;
+                first = m;
+            }
         } else {
             join_first_other();
         }
     }
+    // The headline is cut to the figure's width; a joined second value that
+    // would be cut is left out instead, when the first one fits alone.
+    if (!subtitle_fits(line) && subtitle_fits(first)) line = first;
     return cut_text(line, 64);
 }
 

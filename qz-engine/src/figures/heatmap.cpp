@@ -6,6 +6,7 @@
 
 #include "figures/answer.h"
 #include "figures/svg.h"
+#include "figures/text_width.h"
 #include "runtime/num.h"
 
 namespace qz::figures {
@@ -19,6 +20,9 @@ constexpr double kTop = 52;
 constexpr double kMaxCell = 70;
 constexpr size_t kMaxValueCells = 144;
 constexpr size_t kMaxLabels = 16;
+// The labels' class sets 13 px in the style sheet, which outranks their
+// font-size attribute: they are drawn, and measured, at 13.
+constexpr double kLabelDrawnSize = 13;
 
 size_t label_step(size_t count) { return std::max<size_t>((count + kMaxLabels - 1) / kMaxLabels, 1); }
 
@@ -71,7 +75,9 @@ std::string heat_map(const std::vector<std::vector<double>>& rows, const std::ve
     for (size_t r = 0; r < nrows && r < row_labels.size(); r += s) {
         body += "<text class=\"qzp-lt\" x=\"" + fixed1(x0 - 5) + "\" y=\"" +
                 fixed1(kTop + (static_cast<double>(r) + 0.5) * h + 4) + "\" text-anchor=\"end\" font-size=\"" +
-                fixed(fl, 0) + "\">" + xml_escape(cut_text(row_labels[r], 10)) + "</text>";
+                fixed(fl, 0) + "\">" +
+                xml_escape(fit_text(cut_text(row_labels[r], 10), TextFace::Sans, kLabelDrawnSize, x0 - 5 - kFrameMargin)) +
+                "</text>";
     }
     const size_t t = label_step(ncols);
     const size_t w = static_cast<size_t>(std::min(std::max(std::floor(h * static_cast<double>(t) / 7.5), 2.0), 8.0));

@@ -14,13 +14,4 @@ std::optional<core::CoercedInput> coerced_value(const FigureInput* input, const 
     return std::move(r).value();
 }
 
-std::string join_texts(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += separator;
-        out += parts[i];
-    }
-    return out;
-}
-
 }  // namespace qz::figures

@@ -1,5 +1,5 @@
 // Small readings that several figure kinds share: a request entry's value
-// coerced by its declared input, and joined label texts.
+// coerced by its declared input.
 #pragma once
 
 #include <optional>
@@ -16,8 +16,5 @@ namespace qz::figures {
 // The value read by the input's declaration; absent without a declaration or
 // when the declaration refuses the value.
 std::optional<core::CoercedInput> coerced_value(const FigureInput* input, const core::InputValue& value);
-
-// The texts joined with a separator.
-std::string join_texts(const std::vector<std::string>& parts, std::string_view separator);
 
 }  // namespace qz::figures

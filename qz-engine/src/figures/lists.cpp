@@ -7,6 +7,7 @@
 #include "figures/bars.h"
 #include "figures/plot.h"
 #include "runtime/strmethods.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -48,14 +49,7 @@ bool rises(const std::vector<double>& xs) {
     return true;
 }
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += sep;
-        out += parts[i];
-    }
-    return out;
-}
+using text::join;
 
 // A linear scale over [lo, hi] padded by 6 %; `with_zero` keeps 0 inside.
 AxisScale padded_scale(double lo, double hi, bool with_zero, double start, double end) {

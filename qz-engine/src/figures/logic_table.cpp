@@ -7,6 +7,7 @@
 
 #include "figures/svg.h"
 #include "runtime/num.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -30,14 +31,7 @@ void ring_rect(std::string& body, double x, double y, double w, double h) {
             "\" height=\"" + fixed1(h) + "\"/>";
 }
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += sep;
-        out += parts[i];
-    }
-    return out;
-}
+using text::join;
 
 bool all_upper_letters(std::string_view w) {
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });

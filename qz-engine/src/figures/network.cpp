@@ -12,7 +12,9 @@
 #include "figures/kind_helpers.h"
 #include "figures/kinds.h"
 #include "figures/svg.h"
+#include "figures/text_width.h"
 #include "runtime/num.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -21,6 +23,7 @@ namespace {
 constexpr size_t kMaxEdges = 60;
 constexpr size_t kMaxNodes = 32;
 constexpr size_t kMaxWeightTexts = 30;
+constexpr double kValueSize = 13;  // qzp-vt
 constexpr size_t kMaxNamingItems = 64;
 
 struct DrawnEdge {
@@ -257,8 +260,10 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
                 "\" y2=\"" + fixed1(y2) + "\"/>";
         if (e.weight) any_weight = true;
         if (edges.size() <= kMaxWeightTexts && e.weight) {
-            body += "<text class=\"qzp-vt\" x=\"" + fixed1((x1 + x2) / 2 + 4) + "\" y=\"" + fixed1((y1 + y2) / 2 - 4) +
-                    "\" text-anchor=\"middle\">" + xml_escape(rt::format_sig_digits(*e.weight, 4)) + "</text>";
+            const std::string w = rt::format_sig_digits(*e.weight, 4);
+            const double wx = centred_within_frame((x1 + x2) / 2 + 4, text_width(w, TextFace::Mono, kValueSize));
+            body += "<text class=\"qzp-vt\" x=\"" + fixed1(wx) + "\" y=\"" + fixed1((y1 + y2) / 2 - 4) +
+                    "\" text-anchor=\"middle\">" + xml_escape(w) + "</text>";
         }
     }
     const int r = n > 16 ? 9 : 13;
@@ -274,7 +279,8 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
                 "\"/><text class=\"qzp-bt\" x=\"" + fixed1(X) + "\" y=\"" + fixed1(Y + 4.5) +
                 "\" text-anchor=\"middle\">" + xml_escape(cut_text(nodes[i], 4)) + "</text>";
         if (node_values_name && i < node_values.size()) {
-            body += "<text class=\"qzp-vt\" x=\"" + fixed1(X) + "\" y=\"" + fixed1(Y + r + 15) +
+            const double vx = centred_within_frame(X, text_width(node_values[i], TextFace::Mono, kValueSize));
+            body += "<text class=\"qzp-vt\" x=\"" + fixed1(vx) + "\" y=\"" + fixed1(Y + r + 15) +
                     "\" text-anchor=\"middle\">" + xml_escape(node_values[i]) + "</text>";
         }
     }
@@ -286,8 +292,8 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
     out.caption = "The " + std::to_string(edges.size()) + " edges as given" +
                   (any_weight ? " (weights written on them)" : "") + ", drawn " +
                   (coords ? "at the given coordinates" : "with the nodes on a circle") + ".";
-    if (!filled.empty()) out.caption += " Filled: nodes named by the answer (" + join_texts(filled, ", ") + ").";
-    if (!ringed.empty()) out.caption += " Ringed: nodes named in the inputs (" + join_texts(ringed, ", ") + ").";
+    if (!filled.empty()) out.caption += " Filled: nodes named by the answer (" + text::join(filled, ", ") + ").";
+    if (!ringed.empty()) out.caption += " Ringed: nodes named in the inputs (" + text::join(ringed, ", ") + ").";
     if (node_values_name) out.caption += " Under each node: its " + *node_values_name + ".";
     out.body = std::move(body);
     return out;

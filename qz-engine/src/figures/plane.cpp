@@ -16,7 +16,9 @@
 #include "figures/plot.h"
 #include "figures/readers.h"
 #include "figures/svg.h"
+#include "figures/text_width.h"
 #include "runtime/num.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -315,15 +317,15 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
         const std::string dc = v.from_answer ? kTips[k % 3] : "qzp-d4";
         const std::string X = fixed1(r.X(v.x));
         const std::string Y = fixed1(r.Y(v.y));
+        const std::string label = v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")";
         body += "<line class=\"" + lc + "\" x1=\"" + fixed1(r.X(0)) + "\" y1=\"" + fixed1(r.Y(0)) + "\" x2=\"" + X +
-                "\" y2=\"" + Y + "\"/><circle class=\"" + dc + "\" cx=\"" + X + "\" cy=\"" + Y +
-                "\" r=\"4.5\"/><text class=\"qzp-bt\" x=\"" + fixed1(r.X(v.x) + 7) + "\" y=\"" + fixed1(r.Y(v.y) - 7) +
-                "\">" + xml_escape(v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")") + "</text>";
+                "\" y2=\"" + Y + "\"/><circle class=\"" + dc + "\" cx=\"" + X + "\" cy=\"" + Y + "\" r=\"4.5\"/>" +
+                label_beside(r.X(v.x), r.Y(v.y) - 7, 7, label, "qzp-bt", TextFace::Bold, 13);
         listed.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
     }
     out.title = "The vectors in the plane";
-    out.caption = "Each vector drawn from the origin: " + join_texts(listed, ", ") + " (answers drawn bold).";
-    if (!zeros.empty()) out.caption += " Zero (not drawn): " + join_texts(zeros, ", ") + ".";
+    out.caption = "Each vector drawn from the origin: " + text::join(listed, ", ") + " (answers drawn bold).";
+    if (!zeros.empty()) out.caption += " Zero (not drawn): " + text::join(zeros, ", ") + ".";
     out.body = std::move(body);
     return out;
 }

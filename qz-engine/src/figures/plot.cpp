@@ -8,11 +8,17 @@
 
 #include "figures/answer.h"
 #include "figures/svg.h"
+#include "figures/text_width.h"
 #include "runtime/num.h"
 
 namespace qz::figures {
 
 namespace {
+
+// The font sizes of the style sheet's tick labels (qzp-t) and axis labels (qzp-l).
+constexpr double kTickSize = 14;
+constexpr double kAxisLabelSize = 15;
+constexpr double kLegendSize = 13;  // qzp-lt
 
 constexpr std::string_view kCurve[] = {"qzp-c", "qzp-c2", "qzp-c3", "qzp-c4"};
 constexpr std::string_view kDot[] = {"qzp-d", "qzp-d2", "qzp-d3", "qzp-d4"};
@@ -115,44 +121,64 @@ std::string curve_path(const std::vector<PlotPoint>& points, const AxisScale& xs
 
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
                std::string_view x_label, std::string_view y_label, std::string_view subtitle) {
+    // A tick whose value or place is not finite (a scale beyond the double
+    // range) is left out.
     if (x) {
         for (double t : axis_ticks(*x)) {
+            if (!std::isfinite(t) || !std::isfinite(x->map(t))) continue;
             const std::string px = fixed1(x->map(t));
             body += "<line class=\"qzp-g\" x1=\"" + px + "\" y1=\"44\" x2=\"" + px + "\" y2=\"278\"/>";
-            body += "<text class=\"qzp-t\" x=\"" + px + "\" y=\"298\" text-anchor=\"middle\">" + tick_label(t) +
+            const std::string label = tick_label(t);
+            const double lx = centred_within_frame(x->map(t), text_width(label, TextFace::Mono, kTickSize));
+            body += "<text class=\"qzp-t\" x=\"" + fixed1(lx) + "\" y=\"298\" text-anchor=\"middle\">" + label +
                     "</text>";
         }
     }
     if (y) {
         for (double t : axis_ticks(*y)) {
             const double py = y->map(t);
+            if (!std::isfinite(t) || !std::isfinite(py)) continue;
             const std::string pys = fixed1(py);
             body += "<line class=\"qzp-g\" x1=\"96\" y1=\"" + pys + "\" x2=\"504\" y2=\"" + pys + "\"/>";
-            body += "<text class=\"qzp-t\" x=\"90\" y=\"" + fixed1(py + 5) + "\" text-anchor=\"end\">" +
-                    tick_label(t) + "</text>";
+            // Right-aligned at 90; a label too long for the margin moves right.
+            const std::string label = tick_label(t);
+            const double right = kFrameMargin + text_width(label, TextFace::Mono, kTickSize);
+            body += "<text class=\"qzp-t\" x=\"" + (right > 90 ? fixed1(right) : std::string("90")) + "\" y=\"" +
+                    fixed1(py + 5) + "\" text-anchor=\"end\">" + label + "</text>";
         }
     }
     body += "<rect class=\"qzp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
+    // The axis labels are centred at x 300 and (turned) at y 161, and cut to
+    // what fits between there and the nearer edge of the frame.
     if (!x_label.empty())
-        body += "<text class=\"qzp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" + xml_escape(cut_text(x_label, 62)) +
+        body += "<text class=\"qzp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
+                xml_escape(fit_text(cut_text(x_label, 62), TextFace::Bold, kAxisLabelSize,
+                                    2 * (kFrameWidth - kFrameMargin - 300))) +
                 "</text>";
     if (!y_label.empty())
         body += "<text class=\"qzp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-                xml_escape(cut_text(y_label, 34)) + "</text>";
+                xml_escape(fit_text(cut_text(y_label, 34), TextFace::Bold, kAxisLabelSize, 2 * (161 - kFrameMargin))) +
+                "</text>";
     append_subtitle(body, subtitle);
 }
 
 void draw_legend(std::string& body, const std::vector<std::pair<std::string, std::string>>& entries) {
+    // The last four entries with a text, laid out leftwards from the plot's
+    // right edge: a swatch, its text, and 22 units for the swatch and gaps.
+    // Each text takes its drawn width, cut so that all of them fit into the
+    // frame.
+    std::vector<size_t> shown;
+    for (size_t k = entries.size(); k-- > 0 && shown.size() < 4;)
+        if (!entries[k].first.empty()) shown.push_back(k);
+    if (shown.empty()) return;
+    const double share = (504 - kFrameMargin) / static_cast<double>(shown.size()) - 22;
     double x = 504;
-    size_t drawn = 0;
-    for (size_t k = entries.size(); k-- > 0 && drawn < 4;) {
+    for (size_t k : shown) {
         const auto& [text, cls] = entries[k];
-        if (text.empty()) continue;
-        const std::string cut = cut_text(text, 22);
-        x -= 7.0 * static_cast<double>(char_count(cut)) + 22;
+        const std::string cut = fit_text(cut_text(text, 22), TextFace::Sans, kLegendSize, share);
+        x -= text_width(cut, TextFace::Sans, kLegendSize) + 22;
         body += "<rect class=\"" + cls + "\" x=\"" + fixed1(x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
         body += "<text class=\"qzp-lt\" x=\"" + fixed1(x + 16) + "\" y=\"37\">" + xml_escape(cut) + "</text>";
-        ++drawn;
     }
 }
 
@@ -252,7 +278,9 @@ std::string axes_and_ticks(const CurvePlot& plot) {
             const double y = 270.0 - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(k);
             body += "<rect class=\"" + std::string(band_class(k)) + "\" x=\"104\" y=\"" + fixed1(y - 9) +
                     "\" width=\"12\" height=\"10\"/><text class=\"qzp-lt\" x=\"120\" y=\"" + fixed1(y) + "\">" +
-                    xml_escape(cut_text(distinct[k], 40)) + "</text>";
+                    xml_escape(fit_text(cut_text(distinct[k], 40), TextFace::Sans, kLegendSize,
+                                          kFrameWidth - kFrameMargin - 120)) +
+                    "</text>";
         }
     }
 

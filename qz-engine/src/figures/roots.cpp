@@ -16,7 +16,9 @@
 #include "figures/plot.h"
 #include "figures/readers.h"
 #include "figures/svg.h"
+#include "figures/text_width.h"
 #include "runtime/num.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -154,16 +156,15 @@ std::optional<FigureContent> roots_figure(SweepBudget& budget, const FigureConte
         const double px = X(roots[i].re);
         const double py = Y(roots[i].im);
         const std::string text = roots[i].name + " = " + complex_text(roots[i].re, roots[i].im);
-        body += "<circle class=\"qzp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) +
-                "\" r=\"6\"/><text class=\"qzp-mt\" x=\"" + fixed1(px + 9) + "\" y=\"" +
-                fixed1(py - 8 + 16 * static_cast<double>(i)) + "\">" + xml_escape(text) + "</text>";
+        body += "<circle class=\"qzp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/>" +
+                label_beside(px, py - 8 + 16 * static_cast<double>(i), 9, text, "qzp-mt", TextFace::Mono, 15);
         listed.push_back(text);
     }
 
     FigureContent out;
     out.title = plan ? "The roots in the complex plane as " + sweep_symbol(*plan) + " varies"
                      : "The roots in the complex plane";
-    out.caption = "Your inputs give " + join_texts(listed, ", ") + ".";
+    out.caption = "Your inputs give " + text::join(listed, ", ") + ".";
     if (plan) {
         const auto [lo, hi] = sweep_range(*plan);
         out.caption += " The lines trace each root as " + sweep_symbol(*plan) + " runs from " +

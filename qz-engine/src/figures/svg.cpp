@@ -1,7 +1,10 @@
 // Figure documents; see svg.h.
 #include "figures/svg.h"
 
+#include <algorithm>
+
 #include "json/json.h"
+#include "text/replace.h"
 #include "text/utf8.h"
 
 namespace qz::figures {
@@ -75,27 +78,38 @@ std::string slug_base(std::string_view key) {
     return out;
 }
 
-namespace {
+using text::replace_all;
 
-std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
-    std::string out;
-    size_t pos = 0;
-    for (;;) {
-        const size_t hit = text.find(what, pos);
-        if (hit == std::string_view::npos) break;
-        out.append(text.substr(pos, hit - pos));
-        out.append(with);
-        pos = hit + what.size();
+bool writes_non_finite(std::string_view body) {
+    static constexpr std::string_view kNumeric[] = {
+        "x",      "y", "x1",     "y1",        "x2",        "y2",           "cx",           "cy",      "r",      "rx",
+        "ry",     "width", "height", "d", "points", "transform", "font-size", "fill-opacity", "stroke-width", "opacity"};
+    const auto is_name = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    };
+    size_t at = 0;
+    while ((at = body.find("=\"", at)) != std::string_view::npos) {
+        size_t start = at;
+        while (start > 0 && is_name(body[start - 1])) --start;
+        const std::string_view name = body.substr(start, at - start);
+        const size_t open = at + 2;
+        const size_t close = body.find('"', open);
+        if (close == std::string_view::npos) break;
+        at = close + 1;
+        if (std::find(std::begin(kNumeric), std::end(kNumeric), name) == std::end(kNumeric)) continue;
+        // Numbers, path letters and transform words never spell these.
+        const std::string_view value = body.substr(open, close - open);
+        if (value.find("nan") != std::string_view::npos || value.find("inf") != std::string_view::npos) return true;
     }
-    out.append(text.substr(pos));
-    return out;
+    return false;
 }
-
-}  // namespace
 
 void svg_document(std::string_view caption_suffix, std::string_view base, std::vector<Figure>& figures,
                   const std::optional<FigureContent>& content) {
     if (!content) return;
+    // A coordinate that is not a finite number would put the element
+    // nowhere (or the renderer off its stride): the figure is not drawn.
+    if (writes_non_finite(content->body)) return;
     std::string caption = content->caption;
     caption += caption_suffix;
     if (figures.size() >= kMaxFigures) return;

@@ -41,8 +41,14 @@ std::string xml_escape(std::string_view text);
 // The capability key with every "_" replaced by "-".
 std::string slug_base(std::string_view key);
 
+// True when a numeric attribute of the SVG elements (coordinates, sizes,
+// path data, transforms, opacities) holds nan or inf, as printf writes
+// values that are not finite.
+bool writes_non_finite(std::string_view body);
+
 // Wraps the content into a document and appends it as the next figure while
-// the list holds fewer than 4; absent content adds nothing.
+// the list holds fewer than 4; absent content, or content whose elements
+// write a number that is not finite (writes_non_finite), adds nothing.
 void svg_document(std::string_view caption_suffix, std::string_view slug_base, std::vector<Figure>& figures,
                   const std::optional<FigureContent>& content);
 

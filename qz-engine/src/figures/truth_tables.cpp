@@ -14,6 +14,7 @@
 #include "figures/logic_table.h"
 #include "figures/readers.h"
 #include "runtime/num.h"
+#include "text/join.h"
 
 namespace qz::figures {
 
@@ -126,10 +127,10 @@ std::optional<FigureContent> assignment_table(SweepBudget& budget, const FigureC
     FigureContent out;
     out.body = n <= 4 ? truth_table_body(vars, {column}, u, context.answer_line)
                       : karnaugh_body(vars, column.rows, u, context.answer_line);
-    out.title = "Truth table: " + O.name + " for every value of " + cut_text(join_texts(vars, ", "), 40);
+    out.title = "Truth table: " + O.name + " for every value of " + cut_text(text::join(vars, ", "), 40);
     const std::string label = value_label(context.values, O.name);
     out.caption = capitalize_first(strip_unit_suffix(label)) + " for each of the " + std::to_string(R) +
-                  " assignments of 0 and 1 to " + join_texts(vars, ", ") +
+                  " assignments of 0 and 1 to " + text::join(vars, ", ") +
                   (n >= 5 ? " (cells ordered as a Karnaugh map)" : "") + ", each computed with that assignment as " +
                   I.name + " and your other inputs as entered; " + std::to_string(nonzero) + " of " +
                   std::to_string(R) + " give a nonzero value. " + (n <= 4 ? "Ringed row" : "Ringed cell") +
@@ -272,17 +273,17 @@ std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureCont
     FigureContent out;
     out.body = m <= 4 ? truth_table_body(V, columns, ring, context.answer_line)
                       : karnaugh_body(V, last.rows, ring, context.answer_line);
-    out.title = "Truth table of " + cut_text(join_texts(fnames, " and "), 30) + " over " +
-                cut_text(join_texts(V, ", "), 30);
-    out.caption = "Every assignment of true (1) and false (0) to " + join_texts(V, ", ") + " (" + std::to_string(R) +
+    out.title = "Truth table of " + cut_text(text::join(fnames, " and "), 30) + " over " +
+                cut_text(text::join(V, ", "), 30);
+    out.caption = "Every assignment of true (1) and false (0) to " + text::join(V, ", ") + " (" + std::to_string(R) +
                   " " + (m <= 4 ? "rows" : "cells, ordered as a Karnaugh map") +
-                  "), each computed with the variables of " + join_texts(fnames, " and ") +
+                  "), each computed with the variables of " + text::join(fnames, " and ") +
                   " replaced by those values. ";
     std::vector<std::string> G;
     for (const TableColumn& col : columns)
         if (col.name != bname) G.push_back(col.name);
     if (G.size() != 1 || last.name == bname) {
-        if (m <= 4 && !G.empty()) out.caption += "Columns " + join_texts(G, ", ") + ": each formula's value in that row; ";
+        if (m <= 4 && !G.empty()) out.caption += "Columns " + text::join(G, ", ") + ": each formula's value in that row; ";
         out.caption += "column " + bname + " (" + lower_first(value_label(context.values, bname)) +
                        "): the answer for that row's values alone; " + std::to_string(k) + " of " + std::to_string(R) +
                        " rows give true.";
@@ -294,7 +295,7 @@ std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureCont
         std::vector<std::string> parts;
         for (size_t i = 0; i < m; ++i)
             parts.push_back(V[i] + " = " + (((*ring >> (m - 1 - i)) & 1u) ? "1" : "0"));
-        out.caption += " Ringed: " + ring_name + " (" + join_texts(parts, ", ") + ").";
+        out.caption += " Ringed: " + ring_name + " (" + text::join(parts, ", ") + ").";
     }
     return out;
 }

@@ -81,14 +81,15 @@ std::optional<std::pair<Rational, Rational>> fraction_operands(const Value& a, c
     return std::pair<Rational, Rational>(std::move(*x), std::move(*y));
 }
 
-std::optional<std::pair<Value, Value>> fraction_float_operands(const Value& a, const Value& b) {
+std::optional<Result<std::pair<double, double>>> fraction_float_operands(const Value& a, const Value& b) {
     bool ff = a.is(Kind::Fraction) && b.is(Kind::Float);
     bool rf = a.is(Kind::Float) && b.is(Kind::Fraction);
     if (!ff && !rf) return std::nullopt;
     auto x = number_to_float(a);
+    if (!x.ok()) return Result<std::pair<double, double>>(x.error());
     auto y = number_to_float(b);
-    if (!x.ok() || !y.ok()) return std::nullopt;
-    return std::pair<Value, Value>(Value::flt(x.value()), Value::flt(y.value()));
+    if (!y.ok()) return Result<std::pair<double, double>>(y.error());
+    return Result<std::pair<double, double>>(std::pair<double, double>(x.value(), y.value()));
 }
 
 Result<std::pair<double, double>> float_divmod(double x, double y) {
@@ -280,7 +281,10 @@ std::optional<PyResult> try_complex(Op op, const Value& a, const Value& b) {
 PyResult truediv_rest(const Value& a, const Value& b) {
     if (auto r = try_complex(Op::Div, a, b)) return std::move(*r);
     if (auto q = fraction_operands(a, b)) return fraction_op(Op::Div, q->first, q->second);
-    if (auto f = fraction_float_operands(a, b)) return float_op(Op::Div, f->first.as_float(), f->second.as_float());
+    if (auto f = fraction_float_operands(a, b)) {
+        QZ_TRY(auto xy, std::move(*f));
+        return float_op(Op::Div, xy.first, xy.second);
+    }
     if ((a.is(Kind::BigInt) || b.is(Kind::BigInt)) && a.is_integral() && b.is_integral()) {
         mpz_class ta, tb;
         const mpz_class& x = bigint_ref(a, ta);
@@ -358,7 +362,10 @@ PyResult binary_op(Op op, const Value& a, const Value& b) {
     if (auto r = try_complex(op, a, b)) return std::move(*r);
     if (a.is(Kind::Fraction) && b.is(Kind::Fraction)) return fraction_op(op, a.as_fraction(), b.as_fraction());
     if (auto q = fraction_operands(a, b)) return fraction_op(op, q->first, q->second);
-    if (auto f = fraction_float_operands(a, b)) return float_op(op, f->first.as_float(), f->second.as_float());
+    if (auto f = fraction_float_operands(a, b)) {
+        QZ_TRY(auto xy, std::move(*f));
+        return float_op(op, xy.first, xy.second);
+    }
     if (op == Op::Mul) {
         if ((a.is(Kind::Str) || a.is(Kind::List)) && b.is(Kind::Int))
             return a.is(Kind::Str) ? repeat_str(a, b.as_int()) : repeat_list(a, b.as_int());
@@ -418,7 +425,8 @@ PyResult floor_op(const Value& a, const Value& b, bool want_mod) {
         return Value::fraction(std::move(rem));
     }
     if (auto f = fraction_float_operands(a, b)) {
-        QZ_TRY(auto dm, float_divmod(f->first.as_float(), f->second.as_float()));
+        QZ_TRY(auto xy, std::move(*f));
+        QZ_TRY(auto dm, float_divmod(xy.first, xy.second));
         return Value::flt(want_mod ? dm.second : dm.first);
     }
     if (is_real_kind(a) && is_real_kind(b)) {

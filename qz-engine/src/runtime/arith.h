@@ -37,9 +37,10 @@ PyResult cap_int_result(const mpz_class& z);
 // Both operands as Rationals when one is a Fraction and both are exact
 // integer or fraction kinds.
 std::optional<std::pair<Rational, Rational>> fraction_operands(const Value& a, const Value& b);
-// Both operands as Floats (in their order) when one is a Fraction and the
-// other a Float.
-std::optional<std::pair<Value, Value>> fraction_float_operands(const Value& a, const Value& b);
+// Both operands as doubles (in their order) when one is a Fraction and the
+// other a Float; a Fraction beyond the double range gives its Overflow error
+// (as float() of it does). Nothing for any other pair of kinds.
+std::optional<Result<std::pair<double, double>>> fraction_float_operands(const Value& a, const Value& b);
 // Python's float divmod: (floor quotient, remainder); ZeroDivision for y == 0.
 Result<std::pair<double, double>> float_divmod(double x, double y);
 

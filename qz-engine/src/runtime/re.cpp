@@ -10,6 +10,7 @@
 
 #include "runtime/convert.h"
 #include "runtime/text.h"
+#include "text/utf8.h"
 
 namespace qz::rt {
 
@@ -108,47 +109,8 @@ inline size_t utf8_len(unsigned char lead) {
     return 1;  // a stray continuation byte (only in invalid text)
 }
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
-// or code points beyond U+10FFFF), as the engine requires.
-bool valid_utf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const size_t n = s.size();
-    size_t i = 0;
-    while (i < n) {
-        unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < len) return false;
-        for (size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 Status check_subject(std::string_view text) {
-    if (!valid_utf8(text)) return PyError::other(re_error("the text is not valid UTF-8"));
+    if (!utf8::is_valid(text)) return PyError::other(re_error("the text is not valid UTF-8"));
     return ok_status();
 }
 

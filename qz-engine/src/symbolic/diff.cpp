@@ -115,7 +115,7 @@ rt::Result<SymExprPtr> diff_expr_times(const SymExprPtr& e, std::string_view var
         }
         return recent.back();
     });
-    if (!result && cap.hit()) return PyError::unsupported("differentiation count too large");
+    if (!result && cap.hit()) return PyError::unsupported("derivative too large");
     return result;
 }
 

@@ -27,8 +27,9 @@ inline constexpr uint64_t kMaxDiffSteps = 4096;
 // sin(x) at its fourth derivative). Without such a cycle, more than
 // kMaxDiffSteps steps give the Unsupported error "differentiation count too large".
 // The whole call spends at most `max_work` steps of the work budget (the
-// cap of expand.h by default), past them the same error; the caller's own
-// "work limit" error passes through.
+// cap of expand.h by default): a derivative that grows past it (x**x) gives
+// the Unsupported error "derivative too large"; the caller's own "work
+// limit" error passes through.
 rt::Result<SymExprPtr> diff_expr_times(const SymExprPtr& e, std::string_view var, uint64_t count,
                                        uint64_t max_work = kMaxRepeatedWork);
 

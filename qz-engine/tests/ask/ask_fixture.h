@@ -18,7 +18,10 @@ namespace {
 // (values vector), pairs (w optional vector, m required matrix), two
 // look-alikes with one input each (economic order / production quantity), a
 // square root of a number, two vector inputs told apart by their words, a costing method with a choice and an optional
-// input.
+// input, a project with optional precedences. Forms: a keyed eoq form with
+// checks and a keyless form of one of its questions, and pairs of keyed forms
+// of one question for two capabilities and for one capability with other
+// values.
 inline const char* kFixtureDocument = R"doc({
  "model": "ask-fixture", "version": "1",
  "kinds": {"number": {"dim": ["0"], "unit": "1"}, "length": {"dim": ["0", "1"], "unit": "m"}},
@@ -77,7 +80,13 @@ inline const char* kFixtureDocument = R"doc({
    "inputs": [{"symbol": "method", "kind": "number", "type": "choice", "choices": ["fifo", "lifo", "moving average"],
                "meaning": "costing method"},
               {"symbol": "shrinkage", "kind": "number", "meaning": "shrinkage allowance", "required": false}],
-   "outputs": [{"symbol": "cogs", "kind": "number", "meaning": "cost of goods sold"}]}
+   "outputs": [{"symbol": "cogs", "kind": "number", "meaning": "cost of goods sold"}]},
+  {"key": "project", "name": "Project span", "topic": "planning", "native": true, "primary": "span",
+   "keywords": ["project"], "method": "forward pass",
+   "inputs": [{"symbol": "durations", "kind": "number", "type": "vector", "meaning": "duration of each activity"},
+              {"symbol": "precedences", "kind": "number", "type": "edges", "required": false,
+               "meaning": "precedence pairs 'A-B' meaning A must finish before B starts"}],
+   "outputs": [{"symbol": "span", "kind": "number", "meaning": "minimum project duration"}]}
  ],
  "forms": [
   {"q": "Find the EOQ for annual demand 1200, ordering cost 50 and holding cost 3.", "outcome": "SOLVED",
@@ -89,7 +98,10 @@ inline const char* kFixtureDocument = R"doc({
   {"q": "Price of widget number 7.", "outcome": "SOLVED", "key": "sales", "inputs": {"demand": 7, "price": 1},
    "checks": [{"q": "Price of widget number 8.", "inputs": {"demand": 8, "price": 1}}]},
   {"q": "Price of widget number 7.", "outcome": "SOLVED", "key": "growth", "inputs": {"rate": 7},
-   "checks": [{"q": "Price of widget number 8.", "inputs": {"rate": 8}}]}
+   "checks": [{"q": "Price of widget number 8.", "inputs": {"rate": 8}}]},
+  {"q": "Find the EOQ for annual demand 1200, ordering cost 50 and holding cost 0.", "outcome": "INVALID_INPUT"},
+  {"q": "Widget sales of 7.", "outcome": "SOLVED", "key": "sales", "inputs": {"demand": 7, "price": 1}},
+  {"q": "Widget sales of 7.", "outcome": "SOLVED", "key": "sales", "inputs": {"demand": 1, "price": 7}}
  ]
 })doc";
 

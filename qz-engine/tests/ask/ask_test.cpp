@@ -90,6 +90,32 @@ TEST(AskQuestion, FormRoute) {
               R"([{"capability":"growth","name":"Growth factor"},{"capability":"sales","name":"Sales revenue"}])");
 }
 
+// "AMBIGUOUS" from documented forms only between two or more capabilities:
+// a keyless form matches only the question it documents and does not count
+// as a second capability; one capability's forms that read other values
+// leave the question to its form.
+TEST(AskQuestion, FormRouteAmbiguousOnlyBetweenCapabilities) {
+    // The keyed eoq form reads the documented question too; the fixture's
+    // procedure solves it, so the documented outcome stands.
+    Value documented = ask("Find the EOQ for annual demand 1200, ordering cost 50 and holding cost 0.");
+    EXPECT_EQ(text(documented, "outcome"), "INVALID_INPUT");
+    EXPECT_TRUE(documented.find("capability")->is_null());
+    EXPECT_EQ(text(documented, "reading"), "form");
+    EXPECT_EQ(documented.find("alternatives"), nullptr);
+    // Other values in the same wording are read through the keyed form.
+    Value other = ask("Find the EOQ for annual demand 1200, ordering cost 50 and holding cost 5.");
+    EXPECT_EQ(text(other, "outcome"), "SOLVED");
+    EXPECT_EQ(text(other, "capability"), "eoq");
+
+    Value values = ask("Widget sales of 7.");
+    EXPECT_EQ(text(values, "outcome"), "NEEDS_INPUT");
+    EXPECT_EQ(text(values, "capability"), "sales");
+    EXPECT_EQ(text(values, "reading"), "form");
+    EXPECT_EQ(values.find("alternatives"), nullptr);
+    EXPECT_EQ(qz::json::write_json(*values.find("inputs")), "{}");
+    EXPECT_NE(text(values, "message").find("its documented questions read the values differently"), std::string::npos);
+}
+
 TEST(AskQuestion, ReaderRoute) {
     Value rec = ask("An item has annual demand 1200, ordering cost 50 and holding cost 3 per unit per year. "
                     "What is the EOQ?");

@@ -192,6 +192,47 @@ TEST(AskBind, Choices) {
     EXPECT_TRUE(has_doubt(opt, "the question mentions 'shrinkage' of the optional input shrinkage, which is not read"));
 }
 
+// An optional input the question speaks of but the reading does not take:
+// by any form of a rare word of its meaning, and, for precedences, by the
+// words that order activities. A question without them stays complete.
+TEST(AskBind, UnreadOptionalInputsByStemAndOrderingWords) {
+    const std::string durations = "Activities A, B, C and D take 3, 2, 4 and 1 days";
+    const struct {
+        const char* wording;
+        const char* word;  // named in the note; none when the reading is complete
+    } cases[] = {
+        {"; A precedes C and C precedes D.", "precede"},
+        {"; A is preceding C.", "preceding"},
+        {"; the precedence is A then C.", "precedence"},
+        {"; A comes before C.", "before"},
+        {" and are done one after another.", "after"},
+        {" and are done in sequence.", "sequence"},
+        {"; C follows A.", "follow"},
+        {"; D depends on C.", "depend"},
+        {"; C has the predecessor A.", "predecessor"},
+        {"; C starts once A is finished.", "finished"},
+        {"; C starts once A is done and D is finished.", "finished"},
+        {".", nullptr},
+        {"; A, C and D are critical.", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string q = durations + c.wording + " What is the minimum project duration?";
+        Reading r = bind("project", q.c_str());
+        EXPECT_EQ(inputs(r), Texts{"durations=[3,2,4,1]"}) << q;
+        const std::string note = c.word ? "the question mentions '" + std::string(c.word) +
+                                              "' of the optional input precedences, which is not read"
+                                        : "";
+        if (c.word) {
+            EXPECT_EQ(r.doubts, Texts{note}) << q;
+        } else {
+            EXPECT_TRUE(r.doubts.empty()) << q << ": " << (r.doubts.empty() ? "" : r.doubts[0]);
+        }
+    }
+    // The same rule for any optional input: a form of its rare word.
+    Reading opt = bind("servers", "What is the server load for n = 4 on the traffic we offer?");
+    EXPECT_TRUE(has_doubt(opt, "the question mentions 'offer' of the optional input x, which is not read"));
+}
+
 TEST(AskBind, AskedQuantityChecks) {
     Reading x = bind("servers", "What is x?");
     EXPECT_TRUE(has_doubt(x, "the asked quantity is written as the symbol 'x'"));

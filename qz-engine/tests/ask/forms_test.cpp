@@ -113,6 +113,57 @@ TEST(AskForms, ChecksConfirmOrDropSlots) {
     EXPECT_FALSE(slot(t, "p").located);
 }
 
+// Two values in one list (the ends of an interval), checked one at a time or
+// together. Each case: the checks (the form's list written as given, the
+// check's inputs), and which of lo and hi end up located.
+TEST(AskForms, ChecksConfirmValuesSharingAList) {
+    struct Case {
+        const char* checks;
+        bool lo, hi;
+    };
+    const Case cases[] = {
+        // One end changed per check: each confirms its own end.
+        {R"({"q": "Extrema of degree 4 on [-2, 3].", "inputs": {"d": 4, "lo": -2, "hi": 3}},
+            {"q": "Extrema of degree 4 on [-1, 4].", "inputs": {"d": 4, "lo": -1, "hi": 4}})", true, true},
+        {R"({"q": "Extrema of degree 4 on [-2, 3].", "inputs": {"d": 4, "lo": -2, "hi": 3}})", true, false},
+        // Both ends changed together.
+        {R"({"q": "Extrema of degree 4 on [0, 5].", "inputs": {"d": 4, "lo": 0, "hi": 5}})", true, true},
+        // The unchanged end does not read the check's value: both refuted.
+        {R"({"q": "Extrema of degree 4 on [-2, 3].", "inputs": {"d": 4, "lo": -2, "hi": 7}},
+            {"q": "Extrema of degree 4 on [-1, 4].", "inputs": {"d": 4, "lo": -1, "hi": 4}})", false, false},
+        // An input changed that has no slot in the list: both refuted.
+        {R"({"q": "Extrema of degree 4 on [-2, 3].", "inputs": {"d": 5, "lo": -2, "hi": 3}},
+            {"q": "Extrema of degree 4 on [-1, 4].", "inputs": {"d": 4, "lo": -1, "hi": 4}})", false, false},
+        // The list is written differently but no input changes: both refuted.
+        {R"({"q": "Extrema of degree 4 on [-1.0, 3].", "inputs": {"d": 4, "lo": -1, "hi": 3}},
+            {"q": "Extrema of degree 4 on [-1, 4].", "inputs": {"d": 4, "lo": -1, "hi": 4}})", false, false},
+        // Ends swapped: read as both changed, and each reads its new value.
+        {R"({"q": "Extrema of degree 4 on [3, -1].", "inputs": {"d": 4, "lo": 3, "hi": -1}})", true, true},
+        {R"({"q": "Extrema of degree 4 on [3, -1].", "inputs": {"d": 4, "lo": -1, "hi": 3}})", false, false},
+    };
+    for (const Case& c : cases) {
+        std::string form = R"({"q": "Extrema of degree 4 on [-1, 3].", "outcome": "SOLVED", "key": "k",
+            "inputs": {"d": 4, "lo": -1, "hi": 3}, "checks": [)" + std::string(c.checks) + "]}";
+        FormTemplate t = compile(form.c_str());
+        EXPECT_EQ(slot(t, "lo").located, c.lo) << c.checks;
+        EXPECT_EQ(slot(t, "hi").located, c.hi) << c.checks;
+        EXPECT_FALSE(slot(t, "d").located) << c.checks;
+    }
+
+    // Learned one end at a time, the template reads a reversed interval as
+    // written: the procedure, not the reader, refuses it.
+    FormTemplate t = compile(R"({"q": "Extrema of degree 4 on [-1, 3].", "outcome": "SOLVED", "key": "k",
+        "inputs": {"d": 4, "lo": -1.0, "hi": 3.0}, "checks": [
+        {"q": "Extrema of degree 4 on [-2, 3].", "inputs": {"d": 4, "lo": -2.0, "hi": 3.0}},
+        {"q": "Extrema of degree 4 on [-1, 4].", "inputs": {"d": 4, "lo": -1.0, "hi": 4.0}}]})");
+    auto r = read(t, "Extrema of degree 4 on [3, -1].");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*(*r)[1].second.float_value(), 3.0);
+    EXPECT_EQ(*(*r)[2].second.float_value(), -1.0);
+    EXPECT_FALSE(read(t, "Extrema of degree 4 on [3, -1, 5]."));
+    EXPECT_FALSE(read(t, "Extrema of degree 5 on [3, -1]."));
+}
+
 TEST(AskForms, ReadThroughFormNumbers) {
     FormTemplate t = compile(R"({"q": "Find the EOQ for 7 machines with rate 2.5 and 15 % loss.",
         "outcome": "SOLVED", "key": "k", "inputs": {"n": 7, "r": 2.5, "l": 0.15, "fixed": "x"}})");

@@ -166,6 +166,17 @@ TEST(AskIndex, SharedCacheKeyedByPackAndContent) {
     EXPECT_EQ(a->entries.front().key, "eoq");
 }
 
+// Callers that come while the index is being built wait for that build:
+// every one of them gets the one index.
+TEST(AskIndex, BuiltOnceForCallersAtTheSameTime) {
+    const Pack pack = fixture_pack();
+    std::vector<std::shared_ptr<const ReadingIndex>> got(8);
+    std::vector<std::thread> threads;
+    for (auto& g : got) threads.emplace_back([&pack, &g] { g = reading_index(pack); });
+    for (auto& t : threads) t.join();
+    for (const auto& g : got) EXPECT_EQ(g.get(), got.front().get());
+}
+
 TEST(AskIndex, SipHashReferenceVectors) {
     // SipHash-2-4 with the key 00 01 .. 0f over the messages 00 01 .. (n-1)
     // (the reference vectors); the 1-3 variant shares every step but the

@@ -104,6 +104,18 @@ TEST(AskWords, PlainWords) {
     EXPECT_FALSE(contains_run({"a"}, {"a", "b"}));
 }
 
+// Forms of one word share a stem; other words, and words too short to cut,
+// keep theirs.
+TEST(AskWords, WordStems) {
+    for (const char* w : {"precede", "preceding", "precedence", "preceded"}) EXPECT_EQ(word_stem(w), "preced") << w;
+    for (const char* w : {"sequence", "sequencing", "sequenced"}) EXPECT_EQ(word_stem(w), "sequ") << w;
+    for (const char* w : {"depend", "follow", "after", "cost", "ring", "ed", "edge", ""}) EXPECT_EQ(word_stem(w), w) << w;
+    EXPECT_EQ(word_stem("finishe"), "finish");
+    EXPECT_EQ(word_stem("producing"), word_stem("produce"));
+    EXPECT_NE(word_stem("product"), word_stem("produce"));
+    EXPECT_NE(word_stem("fence"), word_stem("fen"));
+}
+
 TEST(AskWords, GreedyMatch) {
     struct Case {
         const char* name;

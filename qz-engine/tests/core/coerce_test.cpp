@@ -96,7 +96,7 @@ TEST(CoerceItemNumber, ReadsEntries) {
     EXPECT_EQ(*item_number(S("1,234.5"), "v"), 1234.5);
     EXPECT_EQ(*item_number(S("\u22123"), "v"), -3.0);
     EXPECT_EQ(item_number(S("inf"), "v").error(), "v: 'inf' is not a finite number");
-    EXPECT_EQ(item_number(F(std::nan("")), "v").error(), "v: nan is not a finite number");
+    EXPECT_EQ(item_number(F(std::nan("")), "v").error(), "v: the value is not a finite number");
     EXPECT_EQ(item_number(J("true"), "v").error(), "v: expected a number, got True");
     EXPECT_EQ(item_number(J("null"), "v").error(), "v: None is not a number");
     EXPECT_EQ(item_number(J("[1, \"a\"]"), "v").error(), "v: [1, 'a'] is not a number");
@@ -170,11 +170,79 @@ TEST(CoerceEdges, TextAndJsonForms) {
     EXPECT_EQ(message_of(coerce_input(e, S("A-B"))), "edges: needs at least 2 entries, got 1");
 }
 
+// A number is never called nan in a message: one that overflowed is shown as
+// written, a weight that is not finite is refused as a weight, and counts
+// take the noun's number.
+TEST(CoerceMessages, NumbersOutOfRangeAndCounts) {
+    InputSpec v = decl("p", "vector");
+    InputSpec e = decl("edges", "edges");
+    InputSpec m = decl("A", "matrix");
+    InputValue overflowed = F(std::nan(""));
+    overflowed.written = "1e400";
+    InputValue one_entry_max = S("1 2");
+    struct Case {
+        const InputSpec* spec;
+        InputValue value;
+        const char* message;
+    } cases[] = {
+        {&v, J("[1, 1e400]"), "p: 1e400 is not a finite number"},
+        {&v, J("[-1e999]"), "p: -1e999 is not a finite number"},
+        {&v, S("2, 1e999"), "p: '1e999' is not a finite number"},
+        {&v, J(R"(["inf"])"), "p: 'inf' is not a finite number"},
+        {&m, J("[[1, 2], [3, 1e400]]"), "A: 1e400 is not a finite number"},
+        {&e, S("A-B inf"), "edges: the weight 'inf' is not a finite number"},
+        {&e, S("A-B NaN, B-C 2"), "edges: the weight 'NaN' is not a finite number"},
+        {&e, S("A - B -Infinity"), "edges: the weight '-Infinity' is not a finite number"},
+        {&e, S("A B inf"), "edges: the weight 'inf' is not a finite number"},
+        {&e, S("A-B 1e999"), "edges: the weight '1e999' is not a finite number"},
+        {&e, S("A-B 2, B-C 1e999"), "edges: the weight '1e999' is not a finite number"},
+        {&e, J(R"([["A", "B", 1e400]])"), "edges: the weight 1e400 is not a finite number"},
+        {&e, J(R"([["A", "B", "nan"]])"), "edges: the weight 'nan' is not a finite number"},
+        {&e, S("A B x"), "edges: cannot read the edge 'A B x'; write 'A-B 4' or 'A B 4'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(message_of(coerce_input(*c.spec, c.value)), c.message) << c.message;
+
+    // Node names that only look like numbers stay names when no weight is read.
+    using Edges = std::vector<Edge>;
+    EXPECT_EQ(value_of<CoercedInput::Edges>(coerce_input(e, S("A-B x"))).v, (Edges{{"A-B", "x", std::nullopt}}));
+    EXPECT_EQ(value_of<CoercedInput::Edges>(coerce_input(e, S("1e3 7"))).v, (Edges{{"1e3", "7", std::nullopt}}));
+
+    // A whole input that overflowed, and values of the wrong shape.
+    struct Mismatch {
+        const InputSpec* spec;
+        InputValue value;
+        const char* message;
+    } mismatches[] = {
+        {&e, overflowed, "edges: 1e400 is not a finite number"},
+        {&v, F(std::nan("")), "p: the value is not a finite number"},
+        {&v, F(-INFINITY), "p: -inf is not a finite number"},
+        {&e, I(7), "edges: expected an edge list, got 7"},
+        {&v, I(5), "p: expected a vector, got 5"},
+        {&m, J("true"), "A: expected a matrix, got True"},
+    };
+    for (const Mismatch& c : mismatches) {
+        EXPECT_EQ(message_of(coerce_input(*c.spec, c.value)), "<mismatch>") << c.message;
+        EXPECT_EQ(mismatch_message(*c.spec, c.value), c.message);
+    }
+
+    InputSpec counted = decl("p", "vector");
+    counted.min_length = 1;
+    EXPECT_EQ(message_of(coerce_input(counted, S(""))), "p: needs at least 1 entry, got 0");
+    counted.min_length = 2;
+    EXPECT_EQ(message_of(coerce_input(counted, S("1"))), "p: needs at least 2 entries, got 1");
+    counted.min_length.reset();
+    counted.max_length = 1;
+    EXPECT_EQ(message_of(coerce_input(counted, one_entry_max)), "p: allows at most 1 entry, got 2");
+    InputSpec named = decl("edges", "edges");
+    named.max_length = 1;
+    EXPECT_EQ(message_of(coerce_input(named, S("A-B, B-C"))), "edges: allows at most 1 entry, got 2");
+}
+
 TEST(CoerceTexts, LiteralForms) {
     EXPECT_EQ(raw_input_text(S("abc")), "'abc'");
     EXPECT_EQ(raw_input_text(I(-4)), "-4");
     EXPECT_EQ(raw_input_text(F(2.5)), "2.5");
-    EXPECT_EQ(raw_input_text(J(R"({"a": [1, 2.50, null, true, 1e999]})")), "{'a': [1, 2.5, None, True, nan]}");
+    EXPECT_EQ(raw_input_text(J(R"({"a": [1, 2.50, null, true, 1e999]})")), "{'a': [1, 2.5, None, True, 1e999]}");
     EXPECT_EQ(plain_input_text(S("abc")), "abc");
     EXPECT_EQ(split_list_text("  [1, 2;3\u00a04]  "), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(items_text({S("A"), S("-"), S("B")}), "['A', '-', 'B']");

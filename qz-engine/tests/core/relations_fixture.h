@@ -1,6 +1,6 @@
 // The relation test document (relations between quantities with units,
-// labels, defaults and reading terms), loaded from tests/data for the
-// relation and formula-reading tests. It is test data only.
+// labels, defaults and reading terms), loaded from the engine's tests/data
+// for the relation and formula-reading tests. It is test data only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,10 +14,11 @@
 
 namespace qz::core::testing {
 
-inline constexpr const char* kRelationsDocumentPath = "qz-engine/tests/data/relations_document.json";
+inline constexpr const char* kRelationsDocumentPath = QZ_SOURCE_DIR "/qz-engine/tests/data/relations_document.json";
 
 inline std::string relations_document_text() {
     std::ifstream in(kRelationsDocumentPath);
+    EXPECT_TRUE(in) << kRelationsDocumentPath;
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();

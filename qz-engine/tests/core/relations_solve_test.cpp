@@ -217,6 +217,24 @@ TEST_F(RelationsSolve, ValuesBeyondDoubleRangeOrCancelled) {
          "the formula. Give the inputs with more significant digits, or check that they are not almost equal by "
          "mistake."},
         {"gap", R"({"p": 3.5, "q": 1.25})", qz::core::Outcome::Solved, ""},
+        // A sum that overflows while its terms are known is beyond range.
+        {"gap", R"({"p": 1e308, "q": -1e308})", qz::core::Outcome::OutOfScope,
+         "Gap: with these inputs, difference (x) comes out at about 1e308, larger than the largest number this "
+         "program can represent (about 1e308)."},
+        {"gap", R"({"p": -1.7e308, "q": 1e308})", qz::core::Outcome::OutOfScope,
+         "Gap: with these inputs, difference (x) comes out at about 1e308, larger than the largest number this "
+         "program can represent (about 1e308)."},
+        // Inputs that are not finite in their base unit are named.
+        {"speed", R"({"d": "1e308 km", "t": "10 min"})", qz::core::Outcome::InvalidInput,
+         "Average speed: distance (d), given as 1e+308 km, is not a finite number: it lies beyond the largest number "
+         "this program can represent (about 1e308 m). Check this input."},
+        {"speed", R"({"d": "1e999 m", "t": "10 min"})", qz::core::Outcome::InvalidInput,
+         "Average speed: distance (d) is not a finite number: it lies beyond the largest number this program can "
+         "represent (about 1e308 m). Check this input."},
+        {"speed", R"({"d": 1e999, "t": "10 min"})", qz::core::Outcome::InvalidInput,
+         "Average speed: distance (d) is not a finite number. Check this input."},
+        {"gap", R"({"p": 1e999, "q": 1})", qz::core::Outcome::InvalidInput,
+         "Gap: larger value (p) is not a finite number. Check this input."},
     };
     for (const Case& c : cases) {
         SolveResult r = run(c.key, c.inputs);
@@ -376,7 +394,8 @@ TEST_F(RelationsFormulaProcedures, OutputsAndConditionsAreEvaluated) {
 
 // The probe's golden file carries the same document on its "#document" line.
 TEST(RelationsDocument, GoldenFileCarriesTheTestDocument) {
-    std::ifstream in("tests/data/probe/solve/relations.in");
+    std::ifstream in(QZ_SOURCE_DIR "/tests/data/probe/solve/relations.in");
+    ASSERT_TRUE(in);
     std::string line, inline_doc;
     while (std::getline(in, line))
         if (line.starts_with("#document ")) inline_doc = line.substr(10);

@@ -84,7 +84,11 @@ TEST_F(ValidateTest, CoercedTypesAndTheirMessages) {
     EXPECT_EQ(run("typed", R"({"n": 5001})").message, "n: must be at most 5000, got 5001.");
     EXPECT_EQ(run("typed", R"({"n": 1, "v": 5})").message, "v: expected a vector, got 5.");
     EXPECT_EQ(run("typed", R"({"n": 1, "E": "A-B 4, B-C"})").message, "E: give a weight for every edge or for none.");
-    EXPECT_EQ(run("typed", R"({"n": 1, "E": 3})").message, "E: expected a edges, got 3.");
+    EXPECT_EQ(run("typed", R"({"n": 1, "E": 3})").message, "E: expected an edge list, got 3.");
+    // Numbers that overflow when the request is read are shown as written.
+    EXPECT_EQ(run("typed", R"({"n": 1, "E": 1e400})").message, "E: 1e400 is not a finite number.");
+    EXPECT_EQ(run("typed", R"({"n": 1, "v": -1E+999})").message, "v: -1E+999 is not a finite number.");
+    EXPECT_EQ(run("typed", R"({"n": 1, "v": [1, 1e400]})").message, "v: 1e400 is not a finite number.");
     // An integer-kind number must be whole; the rejection names the capability.
     EXPECT_EQ(run("typed", R"({"n": 1, "k": 2.0})").outcome, qz::core::Outcome::Solved);
     SolveResult r = run("typed", R"({"n": 1, "k": 2.5})");

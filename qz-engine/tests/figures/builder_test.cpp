@@ -19,6 +19,7 @@
 #include "figures/curves.h"
 #include "figures/lists.h"
 #include "figures/readers.h"
+#include "figures/svg.h"
 
 namespace qz::figures::testing {
 namespace {
@@ -390,6 +391,38 @@ TEST(FigureBarChart, ScaleBarsAndValueTexts) {
 
     EXPECT_EQ(bar_chart({}, {many}, {}, "", "", ""), "");
     EXPECT_EQ(bar_chart({"a"}, {BarSeries{"", {std::nullopt}}}, {}, "", "", ""), "");
+}
+
+// Values at the ends of the double range: the finite bars are drawn inside
+// the plot, a value that is not finite gets no bar, and no element writes
+// nan or inf.
+TEST(FigureBarChart, ValuesAtTheLimitsOfTheRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        std::vector<std::optional<double>> values;
+        size_t bars;
+    };
+    const Case cases[] = {
+        {{1.0, 0.0, big}, 3},
+        {{0.0, 1e308}, 2},
+        {{0.0, 5e-324}, 2},
+        {{-big, big}, 2},
+        {{-big, 1.0, big}, 3},
+        {{1.0, inf, 2.0}, 2},
+        {{-inf, std::nan(""), 5e-324}, 1},
+        {{1e-300, 1e300}, 2},  // logarithmic
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> cats;
+        for (size_t i = 0; i < c.values.size(); ++i) cats.push_back("k" + std::to_string(i));
+        const std::string body = bar_chart(cats, {BarSeries{"", c.values}}, {}, "", "", "");
+        SCOPED_TRACE(body);
+        EXPECT_EQ(count_of(body, "<rect class=\"qzp-b"), c.bars);
+        EXPECT_FALSE(writes_non_finite(body));
+        EXPECT_EQ(body.find("nan"), std::string::npos);
+        EXPECT_EQ(body.find("inf"), std::string::npos);
+    }
 }
 
 TEST(FigureBarChart, HighlightsOnlyWithOneSeries) {

@@ -54,7 +54,7 @@ TEST_F(FigureGrid, SideFromThePointsLeft) {
     EXPECT_EQ(cap.solved.size(), 25u);
     EXPECT_EQ(five->title, "Status of the plan over x and y");
     EXPECT_EQ(five->caption,
-              "Status of the plan for 255 x 5 combinations of x and y around your inputs (the other inputs as "
+              "Status of the plan for 25 (5 x 5) combinations of x and y around your inputs (the other inputs as "
               "entered); the ring marks your inputs, which give low. Blank cells admit no answer.");
     EXPECT_EQ(count_of(five->body, "<rect class=\"qzp-b"), 25u + 2u) << "cells and legend swatches";
     EXPECT_NE(five->body.find("<circle class=\"qzp-k\""), std::string::npos);
@@ -62,8 +62,8 @@ TEST_F(FigureGrid, SideFromThePointsLeft) {
     const auto eleven = grid(400);
     ASSERT_TRUE(eleven);
     EXPECT_EQ(cap.solved.size(), 121u);
-    EXPECT_NE(eleven->caption.find(" for 12111 x 11 combinations"), std::string::npos)
-        << "the count of cells and the grid size stand side by side";
+    EXPECT_NE(eleven->caption.find(" for 121 (11 x 11) combinations"), std::string::npos)
+        << "the count of cells is set apart from the grid size";
 }
 
 TEST_F(FigureGrid, EightCellsWithTwoTextsAreNeeded) {
@@ -73,7 +73,7 @@ TEST_F(FigureGrid, EightCellsWithTwoTextsAreNeeded) {
     answer_only = 8;
     const auto f = grid(25);
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->caption.rfind("Status of the plan for 85 x 5 combinations", 0), 0u);
+    EXPECT_EQ(f->caption.rfind("Status of the plan for 8 (5 x 5) combinations", 0), 0u);
 }
 
 TEST_F(FigureGrid, OneTextOrFiveTextsGiveNoGrid) {

@@ -1,4 +1,5 @@
 #include "figures/plot.h"
+#include "figures/text_width.h"
 
 #include <gtest/gtest.h>
 
@@ -86,17 +87,29 @@ TEST(FigurePlotCurves, LegendShowsTheLastFourNamedSeries) {
     draw_legend(body, {{"one", "qzp-b"}, {"two", "qzp-b2"}, {"", "qzp-b3"}, {"three", "qzp-b4"}, {"four", "qzp-b"},
                        {"five & six", "qzp-b2"}});
     EXPECT_EQ(body.find(">one<"), std::string::npos);
-    EXPECT_EQ(body.rfind("<rect class=\"qzp-b2\" x=\"412.0\" y=\"28\" width=\"12\" height=\"10\"/>"
-                         "<text class=\"qzp-lt\" x=\"428.0\" y=\"37\">five &amp; six</text>",
+    // Each entry takes its text's drawn width (60.36 for "five & six" at
+    // 13 px) and 22 for the swatch and the gaps, from the right edge at 504.
+    EXPECT_EQ(body.rfind("<rect class=\"qzp-b2\" x=\"421.6\" y=\"28\" width=\"12\" height=\"10\"/>"
+                         "<text class=\"qzp-lt\" x=\"437.6\" y=\"37\">five &amp; six</text>",
                          0),
               0u);
     EXPECT_EQ(count(body, "<rect"), 4u);
-    EXPECT_NE(body.find("qzp-lt\" x=\"278.0\" y=\"37\">two</text>"), std::string::npos);
+    EXPECT_NE(body.find("qzp-lt\" x=\"287.2\" y=\"37\">two</text>"), std::string::npos);
 
     std::string cut;
     draw_legend(cut, {{std::string(30, 'x'), "qzp-b"}});
     EXPECT_NE(cut.find(">" + std::string(19, 'x') + "...</text>"), std::string::npos);
-    EXPECT_NE(cut.find("x=\"328.0\""), std::string::npos);  // 504 - (7 x 22 + 22)
+    EXPECT_NE(cut.find("x=\"323.4\""), std::string::npos);
+
+    // Four long texts of wide letters share the frame: each is cut to its
+    // share, and the leftmost swatch stays inside the frame's margin.
+    std::string wide;
+    draw_legend(wide, {{std::string(22, 'W'), "qzp-b"}, {std::string(22, 'W'), "qzp-b2"},
+                       {std::string(22, 'W'), "qzp-b3"}, {std::string(22, 'W'), "qzp-b4"}});
+    const size_t first = wide.rfind("<rect class=\"qzp-b\" x=\"");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_GE(std::stod(wide.substr(first + 23)), kFrameMargin);
+    EXPECT_EQ(count(wide, "WWWWW...</text>"), 4u);
 }
 
 TEST(FigurePlotAxes, AxesFrameLabelsAndSubtitle) {

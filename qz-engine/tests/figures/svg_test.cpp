@@ -51,6 +51,32 @@ TEST(FigureDocument, WholeDocumentOfTheFirstFigure) {
     EXPECT_EQ(f.svg, expected);
 }
 
+TEST(FigureDocument, ElementsWithNumbersThatAreNotFiniteAreNotDrawn) {
+    struct Case {
+        const char* body;
+        bool non_finite;
+    };
+    const Case cases[] = {
+        {"<rect x=\"134.0\" y=\"-nan\" width=\"59.0\" height=\"nan\"/>", true},
+        {"<line x1=\"96\" y1=\"-inf\"/>", true},
+        {"<path d=\"M96.0,12.5 L inf,3.0\"/>", true},
+        {"<circle cx=\"1.0\" cy=\"2.0\" r=\"inf\"/>", true},
+        {"<text transform=\"translate(nan,161.0) rotate(-90)\">x</text>", true},
+        {"<rect x=\"1.0\" fill-opacity=\"nan\"/>", true},
+        // Names and texts are not numbers: a node called inf, an id, a class.
+        {"<text class=\"qzp-inf\" x=\"1.0\" y=\"2.0\">inf</text><g id=\"nan\"/>", false},
+        {"<rect x=\"1e+300\" y=\"-0.0\" width=\"12\" height=\"10\"/>", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(writes_non_finite(c.body), c.non_finite);
+        std::vector<Figure> figures;
+        svg_document("", "k", figures, content("T", c.body));
+        EXPECT_EQ(figures.size(), c.non_finite ? 0u : 1u);
+    }
+}
+
 TEST(FigureDocument, AtMostFourFiguresNumberedInOrder) {
     std::vector<Figure> figures;
     svg_document("", "k", figures, std::nullopt);

@@ -121,6 +121,16 @@ TEST(Arith, FloatsComplexAndFractions) {
         {"/", I(2), Q(4, 3), "Fraction(3, 2)"},
         {"+", Pow2(70), Q(1, 2), "Fraction(2361183241434822606849, 2)"},
         {"+", Q(1, 2), S("x"), "!Type(\"unsupported operand for +\")"},
+        // A Fraction beyond the double range with a Float: float() of the
+        // Fraction overflows, as in Python, whichever side it stands on.
+        {"+", Value::fraction(Rational(mpz_class(1) << 1024)), F(1.5), "!Overflow"},
+        {"-", F(1.5), Value::fraction(Rational(mpz_class(1) << 1024)), "!Overflow"},
+        {"*", Value::fraction(Rational(-(mpz_class(1) << 1100))), F(0.0), "!Overflow"},
+        {"/", Value::fraction(Rational(mpz_class(1) << 1024)), F(2.0), "!Overflow"},
+        {"//", Value::fraction(Rational(mpz_class(1) << 1024)), F(2.0), "!Overflow"},
+        {"%", F(2.0), Value::fraction(Rational(mpz_class(1) << 1024)), "!Overflow"},
+        // Just inside the range the Fraction converts.
+        {"*", Value::fraction(Rational(mpz_class(1) << 1023)), F(0.5), "4.49423283715579e+307"},
         {"-", Value::none(), I(1), "!Type(\"unsupported operand for -\")"},
     });
 }

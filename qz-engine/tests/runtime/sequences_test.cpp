@@ -33,6 +33,11 @@ TEST(Sequences, Sum) {
     EXPECT_EQ(R_(py_sum(L({I(1), F(1.5)}), F(0.5))), "3.0");
     EXPECT_TRUE(Fails(py_sum(L({I(1), S("a")})), PyError::type("unsupported operand for +")));
     EXPECT_TRUE(Fails(py_sum(I(3)), PyError::type("object is not iterable")));
+    // A Fraction beyond the double range met by a Float overflows.
+    const Value huge = Value::fraction(Rational(mpz_class(1) << 1024));
+    EXPECT_TRUE(Fails(py_sum(L({huge, F(1.5)})), PyError::overflow()));
+    EXPECT_TRUE(Fails(py_sum(L({F(1.5), huge})), PyError::overflow()));
+    EXPECT_TRUE(Fails(math_prod(L({huge, F(1.5)})), PyError::overflow()));
 }
 
 TEST(Sequences, FsumProdDist) {

@@ -100,7 +100,7 @@ TEST(CalculusDiff, EndlessCountsAreRefused) {
         const uint64_t before = qz::rt::work_steps();
         auto grown = diff_expr_times(e, "x", 1000, 20000);
         ASSERT_FALSE(grown) << text;
-        EXPECT_EQ(grown.error().debug_text(), "Unsupported(\"differentiation count too large\")") << text;
+        EXPECT_EQ(grown.error().debug_text(), "Unsupported(\"derivative too large\")") << text;
         EXPECT_LE(qz::rt::work_steps() - before, 20001u) << text;
         EXPECT_FALSE(qz::rt::work_exhausted()) << "the caller's budget was not spent";
     }

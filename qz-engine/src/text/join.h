@@ -1,0 +1,20 @@
+// Texts joined with a separator between them, as Python's sep.join(parts).
+// Header-only, like the rest of the text layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qz::text {
+
+inline std::string join(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out.append(sep);
+        out.append(parts[i]);
+    }
+    return out;
+}
+
+}  // namespace qz::text
