@@ -25,17 +25,6 @@ shot() {  # shot NAME -> $work/NAME.png
   import -window "$WIN" "$work/$1.png" 2>/dev/null
   if [ -n "${QZ_SHOTS:-}" ]; then cp "$work/$1.png" "$QZ_SHOTS/keyboard-$1.png"; fi
 }
-now_ms() { date +%s%3N; }
-
-# Runs "$@" every 0.1 s until it succeeds or SECONDS pass.
-wait_for() {  # wait_for SECONDS COMMAND...
-  local until=$(( $(now_ms) + $1 * 1000 )); shift
-  while [ "$(now_ms)" -lt "$until" ]; do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 start_app() {  # start_app THEME ARGS... -> APP_PID, WIN
   local theme="$1"; shift
@@ -150,14 +139,17 @@ else
     compare -metric AE "$work/$1.png[$middle]" "$work/$2.png[$middle]" null: 2>&1
   }
   settled() { shot settle-a; shot before-about; [ "$(differ settle-a before-about)" = 0 ]; }
-  same_middle() { shot "$1"; [ "$(differ "$1" before-about)" = 0 ]; }
-  changed_middle() { ! same_middle "$1"; }
+  # About covers the whole middle: thousands of its 36,000 pixels change
+  # (a hover colour changes a few hundred).
+  changed_middle() { shot "$1"; [ "$(differ "$1" "$2" | cut -d' ' -f1)" -gt 5000 ] 2>/dev/null; }
   wait_for 5 settled || bad "the page did not settle"
   xdotool mousemove --window "$WIN" $(( width - 43 )) 21 click 1
   xdotool mousemove --window "$WIN" 1130 21
-  wait_for 5 changed_middle about && ok || bad "About did not open"
+  wait_for 5 changed_middle about before-about && ok || bad "About did not open"
+  # About stands still in the middle: once the middle is no longer the one
+  # About covered, it has closed.
   key Escape
-  wait_for 5 same_middle about-closed && ok || bad "Esc did not close About"
+  wait_for 5 changed_middle about-closed about && ok || bad "Esc did not close About"
   stop_app
 fi
 
