@@ -1,5 +1,5 @@
 // The desktop's built-in files, embedded byte for byte at build time:
-// the catalogue document, the six DejaVu faces and the window icon.
+// the catalogue document, the seven DejaVu faces and the window icon.
 #pragma once
 
 #include <string_view>
@@ -10,9 +10,11 @@ namespace qz::assets {
 // capability triples.
 std::string_view builtin_catalogue_text();
 
-// DejaVu Sans, Sans Bold, Sans Mono, Serif, Serif Italic and Serif Bold (TrueType).
+// DejaVu Sans, Sans Bold, Sans Oblique, Sans Mono, Serif, Serif Italic and
+// Serif Bold (TrueType).
 std::string_view font_sans();
 std::string_view font_sans_bold();
+std::string_view font_sans_oblique();
 std::string_view font_mono();
 std::string_view font_serif();
 std::string_view font_serif_italic();

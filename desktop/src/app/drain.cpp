@@ -28,6 +28,7 @@ size_t drain_results(AppState& s, const FigureUploader& upload) {
 }
 
 void handle_window_keys(AppState& s, const FrameKeys& keys, bool any_focus) {
+    if (keys.escape > 0) s.about_open = false;
     if (keys.ctrl_k > 0) s.focus_search = true;
     if (keys.ctrl_enter > 0) {
         start_compute(s);

@@ -27,10 +27,13 @@ struct FrameKeys {
     int ctrl_k = 0;       // presses of K with Ctrl held (consumed)
     int ctrl_enter = 0;   // presses of Enter with Ctrl held (consumed)
     int enter_first = 0;  // first presses of Enter without Ctrl (auto-repeats not counted)
+    int tab = 0;          // presses of Tab less presses of Shift+Tab (consumed)
+    int escape = 0;       // presses of Esc while About is open (consumed)
 };
 
 // Ctrl+K sets `focus_search`; Ctrl+Enter computes; otherwise Enter computes
-// when no widget has the keyboard focus and a capability page is shown.
+// when no widget has the keyboard focus and a capability page is shown. Esc
+// closes About. (Tab is the views' keyboard order's.)
 void handle_window_keys(AppState& s, const FrameKeys& keys, bool any_focus);
 
 }  // namespace qz::desktop

@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "shell/theme.h"
+#include "views/keyboard.h"
 #include "views/views.h"
 
 namespace qz::desktop {
@@ -39,8 +40,10 @@ void update(AppState& s, const FrameKeys& keys, const FigureUploader& upload) {
     drain_results(s, upload);
     // 2. Palette and window keys (focus as it stood before this frame's widgets).
     const Palette& p = palette(s.dark);
-    bool any_focus = ImGui::IsAnyItemActive() || ImGui::GetIO().WantTextInput;
+    // A button or choice list that holds the keyboard takes Enter itself.
+    bool any_focus = ImGui::IsAnyItemActive() || ImGui::GetIO().WantTextInput || keyboard_on_control();
     handle_window_keys(s, keys, any_focus);
+    begin_keyboard_frame(keys.tab);
 
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     // 3. Top bar across the top, as high as its content.

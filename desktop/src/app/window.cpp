@@ -215,6 +215,16 @@ int run_window(const StartOptions& options, std::string& error) {
                         ++keys.ctrl_enter;
                         return;
                     }
+                    // Tab and Shift+Tab move along the window's keyboard
+                    // order, never the toolkit's own; Esc closes About.
+                    if (k == SDLK_TAB && !ctrl && (ev.key.keysym.mod & KMOD_ALT) == 0) {
+                        keys.tab += (ev.key.keysym.mod & KMOD_SHIFT) != 0 ? -1 : 1;
+                        return;
+                    }
+                    if (k == SDLK_ESCAPE && state->about_open) {
+                        ++keys.escape;
+                        return;
+                    }
                     if (enter && !ev.key.repeat) ++keys.enter_first;
                     break;
                 }

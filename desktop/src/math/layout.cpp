@@ -3,7 +3,10 @@
 #include "math/layout.h"
 
 #include <imgui.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -144,16 +147,99 @@ void push_path(MathBox& box, std::vector<MathPoint> pts, float width) {
     box.items.emplace_back(Path{std::move(pts), width});
 }
 
-}  // namespace
+// A combining mark: it has no advance of its own and belongs over (or under)
+// the character before it.
+bool is_combining(char32_t c) {
+    if (c < 0x0300) return false;  // the first combining marks; most text stops here
+    const int8_t t = u_charType(static_cast<UChar32>(c));
+    return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK;
+}
 
-MathBox layout_text_run(const MathFonts& fonts, std::string_view text, std::string_view family,
-                        float size, uint32_t colour) {
+// The accent that a combining mark above stands for, or the empty text for a
+// mark that the font's own mark glyph draws.
+std::string_view mark_accent(char32_t c) {
+    switch (c) {
+        case 0x0304:  // macron
+        case 0x0305:  // overline
+            return "bar";
+        case 0x0302:
+            return "hat";
+        case 0x0303:
+            return "tilde";
+        case 0x0307:
+            return "dot";
+        case 0x0308:
+            return "ddot";
+        case 0x030A:
+            return "ring";
+        case 0x20D1:  // harpoon above
+        case 0x20D7:  // arrow above
+            return "vec";
+        default:
+            return {};
+    }
+}
+
+// The precomposed character of a cluster (a letter and its marks, e + U+0301
+// gives U+00E9), or 0 when Unicode has none.
+char32_t precomposed(std::string_view cluster) {
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
+    if (U_FAILURE(err) || !nfc) return 0;
+    const icu::UnicodeString u =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(cluster.data(), static_cast<int32_t>(cluster.size())));
+    const icu::UnicodeString out = nfc->normalize(u, err);
+    if (U_FAILURE(err) || out.countChar32() != 1) return 0;
+    return static_cast<char32_t>(out.char32At(0));
+}
+
+// The accent items of `name` over the box's body, as the accent node draws
+// them: centred on the body (shifted for an italic letter), 0.1 s above its
+// nominal height. The box's width and depth stay; its height grows.
+void add_accent(MathBox& b, std::string_view name, float s) {
+    // Half the accent's width, between 0.18 s and 2 s (written so that a
+    // size that is not positive cannot leave the bounds out of order).
+    const float hw = std::min(std::max(0.45f * b.width, 0.18f * s), 2.0f * s);
+    const float f = b.height + 0.1f * s;
+    const float w = std::max(0.05f * s, 1.0f);
+    const float cx = 0.5f * b.width + (b.single_italic ? 0.08f * s : 0.0f);
+    if (name == "hat") {
+        push_path(b, {{cx - hw, -f}, {cx, -(f + 0.16f * s)}, {cx + hw, -f}}, w);
+    } else if (name == "bar") {
+        b.items.emplace_back(Rule{{cx - hw, -f - w}, {cx + hw, -f}});
+    } else if (name == "vec") {
+        const float y0 = -(f + 0.08f * s);
+        push_path(b, {{cx - hw, y0}, {cx + hw, y0}}, w);
+        push_path(b, {{cx + hw - 0.12f * s, y0 - 0.08f * s}, {cx + hw, y0}, {cx + hw - 0.12f * s, y0 + 0.08f * s}}, w);
+    } else if (name == "dot") {
+        b.items.emplace_back(Dot{{cx, -(f + 0.06f * s)}, 0.055f * s});
+    } else if (name == "ddot") {
+        b.items.emplace_back(Dot{{cx - 0.12f * s, -(f + 0.06f * s)}, 0.055f * s});
+        b.items.emplace_back(Dot{{cx + 0.12f * s, -(f + 0.06f * s)}, 0.055f * s});
+    } else if (name == "ring") {
+        b.items.emplace_back(Ring{{cx, -(f + 0.09f * s)}, 0.08f * s, 0.8f * w});
+    } else {
+        std::vector<MathPoint> pts;
+        for (int i = 0; i <= 12; ++i) {
+            const float t = static_cast<float>(i) / 12.0f;
+            pts.push_back({cx - hw + 2 * hw * t,
+                           -(f + 0.08f * s) - 0.06f * s * std::sin(2.0f * std::numbers::pi_v<float> * t)});
+        }
+        push_path(b, std::move(pts), w);
+    }
+    b.height = std::max(b.height, f + 0.22f * s);
+    b.single_italic = false;
+}
+
+// A run without combining marks that stand for accents: one glyph run.
+MathBox plain_run(const MathFonts& fonts, std::string_view text, const std::u32string& cps, Family family,
+                  float size, uint32_t colour) {
     MathBox box;
     auto laid = std::make_shared<LaidText>();
     laid->text = std::string(text);
     laid->size = size;
     laid->colour = colour;
-    laid->font = fonts.font ? fonts.font(family_of(family), size) : nullptr;
+    laid->font = fonts.font ? fonts.font(family, size) : nullptr;
     float ascent = 0.93f * size;
     if (laid->font && !text.empty() && text[0] != '\n') {
         const ImFont* f = laid->font;
@@ -164,7 +250,7 @@ MathBox layout_text_run(const MathFonts& fonts, std::string_view text, std::stri
     if (laid->font && !text.empty())
         box.width = laid->font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
     bool tall = false, deep = false;
-    for (char32_t c : code_points(text)) {
+    for (char32_t c : cps) {
         if (contains(kTall, c) || (c >= U'0' && c <= U'9') || u_isUUppercase(static_cast<UChar32>(c)))
             tall = true;
         if (contains(kDeep, c)) deep = true;
@@ -173,6 +259,102 @@ MathBox layout_text_run(const MathFonts& fonts, std::string_view text, std::stri
     box.depth = (deep ? 0.22f : 0.02f) * size;
     box.items.emplace_back(GlyphRun{std::move(laid), {0.0f, -ascent}});
     return box;
+}
+
+// A run whose text holds combining marks. A letter with marks that has a
+// precomposed character in the font is drawn as that character. Otherwise,
+// when a mark stands for an accent, the letter is a run of its own with its
+// accents drawn over it, stacked in the marks' order; marks without an
+// accent stay with their letter for the font to draw. The text between such
+// letters goes as plain runs.
+MathBox marked_run(const MathFonts& fonts, std::string_view text, Family family, float size, uint32_t colour) {
+    const std::u32string cps = code_points(text);
+    // Byte offset of every code point, and of the end.
+    std::vector<size_t> at;
+    at.reserve(cps.size() + 1);
+    {
+        const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+        const int32_t n = static_cast<int32_t>(text.size());
+        for (int32_t i = 0; i < n;) {
+            at.push_back(static_cast<size_t>(i));
+            UChar32 c;
+            U8_NEXT(s, i, n, c);
+        }
+        at.push_back(text.size());
+    }
+    const ImFont* font = fonts.font ? fonts.font(family, size) : nullptr;
+    MathBox out;
+    float x = 0;
+    std::string pending;  // plain text not yet laid out
+    std::u32string pending_cps;
+    auto put = [&](MathBox b) {
+        const float w = b.width;
+        place_box(out, std::move(b), x, 0);
+        x += w;
+    };
+    auto flush = [&] {
+        if (pending.empty()) return;
+        put(plain_run(fonts, pending, pending_cps, family, size, colour));
+        pending.clear();
+        pending_cps.clear();
+    };
+    for (size_t i = 0; i < cps.size();) {
+        // A cluster: the character at i and the marks after it (only a mark
+        // at the very start of the text has no base).
+        size_t end = i + 1;
+        while (end < cps.size() && is_combining(cps[end])) ++end;
+        const std::string_view cluster = text.substr(at[i], at[end] - at[i]);
+        bool accented = false;
+        for (size_t k = i; k < end; ++k) accented = accented || (is_combining(cps[k]) && !mark_accent(cps[k]).empty());
+        if (end > i + 1) {
+            const char32_t one = precomposed(cluster);
+            if (one && font && one <= 0xFFFF && font->FindGlyphNoFallback(static_cast<ImWchar>(one))) {
+                icu::UnicodeString u(static_cast<UChar32>(one));
+                u.toUTF8String(pending);
+                pending_cps.push_back(one);
+                i = end;
+                continue;
+            }
+        }
+        if (!accented) {
+            pending.append(cluster);
+            pending_cps.append(cps, i, end - i);
+            i = end;
+            continue;
+        }
+        flush();
+        std::string base_text;
+        std::u32string base_cps;
+        std::vector<std::string_view> accents;
+        for (size_t k = i; k < end; ++k) {
+            std::string_view name = is_combining(cps[k]) ? mark_accent(cps[k]) : std::string_view();
+            if (!name.empty()) {
+                accents.push_back(name);
+            } else {
+                base_text.append(text.substr(at[k], at[k + 1] - at[k]));
+                base_cps.push_back(cps[k]);
+            }
+        }
+        MathBox b = plain_run(fonts, base_text, base_cps, family, size, colour);
+        b.single_italic = family == Family::MathIt;
+        for (std::string_view name : accents) add_accent(b, name, size);
+        put(std::move(b));
+        i = end;
+    }
+    flush();
+    out.width = x;
+    out.single_italic = false;
+    return out;
+}
+
+}  // namespace
+
+MathBox layout_text_run(const MathFonts& fonts, std::string_view text, std::string_view family,
+                        float size, uint32_t colour) {
+    const Family fam = family_of(family);
+    const std::u32string cps = code_points(text);
+    if (std::none_of(cps.begin(), cps.end(), is_combining)) return plain_run(fonts, text, cps, fam, size, colour);
+    return marked_run(fonts, text, fam, size, colour);
 }
 
 MathBox layout_node(const LayoutContext& ctx, const json::Value& node, MathStyle st) {
@@ -188,7 +370,9 @@ MathBox layout_node(const LayoutContext& ctx, const json::Value& node, MathStyle
     if (kind == "i") {
         std::string_view t = text_arg(node, 1);
         MathBox b = run(ctx, t, "math-it", s);
-        b.single_italic = code_points(t).size() == 1;
+        // One letter, with or without combining marks over it.
+        const std::u32string cps = code_points(t);
+        b.single_italic = std::count_if(cps.begin(), cps.end(), [](char32_t c) { return !is_combining(c); }) == 1;
         return b;
     }
     if (kind == "k") return run(ctx, text_arg(node, 1), "math-bf", s);
@@ -447,40 +631,8 @@ MathBox layout_big_operator(const LayoutContext& ctx, std::string_view op, const
 }
 
 MathBox layout_accent(const LayoutContext& ctx, std::string_view name, const json::Value& body, MathStyle st) {
-    const float s = st.size;
     MathBox b = layout_node(ctx, body, st);
-    // Half the accent's width, between 0.18 s and 2 s (written so that a
-    // size that is not positive cannot leave the bounds out of order).
-    const float hw = std::min(std::max(0.45f * b.width, 0.18f * s), 2.0f * s);
-    const float f = b.height + 0.1f * s;
-    const float w = std::max(0.05f * s, 1.0f);
-    const float cx = 0.5f * b.width + (b.single_italic ? 0.08f * s : 0.0f);
-    if (name == "hat") {
-        push_path(b, {{cx - hw, -f}, {cx, -(f + 0.16f * s)}, {cx + hw, -f}}, w);
-    } else if (name == "bar") {
-        b.items.emplace_back(Rule{{cx - hw, -f - w}, {cx + hw, -f}});
-    } else if (name == "vec") {
-        const float y0 = -(f + 0.08f * s);
-        push_path(b, {{cx - hw, y0}, {cx + hw, y0}}, w);
-        push_path(b, {{cx + hw - 0.12f * s, y0 - 0.08f * s}, {cx + hw, y0}, {cx + hw - 0.12f * s, y0 + 0.08f * s}}, w);
-    } else if (name == "dot") {
-        b.items.emplace_back(Dot{{cx, -(f + 0.06f * s)}, 0.055f * s});
-    } else if (name == "ddot") {
-        b.items.emplace_back(Dot{{cx - 0.12f * s, -(f + 0.06f * s)}, 0.055f * s});
-        b.items.emplace_back(Dot{{cx + 0.12f * s, -(f + 0.06f * s)}, 0.055f * s});
-    } else if (name == "ring") {
-        b.items.emplace_back(Ring{{cx, -(f + 0.09f * s)}, 0.08f * s, 0.8f * w});
-    } else {
-        std::vector<MathPoint> pts;
-        for (int i = 0; i <= 12; ++i) {
-            const float t = static_cast<float>(i) / 12.0f;
-            pts.push_back({cx - hw + 2 * hw * t,
-                           -(f + 0.08f * s) - 0.06f * s * std::sin(2.0f * std::numbers::pi_v<float> * t)});
-        }
-        push_path(b, std::move(pts), w);
-    }
-    b.height = std::max(b.height, f + 0.22f * s);
-    b.single_italic = false;
+    add_accent(b, name, st.size);
     return b;
 }
 

@@ -1,8 +1,9 @@
-// Font installation: the six embedded DejaVu faces merged into families and
+// Font installation: the seven embedded DejaVu faces merged into families and
 // baked at the sizes of the text styles and the views.
 #include "shell/fonts.h"
 
 #include <imgui.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <array>
@@ -32,7 +33,7 @@ struct Baked {
     float size;
     ImFont* font;
 };
-std::array<std::vector<Baked>, 6> g_fonts;
+std::array<std::vector<Baked>, 7> g_fonts;
 std::vector<float> g_scale_stack;
 
 const ImWchar* g_ranges = kFullRanges;
@@ -66,6 +67,10 @@ ImFont* add_family(Family f, float size, const ImWchar* ranges = kFullRanges) {
             font = add_face(font_sans_bold(), size, false);
             add_face(font_sans(), size, true);
             break;
+        case Family::Italic:
+            font = add_face(font_sans_oblique(), size, false);
+            add_face(font_sans(), size, true);
+            break;
         case Family::Math:
             font = add_face(font_serif(), size, false);
             add_face(font_sans(), size, true);
@@ -85,6 +90,32 @@ ImFont* add_family(Family f, float size, const ImWchar* ranges = kFullRanges) {
     return font;
 }
 
+// The toolkit has no mark positioning: it draws a combining mark where the
+// font puts it after the letter before it. Sans Mono gives its marks a cell
+// of their own; without one they go back over the letter. And the fonts set
+// a mark above for a lowercase letter without ascender: over a capital or an
+// ascender (S̄, d̄) it would sit inside the letter, so every mark above is
+// raised by the distance from the x-height to the ascender and clears
+// whatever letter it stands over. (The typesetter draws the common accents
+// itself, fitted to each letter.)
+void fit_marks(ImFont& font) {
+    const ImFontGlyph* x = font.FindGlyphNoFallback('x');
+    const ImFontGlyph* d = font.FindGlyphNoFallback('d');
+    const float lift = x && d ? std::max(x->Y0 - d->Y0, 0.0f) : 0.0f;
+    for (ImFontGlyph& g : font.Glyphs) {
+        const auto c = static_cast<UChar32>(g.Codepoint);
+        if (c < 0x0300 || c > 0x036F || u_charType(c) != U_NON_SPACING_MARK) continue;
+        g.X0 -= g.AdvanceX;
+        g.X1 -= g.AdvanceX;
+        g.AdvanceX = 0;
+        if (u_getCombiningClass(c) == 230) {
+            g.Y0 -= lift;
+            g.Y1 -= lift;
+        }
+    }
+    font.BuildLookupTable();
+}
+
 }  // namespace
 
 void install_fonts() { install_fonts(*ImGui::GetIO().Fonts); }
@@ -97,6 +128,7 @@ void install_fonts(ImFontAtlas& atlas) {
     add_family(Family::Prose, 14.5f);
     add_family(Family::Prose, 13.5f);
     add_family(Family::Prose, 12.0f, kTextRanges);
+    add_family(Family::Italic, 14.5f);
     add_family(Family::Mono, 14.0f);
     for (float s : {11.5f, 15.0f, 19.0f, 22.0f, 26.0f}) add_family(Family::Bold, s, kTextRanges);
     add_family(Family::Math, 21.0f);
@@ -105,6 +137,7 @@ void install_fonts(ImFontAtlas& atlas) {
     for (auto& v : g_fonts)
         std::sort(v.begin(), v.end(), [](const Baked& a, const Baked& b) { return a.size < b.size; });
     atlas.Build();
+    for (ImFont* f : atlas.Fonts) fit_marks(*f);
 }
 
 ImFont* font_for(Family family, float size) {

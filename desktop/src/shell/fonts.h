@@ -5,6 +5,7 @@
 //   prose      DejaVu Sans
 //   monospace  DejaVu Sans Mono, then Sans
 //   bold       DejaVu Sans Bold, then Sans
+//   italic     DejaVu Sans Oblique, then Sans
 //   math       DejaVu Serif, then Sans
 //   math-it    DejaVu Serif Italic, then Serif, then Sans
 //   math-bf    DejaVu Serif Bold, then Serif, then Sans
@@ -17,7 +18,7 @@ struct ImFontAtlas;
 
 namespace qz::desktop {
 
-enum class Family { Prose, Mono, Bold, Math, MathIt, MathBf };
+enum class Family { Prose, Mono, Bold, Math, MathIt, MathBf, Italic };
 
 // Builds the font atlas of the current toolkit context (once per context);
 // the body font (prose 14.5) becomes the default.

@@ -6,6 +6,7 @@
 #include "shell/identity.h"
 #include "data/catalogue.h"
 #include "views/views.h"
+#include "views/widgets.h"
 
 namespace qz::desktop {
 
@@ -19,10 +20,14 @@ std::string group_thousands(uint64_t n) {
     return out;
 }
 
+std::string catalogue_line(uint64_t models, uint64_t capabilities) {
+    return group_thousands(models) + (models == 1 ? " model, " : " models, ") + group_thousands(capabilities) +
+           (capabilities == 1 ? " capability." : " capabilities.");
+}
+
 std::string catalogue_line() {
     const auto& index = load_index();
-    return std::to_string(index.size()) + " models, " + group_thousands(count_capabilities(index)) +
-           " capabilities.";
+    return catalogue_line(index.size(), count_capabilities(index));
 }
 
 void about_window(Rgb muted, Rgb accent) {
@@ -32,12 +37,12 @@ void about_window(Rgb muted, Rgb accent) {
     pop_font();
     ImGui::PushTextWrapPos(0.0f);
     ImGui::Text("Version %s", kAppVersion);
-    ImGui::TextUnformatted(catalogue_line().c_str());
+    running_text(catalogue_line());
     ImGui::Dummy(ImVec2(0, 6));
-    ImGui::TextUnformatted("Everything is computed on this computer. The app makes no network connection.");
+    running_text("Everything is computed on this computer. The app makes no network connection.");
     ImGui::Dummy(ImVec2(0, 6));
     push_font(Family::Prose, 12.0f);
-    ImGui::TextUnformatted(
+    running_text(
         "Keyboard: Ctrl+K search \xC2\xB7 Enter compute \xC2\xB7 \xE2\x86\x91 \xE2\x86\x93 choose a search "
         "result \xC2\xB7 Esc clear the search");
     ImGui::Dummy(ImVec2(0, 6));

@@ -49,7 +49,7 @@ void answer_row(const AnswerRow& row, const Palette& p, float width) {
         ImGui::BeginTooltip();
         ImGui::PushTextWrapPos(ImGui::GetFontSize() * 40.0f);
         const std::string& full = row.full;
-        ImGui::TextUnformatted(full.c_str(), full.c_str() + std::min<size_t>(full.size(), 20000));
+        running_text(std::string_view(full).substr(0, 20000));
         ImGui::PopTextWrapPos();
         ImGui::EndTooltip();
     }
@@ -74,7 +74,7 @@ void answer_table(const AnswerRow& row, const Palette& p) {
 void outcome_heading(const AnswerView& answer, const Palette& p) {
     text_in(Family::Bold, 17.0f, answer.solved ? p.good : p.bad, outcome_heading_text(answer.outcome));
     if (!answer.solved) {
-        ImGui::TextWrapped("%s", answer.message.c_str());
+        running_text(answer.message);
         return;
     }
     const float width = box_inner_width();
@@ -95,7 +95,7 @@ void outcome_heading(const AnswerView& answer, const Palette& p) {
 
 void explanation_view(const std::string& explanation) {
     text_in_default(Family::Bold, 17.0f, "What this means");
-    ImGui::TextWrapped("%s", explanation.c_str());
+    running_text(explanation);
 }
 
 }  // namespace qz::desktop

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "views/keyboard.h"
 #include "views/layout.h"
 #include "views/page_views.h"
 #include "views/widgets.h"
@@ -21,6 +22,8 @@ bool enter_pressed() {
     return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
 }
+
+bool space_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false); }
 
 std::string pair_text(const InputField& f) { return f.symbol + " \xE2\x80\x94 " + f.meaning; }
 
@@ -46,8 +49,7 @@ void target_chooser(CapabilityForm& form) {
 void input_label(const InputField& f, const Palette& p) {
     text_in(Family::Mono, 14.0f, p.accent, f.symbol, false);
     ImGui::SameLine();
-    std::string meaning = f.meaning + (f.required ? "" : " (optional)");
-    text_in(Family::Prose, 12.0f, p.muted, meaning);
+    text_in(Family::Prose, 12.0f, p.muted, input_meaning_text(f.meaning, f.required));
 }
 
 void choice_combo(InputField& f, const std::vector<std::string>& choices) {
@@ -58,8 +60,25 @@ void choice_combo(InputField& f, const std::vector<std::string>& choices) {
         if (ImGui::Selectable(c.c_str(), f.value == c)) f.value = c;
 }
 
+bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); }
+
+// Up and Down on a choice list that holds the keyboard: the choice before or
+// after the current one (the default first when the input is optional).
+void step_choice(InputField& f, const std::vector<std::string>& choices) {
+    const int step = (key_pressed(ImGuiKey_DownArrow) ? 1 : 0) - (key_pressed(ImGuiKey_UpArrow) ? 1 : 0);
+    if (step == 0) return;
+    std::vector<std::string> all;
+    if (!f.required) all.emplace_back();
+    all.insert(all.end(), choices.begin(), choices.end());
+    if (all.empty()) return;
+    const auto at = std::find(all.begin(), all.end(), f.value);
+    long i = at == all.end() ? (step > 0 ? -1 : static_cast<long>(all.size())) : at - all.begin();
+    i = std::clamp(i + step, 0L, static_cast<long>(all.size()) - 1);
+    f.value = all[static_cast<size_t>(i)];
+}
+
 void input_editor(InputField& f, size_t index, float width, const std::optional<std::string>& focus_request,
-                  FormRequests& requests) {
+                  FormRequests& requests, const Palette& p) {
     const bool has_unit = !f.unit.empty() && f.unit != "1";
     const float unit_w = has_unit ? 96.0f : 0.0f;
     const float value_w = std::max(width - unit_w - 8.0f, 60.0f);
@@ -70,9 +89,16 @@ void input_editor(InputField& f, size_t index, float width, const std::optional<
         const std::vector<std::string>& choices = f.type == "boolean" ? kBool : f.choices;
         const char* shown = !f.value.empty() ? f.value.c_str() : f.required ? kChoose : kDefault;
         ImGui::SetNextItemWidth(value_w);
+        const ImGuiID id = ImGui::GetID("##value");
+        const ImVec2 at = ImGui::GetCursorScreenPos();
         if (ImGui::BeginCombo("##value", shown)) {
             choice_combo(f, choices);
             ImGui::EndCombo();
+        }
+        if (control_stop("value:" + f.symbol, id, at.x, at.y, at.x + value_w, at.y + ImGui::GetFrameHeight(),
+                         p.accent)) {
+            step_choice(f, choices);
+            if (enter_pressed()) requests.compute = true;
         }
     } else {
         const char* hint = f.type == "vector"   ? "e.g. 1, 2, 3"
@@ -81,13 +107,17 @@ void input_editor(InputField& f, size_t index, float width, const std::optional<
                                                 : "";
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6.0f, 4.0f));
         if (focus_request && *focus_request == f.symbol) ImGui::SetKeyboardFocusHere();
+        text_stop_before("value:" + f.symbol);
         ImGui::SetNextItemWidth(value_w);
         ImGui::InputTextWithHint("##value", hint, &f.value);
+        text_stop_after("value:" + f.symbol);
         if (ImGui::IsItemDeactivated() && enter_pressed()) requests.compute = true;
         if (has_unit) {
             ImGui::SameLine(0.0f, 8.0f);
+            text_stop_before("unit:" + f.symbol);
             ImGui::SetNextItemWidth(84.0f);
             ImGui::InputText("##unit", &f.value_unit);
+            text_stop_after("unit:" + f.symbol);
             if (ImGui::IsItemHovered())
                 ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", f.unit.c_str());
             if (ImGui::IsItemDeactivated() && enter_pressed()) requests.compute = true;
@@ -110,12 +140,15 @@ void compute_bar(const CapabilityPage& page, const Palette& p, FormRequests& req
     if (ImGui::Button("Compute", ImVec2(std::max(110.0f, label.x + 2 * st.FramePadding.x),
                                          std::max(30.0f, label.y + 2 * st.FramePadding.y))))
         requests.compute = true;
+    if (control_stop("compute", p.accent) && !page.busy && (enter_pressed() || space_pressed()))
+        requests.compute = true;
     pop_font();
     ImGui::PopStyleColor(4);
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("Enter");
     ImGui::EndDisabled();
     ImGui::SameLine();
     if (ImGui::Button("Reset", ImVec2(80.0f, 30.0f))) requests.reset = true;
+    if (control_stop("reset", p.accent) && (enter_pressed() || space_pressed())) requests.reset = true;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Back to the worked example");
     if (page.busy) {
         ImGui::SameLine();
@@ -158,7 +191,7 @@ void form_view(CapabilityPage& page, const Palette& p, const std::optional<std::
             ImGui::BeginGroup();
             ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + col_w);
             input_label(f, p);
-            input_editor(f, visible[g + c], col_w, focus_request, requests);
+            input_editor(f, visible[g + c], col_w, focus_request, requests, p);
             ImGui::PopTextWrapPos();
             ImGui::EndGroup();
             y_end = std::max(y_end, ImGui::GetItemRectMax().y - ImGui::GetWindowPos().y + ImGui::GetScrollY());

@@ -33,7 +33,7 @@ void home_topic_block(const IndexTopic& t, std::optional<std::string>& chosen) {
     text_in_default(Family::Bold, 15.0f, t.name);
     space(2.0f);
     for (const auto& cap : t.caps)
-        if (link(cap[1], cap[0].c_str(), 14.5f)) chosen = cap[0];
+        if (link(cap[1], cap[0].c_str(), 14.5f, box_inner_width())) chosen = cap[0];
 }
 
 }  // namespace

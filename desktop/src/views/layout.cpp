@@ -34,6 +34,15 @@ DisplaySize figure_display_size(float available, int w, int h) {
     return {width, width * static_cast<float>(h) / static_cast<float>(w)};
 }
 
+std::string input_meaning_text(std::string_view meaning, bool required) {
+    constexpr std::string_view kOptional = "(optional)";
+    std::string_view m = meaning;
+    while (!m.empty() && (m.back() == ' ' || m.back() == '\t')) m.remove_suffix(1);
+    if (required || (m.size() >= kOptional.size() && m.substr(m.size() - kOptional.size()) == kOptional))
+        return std::string(meaning);
+    return std::string(meaning) + " (optional)";
+}
+
 const char* outcome_heading_text(std::string_view outcome) {
     // Two codes the views know although no step of the engine gives them.
     if (outcome == "NO_SOLUTION") return "No admissible answer";

@@ -35,6 +35,9 @@ std::string cut_shown_value(std::string_view text);
 // What the copy button puts on the clipboard: the full value, then a blank
 // and the unit when there is one.
 std::string clipboard_text(const AnswerRow& row);
+// An input's label text: its meaning, followed by " (optional)" when the
+// input is not required and the meaning does not already end so.
+std::string input_meaning_text(std::string_view meaning, bool required);
 // "{n} capabilities in {t} topics · version {v}".
 std::string model_count_line(size_t capabilities, size_t topics, std::string_view version);
 // The Reset request: every value and unit back to the worked example, the

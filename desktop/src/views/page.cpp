@@ -39,7 +39,7 @@ void capability_header(const CapabilityPage& page, const Palette& p) {
     }
     if (!cap->purpose.empty()) {
         space(4.0f);
-        ImGui::TextWrapped("%s", cap->purpose.c_str());
+        running_text(cap->purpose);
     }
     if (!cap->conditions.empty()) {
         space(4.0f);
@@ -100,7 +100,7 @@ void alternative_readings(const std::vector<ModelSearchHit>& others, const Capab
 void question_reading_card(const RoutedQuestion& rq, const CapabilityPage& page, bool is_routed,
                            const std::string& question_text, const Palette& p, std::optional<Reading>& chosen) {
     reading_choice(page, is_routed, p);
-    text_in(Family::Prose, 14.5f, p.muted, "Your question: " + trim_unicode_space(question_text));
+    text_in(Family::Italic, 14.5f, p.muted, "Your question: " + trim_unicode_space(question_text));
     if (is_routed && !rq.answered && !rq.message.empty()) text_in(Family::Prose, 14.5f, p.bad, rq.message);
     if (is_routed && !rq.values.empty()) {
         std::string line = "Read from the question: ";
@@ -140,7 +140,7 @@ bool shows_reading_card(const AppState& s, const CapabilityPage& page) {
 void no_reading_view(const NoReading& nr, const std::string& question_text, const Palette& p,
                      std::optional<ModelSearchHit>& chosen) {
     text_in_default(Family::Bold, 14.5f, "Not read");
-    text_in(Family::Prose, 14.5f, p.muted, "Your question: " + trim_text(question_text));
+    text_in(Family::Italic, 14.5f, p.muted, "Your question: " + trim_text(question_text));
     text_in(Family::Prose, 14.5f, p.bad, nr.message);
     if (nr.closest.empty()) return;
     text_in(Family::Prose, 12.0f, p.muted, "Closest capabilities:", false);

@@ -14,6 +14,7 @@
 #include "data/catalogue.h"
 #include "pages/pages.h"
 #include "route/route.h"
+#include "views/keyboard.h"
 #include "views/views.h"
 #include "views/widgets.h"
 
@@ -175,7 +176,9 @@ void search_panel(AppState& s, const Palette& p) {
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
     const std::string before = s.search_text;
+    text_stop_before("search");
     ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &s.search_text);
+    text_stop_after("search");
     ImGui::PopStyleVar();
     SearchFieldFrame f;
     f.lost_focus = ImGui::IsItemDeactivated();

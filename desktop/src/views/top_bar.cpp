@@ -9,6 +9,7 @@
 #include "route/question.h"
 #include "compute/worker.h"
 #include "compute/answer.h"
+#include "views/keyboard.h"
 #include "views/views.h"
 
 namespace qz::desktop {
@@ -58,9 +59,11 @@ void top_bar_panel(Rgb accent, AppState& s) {
     float w = std::max(avail - 190.0f, 160.0f);
     ImGui::SetNextItemWidth(w - 70.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
+    text_stop_before("question");
     bool entered = ImGui::InputTextWithHint(
         "##question", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?",
         &s.question_text, ImGuiInputTextFlags_EnterReturnsTrue);
+    text_stop_after("question");
     ImGui::PopStyleVar();
     if (entered) submit_question(s);
 

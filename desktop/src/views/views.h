@@ -22,7 +22,9 @@ void about_window(Rgb muted, Rgb accent);
 // The decimal digits with a comma before every group of three from the right:
 // 72, 999, 1,000, 1,000,000.
 std::string group_thousands(uint64_t n);
-// "{models} models, {capabilities} capabilities." of the built-in catalogue.
+// "{models} models, {capabilities} capabilities." with the counts of the
+// built-in catalogue; a count of one takes the singular ("1 model").
 std::string catalogue_line();
+std::string catalogue_line(uint64_t models, uint64_t capabilities);
 
 }  // namespace qz::desktop

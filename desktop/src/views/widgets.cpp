@@ -1,11 +1,16 @@
 // Boxes, texts, links and the spinner.
 #include "views/widgets.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
+#include <cfloat>
 
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "views/wrap.h"
 
 namespace qz::desktop {
 
@@ -60,41 +65,82 @@ void end_box(Rgb fill, bool outline, Rgb border, float radius) {
 
 void end_card(const Palette& p) { end_box(p.card, true, p.border, 10.0f); }
 
+namespace {
+
+// The text broken into lines of `width` in the current font.
+std::string wrapped_in_current_font(std::string_view text, float width) {
+    ImFont* font = ImGui::GetFont();
+    const float size = ImGui::GetFontSize();
+    return wrap_text(text, width, [font, size](std::string_view piece) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0.0f, piece.data(), piece.data() + piece.size()).x;
+    });
+}
+
+}  // namespace
+
+void running_text(std::string_view text, bool edge) {
+    float wrap_pos = ImGui::GetCurrentWindow()->DC.TextWrapPos;
+    if (wrap_pos < 0.0f && edge) wrap_pos = 0.0f;
+    if (wrap_pos < 0.0f) {
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+        return;
+    }
+    const float width = ImGui::CalcWrapWidthForPos(ImGui::GetCursorScreenPos(), wrap_pos);
+    const std::string lines = wrapped_in_current_font(text, width);
+    ImGui::PushTextWrapPos(-1.0f);
+    ImGui::TextUnformatted(lines.data(), lines.data() + lines.size());
+    ImGui::PopTextWrapPos();
+}
+
 void text_in(Family family, float size, Rgb colour, std::string_view text, bool wrap) {
     push_font(family, size);
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec4(colour));
-    if (!wrap) ImGui::PushTextWrapPos(-1.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    if (!wrap) ImGui::PopTextWrapPos();
+    if (wrap)
+        running_text(text, false);
+    else
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
     ImGui::PopStyleColor();
     pop_font();
 }
 
 void text_in_default(Family family, float size, std::string_view text, bool wrap) {
     push_font(family, size);
-    if (!wrap) ImGui::PushTextWrapPos(-1.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    if (!wrap) ImGui::PopTextWrapPos();
+    if (wrap)
+        running_text(text, false);
+    else
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
     pop_font();
 }
 
 void space(float h) { ImGui::Dummy(ImVec2(0.0f, std::max(h - ImGui::GetStyle().ItemSpacing.y, 0.0f))); }
 
-bool link(std::string_view text, const char* id, float size) {
+bool link(std::string_view text, const char* id, float size, float wrap_width) {
     push_font(Family::Prose, size);
     ImGui::PushID(id);
     const ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive);
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c.x, c.y, c.z, 1.0f));
-    const std::string label(text);
-    ImVec2 sz = ImGui::CalcTextSize(label.c_str());
-    bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(sz.x, 1.0f), std::max(sz.y, 1.0f)));
+    const std::string label = wrap_width > 0.0f ? wrapped_in_current_font(text, wrap_width) : std::string(text);
+    const ImVec2 sz = ImGui::CalcTextSize(label.c_str(), label.c_str() + label.size());
+    const bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(sz.x, 1.0f), std::max(sz.y, 1.0f)));
     const bool hovered = ImGui::IsItemHovered();
-    ImVec2 mn = ImGui::GetItemRectMin();
-    ImGui::GetWindowDrawList()->AddText(mn, ImGui::GetColorU32(ImGuiCol_Text), label.c_str());
+    const ImVec2 mn = ImGui::GetItemRectMin();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+    dl->AddText(mn, colour, label.c_str(), label.c_str() + label.size());
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImVec2 mx = ImGui::GetItemRectMax();
-        ImGui::GetWindowDrawList()->AddLine(ImVec2(mn.x, mx.y), mx, ImGui::GetColorU32(ImGuiCol_Text));
+        // Underline every line of the link.
+        const float line_h = ImGui::GetFontSize();
+        float y = mn.y;
+        size_t start = 0;
+        while (start <= label.size()) {
+            size_t end = label.find('\n', start);
+            if (end == std::string::npos) end = label.size();
+            const float w = ImGui::CalcTextSize(label.c_str() + start, label.c_str() + end).x;
+            dl->AddLine(ImVec2(mn.x, y + line_h), ImVec2(mn.x + w, y + line_h), colour);
+            y += line_h;
+            start = end + 1;
+        }
     }
     ImGui::PopStyleColor();
     ImGui::PopID();

@@ -28,14 +28,21 @@ float box_inner_width();
 inline void begin_card(float width) { begin_box(width, 16.0f, 16.0f); }
 void end_card(const Palette& p);
 
-// One text in a family, size and colour; `wrap` wraps it at the right edge
-// of the innermost box (or the given width from the cursor).
+// Text in the current font and colour, broken into lines (wrap_text) at the
+// current wrap position: the right edge of the innermost box, or of the
+// given width from the cursor. Where no wrap position is set, `edge` wraps
+// at the window's content edge (as the toolkit's wrapped text does) and
+// otherwise leaves the text on one line.
+void running_text(std::string_view text, bool edge = true);
+// One text in a family, size and colour; `wrap` wraps it as running_text
+// does (false: one line).
 void text_in(Family family, float size, Rgb colour, std::string_view text, bool wrap = true);
 void text_in_default(Family family, float size, std::string_view text, bool wrap = true);
 // Vertical space of `h` pixels.
 void space(float h);
-// A text link in the toolkit's link colour; true when clicked.
-bool link(std::string_view text, const char* id, float size);
+// A text link in the toolkit's link colour; true when clicked. With a
+// `wrap_width` above 0 a longer text wraps onto further lines of that width.
+bool link(std::string_view text, const char* id, float size, float wrap_width = 0.0f);
 // A spinner as tall as a framed widget.
 void spinner(Rgb colour);
 

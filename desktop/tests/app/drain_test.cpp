@@ -138,6 +138,15 @@ TEST(WindowKeys, ShortcutsAndTheirConditions) {
     EXPECT_EQ(s.generation, g1 + 2);
     handle_window_keys(s, FrameKeys{}, false);
     EXPECT_EQ(s.generation, g1 + 2);
+
+    // Esc closes About and nothing else; Tab is not a window key.
+    s.about_open = true;
+    FrameKeys esc;
+    esc.escape = 1;
+    esc.tab = 2;
+    handle_window_keys(s, esc, false);
+    EXPECT_FALSE(s.about_open);
+    EXPECT_EQ(s.generation, g1 + 2);
 }
 
 }  // namespace

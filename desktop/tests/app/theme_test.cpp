@@ -69,7 +69,11 @@ TEST(About, CountsAndNames) {
     EXPECT_EQ(group_thousands(1000), "1,000");
     EXPECT_EQ(group_thousands(3438), "3,438");
     EXPECT_EQ(group_thousands(1000000), "1,000,000");
-    EXPECT_EQ(catalogue_line(), "1 models, 72 capabilities.");
+    EXPECT_EQ(catalogue_line(), "1 model, 72 capabilities.");
+    EXPECT_EQ(catalogue_line(39, 3438), "39 models, 3,438 capabilities.");
+    EXPECT_EQ(catalogue_line(1, 1), "1 model, 1 capability.");
+    EXPECT_EQ(catalogue_line(0, 0), "0 models, 0 capabilities.");
+    EXPECT_EQ(catalogue_line(2, 1000), "2 models, 1,000 capabilities.");
     EXPECT_EQ(window_title(), "QUELMO Optimization");
     EXPECT_EQ(program_name(), "quelmo-optimization");
 }

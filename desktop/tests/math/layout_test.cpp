@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "math/layout.h"
 #include "math/markup.h"
+#include "math/text.h"
 #include "math_fonts.h"
 
 namespace qz::desktop {
@@ -127,6 +129,112 @@ TEST(MathTextRun, NodesPickFamilySizeAndColour) {
     EXPECT_TRUE(sp.items.empty());
     EXPECT_NEAR(sp.width, -0.2f * 21, kTol);
     EXPECT_EQ(sp.height, 0.0f);
+}
+
+// A combining mark above a letter is drawn as that letter's accent; no glyph
+// run keeps a mark that stands for an accent, and the mark adds no advance.
+bool has_accent_mark(std::string_view text) {
+    for (char32_t c : code_points(text))
+        if (c == 0x0302 || c == 0x0303 || c == 0x0304 || c == 0x0305 || c == 0x0307 || c == 0x0308 ||
+            c == 0x030A || c == 0x20D1 || c == 0x20D7)
+            return true;
+    return false;
+}
+
+TEST(MathTextRun, CombiningMarksAreAccentsOverTheirLetter) {
+    const MathFonts& fonts = testing::math_test_fonts();
+    const float s = 21;
+    // The letter with a combining macron is the letter under the markup's
+    // own bar accent, item for item.
+    for (const char* letter : {"S", "d", "x"}) {
+        const std::string marked = std::string(R"m(["i",")m") + letter + "\u0304\"]";
+        const std::string accent = std::string(R"m(["a","bar",["i",")m") + letter + "\"]]";
+        MathBox m = lay(marked, kDisplay), a = lay(accent, kDisplay);
+        EXPECT_NEAR(m.width, a.width, kTol) << letter;
+        EXPECT_NEAR(m.height, a.height, kTol) << letter;
+        auto mr = items_of<Rule>(m), ar = items_of<Rule>(a);
+        ASSERT_EQ(mr.size(), 1u) << letter;
+        ASSERT_EQ(ar.size(), 1u);
+        EXPECT_NEAR(mr[0]->min.x, ar[0]->min.x, kTol) << letter;
+        EXPECT_NEAR(mr[0]->max.x, ar[0]->max.x, kTol) << letter;
+        EXPECT_NEAR(mr[0]->min.y, ar[0]->min.y, kTol) << letter;
+        EXPECT_NEAR(mr[0]->max.y, ar[0]->max.y, kTol) << letter;
+        EXPECT_EQ(run_of(m, letter)->text->font, font_for(Family::MathIt, 21));
+        // Still one italic letter for the scripts that follow it.
+        EXPECT_TRUE(m.single_italic) << letter;
+    }
+
+    struct Case {
+        const char* text;
+        const char* bare;  // the same text without its accent marks
+        size_t rules, paths, dots, rings;
+    } cases[] = {
+        {"c(S, S\u0304)", "c(S, S)", 1, 0, 0, 0},
+        {"S = d\u0304 (R + L) + z", "S = d (R + L) + z", 1, 0, 0, 0},
+        {"x\u0302", "x", 0, 1, 0, 0},
+        {"x\u0303", "x", 0, 1, 0, 0},
+        {"x\u0308y\u0307", "xy", 0, 0, 3, 0},  // no x or y with these marks in the fonts
+        {"q\u030A", "q", 0, 0, 0, 1},
+        {"A\u030A", "\u00C5", 0, 0, 0, 0},  // the font's own letter with its ring
+        {"v\u20D7", "v", 0, 2, 0, 0},
+        {"x\u0304\u0307", "x", 1, 0, 1, 0},   // stacked: the dot over the bar
+        {"\u0304x", "x", 1, 0, 0, 0},         // a mark without base: over nothing
+        {"e\u0301", "\u00E9", 0, 0, 0, 0},    // composed to its precomposed letter
+        {"q\u0301", "q\u0301", 0, 0, 0, 0},   // no accent for it: the font's mark, no advance
+    };
+    for (const Case& c : cases) {
+        for (const char* family : {"math-it", "math", "prose"}) {
+            MathBox b = layout_text_run(fonts, c.text, family, s, 0xffffffffu);
+            MathBox bare = layout_text_run(fonts, c.bare, family, s, 0xffffffffu);
+            EXPECT_NEAR(b.width, bare.width, 0.01f) << c.text << " " << family;
+            EXPECT_EQ(items_of<Rule>(b).size(), c.rules) << c.text;
+            EXPECT_EQ(items_of<Path>(b).size(), c.paths) << c.text;
+            EXPECT_EQ(items_of<Dot>(b).size(), c.dots) << c.text;
+            EXPECT_EQ(items_of<Ring>(b).size(), c.rings) << c.text;
+            for (const GlyphRun* g : runs(b)) EXPECT_FALSE(has_accent_mark(g->text->text)) << c.text;
+            EXPECT_GE(b.height, bare.height) << c.text;
+            EXPECT_NEAR(b.depth, bare.depth, kTol) << c.text;
+        }
+    }
+    // Stacked marks: the second accent sits above the first.
+    MathBox st = layout_text_run(fonts, "x\u0304\u0307", "math", s, 0xffffffffu);
+    EXPECT_LT(items_of<Dot>(st)[0]->centre.y, items_of<Rule>(st)[0]->min.y);
+    // All runs of a marked text share the baseline.
+    MathBox eq = layout_text_run(fonts, "ROP = d\u0304 L + z", "prose", s, 0xffffffffu);
+    ASSERT_EQ(runs(eq).size(), 3u);
+    for (const GlyphRun* g : runs(eq)) EXPECT_NEAR(baseline_of(g), 0.0f, kTol);
+    // Extreme sizes lay out without failing.
+    for (float size : {1e-30f, 1e30f, 0.0f})
+        EXPECT_EQ(items_of<Rule>(layout_text_run(fonts, "S\u0304", "math-it", size, 0)).size(), 1u) << size;
+}
+
+// The toolkit's own text (labels, fields, the equation runs) draws a mark
+// with no advance of its own and above the ink of a capital or an ascender.
+TEST(MathTextRun, ToolkitTextDrawsMarksAboveTheLetter) {
+    testing::math_test_fonts();
+    for (Family family : {Family::Prose, Family::Bold, Family::Mono, Family::Italic, Family::Math, Family::MathIt}) {
+        for (float size : {12.0f, 14.5f, 20.0f, 21.0f}) {
+            ImFont* f = font_for(family, size);
+            ASSERT_NE(f, nullptr);
+            const ImFontGlyph* mark = f->FindGlyphNoFallback(0x0304);
+            ASSERT_NE(mark, nullptr);
+            EXPECT_EQ(mark->AdvanceX, 0.0f);
+            for (ImWchar base : {ImWchar('S'), ImWchar('d'), ImWchar('x')}) {
+                const ImFontGlyph* g = f->FindGlyphNoFallback(base);
+                ASSERT_NE(g, nullptr);
+                const std::string bare(1, static_cast<char>(base));
+                const std::string marked = bare + "\u0304";
+                EXPECT_EQ(f->CalcTextSizeA(size, FLT_MAX, 0, marked.c_str()).x,
+                          f->CalcTextSizeA(size, FLT_MAX, 0, bare.c_str()).x);
+                // Above the ink (a gap of at least a pixel's fraction), and
+                // over the letter rather than beside it.
+                EXPECT_LT(mark->Y1, g->Y0 + 0.01f) << static_cast<char>(base) << " " << size;
+                const float left = g->AdvanceX + mark->X0, right = g->AdvanceX + mark->X1;
+                EXPECT_GT(right, g->X0) << static_cast<char>(base);
+                EXPECT_LT(left, g->X1) << static_cast<char>(base);
+            }
+        }
+    }
 }
 
 TEST(MathBoxes, PlaceBoxAndScriptSizes) {

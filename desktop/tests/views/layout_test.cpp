@@ -66,6 +66,20 @@ TEST(PageLayout, HeadingsTimesAndTexts) {
     EXPECT_EQ(clipboard_text(row), "2.50000001 m/s");
     row.unit.clear();
     EXPECT_EQ(clipboard_text(row), "2.50000001");
+    struct Meaning {
+        const char* meaning;
+        bool required;
+        const char* label;
+    } meanings[] = {
+        {"total capacity", true, "total capacity"},
+        {"total capacity", false, "total capacity (optional)"},
+        {"total capacity (optional)", false, "total capacity (optional)"},
+        {"deadline (optional) ", false, "deadline (optional) "},
+        {"(optional)", false, "(optional)"},
+        {"optional", false, "optional (optional)"},
+        {"", false, " (optional)"},
+    };
+    for (const Meaning& m : meanings) EXPECT_EQ(input_meaning_text(m.meaning, m.required), m.label) << m.meaning;
     EXPECT_EQ(model_count_line(72, 16, "1.0.3"), "72 capabilities in 16 topics \xC2\xB7 version 1.0.3");
 }
 
