@@ -1,11 +1,14 @@
 #include "wrap.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cfenv>
 #include <cstdlib>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 #include "core/boundary.h"
 #include "kit/exact.h"
@@ -100,6 +103,38 @@ std::string residual_text(double residual) {
     return out;
 }
 
+bool extreme_inputs(const core::InputMap& inputs) {
+    double smallest = INFINITY, largest = 0.0;
+    auto see = [&](double x) {
+        const double m = std::fabs(x);
+        if (m == 0.0 || !std::isfinite(m)) return;
+        smallest = std::min(smallest, m);
+        largest = std::max(largest, m);
+    };
+    for (const auto& [symbol, input] : inputs) {
+        std::visit(
+            [&](const auto& d) {
+                using T = std::decay_t<decltype(d)>;
+                if constexpr (std::is_same_v<T, core::CoercedInput::Number>) {
+                    see(d.v);
+                } else if constexpr (std::is_same_v<T, core::CoercedInput::Integer>) {
+                    see(static_cast<double>(d.v));
+                } else if constexpr (std::is_same_v<T, core::CoercedInput::Vector>) {
+                    for (double x : d.v) see(x);
+                } else if constexpr (std::is_same_v<T, core::CoercedInput::Matrix>) {
+                    for (const auto& row : d.rows)
+                        for (double x : row) see(x);
+                } else if constexpr (std::is_same_v<T, core::CoercedInput::Edges>) {
+                    for (const auto& e : d.v)
+                        if (e.weight) see(*e.weight);
+                }
+            },
+            input.data);
+    }
+    if (largest == 0.0) return false;
+    return largest > 1e100 || smallest < 1e-100 || largest / smallest > 1e15;
+}
+
 rt::Value inputs_dict(const core::InputMap& inputs) {
     std::vector<std::pair<rt::Value, rt::Value>> pairs;
     pairs.reserve(inputs.size());
@@ -153,6 +188,10 @@ core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& input
         // inputs are too large or too small for this computation.
         if (range_left || check_overflowed)
             return out_of_range(kOutOfRangeStep, "the check failed after a step left the range");
+        // Rounding alone can defeat a check on inputs of extreme size or
+        // spread; that is a limit of the number format, not of the engine.
+        if (extreme_inputs(inputs))
+            return out_of_range(kPrecisionLimit, "the check failed on inputs of extreme size or spread");
     }
     return core::NativeOutcome::answered(std::move(outputs), residual);
 }

@@ -28,7 +28,9 @@ namespace qz::opt {
 // with kOutOfRangeStep when the range was left on the way: the thread's
 // overflow, underflow or invalid-operation flag raised by the body or the
 // check, a check that raised Overflow, or a check that returned an infinity
-// or NaN; otherwise it stays a failed check for the engine to withhold. A
+// or NaN; with kPrecisionLimit when the inputs hold numbers of extreme size
+// or spread (see extreme_inputs), where rounding alone can defeat the check;
+// otherwise it stays a failed check for the engine to withhold. A
 // residual within 1e-9 is the answer whatever the flags say. With QZ_DEBUG
 // present in the environment, internal errors, range refusals, check errors
 // and residuals above 1e-9 are reported on standard error.
@@ -42,6 +44,17 @@ void clear_range_flags();
 inline constexpr const char* kOutOfRangeStep =
     "with inputs this small or this large, a step of the computation leaves the range of numbers this "
     "program can represent (about 1e-308 to 1.8e308 in size); try inputs of a more moderate size";
+
+inline constexpr const char* kPrecisionLimit =
+    "with inputs this large, this small or this far apart in size, the answer cannot be confirmed to the "
+    "digits a number keeps here (about 16 significant digits); try inputs closer in size";
+
+// Whether the inputs hold a number of extreme size or spread: a nonzero
+// magnitude above 1e100 or below 1e-100 (numbers, integers, vectors, matrices
+// and edge weights alike), or two nonzero magnitudes more than 1e15 apart.
+// A double keeps about 16 significant digits, so on such inputs a check can
+// fail from rounding alone.
+bool extreme_inputs(const core::InputMap& inputs);
 
 // A new Dict of exactly the given inputs, each converted afresh.
 rt::Value inputs_dict(const core::InputMap& inputs);

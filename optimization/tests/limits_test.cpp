@@ -2,7 +2,8 @@
 // worked request with its numbers pushed to extremes (scaled by 1e300 and
 // 1e-300, set to the largest double, to 1e308 and to the smallest
 // subnormal) is answered or refused in plain words, never blamed on the
-// engine nor withheld as a failed check, and never shown as SOLVED with a
+// engine nor withheld as a failed check (a check that rounding alone defeats
+// on such inputs is refused in plain words), and never shown as SOLVED with a
 // number that is not finite; the figures built for such answers never write
 // nan or inf into their SVG.
 #include <gtest/gtest.h>
@@ -127,6 +128,16 @@ const char* const kRepros[] = {
     R"({"key":"bin_packing","inputs":{"capacity":1e-299,"sizes":[4e-300,8e-300,1e-300,4e-300,2e-300,1e-300]}})",
     R"({"key":"mg1_pollaczek_khinchine","inputs":{"ES":1.0,"lam":0.5,"sd":1e154}})",
     R"({"key":"mg1_pollaczek_khinchine","inputs":{"ES":1.0,"lam":0.79,"sd":1e16}})",
+    // Precision lost with no range flag raised, on inputs of extreme size or
+    // spread: judgments 1e16 apart, an arrival rate 1e16 times the service
+    // rate, a tiny quadratic form, flows that no double can show exactly.
+    R"({"key":"ahp_priority_vector","inputs":{"judgments":[2e16,1,3]}})",
+    R"({"key":"ahp_consistency_ratio","inputs":{"judgments":[2e-16,1,3]}})",
+    R"({"key":"mmck_finite_queue","inputs":{"K":4,"c":2,"lam":1e16,"mu":1.0}})",
+    R"({"key":"machine_repair_queue","inputs":{"N":6,"c":2,"lam":3e16,"mu":1.0}})",
+    R"({"key":"equality_constrained_qp","inputs":{"Q":[[2e-200,0.0],[0.0,2e-200]],"c":[-2,-4],"A":[[1,1]],"b":[1]}})",
+    R"({"key":"max_flow","inputs":{"edges":"S-A 10000000000000000, A-T 1, A-T 10000000000000000","source":"S","target":"T"}})",
+    R"({"key":"max_flow","inputs":{"edges":"S-A 6.0000000000000005e100, A-T 3e100, A-B 1e-309, B-T 7","source":"S","target":"T"}})",
 };
 
 bool finite_json_numbers(const Value& v) {

@@ -255,6 +255,47 @@ TEST_F(WrapTest, FailedChecksAfterTheRangeWasLeftAreRefusedInPlainWords) {
     EXPECT_EQ(o.answer.size(), 1u);
 }
 
+// A failed check on inputs of extreme size or spread is a limit of the number
+// format: refused in plain words. Ordinary inputs keep the failed check, and a
+// passed check on extreme inputs is still the answer.
+TEST_F(WrapTest, FailedChecksOnInputsOfExtremeSizeOrSpreadAreRefused) {
+    using CI = core::CoercedInput;
+    struct Case {
+        const char* name;
+        CI input;
+        bool extreme;
+    } cases[] = {
+        {"large number", CI{CI::Number{2e100}}, true},
+        {"tiny number", CI{CI::Number{-1e-101}}, true},
+        {"subnormal weight", CI{CI::Edges{{{"A", "B", 1e-309}}}}, true},
+        {"spread in a vector", CI{CI::Vector{{2e16, 1.0, 0.0}}}, true},
+        {"spread in a matrix", CI{CI::Matrix{{{1.0, 3.0}, {1e-15, 1.0}}}}, true},
+        {"large integer", CI{CI::Integer{INT64_MAX}}, true},
+        {"ordinary sizes", CI{CI::Vector{{1e14, 1.0, 0.0, -5.0}}}, false},
+        {"zeros only", CI{CI::Matrix{{{0.0, 0.0}}}}, false},
+        {"unweighted edges", CI{CI::Edges{{{"A", "B", std::nullopt}}}}, false},
+    };
+    for (const Case& c : cases) {
+        inputs.erase("edges");
+        inputs["x"] = c.input;
+        EXPECT_EQ(extreme_inputs(inputs), c.extreme) << c.name;
+        check_answer = Value::flt(0.25);
+        NativeOutcome o;
+        reports(dict({{"v", Value::integer(1)}}), answering_check, &o);
+        if (c.extreme) {
+            EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput) << c.name;
+            EXPECT_EQ(o.message, kPrecisionLimit) << c.name;
+        } else {
+            ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer) << c.name;
+            EXPECT_EQ(o.residual, 0.25) << c.name;
+        }
+        check_answer = Value::flt(0.0);
+        reports(dict({{"v", Value::integer(1)}}), answering_check, &o);
+        ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer) << c.name;
+        EXPECT_EQ(o.residual, 0.0) << c.name;
+    }
+}
+
 // Checks need not guard themselves: an error a check throws leaves the answer
 // exactly as the same error returned does.
 TEST_F(WrapTest, ThrownCheckErrorsActAsReturnedOnes) {
