@@ -3,7 +3,7 @@
 
 #include <imgui.h>
 
-#include "ask/search.h"
+#include "ask/index.h"
 #include "shell/fonts.h"
 #include "route/question.h"
 #include "shell/theme.h"
@@ -42,8 +42,8 @@ void open_first_page(AppState& s, const StartOptions& o) {
 // Loads the built-in model and builds the question reader's index (by one
 // search), so that the first question or search finds both ready.
 void warm_up() {
-    const core::Pack& pack = opt::model_pack();
-    (void)ask::search_capabilities(pack, "energy", 1);
+    // The reading index serves both the search and the question reader.
+    (void)ask::reading_index(opt::model_pack());
 }
 
 std::unique_ptr<AppState> create_app(const StartOptions& o) {
