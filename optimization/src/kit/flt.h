@@ -61,6 +61,16 @@ inline Flt rel_gap(Flt a, Flt b) {
     return d / fmax2(fmax2(1.0, fabs(a)), fabs(b));
 }
 
+// |a - b| / max(1.0, |a|, |b|, |t| for each t of terms): the gap of a sum a
+// to its reference b, measured against the size of the terms a was summed
+// from. When large terms cancel to near 0 their rounding stays in a, so a
+// reference near 0 must not make the gap absolute.
+inline Flt term_gap(Flt a, Flt b, std::initializer_list<Flt> terms) {
+    Flt scale = fmax2(fmax2(1.0, fabs(a)), fabs(b));
+    for (Flt t : terms) scale = fmax2(scale, fabs(t));
+    return fabs(a - b) / scale;
+}
+
 // 0.0 when |a - b| <= 1e-15, else |a - b| / max(|a|, |b|).
 inline Flt rel_diff(Flt a, Flt b) {
     const Flt d = fabs(a - b);

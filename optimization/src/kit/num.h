@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -162,6 +163,15 @@ inline Num min2(const Num& a, const Num& b) { return b < a ? b : a; }
 inline Num rel_gap(const Num& a, const Num& b) {
     const Num d = abs(a - b);
     return d / max2(max2(Num::flt(1.0), abs(a)), abs(b));
+}
+
+// term_gap(a, b, terms) = |a - b| / max(1.0, |a|, |b|, |t| for each t of
+// terms): the gap of a sum to its reference measured against the size of
+// the terms it was summed from (see flt.h).
+inline Num term_gap(const Num& a, const Num& b, std::initializer_list<Num> terms) {
+    Num scale = max2(max2(Num::flt(1.0), abs(a)), abs(b));
+    for (const Num& t : terms) scale = max2(scale, abs(t));
+    return abs(a - b) / scale;
 }
 
 // sum(items) started from the Int 0: exact while the items are exact; once
