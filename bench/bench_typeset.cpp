@@ -10,7 +10,7 @@
 #include "shell/fonts.h"
 #include "data/descriptor.h"
 #include "math/layout.h"
-#include "math/markup.h"
+#include "markup/markup.h"
 #include "math/paint.h"
 
 namespace {
@@ -36,9 +36,9 @@ std::vector<Formula> descriptor_formulas() {
     const ModelDescriptor* d = load_model("optimization");
     if (!d) return out;
     for (const auto& [key, cap] : d->caps) {
-        if (cap.math && !validate_math(*cap.math)) out.push_back({&*cap.math, 21.0f});
+        if (cap.math && !qz::markup::validate_math(*cap.math)) out.push_back({&*cap.math, 21.0f});
         for (const auto& c : cap.cond_math)
-            if (c && !validate_math(*c)) out.push_back({&*c, 15.5f});
+            if (c && !qz::markup::validate_math(*c)) out.push_back({&*c, 15.5f});
     }
     return out;
 }

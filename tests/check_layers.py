@@ -2,6 +2,7 @@
 """Fails when an #include runs against the layer order.
 
 Engine:  base <- text <- json <- runtime <- symbolic <- core <- (ask, figures)
+         json <- markup (the formula markup grammar, needing only JSON)
 Above:   qz-engine <- optimization (+ the built-in assets) <- desktop
 Desktop: data <- shell <- raster <- math <- compute <- pages <- route <- views
          <- selftest <- app (and main.cpp on top)
@@ -14,6 +15,8 @@ Desktop: data <- shell <- raster <- math <- compute <- pages <- route <- views
          application and runs each frame.
 
 A file may include headers of its own layer and of the layers below it.
+The assets' build tools (assets/tools) run before the engine and the model are
+built: they may include only the engine's base, text, json and markup layers.
 Tests follow the rules of the source folder they mirror. The runtime reaches
 the symbolic payloads (Expr, Poly) only through the operator slots of
 runtime/slots.h, which the symbolic layer fills.
@@ -31,11 +34,12 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-ENGINE_ORDER = ["base", "text", "json", "runtime", "symbolic", "core", "ask", "figures"]
+ENGINE_ORDER = ["base", "text", "json", "markup", "runtime", "symbolic", "core", "ask", "figures"]
 ENGINE_BELOW = {
     "base": {"base"},
     "text": {"base", "text"},
     "json": {"base", "text", "json"},
+    "markup": {"base", "text", "json", "markup"},
     "runtime": {"base", "text", "json", "runtime"},
     "symbolic": {"base", "text", "json", "runtime", "symbolic"},
     "core": {"base", "text", "json", "runtime", "symbolic", "core"},
@@ -43,6 +47,7 @@ ENGINE_BELOW = {
     "figures": {"base", "text", "json", "runtime", "symbolic", "core", "figures"},
 }
 ASSET_HEADERS = {"builtin.h"}
+ASSET_TOOL_LAYERS = {"base", "text", "json", "markup"}
 
 DESKTOP_ORDER = ["data", "shell", "raster", "math", "compute", "pages", "route", "views",
                  "selftest", "app"]
@@ -87,6 +92,10 @@ def check_file(rel, text, errors):
         elif top == "optimization":
             if first == "app" or inc.startswith("desktop/"):
                 errors.append(f"{rel}: the model includes the desktop (\"{inc}\")")
+        elif rel.startswith("assets/tools/"):
+            if first not in ASSET_TOOL_LAYERS:
+                errors.append(f"{rel}: the assets' build tool includes \"{inc}\", above the engine's "
+                              "base, text, json and markup layers")
 
 
 def layer_of_desktop_file(rel):
@@ -190,7 +199,7 @@ def check_collisions(errors):
 
 def main():
     errors = []
-    for top in ("qz-engine", "optimization", "desktop"):
+    for top in ("qz-engine", "optimization", "desktop", "assets/tools"):
         for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
             for name in files:
                 if not name.endswith((".h", ".cpp")):

@@ -22,7 +22,7 @@
 
 #include "json/json.h"
 #include "literal.h"
-#include "math/markup.h"
+#include "markup/markup.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ const Value* cap_member(const Value& cap, const char* name, size_t place) {
 // one per condition.
 void check_formulas(const std::string& path, const Value& cap) {
     if (const Value* math = cap_member(cap, "math", 4); math && !math->is_null()) {
-        if (std::optional<std::string> problem = qz::desktop::validate_math(*math))
+        if (std::optional<std::string> problem = qz::markup::validate_math(*math))
             die(path + ": \"math\": " + *problem);
     }
     if (const Value* cond_math = cap_member(cap, "cond_math", 6)) {
@@ -84,7 +84,7 @@ void check_formulas(const std::string& path, const Value& cap) {
         const auto& entries = cond_math->items();
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].is_null()) continue;
-            if (std::optional<std::string> problem = qz::desktop::validate_math(entries[i]))
+            if (std::optional<std::string> problem = qz::markup::validate_math(entries[i]))
                 die(path + ": \"cond_math\" entry " + std::to_string(i + 1) + ": " + *problem);
         }
     }

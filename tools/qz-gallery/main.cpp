@@ -29,7 +29,7 @@
 #include "shell/fonts.h"
 #include "shell/theme.h"
 #include "data/descriptor.h"
-#include "math/markup.h"
+#include "markup/markup.h"
 #include "math/views.h"
 
 namespace {
@@ -73,7 +73,7 @@ std::vector<int> draw_gallery(const Options& o, const ModelDescriptor& d, size_t
         if (!cap.conditions.empty()) bold_label(p.muted, "Holds when");
         for (size_t c = 0; c < cap.conditions.size(); ++c) {
             const qz::json::Value* markup = nullptr;
-            if (c < cap.cond_math.size() && cap.cond_math[c] && !validate_math(*cap.cond_math[c]))
+            if (c < cap.cond_math.size() && cap.cond_math[c] && !qz::markup::validate_math(*cap.cond_math[c]))
                 markup = &*cap.cond_math[c];
             formula_view(p.text, p.accent, markup, cap.conditions[c]);
         }

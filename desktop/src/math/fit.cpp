@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "math/layout.h"
-#include "math/markup.h"
+#include "markup/markup.h"
 
 namespace qz::desktop {
 
@@ -15,23 +15,23 @@ const MathStyle kFormulaStyle{kFormulaSize, kFormulaSize, true};
 
 // The top row's pieces between its spaces of at least 0.99 em.
 std::vector<json::Value> pieces_of(const json::Value& root) {
-    const std::string* kind = node_kind(root);
+    const std::string* kind = markup::node_kind(root);
     if (!kind || *kind != "g" || root.items().size() < 2 || !root.items()[1].is_array()) return {root};
     std::vector<json::Value> pieces;
     json::Array current;
     for (const json::Value& c : root.items()[1].items()) {
-        const std::string* k = node_kind(c);
+        const std::string* k = markup::node_kind(c);
         if (k && *k == "s" && !current.empty()) {
             std::optional<double> em = c.items().size() > 1 ? c.items()[1].as_double() : std::nullopt;
             if (em && *em >= 0.99) {
-                pieces.push_back(wrap_in_group(std::move(current)));
+                pieces.push_back(markup::wrap_in_group(std::move(current)));
                 current = {};
                 continue;
             }
         }
         current.push_back(c);
     }
-    if (!current.empty()) pieces.push_back(wrap_in_group(std::move(current)));
+    if (!current.empty()) pieces.push_back(markup::wrap_in_group(std::move(current)));
     return pieces;
 }
 
@@ -52,13 +52,13 @@ std::vector<json::Value> equation_lines(const LayoutContext& ctx, const json::Va
             line.push_back(std::move(piece));
             line_w += kFormulaSize + w;
         } else {
-            lines.push_back(wrap_in_group(std::move(line)));
+            lines.push_back(markup::wrap_in_group(std::move(line)));
             line = {};
             line.push_back(std::move(piece));
             line_w = w;
         }
     }
-    if (!line.empty()) lines.push_back(wrap_in_group(std::move(line)));
+    if (!line.empty()) lines.push_back(markup::wrap_in_group(std::move(line)));
     return lines;
 }
 

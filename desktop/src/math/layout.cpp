@@ -13,7 +13,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "math/markup.h"
+#include "markup/markup.h"
 #include "math/text.h"
 
 namespace qz::desktop {
@@ -69,7 +69,7 @@ bool is_prime(std::string_view t) { return t == "′" || t == "″" || t == "‴
 
 // An "r" node whose text is a prime.
 const std::string* prime_of(const json::Value& v) {
-    const std::string* k = node_kind(v);
+    const std::string* k = markup::node_kind(v);
     if (!k || *k != "r") return nullptr;
     const std::string* t = v.items().size() > 1 ? v.items()[1].if_string() : nullptr;
     return t && is_prime(*t) ? t : nullptr;
@@ -99,11 +99,11 @@ bool word_neighbour(std::string_view cls) {
 
 // A big operator ("L"), alone or as the base of scripts that are its limits.
 bool is_big_operator(const json::Value& node) {
-    const std::string* k = node_kind(node);
+    const std::string* k = markup::node_kind(node);
     if (!k) return false;
     if (*k == "L") return true;
     if (*k != "^" && *k != "_" && *k != "^_") return false;
-    const std::string* base = node.items().size() > 1 ? node_kind(node.items()[1]) : nullptr;
+    const std::string* base = node.items().size() > 1 ? markup::node_kind(node.items()[1]) : nullptr;
     return base && *base == "L";
 }
 
@@ -111,7 +111,7 @@ bool is_big_operator(const json::Value& node) {
 // space from ("min f", "γ ∑"): not an operator, punctuation, space, prose,
 // delimited group or bracket.
 bool ordinary_atom(const json::Value& node) {
-    const std::string* k = node_kind(node);
+    const std::string* k = markup::node_kind(node);
     if (!k) return false;
     static constexpr std::string_view kinds[] = {"i", "k", "n", "f", "q", "a", "^", "_", "^_", "g", "m", "L"};
     if (std::find(std::begin(kinds), std::end(kinds), *k) != std::end(kinds)) return true;
@@ -358,7 +358,7 @@ MathBox layout_text_run(const MathFonts& fonts, std::string_view text, std::stri
 }
 
 MathBox layout_node(const LayoutContext& ctx, const json::Value& node, MathStyle st) {
-    const std::string* kind_p = node_kind(node);
+    const std::string* kind_p = markup::node_kind(node);
     if (!kind_p) return empty_box();
     const std::string& kind = *kind_p;
     const float s = st.size;
@@ -417,7 +417,7 @@ MathBox layout_group(const LayoutContext& ctx, const json::Array& children, Math
     std::string prev;  // previous-atom class; empty at the start of the row
     for (size_t i = 0; i < children.size(); ++i) {
         const json::Value& child = children[i];
-        const std::string* kind_p = node_kind(child);
+        const std::string* kind_p = markup::node_kind(child);
         if (!kind_p) continue;
         const std::string& kind = *kind_p;
         if (kind == "o") {
@@ -455,7 +455,7 @@ MathBox layout_group(const LayoutContext& ctx, const json::Array& children, Math
         if (kind == "p") x += 0.17f * s;
         if (big && i + 1 < children.size() && ordinary_atom(children[i + 1])) x += kThinSpace * s;
         if (word && i + 1 < children.size()) {
-            const std::string* next = node_kind(children[i + 1]);
+            const std::string* next = markup::node_kind(children[i + 1]);
             if (next && word_neighbour(*next)) x += 0.2f * s;
         }
         if (big)
@@ -495,7 +495,7 @@ MathBox layout_fraction(const LayoutContext& ctx, const json::Value& numerator, 
 MathBox layout_scripts(const LayoutContext& ctx, const json::Value& base, const json::Value* sub,
                        const json::Value* sup, MathStyle st) {
     const float s = st.size;
-    if (const std::string* k = node_kind(base); k && *k == "L")
+    if (const std::string* k = markup::node_kind(base); k && *k == "L")
         return layout_big_operator(ctx, text_arg(base, 1), sub, sup, st);
     MathBox b = layout_node(ctx, base, st);
     bool italic = b.single_italic;
@@ -507,7 +507,7 @@ MathBox layout_scripts(const LayoutContext& ctx, const json::Value& base, const 
         if (const std::string* p = prime_of(*sup)) {
             prime = *p;
             sup = nullptr;
-        } else if (const std::string* k = node_kind(*sup); k && *k == "g") {
+        } else if (const std::string* k = markup::node_kind(*sup); k && *k == "g") {
             const json::Value* c = arg(*sup, 1);
             if (c && c->is_array() && !c->items().empty()) {
                 if (const std::string* p = prime_of(c->items()[0])) {
@@ -516,7 +516,7 @@ MathBox layout_scripts(const LayoutContext& ctx, const json::Value& base, const 
                     if (others.empty()) {
                         sup = nullptr;
                     } else {
-                        rest = wrap_in_group(std::move(others));
+                        rest = markup::wrap_in_group(std::move(others));
                         sup = &rest;
                     }
                 }

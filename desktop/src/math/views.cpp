@@ -9,7 +9,7 @@
 
 #include "math/fit.h"
 #include "math/layout.h"
-#include "math/markup.h"
+#include "markup/markup.h"
 #include "math/paint.h"
 
 namespace qz::desktop {
@@ -116,7 +116,7 @@ void equation_runs(const std::vector<EqRun>& runs, Rgb colour) {
 }  // namespace
 
 void equation_view(const CapData& cap, const Palette& palette) {
-    if (cap.math && !validate_math(*cap.math)) {
+    if (cap.math && !markup::validate_math(*cap.math)) {
         const float avail = std::max(ImGui::GetContentRegionAvail().x, 80.0f);
         const uint32_t colour = packed(palette.text);
         const LayoutContext ctx{&current_fonts(), colour, colour};
@@ -141,7 +141,7 @@ void formula_view(Rgb formula, Rgb bullet, const json::Value* markup, std::strin
 }
 
 json::Expected<FormulaMeasure> measure_formula(const MathFonts& fonts, const json::Value& node, float size) {
-    if (std::optional<std::string> problem = validate_math(node))
+    if (std::optional<std::string> problem = markup::validate_math(node))
         return json::Expected<FormulaMeasure>::failure(*problem);
     const LayoutContext ctx{&fonts, 0xffffffffu, 0xffffffffu};
     const MathBox box = layout_node(ctx, node, MathStyle{size, size, true});

@@ -2,7 +2,7 @@
 // markup by the formula views.
 #include "views/formula.h"
 
-#include "math/markup.h"
+#include "markup/markup.h"
 #include "math/views.h"
 
 namespace qz::desktop {
@@ -11,7 +11,7 @@ void header_equation(const CapData& cap, const Palette& p) { equation_view(cap, 
 
 void header_condition(const CapData& cap, size_t i, const Palette& p) {
     const json::Value* markup = nullptr;
-    if (i < cap.cond_math.size() && cap.cond_math[i] && !validate_math(*cap.cond_math[i]))
+    if (i < cap.cond_math.size() && cap.cond_math[i] && !markup::validate_math(*cap.cond_math[i]))
         markup = &*cap.cond_math[i];
     formula_view(p.text, p.accent, markup, cap.conditions[i]);
 }

@@ -27,7 +27,7 @@
 #include "app/update.h"
 #include "compute/worker.h"
 #include "data/catalogue.h"
-#include "math/markup.h"
+#include "markup/markup.h"
 #include "math/views.h"
 
 namespace qz::desktop {
@@ -119,7 +119,7 @@ std::vector<std::string> walk_page(AppState& s, const std::string& key, std::chr
     }
     if (!page->descriptor || !page->descriptor->math) {
         problems.push_back("no formula markup");
-    } else if (std::optional<std::string> bad = validate_math(*page->descriptor->math)) {
+    } else if (std::optional<std::string> bad = markup::validate_math(*page->descriptor->math)) {
         problems.push_back("formula shown as text: " + *bad);
     } else if (auto m = measure_formula(testing::math_test_fonts(), *page->descriptor->math, 21.0f); !m) {
         problems.push_back("formula not typeset: " + m.error());

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "math/layout.h"
-#include "math/markup.h"
+#include "markup/markup.h"
 #include "math/text.h"
 #include "math_fonts.h"
 
@@ -20,7 +20,7 @@ constexpr float kTol = 1e-3f;
 json::Value mk(const std::string& text) {
     auto v = json::parse_json_text(text);
     EXPECT_TRUE(v) << text;
-    EXPECT_FALSE(v && validate_math(*v)) << text;
+    EXPECT_FALSE(v && markup::validate_math(*v)) << text;
     return v ? *v : json::Value();
 }
 

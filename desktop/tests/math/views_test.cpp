@@ -10,7 +10,7 @@
 
 #include "math/fit.h"
 #include "math/layout.h"
-#include "math/markup.h"
+#include "markup/markup.h"
 #include "math/paint.h"
 #include "math/text.h"
 #include "math/views.h"
@@ -249,7 +249,7 @@ TEST(MathDescriptor, EveryFormulaAndConditionTypesets) {
 // Every character that the descriptor's markup draws as text has a glyph in
 // the family that draws it (a missing one would show as the fallback mark).
 void collect_texts(const json::Value& node, std::set<std::pair<Family, char32_t>>& out) {
-    const std::string* kind = node_kind(node);
+    const std::string* kind = markup::node_kind(node);
     if (!kind) return;
     const json::Array& a = node.items();
     auto add = [&](Family f, const json::Value& v) {
@@ -266,9 +266,9 @@ void collect_texts(const json::Value& node, std::set<std::pair<Family, char32_t>
             if (i < a.size() && !(k == "m" && i == 1)) add(Family::Math, a[i]);
     }
     for (size_t i = 1; i < a.size(); ++i) {
-        if (a[i].is_array() && !node_kind(a[i])) {
+        if (a[i].is_array() && !markup::node_kind(a[i])) {
             for (const json::Value& c : a[i].items()) {
-                if (c.is_array() && !node_kind(c))
+                if (c.is_array() && !markup::node_kind(c))
                     for (const json::Value& cell : c.items()) collect_texts(cell, out);
                 else
                     collect_texts(c, out);

@@ -1,9 +1,9 @@
 // Validation of the math markup: the first problem of a tree, depth first.
-#include "math/markup.h"
+#include "markup/markup.h"
 
 #include <cmath>
 
-namespace qz::desktop {
+namespace qz::markup {
 
 namespace {
 
@@ -108,4 +108,4 @@ json::Value wrap_in_group(json::Array nodes) {
     return json::Value::array({json::Value::string("g"), json::Value::array(std::move(nodes))});
 }
 
-}  // namespace qz::desktop
+}  // namespace qz::markup

@@ -23,7 +23,7 @@
 
 #include "json/json.h"
 
-namespace qz::desktop {
+namespace qz::markup {
 
 // Nothing when the whole tree is accepted, otherwise the first problem found
 // (depth first, left to right):
@@ -37,4 +37,4 @@ json::Value wrap_in_group(json::Array nodes);
 // The kind of a node (a non-empty array with a text first element), or null.
 const std::string* node_kind(const json::Value& v);
 
-}  // namespace qz::desktop
+}  // namespace qz::markup

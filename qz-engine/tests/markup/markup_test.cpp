@@ -2,9 +2,9 @@
 // rejected ones, with the exact texts.
 #include <gtest/gtest.h>
 
-#include "math/markup.h"
+#include "markup/markup.h"
 
-namespace qz::desktop {
+namespace qz::markup {
 namespace {
 
 json::Value markup(const std::string& text) {
@@ -95,4 +95,4 @@ TEST(MathMarkup, WrapInGroupKeepsOrder) {
 }
 
 }  // namespace
-}  // namespace qz::desktop
+}  // namespace qz::markup
