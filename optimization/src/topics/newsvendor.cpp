@@ -156,9 +156,10 @@ PyResult newsvendor_discrete(std::span<const Value> args) {
 }
 
 // The reported profit is the expected profit of the reported order, and no
-// listed order earns more (floats, probabilities as given); both gaps are
-// measured against the size of the largest revenue or cost that cancels in
-// an expected profit (price, cost or salvage times the largest demand).
+// listed order earns more (floats, probabilities as given). The first gap
+// is measured against the size of the largest revenue or cost that cancels
+// in an expected profit (price, cost or salvage times the largest demand);
+// an excess is measured against the reported profit.
 PyResult check_newsvendor_discrete(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
     const Value p = in.at("p"), c = in.at("c"), demands = in.at("demands"), probs = in.at("probs");
@@ -180,7 +181,7 @@ PyResult check_newsvendor_discrete(const Value& inputs, const Value& result) {
     const Num g1 = kit::term_gap(profit, earned(Q), {revenue, cost, salvage});
     Num largest = excess[0];
     for (size_t k = 1; k < excess.size(); ++k) largest = kit::max2(largest, excess[k]);
-    const Num g2 = largest / kit::max2(kit::max2(kit::max2(Num::flt(1.0), abs(profit)), kit::max2(revenue, cost)), salvage);
+    const Num g2 = largest / kit::max2(Num::flt(1.0), abs(profit));
     return kit::max2(g1, g2).to_value();
 }
 
