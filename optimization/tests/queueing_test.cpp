@@ -450,8 +450,9 @@ TEST(QueueingStaffing, StartsAtTheLeastCountTheQueueAccepts) {
 // found by a search over such rates: in the first group the quotient rounds
 // below the whole number and the queue refuses floor + 1 servers; in the
 // second it rounds to the whole number k while k x mu rounds above lam, so
-// the queue accepts k servers (at a utilisation just below 1). Each answers
-// as the same load written with integer rates does.
+// the queue accepts k servers (at a utilisation just below 1); the last is
+// the largest load accepted, 400, with a quotient that rounds above it. Each
+// answers as the same load written with integer rates does.
 TEST(QueueingStaffing, DecimalRatesAnswerAsIntegerRates) {
     struct Pair {
         double lam, mu;
@@ -462,6 +463,8 @@ TEST(QueueingStaffing, DecimalRatesAnswerAsIntegerRates) {
         {84.66, 1.411, 84660, 1411},   {74.1, 0.19, 7410, 19},       {34.452, 0.099, 34452, 99},
         {1031.656, 2.999, 1031656, 2999}, {1.7, 0.1, 17, 1},         {503.82, 1.62, 50382, 162},
         {6.56, 0.08, 656, 8},          {29.185, 0.449, 29185, 449}, {947.684, 2.999, 947684, 2999},
+        // A load of exactly 400 whose quotient rounds above it.
+        {341.6, 0.854, 341600, 854},
     };
     for (const Pair& p : pairs) {
         for (double target : {0.5, 0.2, 0.02381}) {

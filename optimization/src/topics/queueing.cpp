@@ -298,7 +298,11 @@ PyResult mmc_staffing(std::span<const Value> args) {
             kit::fail_value("a target probability of waiting must be below 1");
         const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), target = Flt::of(target_v);
         const Flt a = lam / mu;
-        if (Flt(400.0) < a) kit::fail_value("offered load too large (at most 400)");
+        // The limit is judged on the rates as written (the decimals of their
+        // shortest texts), not on the rounded quotient: 341.6 / 0.854 is
+        // exactly 400 but rounds to 400.00000000000006.
+        if (Num::integer(400) * Num::exact(kit::exact_of(mu_v)) < Num::exact(kit::exact_of(lam_v)))
+            kit::fail_value("offered load too large (at most 400)");
 
         // From the least number of servers that mmc_queue accepts as stable
         // upward; mmc_queue itself refuses more than 500.
