@@ -79,13 +79,22 @@ void expect_refusal(const std::string& key, const Named& in, const std::string& 
     EXPECT_EQ(a.result.error().message, message);
 }
 
-// No answer: the body fails with an error that is not a Value error, or its
-// check does not certify the result.
+// True when a result reports a number that is not finite: the boundary
+// refuses such a result before its check runs.
+bool reports_non_finite(const Value& result) {
+    for (const auto& [k, v] : result.as_dict().items)
+        if (v.is(rt::Kind::Float) && !std::isfinite(v.as_float())) return true;
+    return false;
+}
+
+// No answer: the body fails with an error that is not a Value error, its
+// result reports a number that is not finite, or its check does not certify
+// the result.
 void expect_no_answer(const std::string& key, const Named& in) {
     Answer a = solve(key, in);
     if (!a.result.ok()) {
         EXPECT_NE(a.result.error().kind, rt::ErrKind::Value) << a.result.error().message;
-    } else {
+    } else if (!reports_non_finite(a.result.value())) {
         EXPECT_FALSE(a.residual <= 1e-9) << "residual " << a.residual;
     }
 }
@@ -315,8 +324,7 @@ struct DoctorCase {
 };
 
 // Every output the check reads, moved by a relative 1e-6, is withheld; an
-// output it leaves alone does not change the residual; an output that is not
-// finite is never certified.
+// output it leaves alone does not change the residual.
 void expect_doctored_withheld(const DoctorCase& c) {
     const DispatchRow* row = find_dispatch_row(c.key);
     Answer a = solve(c.key, c.in);
@@ -333,10 +341,6 @@ void expect_doctored_withheld(const DoctorCase& c) {
         SCOPED_TRACE(name);
         const double v = output(good, name);
         EXPECT_EQ(residual_of(checked(row->check, inputs, with_output(good, name, fl(v * 1.5 + 1)))), a.residual);
-    }
-    for (const std::string& name : output_names(good)) {
-        SCOPED_TRACE(name + " infinite");
-        EXPECT_EQ(residual_of(checked(row->check, inputs, with_output(good, name, fl(kInf)))), 1.0);
     }
 }
 

@@ -9,8 +9,8 @@
 //   num.h        Num: work-charging Int/Fraction/Float numbers, rel_gap, py_sum
 //   exact.h      exact_of, float_of, items_of, len_of
 //   shared.h     rel_diff, rel_gap, to_exact, list_range, require_finite,
-//                to_float_list, outputs_finite (on runtime Values), and
-//                require_finite_inputs (throwing)
+//                to_float_list (on runtime Values), and require_finite_inputs
+//                (throwing)
 #pragma once
 
 #include "kit/args.h"

@@ -118,33 +118,4 @@ PyResult to_float_list(const Value& xs) {
     return rt::new_list(std::move(out));
 }
 
-namespace {
-
-bool finite_value(const Value& v, int depth) {
-    if (depth > 64) return false;
-    switch (v.kind()) {
-        case rt::Kind::Float: return std::isfinite(v.as_float());
-        case rt::Kind::Complex: return std::isfinite(v.re()) && std::isfinite(v.im());
-        case rt::Kind::List:
-            for (const Value& item : v.as_list().items)
-                if (!finite_value(item, depth + 1)) return false;
-            return true;
-        case rt::Kind::Tuple:
-            for (const Value& item : v.as_tuple().items)
-                if (!finite_value(item, depth + 1)) return false;
-            return true;
-        case rt::Kind::Dict:
-            for (const auto& kv : v.as_dict().items)
-                if (!finite_value(kv.second, depth + 1)) return false;
-            return true;
-        default: return true;
-    }
-}
-
-}  // namespace
-
-bool outputs_finite(const Value& result) {
-    return result.is(rt::Kind::Dict) && finite_value(result, 0);
-}
-
 }  // namespace qz::opt

@@ -44,10 +44,4 @@ inline void require_finite_inputs(std::initializer_list<rt::Value> xs) {
 // A new List of float(v) for every item v of xs.
 rt::PyResult to_float_list(const rt::Value& xs);
 
-// True when every number a result reports is finite: every Float (and each
-// part of a Complex) among the Dict's values, looking inside Lists, Tuples
-// and Dicts. Checks use it so that an answer with an infinite or NaN output
-// is never certified; anything that is not a Dict is not finite.
-bool outputs_finite(const rt::Value& result);
-
 }  // namespace qz::opt

@@ -1,7 +1,6 @@
 // Small numeric helpers shared by the calculus capabilities and their checks:
 // float() of an exact number, the float items of a sequence input, and the
-// check guard that turns a result with a non-finite output into a failed
-// check.
+// common body of a check.
 #pragma once
 
 #include <span>
@@ -51,12 +50,11 @@ auto reword_value_error(const std::string& message, F&& fn) {
     }
 }
 
-// The body of a check: a result that reports a non-finite number is never
-// certified (1.0); otherwise fn computes the residual. An error fn throws
-// passes on to the check's caller.
+// The body of a check: fn computes the residual of a result whose numbers
+// are all finite (the boundary refuses any other before a check runs). An
+// error fn throws passes on to the check's caller.
 template <class F>
-rt::PyResult certified(const rt::Value& result, F&& fn) {
-    if (!outputs_finite(result)) return rt::Value::flt(1.0);
+rt::PyResult certified(const rt::Value&, F&& fn) {
     return rt::Value::flt(Flt(fn()).v);
 }
 

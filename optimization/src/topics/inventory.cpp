@@ -44,7 +44,6 @@ PyResult eoq(std::span<const Value> args) {
 }
 
 PyResult check_eoq(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt D = inv::num_at(in, "D"), S = inv::num_at(in, "S"), H = inv::num_at(in, "H");
     const Flt Q = inv::num_at(out, "Q"), tc = inv::num_at(out, "total_cost");
@@ -81,7 +80,6 @@ PyResult epq_production_lot(std::span<const Value> args) {
 }
 
 PyResult check_epq_production_lot(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt D = inv::num_at(in, "D"), P = inv::num_at(in, "P");
     const Flt S = inv::num_at(in, "S"), H = inv::num_at(in, "H");
@@ -122,7 +120,6 @@ PyResult eoq_planned_shortages(std::span<const Value> args) {
 // The cost D S/Q + H (Q-s)^2/(2Q) + B s^2/(2Q) at the reported point, and its
 // two partial derivatives, which vanish at the optimum.
 PyResult check_eoq_planned_shortages(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt D = inv::num_at(in, "D"), S = inv::num_at(in, "S");
     const Flt H = inv::num_at(in, "H"), B = inv::num_at(in, "B");
@@ -191,10 +188,12 @@ PyResult eoq_quantity_discount(std::span<const Value> args) {
             const Flt q = kit::sqrt(((Flt(2.0) * D) * S) / (i * prices[k]));
             Flt Q;
             size_t at = k;
-            if (upper <= q) {
+            // The last tier has no next break: an order quantity that
+            // overflows to infinity stays its own (and is refused as out of
+            // range), never compared with the infinite bound.
+            if (k + 1 < n && upper <= q) {
                 // The tier's own order quantity reaches the next break, where
                 // the next tier's price applies: its best order is that break.
-                if (k + 1 == n) continue;
                 if (prices[k] < prices[k + 1]) {
                     const Flt limit = discount_cost(D, S, i, prices[k], upper);
                     if (!unreached || limit < *unreached) unreached = limit;
@@ -226,7 +225,6 @@ PyResult eoq_quantity_discount(std::span<const Value> args) {
 // the least cost of a tier over its range closed at the next break (beyond
 // a relative 1e-12, the procedure's tie margin).
 PyResult check_eoq_quantity_discount(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt D = inv::num_at(in, "D"), S = inv::num_at(in, "S"), i = inv::num_at(in, "i_rate");
     std::vector<Flt> breaks, prices;

@@ -3,7 +3,7 @@
 // the break-even point and the two linear-demand pricing rules. Bodies take
 // the inputs in their dispatch row's order and return the answer Dict; each
 // check returns the residual of its defining relations at the reported
-// values (1.0 when a reported number is not finite).
+// values.
 #pragma once
 
 #include <initializer_list>
@@ -77,9 +77,6 @@ inline kit::Flt num_get0(const kit::DictView& d, std::string_view key) {
     const rt::Value v = d.get(key);
     return v.is_none() ? kit::Flt(0.0) : kit::Flt::of(v);
 }
-
-// The residual of an answer with a number that is not finite.
-inline rt::Value not_certified() { return rt::Value::flt(1.0); }
 
 }  // namespace inv
 

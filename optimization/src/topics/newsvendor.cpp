@@ -18,6 +18,7 @@ using rt::PyResult;
 using rt::Value;
 
 using kit::rel_gap;
+using kit::term_gap;
 
 namespace {
 
@@ -57,17 +58,21 @@ PyResult newsvendor_uniform(std::span<const Value> args) {
     });
 }
 
-// The share of the demand interval below Q is the critical ratio, and the
-// reported profit is the expected profit at Q.
+// The share of the demand interval below Q is the critical ratio (in
+// quantile space, scaled so that the rounding of Q and lo themselves does
+// not count when the interval is narrow against them), and the reported
+// profit is the expected profit at Q, measured against the size of the
+// revenue and cost that cancel in it.
 PyResult check_newsvendor_uniform(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
     const Flt lo = inv::num_at(in, "lo"), hi = inv::num_at(in, "hi"), s = inv::num_get0(in, "s");
     const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
-    const Flt g1 = rel_gap((Q - lo) / (hi - lo), (p - c) / (p - s));
-    const Flt g2 = rel_gap(
-        profit, (p - s) * ((lo + hi) / 2.0 - inv::square(hi - Q) / (Flt(2.0) * (hi - lo))) - (c - s) * Q);
+    const Flt width = hi - lo;
+    const Flt g1 = term_gap((Q - lo) / width, (p - c) / (p - s), {Q / width, lo / width});
+    const Flt revenue = (p - s) * ((lo + hi) / 2.0 - inv::square(hi - Q) / (Flt(2.0) * width));
+    const Flt cost = (c - s) * Q;
+    const Flt g2 = term_gap(profit, revenue - cost, {revenue, cost});
     return kit::fmax2(g1, g2).value();
 }
 
@@ -151,9 +156,11 @@ PyResult newsvendor_discrete(std::span<const Value> args) {
 }
 
 // The reported profit is the expected profit of the reported order, and no
-// listed order earns more (floats, probabilities as given).
+// listed order earns more (floats, probabilities as given). The first gap
+// is measured against the size of the largest revenue or cost that cancels
+// in an expected profit (price, cost or salvage times the largest demand);
+// an excess is measured against the reported profit.
 PyResult check_newsvendor_discrete(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Value p = in.at("p"), c = in.at("c"), demands = in.at("demands"), probs = in.at("probs");
     const Value s_given = in.get("s");
@@ -163,10 +170,15 @@ PyResult check_newsvendor_discrete(const Value& inputs, const Value& result) {
     auto earned = [&](const Value& order) {
         return Num::of(rt::unwrap(newsvendor_discrete_profit(p, c, s, demands, probs, order)));
     };
-    const Num g1 = kit::rel_gap(profit, earned(Q));
     std::vector<Num> excess;
-    for (const Value& d : kit::items_of(demands)) excess.push_back(kit::max2(Num::flt(0.0), earned(d) - profit));
+    Num top = Num::flt(0.0);
+    for (const Value& d : kit::items_of(demands)) {
+        excess.push_back(kit::max2(Num::flt(0.0), earned(d) - profit));
+        top = kit::max2(top, abs(Num::of(d)));
+    }
     if (excess.empty()) kit::fail_value(kit::msg::kEmptyMax);
+    const Num revenue = abs(Num::of(p)) * top, cost = abs(Num::of(c)) * top, salvage = abs(Num::of(s)) * top;
+    const Num g1 = kit::term_gap(profit, earned(Q), {revenue, cost, salvage});
     Num largest = excess[0];
     for (size_t k = 1; k < excess.size(); ++k) largest = kit::max2(largest, excess[k]);
     const Num g2 = largest / kit::max2(Num::flt(1.0), abs(profit));
@@ -204,10 +216,10 @@ PyResult newsvendor_normal(std::span<const Value> args) {
 }
 
 // Q sits at the critical fractile, measured in quantile space and scaled so
-// that the rounding of Q itself does not count; the reported profit follows
-// from the reported shortage.
+// that the rounding of Q and mu themselves does not count; the reported
+// profit follows from the reported shortage, measured against the size of
+// the revenue and cost that cancel in it.
 PyResult check_newsvendor_normal(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt s = inv::num_get0(in, "s");
     const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
@@ -217,9 +229,10 @@ PyResult check_newsvendor_normal(const Value& inputs, const Value& result) {
     const Flt cr = (p - c) / (p - s);
     const Flt z = inv_cdf(cr);
     const Flt fractile = kit::fabs(Flt(rt::normal_cdf(z.v)) - cr);
-    const Flt quantile = kit::fabs((Q - mu) / sigma - z) / kit::fmax2(1.0, kit::fabs(Q) / sigma);
+    const Flt quantile = term_gap((Q - mu) / sigma, z, {Q / sigma, mu / sigma});
     const Flt g1 = kit::fmax2(fractile, quantile);
-    const Flt g2 = rel_gap(profit, (p - s) * (mu - shortage) - (c - s) * Q);
+    const Flt revenue = (p - s) * (mu - shortage), cost = (c - s) * Q;
+    const Flt g2 = term_gap(profit, revenue - cost, {revenue, cost});
     return kit::fmax2(g1, g2).value();
 }
 

@@ -2,8 +2,7 @@
 // the service-level stock rules on normal demand (reorder point, order-up-to
 // level, Littlewood's two-fare protection level). Bodies take the inputs in
 // their dispatch row's order and return the answer Dict; checks return the
-// residual of the defining relations at the reported values (1.0 when a
-// reported number is not finite).
+// residual of the defining relations at the reported values.
 #pragma once
 
 #include "procedure.h"

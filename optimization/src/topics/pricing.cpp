@@ -14,6 +14,7 @@ using rt::PyResult;
 using rt::Value;
 
 using kit::rel_gap;
+using kit::term_gap;
 
 namespace {
 
@@ -44,15 +45,16 @@ PyResult break_even_point(std::span<const Value> args) {
     });
 }
 
-// Revenue equals total cost at the reported quantity.
+// Revenue equals total cost at the reported quantity, measured against the
+// size of the fixed and variable costs (a negative variable cost cancels
+// part of the fixed cost).
 PyResult check_break_even_point(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt F = inv::num_at(in, "F_"), p = inv::num_at(in, "p"), v = inv::num_at(in, "v");
     const Flt q = inv::num_at(out, "quantity");
     const Flt revenue_at_q = p * q;
     const Flt cost_at_q = F + v * q;
-    return rel_gap(revenue_at_q, cost_at_q).value();
+    return term_gap(revenue_at_q, cost_at_q, {F, v * q}).value();
 }
 
 // ---------------------------------------------------------------------------
@@ -77,7 +79,6 @@ PyResult revenue_max_linear_demand(std::span<const Value> args) {
 // The derivative alpha - 2 beta p vanishes at the reported price, and the
 // reported revenue is the revenue there.
 PyResult check_revenue_max_linear_demand(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt alpha = inv::num_at(in, "alpha"), beta = inv::num_at(in, "beta");
     const Flt price = inv::num_at(out, "price"), revenue = inv::num_at(out, "revenue");
@@ -109,15 +110,17 @@ PyResult profit_max_linear_demand(std::span<const Value> args) {
 }
 
 // Marginal revenue equals marginal cost at the reported quantity, and the
-// reported profit is the profit there.
+// reported profit is the profit there; each gap is measured against the
+// size of the terms that cancel in it.
 PyResult check_profit_max_linear_demand(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt a = inv::num_at(in, "a"), b = inv::num_at(in, "b"), cv = inv::num_at(in, "cv");
     const Flt F = inv::num_get0(in, "F_");
     const Flt q = inv::num_at(out, "quantity"), profit = inv::num_at(out, "profit");
-    const Flt g1 = kit::fabs((a - (Flt(2.0) * b) * q) - cv) / kit::fmax2(1.0, kit::fabs(a));
-    const Flt g2 = rel_gap(profit, ((a - b * q) * q - cv * q) - F);
+    const Flt slope = (Flt(2.0) * b) * q;
+    const Flt g1 = term_gap(a - slope, cv, {a, slope});
+    const Flt revenue = (a - b * q) * q, cost = cv * q;
+    const Flt g2 = term_gap(profit, (revenue - cost) - F, {revenue, cost, F});
     return kit::fmax2(g1, g2).value();
 }
 

@@ -32,6 +32,7 @@ using kit::fsum;
 using kit::max_of;
 using kit::rel_diff;
 using kit::rel_gap;
+using kit::term_gap;
 
 // --- shared arithmetic --------------------------------------------------
 
@@ -100,6 +101,32 @@ Flt utilisation(Flt lam, Flt mu, Flt c) {
     if (std::isinf(capacity.v)) return (lam / mu) / c;
     return lam / capacity;
 }
+
+// mmc_queue's own stability test: c servers at rate mu keep up with the
+// arrival rate lam when the utilisation rounds below 1. The staffing search
+// and its check choose their candidates by this same test, never by a
+// floor or a comparison of lam / mu, whose rounding can disagree with it.
+bool stable_servers(Flt lam, Flt mu, int64_t c) {
+    return utilisation(lam, mu, Flt(static_cast<double>(c))) < Flt(1.0);
+}
+
+// The least number of servers that the stability test accepts, from the
+// estimate floor(lam / mu) + 1 (a = lam / mu at most 400): one step down
+// while one server fewer is accepted too, then up while the estimate is
+// refused. The quotient rounds, so the estimate can be one off either way
+// (4.473 / 0.021 rounds to 212.99999999999997, and 213 x 0.021 is 4.473).
+int64_t least_stable_servers(Flt lam, Flt mu, Flt a) {
+    int64_t c = add(static_cast<int64_t>(std::floor(a.v)), 1);
+    while (c > 1 && stable_servers(lam, mu, sub(c, 1))) c = sub(c, 1);
+    // Bounded: past 500 servers mmc_queue refuses the candidate itself.
+    while (c <= 500 && !stable_servers(lam, mu, c)) c = add(c, 1);
+    return c;
+}
+
+// A difference below this share of its terms has lost more digits to their
+// rounding (about 1e-10 of it at this share) than a sum of the state
+// probabilities formed from their log weights loses (about 1e-12).
+constexpr double kFewDigitsLeft = 1e-6;
 
 struct MmcMeasures {
     Flt rho, P_wait, Lq, Wq, W, L, P0;
@@ -206,7 +233,6 @@ PyResult erlang_b(std::span<const Value> args) {
 }
 
 PyResult check_erlang_b(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return Value::flt(1.0);
     const kit::DictView in(inputs), res(result);
     const Flt A = Flt::of(in["A"]);
     const int64_t c = loop_bound(int_value(in["c"]));
@@ -238,7 +264,6 @@ PyResult mmc_queue(std::span<const Value> args) {
 }
 
 PyResult check_mmc_queue(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return Value::flt(1.0);
     const kit::DictView in(inputs), res(result);
     const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
     const Value c_v = int_value(in["c"]);
@@ -273,11 +298,15 @@ PyResult mmc_staffing(std::span<const Value> args) {
             kit::fail_value("a target probability of waiting must be below 1");
         const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), target = Flt::of(target_v);
         const Flt a = lam / mu;
-        if (Flt(400.0) < a) kit::fail_value("offered load too large (at most 400)");
+        // The limit is judged on the rates as written (the decimals of their
+        // shortest texts), not on the rounded quotient: 341.6 / 0.854 is
+        // exactly 400 but rounds to 400.00000000000006.
+        if (Num::integer(400) * Num::exact(kit::exact_of(mu_v)) < Num::exact(kit::exact_of(lam_v)))
+            kit::fail_value("offered load too large (at most 400)");
 
-        // From the least stable number of servers upward; mmc_queue itself
-        // refuses more than 500.
-        int64_t c = add(static_cast<int64_t>(std::floor(a.v)), 1);
+        // From the least number of servers that mmc_queue accepts as stable
+        // upward; mmc_queue itself refuses more than 500.
+        int64_t c = least_stable_servers(lam, mu, a);
         MmcMeasures r;
         for (;;) {
             r = mmc_measures(lam_v, mu_v, Value::integer(c));
@@ -295,7 +324,6 @@ PyResult mmc_staffing(std::span<const Value> args) {
 }
 
 PyResult check_mmc_staffing(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return Value::flt(1.0);
     const kit::DictView in(inputs), res(result);
     const Value s = res["servers"];
     const Value c_v = int_value(s);
@@ -314,10 +342,12 @@ PyResult check_mmc_staffing(const Value& inputs, const Value& result) {
     const Flt target = Flt::of(in["target"]);
     const Flt m = wait_probability ? r.P_wait : r.Wq;
     Flt residual = kit::fmax2(rel_gap(out(res, "P_wait"), r.P_wait), kit::fmax2(0.0, m - target) / target);
-    // One server fewer, when still stable, must miss the target.
+    // One server fewer, when mmc_queue accepts it as stable, must miss the
+    // target: judged by the queue's own stability test, so that the check
+    // neither evaluates a count the queue refuses nor skips one it accepts.
     const int64_t c = c_v.as_int();
     const int64_t fewer = sub(c, 1);
-    if (Flt::of(lam_v) / Flt::of(mu_v) < Flt(static_cast<double>(fewer))) {
+    if (1 <= fewer && stable_servers(Flt::of(lam_v), Flt::of(mu_v), fewer)) {
         const MmcMeasures r2 = mmc_measures(lam_v, mu_v, Value::integer(fewer));
         const Flt m2 = wait_probability ? r2.P_wait : r2.Wq;
         residual = kit::fmax2(residual, target < m2 ? 0.0 : 1.0);
@@ -347,10 +377,12 @@ PyResult mm1_queue(std::span<const Value> args) {
 }
 
 PyResult check_mm1_queue(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return Value::flt(1.0);
     const kit::DictView in(inputs), res(result);
     const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
     const Flt L = out(res, "L"), Lq = out(res, "Lq"), W = out(res, "W"), Wq = out(res, "Wq"), P0 = out(res, "P0");
+    // W - Wq against 1/mu stays an absolute gap: near saturation it grows
+    // with the digits that L = rho / (1 - rho) has lost, and the answer is
+    // withheld.
     return Value::flt(max_of({rel_gap(L, lam * W), rel_gap(Lq, lam * Wq), rel_gap(W - Wq, Flt(1.0) / mu),
                               kit::fabs(W * (mu - lam) - 1.0), rel_gap(P0, 1.0 - lam / mu)})
                           .v);
@@ -388,11 +420,18 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
         }
         const std::vector<Flt> p = normalise_log_weights(log_weights);
         const Means means = means_of(p, c);
-        const Flt lam_eff = lam * (1.0 - p.back());
+        Flt lam_eff = lam * (1.0 - p.back());
         // Far above capacity 1 - P_block rounds to 0 and the waits are lost.
         if (lam_eff == 0.0)
             kit::fail_value("the arrival rate is too large compared with the service rate (almost every arrival is "
                             "blocked and the throughput rounds to 0)");
+        // The rounding of P_block is magnified in 1 - P_block by
+        // P_block / (1 - P_block): near full blocking the difference keeps
+        // fewer digits than the probabilities of the open states, which add
+        // up to the same share without it (each good to about 1e-12, by
+        // the size of its log weight).
+        if (1.0 - p.back() < Flt(kFewDigitsLeft))
+            lam_eff = lam * fsum(std::span<const Flt>(p.data(), p.size() - 1));
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
@@ -408,14 +447,16 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
 }
 
 PyResult check_mmck_finite_queue(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return Value::flt(1.0);
     const kit::DictView in(inputs), res(result);
     const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
     const Flt P_block = out(res, "P_block"), lam_eff = out(res, "lam_eff"), L = out(res, "L"),
               Lq = out(res, "Lq"), W = out(res, "W"), Wq = out(res, "Wq");
-    return Value::flt(max_of({rel_gap(lam_eff, lam * (1.0 - P_block)), rel_gap(L, lam_eff * W),
-                              rel_gap(Lq, lam_eff * Wq), rel_gap(L - Lq, lam_eff / mu),
-                              rel_gap(W - Wq, Flt(1.0) / mu)})
+    // lam (1 - P_block), L - Lq and W - Wq are differences: each gap is
+    // measured against the size of the terms that cancel in it (near full
+    // blocking 1 - P_block keeps only the rounding of P_block).
+    return Value::flt(max_of({term_gap(lam_eff, lam * (1.0 - P_block), {lam, lam * P_block}),
+                              rel_gap(L, lam_eff * W), rel_gap(Lq, lam_eff * Wq),
+                              term_gap(L - Lq, lam_eff / mu, {L, Lq}), term_gap(W - Wq, Flt(1.0) / mu, {W, Wq})})
                           .v);
 }
 
@@ -451,12 +492,24 @@ PyResult machine_repair_queue(std::span<const Value> args) {
         const std::vector<Flt> p = normalise_log_weights(log_weights);
         const Means means = means_of(p, c);
         const Flt Nf = static_cast<double>(N);
-        const Flt lam_eff = lam * (Nf - means.L);
+        Flt working = Nf - means.L;
+        Flt lam_eff = lam * working;
         // With failures far faster than repairs N - L rounds to 0 and the
         // waits are lost.
         if (lam_eff == 0.0)
             kit::fail_value("the failure rate is too large compared with the repair rate (almost every machine is "
                             "down and the number working rounds to 0)");
+        // The rounding of L is magnified in N - L by L / (N - L): with almost
+        // every machine down the difference keeps fewer digits than the
+        // expected number working summed state by state, the same mean
+        // without the difference.
+        if (working < Nf * kFewDigitsLeft) {
+            std::vector<Flt> up;
+            up.reserve(p.size());
+            for (size_t i = 0; i < p.size(); ++i) up.push_back(Flt(static_cast<double>(N - static_cast<int64_t>(i))) * p[i]);
+            working = fsum(up);
+            lam_eff = lam * working;
+        }
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
@@ -466,20 +519,23 @@ PyResult machine_repair_queue(std::span<const Value> args) {
         o.add("W", W.v);
         o.add("Wq", Wq.v);
         o.add("P0", p.front().v);
-        o.add("working", (Nf - means.L).v);
+        o.add("working", working.v);
         return o.dict();
     });
 }
 
 PyResult check_machine_repair_queue(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return Value::flt(1.0);
     const kit::DictView in(inputs), res(result);
     const Flt lam = Flt::of(in["lam"]), N = Flt::of(in["N"]), mu = Flt::of(in["mu"]);
     const Flt lam_eff = out(res, "lam_eff"), L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"),
               Wq = out(res, "Wq"), working = out(res, "working");
-    return Value::flt(max_of({rel_gap(lam_eff, lam * (N - L)), rel_gap(L, lam_eff * W),
-                              rel_gap(Lq, lam_eff * Wq), rel_gap(L - Lq, lam_eff / mu),
-                              rel_gap(working, N - L)})
+    // N - L and L - Lq are differences: each gap is measured against the
+    // size of the terms that cancel in it (with almost every machine down
+    // N - L keeps only the rounding of L). The product lam x working, free
+    // of that rounding, ties the number working to the throughput.
+    return Value::flt(max_of({term_gap(lam_eff, lam * (N - L), {lam * N, lam * L}), rel_gap(L, lam_eff * W),
+                              rel_gap(Lq, lam_eff * Wq), term_gap(L - Lq, lam_eff / mu, {L, Lq}),
+                              term_gap(working, N - L, {N, L}), rel_gap(lam * working, lam_eff)})
                           .v);
 }
 
@@ -509,7 +565,6 @@ PyResult mg1_pollaczek_khinchine(std::span<const Value> args) {
 }
 
 PyResult check_mg1_pollaczek_khinchine(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return Value::flt(1.0);
     const kit::DictView in(inputs), res(result);
     const Flt rho = out(res, "rho"), Lq = out(res, "Lq"), Wq = out(res, "Wq"), W = out(res, "W"), L = out(res, "L");
     const Flt lam = Flt::of(in["lam"]), sd = Flt::of(in["sd"]), ES = Flt::of(in["ES"]);

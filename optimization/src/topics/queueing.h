@@ -69,7 +69,10 @@ rt::PyResult mg1_pollaczek_khinchine(std::span<const rt::Value> args);
 
 // Checks: the largest measure of disagreement between the reported values
 // and values recomputed from the inputs (1.0 when the answer cannot be
-// re-evaluated as reported, or reports a number that is not finite).
+// re-evaluated as reported). A gap between a difference of large reported
+// numbers and its reference is measured against the size of those numbers,
+// whose rounding the difference keeps. The boundary refuses a result with a
+// number that is not finite before any check runs.
 rt::PyResult check_erlang_b(const rt::Value& inputs, const rt::Value& result);
 rt::PyResult check_mmc_queue(const rt::Value& inputs, const rt::Value& result);
 rt::PyResult check_mmc_staffing(const rt::Value& inputs, const rt::Value& result);

@@ -14,6 +14,7 @@ using rt::PyResult;
 using rt::Value;
 
 using kit::rel_gap;
+using kit::term_gap;
 
 namespace {
 
@@ -52,7 +53,6 @@ PyResult reorder_point(std::span<const Value> args) {
 }
 
 PyResult check_reorder_point(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt d = inv::num_at(in, "d"), L = inv::num_at(in, "L");
     const Flt sigma = inv::num_at(in, "sigma"), SL = inv::num_at(in, "SL");
@@ -86,7 +86,6 @@ PyResult order_up_to_level(std::span<const Value> args) {
 }
 
 PyResult check_order_up_to_level(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt d = inv::num_at(in, "d"), sigma = inv::num_at(in, "sigma");
     const Flt R = inv::num_at(in, "R"), L = inv::num_at(in, "L"), SL = inv::num_at(in, "SL");
@@ -131,16 +130,15 @@ PyResult littlewood_protection(std::span<const Value> args) {
 }
 
 // P(full-fare demand > y) = p2/p1 at the reported z, the protection level at
-// that quantile (in quantile space, scaled so that the rounding of y itself
-// does not count), and y = mu + z sigma.
+// that quantile (in quantile space, scaled so that the rounding of y and mu
+// themselves does not count), and y = mu + z sigma.
 PyResult check_littlewood_protection(const Value& inputs, const Value& result) {
-    if (!outputs_finite(result)) return inv::not_certified();
     const kit::DictView in(inputs), out(result);
     const Flt p1 = inv::num_at(in, "p1"), p2 = inv::num_at(in, "p2");
     const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
     const Flt y = inv::num_at(out, "protection_level"), z = inv::num_at(out, "z");
     const Flt tail = kit::fabs((Flt(1.0) - cdf(z)) - p2 / p1);
-    const Flt quantile = kit::fabs((y - mu) / sigma - z) / kit::fmax2(1.0, kit::fabs(y) / sigma);
+    const Flt quantile = term_gap((y - mu) / sigma, z, {y / sigma, mu / sigma});
     const Flt g1 = kit::fmax2(tail, quantile);
     const Flt g2 = rel_gap(y, mu + z * sigma);
     return kit::fmax2(g1, g2).value();
