@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "capability_test_util.h"
 #include "checked.h"
 #include "core/engine.h"
 #include "core/records.h"
@@ -264,6 +265,79 @@ TEST(NetworksAtEveryScale, SumsOfLargeTermsAreAnswered) {
         const json::Value r = solve_line(k.request);
         EXPECT_EQ(outcome_of(r), "SOLVED");
         EXPECT_EQ(value_of(r), k.value);
+    }
+}
+
+rt::Value floats(std::initializer_list<double> xs) {
+    std::vector<rt::Value> out;
+    for (double x : xs) out.push_back(rt::Value::flt(x));
+    return rt::new_list(std::move(out));
+}
+rt::Value rows(std::initializer_list<rt::Value> rs) { return rt::new_list(std::vector<rt::Value>(rs)); }
+
+// The same sums doctored by a millionth of their terms, or a bound overrun
+// by a millionth: the checks still refuse them.
+TEST(NetworksAtEveryScale, DoctoredSumsOfLargeTermsStillFail) {
+    using captest::Named;
+    const double big = 1000000000.1;
+    const struct {
+        const char* key;
+        Named inputs;
+        const char* output;  // the output to doctor
+        std::vector<double> doctored;  // its new value: one number, or a list
+        bool list;
+    } cases[] = {
+        {"assignment_min_cost", {{"C", rows({floats({big, 5e9}), floats({5e9, -1e9})})}}, "min_cost",
+         {0.1 + 5e3}, false},
+        {"assignment_min_cost", {{"C", rows({floats({big, 5e9}), floats({5e9, -1e9})})}}, "dual_u",
+         {big + 5e3, -1e9}, true},
+        {"traveling_salesman", {{"D", rows({floats({0, big, -1e9}), floats({big, 0, 0.1}), floats({-1e9, 0.2, 0})})}},
+         "min_tour_length", {0.2 + 1e3}, false},
+        {"integer_program",
+         {{"sense", rt::new_str("maximize")},
+          {"c", floats({1, 1})},
+          {"A", rows({floats({big, -1e9}), floats({1, 0}), floats({0, 1})})},
+          {"b", floats({0.3, 3, 3})},
+          {"relations", rt::new_str("<=,<=,<=")}},
+         "x_one_optimal", {3, 2}, true},
+        {"integer_program",
+         {{"sense", rt::new_str("maximize")},
+          {"c", floats({big, -1e9})},
+          {"A", rows({floats({1, 0}), floats({0, 1}), floats({1, -1})})},
+          {"b", floats({3, 3, 0})},
+          {"relations", rt::new_str("<=,<=,<=")}},
+         "optimal_value", {0.3 + 3e3}, false},
+        {"facility_location", {{"fixed", floats({big, 5e9})}, {"cost", rows({floats({-1e9, 0.1}), floats({3e9, 3e9})})}},
+         "min_cost", {0.2 + 1e3}, false},
+        {"knapsack_01",
+         {{"values", floats({5, 6, 1})},
+          {"weights", floats({9932890709.6, 8739518759.2, 1e10})},
+          {"capacity", rt::Value::flt(18672409468.8 * (1 - 1e-6))}},
+         "items_example", {1, 2}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.key) + " " + k.output);
+        // The key's body on the inputs in its row's order, then its fixed
+        // argument (the sense flag of the assignment keys).
+        const DispatchRow* row = find_dispatch_row(k.key);
+        ASSERT_TRUE(row);
+        std::vector<rt::Value> args;
+        for (const DispatchArg& a : row->inputs())
+            for (const auto& [name, v] : k.inputs)
+                if (name == a.symbol) args.push_back(v);
+        if (row->fixed != FixedArg::Nothing) args.push_back(rt::Value::boolean(row->fixed == FixedArg::True));
+        const rt::PyResult right = row->body(args);
+        ASSERT_TRUE(right.ok()) << right.error().debug_text();
+        const rt::Value in = captest::dict_of(k.inputs);
+        EXPECT_LE(captest::residual_of(checked(row->check, in, right.value())), 1e-9);
+        std::vector<rt::Value> items;
+        for (double x : k.doctored) items.push_back(rt::Value::flt(x));
+        const rt::Value doctored = k.list ? rt::new_list(std::move(items)) : items[0];
+        std::vector<std::pair<rt::Value, rt::Value>> outputs;
+        for (const auto& [name, v] : right.value().as_dict().items)
+            outputs.emplace_back(name, name.as_str() == k.output ? doctored : v);
+        const rt::Value wrong = rt::new_dict(std::move(outputs));
+        EXPECT_GT(captest::residual_of(checked(row->check, in, wrong)), 1e-9);
     }
 }
 
