@@ -160,13 +160,17 @@ TEST(MaxFlow, CheckWithholdsDoctoredAnswers) {
     }
 }
 
-TEST(MaxFlow, FlowBeyondDoublePrecisionIsWithheld) {
+TEST(MaxFlow, FlowBeyondDoublePrecisionIsShownToItsDigits) {
     const Value e = edges("S-A 10000000000000000, A-T 1, A-T 10000000000000000");
     rt::PyResult r = run(e, "S", "T");
     ASSERT_TRUE(r.ok());
-    // The second A-T arc carries 9999999999999999, which reads back as 1e16.
+    // The second A-T arc carries 9999999999999999, which reads back as 1e16:
+    // node A is out of balance by 1 in 2e16, the rounding of the flows.
     EXPECT_EQ(outcome(r), "1e+16 [S] [1e+16, 1.0, 1e+16]");
-    EXPECT_EQ(residual(checked(check_max_flow, inputs(e, "S", "T"), r.value())), 1.0);
+    const Value in = inputs(e, "S", "T");
+    EXPECT_EQ(residual(checked(check_max_flow, in, r.value())), 0.0);
+    // Short by a millionth of a millionth of the flows through A: no rounding.
+    EXPECT_EQ(residual(checked(check_max_flow, in, answer(1e16, {"S"}, {1e16, 1, 1e16 - 1e5}))), 1.0);
 }
 
 }  // namespace

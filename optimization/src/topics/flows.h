@@ -115,7 +115,11 @@ rt::PyResult max_flow(std::span<const rt::Value> args);
 // count other than the arcs', a flow below 0 or above its capacity, a node
 // other than the source and the sink out of balance, or a side without the
 // source or with the sink; else the larger gap of max_flow to the source's
-// net outflow and to the side's cut capacity.
+// net outflow and to the side's cut capacity. A bound or a balance missed by
+// at most 1e-12 of the arc's capacity or of the flows through the node is
+// the rounding of the reported flows and is kept; the two gaps are measured
+// against the flows at the source and the cut capacity, with no floor, so
+// they mean the same at every scale.
 rt::PyResult check_max_flow(const rt::Value& inputs, const rt::Value& result);
 
 }  // namespace qz::opt

@@ -213,10 +213,19 @@ PyResult check_assignment(const Value& inputs, const Value& result, bool maximis
         return xs[k];
     };
 
+    // The optimum may be near 0 while the cells and potentials it is summed
+    // from are large, and their rounding stays in the sum: each gap is
+    // measured against the largest of its terms.
+    auto largest_of = [](std::initializer_list<const std::vector<Num>*> groups) {
+        Num m = Num::flt(0.0);
+        for (const std::vector<Num>* xs : groups)
+            for (const Num& x : *xs) m = kit::max2(m, abs(x));
+        return m;
+    };
     const Num optimum = Num::of(res.at(key));
     std::vector<Num> chosen;
     for (size_t i = 0; i < rows.size(); ++i) chosen.push_back(cell(i, static_cast<size_t>(cols[i])));
-    Num r = kit::rel_gap(optimum, kit::py_sum(chosen));
+    Num r = kit::term_gap(optimum, kit::py_sum(chosen), {largest_of({&chosen})});
 
     Num largest = Num::flt(1.0);
     for (const auto& row : c)
@@ -226,7 +235,7 @@ PyResult check_assignment(const Value& inputs, const Value& result, bool maximis
         for (size_t j = 0; j < c[i].size(); ++j)
             r = kit::max2(r, kit::max2(zero, at(u, i) + at(v, j) - sign * c[i][j]) / largest);
     const Num potentials = sign * (kit::py_sum(u) + kit::py_sum(v));
-    return kit::max2(r, kit::rel_gap(optimum, potentials)).to_value();
+    return kit::max2(r, kit::term_gap(optimum, potentials, {largest_of({&u, &v})})).to_value();
 }
 
 PyResult check_assignment_min_cost(const Value& inputs, const Value& result) {

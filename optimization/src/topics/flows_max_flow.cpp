@@ -69,6 +69,23 @@ bool has_room(const Network& net, size_t k) {
     return net.cap[k] - net.flow[k] > 0;
 }
 
+// The share of its measure by which a reported flow may miss a capacity or
+// a balance: far above the rounding of a flow to a double and its reading
+// back from the shortest decimal (together at most 2^-52 of the flow, summed
+// over the flows at a node), far below any real fault.
+const Rational kRounding(1, 1000000000000);
+
+// |a - b| / max(|a|, |b|, scale), exactly; 0 when a equals b. There is no
+// floor of 1, so a gap is judged alike at every scale.
+Rational exact_term_gap(const Rational& a, const Rational& b, const Rational& scale) {
+    charge(3);
+    const Rational d = abs(a - b);
+    if (sgn(d) == 0) return d;
+    Rational size = abs(a) < abs(b) ? abs(b) : abs(a);
+    if (size < scale) size = scale;
+    return d / size;
+}
+
 constexpr size_t kUnlabelled = static_cast<size_t>(-1);
 
 // Breadth-first labels from s: the pair by which each node was reached
@@ -171,18 +188,30 @@ PyResult check_max_flow(const Value& inputs, const Value& result) {
     std::vector<Rational> flows;
     for (const Value& f : items_of(res.at("edge_flows"))) flows.push_back(kit::exact_of(f));
     if (flows.size() != arcs.size()) return Value::flt(1.0);
+    // Each flow was rounded to a double, so it may sit a rounding step off
+    // the exact flow: a bound or a balance is kept when it misses by no more
+    // than kRounding of the size it is measured against.
     for (size_t k = 0; k < arcs.size(); ++k) {
         charge(2);
-        if (flows[k] < 0 || arcs[k].w < flows[k]) return Value::flt(1.0);
+        const Rational slack = kRounding * arcs[k].w;
+        if (flows[k] < -slack || arcs[k].w + slack < flows[k]) return Value::flt(1.0);
     }
-    std::map<std::string, Rational> balance;
+    // Per node: the net inflow and the total of the flows through it (the
+    // terms the net inflow is summed from).
+    std::map<std::string, std::pair<Rational, Rational>> balance;
     for (size_t k = 0; k < arcs.size(); ++k) {
-        charge(2);
-        balance[arcs[k].u] -= flows[k];
-        balance[arcs[k].v] += flows[k];
+        charge(4);
+        auto& [out_net, out_terms] = balance[arcs[k].u];
+        out_net -= flows[k];
+        out_terms += abs(flows[k]);
+        auto& [in_net, in_terms] = balance[arcs[k].v];
+        in_net += flows[k];
+        in_terms += abs(flows[k]);
     }
-    for (const auto& [node, b] : balance)
-        if (node != s && node != t && b != 0) return Value::flt(1.0);
+    for (const auto& [node, b] : balance) {
+        charge();
+        if (node != s && node != t && kRounding * b.second < abs(b.first)) return Value::flt(1.0);
+    }
 
     std::set<std::string> side;
     for (const Value& x : items_of(res.at("min_cut_source_side")))
@@ -194,11 +223,14 @@ PyResult check_max_flow(const Value& inputs, const Value& result) {
             charge();
             cut += a.w;
         }
-    const Rational value = -balance[s];
-    const kit::Num reported = kit::Num::of(res.at("max_flow"));
-    const kit::Num by_flow = kit::rel_gap(reported, kit::Num::flt(kit::float_of(value)));
-    const kit::Num by_cut = kit::rel_gap(reported, kit::Num::flt(kit::float_of(cut)));
-    return kit::max2(by_flow, by_cut).to_value();
+    // The value against the source's net outflow and against the cut, each
+    // gap measured in exact arithmetic against the size of its terms, so it
+    // means the same at every scale of the capacities.
+    const Rational reported = kit::exact_of(res.at("max_flow"));
+    const auto& [source_net, source_terms] = balance[s];
+    const Rational by_flow = exact_term_gap(reported, -source_net, source_terms);
+    const Rational by_cut = exact_term_gap(reported, cut, cut);
+    return Value::flt(kit::float_of(by_flow < by_cut ? by_cut : by_flow));
 }
 
 }  // namespace qz::opt

@@ -192,7 +192,9 @@ PyResult check_integer_program(const Value& inputs, const Value& result) {
     for (size_t i = 1; i < x.size(); ++i) lowest = kit::min2(lowest, x[i]);
     Num w = max2(*worst, max2(Num::flt(0.0), -lowest));
 
-    // Each row's violation over max(1, |b_i|).
+    // Each row's violation over max(1, |b_i|, the part of its terms that
+    // cancelled): terms that are large and of both signs may sum to near the
+    // bound, and their rounding stays in the sum.
     const std::vector<Value> rows = kit::items_of(A);
     const std::vector<Num> bs = nums_of(b);
     for (size_t i = 0; i < rows.size() && i < bs.size() && i < rel.size(); ++i) {
@@ -209,7 +211,10 @@ PyResult check_integer_program(const Value& inputs, const Value& result) {
             viol = r == "<=" ? &le : r == ">=" ? &ge : r == "=" ? &eq : nullptr;
         }
         if (!viol) kit::fail(PyError::key(rt::display_value(rel[i])));
-        w = max2(w, *viol / max2(Num::flt(1.0), abs(bs[i])));
+        std::vector<Num> sizes;
+        for (const Num& t : terms) sizes.push_back(abs(t));
+        const Num cancelled = sum_of(sizes) - abs(lhs);
+        w = max2(w, *viol / max2(max2(Num::flt(1.0), abs(bs[i])), cancelled));
     }
 
     // The objective at the reported point.
@@ -217,7 +222,7 @@ PyResult check_integer_program(const Value& inputs, const Value& result) {
     std::vector<Num> terms;
     for (size_t j = 0; j < cs.size() && j < x.size(); ++j) terms.push_back(cs[j] * x[j]);
     const Num reported = Num::of(res["optimal_value"]);
-    w = max2(w, rel_gap(sum_of(terms), reported));
+    w = max2(w, term_gap(sum_of(terms), reported, {largest_term(terms)}));
 
     // The optimum of the reversed run, once per input text and thread.
     const std::string key = rt::display_value(rt::new_tuple({in["sense"], c, A, b, in.get("relations")}));

@@ -112,6 +112,15 @@ inline Num sum_of(const std::vector<Num>& xs) { return kit::py_sum(xs); }
 // max(a, b) of the runtime: b only when a < b.
 using kit::max2;
 using kit::rel_gap;
+using kit::term_gap;
+
+// The largest magnitude among xs (0 for none): the size of the terms of a
+// float sum, against which kit::term_gap measures the sum's gap.
+inline Num largest_term(const std::vector<Num>& xs) {
+    Num m = Num::flt(0.0);
+    for (const Num& x : xs) m = max2(m, abs(x));
+    return m;
+}
 
 // The result of running a body, or its error thrown.
 inline Value run_body(rt::PyResult (*body)(std::span<const Value>), std::vector<Value> args) {

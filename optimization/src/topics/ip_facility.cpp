@@ -122,7 +122,8 @@ PyResult check_open_set(const Value& inputs, const Value& result, const std::vec
     }
     const Num c = sum_of(fs) + sum_of(lows);
     const Num reported = Num::of(res["min_cost"]);
-    const Num g1 = rel_gap(reported, c);
+    // Costs of both signs can sum to near 0: measured against the terms.
+    const Num g1 = term_gap(reported, c, {largest_term(fs), largest_term(lows)});
     const Value again = run_body(facility_location, {in["fixed"], in["cost"]});
     const Num g2 = rel_gap(reported, Num::of(kit::DictView(again)["min_cost"]));
     return max2(g1, g2).to_value();

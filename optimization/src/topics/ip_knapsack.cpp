@@ -282,8 +282,11 @@ PyResult check_knapsack_01(const Value& inputs, const Value& result) {
         if (j < 0 || j >= static_cast<int64_t>(values.size())) return Value::flt(1.0);
     std::vector<Num> ws, vs;
     for (int64_t j : chosen) ws.push_back(Num::of(item_at(weights, j)));
+    // The float sum of the weights may pass a capacity that the exact
+    // weights fill: it may exceed it by 1e-9 of the size of its terms.
     const Num w = sum_of(ws);
-    if (Num::of(in["capacity"]) + Num::flt(1e-9) < w) return Value::flt(1.0);
+    const Num capacity = Num::of(in["capacity"]);
+    if (capacity < w && Num::flt(1e-9) < term_gap(w, capacity, {largest_term(ws)})) return Value::flt(1.0);
     for (int64_t j : chosen) vs.push_back(Num::of(item_at(values, j)));
     const Num reported = Num::of(res["max_value"]);
     const Num g1 = rel_gap(reported, sum_of(vs));

@@ -139,8 +139,12 @@ PyResult check_traveling_salesman(const Value& inputs_v, const Value& result_v) 
         if (b >= row.size()) kit::fail(rt::PyError::index());
         steps.push_back(kit::Num::of(row[b]));
     }
+    // The tour's length may be near 0 while its steps are large (distances
+    // of both signs): the gap is measured against the largest step.
+    kit::Num longest = kit::Num::flt(0.0);
+    for (const kit::Num& s : steps) longest = kit::max2(longest, abs(s));
     const kit::Num length = kit::py_sum(steps);
-    const kit::Num gap1 = kit::rel_gap(L, length);
+    const kit::Num gap1 = kit::term_gap(L, length, {longest});
 
     const Value memo = tour_length_memo();
     const Value key = rt::new_str(rt::display_value(D));
