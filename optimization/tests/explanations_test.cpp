@@ -1,9 +1,9 @@
 // Every capability's explanation, filled the way the window fills it, on
-// every worked form, its check variants and the descriptor's example: both
-// templates fill, and the text says nothing the answer contradicts: no
-// placeholder left, no count of 1 with a plural noun, no branch left open
-// ("If ... unique", "whether ...: no", "either a minimum or a maximum"), and
-// the procedures named in the texts are the ones that run.
+// every worked form, its check variants and the descriptor's example: one of
+// the two templates fills, and what fills says nothing the answer
+// contradicts: no placeholder left, no count of 1 with a plural noun, no
+// branch left open ("If ... unique", "whether ...: no", "either a minimum or
+// a maximum"), and the methods named are the ones that run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -155,10 +155,15 @@ TEST(Explanations, EveryWorkedAnswerIsExplainedTruly) {
         for (const json::Value& given : cases) {
             auto data = answer_context(key, given);
             if (!data) continue;  // check variants refused on purpose
+            // The window shows the first of the two that fills; both are
+            // checked whenever they fill (an optional input left empty can
+            // keep the standard one from filling).
+            bool shown = false;
             for (const char* which : {"standard", "short"}) {
                 SCOPED_TRACE(key + " " + which + " " + json::write_json(given));
                 auto text = core::fill_template(explain->find(which)->str(), *data);
-                ASSERT_TRUE(text) << "does not fill";
+                if (!text) continue;
+                shown = true;
                 ++explained;
                 static const std::regex unfilled(R"(\{(in|out|val|unit|if|one):)");
                 EXPECT_FALSE(std::regex_search(*text, unfilled)) << *text;
@@ -167,9 +172,12 @@ TEST(Explanations, EveryWorkedAnswerIsExplainedTruly) {
                 for (const Says& s : kSays) {
                     if (key != s.key || std::string(which) != s.which) continue;
                     EXPECT_NE(text->find(s.says), std::string::npos) << *text;
-                    if (s.never) EXPECT_EQ(text->find(s.never), std::string::npos) << *text;
+                    if (s.never) {
+                        EXPECT_EQ(text->find(s.never), std::string::npos) << *text;
+                    }
                 }
             }
+            EXPECT_TRUE(shown) << key << ": no explanation for " << json::write_json(given);
         }
     }
     EXPECT_EQ(keys, 66u);

@@ -158,8 +158,11 @@ std::optional<std::string_view> chosen_branch(const Choice& c, const Scope& scop
     const Value* value = entry && entry->is_object() ? entry->find("value") : nullptr;
     if (!value) return std::nullopt;
     if (c.prefix == "if") {
-        if (!value->is_bool()) return std::nullopt;
-        if (value->as_bool()) return c.branches[0];
+        // Procedures report yes/no answers as the texts "yes" and "no".
+        const bool yes = value->is_bool() ? value->as_bool() : value->is_string() && value->str() == "yes";
+        const bool no = value->is_bool() ? !value->as_bool() : value->is_string() && value->str() == "no";
+        if (yes) return c.branches[0];
+        if (!no) return std::nullopt;
         return c.branches.size() > 1 ? c.branches[1] : std::string_view();
     }
     auto d = json_number_value(*value);

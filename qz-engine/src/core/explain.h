@@ -4,8 +4,8 @@
 // Besides the value placeholders {in:x}, {out:x}, {val:x} and {unit:x}, a
 // template chooses words by a value of the answer, so that it states what
 // holds instead of hedging:
-//   {if:x|text when yes|text when no}   x a yes/no value; the second branch
-//                                       may be left out ("{if:x|text}")
+//   {if:x|text when yes|text when no}   x true/false or the text "yes"/"no";
+//                                       the second branch may be left out
 //   {one:x|singular|plural}             x a number: the first text when it
 //                                       is exactly 1, the second otherwise
 // x is looked up as for {val:x} (outputs first, then inputs); a value of the

@@ -60,7 +60,8 @@ TEST(Explain, FillsChoices) {
     const std::string ctx = R"({
         "inputs": {"k": {"value": 1, "unit": ""}, "c": {"value": 1}, "N": {"value": 2.0}, "x": {"value": 1.0},
                    "t": {"value": "1"}},
-        "outputs": {"unique": {"value": true}, "tied": {"value": false}, "path": {"value": ["A", "B"]},
+        "outputs": {"unique": {"value": true}, "tied": {"value": false}, "yes": {"value": "yes"}, "no": {"value": "no"},
+                    "maybe": {"value": "Yes"}, "path": {"value": ["A", "B"]},
                     "c": {"value": 3}, "half": {"value": 1.5}, "nan": {"value": "nan"}}})";
     struct Case {
         const char* tmpl;
@@ -69,6 +70,8 @@ TEST(Explain, FillsChoices) {
         {"{if:unique|The route {out:path} is the only one.|One route is {out:path}.}",
          "The route [A, B] is the only one."},
         {"{if:tied|Tied at {out:path}.|Not tied.}", "Not tied."},
+        {"{if:yes|a|b} {if:no|a|b} {if:no|a}.", "a b ."},
+        {"{if:maybe|a|b}", "<absent>"},
         {"Done.{if:tied| Tied.}", "Done."},
         {"{if:unique|{if:tied|both|unique only}|neither}", "unique only"},
         {"{in:k} {one:k|server|servers}", "1 server"},
