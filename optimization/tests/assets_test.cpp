@@ -233,9 +233,9 @@ TEST(AssembledDocuments, DescriptorCounts) {
         longest = std::max(longest, n);
     }
     EXPECT_EQ(conditions, 146u);
-    EXPECT_EQ(with_cond_math, 51u);
-    EXPECT_EQ(trees, 64u);
-    EXPECT_EQ(nulls, 40u);
+    EXPECT_EQ(with_cond_math, 57u);
+    EXPECT_EQ(trees, 73u);
+    EXPECT_EQ(nulls, 43u);
     EXPECT_EQ(runs[0] + runs[1] + runs[2], 627u);
     EXPECT_EQ(runs[0], 335u);
     EXPECT_EQ(runs[1], 67u);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/explain.h"
 #include "core/outcome.h"
 #include "core/records.h"
 #include "dispatch.h"
@@ -99,6 +100,15 @@ std::pair<std::string, std::string> solve_with(const std::string& key, const jso
 void check_descriptor(const json::Value& proc, const json::Value& descriptor) {
     const std::vector<std::string> inputs = texts(proc.find("inputs"), "symbol");
     const std::vector<std::string> outputs = texts(proc.find("outputs"), "symbol");
+    // Outputs a template may name: the declared ones and the names their
+    // meanings give for the answer's other form ("... otherwise path_example)").
+    std::vector<std::string> answer_names = outputs;
+    for (const std::string& meaning : texts(proc.find("outputs"), "meaning")) {
+        const size_t at = meaning.find("otherwise ");
+        if (at == std::string::npos) continue;
+        const size_t from = at + 10, to = meaning.find_first_of(") ,;", from);
+        answer_names.push_back(meaning.substr(from, to == std::string::npos ? std::string::npos : to - from));
+    }
     const json::Value* cap = descriptor.find("cap");
     ASSERT_TRUE(cap && cap->is_object());
     EXPECT_EQ(cap->find("name")->str(), proc.find("name")->str());
@@ -119,22 +129,23 @@ void check_descriptor(const json::Value& proc, const json::Value& descriptor) {
         EXPECT_EQ(texts(&pair).size(), 2u) << symbol;
     }
 
-    // Placeholders: {in:x} an input, {out:x} an output, {val:x} either.
+    // Placeholders: {in:x} an input, {out:x} an answer name, {val:x} either; the
+    // choices {if:x|..} and {one:x|..} look x up as {val:x} does. A "{" that
+    // starts neither is a fault in a built-in template.
     const json::Value* explain = descriptor.find("explain");
     if (!explain || explain->is_null()) return;
     for (const char* which : {"short", "standard"}) {
         const json::Value* t = explain->find(which);
         ASSERT_TRUE(t && t->is_string() && !t->str().empty()) << which;
         const std::string& text = t->str();
-        for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
-            const size_t colon = text.find(':', open), close = text.find('}', open);
-            ASSERT_TRUE(colon < close && close != std::string::npos) << text.substr(open);
-            const std::string kind = text.substr(open + 1, colon - open - 1);
-            const std::string symbol = text.substr(colon + 1, close - colon - 1);
+        const auto names = core::template_names(text);
+        EXPECT_EQ(names.size(), size_t(std::count(text.begin(), text.end(), '{'))) << which << ": " << text;
+        for (const auto& [kind, symbol] : names) {
             const bool known = kind == "in"    ? contains(inputs, symbol)
-                               : kind == "out" ? contains(outputs, symbol)
-                               : kind == "val" ? contains(inputs, symbol) || contains(outputs, symbol)
-                                               : false;
+                               : kind == "out" ? contains(answer_names, symbol)
+                               : kind == "val" || kind == "if" || kind == "one"
+                                   ? contains(inputs, symbol) || contains(answer_names, symbol)
+                                   : false;
             EXPECT_TRUE(known) << which << ": {" << kind << ":" << symbol << "}";
         }
     }

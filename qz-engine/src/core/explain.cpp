@@ -105,11 +105,75 @@ std::optional<std::string> format_answer_value(const Value& v) {
     return std::nullopt;
 }
 
-std::optional<std::string> fill_template(std::string_view s, const Value& context) {
-    const Value& inputs = object_or_empty(context, "inputs");
-    const Value& outputs = object_or_empty(context, "outputs");
+std::optional<Choice> parse_choice(std::string_view t) {
+    size_t colon = t.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string_view prefix = t.substr(0, colon);
+    if (prefix != "if" && prefix != "one") return std::nullopt;
+    size_t bar = t.find('|', colon + 1);
+    if (bar == std::string_view::npos) return std::nullopt;
+    std::string_view name = t.substr(colon + 1, bar - colon - 1);
+    if (!valid_name(name)) return std::nullopt;
+    Choice c{std::string(prefix), std::string(name), {}, 0};
+    size_t from = bar + 1;
+    int depth = 0;
+    for (size_t i = from; i < t.size(); ++i) {
+        const char ch = t[i];
+        if (ch == '{') {
+            ++depth;
+        } else if (ch == '}' && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (ch == '|' || ch == '}')) {
+            c.branches.push_back(t.substr(from, i - from));
+            from = i + 1;
+            if (ch == '}') {
+                c.length = i + 1;
+                const size_t n = c.branches.size();
+                if (c.prefix == "if" ? (n < 1 || n > 2) : n != 2) return std::nullopt;
+                return c;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+struct Scope {
+    const Value& inputs;
+    const Value& outputs;
+
+    const Value* find(std::string_view prefix, const std::string& name) const {
+        if (prefix == "in") return inputs.find(name);
+        if (prefix == "out") return outputs.find(name);
+        const Value* entry = outputs.find(name);
+        return entry ? entry : inputs.find(name);
+    }
+};
+
+// The branch a choice takes for the answer, or none when its value does not
+// decide it.
+std::optional<std::string_view> chosen_branch(const Choice& c, const Scope& scope) {
+    const Value* entry = scope.find("val", c.name);
+    const Value* value = entry && entry->is_object() ? entry->find("value") : nullptr;
+    if (!value) return std::nullopt;
+    if (c.prefix == "if") {
+        // Procedures report yes/no answers as the texts "yes" and "no".
+        const bool yes = value->is_bool() ? value->as_bool() : value->is_string() && value->str() == "yes";
+        const bool no = value->is_bool() ? !value->as_bool() : value->is_string() && value->str() == "no";
+        if (yes) return c.branches[0];
+        if (!no) return std::nullopt;
+        return c.branches.size() > 1 ? c.branches[1] : std::string_view();
+    }
+    auto d = json_number_value(*value);
+    if (!d || std::isnan(*d)) return std::nullopt;
+    return *d == 1.0 ? c.branches[0] : c.branches[1];
+}
+
+// Appends the filled text of `s` to `out`; false when anything in it cannot
+// be filled.
+bool fill_into(std::string_view s, const Scope& scope, std::string& out) {
     bool ok = true;
-    std::string out;
     size_t i = 0;
     while (i < s.size()) {
         size_t brace = s.find('{', i);
@@ -118,6 +182,12 @@ std::optional<std::string> fill_template(std::string_view s, const Value& contex
             break;
         }
         out.append(s.substr(i, brace - i));
+        if (auto choice = parse_choice(s.substr(brace + 1))) {
+            i = brace + 1 + choice->length;
+            auto branch = chosen_branch(*choice, scope);
+            if (!branch || !fill_into(*branch, scope, out)) ok = false;
+            continue;
+        }
         auto ph = parse_placeholder(s.substr(brace + 1));
         if (!ph) {
             out += '{';
@@ -125,15 +195,7 @@ std::optional<std::string> fill_template(std::string_view s, const Value& contex
             continue;
         }
         i = brace + 1 + ph->length;
-        const Value* entry = nullptr;
-        if (ph->prefix == "in") {
-            entry = inputs.find(ph->name);
-        } else if (ph->prefix == "out") {
-            entry = outputs.find(ph->name);
-        } else {
-            entry = outputs.find(ph->name);
-            if (!entry) entry = inputs.find(ph->name);
-        }
+        const Value* entry = scope.find(ph->prefix, ph->name);
         if (!entry || !entry->is_object()) {
             ok = false;
             continue;
@@ -155,7 +217,37 @@ std::optional<std::string> fill_template(std::string_view s, const Value& contex
         out += *text;
         if (!unit.empty()) out += " " + unit;
     }
-    if (!ok) return std::nullopt;
+    return ok;
+}
+
+void collect_names(std::string_view s, std::vector<std::pair<std::string, std::string>>& names) {
+    size_t i = 0;
+    while ((i = s.find('{', i)) != std::string_view::npos) {
+        if (auto choice = parse_choice(s.substr(i + 1))) {
+            names.emplace_back(choice->prefix, choice->name);
+            for (std::string_view b : choice->branches) collect_names(b, names);
+            i += 1 + choice->length;
+        } else if (auto ph = parse_placeholder(s.substr(i + 1))) {
+            names.emplace_back(ph->prefix, ph->name);
+            i += 1 + ph->length;
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> template_names(std::string_view tmpl) {
+    std::vector<std::pair<std::string, std::string>> names;
+    collect_names(tmpl, names);
+    return names;
+}
+
+std::optional<std::string> fill_template(std::string_view s, const Value& context) {
+    const Scope scope{object_or_empty(context, "inputs"), object_or_empty(context, "outputs")};
+    std::string out;
+    if (!fill_into(s, scope, out)) return std::nullopt;
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,55 @@ TEST(Explain, FillsPlaceholders) {
     for (const auto& c : cases) EXPECT_EQ(fill(c.tmpl, ctx), c.out) << c.tmpl;
     EXPECT_EQ(fill("{val:x}", R"({"inputs": [], "outputs": 3})"), "<absent>");
     EXPECT_EQ(fill("plain", "null"), "plain");
+}
+
+// Choices state the branch that holds: {if:x|yes|no} by a yes/no value and
+// {one:x|singular|plural} by whether a number is exactly 1; branches hold
+// placeholders and choices of their own.
+TEST(Explain, FillsChoices) {
+    const std::string ctx = R"({
+        "inputs": {"k": {"value": 1, "unit": ""}, "c": {"value": 1}, "N": {"value": 2.0}, "x": {"value": 1.0},
+                   "t": {"value": "1"}},
+        "outputs": {"unique": {"value": true}, "tied": {"value": false}, "yes": {"value": "yes"}, "no": {"value": "no"},
+                    "maybe": {"value": "Yes"}, "path": {"value": ["A", "B"]},
+                    "c": {"value": 3}, "half": {"value": 1.5}, "nan": {"value": "nan"}}})";
+    struct Case {
+        const char* tmpl;
+        const char* out;
+    } cases[] = {
+        {"{if:unique|The route {out:path} is the only one.|One route is {out:path}.}",
+         "The route [A, B] is the only one."},
+        {"{if:tied|Tied at {out:path}.|Not tied.}", "Not tied."},
+        {"{if:yes|a|b} {if:no|a|b} {if:no|a}.", "a b ."},
+        {"{if:maybe|a|b}", "<absent>"},
+        {"Done.{if:tied| Tied.}", "Done."},
+        {"{if:unique|{if:tied|both|unique only}|neither}", "unique only"},
+        {"{in:k} {one:k|server|servers}", "1 server"},
+        // Outputs are looked up first, as for {val:x}.
+        {"{one:c|one|several}", "several"},
+        {"{out:c} {one:c|server is|servers are} busy", "3 servers are busy"},
+        {"{in:N} {one:in_N_absent|a|b}", "<absent>"},
+        {"{in:N} {one:N|machine|machines}, {in:x} {one:x|unit|units}", "2 machines, 1 unit"},
+        {"{out:half} {one:half|hour|hours}", "1.5 hours"},
+        {"{one:c|{in:c} server|{out:c} servers}", "3 servers"},
+        {"{if:c|a|b}", "<absent>"},
+        {"{one:unique|a|b}", "<absent>"},
+        {"{one:t|a|b}", "<absent>"},
+        {"{if:missing|a|b}", "<absent>"},
+        {"{if:unique|{out:nope}|b}", "<absent>"},
+        {"{if:tied|{out:nope}|b}", "b"},
+        // Malformed choices stay text, like malformed placeholders.
+        {"{one:c|only one}", "{one:c|only one}"},
+        {"{if:unique|a|b|c}", "{if:unique|a|b|c}"},
+        {"{if:unique|open", "{if:unique|open"},
+        {"{if:1x|a}", "{if:1x|a}"},
+        {"{if:unique}", "{if:unique}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fill(c.tmpl, ctx), c.out) << c.tmpl;
+
+    using Names = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(qz::core::template_names("{if:u|{out:p} {one:n|x|{in:m}s}|{val:q}} {unit:r} {bad}"),
+              (Names{{"if", "u"}, {"out", "p"}, {"one", "n"}, {"in", "m"}, {"val", "q"}, {"unit", "r"}}));
 }
 
 TEST(Explain, FormatsAnswerValues) {
