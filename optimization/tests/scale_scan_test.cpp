@@ -196,6 +196,7 @@ private:
         if (a.outcome == "INTERNAL_ERROR") find(line, a, "internal error");
         return a;
     }
+    double tolerance() const;
     void scan_base(const Value& inputs, bool all_groups);
     void scan_group(const Value& inputs, const Answer& base, const std::vector<std::string>& group);
     std::vector<Value> variants(const Value& inputs) const;
@@ -206,6 +207,7 @@ private:
 
 public:
     size_t requests_ = 0, judged_groups_ = 0, compared_ = 0;
+    double largest_gap_ = 0.0;  // the largest relative gap to a scaled answer
 };
 
 // Powers are read as multiples of 1/6 (square and cube roots).
@@ -247,7 +249,8 @@ std::optional<std::vector<double>> powers(const Answer& base, const Answer& up, 
 struct Mismatch {
     std::string first;
 };
-Mismatch mismatch(const Answer& base, const std::vector<double>& k, double factor, const Answer& got) {
+Mismatch mismatch(const Answer& base, const std::vector<double>& k, double factor, const Answer& got, double tolerance,
+                  double& largest_gap) {
     std::map<double, double> size_of_power;
     double largest = 0.0;
     for (size_t i = 0; i < k.size(); ++i) {
@@ -260,7 +263,9 @@ Mismatch mismatch(const Answer& base, const std::vector<double>& k, double facto
     for (size_t i = 0; i < k.size(); ++i) {
         const double expected = std::isnan(k[i]) ? 0.0 : base.numbers[i] * std::pow(factor, k[i]);
         const double size = std::isnan(k[i]) ? largest : size_of_power[k[i]];
-        if (std::fabs(got.numbers[i] - expected) <= 1e-9 * size) continue;
+        const double gap = std::fabs(got.numbers[i] - expected);
+        if (size > 0.0) largest_gap = std::max(largest_gap, gap / size);
+        if (gap <= tolerance * size) continue;
         if (m.first.empty()) {
             char buf[200];
             std::snprintf(buf, sizeof buf, "number %zu of the outputs is %.17g, expected %.17g (unscaled %.17g, power %g)",
@@ -278,6 +283,18 @@ Mismatch mismatch(const Answer& base, const std::vector<double>& k, double facto
 const std::map<std::string, std::set<std::string>> kTiedToTheAnswer = {
     {"eoq_quantity_discount", {"breaks"}},
 };
+
+// A capability whose method (in the built-in documents) computes in exact
+// fractions gives, for inputs whose written digits are shifted, outputs
+// scaled exactly: the recomputed answer may differ only by the roundings of
+// the two outputs and of the comparison, a few units in the last place.
+// Floating-point procedures get 1e-9 of the outputs' size.
+double Scan::tolerance() const {
+    const std::string& method = procedure_->method;
+    for (const char* exact : {"exact arithmetic", "exact fractions", "rational", "solved exactly"})
+        if (method.find(exact) != std::string::npos) return 1e-15;
+    return 1e-9;
+}
 
 // Groups no automatic group forms: the demand and its spread, which set a
 // stock level in their own unit while the service level and lead time stay;
@@ -324,7 +341,7 @@ void Scan::scan_group(const Value& inputs, const Answer& base, const std::vector
         ++compared_;
         Mismatch m;
         if (got.shape == base.shape) {
-            m = mismatch(base, *k, factor, got);
+            m = mismatch(base, *k, factor, got, tolerance(), largest_gap_);
             if (m.first.empty()) continue;
         }
         // Another choice among tied optima (an LP's objective parallel to a
@@ -336,7 +353,7 @@ void Scan::scan_group(const Value& inputs, const Answer& base, const std::vector
         } else {
             const double expected = std::isnan(*k_value) ? 0.0 : *base.value * std::pow(factor, *k_value);
             const double size = std::isnan(*k_value) ? 0.0 : std::fabs(expected);
-            if (!(std::fabs(*got.value - expected) <= 1e-9 * size)) {
+            if (!(std::fabs(*got.value - expected) <= tolerance() * size)) {
                 char buf[160];
                 std::snprintf(buf, sizeof buf, "a different answer whose primary output %.17g is not %.17g", *got.value,
                               expected);
@@ -475,8 +492,8 @@ class ScaleScan : public ::testing::TestWithParam<std::string> {};
 TEST_P(ScaleScan, AnsweredAndScaledAtEveryHonestScale) {
     Scan scan(GetParam());
     const std::vector<Finding> findings = scan.run();
-    std::printf("%s: %zu requests, %zu groups judged by scaling, %zu answers compared\n", GetParam().c_str(),
-                scan.requests_, scan.judged_groups_, scan.compared_);
+    std::printf("%s: %zu requests, %zu groups judged by scaling, %zu answers compared, largest gap %.3g\n",
+                GetParam().c_str(), scan.requests_, scan.judged_groups_, scan.compared_, scan.largest_gap_);
     const char* path = std::getenv("QZ_SCAN_FINDINGS");
     std::FILE* out = path && *path ? std::fopen(path, "a") : nullptr;
     for (const Finding& f : findings) {
