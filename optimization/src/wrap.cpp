@@ -207,7 +207,8 @@ core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& input
         // prove nothing on inputs of ordinary size: a check failed there is
         // a defect, withheld as such, with what was seen on the way.
         if (!extreme_inputs(inputs)) {
-            if (flags != 0 || check_overflowed) report("range signs on ordinary inputs: %s\n", range_signs(flags, check_overflowed));
+            if (flags != 0 || check_overflowed)
+                report("range signs on ordinary inputs: %s\n", range_signs(flags, check_overflowed));
             return core::NativeOutcome::answered(std::move(outputs), residual);
         }
         // On inputs of extreme size or spread the check cannot confirm the

@@ -1,15 +1,19 @@
 // Right answers at every honest scale, over every capability. Each worked
-// form, and near-degenerate variants of it (every number one double up,
-// ties, equal values, a count at its lower bound, a number at zero), is
-// solved with groups of its inputs scaled by 1e-9 ... 1e9:
+// form, near-degenerate variants of it (every number one double up, ties,
+// equal values, a count at its lower bound, a number at zero) and requests
+// that once had their answers withheld are solved with groups of their
+// inputs (all of them, the single numbers, the lists and tables, each input
+// alone, and a few groups named below) scaled by 1e-9 ... 1e9, the written
+// digits kept and the exponent shifted, as a user would type them:
 //  - no request ends in INTERNAL_ERROR;
 //  - a group under which the answer is homogeneous (each output scales as a
 //    fixed power of the factor, read off at 0.1 and 10) must still be
 //    answered at factors 1e-6 to 1e6, where the scaled answer exists;
 //  - every SOLVED answer of such a group is recomputed from the unscaled one:
-//    each output is its unscaled value times the factor to that power, within
-//    1e-9 of the outputs' size (a discrete choice that flips between tied
-//    optima only keeps the primary output to compare).
+//    each output is its unscaled value times the factor to that power, to a
+//    few units in the last place where the capability computes in exact
+//    fractions and within 1e-9 of the outputs' size otherwise (another
+//    choice among tied optima keeps only the primary output to compare).
 // One test per capability, so that a failing run names the keys. With
 // QZ_SCAN_FINDINGS naming a file, each failure is appended to it as a JSON
 // line {"request", "outcome", "message", "why"}.
