@@ -61,6 +61,21 @@ bool shows_finite(const rt::Value& v, int depth) {
 // with no value at all (invalid: inf - inf, 0 * inf, a comparison with NaN).
 constexpr int kRangeFlags = FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID;
 
+// The signs of a range left on the way, for the debug report: the flags
+// raised and whether the check overflowed.
+std::string range_signs(int flags, bool check_overflowed) {
+    std::string out;
+    const auto add = [&out](const char* sign) {
+        if (!out.empty()) out += ", ";
+        out += sign;
+    };
+    if (flags & FE_OVERFLOW) add("overflow");
+    if (flags & FE_UNDERFLOW) add("underflow");
+    if (flags & FE_INVALID) add("invalid operation");
+    if (check_overflowed) add("the check overflowed");
+    return out;
+}
+
 core::NativeOutcome out_of_range(const char* message, const std::string& why) {
     report("out of range: %s\n", why);
     return core::NativeOutcome::invalid_input(message);
@@ -147,7 +162,11 @@ core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& input
         const rt::PyError& error = result.error();
         if (error.kind == rt::ErrKind::Value) return core::NativeOutcome::invalid_input(error.message);
         if (error.kind == rt::ErrKind::Overflow) return out_of_range(kit::kOutOfRange, error.debug_text());
-        if (error.kind == rt::ErrKind::ZeroDivision && std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW))
+        // A divisor that underflowed to zero is the inputs' size only where
+        // the inputs are of extreme size or spread; on ordinary inputs the
+        // same flags come from harmless work and the error is a defect.
+        if (error.kind == rt::ErrKind::ZeroDivision && std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW) &&
+            extreme_inputs(inputs))
             return out_of_range(kOutOfRangeStep, error.debug_text());
         report("internal error: %s\n", error.debug_text());
         return core::NativeOutcome::no_answer();
@@ -180,18 +199,25 @@ core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& input
     }
     // Read before any comparison here touches the NaN residual of a check
     // that gave no number.
-    const bool range_left = std::fetestexcept(kRangeFlags) != 0;
+    const int flags = std::fetestexcept(kRangeFlags);
     if (!(residual <= 1e-9)) {
         report("check failed: residual %s\n", residual_text(residual));
-        // A check that cannot confirm an answer after the body or the check
-        // itself left the double range says nothing about the engine: the
-        // inputs are too large or too small for this computation.
-        if (range_left || check_overflowed)
+        // Ordinary work raises these flags harmlessly (weights far below the
+        // largest underflow to zero, a NaN compared on the way), so they
+        // prove nothing on inputs of ordinary size: a check failed there is
+        // a defect, withheld as such, with what was seen on the way.
+        if (!extreme_inputs(inputs)) {
+            if (flags != 0 || check_overflowed)
+                report("range signs on ordinary inputs: %s\n", range_signs(flags, check_overflowed));
+            return core::NativeOutcome::answered(std::move(outputs), residual);
+        }
+        // On inputs of extreme size or spread the check cannot confirm the
+        // answer: a step left the double range (the body or the check raised
+        // a range flag, or the check overflowed), or rounding alone defeated
+        // it. Either is a limit of the number format, not of the engine.
+        if (flags != 0 || check_overflowed)
             return out_of_range(kOutOfRangeStep, "the check failed after a step left the range");
-        // Rounding alone can defeat a check on inputs of extreme size or
-        // spread; that is a limit of the number format, not of the engine.
-        if (extreme_inputs(inputs))
-            return out_of_range(kPrecisionLimit, "the check failed on inputs of extreme size or spread");
+        return out_of_range(kPrecisionLimit, "the check failed on inputs of extreme size or spread");
     }
     return core::NativeOutcome::answered(std::move(outputs), residual);
 }

@@ -18,22 +18,26 @@ namespace qz::opt {
 // inputs' size, not a defect, and are refused as invalid input: an Overflow
 // error, or a Dict holding a number that has no finite double (an infinity,
 // NaN, an integer or Fraction beyond about 1.8e308), gives kit::kOutOfRange;
-// a ZeroDivision error raised after the thread's floating-point flags
-// recorded an overflow or underflow (a divisor that underflowed to zero, see
+// a ZeroDivision error raised on inputs of extreme size or spread (see
+// extreme_inputs) after the thread's floating-point flags recorded an
+// overflow or underflow (a divisor that underflowed to zero, see
 // clear_range_flags) gives kOutOfRangeStep. Any other error, or a result
 // that is not a Dict, is no answer; a Dict is the answer, its pairs in
 // insertion order, with the residual of `check` run on the inputs Dict
 // rebuilt from `inputs` and the body's Dict. A check that raises or returns
-// no number gives a NaN residual. A residual above 1e-9 (or NaN) is refused
-// with kOutOfRangeStep when the range was left on the way: the thread's
-// overflow, underflow or invalid-operation flag raised by the body or the
-// check, a check that raised Overflow, or a check that returned an infinity
-// or NaN; with kPrecisionLimit when the inputs hold numbers of extreme size
-// or spread (see extreme_inputs), where rounding alone can defeat the check;
-// otherwise it stays a failed check for the engine to withhold. A
-// residual within 1e-9 is the answer whatever the flags say. With QZ_DEBUG
-// present in the environment, internal errors, range refusals, check errors
-// and residuals above 1e-9 are reported on standard error.
+// no number gives a NaN residual. A residual within 1e-9 is the answer
+// whatever the flags say. A residual above 1e-9 (or NaN) on inputs of
+// ordinary size stays a failed check for the engine to withhold, whatever
+// the flags say: ordinary work raises them harmlessly, so they cannot tell a
+// defect from the inputs' size there. On inputs of extreme size or spread it
+// is refused: with kOutOfRangeStep when the range was left on the way (the
+// thread's overflow, underflow or invalid-operation flag raised by the body
+// or the check, a check that raised Overflow, or a check that returned an
+// infinity or NaN), otherwise with kPrecisionLimit, since rounding alone can
+// defeat the check there. With QZ_DEBUG present in the environment, internal
+// errors, range refusals, check errors, residuals above 1e-9 and the range
+// signs seen with a failed check on ordinary inputs are reported on standard
+// error.
 core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& inputs, Check check);
 
 // Clears the calling thread's floating-point overflow, underflow and

@@ -85,7 +85,8 @@ TEST_F(WrapTest, BodyErrors) {
 
 // Numbers beyond the double range are the inputs' size: refused in plain
 // words, with no check run. A ZeroDivision counts as such only after the
-// floating-point flags saw an overflow or underflow.
+// floating-point flags saw an overflow or underflow, on inputs of extreme
+// size (here a tiny p); on ordinary inputs it stays no answer.
 TEST_F(WrapTest, NumbersBeyondTheRangeAreRefusedInPlainWords) {
     const double inf = std::numeric_limits<double>::infinity();
     rt::Rational huge(1);
@@ -107,6 +108,8 @@ TEST_F(WrapTest, NumbersBeyondTheRangeAreRefusedInPlainWords) {
     EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
     EXPECT_EQ(o.message, kit::kOutOfRange);
 
+    const core::InputMap ordinary = inputs;
+    inputs["p"] = core::CoercedInput{core::CoercedInput::Number{2.5e-200}};
     clear_range_flags();
     EXPECT_EQ(wrap_result(PyError::zero_division(), inputs, answering_check).tag, NativeOutcome::Tag::NoAnswer);
     volatile double tiny = 1e-200;
@@ -115,12 +118,15 @@ TEST_F(WrapTest, NumbersBeyondTheRangeAreRefusedInPlainWords) {
     o = wrap_result(PyError::zero_division(), inputs, answering_check);
     EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
     EXPECT_EQ(o.message, kOutOfRangeStep);
+    EXPECT_EQ(wrap_result(PyError::zero_division(), ordinary, answering_check).tag, NativeOutcome::Tag::NoAnswer);
     clear_range_flags();
     volatile double big = 1e308;
     volatile double twice = big * 10;  // overflows to inf
     EXPECT_TRUE(std::isinf(twice));
     EXPECT_EQ(wrap_result(PyError::zero_division(), inputs, answering_check).tag, NativeOutcome::Tag::InvalidInput);
+    EXPECT_EQ(wrap_result(PyError::zero_division(), ordinary, answering_check).tag, NativeOutcome::Tag::NoAnswer);
     clear_range_flags();
+    inputs = ordinary;
     // Large but finite numbers, big integers included, are answers.
     rt::Rational large(1);
     large <<= 1000;
@@ -188,71 +194,129 @@ TEST_F(WrapTest, ResidualsAndReports) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-// A check that fails, or errors, after the body or the check itself left the
-// double range (an overflow, underflow or invalid operation on the thread's
-// flags, an infinite or NaN residual, an Overflow error) refuses in plain
-// words; with no such sign a failed check stays an answer whose residual the
-// engine withholds as a failed check, and a passed check is shown whatever
-// the flags say.
+// The range rule, as a table: a range flag raised on the way (by the body
+// or by the check) or none, inputs of ordinary or of extreme size, and a
+// check that passes, fails or throws. A passed check is the answer whatever
+// the flags say. On extreme inputs a failed or thrown check is refused in
+// plain words: a step left the range when a flag was raised, else rounding
+// defeated the check. On ordinary inputs the flags prove nothing (ordinary
+// work underflows harmlessly), so a failed or thrown check stays a failed
+// check for the engine to withhold, and the debug report names the signs
+// seen. A body's ZeroDivision counts as the range only after an overflow or
+// underflow on extreme inputs.
 volatile double range_operand = 0.0;
-rt::PyResult overflowing_check(const Value&, const Value&) {
-    range_operand = 1e308;
-    range_operand = range_operand * 10.0;
-    return Value::flt(1.0);
+enum class Sign { None, Overflow, Underflow, Invalid };
+void raise_sign(Sign sign) {
+    switch (sign) {
+        case Sign::None: break;
+        case Sign::Overflow:
+            range_operand = 1e308;
+            range_operand = range_operand * 10.0;
+            break;
+        case Sign::Underflow:
+            range_operand = 1e-200;
+            range_operand = range_operand * 1e-200;
+            break;
+        case Sign::Invalid:
+            range_operand = -1.0;
+            range_operand = std::sqrt(range_operand);
+            break;
+    }
 }
-rt::PyResult underflowing_check(const Value&, const Value&) {
-    range_operand = 1e-200;
-    range_operand = range_operand * 1e-200;
-    return Value::flt(0.5);
+Sign check_sign = Sign::None;
+rt::PyResult passing_check(const Value&, const Value&) {
+    raise_sign(check_sign);
+    return Value::flt(0.0);
 }
-rt::PyResult invalid_check(const Value&, const Value&) {
-    range_operand = std::numeric_limits<double>::infinity();
-    return Value::flt(range_operand - range_operand);
+rt::PyResult failing_check(const Value&, const Value&) {
+    raise_sign(check_sign);
+    return Value::flt(0.25);
+}
+rt::PyResult thrown_check(const Value&, const Value&) {
+    raise_sign(check_sign);
+    throw rt::PyException{PyError::zero_division()};
 }
 rt::PyResult infinite_check(const Value&, const Value&) { return Value::flt(HUGE_VAL); }
 rt::PyResult overflow_error_check(const Value&, const Value&) { return PyError::overflow(); }
-rt::PyResult underflowing_passed_check(const Value&, const Value&) {
-    range_operand = 1e-200;
-    range_operand = range_operand * 1e-200;
-    return Value::flt(0.0);
-}
 
-TEST_F(WrapTest, FailedChecksAfterTheRangeWasLeftAreRefusedInPlainWords) {
-    const Check refused[] = {overflowing_check, underflowing_check, invalid_check, infinite_check,
-                             overflow_error_check};
-    for (Check check : refused) {
-        NativeOutcome o;
-        const std::string text = reports(dict({{"v", Value::integer(1)}}), check, &o);
-        EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput) << text;
-        EXPECT_EQ(o.message, kOutOfRangeStep);
-        EXPECT_NE(text.find("out of range: the check failed after a step left the range\n"), std::string::npos) << text;
+TEST_F(WrapTest, RangeRuleTable) {
+    using CI = core::CoercedInput;
+    struct Sizes {
+        const char* name;
+        CI input;
+        bool extreme;
+    };
+    const Sizes sizes[] = {{"ordinary", CI{CI::Vector{{1e14, 1.0, 2.5}}}, false},
+                           {"extreme", CI{CI::Vector{{2e100, 1.0}}}, true}};
+    const std::pair<Sign, const char*> signs[] = {{Sign::None, ""},
+                                                  {Sign::Overflow, "overflow"},
+                                                  {Sign::Underflow, "underflow"},
+                                                  {Sign::Invalid, "invalid operation"}};
+    enum class By { Body, Check };
+    for (const Sizes& size : sizes) {
+        inputs["x"] = size.input;
+        for (const auto& [sign, sign_name] : signs) {
+            for (By by : {By::Body, By::Check}) {
+                for (Check check : {passing_check, failing_check, thrown_check}) {
+                    const bool passed = check == passing_check;
+                    SCOPED_TRACE(std::string(size.name) + ", " + (sign_name[0] ? sign_name : "no flag") +
+                                 (by == By::Body ? " by the body" : " by the check") +
+                                 (passed ? ", passed" : check == failing_check ? ", failed" : ", thrown"));
+                    setenv("QZ_DEBUG", "", 1);
+                    clear_range_flags();
+                    check_sign = by == By::Check ? sign : Sign::None;
+                    if (by == By::Body) raise_sign(sign);
+                    ::testing::internal::CaptureStderr();
+                    NativeOutcome o = wrap_result(dict({{"v", Value::integer(1)}}), inputs, check);
+                    const std::string text = ::testing::internal::GetCapturedStderr();
+                    const bool signs_reported = text.find("range signs on ordinary inputs: ") != std::string::npos;
+                    if (passed) {
+                        ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer);
+                        EXPECT_EQ(o.residual, 0.0);
+                        EXPECT_EQ(text, "");
+                    } else if (!size.extreme) {
+                        ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer);
+                        EXPECT_FALSE(o.residual <= 1e-9);
+                        EXPECT_EQ(o.answer.size(), 1u);
+                        EXPECT_EQ(signs_reported, sign != Sign::None) << text;
+                        EXPECT_NE(text.find(sign_name), std::string::npos) << text;
+                    } else {
+                        EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput);
+                        EXPECT_EQ(o.message, sign == Sign::None ? kPrecisionLimit : kOutOfRangeStep);
+                        EXPECT_NE(text.find(sign == Sign::None
+                                                ? "out of range: the check failed on inputs of extreme size or spread\n"
+                                                : "out of range: the check failed after a step left the range\n"),
+                                  std::string::npos)
+                            << text;
+                        EXPECT_FALSE(signs_reported) << text;
+                    }
+                }
+            }
+            // A body that raised ZeroDivision after the flag.
+            SCOPED_TRACE(std::string(size.name) + ", " + sign_name + ", body ZeroDivision");
+            clear_range_flags();
+            raise_sign(sign);
+            NativeOutcome o = wrap_result(PyError::zero_division(), inputs, passing_check);
+            const bool range = size.extreme && (sign == Sign::Overflow || sign == Sign::Underflow);
+            EXPECT_EQ(o.tag, range ? NativeOutcome::Tag::InvalidInput : NativeOutcome::Tag::NoAnswer);
+            EXPECT_EQ(o.message, range ? kOutOfRangeStep : "");
+        }
+        // A check that overflows (an infinite residual, an Overflow error):
+        // the range on extreme inputs, a failed check on ordinary ones.
+        for (Check check : {infinite_check, overflow_error_check}) {
+            NativeOutcome o;
+            const std::string text = reports(dict({{"v", Value::integer(1)}}), check, &o);
+            if (size.extreme) {
+                EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput) << text;
+                EXPECT_EQ(o.message, kOutOfRangeStep);
+            } else {
+                ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer) << text;
+                EXPECT_FALSE(o.residual <= 1e-9);
+                EXPECT_NE(text.find("range signs on ordinary inputs: the check overflowed"), std::string::npos) << text;
+            }
+        }
     }
-    // The body's own range flags count as well: each flag on its own.
-    check_answer = Value::flt(0.25);
-    for (double operand : {1e308, 1e-200, -1.0}) {
-        clear_range_flags();
-        range_operand = operand;
-        if (operand > 1.0) range_operand = range_operand * 10.0;
-        else if (operand > 0.0) range_operand = range_operand * operand;
-        else range_operand = std::sqrt(range_operand);
-        NativeOutcome o = wrap_result(dict({{"v", Value::integer(1)}}), inputs, answering_check);
-        EXPECT_EQ(o.tag, NativeOutcome::Tag::InvalidInput) << operand;
-        EXPECT_EQ(o.message, kOutOfRangeStep);
-    }
-    // A passed check is an answer whatever the flags say.
-    NativeOutcome o;
-    reports(dict({{"v", Value::integer(1)}}), underflowing_passed_check, &o);
-    ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer);
-    EXPECT_EQ(o.residual, 0.0);
-    // Ordinary failures stay failed checks: a residual above the bound, an
-    // error other than Overflow, no number.
-    const Check failing[] = {answering_check, raising_check, throwing_check};
-    for (Check check : failing) {
-        reports(dict({{"v", Value::integer(1)}}), check, &o);
-        ASSERT_EQ(o.tag, NativeOutcome::Tag::Answer);
-        EXPECT_FALSE(o.residual <= 1e-9);
-    }
-    EXPECT_EQ(o.answer.size(), 1u);
+    clear_range_flags();
 }
 
 // A failed check on inputs of extreme size or spread is a limit of the number
@@ -297,7 +361,8 @@ TEST_F(WrapTest, FailedChecksOnInputsOfExtremeSizeOrSpreadAreRefused) {
 }
 
 // Checks need not guard themselves: an error a check throws leaves the answer
-// exactly as the same error returned does.
+// exactly as the same error returned does (on these ordinary inputs, a failed
+// check even for Overflow).
 TEST_F(WrapTest, ThrownCheckErrorsActAsReturnedOnes) {
     const PyError errors[] = {PyError::value("math domain error"), PyError::zero_division(), PyError::overflow(),
                               PyError::key("'x'"), PyError::type("a number is required")};
@@ -309,11 +374,6 @@ TEST_F(WrapTest, ThrownCheckErrorsActAsReturnedOnes) {
         EXPECT_EQ(thrown_report, returned_report);
         ASSERT_EQ(thrown.tag, returned.tag);
         EXPECT_EQ(thrown.message, returned.message);
-        if (error.kind == rt::ErrKind::Overflow) {
-            EXPECT_EQ(returned.tag, NativeOutcome::Tag::InvalidInput);
-            EXPECT_EQ(returned.message, kOutOfRangeStep);
-            continue;
-        }
         ASSERT_EQ(returned.tag, NativeOutcome::Tag::Answer);
         EXPECT_TRUE(std::isnan(returned.residual) && std::isnan(thrown.residual));
         ASSERT_EQ(thrown.answer.size(), 1u);

@@ -194,6 +194,13 @@ PyResult py_pow(const Value& x, const Value& y) {
     if (auto r = mpf_binary_op(x, y, "**")) return std::move(*r);
     if (is_symbolic(x) || is_symbolic(y)) return symbolic_binary(x, y, "**");
     if (x.is(Kind::Complex) || y.is(Kind::Complex)) {
+        // A real operand that has no double (an integer beyond the range)
+        // fails with Overflow, as it does under + - * and /.
+        for (const Value* v : {&x, &y}) {
+            if (v->is(Kind::Complex) || !is_real_kind(*v)) continue;
+            QZ_TRY(double ignored, number_to_float(*v));
+            (void)ignored;
+        }
         auto a = number_to_complex(x);
         auto b = number_to_complex(y);
         if (a && b) return complex_pow(*a, *b);

@@ -90,6 +90,10 @@ PyResult math_fsum(const Value& iterable) {
             if (lo != 0.0 || std::isnan(lo)) p[kept++] = lo;
             x = hi;
         }
+        // Every item is finite here, so a partial that is not is a sum past
+        // the double range: raised, as Python does, rather than summed on
+        // into inf - inf.
+        if (!std::isfinite(x)) return PyError::overflow();
         p.resize(kept);
         p.push_back(x);
     }
@@ -113,6 +117,7 @@ PyResult math_fsum(const Value& iterable) {
             if (y == yr) hi = x;
         }
     }
+    if (!std::isfinite(hi)) return PyError::overflow();
     return Value::flt(hi);
 }
 

@@ -15,7 +15,10 @@ namespace qz::rt {
 // sum(iterable[, start]): exact while the values are integers, then a
 // compensated float sum while they are real numbers, else the + operator.
 PyResult py_sum(const Value& iterable, const Absent& start = std::nullopt);
-// math.fsum(iterable): the correctly rounded float sum.
+// math.fsum(iterable): the correctly rounded float sum. Finite items whose
+// running sum leaves the double range fail with Overflow (Python's
+// "intermediate overflow in fsum"), even when later items would bring it
+// back; an infinity or NaN among the items gives their plain sum.
 PyResult math_fsum(const Value& iterable);
 // math.prod(iterable): 1 * item * item ... by the * operator.
 PyResult math_prod(const Value& iterable);

@@ -122,6 +122,11 @@ TEST(Pow, ComplexPowers) {
         {C(2, 0), I(-1), "(0.5, 0.0)j"},
         {C(1e300, 1e300), I(2), "!Overflow"},
         {C(1, 2), S("x"), "!Type(\"unsupported operand for **\")"},
+        // An integer or fraction with no double fails as it does under + - * /.
+        {Pow10(400), C(1, 1), "!Overflow"},
+        {C(1, 1), Pow10(400), "!Overflow"},
+        {Value::fraction(Rational(mpz_class(1) << 1024)), C(0.5, 0), "!Overflow"},
+        {Pow10(300), C(0, 0), "(1.0, 0.0)j"},
     });
     // Beyond 100 the polar form is used.
     auto r = py_pow(C(1, 1), I(101));

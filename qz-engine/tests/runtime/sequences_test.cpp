@@ -51,6 +51,13 @@ TEST(Sequences, FsumProdDist) {
     EXPECT_EQ(R_(math_fsum(floats({inf, 1.0}))), "inf");
     EXPECT_EQ(R_(math_fsum(floats({-inf, 1.0, 2.0}))), "-inf");
     EXPECT_EQ(R_(math_fsum(floats({inf, -inf}))), "nan");
+    // Finite items whose sum passes the double range on the way fail, as in
+    // Python, even when the items that follow would bring it back.
+    EXPECT_TRUE(Fails(math_fsum(floats({1e308, 1e308, -1e308})), PyError::overflow()));
+    EXPECT_TRUE(Fails(math_fsum(floats({1e308, 1e308})), PyError::overflow()));
+    EXPECT_TRUE(Fails(math_fsum(floats({-1.7976931348623157e308, -1e292})), PyError::overflow()));
+    EXPECT_EQ(R_(math_fsum(floats({1.7976931348623157e308, 1e291, -1e291}))), "1.7976931348623157e+308");
+    EXPECT_EQ(R_(math_fsum(floats({1e308, -1e308, 1e308}))), "1e+308");
     EXPECT_TRUE(Fails(math_fsum(L({S("x")})), PyError::type("a number is required")));
 
     EXPECT_EQ(R_(math_prod(L({}))), "1");
