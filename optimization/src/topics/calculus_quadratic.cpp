@@ -60,6 +60,18 @@ Flt float_quadratic(const std::vector<std::vector<Flt>>& Q, std::span<const Flt>
     return Flt(0.5) * fsum(terms) + fsum(lin);
 }
 
+// The size of the terms float_quadratic sums: 0.5 * sum |x_i * Q_ij * x_j|
+// + sum |c_i * x_i|. Its value can be near 0 while these terms are large,
+// and their rounding stays in it.
+Flt quadratic_size(const std::vector<std::vector<Flt>>& Q, std::span<const Flt> c, std::span<const Flt> x) {
+    std::vector<Flt> terms;
+    for (size_t i = 0; i < x.size(); ++i)
+        for (size_t j = 0; j < x.size(); ++j) terms.push_back(kit::fabs((x[i] * Q[i][j]) * x[j]));
+    std::vector<Flt> lin;
+    for (size_t i = 0; i < c.size() && i < x.size(); ++i) lin.push_back(kit::fabs(c[i] * x[i]));
+    return Flt(0.5) * fsum(terms) + fsum(lin);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -174,8 +186,9 @@ rt::PyResult check_quadratic_optimum(const Value& inputs, const Value& result) {
         const Flt ax2 = (Flt(2.0) * a) * x;
         const Flt g = ax2 + b;
         const Flt r1 = kit::fabs(g) / max_of(std::vector<Flt>{1.0, kit::fabs(b), kit::fabs(ax2)});
-        const Flt q = a * (x * x) + b * x + c;
-        const Flt r2 = kit::rel_gap(f, q);
+        const Flt ax = a * (x * x), bx = b * x;
+        const Flt q = ax + bx + c;
+        const Flt r2 = kit::term_gap(f, q, {ax, bx, c});
         return kit::fmax2(r1, r2);
     });
 }
@@ -207,9 +220,11 @@ rt::PyResult check_unconstrained_quadratic_min(const Value& inputs, const Value&
         if (!read_again(in["Q"], M)) return 1.0;
         const std::vector<Flt> x = calc::floats_of(res["x_star"]);
         if (x.size() != M.size()) return 1.0;
-        const Flt f_check = float_quadratic(float_matrix(M), calc::floats_of(in["c"]), x);
+        const auto Mf = float_matrix(M);
+        const std::vector<Flt> cf = calc::floats_of(in["c"]);
+        const Flt f_check = float_quadratic(Mf, cf, x);
         const Flt stat = stationarity_residual(in["Q"], in["c"], x, {});
-        const Flt gap = kit::rel_gap(Flt::of(res["f_min"]), f_check);
+        const Flt gap = kit::term_gap(Flt::of(res["f_min"]), f_check, {quadratic_size(Mf, cf, x)});
         return kit::fmax2(stat, gap);
     });
 }
@@ -298,9 +313,11 @@ rt::PyResult check_equality_constrained_qp(const Value& inputs, const Value& res
             for (Flt v : row) scale.push_back(kit::fabs(v));
         const Flt feas = max_of(e) / max_of(scale);
 
-        const Flt f_check = float_quadratic(float_matrix(Qc), calc::floats_of(in["c"]), x);
+        const auto Qf = float_matrix(Qc);
+        const std::vector<Flt> cf = calc::floats_of(in["c"]);
+        const Flt f_check = float_quadratic(Qf, cf, x);
         const Flt stat = stationarity_residual(in["Q"], in["c"], x, t);
-        const Flt gap = kit::rel_gap(Flt::of(res["f_min"]), f_check);
+        const Flt gap = kit::term_gap(Flt::of(res["f_min"]), f_check, {quadratic_size(Qf, cf, x)});
         return max_of(std::vector<Flt>{stat, feas, gap});
     });
 }
@@ -350,37 +367,53 @@ rt::PyResult check_steepest_descent_step(const Value& inputs, const Value& resul
         NumMatrix Q;
         if (!read_again(in["Q"], Q)) return 1.0;
         const size_t n = Q.size();
-        const auto Qf = float_matrix(Q);
-        const std::vector<Flt> cf = calc::floats_of(in["c"]);
-        const std::vector<Flt> x0f = calc::floats_of(in["x0"]);
-        const std::vector<Flt> x1 = calc::floats_of(res["x1"]);
-        if (cf.size() < n || x0f.size() < n || x1.size() < n) kit::fail(rt::PyError::index());
+        // The inputs and the reported numbers are exact binary fractions, so
+        // the gradient, the step and the next point are recomputed exactly:
+        // a gradient that cancels to near 0 from large terms leaves no
+        // rounding to mistake for an error.
+        const NumVector c = exact_vector(in["c"]);
+        const NumVector x0 = exact_vector(in["x0"]);
+        const NumVector x1 = exact_vector(res["x1"]);
+        if (c.size() < n || x0.size() < n || x1.size() < n) kit::fail(rt::PyError::index());
+        auto gradient_at = [&](const NumVector& x) {
+            NumVector g;
+            for (size_t i = 0; i < n; ++i) {
+                NumVector prods;
+                for (size_t j = 0; j < n; ++j) prods.push_back(Q[i][j] * x[j]);
+                g.push_back(kit::py_sum(prods) + c[i]);
+            }
+            return g;
+        };
+        const NumVector g = gradient_at(x0);
+        const NumVector h = gradient_at(x1);
+        const Num alpha = exact(res["alpha"]);
 
-        std::vector<Flt> g, h;
-        for (size_t i = 0; i < n; ++i) {
-            std::vector<Flt> p0, p1;
-            for (size_t j = 0; j < n; ++j) p0.push_back(Qf[i][j] * x0f[j]);
-            g.push_back(fsum(p0) + cf[i]);
-            for (size_t j = 0; j < n; ++j) p1.push_back(Qf[i][j] * x1[j]);
-            h.push_back(fsum(p1) + cf[i]);
-        }
-        std::vector<Flt> sq, gh;
+        // The step is exact along g: g.g = alpha g.Q.g (then the next gradient
+        // is orthogonal to g).
+        NumVector sq, curv;
         for (size_t i = 0; i < n; ++i) sq.push_back(g[i] * g[i]);
-        for (size_t i = 0; i < n; ++i) gh.push_back(g[i] * h[i]);
-        const Flt r1 = kit::fabs(fsum(gh)) / fsum(sq);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j) curv.push_back((g[i] * Q[i][j]) * g[j]);
+        const Num gg = kit::py_sum(sq);
+        const Num r1 = abs(gg - alpha * kit::py_sum(curv)) / gg;
 
-        const Flt alpha = Flt::of(res["alpha"]);
-        std::vector<Flt> point;
-        for (size_t i = 0; i < n; ++i) point.push_back(kit::rel_gap(x1[i], x0f[i] - alpha * g[i]));
-        const Flt r2 = max_of(point);
+        // The next point is x0 - alpha g, against the size of its terms.
+        Num r2 = kZero;
+        for (size_t i = 0; i < n; ++i) {
+            const Num step = alpha * g[i];
+            r2 = kit::max2(r2, kit::term_gap(x1[i], x0[i] - step, {x0[i], step}));
+        }
 
-        const Flt r3 = kit::rel_gap(Flt::of(res["f1"]), float_quadratic(Qf, cf, std::span(x1).first(n)));
+        // f at the reported next point; its rounding moves f by h.dx.
+        NumVector moved;
+        for (size_t i = 0; i < n; ++i) moved.push_back(abs(h[i] * x1[i]));
+        const Num f1 = quadratic_value(Q, c, NumVector(x1.begin(), x1.begin() + static_cast<ptrdiff_t>(n)));
+        const Num r3 = kit::term_gap(exact(res["f1"]), f1, {kit::py_sum(moved)});
 
-        const std::vector<Flt> grad = calc::floats_of(res["gradient"]);
-        std::vector<Flt> gaps;
-        for (size_t i = 0; i < grad.size() && i < g.size(); ++i) gaps.push_back(kit::rel_gap(grad[i], g[i]));
-        const Flt r4 = max_of(gaps);
-        return max_of(std::vector<Flt>{r1, r2, r3, r4});
+        const std::vector<Value> grad = kit::items_of(res["gradient"]);
+        Num r4 = kZero;
+        for (size_t i = 0; i < grad.size() && i < n; ++i) r4 = kit::max2(r4, kit::rel_gap(exact(grad[i]), g[i]));
+        return Flt(kit::max2(kit::max2(r1, r2), kit::max2(r3, r4)).as_double());
     });
 }
 
@@ -423,10 +456,11 @@ rt::PyResult check_critical_point_two_variables(const Value& inputs, const Value
                           max_of(std::vector<Flt>{1.0, kit::fabs(x), kit::fabs(y)});
         const Flt D = (Flt(4.0) * a) * c - b * b;
         const char* expected = D < Flt(0.0) ? "saddle point" : Flt(0.0) < a ? "local minimum" : "local maximum";
-        const Flt f = a * x * x + b * x * y + c * y * y + d * x + e * y + f0;
+        const Flt ax = a * x * x, bxy = b * x * y, cy = c * y * y, dx = d * x, ey = e * y;
+        const Flt f = ax + bxy + cy + dx + ey + f0;
         const Flt r1 = kit::fabs((Flt(2.0) * a) * x + b * y + d) / scale;
         const Flt r2 = kit::fabs(b * x + (Flt(2.0) * c) * y + e) / scale;
-        const Flt r3 = kit::rel_gap(Flt::of(res["f_value"]), f);
+        const Flt r3 = kit::term_gap(Flt::of(res["f_value"]), f, {ax, bxy, cy, dx, ey, f0});
         const Flt r4 = is_text(res["type"], expected) ? 0.0 : 1.0;
         return max_of(std::vector<Flt>{r1, r2, r3, r4});
     });
