@@ -367,53 +367,66 @@ rt::PyResult check_steepest_descent_step(const Value& inputs, const Value& resul
         NumMatrix Q;
         if (!read_again(in["Q"], Q)) return 1.0;
         const size_t n = Q.size();
-        // The inputs and the reported numbers are exact binary fractions, so
-        // the gradient, the step and the next point are recomputed exactly:
-        // a gradient that cancels to near 0 from large terms leaves no
-        // rounding to mistake for an error.
-        const NumVector c = exact_vector(in["c"]);
-        const NumVector x0 = exact_vector(in["x0"]);
-        const NumVector x1 = exact_vector(res["x1"]);
-        if (c.size() < n || x0.size() < n || x1.size() < n) kit::fail(rt::PyError::index());
-        auto gradient_at = [&](const NumVector& x) {
-            NumVector g;
-            for (size_t i = 0; i < n; ++i) {
-                NumVector prods;
-                for (size_t j = 0; j < n; ++j) prods.push_back(Q[i][j] * x[j]);
-                g.push_back(kit::py_sum(prods) + c[i]);
-            }
-            return g;
-        };
-        const NumVector g = gradient_at(x0);
-        const NumVector h = gradient_at(x1);
-        const Num alpha = exact(res["alpha"]);
+        const auto Qf = float_matrix(Q);
+        const std::vector<Flt> cf = calc::floats_of(in["c"]);
+        const std::vector<Flt> x0f = calc::floats_of(in["x0"]);
+        const std::vector<Flt> x1 = calc::floats_of(res["x1"]);
+        if (cf.size() < n || x0f.size() < n || x1.size() < n) kit::fail(rt::PyError::index());
 
-        // The step is exact along g: g.g = alpha g.Q.g (then the next gradient
-        // is orthogonal to g).
-        NumVector sq, curv;
-        for (size_t i = 0; i < n; ++i) sq.push_back(g[i] * g[i]);
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = 0; j < n; ++j) curv.push_back((g[i] * Q[i][j]) * g[j]);
-        const Num gg = kit::py_sum(sq);
-        const Num r1 = abs(gg - alpha * kit::py_sum(curv)) / gg;
-
-        // The next point is x0 - alpha g, against the size of its terms.
-        Num r2 = kZero;
+        // The gradients at x0 and x1, and the size of the terms each entry
+        // is summed from: a gradient entry can cancel to near 0 while its
+        // terms are large, and their rounding stays in it.
+        std::vector<Flt> g, h, gs, hs;
         for (size_t i = 0; i < n; ++i) {
-            const Num step = alpha * g[i];
-            r2 = kit::max2(r2, kit::term_gap(x1[i], x0[i] - step, {x0[i], step}));
+            std::vector<Flt> p0, p1, s0, s1;
+            for (size_t j = 0; j < n; ++j) p0.push_back(Qf[i][j] * x0f[j]);
+            g.push_back(fsum(p0) + cf[i]);
+            for (size_t j = 0; j < n; ++j) p1.push_back(Qf[i][j] * x1[j]);
+            h.push_back(fsum(p1) + cf[i]);
+            for (Flt t : p0) s0.push_back(kit::fabs(t));
+            for (Flt t : p1) s1.push_back(kit::fabs(t));
+            gs.push_back(fsum(s0) + kit::fabs(cf[i]));
+            hs.push_back(fsum(s1) + kit::fabs(cf[i]));
         }
+        std::vector<Flt> sq, gh, ghs;
+        for (size_t i = 0; i < n; ++i) sq.push_back(g[i] * g[i]);
+        for (size_t i = 0; i < n; ++i) gh.push_back(g[i] * h[i]);
+        for (size_t i = 0; i < n; ++i) ghs.push_back(kit::fabs(g[i]) * hs[i]);
+        const Flt r1 = kit::fabs(fsum(gh)) / kit::fmax2(fsum(sq), fsum(ghs));
 
-        // f at the reported next point; its rounding moves f by h.dx.
-        NumVector moved;
-        for (size_t i = 0; i < n; ++i) moved.push_back(abs(h[i] * x1[i]));
-        const Num f1 = quadratic_value(Q, c, NumVector(x1.begin(), x1.begin() + static_cast<ptrdiff_t>(n)));
-        const Num r3 = kit::term_gap(exact(res["f1"]), f1, {kit::py_sum(moved)});
+        const Flt alpha = Flt::of(res["alpha"]);
+        std::vector<Flt> point;
+        for (size_t i = 0; i < n; ++i) {
+            const Flt step = alpha * g[i];
+            point.push_back(kit::term_gap(x1[i], x0f[i] - step, {x0f[i], alpha * gs[i]}));
+        }
+        const Flt r2 = max_of(point);
 
-        const std::vector<Value> grad = kit::items_of(res["gradient"]);
-        Num r4 = kZero;
-        for (size_t i = 0; i < grad.size() && i < n; ++i) r4 = kit::max2(r4, kit::rel_gap(exact(grad[i]), g[i]));
-        return Flt(kit::max2(kit::max2(r1, r2), kit::max2(r3, r4)).as_double());
+        const std::span<const Flt> x1n = std::span(x1).first(n);
+        const Flt r3 = kit::term_gap(Flt::of(res["f1"]), float_quadratic(Qf, cf, x1n), {quadratic_size(Qf, cf, x1n)});
+
+        const std::vector<Flt> grad = calc::floats_of(res["gradient"]);
+        std::vector<Flt> gaps;
+        for (size_t i = 0; i < grad.size() && i < g.size(); ++i) gaps.push_back(kit::term_gap(grad[i], g[i], {gs[i]}));
+        const Flt r4 = max_of(gaps);
+
+        // The step length exactly: g.g = alpha g.Q.g, with the gradient at x0
+        // recomputed exactly from the inputs, so its cancellation does not
+        // blur the step.
+        const NumVector c = exact_vector(in["c"]), x0 = exact_vector(in["x0"]);
+        NumVector ge;
+        for (size_t i = 0; i < n; ++i) {
+            NumVector prods;
+            for (size_t j = 0; j < n; ++j) prods.push_back(Q[i][j] * x0[j]);
+            ge.push_back(kit::py_sum(prods) + c[i]);
+        }
+        NumVector esq, curv;
+        for (size_t i = 0; i < n; ++i) esq.push_back(ge[i] * ge[i]);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j) curv.push_back((ge[i] * Q[i][j]) * ge[j]);
+        const Num gg = kit::py_sum(esq);
+        const Flt r5 = (abs(gg - exact(res["alpha"]) * kit::py_sum(curv)) / gg).as_double();
+        return max_of(std::vector<Flt>{r1, r2, r3, r4, r5});
     });
 }
 
