@@ -10,6 +10,7 @@
 
 #include "capability_test_util.h"
 #include "checked.h"
+#include "kit/kit.h"
 #include "runtime/value.h"
 #include "topics/decisions.h"
 
