@@ -383,6 +383,28 @@ TEST(CalculusSteepestDescent, CheckWithholdsDoctoredAndUnderflowingAnswers) {
     EXPECT_TRUE(std::isnan(residual(check_steepest_descent_step, tiny.dict(), r.value())));
 }
 
+// Values and gradients that cancel to near 0 from terms near 1e8 to 1e14: the
+// right answers pass their checks, and answers off by 1e-6 relative to those
+// terms (or a step length off by 1e-7) fail.
+TEST(CalculusQuadraticChecks, CancellingTermsAreMeasuredAgainstTheirSize) {
+    const Named opt = qo(3, -60000001, 300000010000000, "minimum");
+    const Value o = call(quadratic_optimum, opt).value();
+    EXPECT_EQ(get(o, "f_opt").as_float(), -1.0 / 12);
+    EXPECT_LE(residual(check_quadratic_optimum, opt.dict(), o), 1e-9);
+    EXPECT_GT(residual(check_quadratic_optimum, opt.dict(), with(o, "f_opt", fl(-1.0 / 12 + 3e8))), 1e-9);
+
+    const Named step = sd(mat({{2, 0}, {0, 1}}), vec({-200000000, 3}), vec({100000000.3, 0}));
+    const Value d = call(steepest_descent_step, step).value();
+    EXPECT_LE(residual(check_steepest_descent_step, step.dict(), d), 1e-9);
+    const double alpha = get(d, "alpha").as_float();
+    const std::vector<double> x1 = floats(get(d, "x1")), g = floats(get(d, "gradient"));
+    EXPECT_GT(residual(check_steepest_descent_step, step.dict(), with(d, "alpha", fl(alpha * (1 + 1e-7)))), 1e-9);
+    EXPECT_GT(residual(check_steepest_descent_step, step.dict(), with(d, "x1", vec({x1[0] + 200, x1[1]}))), 1e-9);
+    EXPECT_GT(residual(check_steepest_descent_step, step.dict(), with(d, "gradient", vec({g[0] + 400, g[1]}))), 1e-9);
+    EXPECT_GT(residual(check_steepest_descent_step, step.dict(), with(d, "f1", fl(get(d, "f1").as_float() + 2e10))),
+              1e-9);
+}
+
 // ---------------------------------------------------------------------------
 // Critical point
 
@@ -437,11 +459,14 @@ TEST(CalculusCriticalPoint, CheckWithholdsWrongTypeCancellationAndInfinity) {
     const Value d = call_cp(in).value();
     EXPECT_EQ(residual(check_critical_point_two_variables, in.dict(), with(d, "type", str("saddle point"))), 1.0);
     EXPECT_GT(residual(check_critical_point_two_variables, in.dict(), with(d, "x", fl(2.6))), 1e-9);
-    // The check's float f cancels terms near 1e10.
+    // The check's float f cancels terms near 1e10: measured against the size
+    // of its terms, the right value passes and one off by 1e-6 of them fails.
     const Named cancel = cp(1, 0, 1, {-24691.356, -197530.8642, 9907026343.679396});
     const Value c = call_cp(cancel).value();
     EXPECT_EQ(get(c, "f_value").as_float(), 0.50000159);
-    EXPECT_GT(residual(check_critical_point_two_variables, cancel.dict(), c), 1e-9);
+    EXPECT_LE(residual(check_critical_point_two_variables, cancel.dict(), c), 1e-9);
+    EXPECT_GT(residual(check_critical_point_two_variables, cancel.dict(), with(c, "f_value", fl(0.50000159 + 1e4))),
+              1e-9);
     // f_value overflows to -inf: the boundary refuses it before the check.
     const Named big = cp(1, 0, 1, {1e300});
     const Value b = call_cp(big).value();

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 
 #include "capability_test_util.h"
 #include "checked.h"
+#include "kit/kit.h"
 #include "runtime/value.h"
 #include "topics/decisions.h"
 
@@ -84,6 +86,47 @@ TEST(DecisionsAhp, PowerIterationStopsAfterThreeStableProducts) {
     EXPECT_GT(e3.iterations, 4);
     EXPECT_NEAR(e3.w[0].v, 0.64833, 1e-5);
     EXPECT_NEAR(e3.lambda_max.v, 3.00369, 1e-5);
+}
+
+// Judgments far from consistent give the comparison matrix other eigenvalues
+// almost as large as the principal one; the plain iteration does not settle
+// within its limit, and the shifted one must still find the eigenpair the
+// checks certify. For three criteria lambda_max = 1 + k + 1/k with
+// k = cbrt(a13 / (a12 a23)).
+TEST(DecisionsAhp, FarFromConsistentJudgmentsAreAnswered) {
+    struct Case {
+        std::vector<double> j;
+        double lambda;
+    };
+    const Case cases[] = {
+        {{2e-15, 4e-15, 2e-15}, 100001.00001},
+        {{2, 5, 2e15}, 1 + std::cbrt(5 / 4e15) + 1 / std::cbrt(5 / 4e15)},
+        {{9, 1.0 / 9, 9}, 1 + std::cbrt(1.0 / 729) + std::cbrt(729.0)},
+    };
+    for (const Case& c : cases) {
+        std::vector<Value> items;
+        for (double x : c.j) items.push_back(fl(x));
+        const Value js = rt::new_list(std::move(items));
+        SCOPED_TRACE(show(js));
+        const Value in = dict({{"judgments", js}});
+        const Value pv = ahp_priority_vector(std::vector<Value>{js}).value();
+        EXPECT_LE(residual(checked(check_ahp, in, pv)), 1e-12);
+        EXPECT_NEAR(Flt::of(kit::DictView(pv).at("lambda_max")).v / c.lambda, 1.0, 1e-12);
+        const Value cr = ahp_consistency_ratio(std::vector<Value>{js}).value();
+        EXPECT_LE(residual(checked(check_ahp_consistency_ratio, in, cr)), 1e-12);
+        EXPECT_EQ(show(kit::DictView(cr).at("acceptable")), "'no'");
+    }
+    // Random judgments from 1e-15 to 1e15 for 3 to 10 criteria.
+    std::mt19937_64 gen(57);
+    for (int t = 0; t < 30; ++t) {
+        const int n = 3 + t % 8;
+        std::vector<Value> items;
+        for (int k = 0; k < n * (n - 1) / 2; ++k)
+            items.push_back(fl(std::pow(10.0, std::uniform_real_distribution<double>(-15, 15)(gen))));
+        const Value js = rt::new_list(std::move(items));
+        const Value pv = ahp_priority_vector(std::vector<Value>{js}).value();
+        EXPECT_LE(residual(checked(check_ahp, dict({{"judgments", js}}), pv)), 1e-9) << show(js);
+    }
 }
 
 TEST(DecisionsAhp, BestIndexTiesGoToTheFirst) {

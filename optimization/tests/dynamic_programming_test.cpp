@@ -51,6 +51,24 @@ TEST(LotSizing, Answers) {
     }
 }
 
+// The stock is a running difference of large orders and demands: its
+// rounding is measured against the amount ordered, so the right plan passes
+// while a shortfall of 1e-6 of that amount still fails.
+TEST(LotSizing, StockCancellingLargeSumsIsCertified) {
+    for (double big : {12345678.3, 1e12, 123456789012.3}) {
+        const Value demand = floats({big, 0.7, 0.1});
+        PyResult r = lots(demand, 1e6, 1);
+        ASSERT_TRUE(r.ok()) << r.error().debug_text();
+        const Value in = dict({{"demand", demand}, {"K", fl(1e6)}, {"h", fl(1)}});
+        EXPECT_LE(residual(checked(check_wagner_whitin_lot_sizing, in, r.value())), 1e-9) << big;
+        const double q = numbers(at(r.value(), "order_quantities_example"))[0];
+        const Value short_plan = dict({{"min_cost", at(r.value(), "min_cost")},
+                                       {"order_quantities_example", floats({q - 1e-6 * big, 0, 0})},
+                                       {"orders", fl(1)}});
+        EXPECT_EQ(residual(checked(check_wagner_whitin_lot_sizing, in, short_plan)), 1.0) << big;
+    }
+}
+
 TEST(LotSizing, RefusalsInValidationOrder) {
     std::vector<double> many(53, 1.0);
     const std::string sign = "demands, the setup cost and the holding cost must be >= 0";

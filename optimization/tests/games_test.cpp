@@ -292,5 +292,103 @@ TEST(GamesChecks, WithholdDoctoredAnswers) {
     EXPECT_NEAR(residual(checked(check_mixed_nash_2x2, min, with(mr, "row_payoff", fl(1.0 / 7 + 0.01)))), 0.01, 1e-9);
 }
 
+// Fair games (value 0) whose payoffs cancel: the answers at every scale from
+// 1e-6 to 1e12 are shown with their value and strategies, and a value or a
+// strategy off by 1e-6 relative to the payoffs is withheld at every scale.
+struct FairGame {
+    const char* name;
+    std::vector<std::vector<double>> A, B;  // B empty: zero-sum
+    double p, q;                            // row 1 and column 1 probabilities
+};
+const FairGame kFairGames[] = {
+    {"zero-sum 5/-5/-7/7", {{5, -5}, {-7, 7}}, {}, 7.0 / 12, 0.5},
+    {"zero-sum 1/-4/-2/8", {{1, -4}, {-2, 8}}, {}, 2.0 / 3, 0.8},
+    {"bimatrix 1/-8/-5/40", {{1, -8}, {-5, 40}}, {{-1, 8}, {5, -40}}, 5.0 / 6, 8.0 / 9},
+    {"bimatrix 3/-3/-9/9", {{3, -3}, {-9, 9}}, {{-3, 3}, {9, -9}}, 0.75, 0.5},
+};
+const double kScales[] = {1e-6, 1e-3, 1.0, 1e3, 5e7, 1e9, 1e12};
+
+Value scaled(const std::vector<std::vector<double>>& M, double s) {
+    std::vector<Value> rows;
+    for (const auto& r : M) rows.push_back(rt::new_list({fl(r[0] * s), fl(r[1] * s)}));
+    return rt::new_list(std::move(rows));
+}
+
+struct FairAnswer {
+    Value in, result;
+    rt::PyResult (*check)(const Value&, const Value&);
+    std::vector<const char*> values;  // the reported payoffs
+};
+FairAnswer answer(const FairGame& g, double s) {
+    const Value A = scaled(g.A, s);
+    if (g.B.empty()) return {dict({{"A", A}}), call(zero_sum_2x2, {A}).value(), check_zero_sum_2x2, {"value"}};
+    const Value B = scaled(g.B, s);
+    return {dict({{"A", A}, {"B", B}}), call(mixed_nash_2x2, {A, B}).value(), check_mixed_nash_2x2,
+            {"row_payoff", "col_payoff"}};
+}
+
+TEST(GamesChecks, FairGamesAnswerAtEveryScale) {
+    for (const FairGame& g : kFairGames)
+        for (double s : kScales) {
+            SCOPED_TRACE(std::string(g.name) + " at " + show(fl(s)));
+            const FairAnswer a = answer(g, s);
+            const kit::DictView r(a.result);
+            EXPECT_LE(residual(checked(a.check, a.in, a.result)), 1e-12);
+            EXPECT_NEAR(kit::Flt::of(r.at("p_row1")).v, g.p, 1e-15);
+            EXPECT_NEAR(kit::Flt::of(r.at("q_col1")).v, g.q, 1e-15);
+            for (const char* v : a.values) EXPECT_LE(std::fabs(kit::Flt::of(r.at(v)).v), 1e-15 * s) << v;
+        }
+}
+
+TEST(GamesChecks, FairGamesWithholdDoctoredValuesAtEveryScale) {
+    for (const FairGame& g : kFairGames)
+        for (double s : kScales) {
+            SCOPED_TRACE(std::string(g.name) + " at " + show(fl(s)));
+            const FairAnswer a = answer(g, s);
+            double size = 0;
+            for (const auto& row : g.A)
+                for (double x : row) size = std::max(size, std::fabs(x) * s);
+            for (const char* v : a.values)
+                for (double sign : {1.0, -1.0})
+                    EXPECT_GT(residual(checked(a.check, a.in, with(a.result, v, fl(sign * 1e-6 * size)))), 1e-9) << v;
+            for (const char* prob : {"p_row1", "q_col1"}) {
+                const double x = kit::Flt::of(kit::DictView(a.result).at(prob)).v;
+                EXPECT_GT(residual(checked(a.check, a.in, with(a.result, prob, fl(x * (1 + 1e-6))))), 1e-9) << prob;
+            }
+        }
+}
+
+// Games whose probabilities lie within rounding of 0 or 1 while one payoff
+// is huge: the mix carries the rounding of p times that payoff.
+TEST(GamesChecks, NearCertainStrategiesWithHugePayoffs) {
+    struct Case {
+        const char* name;
+        Value A, B;
+        double value_or_row_payoff, p, q;
+    };
+    const Case cases[] = {
+        {"zero-sum with 1e15", mat({{5, 3}, {4, 1e15}}), Value(), (5e15 - 12) / (1e15 - 2), (1e15 - 4) / (1e15 - 2),
+         (1e15 - 3) / (1e15 - 2)},
+        {"zero-sum with -1e15", mat({{3, -1e15}, {-2, 5}}), Value(), (15 - 2e15) / (1e15 + 10), 7 / (1e15 + 10),
+         (1e15 + 5) / (1e15 + 10)},
+        {"bimatrix with 1e9", mat({{4, -1}, {-2, 1}}), mat({{-1, 2}, {1e9, -1}}), 0.25, (1e9 + 1) / (1e9 + 4), 0.25},
+        {"bimatrix with 2^31 - 1", mat({{4, -1}, {-2, 1}}), mat({{-1, 2}, {2147483647, -1}}), 0.25,
+         2147483648.0 / 2147483651.0, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool zero_sum = c.B.is(rt::Kind::None);
+        const Value in = zero_sum ? dict({{"A", c.A}}) : dict({{"A", c.A}, {"B", c.B}});
+        const Value r = zero_sum ? call(zero_sum_2x2, {c.A}).value() : call(mixed_nash_2x2, {c.A, c.B}).value();
+        const auto check = zero_sum ? check_zero_sum_2x2 : check_mixed_nash_2x2;
+        const char* paid = zero_sum ? "value" : "row_payoff";
+        EXPECT_LE(residual(checked(check, in, r)), 1e-12);
+        EXPECT_NEAR(kit::Flt::of(kit::DictView(r).at(paid)).v, c.value_or_row_payoff, 1e-14);
+        EXPECT_NEAR(kit::Flt::of(kit::DictView(r).at("p_row1")).v, c.p, 1e-16);
+        EXPECT_NEAR(kit::Flt::of(kit::DictView(r).at("q_col1")).v, c.q, 1e-16);
+        EXPECT_GT(residual(checked(check, in, with(r, paid, fl(c.value_or_row_payoff + 1e-6)))), 1e-9);
+    }
+}
+
 }  // namespace
 }  // namespace qz::opt

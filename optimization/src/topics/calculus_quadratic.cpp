@@ -60,6 +60,18 @@ Flt float_quadratic(const std::vector<std::vector<Flt>>& Q, std::span<const Flt>
     return Flt(0.5) * fsum(terms) + fsum(lin);
 }
 
+// The size of the terms float_quadratic sums: 0.5 * sum |x_i * Q_ij * x_j|
+// + sum |c_i * x_i|. Its value can be near 0 while these terms are large,
+// and their rounding stays in it.
+Flt quadratic_size(const std::vector<std::vector<Flt>>& Q, std::span<const Flt> c, std::span<const Flt> x) {
+    std::vector<Flt> terms;
+    for (size_t i = 0; i < x.size(); ++i)
+        for (size_t j = 0; j < x.size(); ++j) terms.push_back(kit::fabs((x[i] * Q[i][j]) * x[j]));
+    std::vector<Flt> lin;
+    for (size_t i = 0; i < c.size() && i < x.size(); ++i) lin.push_back(kit::fabs(c[i] * x[i]));
+    return Flt(0.5) * fsum(terms) + fsum(lin);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -174,8 +186,9 @@ rt::PyResult check_quadratic_optimum(const Value& inputs, const Value& result) {
         const Flt ax2 = (Flt(2.0) * a) * x;
         const Flt g = ax2 + b;
         const Flt r1 = kit::fabs(g) / max_of(std::vector<Flt>{1.0, kit::fabs(b), kit::fabs(ax2)});
-        const Flt q = a * (x * x) + b * x + c;
-        const Flt r2 = kit::rel_gap(f, q);
+        const Flt ax = a * (x * x), bx = b * x;
+        const Flt q = ax + bx + c;
+        const Flt r2 = kit::term_gap(f, q, {ax, bx, c});
         return kit::fmax2(r1, r2);
     });
 }
@@ -207,9 +220,11 @@ rt::PyResult check_unconstrained_quadratic_min(const Value& inputs, const Value&
         if (!read_again(in["Q"], M)) return 1.0;
         const std::vector<Flt> x = calc::floats_of(res["x_star"]);
         if (x.size() != M.size()) return 1.0;
-        const Flt f_check = float_quadratic(float_matrix(M), calc::floats_of(in["c"]), x);
+        const auto Mf = float_matrix(M);
+        const std::vector<Flt> cf = calc::floats_of(in["c"]);
+        const Flt f_check = float_quadratic(Mf, cf, x);
         const Flt stat = stationarity_residual(in["Q"], in["c"], x, {});
-        const Flt gap = kit::rel_gap(Flt::of(res["f_min"]), f_check);
+        const Flt gap = kit::term_gap(Flt::of(res["f_min"]), f_check, {quadratic_size(Mf, cf, x)});
         return kit::fmax2(stat, gap);
     });
 }
@@ -298,9 +313,11 @@ rt::PyResult check_equality_constrained_qp(const Value& inputs, const Value& res
             for (Flt v : row) scale.push_back(kit::fabs(v));
         const Flt feas = max_of(e) / max_of(scale);
 
-        const Flt f_check = float_quadratic(float_matrix(Qc), calc::floats_of(in["c"]), x);
+        const auto Qf = float_matrix(Qc);
+        const std::vector<Flt> cf = calc::floats_of(in["c"]);
+        const Flt f_check = float_quadratic(Qf, cf, x);
         const Flt stat = stationarity_residual(in["Q"], in["c"], x, t);
-        const Flt gap = kit::rel_gap(Flt::of(res["f_min"]), f_check);
+        const Flt gap = kit::term_gap(Flt::of(res["f_min"]), f_check, {quadratic_size(Qf, cf, x)});
         return max_of(std::vector<Flt>{stat, feas, gap});
     });
 }
@@ -356,31 +373,60 @@ rt::PyResult check_steepest_descent_step(const Value& inputs, const Value& resul
         const std::vector<Flt> x1 = calc::floats_of(res["x1"]);
         if (cf.size() < n || x0f.size() < n || x1.size() < n) kit::fail(rt::PyError::index());
 
-        std::vector<Flt> g, h;
+        // The gradients at x0 and x1, and the size of the terms each entry
+        // is summed from: a gradient entry can cancel to near 0 while its
+        // terms are large, and their rounding stays in it.
+        std::vector<Flt> g, h, gs, hs;
         for (size_t i = 0; i < n; ++i) {
-            std::vector<Flt> p0, p1;
+            std::vector<Flt> p0, p1, s0, s1;
             for (size_t j = 0; j < n; ++j) p0.push_back(Qf[i][j] * x0f[j]);
             g.push_back(fsum(p0) + cf[i]);
             for (size_t j = 0; j < n; ++j) p1.push_back(Qf[i][j] * x1[j]);
             h.push_back(fsum(p1) + cf[i]);
+            for (Flt t : p0) s0.push_back(kit::fabs(t));
+            for (Flt t : p1) s1.push_back(kit::fabs(t));
+            gs.push_back(fsum(s0) + kit::fabs(cf[i]));
+            hs.push_back(fsum(s1) + kit::fabs(cf[i]));
         }
-        std::vector<Flt> sq, gh;
+        std::vector<Flt> sq, gh, ghs;
         for (size_t i = 0; i < n; ++i) sq.push_back(g[i] * g[i]);
         for (size_t i = 0; i < n; ++i) gh.push_back(g[i] * h[i]);
-        const Flt r1 = kit::fabs(fsum(gh)) / fsum(sq);
+        for (size_t i = 0; i < n; ++i) ghs.push_back(kit::fabs(g[i]) * hs[i]);
+        const Flt r1 = kit::fabs(fsum(gh)) / kit::fmax2(fsum(sq), fsum(ghs));
 
         const Flt alpha = Flt::of(res["alpha"]);
         std::vector<Flt> point;
-        for (size_t i = 0; i < n; ++i) point.push_back(kit::rel_gap(x1[i], x0f[i] - alpha * g[i]));
+        for (size_t i = 0; i < n; ++i) {
+            const Flt step = alpha * g[i];
+            point.push_back(kit::term_gap(x1[i], x0f[i] - step, {x0f[i], alpha * gs[i]}));
+        }
         const Flt r2 = max_of(point);
 
-        const Flt r3 = kit::rel_gap(Flt::of(res["f1"]), float_quadratic(Qf, cf, std::span(x1).first(n)));
+        const std::span<const Flt> x1n = std::span(x1).first(n);
+        const Flt r3 = kit::term_gap(Flt::of(res["f1"]), float_quadratic(Qf, cf, x1n), {quadratic_size(Qf, cf, x1n)});
 
         const std::vector<Flt> grad = calc::floats_of(res["gradient"]);
         std::vector<Flt> gaps;
-        for (size_t i = 0; i < grad.size() && i < g.size(); ++i) gaps.push_back(kit::rel_gap(grad[i], g[i]));
+        for (size_t i = 0; i < grad.size() && i < g.size(); ++i) gaps.push_back(kit::term_gap(grad[i], g[i], {gs[i]}));
         const Flt r4 = max_of(gaps);
-        return max_of(std::vector<Flt>{r1, r2, r3, r4});
+
+        // The step length exactly: g.g = alpha g.Q.g, with the gradient at x0
+        // recomputed exactly from the inputs, so its cancellation does not
+        // blur the step.
+        const NumVector c = exact_vector(in["c"]), x0 = exact_vector(in["x0"]);
+        NumVector ge;
+        for (size_t i = 0; i < n; ++i) {
+            NumVector prods;
+            for (size_t j = 0; j < n; ++j) prods.push_back(Q[i][j] * x0[j]);
+            ge.push_back(kit::py_sum(prods) + c[i]);
+        }
+        NumVector esq, curv;
+        for (size_t i = 0; i < n; ++i) esq.push_back(ge[i] * ge[i]);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j) curv.push_back((ge[i] * Q[i][j]) * ge[j]);
+        const Num gg = kit::py_sum(esq);
+        const Flt r5 = (abs(gg - exact(res["alpha"]) * kit::py_sum(curv)) / gg).as_double();
+        return max_of(std::vector<Flt>{r1, r2, r3, r4, r5});
     });
 }
 
@@ -423,10 +469,11 @@ rt::PyResult check_critical_point_two_variables(const Value& inputs, const Value
                           max_of(std::vector<Flt>{1.0, kit::fabs(x), kit::fabs(y)});
         const Flt D = (Flt(4.0) * a) * c - b * b;
         const char* expected = D < Flt(0.0) ? "saddle point" : Flt(0.0) < a ? "local minimum" : "local maximum";
-        const Flt f = a * x * x + b * x * y + c * y * y + d * x + e * y + f0;
+        const Flt ax = a * x * x, bxy = b * x * y, cy = c * y * y, dx = d * x, ey = e * y;
+        const Flt f = ax + bxy + cy + dx + ey + f0;
         const Flt r1 = kit::fabs((Flt(2.0) * a) * x + b * y + d) / scale;
         const Flt r2 = kit::fabs(b * x + (Flt(2.0) * c) * y + e) / scale;
-        const Flt r3 = kit::rel_gap(Flt::of(res["f_value"]), f);
+        const Flt r3 = kit::term_gap(Flt::of(res["f_value"]), f, {ax, bxy, cy, dx, ey, f0});
         const Flt r4 = is_text(res["type"], expected) ? 0.0 : 1.0;
         return max_of(std::vector<Flt>{r1, r2, r3, r4});
     });

@@ -47,9 +47,11 @@ struct Eigenpair {
 };
 
 // Power iteration from the uniform vector: stops after three consecutive
-// products whose largest relative component change is <= 1e-15, or after
-// 20000 products; lambda_max is the sum of A w with the final w. A weight
-// that underflows to 0 raises ZeroDivision.
+// products whose largest relative component change is <= 1e-15. When 20000
+// products do not settle it, up to 20000 more iterate on A shifted by the
+// current eigenvalue estimate, with the same stopping rule. lambda_max is
+// the sum of A w with the final w. A weight that underflows to 0 raises
+// ZeroDivision.
 Eigenpair ahp_power_iteration(const FltMatrix& A);
 
 // Saaty's random consistency index for n = 3..10; other n is a Key error.

@@ -108,22 +108,55 @@ FltMatrix read_judgments(const Value& judgments) {
     return A;
 }
 
+namespace {
+
+// One step of the iteration on A + shift·I: w becomes (A + shift·I) w,
+// normalised to sum 1, with each row sum correctly rounded. Returns the
+// largest relative change of a component.
+Flt iterate(const FltMatrix& A, std::vector<Flt>& w, Flt shift, bool shifted) {
+    const size_t n = w.size();
+    std::vector<Flt> y;
+    if (shifted) {
+        std::vector<Flt> terms(n + 1);
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = 0; j < n; ++j) terms[j] = A[i][j] * w[j];
+            terms[n] = shift * w[i];
+            y.push_back(fsum(terms));
+        }
+    } else {
+        y = times(A, w);
+    }
+    const Flt s = fsum(y);
+    std::vector<Flt> next(n);
+    for (size_t i = 0; i < n; ++i) next[i] = y[i] / s;
+    std::vector<Flt> change(n);
+    for (size_t i = 0; i < n; ++i) change[i] = kit::fabs(next[i] - w[i]) / w[i];
+    w = std::move(next);
+    return max_of(change);
+}
+
+}  // namespace
+
 Eigenpair ahp_power_iteration(const FltMatrix& A) {
     const size_t n = A.size();
     Eigenpair e;
     e.w.assign(n, Flt(1.0) / Flt(static_cast<double>(n)));
     int stable = 0;
-    for (int it = 0; it < 20000; ++it) {
-        std::vector<Flt> y = times(A, e.w);
-        const Flt s = fsum(y);
-        std::vector<Flt> next(n);
-        for (size_t i = 0; i < n; ++i) next[i] = y[i] / s;
-        std::vector<Flt> change(n);
-        for (size_t i = 0; i < n; ++i) change[i] = kit::fabs(next[i] - e.w[i]) / e.w[i];
-        stable = max_of(change) <= 1e-15 ? stable + 1 : 0;
-        e.w = std::move(next);
+    for (int it = 0; it < 20000 && stable < 3; ++it) {
+        stable = iterate(A, e.w, 0.0, false) <= 1e-15 ? stable + 1 : 0;
         e.iterations = it + 1;
-        if (stable >= 3) break;
+    }
+    // Judgments far from consistent give the matrix other eigenvalues almost
+    // as large as the principal one, turned away from it in the complex
+    // plane, and the plain iteration then barely moves. Shifting the matrix
+    // by the current eigenvalue estimate keeps the principal eigenvector and
+    // shrinks the others relative to it (an eigenvalue l at an angle t from
+    // the principal one l1 shrinks by |l + l1| / (2 l1) = cos(t / 2) when
+    // |l| = l1), so the iteration settles in a few hundred steps.
+    for (int it = 0; it < 20000 && stable < 3; ++it) {
+        const Flt shift = fsum(times(A, e.w));
+        stable = iterate(A, e.w, shift, true) <= 1e-15 ? stable + 1 : 0;
+        ++e.iterations;
     }
     e.lambda_max = fsum(times(A, e.w));
     return e;

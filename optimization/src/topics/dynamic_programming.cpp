@@ -273,10 +273,15 @@ PyResult check_wagner_whitin_lot_sizing(const Value& inputs, const Value& result
     if (least < zero) return Value::flt(1.0);
     const Num K = Num::flt(rt::unwrap(rt::to_float(in.at("K"))));
     const Num h = Num::flt(rt::unwrap(rt::to_float(in.at("h"))));
-    Num stock = Num::flt(0.0), cost = Num::flt(0.0);
+    Num stock = Num::flt(0.0), cost = Num::flt(0.0), ordered = Num::flt(0.0);
     for (size_t t = 0; t < Q.size(); ++t) {
         stock = stock + (Q[t] - d[t]);
-        if (stock < Num::flt(-1e-9) * kit::max2(Num::flt(1.0), d[t])) return Value::flt(1.0);
+        // The stock is a running difference of everything ordered and
+        // demanded so far: it can be near 0 while those sums are large, and
+        // their rounding stays in it, so a shortfall is measured against
+        // the amount ordered so far as well.
+        ordered = ordered + Q[t];
+        if (stock < Num::flt(-1e-9) * kit::max2(kit::max2(Num::flt(1.0), d[t]), ordered)) return Value::flt(1.0);
         cost = cost + (zero < Q[t] ? K : Num::flt(0.0)) + h * stock;
     }
     const Value reported = res.at("min_cost");

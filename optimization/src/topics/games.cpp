@@ -58,6 +58,28 @@ Flt largest(std::initializer_list<Flt> xs) {
     return m;
 }
 
+// The unit a check measures one matrix's payoffs in: 1 while some payoff
+// reaches magnitude 1, else the largest magnitude (1 for an all-zero
+// matrix). The floor of 1 in the gaps then stands for the size of the
+// payoffs when all of them are small, so a game is judged alike at every
+// scale.
+Flt payoff_unit(const Two& m) {
+    const Flt size = largest({kit::fabs(m.a), kit::fabs(m.b), kit::fabs(m.c), kit::fabs(m.d)});
+    return Flt(0.0) < size && size < 1.0 ? size : Flt(1.0);
+}
+
+// The gap of the mix p·x + (1 − p)·y to the reported payoff v, in the unit
+// u. A fair game's v is 0 while its products are as large as the payoffs,
+// whose rounding stays in the mix, so the gap is measured against the size
+// of its terms: p·x and (1 − p)·y, and also p·y, since the mix moves by
+// x − y per unit of p and p carries the rounding of its conversion to a
+// float (for p near 1 that rounding is as large as y itself in the mix).
+Flt mix_gap(Flt p, Flt x, Flt y, Flt v, Flt u) {
+    const Flt one = 1.0;
+    const Flt px = p * x, qy = (one - p) * y, py = p * y;
+    return kit::term_gap((px + qy) / u, v / u, {px / u, py / u, qy / u});
+}
+
 Num column_max(const Payoffs& M, size_t j) {
     Num m = ex(M[0][j]);
     for (size_t i = 1; i < M.size(); ++i) m = kit::max2(m, ex(M[i][j]));
@@ -141,16 +163,16 @@ PyResult check_zero_sum_2x2(const Value& inputs, const Value& result) {
     const Flt v = Flt::of(r.at("value"));
     const Flt lo = kit::fmax2(kit::fmin2(a, b), kit::fmin2(c, d));
     const Flt hi = kit::fmin2(kit::fmax2(a, c), kit::fmax2(b, d));
+    const Flt u = payoff_unit({a, b, c, d});
     if (rt::values_equal(r.get("saddle_point"), rt::new_str("yes"))) {
         if (!(lo == hi)) return Value::flt(1.0);
-        return Value::flt(kit::fmax2(rel_gap(v, lo), rel_gap(v, hi)).v);
+        return Value::flt(kit::fmax2(rel_gap(v / u, lo / u), rel_gap(v / u, hi / u)).v);
     }
     if (lo == hi || !r.has("p_row1")) return Value::flt(1.0);
     const Flt p = Flt::of(r.at("p_row1")), q = Flt::of(r.at("q_col1"));
     if (!(Flt(0.0) < p && p < 1.0 && Flt(0.0) < q && q < 1.0)) return Value::flt(1.0);
-    const Flt one = 1.0;
-    return Value::flt(largest({rel_gap(p * a + (one - p) * c, v), rel_gap(p * b + (one - p) * d, v),
-                               rel_gap(q * a + (one - q) * b, v), rel_gap(q * c + (one - q) * d, v)})
+    return Value::flt(largest({mix_gap(p, a, c, v, u), mix_gap(p, b, d, v, u), mix_gap(q, a, b, v, u),
+                               mix_gap(q, c, d, v, u)})
                           .v);
 }
 
@@ -336,9 +358,9 @@ PyResult check_mixed_nash_2x2(const Value& inputs, const Value& result) {
     const Flt p = Flt::of(r.at("p_row1")), q = Flt::of(r.at("q_col1"));
     if (!(Flt(0.0) < p && p < 1.0 && Flt(0.0) < q && q < 1.0)) return Value::flt(1.0);
     const Flt rp = Flt::of(r.at("row_payoff")), cp = Flt::of(r.at("col_payoff"));
-    const Flt one = 1.0;
-    return Value::flt(largest({rel_gap(q * a11 + (one - q) * a12, rp), rel_gap(q * a21 + (one - q) * a22, rp),
-                               rel_gap(p * b11 + (one - p) * b21, cp), rel_gap(p * b12 + (one - p) * b22, cp)})
+    const Flt uA = payoff_unit({a11, a12, a21, a22}), uB = payoff_unit({b11, b12, b21, b22});
+    return Value::flt(largest({mix_gap(q, a11, a12, rp, uA), mix_gap(q, a21, a22, rp, uA),
+                               mix_gap(p, b11, b21, cp, uB), mix_gap(p, b12, b22, cp, uB)})
                           .v);
 }
 

@@ -142,7 +142,12 @@ PyResult check_lp_solution(const Value& inputs, const Value& x_v, const Value& p
     for (size_t i = 0; i < b.size() && i < y.size(); ++i) dterms.push_back(b[i] * y[i]);
     const Num dual = s * lp::py_sum(dterms);
     const Num value = Num::of(value_v);
-    const Num V = lp::max2(lp::max2(lp::max2(one, abs(value)), abs(primal)), abs(dual));
+    // The objective can be near 0 while its terms c_j x_j and b_i y_i are
+    // large, and the rounding of x and y stays in the sums: the gaps are
+    // measured against the size of those terms as well.
+    Num V = lp::max2(lp::max2(lp::max2(one, abs(value)), abs(primal)), abs(dual));
+    for (const Num& t : pterms) V = lp::max2(V, abs(t));
+    for (const Num& t : dterms) V = lp::max2(V, abs(t));
     Num res = lp::max2(lp::max2(worst, abs(primal - value) / V), abs(dual - value) / V);
     return res.to_value();
 }

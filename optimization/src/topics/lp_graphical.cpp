@@ -247,15 +247,23 @@ PyResult check_lp_two_variable_graphical(const Value& inputs, const Value& resul
     const std::vector<Value> cv = lp::items_of(c);
     const Num c0 = lp::exact_num(lp::item_at(cv, 0));
     const Num c1 = lp::exact_num(lp::item_at(cv, 1));
-    std::vector<Num> vals;
-    for (const lp::Point& p : cs.corners)
-        vals.push_back(c0 * Num::exact(p.x) + c1 * Num::exact(p.y));
+    std::vector<Num> vals, terms0, terms1;
+    for (const lp::Point& p : cs.corners) {
+        terms0.push_back(c0 * Num::exact(p.x));
+        terms1.push_back(c1 * Num::exact(p.y));
+        vals.push_back(terms0.back() + terms1.back());
+    }
     const Value sense = kit::DictView(inputs).at("sense");
     const bool maximize = sense.is(Kind::Str) && sense.as_str() == "maximize";
-    Num best = vals[0];
-    for (size_t i = 1; i < vals.size(); ++i) best = maximize ? lp::max2(best, vals[i]) : lp::min2(best, vals[i]);
+    size_t at = 0;
+    for (size_t i = 1; i < vals.size(); ++i)
+        if (maximize ? vals[at] < vals[i] : vals[i] < vals[at]) at = i;
+    const Num& best = vals[at];
     const Num value = lp::exact_num(kit::DictView(result).at("optimal_value"));
-    Num err = Num::flt(kit::rel_gap(best, value).as_double());
+    // The optimum can be near 0 while its terms are large; the check reads
+    // the coefficients at their binary values, which differ from the
+    // decimals the answer was computed from by a rounding of those terms.
+    Num err = Num::flt(kit::term_gap(best, value, {terms0[at], terms1[at]}).as_double());
     if (result.is(Kind::Dict) && result.as_dict().find(rt::new_str("optimal_corners")) < 0)
         return err.to_value();
     const Value corners = kit::DictView(result).get("optimal_corners");
@@ -270,7 +278,9 @@ PyResult check_lp_two_variable_graphical(const Value& inputs, const Value& resul
         const std::vector<Value> xy = lp::items_of(pt);
         if (xy.size() != 2) throw rt::PyException{PyError::value("unpack")};
         const Num x = lp::exact_num(xy[0]), y = lp::exact_num(xy[1]);
-        err = lp::max2(err, Num::flt(kit::rel_gap(c0 * x + c1 * y, value).as_double()));
+        // The same at a reported corner, whose rounding also stays in the sum.
+        const Num o0 = c0 * x, o1 = c1 * y;
+        err = lp::max2(err, Num::flt(kit::term_gap(o0 + o1, value, {o0, o1}).as_double()));
         for (size_t i = 0; i < rows.size() && i < bs.size() && i < rs.size(); ++i) {
             const std::vector<Value> row = lp::items_of(rows[i]);
             const Num bi = lp::exact_num(bs[i]);
