@@ -14,7 +14,7 @@ exe="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 regions="$here/tools/find_regions.py"
 bands_py="$here/tools/colour_bands.py"
-fail=0; passed=0
+fail=0; passed=0; ASKED=""
 . "$here/tools/xvfb.sh"
 xvfb_session qz-choose-window Xvfb xdotool xclip import convert python3
 
@@ -41,6 +41,9 @@ bands() {  # bands NAME COLOUR TOL MIN_RUN X0 X1 [Y0 Y1]
 #       the first such pixel in the box, skipping the box S: "x y"
 #   run COLOUR TOL MIN_RUN X0 Y0 X1 Y1
 #       the first row run of at least MIN_RUN such pixels: "x0 y x1 y"
+#   links COLOUR TOL X0 Y0 X1 Y1
+#       a point inside each link in the box (text in the accent's hue; the
+#       colour and tolerance are not used), one "x y" a line
 #   cardlines COLOUR TOL X
 #       the text lines holding such pixels in the first card of the central
 #       area (the first stretch of the card colour down the column X)
@@ -86,6 +89,34 @@ elif mode == "run":
                 print(start, y, x - 1, y)
                 sys.exit(0)
             start = None
+elif mode == "links":
+    # One "x y" inside each run of text in the box drawn in the accent's hue
+    # (red well above green, blue not below it: the accent blended into the
+    # card by smoothing, not the red of a message): text lines are bands of
+    # rows holding such pixels, and a line splits where 8 or more columns
+    # hold none (wider than a blank between words).
+    def near(x, y):
+        p = at(x, y)
+        return p[0] - p[1] >= 30 and p[2] >= p[1]
+    x0, y0, x1, y1 = map(int, sys.argv[4:8])
+    x0, x1, y0, y1 = max(0, x0), min(w - 1, x1), max(0, y0), min(h - 1, y1)
+    rows = [y for y in range(y0, y1 + 1) if any(near(x, y) for x in range(x0, x1 + 1))]
+    bands = []
+    for y in rows:
+        if bands and y <= bands[-1][1] + 1:
+            bands[-1][1] = y
+        else:
+            bands.append([y, y])
+    for top, bottom in bands:
+        cols = [x for x in range(x0, x1 + 1) if any(near(x, y) for y in range(top, bottom + 1))]
+        runs = []
+        for x in cols:
+            if runs and x - runs[-1][1] <= 8:
+                runs[-1][1] = x
+            else:
+                runs.append([x, x])
+        for a, b in runs:
+            print((a + b) // 2, (top + bottom) // 2)
 elif mode == "cardlines":
     x = int(sys.argv[4])
     card = at(x, 60 if h > 60 else 0)
@@ -180,20 +211,29 @@ clip_holds() {  # clip_holds WANT
   [ "$CLIP" = "$1" ]
 }
 # The text of a text field: clicked, all selected and copied. Sets CLIP.
+# The question field in the top bar sometimes keeps the keys of the first
+# click into the page (its text then comes back): the click is tried again
+# then, up to three times.
 field_text() {  # field_text "x0 y0 x1 y1"
+  local try
   set -- $1
-  printf 'none' | xclip -selection clipboard 2>/dev/null
-  xdotool mousemove --window "$WIN" $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) click 1
-  sync_app
-  key ctrl+a
-  key ctrl+c
-  until_app 10 eval '! clip_holds none' || true
+  for try in 1 2 3; do
+    printf 'none' | xclip -selection clipboard 2>/dev/null
+    xdotool mousemove --window "$WIN" $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) click 1
+    sync_app
+    key ctrl+a
+    key ctrl+c
+    until_app 10 eval '! clip_holds none' || true
+    [ "$CLIP" = "$ASKED" ] || break
+    echo "note: the click into the field left the keys with the question field (try $try)"
+  done
 }
-# The form's text fields above the Compute button (a solid run of the accent
-# at least 100 wide). Sets FIELDS, one "x0 y0 x1 y1" per field, and COMPUTE_Y.
+# The form's text fields above the Compute button (a solid run of #e0306f,
+# in both themes, at least 100 wide). Sets FIELDS, one "x0 y0 x1 y1" per
+# field, and COMPUTE_Y.
 find_fields() {  # find_fields NAME
   local b
-  b="$(rects "$1" "$ACCENT" 100 | head -n1)"
+  b="$(rects "$1" "#e0306f" 100 | head -n1)"
   FIELDS=""; COMPUTE_Y=""
   [ -n "$b" ] || return 1
   set -- "$1" $b
@@ -223,21 +263,6 @@ accent_lines() {  # accent_lines NAME
   near "$1" cardlines "$ACCENT" 48 364
 }
 
-# Hovers the link whose text holds the point "x y" and sets LINK to its
-# underline "x0 y0 x1 y1" (a link is underlined while hovered).
-hover_link() {  # hover_link NAME "x y"
-  set -- "$1" $2
-  xdotool mousemove --window "$WIN" "$2" "$3"
-  sync_app
-  # sync_app moved the pointer away: hover again and wait for that frame.
-  SYNC_MARK="$(frame_lines)"
-  xdotool mousemove --window "$WIN" "$2" "$3"
-  until_app 60 motion_handled "$2" "$3"
-  shot "$1"
-  LINK="$(near "$1" run "$ACCENT" 60 30 340 $(($3 - 4)) 1600 $(($3 + 30)))"
-  [ -n "$LINK" ]
-}
-
 Q2="Solve the zero-sum game with payoff matrix [[5, 3], [4, 1]]."
 Q3="Solve the zero-sum game with payoff matrix [[3, -1, 2], [-2, 4, 1], [0, 1, -1]]."
 
@@ -246,6 +271,7 @@ for theme in light dark; do
   theme_colours "$theme"
   for n in 1 2; do
     tag="$theme-$n"
+    ASKED="$Q2"
     start_app "$theme" --ask "$Q2"
     if [ -z "$WIN" ]; then bad "$tag: no window"; continue; fi
     if ! until_app 60 shows_band "offer-$tag" "$BAD"; then
@@ -257,19 +283,11 @@ for theme in light dark; do
     msg="$(bands "offer-$tag" "$BAD" 0 1 340 1600 | tail -n1)"
     my="${msg#* }"
     [ -z "$(bands "offer-$tag" "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "$tag: an answer under the choose-one card"
-    p1="$(near "offer-$tag" first "$ACCENT" 48 340 $((my + 4)) 1600 $((my + 120)))"
-    if [ -z "$p1" ] || ! hover_link "hover-$tag" "$p1"; then
-      bad "$tag: no first link under the message"; stop_app; continue
-    fi
-    if [ "$n" = 2 ]; then
-      set -- $LINK
-      p2="$(near "hover-$tag" first "$ACCENT" 48 340 $((my + 4)) 1600 $((my + 120)) $(($1 - 1)) $(($2 - 30)) $(($3 + 1)) $(($4 + 3)))"
-      if [ -z "$p2" ] || ! hover_link "hover2-$tag" "$p2"; then
-        bad "$tag: no second link"; stop_app; continue
-      fi
-    fi
-    set -- $LINK
-    xdotool mousemove --window "$WIN" $(( ($1 + $3) / 2 )) $(($2 - 6)) click 1
+    link="$(near "offer-$tag" links "$ACCENT" 48 340 $((my + 4)) 1600 $((my + 120)) | sed -n "${n}p")"
+    nlinks="$(near "offer-$tag" links "$ACCENT" 48 340 $((my + 4)) 1600 $((my + 120)) | wc -l)"
+    [ "$nlinks" = 2 ] && ok || bad "$tag: $nlinks capabilities offered (want 2)"
+    if [ -z "$link" ]; then bad "$tag: no link $n under the message"; stop_app; continue; fi
+    xdotool mousemove --window "$WIN" $link click 1
     if wait_answer "chosen-$tag"; then ok; else bad "$tag: the chosen capability computed no answer"; fi
     sync_app
     shot "chosen-$tag"
@@ -285,7 +303,9 @@ for theme in light dark; do
     sync_app
     shot "chosen-$tag"
     if answer_value "chosen-$tag"; then
-      same_number "$CLIP" 4 && ok || bad "$tag: value '$CLIP' (want 4)"
+      # Row 1 (5, 3) has the saddle point: its minimum 3 is the largest row
+      # minimum and the smallest column maximum.
+      same_number "$CLIP" 3 && ok || bad "$tag: value '$CLIP' (want 3)"
     else
       bad "$tag: no answer row to copy"
     fi
@@ -296,6 +316,7 @@ done
 theme_colours light
 
 # ---- The 3 x 3 matrix: only the general game takes it; answered at once.
+ASKED="$Q3"
 start_app light --ask "$Q3"
 if [ -z "$WIN" ]; then
   bad "3x3: no window"
@@ -324,7 +345,8 @@ fi
 
 # ---- A partly read question: "3" as typed; the note in the bad colour goes
 # once the form is completed and computed.
-start_app light --ask "What is the economic order quantity with annual demand 3 units?"
+ASKED="What is the economic order quantity with annual demand 3 units?"
+start_app light --ask "$ASKED"
 if [ -z "$WIN" ]; then
   bad "partly read: no window"
 else
