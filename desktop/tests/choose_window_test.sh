@@ -14,7 +14,7 @@ exe="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 regions="$here/tools/find_regions.py"
 bands_py="$here/tools/colour_bands.py"
-fail=0; passed=0; ASKED=""
+fail=0; passed=0
 . "$here/tools/xvfb.sh"
 xvfb_session qz-choose-window Xvfb xdotool xclip import convert python3
 
@@ -211,29 +211,22 @@ clip_holds() {  # clip_holds WANT
   [ "$CLIP" = "$1" ]
 }
 # The text of a text field: clicked, all selected and copied. Sets CLIP.
-# The question field in the top bar sometimes keeps the keys of the first
-# click into the page (its text then comes back): the click is tried again
-# then, up to three times.
 field_text() {  # field_text "x0 y0 x1 y1"
-  local try
   set -- $1
-  for try in 1 2 3; do
-    printf 'none' | xclip -selection clipboard 2>/dev/null
-    xdotool mousemove --window "$WIN" $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) click 1
-    sync_app
-    key ctrl+a
-    key ctrl+c
-    until_app 10 eval '! clip_holds none' || true
-    [ "$CLIP" = "$ASKED" ] || break
-    echo "note: the click into the field left the keys with the question field (try $try)"
-  done
+  printf 'none' | xclip -selection clipboard 2>/dev/null
+  xdotool mousemove --window "$WIN" $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) click 1
+  sync_app
+  key ctrl+a
+  key ctrl+c
+  until_app 10 eval '! clip_holds none' || true
 }
-# The form's text fields above the Compute button (a solid run of #e0306f,
-# in both themes, at least 100 wide). Sets FIELDS, one "x0 y0 x1 y1" per
-# field, and COMPUTE_Y.
+# The form's text fields above the Compute button (a box of #e0306f, in
+# both themes, at least 100 wide and 8 high: a hovered link's underline is
+# a run of that colour too). Sets FIELDS, one "x0 y0 x1 y1" per field, and
+# COMPUTE_Y.
 find_fields() {  # find_fields NAME
   local b
-  b="$(rects "$1" "#e0306f" 100 | head -n1)"
+  b="$(QZ_BOXES=1 rects "$1" "#e0306f" 100 | head -n1)"
   FIELDS=""; COMPUTE_Y=""
   [ -n "$b" ] || return 1
   set -- "$1" $b
@@ -271,7 +264,6 @@ for theme in light dark; do
   theme_colours "$theme"
   for n in 1 2; do
     tag="$theme-$n"
-    ASKED="$Q2"
     start_app "$theme" --ask "$Q2"
     if [ -z "$WIN" ]; then bad "$tag: no window"; continue; fi
     if ! until_app 60 shows_band "offer-$tag" "$BAD"; then
@@ -316,7 +308,6 @@ done
 theme_colours light
 
 # ---- The 3 x 3 matrix: only the general game takes it; answered at once.
-ASKED="$Q3"
 start_app light --ask "$Q3"
 if [ -z "$WIN" ]; then
   bad "3x3: no window"
@@ -345,8 +336,7 @@ fi
 
 # ---- A partly read question: "3" as typed; the note in the bad colour goes
 # once the form is completed and computed.
-ASKED="What is the economic order quantity with annual demand 3 units?"
-start_app light --ask "$ASKED"
+start_app light --ask "What is the economic order quantity with annual demand 3 units?"
 if [ -z "$WIN" ]; then
   bad "partly read: no window"
 else
