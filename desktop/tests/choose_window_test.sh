@@ -220,13 +220,15 @@ field_text() {  # field_text "x0 y0 x1 y1"
   key ctrl+c
   until_app 10 eval '! clip_holds none' || true
 }
-# The form's text fields above the Compute button (a box of #e0306f, in
-# both themes, at least 100 wide and 8 high: a hovered link's underline is
-# a run of that colour too). Sets FIELDS, one "x0 y0 x1 y1" per field, and
+# The form's text fields above the Compute button (rows of #e0306f, in both
+# themes, at least 100 wide; a hovered link's underline is a single such
+# row). Sets FIELDS, one "x0 y0 x1 y1" per field, and
 # COMPUTE_Y.
 find_fields() {  # find_fields NAME
   local b
-  b="$(QZ_BOXES=1 rects "$1" "#e0306f" 100 | head -n1)"
+  # The first run that another run right below it continues.
+  b="$(rects "$1" "#e0306f" 100 | awk 'p != "" && $2 == py + 1 && $1 <= px1 && $3 >= px0 { print p; exit }
+                                      { p = $0; px0 = $1; py = $4; px1 = $3 }')"
   FIELDS=""; COMPUTE_Y=""
   [ -n "$b" ] || return 1
   set -- "$1" $b
