@@ -47,9 +47,12 @@ TEST(AskDocumented, EveryDocumentedQuestionGivesItsOutcome) {
             ++refused;
         }
     }
-    EXPECT_EQ(solved, 96u);
+    EXPECT_EQ(solved, 97u);
     EXPECT_GE(refused, 12u);
-    EXPECT_EQ(ambiguous, 4u);  // the zero-sum questions that both game capabilities read
+    // The 2 x 2 zero-sum questions that both game capabilities take, and the
+    // ragged matrix that both refuse; the 3 x 3 one only the general game
+    // takes, and it answers.
+    EXPECT_EQ(ambiguous, 3u);
 }
 
 // A break-even question whose price is below the variable cost: read through

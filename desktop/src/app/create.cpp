@@ -3,8 +3,11 @@
 
 #include <imgui.h>
 
+#include <cstdio>
+
 #include "ask/index.h"
 #include "shell/fonts.h"
+#include "shell/identity.h"
 #include "route/question.h"
 #include "shell/theme.h"
 #include "shell/threads.h"
@@ -20,23 +23,31 @@ bool choose_theme(const std::optional<std::string>& theme, bool (*system_dark)()
     return system_dark();
 }
 
-void open_first_page(AppState& s, const StartOptions& o) {
+std::optional<std::string> open_first_page(AppState& s, const StartOptions& o) {
     if (o.ask) {
         s.question_text = *o.ask;
         submit_question(s);
-        return;
+        return std::nullopt;
     }
-    if (!o.open) return;
+    if (!o.open) return std::nullopt;
     const std::string& open = *o.open;
     size_t slash = open.find('/');
     std::string model = open.substr(0, slash);
     std::string cap = slash == std::string::npos ? std::string() : open.substr(slash + 1);
-    if (model != kModelId) return;
-    if (cap.empty()) {
+    std::optional<std::string> notice;
+    if (model != kModelId) {
+        notice = "Cannot open \"" + open + "\": there is no model \"" + model + "\"; this program has the model \"" +
+                 std::string(kModelId) + "\".";
+    } else if (cap.empty()) {
         show_page(s, ModelPage{model});
-        return;
+    } else if (!form_data(cap)) {
+        notice = "Cannot open \"" + open + "\": no capability of " + std::string(kModelId) + " has the key \"" + cap +
+                 "\". Search the capabilities on the left.";
+    } else {
+        open_capability_page(s, model, cap, true);
     }
-    open_capability_page(s, model, cap, true);
+    s.notice = notice;
+    return notice;
 }
 
 // Loads the built-in model and builds the question reader's index (by one
@@ -54,7 +65,10 @@ std::unique_ptr<AppState> create_app(const StartOptions& o) {
     auto s = std::make_unique<AppState>();
     spawn_detached(warm_up);
     s->dark = dark;
-    open_first_page(*s, o);
+    if (auto notice = open_first_page(*s, o)) {
+        std::fprintf(stderr, "%s: %s\n", program_name().c_str(), notice->c_str());
+        std::fflush(stderr);
+    }
     return s;
 }
 

@@ -15,9 +15,10 @@ namespace qz::desktop {
 bool choose_theme(const std::optional<std::string>& theme, bool (*system_dark)());
 
 // Sets the first page from "--ask" (asked at once; "--open" is then ignored)
-// or "--open" ("optimization" or "optimization/" shows the model page; any
-// other model part stays on Home).
-void open_first_page(AppState& s, const StartOptions& o);
+// or "--open" ("optimization" or "optimization/" shows the model page). An
+// "--open" that names no model or capability of this program stays on Home
+// with the reason as the state's notice, and returns the reason.
+std::optional<std::string> open_first_page(AppState& s, const StartOptions& o);
 
 // Runs once the window and its drawing context exist.
 std::unique_ptr<AppState> create_app(const StartOptions& o);

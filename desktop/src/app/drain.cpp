@@ -29,7 +29,7 @@ size_t drain_results(AppState& s, const FigureUploader& upload) {
 
 void handle_window_keys(AppState& s, const FrameKeys& keys, bool any_focus) {
     if (keys.escape > 0) s.about_open = false;
-    if (keys.ctrl_k > 0) s.focus_search = true;
+    if (keys.ctrl_k > 0) s.focus_search = s.select_search = true;
     if (keys.ctrl_enter > 0) {
         start_compute(s);
     } else if (keys.enter_first > 0 && !any_focus && capability_page(s)) {

@@ -20,7 +20,7 @@ using json::Value;
 // An entry of a list as typed: a string as it is, a number as its JSON text.
 std::optional<std::string> entry_text(const Value& v) {
     if (v.is_string()) return v.str();
-    if (v.is_number()) return v.number_text();
+    if (v.is_number()) return number_field_text(v);
     return std::nullopt;
 }
 

@@ -40,8 +40,15 @@ void open_routed_capability(AppState& s, std::string_view model_id, std::string_
         open_capability_page(s, model_id, key, true);
         return;
     }
-    const RoutedQuestion rq = clone_routed_question(*s.routed);
+    RoutedQuestion rq = clone_routed_question(*s.routed);
     const bool same = rq.hit.model_id == model_id && rq.hit.key == key;
+    // Another capability the reader offered with its own reading takes the
+    // values read for it, not those of the routed capability.
+    if (const ReadValues* own = same ? nullptr : values_for(rq, key)) {
+        ReadValues taken = *own;
+        rq.values = std::move(taken.values);
+        rq.read = std::move(taken.read);
+    }
     open_capability_page(s, model_id, key, false);
     CapabilityPage* page = capability_page(s);
     // open_capability_page changes nothing for a key without a form.
@@ -101,7 +108,7 @@ void open_routed_capability(AppState& s, std::string_view model_id, std::string_
     }
 
     if (same) {
-        if (rq.answered) {
+        if (rq.answered || (rq.chosen && !missing)) {
             start_compute(s);
         } else {
             s.focus_input = rq.needs.empty() ? missing : std::optional<std::string>(rq.needs.front());
@@ -111,6 +118,18 @@ void open_routed_capability(AppState& s, std::string_view model_id, std::string_
     } else {
         s.focus_input = missing;
     }
+}
+
+void choose_offered_reading(AppState& s, const ModelSearchHit& chosen) {
+    std::optional<RoutedQuestion> routed;
+    if (s.no_reading) routed = chosen_reading(*s.no_reading, chosen);
+    s.no_reading.reset();
+    if (!routed) {
+        open_capability_page(s, chosen.model_id, chosen.key, true);
+        return;
+    }
+    s.routed = std::move(*routed);
+    open_routed_capability(s, chosen.model_id, chosen.key);
 }
 
 }  // namespace qz::desktop

@@ -48,6 +48,23 @@ SearchCache& search_cache() {
     return cache;
 }
 
+// The values of every alternative of the record that carries its own
+// "inputs" object, by capability.
+OtherReadings alternative_readings(const json::Value& record) {
+    OtherReadings out;
+    const json::Value* alts = record.is_object() ? record.find("alternatives") : nullptr;
+    if (!alts || !alts->is_array()) return out;
+    for (const auto& a : alts->items()) {
+        const std::string* cap = member_string(a, "capability");
+        const json::Value* inputs = a.is_object() ? a.find("inputs") : nullptr;
+        if (!cap || !inputs || !inputs->is_object()) continue;
+        bool repeat = false;
+        for (const auto& [k, _] : out) repeat = repeat || k == *cap;
+        if (!repeat) out.emplace_back(*cap, read_values(*inputs, *cap));
+    }
+    return out;
+}
+
 RoutedQuestion routed_from(const json::Value& record, const std::string& key, float score) {
     RoutedQuestion r;
     const std::string* name = member_string(record, "name");
@@ -56,14 +73,11 @@ RoutedQuestion routed_from(const json::Value& record, const std::string& key, fl
     const json::Value* inputs = request && request->is_object() ? request->find("inputs") : nullptr;
     if (!inputs || !inputs->is_object()) inputs = record.find("inputs");
     if (inputs && inputs->is_object()) {
-        const core::Procedure* procedure = core::find_procedure(opt::model_pack().procedures, key);
-        for (const auto& [n, v] : inputs->members()) {
-            const core::InputSpec* input = procedure ? find_input(*procedure, n) : nullptr;
-            auto [value, unit] = input ? field_texts(v, *input) : value_texts(v);
-            r.values.emplace_back(n, std::move(value), std::move(unit));
-            r.read.push_back(v);
-        }
+        ReadValues own = read_values(*inputs, key);
+        r.values = std::move(own.values);
+        r.read = std::move(own.read);
     }
+    r.readings = alternative_readings(record);
     if (request && request->is_object())
         if (const std::string* t = member_string(*request, "target")) r.asked = *t;
     if (const json::Value* alts = record.find("alternatives"); alts && alts->is_array())
@@ -94,6 +108,7 @@ NoReading no_reading_from(const json::Value& record, const std::string& t) {
             const std::string* name = member_string(a, "name");
             n.closest.push_back(make_hit(kModelId, *cap, name ? *name : "", 0.0f, ""));
         }
+    n.readings = alternative_readings(record);
     if (n.closest.empty()) n.closest = search_model(t, 6);
     if (n.closest.size() > 6) n.closest.resize(6);
     const std::string* outcome = member_string(record, "outcome");
@@ -133,9 +148,23 @@ std::pair<std::string, std::string> split_number_unit(std::string_view s) {
     return {std::string(s), ""};
 }
 
+std::string number_field_text(const json::Value& number) {
+    std::string t = number.number_text();
+    const size_t dot = t.find('.');
+    if (dot == std::string::npos || dot == 0) return t;
+    const size_t start = t[0] == '-' ? 1 : 0;
+    if (dot == start) return t;
+    for (size_t i = start; i < dot; ++i)
+        if (!is_digit(t[i])) return t;
+    for (size_t i = dot + 1; i < t.size(); ++i)
+        if (t[i] != '0') return t;
+    t.resize(dot);
+    return t;
+}
+
 std::pair<std::string, std::string> value_texts(const json::Value& v) {
     if (v.is_string()) return split_number_unit(trim_unicode_space(v.str()));
-    if (v.is_number()) return {v.number_text(), ""};
+    if (v.is_number()) return {number_field_text(v), ""};
     if (v.is_bool()) return {v.as_bool() ? "true" : "false", ""};
     if (v.is_null()) return {"", ""};
     if (v.is_array()) {
@@ -146,7 +175,7 @@ std::pair<std::string, std::string> value_texts(const json::Value& v) {
             for (size_t k = 0; k < v.items().size(); ++k) {
                 if (k) out += ", ";
                 const auto& e = v.items()[k];
-                out += e.is_string() ? e.str() : json::write_json(e);
+                out += e.is_string() ? e.str() : e.is_number() ? number_field_text(e) : json::write_json(e);
             }
             return {out, ""};
         }
@@ -163,6 +192,46 @@ std::vector<std::string> json_strings(const json::Value* array) {
 }
 
 RoutedQuestion clone_routed_question(const RoutedQuestion& routed) { return routed; }
+
+ReadValues read_values(const json::Value& inputs, std::string_view key) {
+    ReadValues out;
+    if (!inputs.is_object()) return out;
+    const core::Procedure* procedure = core::find_procedure(opt::model_pack().procedures, key);
+    for (const auto& [n, v] : inputs.members()) {
+        const core::InputSpec* input = procedure ? find_input(*procedure, n) : nullptr;
+        auto [value, unit] = input ? field_texts(v, *input) : value_texts(v);
+        out.values.emplace_back(n, std::move(value), std::move(unit));
+        out.read.push_back(v);
+    }
+    return out;
+}
+
+std::optional<RoutedQuestion> chosen_reading(const NoReading& view, const ModelSearchHit& chosen) {
+    const ReadValues* own = nullptr;
+    for (const auto& [k, v] : view.readings)
+        if (k == chosen.key) own = &v;
+    if (!own || chosen.model_id != kModelId) return std::nullopt;
+    RoutedQuestion r;
+    r.hit = chosen;
+    r.values = own->values;
+    r.read = own->read;
+    for (const ModelSearchHit& h : view.closest) {
+        bool repeat = h.model_id == r.hit.model_id && h.key == r.hit.key;
+        for (const auto& o : r.others) repeat = repeat || (o.model_id == h.model_id && o.key == h.key);
+        if (!repeat) r.others.push_back(h);
+    }
+    r.readings = view.readings;
+    r.outcome = "AMBIGUOUS";
+    r.chosen = true;
+    return r;
+}
+
+const ReadValues* values_for(const RoutedQuestion& routed, std::string_view key) {
+    if (routed.hit.key != key)
+        for (const auto& [k, v] : routed.readings)
+            if (k == key) return &v;
+    return nullptr;
+}
 
 uint64_t search_model_computed() { return computed_searches.load(std::memory_order_relaxed); }
 

@@ -60,6 +60,11 @@ ModelSearchHit make_hit(std::string_view model_id, std::string_view key, std::st
 // anything else is all value.
 std::pair<std::string, std::string> split_number_unit(std::string_view trimmed);
 
+// A JSON number as a field shows it: its JSON text, except that a whole
+// number written with a zero fraction ("3.0", "-12.00") loses the fraction,
+// as the user would type it. The value read back is the same.
+std::string number_field_text(const json::Value& number);
+
 // The (value text, unit text) of one input value of the reader's record,
 // whatever the input's type. The routed question's texts are those of
 // field_texts (field_text.h) for the routed capability's inputs, and these
@@ -73,6 +78,21 @@ const core::InputSpec* find_input(const core::Procedure& procedure, std::string_
 std::vector<std::string> json_strings(const json::Value* array);
 
 RoutedQuestion clone_routed_question(const RoutedQuestion& routed);
+
+// The values of a reader's inputs object for the capability `key`: field
+// texts for the inputs the capability has, value_texts for any other.
+ReadValues read_values(const json::Value& inputs, std::string_view key);
+
+// The routed question of a reading the user chose from a no-reading view
+// that offered it with the values the reader read for it: `chosen` with
+// those values, the other offered capabilities as its other readings.
+// Nothing when the view holds no values for it.
+std::optional<RoutedQuestion> chosen_reading(const NoReading& view, const ModelSearchHit& chosen);
+
+// The values the reader read for `key` when it is another capability than
+// the routed one and the reader offered it with its own reading; nothing
+// otherwise (then the routed question's own values apply, by symbol).
+const ReadValues* values_for(const RoutedQuestion& routed, std::string_view key);
 
 // The reader's record turned into the routing result for the trimmed
 // question `t` (no guard here).

@@ -121,21 +121,39 @@ struct ModelSearchHit {
     std::string key, name, topic, model_display, model_id;
     float score = 0;
 };
+// The values a reading gave one capability: (symbol, value text, unit
+// text) as its form shows them, and the reader's value of each entry in the
+// same order, so that a form of another capability writes it for its own
+// field.
+struct ReadValues {
+    std::vector<std::tuple<std::string, std::string, std::string>> values;
+    std::vector<json::Value> read;
+};
+// The readings the reader offered for other capabilities, by capability key.
+using OtherReadings = std::vector<std::pair<std::string, ReadValues>>;
+
 struct RoutedQuestion {
     ModelSearchHit hit;
     std::vector<std::tuple<std::string, std::string, std::string>> values;
-    // The reader's value of each entry of `values`, in the same order, so
-    // that a form of another capability writes it for its own field.
-    std::vector<json::Value> read;
+    std::vector<json::Value> read;  // the reader's value of each entry of `values`
     std::optional<std::string> asked;
     std::vector<ModelSearchHit> others;
+    // The values the reader read for some of `others` (the rest take `values`
+    // by symbol).
+    OtherReadings readings;
     std::string outcome, message;
     std::vector<std::string> needs;
     bool answered = false;
+    // The user chose `hit` among readings the reader could not tell apart:
+    // its page computes once nothing required is left empty.
+    bool chosen = false;
 };
 struct NoReading {
     std::string message;
     std::vector<ModelSearchHit> closest;
+    // The values the reader read for some of `closest`; choosing one of
+    // those opens it with them.
+    OtherReadings readings = {};
 };
 
 struct AppState {
@@ -153,6 +171,12 @@ struct AppState {
     uint64_t generation = 0;
     bool dark = true;
     bool focus_search = false;   // one-shot
+    // Ctrl+K asks for the search field's text to be selected once the field
+    // has the focus, so that typing replaces it.
+    bool select_search = false;
+    // A start request that could not be met ("--open" of an unknown key),
+    // shown above Home until another page opens.
+    std::optional<std::string> notice;
     bool about_open = false;
     bool scroll_to_top = false;  // one-shot
     // Starts a detached worker; false when no thread could be started. Empty

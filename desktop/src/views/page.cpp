@@ -73,13 +73,14 @@ bool same_capability(const ModelSearchHit& h, const CapabilityPage& page) {
     return h.model_id == page.model_id && h.key == page.key;
 }
 
-// "Read as:", the page title and, for another reading, "(your choice)".
-void reading_choice(const CapabilityPage& page, bool is_routed, const Palette& p) {
+// "Read as:", the page title and, for a reading the user chose,
+// "(your choice)".
+void reading_choice(const CapabilityPage& page, bool chosen, const Palette& p) {
     const float right = ImGui::GetCursorScreenPos().x + box_inner_width();
     text_in_default(Family::Bold, 14.5f, "Read as:", false);
     next_in_row(text_width(Family::Bold, 14.5f, page.title), right, false);
     text_in(Family::Bold, 14.5f, p.accent, page.title, false);
-    if (!is_routed) {
+    if (chosen) {
         next_in_row(text_width(Family::Prose, 12.0f, "(your choice)"), right, false);
         text_in(Family::Prose, 12.0f, p.muted, "(your choice)", false);
     }
@@ -99,13 +100,19 @@ void alternative_readings(const std::vector<ModelSearchHit>& others, const Capab
 
 void question_reading_card(const RoutedQuestion& rq, const CapabilityPage& page, bool is_routed,
                            const std::string& question_text, const Palette& p, std::optional<Reading>& chosen) {
-    reading_choice(page, is_routed, p);
+    reading_choice(page, !is_routed || rq.chosen, p);
     text_in(Family::Italic, 14.5f, p.muted, "Your question: " + trim_unicode_space(question_text));
-    if (is_routed && !rq.answered && !rq.message.empty()) text_in(Family::Prose, 14.5f, p.bad, rq.message);
-    if (is_routed && !rq.values.empty()) {
+    // The reader's note on what it could not read stays until the user has
+    // computed the form (an answer that does not ask for more input).
+    const bool computed = page.answer && page.answer->outcome != "NEEDS_INPUT";
+    if (is_routed && !rq.answered && !rq.chosen && !rq.message.empty() && !computed)
+        text_in(Family::Prose, 14.5f, p.bad, rq.message);
+    const ReadValues* own = is_routed ? nullptr : values_for(rq, page.key);
+    const auto& values = own ? own->values : rq.values;
+    if ((is_routed || own) && !values.empty()) {
         std::string line = "Read from the question: ";
-        for (size_t i = 0; i < rq.values.size(); ++i) {
-            const auto& [symbol, value, unit] = rq.values[i];
+        for (size_t i = 0; i < values.size(); ++i) {
+            const auto& [symbol, value, unit] = values[i];
             if (i) line += ", ";
             line += symbol + " = " + value;
             if (!unit.empty()) line += " " + unit;
@@ -158,6 +165,16 @@ void no_reading_view(const NoReading& nr, const std::string& question_text, cons
 }
 
 void capability_page_view(AppState& s, const Palette& p, float width) {
+    // A start request that could not be met is told on Home until another
+    // page opens.
+    if (s.notice && !std::holds_alternative<HomePage>(s.page)) s.notice.reset();
+    if (s.notice) {
+        begin_card(width);
+        text_in_default(Family::Bold, 14.5f, "Not opened");
+        text_in(Family::Prose, 14.5f, p.bad, *s.notice);
+        end_card(p);
+        space(10.0f);
+    }
     if (s.no_reading) {
         std::optional<ModelSearchHit> chosen;
         const NoReading nr = *s.no_reading;
@@ -165,10 +182,7 @@ void capability_page_view(AppState& s, const Palette& p, float width) {
         no_reading_view(nr, s.question_text, p, chosen);
         end_card(p);
         space(10.0f);
-        if (chosen) {
-            s.no_reading.reset();
-            open_capability_page(s, chosen->model_id, chosen->key, true);
-        }
+        if (chosen) choose_offered_reading(s, *chosen);
     }
     if (std::holds_alternative<HomePage>(s.page)) {
         home_view(s, p, "optimization", width);

@@ -166,6 +166,15 @@ void browse_tree(AppState& s, const Palette& p) {
     }
 }
 
+int select_all_once(ImGuiInputTextCallbackData* data) {
+    auto* s = static_cast<AppState*>(data->UserData);
+    if (s->select_search) {
+        data->SelectAll();
+        s->select_search = false;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void search_panel(AppState& s, const Palette& p) {
@@ -177,7 +186,10 @@ void search_panel(AppState& s, const Palette& p) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
     const std::string before = s.search_text;
     text_stop_before("search");
-    ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &s.search_text);
+    // After Ctrl+K the field's text is selected once the field has the
+    // focus (it may have had it already), so that typing replaces it.
+    ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &s.search_text,
+                             s.select_search ? ImGuiInputTextFlags_CallbackAlways : 0, select_all_once, &s);
     text_stop_after("search");
     ImGui::PopStyleVar();
     SearchFieldFrame f;

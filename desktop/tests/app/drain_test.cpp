@@ -124,6 +124,7 @@ TEST(WindowKeys, ShortcutsAndTheirConditions) {
     // Enter and Ctrl+Enter on Home start nothing; Ctrl+K asks for the search focus.
     handle_window_keys(s, FrameKeys{1, 1, 1}, false);
     EXPECT_TRUE(s.focus_search);
+    EXPECT_TRUE(s.select_search) << "Ctrl+K selects the text the field holds";
     const uint64_t g0 = s.generation;
     EXPECT_EQ(s.generation, g0);
 

@@ -52,6 +52,31 @@ TEST(StartOptions, FirstOccurrenceAndTheFirstPage) {
             EXPECT_EQ(mp->model_id, "optimization");
         }
     }
+    // A key no capability has, or another model: Home, with the reason kept
+    // for the screen and returned for stderr.
+    for (const char* open : {"optimization/nope", "physics/eoq"}) {
+        AppState bad;
+        StartOptions so;
+        so.open = open;
+        const std::optional<std::string> notice = open_first_page(bad, so);
+        EXPECT_TRUE(std::holds_alternative<HomePage>(bad.page)) << open;
+        ASSERT_TRUE(notice) << open;
+        EXPECT_EQ(bad.notice, notice) << open;
+        EXPECT_NE(notice->find(open), std::string::npos) << *notice;
+    }
+    {
+        AppState none;
+        StartOptions so;
+        so.open = "optimization/nope";
+        EXPECT_NE(open_first_page(none, so)->find("no capability of optimization has the key \"nope\""),
+                  std::string::npos);
+        AppState good;
+        so.open = "optimization/eoq";
+        good.spawn = [](std::function<void()>) { return true; };
+        EXPECT_FALSE(open_first_page(good, so));
+        EXPECT_FALSE(good.notice);
+        EXPECT_NE(capability_page(good), nullptr);
+    }
     // "--ask" wins over "--open".
     AppState s;
     StartOptions so;

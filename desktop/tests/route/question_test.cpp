@@ -199,3 +199,82 @@ TEST(OpenRoutedCapability, WithoutARoutedQuestionOrAForm) {
 
 }  // namespace
 }  // namespace qz::desktop
+
+namespace qz::desktop {
+namespace {
+
+// The worked zero-sum questions: the 2 x 2 matrix is read by both game
+// capabilities, and choosing either opens it with the asked matrix and
+// computes it; the 3 x 3 matrix is one the 2 x 2 capability refuses, so the
+// general game answers it with no choice.
+TEST(ChooseOfferedReading, OpensWithTheValuesReadForIt) {
+    const std::string two = "Solve the zero-sum game with payoff matrix [[5, 3], [4, 1]].";
+    for (const char* key : {"zero_sum_2x2", "zero_sum_game"}) {
+        Fixture fx;
+        fx.s.question_text = two;
+        submit_question(fx.s);
+        ASSERT_TRUE(fx.s.no_reading) << key;
+        ASSERT_FALSE(fx.s.routed) << key;
+        std::optional<ModelSearchHit> offered;
+        for (const ModelSearchHit& h : fx.s.no_reading->closest)
+            if (h.key == key) offered = h;
+        ASSERT_TRUE(offered) << key;
+        choose_offered_reading(fx.s, *offered);
+        EXPECT_FALSE(fx.s.no_reading) << key;
+        CapabilityPage* page = capability_page(fx.s);
+        ASSERT_NE(page, nullptr) << key;
+        EXPECT_EQ(page->key, key);
+        EXPECT_EQ(fx.input("A").value, "5 3; 4 1") << key;
+        EXPECT_TRUE(page->busy) << key << ": a complete reading computes";
+        ASSERT_TRUE(fx.s.routed) << key;
+        EXPECT_TRUE(fx.s.routed->chosen) << key;
+        EXPECT_EQ(fx.s.routed->hit.key, key);
+        // The other capability offered, with its own reading.
+        ASSERT_EQ(fx.s.routed->others.size(), 1u) << key;
+        const std::string other = fx.s.routed->others[0].key;
+        EXPECT_NE(other, key);
+        open_routed_capability(fx.s, "optimization", other);
+        EXPECT_EQ(capability_page(fx.s)->key, other);
+        EXPECT_EQ(fx.input("A").value, "5 3; 4 1") << other;
+        EXPECT_TRUE(capability_page(fx.s)->busy) << other;
+    }
+
+    Fixture fx;
+    fx.s.question_text = "Solve the zero-sum game with payoff matrix [[3, -1, 2], [-2, 4, 1], [0, 1, -1]].";
+    submit_question(fx.s);
+    ASSERT_TRUE(fx.s.routed);
+    EXPECT_FALSE(fx.s.no_reading);
+    EXPECT_EQ(fx.s.routed->hit.key, "zero_sum_game");
+    EXPECT_TRUE(fx.s.routed->answered);
+    EXPECT_TRUE(fx.s.routed->others.empty());
+    EXPECT_EQ(fx.input("A").value, "3 -1 2; -2 4 1; 0 1 -1");
+    EXPECT_TRUE(capability_page(fx.s)->busy);
+}
+
+// A capability offered without values of its own (a no-reading view from
+// search, or a reader that gave it none) opens with its worked example.
+TEST(ChooseOfferedReading, WithoutValuesOpensTheWorkedExample) {
+    Fixture fx;
+    fx.s.no_reading = NoReading{"No model reads this question.", {hit_of("eoq"), hit_of("mm1_queue")}};
+    fx.s.no_reading->readings.emplace_back("mm1_queue", ReadValues{{{"lam", "2", ""}}, {json::Value::number(2.0)}});
+    choose_offered_reading(fx.s, hit_of("eoq"));
+    EXPECT_FALSE(fx.s.no_reading);
+    EXPECT_FALSE(fx.s.routed);
+    const std::vector<InputField> example = form_data("eoq")->inputs;
+    for (size_t i = 0; i < example.size(); ++i) EXPECT_EQ(capability_page(fx.s)->form.inputs[i].value, example[i].value);
+    EXPECT_TRUE(capability_page(fx.s)->busy);
+
+    // With values that leave a required input empty: it waits there.
+    Fixture part;
+    part.s.no_reading = NoReading{"choose one", {hit_of("eoq"), hit_of("mm1_queue")}};
+    part.s.no_reading->readings.emplace_back("mm1_queue", ReadValues{{{"lam", "2.0", ""}}, {json::Value::number(2.0)}});
+    choose_offered_reading(part.s, hit_of("mm1_queue"));
+    ASSERT_TRUE(part.s.routed);
+    EXPECT_EQ(part.input("lam").value, "2");
+    EXPECT_EQ(part.input("mu").value, "");
+    EXPECT_FALSE(capability_page(part.s)->busy);
+    EXPECT_EQ(part.s.focus_input, std::optional<std::string>("mu"));
+}
+
+}  // namespace
+}  // namespace qz::desktop

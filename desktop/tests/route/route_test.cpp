@@ -40,6 +40,16 @@ TEST(RouteQuestion, ValueTexts) {
     EXPECT_EQ(value_texts(j("true")).first, "true");
     EXPECT_EQ(value_texts(j("null")).first, "");
     EXPECT_EQ(value_texts(j("1.50")).first, "1.50");
+    // A whole number the reader wrote with a zero fraction reads as typed;
+    // any other number keeps its JSON text.
+    const std::pair<const char*, const char*> numbers[] = {
+        {"3.0", "3"}, {"-12.00", "-12"}, {"0.0", "0"}, {"3", "3"}, {"3.05", "3.05"}, {"1e300", "1e300"},
+        {"1.0e5", "1.0e5"}, {"-0.5", "-0.5"}, {"1e-300", "1e-300"}};
+    for (const auto& [json_text, shown] : numbers) {
+        EXPECT_EQ(value_texts(j(json_text)).first, shown) << json_text;
+        EXPECT_EQ(j(shown).as_double(), j(json_text).as_double()) << json_text;
+    }
+    EXPECT_EQ(value_texts(j("[3.0, 2.5]")).first, "3, 2.5");
     EXPECT_EQ(value_texts(j(R"("  3 kg ")")), (std::pair<std::string, std::string>{"3", "kg"}));
     EXPECT_EQ(json_strings(nullptr), std::vector<std::string>{});
     Value mixed = j(R"(["a", 1, null, "b"])");

@@ -63,8 +63,10 @@ TEST(WorkedQuestions, AnsweredInTheWindowAsTheReaderAnswersThem) {
         }
         answered += answer.solved;
     }
-    EXPECT_EQ(answered, 96u);
-    EXPECT_EQ(left_to_choose, 3u);
+    // The two 2 x 2 zero-sum games are read by both game capabilities; the
+    // 3 x 3 one only by the general game, which answers it.
+    EXPECT_EQ(answered, 97u);
+    EXPECT_EQ(left_to_choose, 2u);
 }
 
 // The worked wordings with extreme numbers and ties, through the same path.

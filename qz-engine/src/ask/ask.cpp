@@ -107,6 +107,73 @@ bool same_json(const json::Value& a, const json::Value& b) {
     return a == b;
 }
 
+// One capability's reading offered as an answer: its record once solved,
+// whether the capability refused the values (INVALID_INPUT), and whether the
+// reading's values are its own (several forms of one capability may read
+// them differently).
+struct Offer {
+    Reading reading;
+    json::Value record;
+    bool refused = false;
+    bool own_values = true;
+};
+
+Reading clone_reading(const Reading& r) {
+    Reading c;
+    c.key = r.key;
+    c.inputs = clone_named_inputs(r.inputs);
+    c.needs = r.needs;
+    c.doubts = r.doubts;
+    c.target = r.target;
+    c.unread = r.unread;
+    c.score = r.score;
+    c.bonus = r.bonus;
+    return c;
+}
+
+bool refuses(const json::Value& record) {
+    const json::Value* outcome = record.find("outcome");
+    const std::string* text = outcome ? outcome->if_string() : nullptr;
+    return text && *text == core::outcome_name(core::Outcome::InvalidInput);
+}
+
+// The one offer that was not refused, when exactly one was not.
+std::optional<size_t> single_taker(const std::vector<Offer>& offers) {
+    std::optional<size_t> one;
+    for (size_t i = 0; i < offers.size(); ++i) {
+        if (offers[i].refused) continue;
+        if (one) return std::nullopt;
+        one = i;
+    }
+    return one;
+}
+
+// The offers not refused, or all of them when every one was refused.
+std::vector<const Offer*> takers_or_all(const std::vector<Offer>& offers) {
+    std::vector<const Offer*> out;
+    for (const Offer& o : offers)
+        if (!o.refused) out.push_back(&o);
+    if (out.empty())
+        for (const Offer& o : offers) out.push_back(&o);
+    return out;
+}
+
+// The alternatives of offers: capability and name, and the inputs the
+// question gave that capability when the reading's values are its own, so
+// that choosing one opens it with them.
+json::Array offered_readings(const core::Pack& pack, const std::vector<const Offer*>& offers) {
+    std::vector<std::string> keys;
+    for (const Offer* o : offers) keys.push_back(o->reading.key);
+    json::Array out = list_alternatives(pack, keys);
+    for (size_t i = 0; i < offers.size(); ++i) {
+        if (!offers[i]->own_values) continue;
+        json::Value inputs = json::Value::object();
+        for (const auto& [symbol, value] : offers[i]->reading.inputs) inputs.set(symbol, input_value_to_json(value));
+        out[i].add("inputs", std::move(inputs));
+    }
+    return out;
+}
+
 struct FormMatch {
     const FormTemplate* tpl;
     core::NamedInputs inputs;
@@ -183,8 +250,31 @@ std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex
         r.doubts.push_back("its documented questions read the values differently");
         return build_answer_record(pack, r, "form", {});
     }
+    // Forms of several capabilities: each capability's reading is its first
+    // keyed form's, and a capability that refuses the values it would be
+    // given is no alternative. One capability left answers the question;
+    // none left keeps them all for the user to see why.
+    std::vector<Offer> offers;
+    for (const std::string& key : keys) {
+        const FormMatch* first = nullptr;
+        bool agree = true;
+        for (const FormMatch* m : keyed) {
+            if (m->tpl->key != key) continue;
+            if (!first) first = m;
+            else agree = agree && agrees(*first, *m);
+        }
+        Offer o;
+        o.reading = form_reading(pack, *first, tokens);
+        o.own_values = agree;
+        if (agree) {
+            o.record = build_answer_record(pack, o.reading, "form", {});
+            o.refused = refuses(o.record);
+        }
+        offers.push_back(std::move(o));
+    }
+    if (auto one = single_taker(offers); one && offers[*one].own_values) return std::move(offers[*one].record);
     json::Value rec = new_ask_record(core::Outcome::Ambiguous, kFormsDisagree);
-    rec.add("alternatives", json::Value::array(list_alternatives(pack, keys)));
+    rec.add("alternatives", json::Value::array(offered_readings(pack, takers_or_all(offers))));
     rec.add("reading", json::Value::string("form"));
     return rec;
 }
@@ -243,16 +333,31 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
             if (readings[i].key != readings[0].key) others.push_back(readings[i].key);
         return build_answer_record(pack, readings[0], "reader", list_alternatives(pack, others));
     }
-    std::vector<std::string> rivals;
+    std::vector<const Reading*> rivals;
     for (size_t i = best_at + 1; i < readings.size(); ++i)
         if (readings[i].complete() && is_close_alternative(readings[i], *best, pack.procedures))
-            rivals.push_back(readings[i].key);
+            rivals.push_back(&readings[i]);
     if (!rivals.empty()) {
-        // The record of the best reading as build_answer_record writes it,
+        // Each close reading is solved: a capability that refuses the values
+        // it read is no alternative, and when only one takes them it answers.
+        std::vector<Offer> offers;
+        rivals.insert(rivals.begin(), best);
+        for (const Reading* r : rivals) {
+            Offer o;
+            o.reading = clone_reading(*r);
+            o.record = build_answer_record(pack, o.reading, "reader", {});
+            o.refused = refuses(o.record);
+            offers.push_back(std::move(o));
+        }
+        if (auto one = single_taker(offers)) return std::move(offers[*one].record);
+        const std::vector<const Offer*> shown = takers_or_all(offers);
+        std::vector<const Offer*> others;
+        for (size_t i = 1; i < shown.size(); ++i) others.push_back(shown[i]);
+        // The record of the first reading as build_answer_record writes it,
         // made unsolved: its answer would be dropped.
-        json::Value rec = build_unsolved_record(pack, *best, "reader", list_alternatives(pack, rivals));
-        std::vector<std::string> all{best->key};
-        all.insert(all.end(), rivals.begin(), rivals.end());
+        json::Value rec = build_unsolved_record(pack, shown.front()->reading, "reader", offered_readings(pack, others));
+        std::vector<std::string> all;
+        for (const Offer* o : shown) all.push_back(o->reading.key);
         set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
         set_entry(rec, "message",
                   json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +

@@ -86,8 +86,10 @@ TEST(AskQuestion, FormRoute) {
     Value two = ask("Price of widget number 9.");
     EXPECT_EQ(keys_of(two), (Texts{"outcome", "capability", "inputs", "target", "message", "alternatives", "reading"}));
     EXPECT_EQ(text(two, "outcome"), "AMBIGUOUS");
+    // Each alternative carries the inputs its own form read.
     EXPECT_EQ(qz::json::write_json(*two.find("alternatives")),
-              R"([{"capability":"growth","name":"Growth factor"},{"capability":"sales","name":"Sales revenue"}])");
+              R"([{"capability":"growth","name":"Growth factor","inputs":{"rate":9}},)"
+              R"({"capability":"sales","name":"Sales revenue","inputs":{"demand":9,"price":1}}])");
 }
 
 // "AMBIGUOUS" from documented forms only between two or more capabilities:
@@ -158,7 +160,8 @@ Reading reading(const std::string& key, float score, bool complete, std::optiona
 TEST(AskQuestion, DecideBetweenReadings) {
     const auto& pack = fixture_pack();
     // Complete readings are solved (here without inputs, so the solve itself
-    // asks for them); rivals are never solved.
+    // asks for them); close rivals are solved too, to tell whether they take
+    // the values they read.
     // Within 1.2 times: rivals whatever they ask.
     Value close = decide_readings(pack, {reading("eoq", 10, true, "Q"), reading("sales", 8.4f, true, "revenue")}, {}, {});
     EXPECT_EQ(text(close, "outcome"), "AMBIGUOUS");
@@ -205,6 +208,42 @@ TEST(AskQuestion, DecideBetweenReadings) {
               "documented example.");
     EXPECT_EQ(none.find("alternatives")->items().size(), 4u);
     EXPECT_EQ(keys_of(none), (Texts{"outcome", "capability", "inputs", "target", "message", "alternatives"}));
+}
+
+Reading with_input(Reading r, const std::string& symbol, double value) {
+    r.inputs.emplace_back(symbol, qz::core::json_to_input_value(Value::number(value)));
+    return r;
+}
+
+// A close reading whose capability refuses its values (a whole number of
+// servers given as 2.5) is no alternative: with one capability left taking
+// them, it answers; with none left, all stay for the user to choose; the
+// readings offered carry their own inputs.
+TEST(AskQuestion, RefusedReadingsAreNoAlternatives) {
+    const auto& pack = fixture_pack();
+    const Reading servers = with_input(reading("servers", 10, true), "n", 2.5);
+    const Reading growth = with_input(reading("growth", 9, true), "rate", 2.5);
+    Value one = decide_readings(pack, {servers, growth}, {}, {});
+    EXPECT_EQ(text(one, "outcome"), "SOLVED");
+    EXPECT_EQ(text(one, "capability"), "growth");
+    EXPECT_EQ(one.find("alternatives"), nullptr);
+    // The refused reading first or second: the same answer.
+    Value first = decide_readings(pack, {with_input(reading("growth", 10, true), "rate", 2.5),
+                                         with_input(reading("servers", 9, true), "n", 2.5)}, {}, {});
+    EXPECT_EQ(text(first, "capability"), "growth");
+    EXPECT_EQ(text(first, "outcome"), "SOLVED");
+
+    const Reading servers_b = with_input(reading("servers", 9, true), "n", 3.5);
+    Value none = decide_readings(pack, {servers, servers_b}, {}, {});
+    EXPECT_EQ(text(none, "outcome"), "AMBIGUOUS");
+
+    Value both = decide_readings(pack, {with_input(reading("servers", 10, true), "n", 3),
+                                        with_input(reading("growth", 9, true), "rate", 2.5)}, {}, {});
+    EXPECT_EQ(text(both, "outcome"), "AMBIGUOUS");
+    EXPECT_EQ(text(both, "capability"), "servers");
+    EXPECT_EQ(both.find("answer"), nullptr);
+    EXPECT_EQ(qz::json::write_json(*both.find("alternatives")),
+              R"([{"capability":"growth","name":"Growth factor","inputs":{"rate":2.5}}])");
 }
 
 TEST(AskQuestion, AnswerRecord) {
