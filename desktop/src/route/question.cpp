@@ -82,6 +82,7 @@ void open_routed_capability(AppState& s, std::string_view model_id, std::string_
             start_compute(s);
             return;
         }
+        form.from_question = true;
         const core::Procedure* procedure = core::find_procedure(page->model->get_pack().procedures, form.key);
         for (InputField& f : form.inputs) {
             if (!other_than_target(f)) continue;

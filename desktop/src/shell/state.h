@@ -76,6 +76,9 @@ struct CapabilityForm {
     std::optional<std::string> target, example_target;
     std::string model_id;
     bool any_target = false;
+    // The inputs hold values a question stated (the others emptied), not
+    // the worked example; Reset puts the worked example back.
+    bool from_question = false;
 };
 
 // An open capability page.

@@ -168,7 +168,8 @@ void form_view(CapabilityPage& page, const Palette& p, const std::optional<std::
     text_in(Family::Prose, 12.0f, p.muted,
             form.any_target
                 ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
-                : "Fill in the inputs (prefilled with a worked example), then press Compute.");
+                : form.from_question ? "Fill in the inputs (those your question gave are filled in), then press Compute."
+                                     : "Fill in the inputs (prefilled with a worked example), then press Compute.");
     space(6.0f);
     if (form.any_target) {
         target_chooser(form);

@@ -93,6 +93,7 @@ void reset_form(CapabilityForm& form) {
         f.value_unit = f.example_unit;
     }
     form.target = form.example_target;
+    form.from_question = false;
 }
 
 }  // namespace qz::desktop

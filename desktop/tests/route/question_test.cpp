@@ -98,6 +98,7 @@ TEST(SubmitQuestion, AnsweredQuestionComputesWithTheReadValues) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->key, "mm1_queue");
     EXPECT_TRUE(page->busy) << "computed at once";
+    EXPECT_TRUE(page->form.from_question) << "the form says its values came from the question";
     EXPECT_EQ(fx.input("lam").value, "2");
     EXPECT_EQ(fx.input("mu").value, "5");
     EXPECT_EQ(fx.input("lam").value_unit, "1") << "a base unit of 1 keeps the example's unit text";
@@ -178,6 +179,7 @@ TEST(OpenRoutedCapability, WithoutARoutedQuestionOrAForm) {
     open_routed_capability(fx.s, "optimization", "eoq");
     ASSERT_NE(capability_page(fx.s), nullptr);
     EXPECT_TRUE(capability_page(fx.s)->busy) << "opened with its worked example computed";
+    EXPECT_FALSE(capability_page(fx.s)->form.from_question);
     EXPECT_FALSE(fx.s.routed_page);
 
     fx.s.routed = routed_to("mm1_queue", {}, true);
