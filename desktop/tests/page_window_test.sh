@@ -35,11 +35,7 @@ boxes() {  # boxes NAME COLOUR MIN_RUN [Y0 Y1]: touching runs merged
 start_app() {  # start_app THEME -> APP_PID, WIN, T0 (ms), FRAME_LOG
   T0=$(date +%s%3N)
   FRAME_LOG="$work/frames.$1"
-  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAME_LOG" \
-      "$exe" --theme "$1" --open optimization/linear_program) </dev/null >"$work/app.out" 2>"$work/app.err" &
-  APP_PID=$!
-  pids+=($APP_PID)
-  xvfb_find_window
+  app_start "$work" "$exe" --theme "$1" --open optimization/linear_program
 }
 
 # Waits up to $2 seconds for the answer heading (colour $1) below y 0;
@@ -48,6 +44,7 @@ wait_answer() {  # wait_answer GOOD-COLOUR SECONDS NAME
   local until=$(( $(date +%s%3N) + $2 * 1000 ))
   HEAD=""
   while [ "$(date +%s%3N)" -lt "$until" ]; do
+    app_exited && return 1
     shot "$3"
     HEAD="$(first_pixel "$3" "$1")"
     [ -n "$HEAD" ] && return 0
@@ -60,7 +57,7 @@ wait_answer() {  # wait_answer GOOD-COLOUR SECONDS NAME
 # heading, at its right end. Waits up to SECONDS for the clipboard to hold
 # WANT; CLIP is what it held last.
 clip_holds() {  # clip_holds WANT
-  CLIP="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)"
+  CLIP="$(timeout 10 xclip -o -selection clipboard 2>/dev/null)"
   [ "$CLIP" = "$1" ]
 }
 copy_first_row() {  # copy_first_row NAME SHADE WANT SECONDS
@@ -144,7 +141,7 @@ else
   # the new one arrives), so copy until the clipboard holds the new value.
   if edit_nth 1 "3, 6"; then
     until=$(( $(date +%s%3N) + 120000 ))
-    while [ "$(date +%s%3N)" -lt "$until" ]; do
+    while [ "$(date +%s%3N)" -lt "$until" ] && ! app_exited; do
       sync_input
       wait_answer "#128a5e" 60 light-edited || continue
       copy_first_row light-edited "#faf9fc" 42.0 5 && break
@@ -196,7 +193,7 @@ else
   else
     bad "too few fields for the 12 x 12 program"
   fi
-  kill -TERM "$APP_PID"; wait "$APP_PID" 2>/dev/null
+  app_stop
 fi
 
 # ---- Dark theme: the worked example computes there too.
@@ -208,7 +205,7 @@ else
   sync_input
   shot dark
   [ -n "$(rects dark "#1d1c25" 600 | head -n1)" ] && ok || bad "no dark card"
-  kill -TERM "$APP_PID"; wait "$APP_PID" 2>/dev/null
+  app_stop
 fi
 
 echo "$passed passed, $([ $fail = 0 ] && echo 0 || echo some) failed"

@@ -33,19 +33,12 @@ start_app() {  # start_app ARGS...
   mkdir -p "$work/cwd"
   starts=$((starts + 1))
   FRAME_LOG="$work/frames.$starts"
-  (cd "$work/cwd" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAME_LOG" "$exe" "$@") \
-    </dev/null >"$work/app.out" 2>"$work/app.err" &
-  APP_PID=$!
-  pids+=($APP_PID)
-  xvfb_find_window
+  app_start "$work/cwd" "$exe" "$@"
   [ -n "$WIN" ] || return 0
   wait_frames 1 && wait_for 60 shows first 340 600 ! "#000000" && sync_input
 }
 
-stop_app() {  # stop_app -> exit status after TERM
-  kill -TERM "$APP_PID"
-  wait "$APP_PID"
-}
+stop_app() { app_stop; }  # -> exit status after TERM
 
 xvfb_display
 
