@@ -95,15 +95,22 @@ edit_field() {  # edit_field "x0 y0 x1 y1" TEXT
 }
 
 # Finds the fields afresh (the column narrows when a scroll bar appears)
-# and edits field N (counted from 1).
-edit_nth() {  # edit_nth N TEXT
-  sync_input
+# and edits field N (counted from 1). The page may still be settling after
+# the last edit (a message above the form moves it), so the field is looked
+# for until it shows; FIELD is the field found, or empty.
+nth_field() {  # nth_field N
   shot fields
   find_fields fields "#e0dee8" "#faf9fc"
-  local f
-  f="$(printf '%s\n' "$FIELDS" | sed -n "${1}p")"
-  [ -n "$f" ] || return 1
-  edit_field "$f" "$2"
+  FIELD="$(printf '%s\n' "$FIELDS" | sed -n "${1}p")"
+  [ -n "$FIELD" ]
+}
+edit_nth() {  # edit_nth N TEXT
+  sync_input
+  if ! wait_for 60 nth_field "$1"; then
+    echo "field $1 not found; fields: $(printf '%s' "$FIELDS" | tr '\n' ';')"
+    return 1
+  fi
+  edit_field "$FIELD" "$2"
 }
 
 # ---- Light theme: title, topic, formula, form, answer with no input event.
