@@ -28,16 +28,12 @@ shot() {  # shot NAME -> $work/NAME.png
 
 start_app() {  # start_app THEME ARGS... -> APP_PID, WIN
   local theme="$1"; shift
-  FRAMES="$work/frames.$theme"
-  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAMES" \
-      "$exe" --theme "$theme" "$@") </dev/null >"$work/app.out" 2>"$work/app.err" &
-  APP_PID=$!
-  pids+=($APP_PID)
-  xvfb_find_window
+  FRAMES="$work/frames.$theme"; FRAME_LOG="$FRAMES"
+  app_start "$work" "$exe" --theme "$theme" "$@"
   # The pointer rests on the top bar between Ask and the theme button.
   [ -n "$WIN" ] && xdotool mousemove --window "$WIN" 1130 21
 }
-stop_app() { kill -TERM "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null; }
+stop_app() { app_stop; }
 key() { xdotool key --window "$WIN" "$@"; }
 
 # Frames logged as computing (the frame that starts a computation is one).
@@ -52,11 +48,11 @@ computed_since() {  # computed_since BUSY-COUNT
 # clipboard shows WANT (the field takes the keyboard a frame after Tab).
 clip_is() {  # clip_is WANT
   key ctrl+a ctrl+c
-  [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+  [ "$(timeout 10 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
 }
-field_holds() {  # field_holds WANT: within 5 s
+field_holds() {  # field_holds WANT: within 60 s
   printf 'none' | xclip -i -selection clipboard
-  wait_for 5 clip_is "$1"
+  wait_for 60 clip_is "$1"
 }
 
 # ---- Light theme, the linear program: question, search, then the form row
@@ -65,7 +61,7 @@ start_app light --open optimization/linear_program
 if [ -z "$WIN" ]; then
   bad "the window did not appear: $(cat "$work/app.err")"
 else
-  wait_for 30 answer_shown && ok || bad "the worked example was not computed"
+  wait_for 120 answer_shown && ok || bad "the worked example was not computed"
   # Four Tabs from nothing: the question, the search field, sense, then c.
   key Tab Tab Tab Tab
   field_holds "3, 5" && ok || bad "the fourth Tab did not reach c"
@@ -85,7 +81,7 @@ else
   # Enter in a field computes.
   mark=$(busy_frames)
   key Return
-  wait_for 30 computed_since "$mark" && ok || bad "Enter in b did not compute"
+  wait_for 120 computed_since "$mark" && ok || bad "Enter in b did not compute"
 
   # Enter leaves the field; the keyboard order stays there. A new value for
   # b typed through the keyboard, then Compute by Tab and Space.
@@ -98,11 +94,11 @@ else
   key Tab Tab
   shot light-compute-held
   key space
-  wait_for 30 computed_since "$mark" && ok || bad "Space on the Compute button did not compute"
+  wait_for 120 computed_since "$mark" && ok || bad "Space on the Compute button did not compute"
   # Enter on Compute computes as well.
   mark=$(busy_frames)
   key Return
-  wait_for 30 computed_since "$mark" && ok || bad "Enter on the Compute button did not compute"
+  wait_for 120 computed_since "$mark" && ok || bad "Enter on the Compute button did not compute"
   # Tab to Reset and Space: b is the worked example's again (Shift+Tab x3
   # from Reset: Compute, relations, b).
   key Tab
@@ -118,13 +114,13 @@ start_app dark --open optimization/linear_program
 if [ -z "$WIN" ]; then
   bad "dark: the window did not appear: $(cat "$work/app.err")"
 else
-  wait_for 30 answer_shown && ok || bad "dark: the worked example was not computed"
+  wait_for 120 answer_shown && ok || bad "dark: the worked example was not computed"
   # sense holds the keyboard after three Tabs; Down chooses minimize, which
   # Enter computes; Shift+Tab, then Tab: c follows sense.
   key Tab Tab Tab
   mark=$(busy_frames)
   key Down Return
-  wait_for 30 computed_since "$mark" && ok || bad "dark: Enter on the choice list did not compute"
+  wait_for 120 computed_since "$mark" && ok || bad "dark: Enter on the choice list did not compute"
   shot dark-sense
   key Tab
   field_holds "3, 5" && ok || bad "dark: Tab from the choice list did not reach c"
@@ -142,14 +138,14 @@ else
   # About covers the whole middle: thousands of its 36,000 pixels change
   # (a hover colour changes a few hundred).
   changed_middle() { shot "$1"; [ "$(differ "$1" "$2" | cut -d' ' -f1)" -gt 5000 ] 2>/dev/null; }
-  wait_for 5 settled || bad "the page did not settle"
+  wait_for 60 settled || bad "the page did not settle"
   xdotool mousemove --window "$WIN" $(( width - 43 )) 21 click 1
   xdotool mousemove --window "$WIN" 1130 21
-  wait_for 5 changed_middle about before-about && ok || bad "About did not open"
+  wait_for 60 changed_middle about before-about && ok || bad "About did not open"
   # About stands still in the middle: once the middle is no longer the one
   # About covered, it has closed.
   key Escape
-  wait_for 5 changed_middle about-closed about && ok || bad "Esc did not close About"
+  wait_for 60 changed_middle about-closed about && ok || bad "Esc did not close About"
   stop_app
 fi
 

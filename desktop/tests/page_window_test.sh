@@ -35,11 +35,7 @@ boxes() {  # boxes NAME COLOUR MIN_RUN [Y0 Y1]: touching runs merged
 start_app() {  # start_app THEME -> APP_PID, WIN, T0 (ms), FRAME_LOG
   T0=$(date +%s%3N)
   FRAME_LOG="$work/frames.$1"
-  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAME_LOG" \
-      "$exe" --theme "$1" --open optimization/linear_program) </dev/null >"$work/app.out" 2>"$work/app.err" &
-  APP_PID=$!
-  pids+=($APP_PID)
-  xvfb_find_window
+  app_start "$work" "$exe" --theme "$1" --open optimization/linear_program
 }
 
 # Waits up to $2 seconds for the answer heading (colour $1) below y 0;
@@ -48,6 +44,7 @@ wait_answer() {  # wait_answer GOOD-COLOUR SECONDS NAME
   local until=$(( $(date +%s%3N) + $2 * 1000 ))
   HEAD=""
   while [ "$(date +%s%3N)" -lt "$until" ]; do
+    app_exited && return 1
     shot "$3"
     HEAD="$(first_pixel "$3" "$1")"
     [ -n "$HEAD" ] && return 0
@@ -60,7 +57,7 @@ wait_answer() {  # wait_answer GOOD-COLOUR SECONDS NAME
 # heading, at its right end. Waits up to SECONDS for the clipboard to hold
 # WANT; CLIP is what it held last.
 clip_holds() {  # clip_holds WANT
-  CLIP="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)"
+  CLIP="$(timeout 10 xclip -o -selection clipboard 2>/dev/null)"
   [ "$CLIP" = "$1" ]
 }
 copy_first_row() {  # copy_first_row NAME SHADE WANT SECONDS
@@ -98,15 +95,22 @@ edit_field() {  # edit_field "x0 y0 x1 y1" TEXT
 }
 
 # Finds the fields afresh (the column narrows when a scroll bar appears)
-# and edits field N (counted from 1).
-edit_nth() {  # edit_nth N TEXT
-  sync_input
+# and edits field N (counted from 1). The page may still be settling after
+# the last edit (a message above the form moves it), so the field is looked
+# for until it shows; FIELD is the field found, or empty.
+nth_field() {  # nth_field N
   shot fields
   find_fields fields "#e0dee8" "#faf9fc"
-  local f
-  f="$(printf '%s\n' "$FIELDS" | sed -n "${1}p")"
-  [ -n "$f" ] || return 1
-  edit_field "$f" "$2"
+  FIELD="$(printf '%s\n' "$FIELDS" | sed -n "${1}p")"
+  [ -n "$FIELD" ]
+}
+edit_nth() {  # edit_nth N TEXT
+  sync_input
+  if ! wait_for 60 nth_field "$1"; then
+    echo "field $1 not found; fields: $(printf '%s' "$FIELDS" | tr '\n' ';')"
+    return 1
+  fi
+  edit_field "$FIELD" "$2"
 }
 
 # ---- Light theme: title, topic, formula, form, answer with no input event.
@@ -144,7 +148,7 @@ else
   # the new one arrives), so copy until the clipboard holds the new value.
   if edit_nth 1 "3, 6"; then
     until=$(( $(date +%s%3N) + 120000 ))
-    while [ "$(date +%s%3N)" -lt "$until" ]; do
+    while [ "$(date +%s%3N)" -lt "$until" ] && ! app_exited; do
       sync_input
       wait_answer "#128a5e" 60 light-edited || continue
       copy_first_row light-edited "#faf9fc" 42.0 5 && break
@@ -196,7 +200,7 @@ else
   else
     bad "too few fields for the 12 x 12 program"
   fi
-  kill -TERM "$APP_PID"; wait "$APP_PID" 2>/dev/null
+  app_stop
 fi
 
 # ---- Dark theme: the worked example computes there too.
@@ -208,7 +212,7 @@ else
   sync_input
   shot dark
   [ -n "$(rects dark "#1d1c25" 600 | head -n1)" ] && ok || bad "no dark card"
-  kill -TERM "$APP_PID"; wait "$APP_PID" 2>/dev/null
+  app_stop
 fi
 
 echo "$passed passed, $([ $fail = 0 ] && echo 0 || echo some) failed"

@@ -38,16 +38,10 @@ starts=0
 start_app() {  # start_app ARGS... -> APP_PID, WIN
   starts=$((starts + 1))
   FRAME_LOG="$work/frames.$starts"
-  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAME_LOG" \
-      "$exe" --theme light "$@") </dev/null >"$work/app.out" 2>"$work/app.err" &
-  APP_PID=$!
-  pids+=($APP_PID)
-  xvfb_find_window
+  app_start "$work" "$exe" --theme light "$@"
   [ -n "$WIN" ] && sync_input
 }
-stop_app() {
-  kill -TERM "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null
-}
+stop_app() { app_stop; }
 # Keys, then a screenshot once they have been handled and drawn.
 key() { xdotool key --window "$WIN" "$@"; sync_input; }
 

@@ -34,9 +34,23 @@ check() {  # check PNG MIN-HEIGHT
   if [ "$colours" -lt 8 ]; then echo "FAIL: $1 has only $colours colours"; fail=1; fi
 }
 
-"$exe" "$work/all.png" || { echo "FAIL: the whole gallery"; fail=1; }
+# Runs the gallery; its stderr is printed when it fails. The private server
+# may refuse a client under load ("x11 not available"): that is the server's
+# fault, and the gallery is run once more.
+gallery() {
+  local status
+  "$exe" "$@" 2>"$work/err"; status=$?
+  if [ "$status" != 0 ] && grep -qF "x11 not available" "$work/err"; then
+    echo "the X server refused qz-gallery: running it once more"
+    "$exe" "$@" 2>"$work/err"; status=$?
+  fi
+  [ "$status" = 0 ] || { echo "qz-gallery exited with status $status:"; sed 's/^/  | /' "$work/err"; }
+  return "$status"
+}
+
+gallery "$work/all.png" || { echo "FAIL: the whole gallery"; fail=1; }
 check "$work/all.png" 3000
-"$exe" "$work/lp.png" --width 420 --dark linear_program lp_shadow_prices lp_two_variable_graphical ||
+gallery "$work/lp.png" --width 420 --dark linear_program lp_shadow_prices lp_two_variable_graphical ||
   { echo "FAIL: the linear-programming gallery"; fail=1; }
 check "$work/lp.png" 150
 if "$exe" "$work/none.png" no_such_capability 2>/dev/null; then echo "FAIL: an unknown key was accepted"; fail=1; fi

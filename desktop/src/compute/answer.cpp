@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "shell/identity.h"
 #include "core/engine.h"
 #include "core/explain.h"
 #include "core/records.h"
@@ -145,7 +146,7 @@ std::pair<AnswerView, std::string> compute_answer(const opt::ModelEntry& model, 
     a.solved = a.outcome == core::outcome_name(core::Outcome::Solved);
     if (!a.solved) return {std::move(a), std::move(request.text)};
 
-    const ModelDescriptor* descriptor = model.id == "optimization" ? load_model(model.id) : nullptr;
+    const ModelDescriptor* descriptor = model.id == kModelId ? load_model(model.id) : nullptr;
     const CapData* cap = nullptr;
     if (descriptor) {
         auto it = descriptor->caps.find(form.key);

@@ -15,10 +15,13 @@
 
 #include "markup/markup.h"
 #include "math/text.h"
+#include "text/marks.h"
 
 namespace qz::desktop {
 
 namespace {
+
+using text::is_combining_mark;
 
 bool contains(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
@@ -145,14 +148,6 @@ MathBox run(const LayoutContext& ctx, std::string_view text, std::string_view fa
 
 void push_path(MathBox& box, std::vector<MathPoint> pts, float width) {
     box.items.emplace_back(Path{std::move(pts), width});
-}
-
-// A combining mark: it has no advance of its own and belongs over (or under)
-// the character before it.
-bool is_combining(char32_t c) {
-    if (c < 0x0300) return false;  // the first combining marks; most text stops here
-    const int8_t t = u_charType(static_cast<UChar32>(c));
-    return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK;
 }
 
 // The accent that a combining mark above stands for, or the empty text for a
@@ -302,10 +297,10 @@ MathBox marked_run(const MathFonts& fonts, std::string_view text, Family family,
         // A cluster: the character at i and the marks after it (only a mark
         // at the very start of the text has no base).
         size_t end = i + 1;
-        while (end < cps.size() && is_combining(cps[end])) ++end;
+        while (end < cps.size() && is_combining_mark(cps[end])) ++end;
         const std::string_view cluster = text.substr(at[i], at[end] - at[i]);
         bool accented = false;
-        for (size_t k = i; k < end; ++k) accented = accented || (is_combining(cps[k]) && !mark_accent(cps[k]).empty());
+        for (size_t k = i; k < end; ++k) accented = accented || (is_combining_mark(cps[k]) && !mark_accent(cps[k]).empty());
         if (end > i + 1) {
             const char32_t one = precomposed(cluster);
             if (one && font && one <= 0xFFFF && font->FindGlyphNoFallback(static_cast<ImWchar>(one))) {
@@ -327,7 +322,7 @@ MathBox marked_run(const MathFonts& fonts, std::string_view text, Family family,
         std::u32string base_cps;
         std::vector<std::string_view> accents;
         for (size_t k = i; k < end; ++k) {
-            std::string_view name = is_combining(cps[k]) ? mark_accent(cps[k]) : std::string_view();
+            std::string_view name = is_combining_mark(cps[k]) ? mark_accent(cps[k]) : std::string_view();
             if (!name.empty()) {
                 accents.push_back(name);
             } else {
@@ -353,7 +348,7 @@ MathBox layout_text_run(const MathFonts& fonts, std::string_view text, std::stri
                         float size, uint32_t colour) {
     const Family fam = family_of(family);
     const std::u32string cps = code_points(text);
-    if (std::none_of(cps.begin(), cps.end(), is_combining)) return plain_run(fonts, text, cps, fam, size, colour);
+    if (std::none_of(cps.begin(), cps.end(), is_combining_mark)) return plain_run(fonts, text, cps, fam, size, colour);
     return marked_run(fonts, text, fam, size, colour);
 }
 
@@ -372,7 +367,7 @@ MathBox layout_node(const LayoutContext& ctx, const json::Value& node, MathStyle
         MathBox b = run(ctx, t, "math-it", s);
         // One letter, with or without combining marks over it.
         const std::u32string cps = code_points(t);
-        b.single_italic = std::count_if(cps.begin(), cps.end(), [](char32_t c) { return !is_combining(c); }) == 1;
+        b.single_italic = std::count_if(cps.begin(), cps.end(), [](char32_t c) { return !is_combining_mark(c); }) == 1;
         return b;
     }
     if (kind == "k") return run(ctx, text_arg(node, 1), "math-bf", s);

@@ -213,7 +213,7 @@ int run_selftest() { return run_selftest(SelftestSetup{}, std::cout, std::cerr);
 int run_selftest(const SelftestSetup& setup, std::ostream& out, std::ostream& err) {
     const auto start = Clock::now();
     const std::string title = setup.title.empty() ? window_title() : setup.title;
-    out << format("%s 1.2.0 self-test: %zu models\n", title.c_str(), setup.models.size()) << std::flush;
+    out << format("%s %s self-test: %zu models\n", title.c_str(), kAppVersion, setup.models.size()) << std::flush;
 
     const bool verbose = setup.verbose ? *setup.verbose : std::getenv("QUELMO_SELFTEST_VERBOSE") != nullptr;
     const unsigned threads = setup.threads ? std::max(1u, *setup.threads) : selftest_thread_count();

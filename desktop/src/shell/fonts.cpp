@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "embedded.h"
+#include "text/marks.h"
 
 namespace qz::desktop {
 
@@ -104,7 +105,7 @@ void fit_marks(ImFont& font) {
     const float lift = x && d ? std::max(x->Y0 - d->Y0, 0.0f) : 0.0f;
     for (ImFontGlyph& g : font.Glyphs) {
         const auto c = static_cast<UChar32>(g.Codepoint);
-        if (c < 0x0300 || c > 0x036F || u_charType(c) != U_NON_SPACING_MARK) continue;
+        if (!text::is_combining_mark(static_cast<char32_t>(c))) continue;
         g.X0 -= g.AdvanceX;
         g.X1 -= g.AdvanceX;
         g.AdvanceX = 0;

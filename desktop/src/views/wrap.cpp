@@ -2,10 +2,11 @@
 // is parted.
 #include "views/wrap.h"
 
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <vector>
+
+#include "text/marks.h"
 
 namespace qz::desktop {
 
@@ -14,12 +15,6 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
-bool is_mark(UChar32 c) {
-    if (c < 0x0300) return false;  // the first combining marks
-    const int8_t t = u_charType(c);
-    return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK;
-}
 
 bool one_of(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
 
@@ -39,7 +34,7 @@ std::vector<Cluster> clusters_of(std::string_view word, const TextMeasure& measu
         const int32_t start = i;
         UChar32 c;
         U8_NEXT(s, i, n, c);
-        if (!out.empty() && c >= 0 && is_mark(c)) {
+        if (!out.empty() && c >= 0 && text::is_combining_mark(static_cast<char32_t>(c))) {
             out.back().end = static_cast<size_t>(i);
             continue;
         }

@@ -33,10 +33,12 @@ grep -qx 'start optimization' "$tmp/verr" || bad "verbose: no 'start optimizatio
 grep -q 'start optimization' "$tmp/vout" && bad "verbose: the start line went to stdout"
 [ "$vstatus" = "$status" ] || bad "verbose run status $vstatus, plain run $status"
 
-# One processor in the affinity mask: one worker.
-if command -v taskset >/dev/null; then
-  nodisplay taskset -c 0 "$exe" --selftest >"$tmp/one" 2>/dev/null
-  grep -q '^SUMMARY .* threads=1 => ' "$tmp/one" || bad "taskset -c 0: $(grep '^SUMMARY' "$tmp/one")"
+# One processor in the affinity mask: one worker. The processor is the first
+# this test may run on (a machine or container may not offer processor 0).
+cpu="$(awk '/^Cpus_allowed_list:/ { split($2, a, /[-,]/); print a[1] }' /proc/self/status 2>/dev/null)"
+if command -v taskset >/dev/null && [ -n "$cpu" ]; then
+  nodisplay taskset -c "$cpu" "$exe" --selftest >"$tmp/one" 2>/dev/null
+  grep -q '^SUMMARY .* threads=1 => ' "$tmp/one" || bad "taskset -c $cpu: $(grep '^SUMMARY' "$tmp/one")"
 fi
 if [ $fail = 0 ]; then echo "selftest CLI: all passed"; fi
 exit $fail

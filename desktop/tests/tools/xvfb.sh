@@ -14,6 +14,14 @@
 #                              cannot start
 #   wait_for SECONDS CMD...    runs CMD every 0.2 s until it succeeds (status
 #                              0) or SECONDS have passed (status 1)
+#   app_start DIR PROGRAM ARGS...
+#                              starts the program in DIR (frame log
+#                              $FRAME_LOG, output in $work/app.out and
+#                              $work/app.err); sets APP_PID and WIN (empty
+#                              when no window showed). A program that exits
+#                              first has its status and stderr printed; one
+#                              the X server refused is started once more
+#   app_stop                   TERM to the program; its exit status
 #   xvfb_find_window [DISP]    the program's window (WIN), waiting up to 120 s
 #   wait_frames N              the frame log ($FRAME_LOG) has N lines or more
 #   sync_input                 every input sent to WIN so far has been handled
@@ -21,8 +29,11 @@
 #
 # The waits have generous limits: on a loaded machine the program may take
 # many seconds to show its window or a frame, and a limit only decides how
-# long a failing test takes. Every process whose id is added to $pids is sent
-# TERM at exit; then $work is removed.
+# long a failing test takes. A wait ends at once when the program started by
+# app_start has exited (its status and stderr are printed once), so that a
+# program that died fails the test with its own message instead of a wait
+# that runs out. Every process whose id is added to $pids is sent TERM at
+# exit; then $work is removed.
 
 xvfb_cleanup() {
   local p
@@ -58,9 +69,54 @@ wait_for() {  # wait_for SECONDS COMMAND...
   local until=$(( $(date +%s%3N) + $1 * 1000 ))
   shift
   until "$@"; do
+    app_exited && return 1
     [ "$(date +%s%3N)" -lt "$until" ] || return 1
     sleep 0.2
   done
+}
+
+# Whether the program started by app_start has exited on its own (app_stop
+# clears APP_PID first). The first time, prints its exit status and stderr;
+# APP_STATUS holds the status.
+APP_PID=""; APP_STATUS=""
+app_exited() {
+  [ -n "$APP_PID" ] || return 1
+  [ -z "$APP_STATUS" ] || return 0
+  kill -0 "$APP_PID" 2>/dev/null && return 1
+  wait "$APP_PID"; APP_STATUS=$?
+  echo "the program exited with status $APP_STATUS; its stderr:"
+  sed 's/^/  | /' "$work/app.err"
+  return 0
+}
+
+# The private server may refuse a client under load; the program then says
+# so and exits at once. That is the server's fault, not the program's.
+X_REFUSED="could not open its window: x11 not available"
+
+app_start() {  # app_start DIR PROGRAM ARGS...
+  local dir="$1" try; shift
+  for try in 1 2; do
+    rm -f "$FRAME_LOG"
+    (cd "$dir" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAME_LOG" "$@") \
+      </dev/null >"$work/app.out" 2>"$work/app.err" &
+    APP_PID=$!; APP_STATUS=""
+    pids+=($APP_PID)
+    xvfb_find_window
+    [ -n "$WIN" ] && return 0
+    if [ "$try" = 1 ] && app_exited && grep -qF "$X_REFUSED" "$work/app.err"; then
+      echo "the X server refused the program: starting it once more"
+      continue
+    fi
+    return 0
+  done
+}
+
+app_stop() {  # app_stop -> the program's exit status after TERM
+  local pid="$APP_PID"
+  APP_PID=""
+  [ -n "$APP_STATUS" ] && return "$APP_STATUS"
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid"
 }
 
 # The program's window on the display (DISPLAY, or display number $1): waits

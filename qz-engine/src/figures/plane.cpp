@@ -96,7 +96,8 @@ bool same_unit(const FigureContext& context, const PlaneVector& vector, std::str
 }
 
 std::optional<FigureContent> plane_figure(const FigureContext& context) {
-    // A. The point matrix and the two-entry vectors of the request.
+    // From the request: the first matrix of 3 or more two-column rows is the
+    // point set; every vector of two entries is kept as a plane vector.
     std::optional<Points> P;
     std::string N;
     std::vector<PlaneVector> vectors;
@@ -116,7 +117,7 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
             }
         }
     }
-    // B. A network question is drawn as a network.
+    // A request with an edge list gets the network figure instead: no plane.
     for (const auto& [name, value] : context.request)
         for (const FigureInput& in : context.inputs)
             if (in.name == name && in.type == "edges") return std::nullopt;
@@ -125,7 +126,8 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
     FigureContent out;
     if (P) {
         const size_t np = P->size();
-        // D.1 Labels.
+        // Point labels: the first answer list (numbers or texts) with one entry
+        // per point, else the first request vector of that length.
         std::optional<std::vector<std::string>> labels;
         std::string label_name;
         for (const AnswerValue& a : context.values) {
@@ -159,7 +161,8 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
                 break;
             }
         }
-        // D.2 Groups.
+        // Points with the same label form a group, numbered in order of first
+        // appearance; the group picks the dot colour.
         std::vector<std::string> groups;
         std::vector<size_t> group_of(np, 0);
         if (labels) {
@@ -173,7 +176,8 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
                 group_of[i] = static_cast<size_t>(it - groups.begin());
             }
         }
-        // D.3 Square sets.
+        // Point sets drawn as squares: every two-column answer matrix, and the
+        // request's other two-column matrices up to kMaxSquareRows rows.
         std::vector<std::pair<std::string, Points>> squares;
         for (const AnswerValue& a : context.values) {
             const auto m = json_matrix(a.value);
@@ -187,7 +191,8 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
             if (!rows.empty() && rows.front().size() == 2 && rows.size() <= kMaxSquareRows)
                 squares.emplace_back(name, as_points(rows));
         }
-        // D.4 The line w.x + b = 0; D.5 stars.
+        // The separating line w.x + b = 0 when the request gives a vector w and
+        // a number b; every other two-entry request vector is drawn as a star.
         std::optional<std::pair<double, double>> w;
         std::vector<PlaneVector> stars;
         for (const PlaneVector& v : vectors) {
@@ -206,7 +211,8 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
         }
         const bool has_line = w && b;
 
-        // E. Ranges.
+        // Axis ranges on one scale for both axes, covering the points, the
+        // squares and the stars.
         std::vector<double> xs, ys;
         for (auto [x, y] : *P) xs.push_back(x), ys.push_back(y);
         for (const auto& [name, pts] : squares)
@@ -214,7 +220,8 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
         for (const PlaneVector& s : stars) xs.push_back(s.x), ys.push_back(s.y);
         const Ranges r = equal_scale(xs, ys);
 
-        // F. Body.
+        // The drawing: axes, then inside the clipped plot area the line, the
+        // dots, the squares and the stars; a legend when there are 1 to 4 groups.
         draw_axes(body, AxisScale{r.xlo, r.xhi, 96, 504, false}, AxisScale{r.ylo, r.yhi, 278, 44, false},
                   "First column", "Second column", context.answer_line);
         body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
@@ -271,7 +278,10 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
         return out;
     }
 
-    // I. The vectors figure.
+    // No point set: the vectors figure. The answer's two-number lists join
+    // the request's two-entry vectors; vectors in another unit than the first
+    // answer vector are left out, zero vectors are only named, and at least
+    // two others, one of them from the answer, are drawn from the origin.
     for (const AnswerValue& a : context.values) {
         const json::Array* items = a.value.if_array();
         if (!items || items->empty() || items->size() > 400) continue;

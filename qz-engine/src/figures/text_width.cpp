@@ -7,6 +7,7 @@
 #include "figures/answer.h"
 #include "figures/chars.h"
 #include "figures/svg.h"
+#include "text/marks.h"
 
 namespace qz::figures {
 
@@ -40,7 +41,7 @@ constexpr double kUnitsPerEm = 2048;
 uint16_t advance(uint32_t c, TextFace face) {
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     if (c < 0x20 || c == 0x7f) return 0;  // dropped from the document
-    if (c >= 0x300 && c <= 0x36f) return 0;  // combining marks sit on the character before
+    if (text::is_combining_mark(c)) return 0;  // sits on the character before
     if (c > 0x7e) return kWidest;
     switch (face) {
         case TextFace::Mono: return kMono;

@@ -80,7 +80,7 @@ std::vector<bool> bits_of(uint64_t r, size_t n) {
     return bits;
 }
 
-// A. The output the table shows: the primary output when it reads as a
+// The output the table shows: the primary output when it reads as a
 // truth value or number, else the first value that does.
 const AnswerValue* table_output(const FigureContext& context) {
     if (const AnswerValue* p = first_named(context.values, context.primary); p && truth_reading(p->value))
@@ -141,7 +141,8 @@ std::optional<FigureContent> assignment_table(SweepBudget& budget, const FigureC
 
 std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureContext& context,
                                            const std::vector<TextInput>& texts) {
-    // C.1 The yes/no answer B.
+    // The yes/no answer B the table is about: the primary output when it is a
+    // truth value, else the first truth value of the answer.
     const AnswerValue* B = nullptr;
     if (const AnswerValue* p = first_named(context.values, context.primary); p && p->value.is_bool()) B = p;
     if (!B)
@@ -174,7 +175,8 @@ std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureCont
         for (const FormulaInput& f : F) in = with_input_text(in, f.name, text);
         return in;
     };
-    // C.5 Which constants the capability reads.
+    // The constants the capability reads as true and false: 1 and 0 when a
+    // solve with every formula set to 1 is answered, else true and false.
     std::string t_text = "1", f_text = "0";
     std::optional<double> z = b_of(budgeted_solve(budget, with_all(context.request, "1")));
     if (!z) {
@@ -185,7 +187,9 @@ std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureCont
     }
     const core::NamedInputs base_true = with_all(context.request, t_text);
 
-    // C.7 The formulas that matter.
+    // The formulas that matter: with every formula true, setting this one
+    // false changes B. Each accepted formula needs R more solves, so one is
+    // taken only while the budget has room for its column and the answer's.
     std::vector<bool> accepted(F.size(), false);
     uint64_t c = 0;
     for (size_t i = 0; i < F.size(); ++i) {
@@ -197,7 +201,9 @@ std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureCont
             ++c;
         }
     }
-    // C.8 One column per accepted formula.
+    // One column per accepted formula: for each assignment of the variables,
+    // the formula with them substituted (the others left true) gives 1 when
+    // B keeps its all-true value, 0 when it changes.
     std::vector<TableColumn> columns;
     for (size_t i = 0; i < F.size(); ++i) {
         if (!accepted[i]) continue;
@@ -209,7 +215,8 @@ std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureCont
         }
         columns.push_back(std::move(col));
     }
-    // C.9 The answer column, unless a single formula has its own.
+    // The answer column: B with every formula substituted for each
+    // assignment, unless a single accepted formula already shows it.
     if (!(F.size() == 1 && accepted[0])) {
         TableColumn col{bname, {}};
         for (uint64_t r = 0; r < R; ++r) {
@@ -221,14 +228,14 @@ std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureCont
         }
         columns.push_back(std::move(col));
     }
-    // C.10
+    // No table unless some column has at least two answered rows.
     const auto answered = [](const TableColumn& col) {
         return static_cast<size_t>(std::count_if(col.rows.begin(), col.rows.end(), [](const TableRow& r) { return r.answered; }));
     };
     if (std::none_of(columns.begin(), columns.end(), [&](const TableColumn& col) { return answered(col) >= 2; }))
         return std::nullopt;
 
-    // C.11 The ringed row: an answer value that assigns the variables.
+    // The ringed row: an answer value that assigns the variables.
     std::optional<uint64_t> ring;
     std::string ring_name;
     for (const AnswerValue& v : context.values) {

@@ -259,7 +259,10 @@ PyResult fraction_op(Op op, const Rational& x, const Rational& y) {
     return unsupported_operand(op_text(op));
 }
 
-// Step 7 of the dispatch: complex arithmetic when one side is a Complex.
+// Complex arithmetic when one side is a Complex, the other converted to a
+// complex number; nothing (the caller goes on) when neither side is one.
+// binary_op tries it after the Mpf, symbolic and big-integer cases,
+// truediv_rest first of its own; both before the Fraction and Float cases.
 std::optional<PyResult> try_complex(Op op, const Value& a, const Value& b) {
     if (!a.is(Kind::Complex) && !b.is(Kind::Complex)) return std::nullopt;
     // A real operand that does not convert to a double (an Overflow) fails

@@ -685,10 +685,13 @@ TEST(FigureBuilder, StopsAtTheWallClock) {
     build_figures(rig.pack, "quadratic_optimum", abc(2, -8, 3), std::nullopt, std::nullopt, std::nullopt,
                   std::nullopt, rig.seams());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    // 250 ms for the build plus the one solve under way when the time ran out,
-    // with room for a loaded machine.
-    EXPECT_LT(ms.count(), 250 + 20 + 150);
+    // The count shows the stop: 250 ms hold at most 13 solves of 20 ms, plus
+    // the one under way when the time ran out, however slow the machine (a
+    // build that ignored the clock makes more). The time only guards against
+    // a build that goes on long after its clock ran out: it takes 270 ms and
+    // more on a loaded machine, so the limit is about four times that.
     EXPECT_LE(rig.solves, 14);
+    EXPECT_LT(ms.count(), 1000);
 }
 
 // A capability with a choice, an integer and lists and named numbers in its
