@@ -2,8 +2,8 @@
 // drawn under it by at least 4.5 : 1, in both themes, measured on the
 // rasterised figures: each figure is drawn on its card twice, as it is and
 // with the glyphs' fill made transparent (their halo stays), and in each
-// text's box the pixels fully covered by a glyph are compared with the same
-// pixels of the drawing without the glyphs.
+// text's box the ink of the glyphs is compared with what lies right beside
+// their fully covered pixels, outside the glyphs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +25,8 @@
 namespace qz::raster {
 namespace {
 
-constexpr float kScale = 2.0f;
+// Four pixels to the unit: the stems of the smallest glyphs cover whole pixels.
+constexpr float kScale = 4.0f;
 
 struct Rgb {
     double r, g, b;
@@ -123,17 +124,32 @@ std::optional<double> text_contrast(const RasterImage& with, const RasterImage& 
     const size_t x1 = static_cast<size_t>(std::clamp(b.right * kScale, 0.0, double(with.width)));
     const size_t y0 = static_cast<size_t>(std::clamp(b.top * kScale, 0.0, double(with.height)));
     const size_t y1 = static_cast<size_t>(std::clamp(b.bottom * kScale, 0.0, double(with.height)));
+    // The text's ink is the colour of its most covered pixel.
     double most = 0;
+    Rgb ink{0, 0, 0};
     for (size_t y = y0; y < y1; ++y)
-        for (size_t x = x0; x < x1; ++x) most = std::max(most, diff(px(with, x, y), px(without, x, y)));
+        for (size_t x = x0; x < x1; ++x)
+            if (const double d = diff(px(with, x, y), px(without, x, y)); d > most) {
+                most = d;
+                ink = px(with, x, y);
+            }
     if (most < 24) return std::nullopt;
+    // What a glyph stands on is what lies right beside its fully covered
+    // pixels outside the glyphs (a halo, where the text has one).
+    const auto glyph = [&](size_t x, size_t y) { return diff(px(with, x, y), px(without, x, y)) >= 0.1 * most; };
+    constexpr int kReach = 3;
     std::optional<double> least;
     for (size_t y = y0; y < y1; ++y)
         for (size_t x = x0; x < x1; ++x) {
-            const Rgb ink = px(with, x, y), under = px(without, x, y);
-            if (diff(ink, under) < 0.9 * most) continue;
-            const double c = contrast(ink, under);
-            least = least ? std::min(*least, c) : c;
+            if (diff(px(with, x, y), px(without, x, y)) < 0.9 * most) continue;
+            for (int dy = -kReach; dy <= kReach; ++dy)
+                for (int dx = -kReach; dx <= kReach; ++dx) {
+                    const long nx = long(x) + dx, ny = long(y) + dy;
+                    if (nx < 0 || ny < 0 || nx >= long(with.width) || ny >= long(with.height)) continue;
+                    if (glyph(size_t(nx), size_t(ny))) continue;
+                    const double c = contrast(ink, px(without, size_t(nx), size_t(ny)));
+                    least = least ? std::min(*least, c) : c;
+                }
         }
     return least;
 }

@@ -266,7 +266,8 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
                 "\" y2=\"" + fixed1(y2) + "\"/>";
         if (e.weight) any_weight = true;
     }
-    const int r = n > 16 ? 9 : 13;
+    const int r_base = n > 16 ? 9 : 13;
+    std::vector<int> radius(n, r_base);
     LabelLayout layout(LabelBox{kFrameMargin, 26, kFrameWidth - kFrameMargin, kFrameHeight - kFrameMargin});
     std::vector<size_t> side_of;  // each edge's segment in the layout
     for (const DrawnEdge& e : edges) {
@@ -276,7 +277,13 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
     }
     for (size_t i = 0; i < n; ++i) {
         const auto [X, Y] = pos[i];
+        // A name too wide for the disc widens it, so that the name stays on
+        // its disc (the letters' ink is chosen against the disc's colour).
+        const std::string name = cut_text(nodes[i], 4);
+        const double half = text_width(name, TextFace::Bold, 13) / 2;
+        const int r = std::max(r_base, static_cast<int>(std::ceil(std::hypot(half, 5.5) + 2)));
         const bool ring = contains(ringed, nodes[i]);
+        radius[i] = r;
         layout.take_disc(X, Y, ring ? r + 6 : r);
         if (ring) {
             body += "<circle class=\"qzp-k\" cx=\"" + fixed1(X) + "\" cy=\"" + fixed1(Y) + "\" r=\"" +
@@ -286,20 +293,20 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
         body += contains(filled, nodes[i]) ? "qzp-d" : "qzp-d4";
         body += "\" cx=\"" + fixed1(X) + "\" cy=\"" + fixed1(Y) + "\" r=\"" + std::to_string(r) +
                 "\"/><text class=\"qzp-bt\" x=\"" + fixed1(X) + "\" y=\"" + fixed1(Y + 4.5) +
-                "\" text-anchor=\"middle\">" + xml_escape(cut_text(nodes[i], 4)) + "</text>";
+                "\" text-anchor=\"middle\">" + xml_escape(name) + "</text>";
     }
     if (node_values_name) {
         for (size_t i = 0; i < n && i < node_values.size(); ++i) {
             const auto [X, Y] = pos[i];
             const double w = text_width(node_values[i], TextFace::Mono, kValueSize);
-            const double reach = contains(ringed, nodes[i]) ? r + 6 : r;
+            const double reach = contains(ringed, nodes[i]) ? radius[i] + 6 : radius[i];
             // Under the node, as drawn before; else above, right or left of it.
             const std::vector<LabelSpot> spots = {
-                {X, Y + r + 15, "middle"},
+                {X, Y + radius[i] + 15, "middle"},
                 {X, Y - reach - 5, "middle"},
                 {X + reach + 4, Y + 4.5, "start"},
                 {X - reach - 4, Y + 4.5, "end"},
-                {centred_within_frame(X, w), Y + r + 15, "middle"},
+                {centred_within_frame(X, w), Y + radius[i] + 15, "middle"},
             };
             const LabelSpot at = layout.place(spots, w, kValueSize);
             body += "<text class=\"qzp-vt\" x=\"" + fixed1(at.x) + "\" y=\"" + fixed1(at.y) + "\" text-anchor=\"" +

@@ -368,6 +368,8 @@ std::string axes_and_ticks(const CurvePlot& plot) {
     for (const auto& [dx, dy] : dots) layout.take_disc(dx, dy, 3);
     if (marker_at) layout.take_disc(marker_at->first, marker_at->second, 6);
 
+    // The band legend is drawn over the grid and the curves.
+    std::string band_legend;
     if (!distinct.empty()) {
         // The legend of the bands stands in the corner of the plot that the
         // curves and the marker cross least: the lower left first.
@@ -409,14 +411,14 @@ std::string axes_and_ticks(const CurvePlot& plot) {
             const double y = first_y + 16.0 * static_cast<double>(k);
             // The swatch in the band's own colour, stronger than the band so
             // that it shows on the card in both themes.
-            body += "<rect class=\"" + std::string(swatch_class(k)) + "\" x=\"" + fixed1(lx) + "\" y=\"" +
+            band_legend += "<rect class=\"" + std::string(swatch_class(k)) + "\" x=\"" + fixed1(lx) + "\" y=\"" +
                     fixed1(y - 9) + "\" width=\"12\" height=\"10\"/><text class=\"qzp-lt\" x=\"" + fixed1(lx + 16) +
                     "\" y=\"" + fixed1(y) + "\">" + xml_escape(texts[k]) + "</text>";
         }
     }
 
     draw_axes(body, xs, ys, plot.x_label, plot.y_label, plot.subtitle);
-    if (!ys) return body;
+    if (!ys) return body + band_legend;
 
     body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
             "<g clip-path=\"url(#CLIPID)\">";
@@ -440,6 +442,7 @@ std::string axes_and_ticks(const CurvePlot& plot) {
         }
     }
     body += "</g>";
+    body += band_legend;
 
     if (plot.series.size() >= 2) {
         std::vector<std::pair<std::string, std::string>> entries;
@@ -448,6 +451,10 @@ std::string axes_and_ticks(const CurvePlot& plot) {
         draw_legend(body, entries);
     }
 
+    // The marker's label keeps off the curves too where it can.
+    for (const auto& run : runs)
+        for (size_t i = 0; i + 1 < run.size(); ++i)
+            layout.take_segment(run[i].first, run[i].second, run[i + 1].first, run[i + 1].second);
     const PlotPoint& m = plot.marker;
     if (m.present && !(ys->logarithmic && m.y <= 0)) {
         const double px = xs.map(m.x);
