@@ -281,7 +281,7 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
         // its disc (the letters' ink is chosen against the disc's colour).
         const std::string name = cut_text(nodes[i], 4);
         const double half = text_width(name, TextFace::Bold, 13) / 2;
-        const int r = std::max(r_base, static_cast<int>(std::ceil(std::hypot(half, 5.5) + 2)));
+        const int r = std::max(r_base, static_cast<int>(std::lround(std::hypot(half, 5.5) + 1.5)));
         const bool ring = contains(ringed, nodes[i]);
         radius[i] = r;
         layout.take_disc(X, Y, ring ? r + 6 : r);
