@@ -1,10 +1,15 @@
 // Every text of every figure of the worked examples stays inside the figure's
-// 520 x 340 frame. Each <text> element is measured from its position, anchor,
-// turn and font with the figures' advance-width bounds (exact for ASCII,
-// the widest glyph otherwise), so a text measured inside is drawn inside.
+// 520 x 340 frame, and its labels stay legible: no two texts overlap, no text
+// covers a node disc, a dot or a marker, and a text in a plot either lies
+// inside the plot's frame or wholly outside it. Each <text> element is
+// measured from its position, anchor, turn and font with the figures'
+// advance-width bounds (exact for ASCII, the widest glyph otherwise), so a
+// text measured inside is drawn inside.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
@@ -55,17 +60,82 @@ std::optional<std::string> attribute(const std::string& tag, const std::string& 
     return tag.substr(start, tag.find('"', start) - start);
 }
 
-// The problems of one document: every text whose box leaves the frame.
+struct Box {
+    double left, right, top, bottom;
+};
+
+bool boxes_overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A disc drawn as a mark: a network node, a dot of a curve or a point set, a
+// marker.
+struct Disc {
+    double cx, cy, r;
+};
+
+bool box_meets_disc(const Box& b, const Disc& d) {
+    const double nx = std::clamp(d.cx, b.left, b.right), ny = std::clamp(d.cy, b.top, b.bottom);
+    return std::hypot(nx - d.cx, ny - d.cy) < d.r;
+}
+
+std::string where(const Box& b) {
+    char text[96];
+    std::snprintf(text, sizeof text, " spans x %.1f..%.1f, y %.1f..%.1f", b.left, b.right, b.top, b.bottom);
+    return text;
+}
+
+double number_attribute(const std::string& tag, const std::string& name) {
+    return std::stod(attribute(tag, name).value_or("0"));
+}
+
+// The problems of one document: every text whose box leaves the frame, two
+// texts whose boxes overlap, a text on a mark that is not its own, a text
+// that straddles the plot's frame, a mark that the plot's frame cuts.
 std::vector<std::string> texts_past_the_frame(const std::string& svg, size_t& texts) {
-    // DejaVu's ascent and descent bound the drawn height of a line.
-    constexpr double kAscent = 0.93, kDescent = 0.24;
+    // DejaVu's ascent and descent bound the drawn height of a line; the
+    // glyphs of a label (digits, letters, brackets) stay within the tighter
+    // bounds, which is what may not overlap.
+    constexpr double kAscent = 0.93, kDescent = 0.24, kInkAscent = 0.78, kInkDescent = 0.2;
     std::vector<std::string> problems;
-    static const std::regex text_re("<text([^>]*)>([^<]*)</text>");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text_re); it != std::sregex_iterator(); ++it) {
+    struct Text {
+        std::string text;
+        Box ink;
+        std::optional<Disc> own;  // the disc the text is written on
+    };
+    std::vector<Text> drawn;
+    std::vector<Disc> discs;
+    std::optional<Box> plot;
+    std::optional<Disc> last_disc;
+    static const std::regex element_re("<(text|circle|rect)([^>]*)>(?:([^<]*)</text>)?");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element_re); it != std::sregex_iterator(); ++it) {
+        const std::string kind = (*it)[1];
+        const std::string tag = (*it)[2];
+        const std::string cls = attribute(tag, "class").value_or("");
+        if (kind == "rect") {
+            if (cls == "qzp-f")
+                plot = Box{number_attribute(tag, "x"), number_attribute(tag, "x") + number_attribute(tag, "width"),
+                           number_attribute(tag, "y"), number_attribute(tag, "y") + number_attribute(tag, "height")};
+            last_disc.reset();
+            continue;
+        }
+        if (kind == "circle") {
+            last_disc.reset();
+            if (!cls.starts_with("qzp-d") && cls != "qzp-m") continue;
+            const Disc d{number_attribute(tag, "cx"), number_attribute(tag, "cy"), number_attribute(tag, "r")};
+            discs.push_back(d);
+            last_disc = d;
+            if (plot && (d.cx - d.r < plot->left - 0.05 || d.cx + d.r > plot->right + 0.05 ||
+                         d.cy - d.r < plot->top - 0.05 || d.cy + d.r > plot->bottom + 0.05)) {
+                char text[96];
+                std::snprintf(text, sizeof text, "a mark at (%.1f, %.1f) cut by the plot's frame", d.cx, d.cy);
+                problems.push_back(text);
+            }
+            continue;
+        }
         ++texts;
-        const std::string tag = (*it)[1];
-        const std::string text = unescape((*it)[2]);
-        const std::optional<ClassFont> font = class_font(attribute(tag, "class").value_or(""));
+        const std::string text = unescape((*it)[3]);
+        const std::optional<ClassFont> font = class_font(cls);
         if (!font) {
             problems.push_back("a text of unknown class: " + tag);
             continue;
@@ -78,7 +148,7 @@ std::vector<std::string> texts_past_the_frame(const std::string& svg, size_t& te
         const double w = figures::text_width(text, font->face, size);
         const std::string anchor = attribute(tag, "text-anchor").value_or("start");
         const double shift = anchor == "middle" ? -w / 2 : anchor == "end" ? -w : 0;
-        double left, right, top, bottom;  // the text's box in the frame
+        Box box, ink;  // the text's line box and ink box in the frame
         if (auto transform = attribute(tag, "transform")) {
             // translate(X,Y) rotate(-90): the line runs upwards from (X, Y).
             double tx = 0, ty = 0;
@@ -86,28 +156,45 @@ std::vector<std::string> texts_past_the_frame(const std::string& svg, size_t& te
                 problems.push_back("an unexpected transform: " + tag);
                 continue;
             }
-            top = ty - (shift + w);
-            bottom = ty - shift;
-            left = tx - kAscent * size;
-            right = tx + kDescent * size;
+            box = Box{tx - kAscent * size, tx + kDescent * size, ty - (shift + w), ty - shift};
+            ink = Box{tx - kInkAscent * size, tx + kInkDescent * size, box.top, box.bottom};
         } else {
-            const double x = std::stod(attribute(tag, "x").value_or("0"));
-            const double y = std::stod(attribute(tag, "y").value_or("0"));
-            left = x + shift;
-            right = left + w;
-            top = y - kAscent * size;
-            bottom = y + kDescent * size;
+            const double x = number_attribute(tag, "x");
+            const double y = number_attribute(tag, "y");
+            box = Box{x + shift, x + shift + w, y - kAscent * size, y + kDescent * size};
+            ink = Box{box.left, box.right, y - kInkAscent * size, y + kInkDescent * size};
         }
-        if (left < 0 || right > figures::kFrameWidth || top < 0 || bottom > figures::kFrameHeight) {
-            char where[96];
-            std::snprintf(where, sizeof where, " spans x %.1f..%.1f, y %.1f..%.1f", left, right, top, bottom);
-            problems.push_back("\"" + text + "\"" + where);
+        if (text.empty()) continue;
+        if (box.left < 0 || box.right > figures::kFrameWidth || box.top < 0 || box.bottom > figures::kFrameHeight)
+            problems.push_back("\"" + text + "\"" + where(box));
+        // A letter written at the centre of the disc drawn just before it.
+        std::optional<Disc> own;
+        if (cls == "qzp-bt" && last_disc && std::fabs(number_attribute(tag, "x") - last_disc->cx) < 0.05) own = last_disc;
+        last_disc.reset();
+        if (plot && !own) {
+            const bool inside = ink.left >= plot->left && ink.right <= plot->right && ink.top >= plot->top &&
+                                ink.bottom <= plot->bottom;
+            if (!inside && boxes_overlap(ink, *plot))
+                problems.push_back("\"" + text + "\" crosses the plot's frame:" + where(ink));
         }
+        for (const Text& other : drawn)
+            if (boxes_overlap(ink, other.ink))
+                problems.push_back("\"" + text + "\" overlaps \"" + other.text + "\":" + where(ink) + where(other.ink));
+        drawn.push_back(Text{text, ink, own});
     }
+    for (const Text& t : drawn)
+        for (const Disc& d : discs) {
+            if (t.own && t.own->cx == d.cx && t.own->cy == d.cy) continue;
+            if (box_meets_disc(t.ink, d)) {
+                char text[96];
+                std::snprintf(text, sizeof text, " covers the mark at (%.1f, %.1f)", d.cx, d.cy);
+                problems.push_back("\"" + t.text + "\"" + text + where(t.ink));
+            }
+        }
     return problems;
 }
 
-TEST(FigureTextExtents, EveryWorkedFigureKeepsItsTextsInsideTheFrame) {
+TEST(FigureTextExtents, EveryWorkedFigureKeepsItsTextsInsideTheFrameAndApart) {
     std::ifstream in(QZ_SOURCE_DIR "/tests/data/probe/figures/examples.in");
     ASSERT_TRUE(in) << QZ_SOURCE_DIR "/tests/data/probe/figures/examples.in";
     const core::Pack& pack = model_pack();

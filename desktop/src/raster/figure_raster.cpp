@@ -214,9 +214,16 @@ double contrast(Colour a, Colour b) {
 std::string ink_style(Colour under, bool dark) {
     const Colour card = dark ? kCardDark : kCardLight;
     const Colour text = dark ? kTextDark : kTextLight;
-    const Colour ink = contrast(card, under) >= contrast(text, under) ? card : text;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, " style=\"fill:#%02x%02x%02x\"", static_cast<unsigned>(ink.r),
+    Colour ink = contrast(card, under) >= contrast(text, under) ? card : text;
+    // Where neither reaches 4.5 : 1 (a mid-bright mark), black or white
+    // does: every colour stands out from one of them by more than that.
+    if (contrast(ink, under) < 4.5) {
+        constexpr Colour kBlack{0, 0, 0}, kWhite{0xff, 0xff, 0xff};
+        ink = contrast(kBlack, under) >= contrast(kWhite, under) ? kBlack : kWhite;
+    }
+    // The letter sits on its mark: no halo in the card's colour around it.
+    char buf[48];
+    std::snprintf(buf, sizeof buf, " style=\"fill:#%02x%02x%02x;stroke:none\"", static_cast<unsigned>(ink.r),
                   static_cast<unsigned>(ink.g), static_cast<unsigned>(ink.b));
     return buf;
 }
@@ -478,6 +485,10 @@ std::string prepare_svg(std::string_view svg, bool dark) {
         replace_all(out, "#85828f", "#b4b1bf");
         replace_all(out, "#7f7c8a", "#b9b6c4");
         replace_all(out, "#8a8794", "#a19eac");
+        replace_all(out, "#6b6877", "#b4b1bf");
+        replace_all(out, "#66636f", "#b9b6c4");
+        replace_all(out, "#0f7a54", "#2fc48c");
+        replace_all(out, "#fffffe", "#1d1c25");
     }
     ink_texts_on_marks(out, dark);
     return out;

@@ -46,14 +46,18 @@ std::optional<RasterImage> render_figure(std::string_view svg, bool dark, float 
 // attributes ("d", "x", "y", "r", "cx", "cy", "x1", "y1", "x2", "y2", "rx",
 // "ry", "width", "height", "points") preceded by a space are rewritten: "d"
 // by the path rule (clipping of M/L paths beyond +-3000), the others by
-// sanitise_svg_numbers; in the dark theme #85828f, #7f7c8a and #8a8794
-// (lower case, anywhere) become #b4b1bf, #b9b6c4 and #a19eac. In both themes
+// sanitise_svg_numbers; in the dark theme #85828f, #7f7c8a, #8a8794,
+// #6b6877, #66636f, #0f7a54 and #fffffe (lower case, anywhere) become
+// #b4b1bf, #b9b6c4, #a19eac, #b4b1bf, #b9b6c4, #2fc48c and #1d1c25 (the
+// card, behind the labels' halo). In both themes
 // a node's letter (a "qzp-bt" text right after a "qzp-d".."qzp-d4" disc, at
 // the disc's cx) and a heat-map number (a "qzp-ht" text right after a
 // "qzp-hp" or "qzp-hn" cell, the class colour at the cell's fill-opacity over
 // the card) get an inline fill: of the theme's card colour (#ffffff light,
 // #1d1c25 dark) and text colour (#1d1b26 light, #e8e6ef dark) the one with
-// the higher contrast ratio against the mark's colour as drawn.
+// the higher contrast ratio against the mark's colour as drawn, or, when that
+// stays below 4.5 : 1, black or white, whichever stands out more; the letter
+// has no halo ("stroke:none").
 std::string prepare_svg(std::string_view svg, bool dark);
 
 // The value with every number token bounded by clamp_svg_number.

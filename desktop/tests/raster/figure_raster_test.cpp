@@ -96,21 +96,22 @@ TEST(FigureRasterColours, NodeLettersTakeTheInkThatStandsOutFromTheirDisc) {
         "<text class=\"qzp-bt\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>";
     EXPECT_EQ(prepare_svg(node, true),
               "<circle class=\"qzp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/>"
-              "<text class=\"qzp-bt\" style=\"fill:#1d1c25\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>");
-    // Disc class, theme and the ink: the darker of the two where the disc is
-    // light enough, the card white on the accent disc of the light theme.
+              "<text class=\"qzp-bt\" style=\"fill:#1d1c25;stroke:none\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>");
+    // Disc class, theme and the ink: of the card and the text colour the one
+    // that stands out more, or black or white where neither reaches 4.5 : 1
+    // (the accent disc in both themes); no halo around the letter.
     const struct {
         const char* cls;
         bool dark;
         const char* ink;
     } cases[] = {
-        {"qzp-d4", false, "#1d1b26"}, {"qzp-d", false, "#ffffff"}, {"qzp-d2", false, "#1d1b26"},
-        {"qzp-d3", false, "#ffffff"}, {"qzp-d", true, "#1d1c25"},  {"qzp-d2", true, "#1d1c25"},
+        {"qzp-d4", false, "#1d1b26"}, {"qzp-d", false, "#000000"}, {"qzp-d2", false, "#1d1b26"},
+        {"qzp-d3", false, "#ffffff"}, {"qzp-d", true, "#000000"},  {"qzp-d2", true, "#1d1c25"},
     };
     for (const auto& c : cases) {
         const std::string in = std::string("<circle class=\"") + c.cls +
                                "\" cx=\"1\" cy=\"2\" r=\"9\"/><text class=\"qzp-bt\" x=\"1\">B</text>";
-        EXPECT_NE(prepare_svg(in, c.dark).find(std::string("qzp-bt\" style=\"fill:") + c.ink + "\""),
+        EXPECT_NE(prepare_svg(in, c.dark).find(std::string("qzp-bt\" style=\"fill:") + c.ink + ";stroke:none\""),
                   std::string::npos)
             << c.cls << (c.dark ? " dark" : " light");
     }
@@ -144,14 +145,14 @@ TEST(FigureRasterColours, HeatMapNumbersFollowTheirCellsShade) {
         {"qzp-hn", "0.12", false, "#1d1b26"},
         {"qzp-hp", "0.12", true, "#e8e6ef"},
         // Full cells: whichever ink stands out more from the strong colour.
-        {"qzp-hp", "0.90", false, "#1d1b26"},
-        {"qzp-hp", "0.90", true, "#e8e6ef"},
+        {"qzp-hp", "0.90", false, "#000000"},
+        {"qzp-hp", "0.90", true, "#ffffff"},
         {"qzp-hn", nullptr, false, "#ffffff"},
         {"qzp-hn", "7", false, "#ffffff"},  // an opacity beyond 1 counts as 1
     };
     for (const auto& c : cases) {
         EXPECT_NE(prepare_svg(cell(c.cls, c.opacity), c.dark).find(std::string("<text class=\"qzp-ht\" style=\"fill:") +
-                                                                      c.ink + "\" x="),
+                                                                      c.ink + ";stroke:none\" x="),
                   std::string::npos)
             << c.cls << " " << (c.opacity ? c.opacity : "-") << (c.dark ? " dark" : " light");
     }

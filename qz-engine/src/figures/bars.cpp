@@ -62,7 +62,11 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
         // Near the end of the double range the span overflows: it is taken
         // in halves there, and the ends are kept finite.
         const double span = hi - lo;
-        const double margin = std::isfinite(span) ? span * 0.06 : (hi / 2 - lo / 2) * 0.12;
+        // With the values written at the bars' ends the margin holds a
+        // line of text (20 of the 234 units) beyond the longest bar.
+        const bool texts = categories.size() * std::max<size_t>(series.size(), 1) <= 16;
+        const double f = texts ? 20.0 / (kPlotHeight - 40.0) : 0.06;
+        const double margin = std::isfinite(span) ? span * f : (hi / 2 - lo / 2) * 2 * f;
         top = std::min(hi + margin, std::numeric_limits<double>::max());
         bottom = std::max(lo - margin, std::numeric_limits<double>::lowest());
     }

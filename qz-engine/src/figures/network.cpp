@@ -11,6 +11,7 @@
 #include "figures/answer.h"
 #include "figures/kind_helpers.h"
 #include "figures/kinds.h"
+#include "figures/placement.h"
 #include "figures/svg.h"
 #include "figures/text_width.h"
 #include "runtime/num.h"
@@ -252,6 +253,11 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
 
     std::string body;
     append_subtitle(body, context.answer_line);
+    // The edges first, then the nodes over them, then the labels over both:
+    // each label takes a free place (along its edge for a weight, beside its
+    // node for a node value) so that no label covers another or a node, and
+    // its halo in the card's colour keeps it legible where an edge passes
+    // under it.
     bool any_weight = false;
     for (const DrawnEdge& e : edges) {
         const auto [x1, y1] = pos[index_of(e.from)];
@@ -259,17 +265,27 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
         body += "<line class=\"qzp-k\" x1=\"" + fixed1(x1) + "\" y1=\"" + fixed1(y1) + "\" x2=\"" + fixed1(x2) +
                 "\" y2=\"" + fixed1(y2) + "\"/>";
         if (e.weight) any_weight = true;
-        if (edges.size() <= kMaxWeightTexts && e.weight) {
-            const std::string w = rt::format_sig_digits(*e.weight, 4);
-            const double wx = centred_within_frame((x1 + x2) / 2 + 4, text_width(w, TextFace::Mono, kValueSize));
-            body += "<text class=\"qzp-vt\" x=\"" + fixed1(wx) + "\" y=\"" + fixed1((y1 + y2) / 2 - 4) +
-                    "\" text-anchor=\"middle\">" + xml_escape(w) + "</text>";
-        }
     }
-    const int r = n > 16 ? 9 : 13;
+    const int r_base = n > 16 ? 9 : 13;
+    std::vector<int> radius(n, r_base);
+    LabelLayout layout(LabelBox{kFrameMargin, 26, kFrameWidth - kFrameMargin, kFrameHeight - kFrameMargin});
+    std::vector<size_t> side_of;  // each edge's segment in the layout
+    for (const DrawnEdge& e : edges) {
+        const auto [x1, y1] = pos[index_of(e.from)];
+        const auto [x2, y2] = pos[index_of(e.to)];
+        side_of.push_back(layout.take_segment(x1, y1, x2, y2));
+    }
     for (size_t i = 0; i < n; ++i) {
         const auto [X, Y] = pos[i];
-        if (contains(ringed, nodes[i])) {
+        // A name too wide for the disc widens it, so that the name stays on
+        // its disc (the letters' ink is chosen against the disc's colour).
+        const std::string name = cut_text(nodes[i], 4);
+        const double half = text_width(name, TextFace::Bold, 13) / 2;
+        const int r = std::max(r_base, static_cast<int>(std::lround(std::hypot(half, 5.5) + 1.5)));
+        const bool ring = contains(ringed, nodes[i]);
+        radius[i] = r;
+        layout.take_disc(X, Y, ring ? r + 6 : r);
+        if (ring) {
             body += "<circle class=\"qzp-k\" cx=\"" + fixed1(X) + "\" cy=\"" + fixed1(Y) + "\" r=\"" +
                     fixed1(r + 5) + "\"/>";
         }
@@ -277,11 +293,50 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
         body += contains(filled, nodes[i]) ? "qzp-d" : "qzp-d4";
         body += "\" cx=\"" + fixed1(X) + "\" cy=\"" + fixed1(Y) + "\" r=\"" + std::to_string(r) +
                 "\"/><text class=\"qzp-bt\" x=\"" + fixed1(X) + "\" y=\"" + fixed1(Y + 4.5) +
-                "\" text-anchor=\"middle\">" + xml_escape(cut_text(nodes[i], 4)) + "</text>";
-        if (node_values_name && i < node_values.size()) {
-            const double vx = centred_within_frame(X, text_width(node_values[i], TextFace::Mono, kValueSize));
-            body += "<text class=\"qzp-vt\" x=\"" + fixed1(vx) + "\" y=\"" + fixed1(Y + r + 15) +
-                    "\" text-anchor=\"middle\">" + xml_escape(node_values[i]) + "</text>";
+                "\" text-anchor=\"middle\">" + xml_escape(name) + "</text>";
+    }
+    if (node_values_name) {
+        for (size_t i = 0; i < n && i < node_values.size(); ++i) {
+            const auto [X, Y] = pos[i];
+            const double w = text_width(node_values[i], TextFace::Mono, kValueSize);
+            const double reach = contains(ringed, nodes[i]) ? radius[i] + 6 : radius[i];
+            // Under the node, as drawn before; else above, right or left of it.
+            const std::vector<LabelSpot> spots = {
+                {X, Y + radius[i] + 15, "middle"},
+                {X, Y - reach - 5, "middle"},
+                {X + reach + 4, Y + 4.5, "start"},
+                {X - reach - 4, Y + 4.5, "end"},
+                {centred_within_frame(X, w), Y + radius[i] + 15, "middle"},
+            };
+            const LabelSpot at = layout.place(spots, w, kValueSize);
+            body += "<text class=\"qzp-vt\" x=\"" + fixed1(at.x) + "\" y=\"" + fixed1(at.y) + "\" text-anchor=\"" +
+                    std::string(at.anchor) + "\">" + xml_escape(node_values[i]) + "</text>";
+        }
+    }
+    if (edges.size() <= kMaxWeightTexts) {
+        for (const DrawnEdge& e : edges) {
+            if (!e.weight) continue;
+            const auto [x1, y1] = pos[index_of(e.from)];
+            const auto [x2, y2] = pos[index_of(e.to)];
+            const std::string w = rt::format_sig_digits(*e.weight, 4);
+            const double width = text_width(w, TextFace::Mono, kValueSize);
+            // Beside the edge, from its midpoint outwards, clear of every
+            // edge, node and label; on the edge itself only when no place
+            // beside it is free (the halo then hides the line under it).
+            const double len = std::hypot(x2 - x1, y2 - y1);
+            const double nx = len > 0 ? -(y2 - y1) / len : 0, ny = len > 0 ? (x2 - x1) / len : -1;
+            const double height = (0.8 + 0.22) * kValueSize;
+            const double reach = std::fabs(nx) * width / 2 + std::fabs(ny) * height / 2 + 3.5;
+            std::vector<LabelSpot> spots;
+            for (const double side : {1.0, -1.0, 0.0})
+                for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.22, 0.78}) {
+                    const double cx = x1 + t * (x2 - x1) + side * reach * nx;
+                    const double cy = y1 + t * (y2 - y1) + side * reach * ny;
+                    spots.push_back(LabelSpot{cx, cy + (0.8 - 0.51) * kValueSize, "middle"});
+                }
+            const LabelSpot at = layout.place(spots, width, kValueSize, side_of[&e - edges.data()]);
+            body += "<text class=\"qzp-vt\" x=\"" + fixed1(at.x) + "\" y=\"" + fixed1(at.y) +
+                    "\" text-anchor=\"middle\">" + xml_escape(w) + "</text>";
         }
     }
 

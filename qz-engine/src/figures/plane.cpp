@@ -13,6 +13,7 @@
 #include "figures/kind_helpers.h"
 #include "figures/kinds.h"
 #include "figures/plane.h"
+#include "figures/placement.h"
 #include "figures/plot.h"
 #include "figures/readers.h"
 #include "figures/svg.h"
@@ -321,17 +322,36 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
     static const char* const kLines[] = {"qzp-c", "qzp-c2", "qzp-c3"};
     static const char* const kTips[] = {"qzp-d", "qzp-d2", "qzp-d3"};
     std::vector<std::string> listed;
+    // The arrows and their tips first, then each label beside its tip in the
+    // first place that stays inside the plot and covers no tip or other
+    // label (two vectors may end on one spot).
+    LabelLayout layout(LabelBox{kPlotLeft + 2, kPlotTop + 2, kPlotRight - 2, kPlotBottom - 2});
     for (size_t k = 0; k < used.size(); ++k) {
         const PlaneVector& v = used[k];
         const std::string lc = v.from_answer ? kLines[k % 3] : "qzp-c4";
         const std::string dc = v.from_answer ? kTips[k % 3] : "qzp-d4";
         const std::string X = fixed1(r.X(v.x));
         const std::string Y = fixed1(r.Y(v.y));
-        const std::string label = v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")";
         body += "<line class=\"" + lc + "\" x1=\"" + fixed1(r.X(0)) + "\" y1=\"" + fixed1(r.Y(0)) + "\" x2=\"" + X +
-                "\" y2=\"" + Y + "\"/><circle class=\"" + dc + "\" cx=\"" + X + "\" cy=\"" + Y + "\" r=\"4.5\"/>" +
-                label_beside(r.X(v.x), r.Y(v.y) - 7, 7, label, "qzp-bt", TextFace::Bold, 13);
+                "\" y2=\"" + Y + "\"/><circle class=\"" + dc + "\" cx=\"" + X + "\" cy=\"" + Y + "\" r=\"4.5\"/>";
+        layout.take_disc(r.X(v.x), r.Y(v.y), 4.5);
         listed.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
+    }
+    for (const PlaneVector& v : used) {
+        const std::string label = v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")";
+        const double w = text_width(label, TextFace::Bold, 13);
+        const double x = r.X(v.x), y = r.Y(v.y);
+        const double centred = std::clamp(x, kPlotLeft + 2 + w / 2, kPlotRight - 2 - w / 2);
+        std::vector<LabelSpot> spots;
+        for (const double dy : {-7.0, 17.0, -23.0, 33.0, -39.0, 49.0}) {
+            spots.push_back({x + 7, y + dy, "start"});
+            spots.push_back({x - 7, y + dy, "end"});
+            spots.push_back({centred, y + dy - (dy < 0 ? 3 : -3), "middle"});
+        }
+        const LabelSpot at = layout.place(spots, w, 13);
+        body += "<text class=\"qzp-bt\" x=\"" + fixed1(at.x) + "\" y=\"" + fixed1(at.y) + "\"" +
+                (at.anchor == "start" ? std::string() : " text-anchor=\"" + std::string(at.anchor) + "\"") + ">" +
+                xml_escape(label) + "</text>";
     }
     out.title = "The vectors in the plane";
     out.caption = "Each vector drawn from the origin: " + text::join(listed, ", ") + " (answers drawn bold).";

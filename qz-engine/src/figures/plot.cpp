@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "figures/answer.h"
+#include "figures/placement.h"
 #include "figures/svg.h"
 #include "figures/text_width.h"
 #include "runtime/num.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr double kTickSize = 14;
 constexpr double kAxisLabelSize = 15;
 constexpr double kLegendSize = 13;  // qzp-lt
+constexpr double kMarkerSize = 15;  // qzp-mt
 
 constexpr std::string_view kCurve[] = {"qzp-c", "qzp-c2", "qzp-c3", "qzp-c4"};
 constexpr std::string_view kDot[] = {"qzp-d", "qzp-d2", "qzp-d3", "qzp-d4"};
@@ -41,6 +43,61 @@ void widen_degenerate(double& lo, double& hi) {
         lo -= w;
         hi += w;
     }
+}
+
+// The marker's label, at most 40 characters: a label "name = value at x =
+// value" too long for that keeps both values and shortens the name.
+std::string marker_text(const std::string& label) {
+    if (char_count(label) <= 40) return label;
+    const size_t eq = label.find(" = ");
+    if (eq != std::string::npos) {
+        const std::string rest = label.substr(eq);
+        const size_t rest_chars = char_count(rest);
+        if (rest_chars + 4 <= 40) return cut_text(label.substr(0, eq), 40 - rest_chars) + rest;
+    }
+    return cut_text(label, 40);
+}
+
+// The pixel points of one curve as drawn, in runs without gaps.
+std::vector<std::vector<std::pair<double, double>>> curve_runs(const PlotSeries& s, const AxisScale& xs,
+                                                               const AxisScale& ys) {
+    std::vector<std::vector<std::pair<double, double>>> runs(1);
+    for (const PlotPoint& p : s.points) {
+        const bool usable = p.present && !(xs.logarithmic && p.x <= 0) && !(ys.logarithmic && p.y <= 0) &&
+                            std::isfinite(xs.map(p.x)) && std::isfinite(ys.map(p.y));
+        if (!usable) {
+            if (!runs.back().empty()) runs.emplace_back();
+            continue;
+        }
+        runs.back().emplace_back(xs.map(p.x), ys.map(p.y));
+    }
+    return runs;
+}
+
+// How many stretches of the curves pass through the box (each segment is
+// followed in steps of about 2 units).
+size_t curve_hits(const std::vector<std::vector<std::pair<double, double>>>& runs, const LabelBox& b) {
+    size_t hits = 0;
+    const auto inside = [&](double x, double y) { return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom; };
+    for (const auto& run : runs)
+        for (size_t i = 0; i < run.size(); ++i) {
+            const auto [x1, y1] = run[i];
+            if (i + 1 == run.size()) {
+                if (inside(x1, y1)) ++hits;
+                continue;
+            }
+            const auto [x2, y2] = run[i + 1];
+            const double len = std::hypot(x2 - x1, y2 - y1);
+            const int steps = static_cast<int>(std::min(std::ceil(len / 2), 600.0));
+            for (int k = 0; k <= steps; ++k) {
+                const double t = steps > 0 ? static_cast<double>(k) / steps : 0;
+                if (inside(x1 + t * (x2 - x1), y1 + t * (y2 - y1))) {
+                    ++hits;
+                    break;
+                }
+            }
+        }
+    return hits;
 }
 
 }  // namespace
@@ -189,7 +246,23 @@ std::string axes_and_ticks(const CurvePlot& plot) {
     double x_min = plot.x_min;
     double x_max = plot.x_max;
     const bool log_x = plot.logarithmic && x_min > 0 && x_max > x_min;
-    const bool pad_x = plot.discrete || x_min == x_max;
+    bool pad_x = plot.discrete || x_min == x_max;
+    if (!pad_x && !log_x && x_min < x_max && std::isfinite(x_max - x_min)) {
+        // A dot or the marker on the range's end would be cut in half by the
+        // frame: the range is padded as for discrete values.
+        const auto at_end = [&](double x) {
+            const double f = (x - x_min) / (x_max - x_min);
+            return f * (kPlotRight - kPlotLeft) < 7 || (1 - f) * (kPlotRight - kPlotLeft) < 7;
+        };
+        for (const PlotSeries& s : plot.series) {
+            const size_t present = static_cast<size_t>(
+                std::count_if(s.points.begin(), s.points.end(), [](const PlotPoint& p) { return p.present; }));
+            if (present > 12) continue;
+            for (const PlotPoint& p : s.points)
+                if (p.present && at_end(p.x)) pad_x = true;
+        }
+        if (plot.marker.present && at_end(plot.marker.x)) pad_x = true;
+    }
     if (log_x) {
         if (pad_x) {
             x_min /= 1.3;
@@ -272,20 +345,80 @@ std::string axes_and_ticks(const CurvePlot& plot) {
                     fixed1(right - left) + "\" height=\"234\"/>";
         i = last + 1;
     }
+    // The curves as drawn and the marker, which the band legend and the
+    // marker's label keep clear of.
+    std::vector<std::vector<std::pair<double, double>>> runs;
+    std::vector<std::pair<double, double>> dots;
+    if (ys)
+        for (size_t i = 0; i < plot.series.size(); ++i) {
+            for (auto& run : curve_runs(plot.series[i], xs, *ys)) runs.push_back(std::move(run));
+            const size_t present = static_cast<size_t>(std::count_if(
+                plot.series[i].points.begin(), plot.series[i].points.end(), [](const PlotPoint& p) { return p.present; }));
+            if (!plot.discrete && present > 12) continue;
+            for (const PlotPoint& p : plot.series[i].points)
+                if (p.present && !(ys->logarithmic && p.y <= 0) && std::isfinite(xs.map(p.x)) &&
+                    std::isfinite(ys->map(p.y)))
+                    dots.emplace_back(xs.map(p.x), ys->map(p.y));
+        }
+    std::optional<std::pair<double, double>> marker_at;
+    if (ys && plot.marker.present && !(ys->logarithmic && plot.marker.y <= 0) && std::isfinite(xs.map(plot.marker.x)) &&
+        std::isfinite(ys->map(plot.marker.y)))
+        marker_at = std::make_pair(xs.map(plot.marker.x), ys->map(plot.marker.y));
+    LabelLayout layout(LabelBox{kPlotLeft + 2, kPlotTop + 2, kPlotRight - 2, kPlotBottom - 2});
+    for (const auto& [dx, dy] : dots) layout.take_disc(dx, dy, 3);
+    if (marker_at) layout.take_disc(marker_at->first, marker_at->second, 6);
+
+    // The band legend is drawn over the grid and the curves.
+    std::string band_legend;
     if (!distinct.empty()) {
+        // The legend of the bands stands in the corner of the plot that the
+        // curves and the marker cross least: the lower left first.
         const size_t m = std::min<size_t>(distinct.size(), 4);
+        std::vector<std::string> texts;
+        double widest = 0;
         for (size_t k = 0; k < m; ++k) {
-            const double y = 270.0 - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(k);
-            body += "<rect class=\"" + std::string(band_class(k)) + "\" x=\"104\" y=\"" + fixed1(y - 9) +
-                    "\" width=\"12\" height=\"10\"/><text class=\"qzp-lt\" x=\"120\" y=\"" + fixed1(y) + "\">" +
-                    xml_escape(fit_text(cut_text(distinct[k], 40), TextFace::Sans, kLegendSize,
-                                          kFrameWidth - kFrameMargin - 120)) +
-                    "</text>";
+            texts.push_back(fit_text(cut_text(distinct[k], 40), TextFace::Sans, kLegendSize,
+                                     kFrameWidth - kFrameMargin - 120));
+            widest = std::max(widest, text_width(texts.back(), TextFace::Sans, kLegendSize));
+        }
+        const double height = 16.0 * static_cast<double>(m - 1) + 13;
+        const double right_x = std::max(kPlotRight - 8 - 16 - widest, 104.0);
+        const double top_y = kPlotTop + 8 + 11;
+        const std::pair<double, double> corners[] = {
+            {104, 270.0 - 16.0 * static_cast<double>(m - 1)},
+            {104, top_y},
+            {right_x, top_y},
+            {right_x, 270.0 - 16.0 * static_cast<double>(m - 1)},
+        };
+        size_t best = 0, best_hits = SIZE_MAX;
+        for (size_t c = 0; c < 4; ++c) {
+            const auto [lx, ly] = corners[c];
+            const LabelBox box{lx - 2, ly - 11, lx + 16 + widest + 2, ly - 11 + height + 2};
+            size_t hits = curve_hits(runs, box);
+            for (const auto& [dx, dy] : dots)
+                if (dx + 3 > box.left && dx - 3 < box.right && dy + 3 > box.top && dy - 3 < box.bottom) ++hits;
+            if (marker_at && marker_at->first + 8 > box.left && marker_at->first - 8 < box.right &&
+                marker_at->second + 8 > box.top && marker_at->second - 8 < box.bottom)
+                hits += 2;
+            if (hits < best_hits) {
+                best = c;
+                best_hits = hits;
+            }
+        }
+        const auto [lx, first_y] = corners[best];
+        layout.take(LabelBox{lx - 2, first_y - 11, lx + 16 + widest + 2, first_y - 11 + height + 2});
+        for (size_t k = 0; k < m; ++k) {
+            const double y = first_y + 16.0 * static_cast<double>(k);
+            // The swatch in the band's own colour, stronger than the band so
+            // that it shows on the card in both themes.
+            band_legend += "<rect class=\"" + std::string(swatch_class(k)) + "\" x=\"" + fixed1(lx) + "\" y=\"" +
+                    fixed1(y - 9) + "\" width=\"12\" height=\"10\"/><text class=\"qzp-lt\" x=\"" + fixed1(lx + 16) +
+                    "\" y=\"" + fixed1(y) + "\">" + xml_escape(texts[k]) + "</text>";
         }
     }
 
     draw_axes(body, xs, ys, plot.x_label, plot.y_label, plot.subtitle);
-    if (!ys) return body;
+    if (!ys) return body + band_legend;
 
     body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
             "<g clip-path=\"url(#CLIPID)\">";
@@ -309,6 +442,7 @@ std::string axes_and_ticks(const CurvePlot& plot) {
         }
     }
     body += "</g>";
+    body += band_legend;
 
     if (plot.series.size() >= 2) {
         std::vector<std::pair<std::string, std::string>> entries;
@@ -317,26 +451,40 @@ std::string axes_and_ticks(const CurvePlot& plot) {
         draw_legend(body, entries);
     }
 
+    // The marker's label keeps off the curves too where it can.
+    for (const auto& run : runs)
+        for (size_t i = 0; i + 1 < run.size(); ++i)
+            layout.take_segment(run[i].first, run[i].second, run[i + 1].first, run[i + 1].second);
     const PlotPoint& m = plot.marker;
     if (m.present && !(ys->logarithmic && m.y <= 0)) {
         const double px = xs.map(m.x);
         const double py = ys->map(m.y);
         if (!std::isfinite(px) || !std::isfinite(py)) return body;  // no usable position
-        const std::string label = cut_text(plot.marker_label, 40);
-        const double w = 9.0 * static_cast<double>(char_count(label));
-        double lx;
-        const char* anchor;
-        if (px + 10 + w <= kPlotRight) {
-            lx = px + 10;
-            anchor = "start";
-        } else if (px - 10 - w >= kPlotLeft) {
-            lx = px - 10;
-            anchor = "end";
-        } else {
-            lx = std::clamp(300.0, kPlotLeft + w / 2, kPlotRight - w / 2);
-            anchor = "middle";
+        const std::string label = marker_text(plot.marker_label);
+        const double w = text_width(label, TextFace::Mono, kMarkerSize);
+        // Beside the marker, above it (below near the top): right of it when
+        // the text fits there, else left of it, else centred; then the other
+        // places around the marker, the first that covers no dot, legend or
+        // frame.
+        const double above = py < 74 ? py + 22 : py - 10;
+        const double other = py < 74 ? py - 10 : py + 22;
+        const double centred = std::clamp(px, kPlotLeft + 2 + w / 2, kPlotRight - 2 - w / 2);
+        std::vector<LabelSpot> spots;
+        if (px + 10 + w <= kPlotRight)
+            spots.push_back({px + 10, above, "start"});
+        else if (px - 10 - w >= kPlotLeft)
+            spots.push_back({px - 10, above, "end"});
+        else
+            spots.push_back({std::clamp(300.0, kPlotLeft + w / 2, kPlotRight - w / 2), above, "middle"});
+        for (const double y : {above, other, above - 16, other + 16}) {
+            spots.push_back({px + 10, y, "start"});
+            spots.push_back({px - 10, y, "end"});
+            spots.push_back({centred, y, "middle"});
         }
-        const double baseline = py < 74 ? py + 22 : py - 10;
+        const LabelSpot at = layout.place(spots, w, kMarkerSize);
+        const double lx = at.x;
+        const std::string anchor(at.anchor);
+        const double baseline = at.y;
         body += "<circle class=\"qzp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/><text class=\"qzp-mt\" x=\"" +
                 fixed1(lx) + "\" y=\"" + fixed1(baseline) + "\" text-anchor=\"" + anchor + "\">" + xml_escape(label) +
                 "</text>";

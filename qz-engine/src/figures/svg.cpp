@@ -12,15 +12,15 @@ namespace qz::figures {
 const std::string_view kStyleSheet =
     ".qzp-g{stroke:#8a879455;stroke-width:1}"
     ".qzp-f{fill:none;stroke:#8a8794}"
-    ".qzp-t{fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px}"
-    ".qzp-l{fill:#7f7c8a;font-size:15px;font-weight:600}"
+    ".qzp-t{fill:#6b6877;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px}"
+    ".qzp-l{fill:#66636f;font-size:15px;font-weight:600}"
     ".qzp-c{fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round}"
     ".qzp-c2,.qzp-c3,.qzp-c4{fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round}"
     ".qzp-c2{stroke:#18a874}"
     ".qzp-c3{stroke:#7a5cf0}"
     ".qzp-c4{stroke:#8a8794;stroke-width:1.8}"
     ".qzp-m{fill:#18a874;stroke:#8a8794;stroke-width:1}"
-    ".qzp-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
+    ".qzp-mt{fill:#0f7a54;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
     ".qzp-d{fill:#e0306f}"
     ".qzp-d2{fill:#18a874}"
     ".qzp-d3{fill:#7a5cf0}"
@@ -33,13 +33,17 @@ const std::string_view kStyleSheet =
     ".qzp-s2{fill:#18a87440}"
     ".qzp-s3{fill:#7a5cf040}"
     ".qzp-s4{fill:#8a879440}"
-    ".qzp-bt{fill:#7f7c8a;font-size:13px;font-weight:600}"
-    ".qzp-lt{fill:#7f7c8a;font-size:13px}"
+    ".qzp-bt{fill:#66636f;font-size:13px;font-weight:600}"
+    ".qzp-lt{fill:#66636f;font-size:13px}"
     ".qzp-k{fill:none;stroke:#8a8794;stroke-width:2}"
-    ".qzp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
+    ".qzp-vt{fill:#0f7a54;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
     ".qzp-hp{fill:#e0306f}"
     ".qzp-hn{fill:#7a5cf0}"
-    ".qzp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
+    ".qzp-ht{fill:#66636f;font-family:ui-monospace,Menlo,Consolas,monospace}"
+    // Labels that may lie over lines, curves and bands keep a halo in the
+    // card's colour around their glyphs, so that what passes under them
+    // never touches a letter.
+    ".qzp-mt,.qzp-bt,.qzp-lt,.qzp-vt{stroke:#fffffe;stroke-width:3.5;stroke-linejoin:round;paint-order:stroke}";
 
 std::string xml_escape(std::string_view text) {
     std::string out;

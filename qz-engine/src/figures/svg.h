@@ -28,8 +28,10 @@ struct FigureContent {
 inline constexpr size_t kMaxFigures = 4;
 
 // The style sheet embedded in every document. The desktop swaps the colours
-// #85828f, #7f7c8a and #8a8794 for its dark theme, so they must stay as
-// written here.
+// #8a8794 (lines and marks), #6b6877 and #66636f (grey texts), #0f7a54 (green
+// texts) and #fffffe (the labels' halo, the light card) for its dark theme,
+// so they must stay as written here. Every text colour stands out from the
+// card by at least 4.5 : 1 in both themes.
 extern const std::string_view kStyleSheet;
 
 // The text with & < > " replaced by entities. Characters that XML 1.0 does

@@ -373,8 +373,10 @@ size_t count_of(const std::string& text, std::string_view what) {
 
 TEST(FigureBarChart, ScaleBarsAndValueTexts) {
     const std::string three = bar_chart({"a", "b", "c"}, {BarSeries{"", {2.0, 5.0, 3.0}}}, {}, "", "", "");
-    // Linear scale -0.3 .. 5.3: the base row is 278 - 234 * 0.3 / 5.6 = 265.46.
-    EXPECT_NE(three.find("y=\"181.9\" width=\"59.0\" height=\"83.6\""), std::string::npos) << three;
+    // Linear scale 0 .. 5 with 20 units beyond each end for the value texts:
+    // the base row is 258 and the longest bar reaches 64.
+    EXPECT_NE(three.find("y=\"180.4\" width=\"59.0\" height=\"77.6\""), std::string::npos) << three;
+    EXPECT_NE(three.find("y=\"64.0\" width=\"59.0\" height=\"194.0\""), std::string::npos) << three;
     EXPECT_EQ(count_of(three, "width=\"59.0\""), 3u);
     EXPECT_EQ(count_of(three, "class=\"qzp-bt\""), 3u);
 
@@ -436,7 +438,7 @@ TEST(FigureBarChart, HighlightsOnlyWithOneSeries) {
     EXPECT_EQ(count_of(two, "qzp-b4"), 0u);
     // A negative value hangs below the base row with its text under it.
     const std::string neg = bar_chart({"a", "b"}, {BarSeries{"", {-2.0, 2.0}}}, {}, "", "", "");
-    EXPECT_NE(neg.find("height=\"104.5\""), std::string::npos) << neg;
+    EXPECT_NE(neg.find("y=\"161.0\" width=\"59.0\" height=\"97.0\""), std::string::npos) << neg;
 }
 
 // ---- texts -----------------------------------------------------------------

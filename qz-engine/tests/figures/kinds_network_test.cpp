@@ -2,13 +2,34 @@
 // the plane, and the matrix value drawn as a heat map.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "figures/kinds.h"
+#include "figures/placement.h"
 #include "kinds_fixture.h"
 
 namespace qz::figures::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
+
+// The ink boxes of the texts of one class, with their texts.
+std::vector<std::pair<std::string, LabelBox>> text_boxes(const std::string& body, const std::string& cls, double size,
+                                                         TextFace face) {
+    std::vector<std::pair<std::string, LabelBox>> out;
+    const std::regex re("<text class=\"" + cls + "\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"(?: text-anchor=\"(\\w+)\")?>([^<]*)</text>");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), re); it != std::sregex_iterator(); ++it) {
+        const std::string anchor = (*it)[3].matched ? std::string((*it)[3]) : "start";
+        const std::string text = (*it)[4];
+        out.emplace_back(text, text_ink_box(std::stod((*it)[1]), std::stod((*it)[2]), text_width(text, face, size), size,
+                                            anchor));
+    }
+    return out;
+}
+
+bool overlap(const LabelBox& a, const LabelBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 struct FigureNetwork : ::testing::Test {
     FakeCapability cap;
@@ -36,9 +57,36 @@ TEST_F(FigureNetwork, WeightedEdgesOnACircle) {
               std::string::npos);
     EXPECT_EQ(attrs_of(f->body, "<circle", "class"), (Strings{"qzp-d4", "qzp-d4", "qzp-d"}));
     EXPECT_EQ(count_of(f->body, "class=\"qzp-vt\""), 3u);
-    EXPECT_NE(f->body.find("<line class=\"qzp-k\" x1=\"300.0\" y1=\"56.0\" x2=\"418.0\" y2=\"219.5\"/>"
-                           "<text class=\"qzp-vt\" x=\"363.0\" y=\"133.8\" text-anchor=\"middle\">4</text>"),
+    EXPECT_NE(f->body.find("<line class=\"qzp-k\" x1=\"300.0\" y1=\"56.0\" x2=\"418.0\" y2=\"219.5\"/>"),
               std::string::npos);
+    EXPECT_NE(f->body.find("text-anchor=\"middle\">4</text>"), std::string::npos);
+}
+
+TEST_F(FigureNetwork, WeightsOfCrossingEdgesStandApartAndOffTheLines) {
+    // S at the top, A right, B at the bottom, T left: S-B and A-T cross at
+    // the centre, where both midpoints lie.
+    const core::NamedInputs request{{"links", text_value("S-A 4, A-B -3, B-T 6, T-S 2, S-B 5, A-T 3")}};
+    const auto f = network_figure(cap.context(request, {}));
+    ASSERT_TRUE(f);
+    const auto boxes = text_boxes(f->body, "qzp-vt", 13, TextFace::Mono);
+    ASSERT_EQ(boxes.size(), 6u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " and " << boxes[j].first;
+    // No weight lies on a line or a node: every edge and node is an obstacle.
+    LabelLayout lines(LabelBox{0, 0, 520, 340});
+    const std::regex line_re("<line class=\"qzp-k\" x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\" y2=\"([-0-9.]+)\"/>");
+    for (auto it = std::sregex_iterator(f->body.begin(), f->body.end(), line_re); it != std::sregex_iterator(); ++it)
+        lines.take_segment(std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]));
+    const std::regex disc_re("<circle class=\"qzp-d4?\" cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\" r=\"(\\d+)\"/>");
+    size_t discs = 0;
+    for (auto it = std::sregex_iterator(f->body.begin(), f->body.end(), disc_re); it != std::sregex_iterator(); ++it, ++discs)
+        lines.take_disc(std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]));
+    EXPECT_EQ(discs, 4u);
+    for (const auto& [text, box] : boxes) EXPECT_TRUE(lines.is_free(box)) << text;
+    // The labels come after every line and node, so their halo covers what
+    // passes close by.
+    EXPECT_GT(f->body.find("class=\"qzp-vt\""), f->body.rfind("<circle"));
 }
 
 TEST_F(FigureNetwork, NodesNamedByTheAnswerAndTheInputs) {
@@ -59,7 +107,7 @@ TEST_F(FigureNetwork, NodesNamedByTheAnswerAndTheInputs) {
     const auto under = network_figure(cap.context(values, {{"flow", "[1.5, 2, 0.25]"}}));
     ASSERT_TRUE(under);
     EXPECT_EQ(under->caption, "The 3 edges as given, drawn with the nodes on a circle. Under each node: its flow.");
-    EXPECT_NE(under->body.find("<text class=\"qzp-vt\" x=\"300.0\" y=\"84.0\" text-anchor=\"middle\">1.5</text>"),
+    EXPECT_NE(under->body.find("text-anchor=\"middle\">1.5</text>"),
               std::string::npos);
 
     // A number input naming a node rings it.
@@ -86,7 +134,9 @@ TEST_F(FigureNetwork, CoordinatesLimitsAndEdgesFromTheAnswer) {
     const auto big = network_figure(cap.context({{"links", text_value(star)}}, {{"d", "1"}}));
     ASSERT_TRUE(big);
     EXPECT_EQ(big->title, "The network of links (17 nodes, 31 edges)");
-    EXPECT_EQ(count_of(big->body, "r=\"9\""), 17u);
+    // Radius 9 for the hub h; a name too wide for that widens its disc.
+    EXPECT_EQ(count_of(big->body, "r=\"9\""), 1u);
+    EXPECT_EQ(count_of(big->body, "<circle class=\"qzp-d"), 17u);
     EXPECT_EQ(count_of(big->body, "qzp-vt"), 0u);
 
     const auto computed = network_figure(cap.context({}, {{"tree_edges", R"([["a","b"],[1,2]])"}}));
@@ -175,6 +225,23 @@ TEST_F(FigurePlane, VectorsFigure) {
         cap.context({}, {{"a", "[1,0]"}, {"b", "[2,0]"}, {"c", "[3,0]"}, {"d", "[4,0]"}, {"e", "[5,0]"}, {"f", "[6,0]"}}));
     ASSERT_TRUE(six);
     EXPECT_EQ(count_of(six->body, "r=\"4.5\""), 5u);
+}
+
+TEST_F(FigurePlane, LabelsOfVectorsEndingOnOneSpotStandApart) {
+    const core::NamedInputs request{{"w", json_value("[1, 1]")}, {"types", json_value("[1, 1]")}};
+    const auto f = plane_figure(cap.context(request, {{"x", "[1.5, 0.5]"}, {"shadow_prices", "[1.5, 0.5]"}}));
+    ASSERT_TRUE(f);
+    const auto boxes = text_boxes(f->body, "qzp-bt", 13, TextFace::Bold);
+    ASSERT_GE(boxes.size(), 3u);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " and " << boxes[j].first;
+        // Inside the plot's frame.
+        EXPECT_GE(boxes[i].second.left, 96) << boxes[i].first;
+        EXPECT_LE(boxes[i].second.right, 504) << boxes[i].first;
+        EXPECT_GE(boxes[i].second.top, 44) << boxes[i].first;
+        EXPECT_LE(boxes[i].second.bottom, 278) << boxes[i].first;
+    }
 }
 
 TEST_F(FigurePlane, NoPlaneFigureForNetworks) {

@@ -1,7 +1,11 @@
+#include "figures/placement.h"
 #include "figures/plot.h"
+#include "figures/text_width.h"
 #include "figures/text_width.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include <cmath>
 
@@ -188,8 +192,8 @@ TEST(FigurePlotAxes, SeriesDotsLegendAndClip) {
     two.series = {line({{0, 0}, {10, 10}}, "Cost"), line({{0, 10}, {10, 0}}, "Profit")};
     const std::string body = axes_and_ticks(two);
     EXPECT_NE(body.find("<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-                        "<g clip-path=\"url(#CLIPID)\"><path class=\"qzp-c\" d=\"M96.0,265.5 L504.0,56.5 \"/>"
-                        "<circle class=\"qzp-d\" cx=\"96.0\" cy=\"265.5\" r=\"3\"/>"),
+                        "<g clip-path=\"url(#CLIPID)\"><path class=\"qzp-c\" d=\"M117.9,265.5 L482.1,56.5 \"/>"
+                        "<circle class=\"qzp-d\" cx=\"117.9\" cy=\"265.5\" r=\"3\"/>"),
               std::string::npos);
     EXPECT_NE(body.find("<path class=\"qzp-c2\""), std::string::npos);
     EXPECT_NE(body.find("</g><rect class=\"qzp-b2\""), std::string::npos);  // legend after the group, last first
@@ -208,26 +212,46 @@ TEST(FigurePlotAxes, SeriesDotsLegendAndClip) {
     EXPECT_EQ(count(axes_and_ticks(dense), "<rect class=\"qzp-b"), 0u);  // one series: no legend
 }
 
-TEST(FigurePlotAxes, MarkerLabelStaysInsideThePlot) {
+TEST(FigurePlotAxes, MarkerLabelStaysInsideThePlotClearOfTheMarkerAndTheCurve) {
     CurvePlot plot;
     plot.x_min = 0;
     plot.x_max = 10;
     plot.series = {line({{0, 0}, {10, 10}})};
-    const std::string long_label(45, 'm');
-    const auto marker_text = [&](double x, double y, std::string label) {
-        plot.marker = {true, x, y};
-        plot.marker_label = std::move(label);
-        const std::string body = axes_and_ticks(plot);
-        return body.substr(body.find("<circle class=\"qzp-m\""));
+    const std::regex marker_re(
+        "<circle class=\"qzp-m\" cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\" r=\"6\"/><text class=\"qzp-mt\" x=\"([-0-9.]+)\" "
+        "y=\"([-0-9.]+)\" text-anchor=\"(\\w+)\">([^<]*)</text>");
+    struct Case {
+        double x, y;
+        std::string label, shown;
+    } cases[] = {
+        {0, 5, "you & me", "you &amp; me"},
+        {10, 5, std::string(45, 'm'), std::string(37, 'm') + "..."},
+        {5, 5, std::string(45, 'm'), std::string(37, 'm') + "..."},
+        {0, 10, "high", "high"},
+        // A long name gives way to the values.
+        {5, 5, "weighted_completion_time = 25 at p[3] = 4", "weighted_completion_... = 25 at p[3] = 4"},
     };
-    EXPECT_EQ(marker_text(0, 5, "you & me"),
-              "<circle class=\"qzp-m\" cx=\"96.0\" cy=\"161.0\" r=\"6\"/><text class=\"qzp-mt\" x=\"106.0\" y=\"151.0\" "
-              "text-anchor=\"start\">you &amp; me</text>");
-    EXPECT_NE(marker_text(10, 5, long_label).find("x=\"494.0\" y=\"151.0\" text-anchor=\"end\">" + std::string(37, 'm') +
-                                                  "...</text>"),
-              std::string::npos);
-    EXPECT_NE(marker_text(5, 5, long_label).find("x=\"300.0\" y=\"151.0\" text-anchor=\"middle\""), std::string::npos);
-    EXPECT_NE(marker_text(0, 10, "").find("y=\"78.5\" text-anchor=\"start\"></text>"), std::string::npos);  // below a high marker
+    for (const Case& c : cases) {
+        plot.marker = {true, c.x, c.y};
+        plot.marker_label = c.label;
+        const std::string body = axes_and_ticks(plot);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(body, m, marker_re)) << c.label;
+        EXPECT_EQ(m[6], c.shown);
+        const double px = std::stod(m[1]), py = std::stod(m[2]);
+        const LabelBox box = text_ink_box(std::stod(m[3]), std::stod(m[4]), text_width(c.shown == "you &amp; me" ? "you & me" : c.shown, TextFace::Mono, 15), 15, std::string(m[5]));
+        EXPECT_GE(box.left, 96) << c.label;
+        EXPECT_LE(box.right, 504) << c.label;
+        EXPECT_GE(box.top, 44) << c.label;
+        EXPECT_LE(box.bottom, 278) << c.label;
+        LabelLayout clear(LabelBox{96, 44, 504, 278});
+        clear.take_disc(px, py, 6);
+        EXPECT_TRUE(clear.is_free(box)) << c.label;
+        // The marker sits inside the frame: the range is padded when it would
+        // be cut.
+        EXPECT_GE(px - 6, 96) << c.label;
+        EXPECT_LE(px + 6, 504) << c.label;
+    }
 }
 
 TEST(FigurePlotAxes, BandsAndTheirLegend) {
@@ -237,14 +261,15 @@ TEST(FigurePlotAxes, BandsAndTheirLegend) {
     plot.series = {line({{0, 1}, {1, 2}, {2, 3}, {3, 4}})};
     plot.bands = {{0, "A"}, {1, "A"}, {2, "B"}, {3, std::nullopt}};
     const std::string body = axes_and_ticks(plot);
-    EXPECT_EQ(body.rfind("<rect class=\"qzp-s\" x=\"96.0\" y=\"44\" width=\"204.0\" height=\"234\"/>"
-                         "<rect class=\"qzp-s2\" x=\"300.0\" y=\"44\" width=\"136.0\" height=\"234\"/>"
-                         "<rect class=\"qzp-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/>"
-                         "<text class=\"qzp-lt\" x=\"120\" y=\"254.0\">A</text>"
-                         "<rect class=\"qzp-s2\" x=\"104\" y=\"261.0\" width=\"12\" height=\"10\"/>"
-                         "<text class=\"qzp-lt\" x=\"120\" y=\"270.0\">B</text>",
-                         0),
-              0u);
+    EXPECT_EQ(body.rfind("<rect class=\"qzp-s\" x=\"", 0), 0u);
+    EXPECT_NE(body.find("\"/><rect class=\"qzp-s2\" x=\""), std::string::npos);
+    // The legend is drawn over the grid and the curve, with swatches in the
+    // bands' colours, in the corner the rising curve leaves free (upper left).
+    EXPECT_NE(body.find("</g><rect class=\"qzp-b\" x=\"104.0\" y=\"54.0\" width=\"12\" height=\"10\"/>"
+                        "<text class=\"qzp-lt\" x=\"120.0\" y=\"63.0\">A</text>"
+                        "<rect class=\"qzp-b2\" x=\"104.0\" y=\"70.0\" width=\"12\" height=\"10\"/>"
+                        "<text class=\"qzp-lt\" x=\"120.0\" y=\"79.0\">B</text>"),
+              std::string::npos);
 }
 
 TEST(FigurePlotAxes, HorizontalRangePadding) {

@@ -6,18 +6,19 @@ namespace qz::figures::testing {
 namespace {
 
 constexpr std::string_view kExpectedSheet =
-    ".qzp-g{stroke:#8a879455;stroke-width:1}.qzp-f{fill:none;stroke:#8a8794}.qzp-t{fill:#85828f;font-family:ui-"
-    "monospace,Menlo,Consolas,monospace;font-size:14px}.qzp-l{fill:#7f7c8a;font-size:15px;font-weight:600}.qzp-c{"
+    ".qzp-g{stroke:#8a879455;stroke-width:1}.qzp-f{fill:none;stroke:#8a8794}.qzp-t{fill:#6b6877;font-family:ui-"
+    "monospace,Menlo,Consolas,monospace;font-size:14px}.qzp-l{fill:#66636f;font-size:15px;font-weight:600}.qzp-c{"
     "fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round}.qzp-c2,.qzp-c3,.qzp-c4{"
     "fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round}.qzp-c2{stroke:#18a874}.qzp-c3{stroke:#"
     "7a5cf0}.qzp-c4{stroke:#8a8794;stroke-width:1.8}.qzp-m{fill:#18a874;stroke:#8a8794;stroke-width:1}.qzp-mt{fill:"
-    "#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}.qzp-d{fill:#e0306f}."
+    "#0f7a54;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}.qzp-d{fill:#e0306f}."
     "qzp-d2{fill:#18a874}.qzp-d3{fill:#7a5cf0}.qzp-d4{fill:#8a8794}.qzp-b{fill:#e0306f99}.qzp-b2{fill:#18a87499}."
     "qzp-b3{fill:#7a5cf099}.qzp-b4{fill:#8a879473}.qzp-s{fill:#e0306f40}.qzp-s2{fill:#18a87440}.qzp-s3{fill:#"
-    "7a5cf040}.qzp-s4{fill:#8a879440}.qzp-bt{fill:#7f7c8a;font-size:13px;font-weight:600}.qzp-lt{fill:#7f7c8a;font-"
-    "size:13px}.qzp-k{fill:none;stroke:#8a8794;stroke-width:2}.qzp-vt{fill:#18a874;font-family:ui-monospace,Menlo,"
-    "Consolas,monospace;font-size:13px}.qzp-hp{fill:#e0306f}.qzp-hn{fill:#7a5cf0}.qzp-ht{fill:#7f7c8a;font-family:"
-    "ui-monospace,Menlo,Consolas,monospace}";
+    "7a5cf040}.qzp-s4{fill:#8a879440}.qzp-bt{fill:#66636f;font-size:13px;font-weight:600}.qzp-lt{fill:#66636f;font-"
+    "size:13px}.qzp-k{fill:none;stroke:#8a8794;stroke-width:2}.qzp-vt{fill:#0f7a54;font-family:ui-monospace,Menlo,"
+    "Consolas,monospace;font-size:13px}.qzp-hp{fill:#e0306f}.qzp-hn{fill:#7a5cf0}.qzp-ht{fill:#66636f;font-family:"
+    "ui-monospace,Menlo,Consolas,monospace}.qzp-mt,.qzp-bt,.qzp-lt,.qzp-vt{stroke:#fffffe;stroke-width:3.5;stroke-"
+    "linejoin:round;paint-order:stroke}";
 
 FigureContent content(std::string title, std::string body = "", std::string caption = "A caption.") {
     return FigureContent{std::move(title), std::move(body), std::move(caption)};
@@ -25,9 +26,9 @@ FigureContent content(std::string title, std::string body = "", std::string capt
 
 TEST(FigureDocument, StyleSheetIsTheFixedText) {
     EXPECT_EQ(kStyleSheet, kExpectedSheet);
-    EXPECT_EQ(kStyleSheet.size(), 1230u);
+    EXPECT_EQ(kStyleSheet.size(), 1335u);
     // The desktop's dark theme swaps these colour texts, so they must stand as written.
-    for (std::string_view colour : {"#85828f", "#7f7c8a", "#8a8794"})
+    for (std::string_view colour : {"#6b6877", "#66636f", "#8a8794", "#0f7a54", "#fffffe"})
         EXPECT_NE(kStyleSheet.find(colour), std::string_view::npos) << colour;
 }
 
