@@ -147,13 +147,15 @@ start_app() {  # start_app THEME ARGS... -> APP_PID, WIN, FRAME_LOG
   starts=$((starts + 1))
   FRAME_LOG="$work/frames.$starts"
   GONE_TOLD=""
-  (cd "$work" && exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QZ_FRAME_LOG="$FRAME_LOG" \
-      "$exe" --theme "$theme" "$@") </dev/null >"$work/app.out" 2>"$work/app.err" &
-  APP_PID=$!
-  pids+=($APP_PID)
-  WIN=""
-  until_app 120 xvfb_window_id "${DISPLAY#:}" || true
-  [ -n "$WIN" ] && sync_app
+  # app_start (tools/xvfb.sh) starts it once more when the X server refused it.
+  app_start "$work" "$exe" --theme "$theme" "$@"
+  if [ -z "$WIN" ]; then
+    # app_start has printed the status and stderr of a program that exited.
+    GONE_TOLD=1
+    bad "no window${APP_STATUS:+: the program exited with status $APP_STATUS}"
+    return 0
+  fi
+  sync_app
 }
 stop_app() {
   kill -TERM "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null
