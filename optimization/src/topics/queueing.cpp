@@ -421,17 +421,19 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
         const std::vector<Flt> p = normalise_log_weights(log_weights);
         const Means means = means_of(p, c);
         Flt lam_eff = lam * (1.0 - p.back());
-        // Far above capacity 1 - P_block rounds to 0 and the waits are lost.
+        // The rounding of P_block is magnified in 1 - P_block by
+        // P_block / (1 - P_block): near full blocking (and where the
+        // difference rounds to 0) it keeps fewer digits than the
+        // probabilities of the open states, which add up to the same share
+        // without it (each good to about 1e-12, by the size of its log
+        // weight).
+        if (1.0 - p.back() < Flt(kFewDigitsLeft))
+            lam_eff = lam * fsum(std::span<const Flt>(p.data(), p.size() - 1));
+        // Far above capacity even the open states' share underflows to 0 and
+        // the waits are lost.
         if (lam_eff == 0.0)
             kit::fail_value("the arrival rate is too large compared with the service rate (almost every arrival is "
                             "blocked and the throughput rounds to 0)");
-        // The rounding of P_block is magnified in 1 - P_block by
-        // P_block / (1 - P_block): near full blocking the difference keeps
-        // fewer digits than the probabilities of the open states, which add
-        // up to the same share without it (each good to about 1e-12, by
-        // the size of its log weight).
-        if (1.0 - p.back() < Flt(kFewDigitsLeft))
-            lam_eff = lam * fsum(std::span<const Flt>(p.data(), p.size() - 1));
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
@@ -494,15 +496,10 @@ PyResult machine_repair_queue(std::span<const Value> args) {
         const Flt Nf = static_cast<double>(N);
         Flt working = Nf - means.L;
         Flt lam_eff = lam * working;
-        // With failures far faster than repairs N - L rounds to 0 and the
-        // waits are lost.
-        if (lam_eff == 0.0)
-            kit::fail_value("the failure rate is too large compared with the repair rate (almost every machine is "
-                            "down and the number working rounds to 0)");
         // The rounding of L is magnified in N - L by L / (N - L): with almost
-        // every machine down the difference keeps fewer digits than the
-        // expected number working summed state by state, the same mean
-        // without the difference.
+        // every machine down (and where the difference rounds to 0) it keeps
+        // fewer digits than the expected number working summed state by
+        // state, the same mean without the difference.
         if (working < Nf * kFewDigitsLeft) {
             std::vector<Flt> up;
             up.reserve(p.size());
@@ -510,6 +507,11 @@ PyResult machine_repair_queue(std::span<const Value> args) {
             working = fsum(up);
             lam_eff = lam * working;
         }
+        // With failures far faster than repairs even that sum underflows to 0
+        // and the waits are lost.
+        if (lam_eff == 0.0)
+            kit::fail_value("the failure rate is too large compared with the repair rate (almost every machine is "
+                            "down and the number working rounds to 0)");
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
