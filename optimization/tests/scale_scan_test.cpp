@@ -322,7 +322,7 @@ const std::map<std::string, std::set<std::string>> kTiedToTheAnswer = {
 // Floating-point procedures get 1e-9 of the outputs' size.
 double Scan::tolerance() const {
     const std::string& method = procedure_->method;
-    for (const char* exact : {"exact arithmetic", "exact fractions", "rational", "solved exactly"})
+    for (const char* exact : {"exact arithmetic", "exact fractions", "rational", "solved exactly", "exact depth-first"})
         if (method.find(exact) != std::string::npos) return 1e-15;
     return 1e-9;
 }
@@ -381,9 +381,12 @@ void Scan::scan_group(const Value& inputs, const Answer& base, const std::vector
         const std::string line = request(scaled(inputs, group, power, &kept));
         const Answer got = solve(line);
         if (!k) continue;  // not homogeneous in this group: only the outcome is judged
-        // Numbers that the double does not keep as written: not the same
-        // question scaled, so only the outcome is judged.
-        if (!kept) {
+        // Numbers that the double does not keep as written ask another
+        // question than the scaled one, one unit in the last place apart: an
+        // exact capability's answer or a refusal at a tie can change with
+        // it, so there only the outcome is judged; floating-point answers
+        // still compare.
+        if (!kept && (tolerance() < 1e-12 || got.outcome != "SOLVED")) {
             ++unkept_;
             continue;
         }
