@@ -159,9 +159,23 @@ TEST(IpBinPacking, AnswersAndRefusals) {
     EXPECT_EQ(residual(checked(check_bin_packing, in, good)), 0.0);
     EXPECT_EQ(residual(checked(check_bin_packing, in, with(good, "bin_of_item", list({I(1), I(1), I(2), I(2), I(1), I(2)})))), 1.0);
     EXPECT_GT(residual(checked(check_bin_packing, in, with(good, "min_bins", F(3)))), 1e-9);
-    // The floating-point total 1.0000000000000002 is within the tolerance.
+    // The decimals 0.34 + 0.56 + 0.1 fill the bin exactly (their float total
+    // is 1.0000000000000002).
     const Value in_f = dict({{"sizes", floats({0.34, 0.56, 0.1})}, {"capacity", F(1)}});
     EXPECT_EQ(residual(checked(check_bin_packing, in_f, call(bin_packing, {floats({0.34, 0.56, 0.1}), F(1)}).value())), 0.0);
+    // A bin over its capacity by far less than a billionth of it fails the
+    // check by itself, at every scale: the packing is doctored and the count
+    // left as the search found it (so only the fit can tell).
+    for (double scale : {1e-300, 1e-6, 1.0, 1e9, 1e290}) {
+        const Value sizes = floats({5e8 * scale, 5.00000001e8 * scale, 5e8 * scale, 5e8 * scale});
+        const Value in_s = dict({{"sizes", sizes}, {"capacity", F(1e9 * scale)}});
+        const Value packed = call(bin_packing, {sizes, F(1e9 * scale)}).value();
+        EXPECT_EQ(residual(checked(check_bin_packing, in_s, packed)), 0.0) << scale;
+        EXPECT_EQ(residual(checked(check_bin_packing, in_s,
+                                   with(packed, "bin_of_item", list({I(1), I(1), I(2), I(3)})))),
+                  1.0)
+            << scale;
+    }
 }
 
 TEST(IpFacilityLocation, AnswersAndRefusals) {

@@ -220,8 +220,6 @@ TEST(QueueingMm1, AnswersAndRefusals) {
 
 TEST(QueueingMmck, AnswersAndRefusals) {
     const char* limits = "need 1 <= servers <= system capacity <= 2000";
-    const char* blocked = "the arrival rate is too large compared with the service rate (almost every arrival is "
-                          "blocked and the throughput rounds to 0)";
     run_cases(kMmck, {
         {{F(2), F(2), I(1), I(3)}, {{"P_block", 0.25}, {"lam_eff", 1.5}, {"L", 1.5}, {"Lq", 0.75}, {"W", 1.0},
                                     {"Wq", 0.5}, {"P0", 0.25}}},
@@ -235,10 +233,10 @@ TEST(QueueingMmck, AnswersAndRefusals) {
         {{F(3), F(1), I(0), I(2)}, {}, limits},
         {{F(0), F(1), I(3), I(2)}, {}, "the arrival and service rates must be > 0"},
         {{F(NAN), F(1), I(1), I(2)}, {}, kFinite},
-        // Almost every arrival blocked: 1 - P_block and the effective
-        // arrival rate round to 0.
-        {{F(1e17), F(1), I(1), I(1)}, {}, blocked},
-        {{F(2e16), F(2), I(1), I(3)}, {}, blocked},
+        // Almost every arrival blocked: 1 - P_block rounds to 0, and the
+        // throughput is the open states' share (exactly 1e17 / (1e17 + 1)).
+        {{F(1e17), F(1), I(1), I(1)}, {{"L", 1.0}, {"lam_eff", 1.0, 1e-14}, {"W", 1.0, 1e-14}}},
+        {{F(2e16), F(2), I(1), I(3)}, {{"L", 3.0, 1e-14}, {"lam_eff", 2.0, 1e-14}}},
         {{F(1e-200), F(1e200), I(1), I(3)}, {},
          "the arrival rate is too small compared with the service rate (lam / mu rounds to 0)"},
         // lam / mu is not 0, but lam / (mu c) is.
@@ -250,8 +248,6 @@ TEST(QueueingMmck, AnswersAndRefusals) {
 TEST(QueueingMachineRepair, AnswersAndRefusals) {
     const double Z = 3.5104;
     const char* limits = "need 1 <= repairers <= machines <= 1000";
-    const char* down = "the failure rate is too large compared with the repair rate (almost every machine is down "
-                       "and the number working rounds to 0)";
     run_cases(kRepair, {
         {{I(2), F(1), F(1), I(1)}, {{"L", 1.2, 1e-14}, {"Lq", 0.4, 1e-14}, {"lam_eff", 0.8, 1e-14}, {"W", 1.5, 1e-14},
                                     {"Wq", 0.5, 1e-14}, {"P0", 0.2, 1e-14}, {"working", 0.8, 1e-14}}},
@@ -269,9 +265,10 @@ TEST(QueueingMachineRepair, AnswersAndRefusals) {
         {{I(5), F(NAN), F(1), I(1)}, {}, kFinite},
         {{I(5), F(1e-200), F(1e200), I(1)}, {},
          "the failure rate is too small compared with the repair rate (lam / mu rounds to 0)"},
-        // Almost every machine down: the number working rounds to 0.
-        {{I(50), F(1e9), F(1e-9), I(1)}, {}, down},
-        {{I(5), F(1e16), F(1), I(1)}, {}, down},
+        // Almost every machine down: N - L rounds to 0, and the number
+        // working is summed state by state (exactly about 1e-18 and 5e-16).
+        {{I(50), F(1e9), F(1e-9), I(1)}, {{"L", 50.0}, {"Lq", 49.0}, {"lam_eff", 1e-9, 1e-12}}},
+        {{I(5), F(1e16), F(1), I(1)}, {{"L", 5.0}, {"Lq", 4.0}, {"lam_eff", 1.0, 1e-12}}},
     });
 }
 
@@ -362,10 +359,18 @@ TEST(QueueingChecks, StaffingReevaluatesTheServers) {
 // float forms drift apart and the checks withhold the answers.
 TEST(QueueingChecks, WithholdAnswersThatLostTheirDigits) {
     {
+        // Near saturation L is taken from mu - lam as written (7e7 here);
+        // the form from 1 - rho, which keeps only the rounding of rho, is
+        // withheld.
         const std::vector<Value> args = {F(0.7), F(0.70000001)};
         const rt::PyResult r = kMm1.body(args);
         ASSERT_TRUE(r.ok());
-        EXPECT_GT(residual_of(checked(kMm1.check, inputs_dict(kMm1, args), r.value())), 1e-9);
+        EXPECT_LE(residual_of(checked(kMm1.check, inputs_dict(kMm1, args), r.value())), 1e-9);
+        EXPECT_NEAR(r.value().as_dict().items[1].second.as_float(), 7e7, 1e-7);
+        const double rho = 0.7 / 0.70000001;
+        const Value lost = with_output(with_output(r.value(), "L", F(rho / (1.0 - rho))), "Lq",
+                                       F(rho * rho / (1.0 - rho)));
+        EXPECT_GT(residual_of(checked(kMm1.check, inputs_dict(kMm1, args), lost)), 1e-9);
     }
     // Almost every arrival blocked: the throughput taken as lam (1 - P_block)
     // keeps only the rounding of P_block (0.9992 for 1e15 arrivals on one

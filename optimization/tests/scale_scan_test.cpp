@@ -19,6 +19,7 @@
 // line {"request", "outcome", "message", "why"}.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,25 @@ std::string shifted(double x, int power) {
     std::string text(buf, end);
     const size_t e = text.find('e');
     return text.substr(0, e) + "e" + std::to_string(std::stoi(text.substr(e + 1)) + power);
+}
+
+// Whether the double read from `text` keeps its digits: its own shortest
+// text is the same decimal number. Seventeen digits do not always survive
+// (1.0000000000000002e-5 reads as the double written 1.0000000000000003e-5),
+// and a request with such a number asks the program another question than
+// the one written: a sum that ties in the written digits no longer ties.
+bool keeps_digits(const std::string& text) {
+    const double x = std::strtod(text.c_str(), nullptr);
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    const std::string own(buf, end);
+    const auto split = [](const std::string& t) {
+        const size_t e = t.find_first_of("eE");
+        const std::string mantissa = e == std::string::npos ? t : t.substr(0, e);
+        const int exponent = e == std::string::npos ? 0 : std::stoi(t.substr(e + 1));
+        return std::pair(mantissa, exponent);
+    };
+    return split(own) == split(text);
 }
 
 bool scalable(const core::InputSpec& spec) {
@@ -183,12 +203,19 @@ private:
         r.set("inputs", inputs);
         return json::write_json(r);
     }
-    // The inputs with the group's numbers times 10 to the `power`.
-    Value scaled(const Value& inputs, const std::vector<std::string>& group, int power) const {
+    // The inputs with the group's numbers times 10 to the `power`; `kept`
+    // (when given) tells whether every shifted number keeps its digits.
+    Value scaled(const Value& inputs, const std::vector<std::string>& group, int power, bool* kept = nullptr) const {
         Value out = inputs;
+        bool all_kept = true;
         for (const std::string& name : group)
             if (const Value* v = inputs.find(name))
-                out.set(name, map_number_texts(*v, [power](double x) { return shifted(x, power); }));
+                out.set(name, map_number_texts(*v, [power, &all_kept](double x) {
+                    std::string t = shifted(x, power);
+                    if (x != 0.0 && std::isfinite(x) && !keeps_digits(t)) all_kept = false;
+                    return t;
+                }));
+        if (kept) *kept = all_kept;
         return out;
     }
     void find(const std::string& line, const Answer& a, const std::string& why) {
@@ -210,7 +237,7 @@ private:
     std::vector<Finding> findings_;
 
 public:
-    size_t requests_ = 0, judged_groups_ = 0, compared_ = 0;
+    size_t requests_ = 0, judged_groups_ = 0, compared_ = 0, unkept_ = 0;
     double largest_gap_ = 0.0;  // the largest relative gap to a scaled answer
 };
 
@@ -295,7 +322,7 @@ const std::map<std::string, std::set<std::string>> kTiedToTheAnswer = {
 // Floating-point procedures get 1e-9 of the outputs' size.
 double Scan::tolerance() const {
     const std::string& method = procedure_->method;
-    for (const char* exact : {"exact arithmetic", "exact fractions", "rational", "solved exactly"})
+    for (const char* exact : {"exact arithmetic", "exact fractions", "rational", "solved exactly", "exact depth-first"})
         if (method.find(exact) != std::string::npos) return 1e-15;
     return 1e-9;
 }
@@ -303,6 +330,19 @@ double Scan::tolerance() const {
 // Groups no automatic group forms: the demand and its spread, which set a
 // stock level in their own unit while the service level and lead time stay;
 // the two rates of a queue, which leave its staffing unchanged.
+// Rates that only scale together: the answer depends on their ratio, and a
+// group that scales some of them but not all is not homogeneous, though far
+// from saturation it can look so between 0.1 and 10 (an M/M/c/K queue's L
+// with mu a millionth of lam stays 3 to 1e-12 there and drifts by 1e-6 at
+// 1e9). Such a group is judged by its outcomes only.
+const std::map<std::string, std::vector<std::string>> kScaledTogether = {
+    {"mm1_queue", {"lam", "mu"}},
+    {"mmc_queue", {"lam", "mu"}},
+    {"mmc_staffing", {"lam", "mu"}},
+    {"mmck_finite_queue", {"lam", "mu"}},
+    {"machine_repair_queue", {"lam", "mu"}},
+};
+
 const std::map<std::string, std::vector<std::vector<std::string>>> kMoreGroups = {
     {"reorder_point", {{"d", "sigma"}}},
     {"order_up_to_level", {{"d", "sigma"}}},
@@ -331,10 +371,25 @@ void Scan::scan_group(const Value& inputs, const Answer& base, const std::vector
             k_value = power_of(*up.value / *base.value, *down.value / *base.value);
         }
     }
+    if (auto it = kScaledTogether.find(key_); it != kScaledTogether.end()) {
+        size_t held = 0;
+        for (const std::string& name : it->second) held += std::count(group.begin(), group.end(), name);
+        if (held != 0 && held != it->second.size()) k.reset();
+    }
     for (int power : {-9, -6, -3, 3, 6, 9}) {
-        const std::string line = request(scaled(inputs, group, power));
+        bool kept = true;
+        const std::string line = request(scaled(inputs, group, power, &kept));
         const Answer got = solve(line);
         if (!k) continue;  // not homogeneous in this group: only the outcome is judged
+        // Numbers that the double does not keep as written ask another
+        // question than the scaled one, one unit in the last place apart: an
+        // exact capability's answer or a refusal at a tie can change with
+        // it, so there only the outcome is judged; floating-point answers
+        // still compare.
+        if (!kept && (tolerance() < 1e-12 || got.outcome != "SOLVED")) {
+            ++unkept_;
+            continue;
+        }
         if (power == -9) ++judged_groups_;
         const double factor = std::pow(10.0, power);
         const bool moderate = power >= -6 && power <= 6;
@@ -496,8 +551,10 @@ class ScaleScan : public ::testing::TestWithParam<std::string> {};
 TEST_P(ScaleScan, AnsweredAndScaledAtEveryHonestScale) {
     Scan scan(GetParam());
     const std::vector<Finding> findings = scan.run();
-    std::printf("%s: %zu requests, %zu groups judged by scaling, %zu answers compared, largest gap %.3g\n",
-                GetParam().c_str(), scan.requests_, scan.judged_groups_, scan.compared_, scan.largest_gap_);
+    std::printf("%s: %zu requests, %zu groups judged by scaling, %zu answers compared (%zu not, their digits not "
+                "kept), largest gap %.3g\n",
+                GetParam().c_str(), scan.requests_, scan.judged_groups_, scan.compared_, scan.unkept_,
+                scan.largest_gap_);
     const char* path = std::getenv("QZ_SCAN_FINDINGS");
     std::FILE* out = path && *path ? std::fopen(path, "a") : nullptr;
     for (const Finding& f : findings) {

@@ -143,22 +143,23 @@ PyResult bin_packing(std::span<const Value> args) { return kit::bind<2>("bin_pac
 PyResult check_bin_packing(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), res(result);
     const std::vector<Value> sizes = kit::items_of(in["sizes"]);
-    std::vector<std::pair<int64_t, Num>> totals;  // bin index -> load, in first use order
+    // Loads are summed and compared exactly, as the search judges a fit: a
+    // float allowance would let a bin over its capacity by less than the
+    // allowance pass (at 1e-9 of the capacity, two integer sizes of 5e8 and
+    // 5e8 + 1 in a bin of 1e9).
+    std::vector<std::pair<int64_t, Rational>> totals;  // bin index -> load, in first use order
     int64_t i = 0;
     for (const Value& x : kit::items_of(res["bin_of_item"])) {
         const int64_t c = round_index(x) - 1;
         auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == c; });
-        const Num add = Num::of(item_at(sizes, i++));
-        if (it == totals.end()) totals.emplace_back(c, Num::integer(0) + add);
-        else it->second = it->second + add;
+        const Rational add = kit::exact_of(item_at(sizes, i++));
+        charge();
+        if (it == totals.end()) totals.emplace_back(c, add);
+        else it->second += add;
     }
-    // The loads are float sums of a few sizes: a rounding allowance relative
-    // to the capacity, so that it neither vanishes at 1e300 nor swallows
-    // whole items at 1e-300.
-    const Num capacity = Num::of(in["capacity"]);
-    const Num limit = capacity + capacity * Num::flt(1e-9);
+    const Rational capacity = kit::exact_of(in["capacity"]);
     for (const auto& t : totals)
-        if (limit < t.second) return Value::flt(1.0);
+        if (capacity < t.second) return Value::flt(1.0);
     const Num reported = Num::of(res["min_bins"]);
     const Num g1 = rel_gap(reported, Num::integer(static_cast<long>(totals.size())));
     const Value again = run_body(bin_packing, {in["sizes"], in["capacity"]});

@@ -128,6 +128,20 @@ int64_t least_stable_servers(Flt lam, Flt mu, Flt a) {
 // probabilities formed from their log weights loses (about 1e-12).
 constexpr double kFewDigitsLeft = 1e-6;
 
+// 1 - rho for rho = lam / (c mu). Near saturation the difference keeps only
+// the rounding of rho (about 1e-16, a quarter of 1 - rho for 6 arrivals on
+// 2 servers of rate 3.0000000000000004), so there it is formed exactly from
+// the rates as written: (c mu - lam) / (c mu).
+Flt one_minus_utilisation(const Value& lam_v, const Value& mu_v, int64_t c, Flt rho) {
+    if (!(1.0 - rho < Flt(kFewDigitsLeft))) return 1.0 - rho;
+    const rt::Rational capacity = rt::Rational(rt::mpz_from_i64(c)) * kit::exact_of(mu_v);
+    const rt::Rational free = (capacity - kit::exact_of(lam_v)) / capacity;
+    // A queue that is stable only in the rounding of rho (1.7 arrivals on
+    // 17 servers of rate 0.1) keeps the float difference.
+    if (sgn(free) <= 0) return 1.0 - rho;
+    return kit::float_of(free);
+}
+
 struct MmcMeasures {
     Flt rho, P_wait, Lq, Wq, W, L, P0;
 };
@@ -153,8 +167,11 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
     MmcMeasures m;
     m.rho = rho;
     const Flt B = erlang_b_recursion(a.v, c);
-    m.P_wait = B / (1.0 - rho * (1.0 - B));
-    m.Lq = m.P_wait * rho / (1.0 - rho);
+    const Flt free = one_minus_utilisation(lam_v, mu_v, c, rho);
+    // 1 - rho (1 - B); near saturation written as free + rho B, so that it
+    // keeps the digits of 1 - rho.
+    m.P_wait = 1.0 - rho < Flt(kFewDigitsLeft) ? B / (free + rho * B) : B / (1.0 - rho * (1.0 - B));
+    m.Lq = m.P_wait * rho / free;
     m.Wq = m.Lq / lam;
     m.W = m.Wq + Flt(1.0) / mu;
 
@@ -164,7 +181,7 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
     std::vector<Flt> terms;
     terms.reserve(static_cast<size_t>(c) + 1);
     for (int64_t k = 0; k < c; ++k) terms.push_back(Flt(static_cast<double>(k)) * kit::log(a) - lgamma_of(add(k, 1)));
-    terms.push_back(Flt(static_cast<double>(c)) * kit::log(a) - lgamma_of(add(c, 1)) - kit::log(1.0 - rho));
+    terms.push_back(Flt(static_cast<double>(c)) * kit::log(a) - lgamma_of(add(c, 1)) - kit::log(free));
     const Flt M = max_of(terms);
     std::vector<Flt> shifted;
     shifted.reserve(terms.size());
@@ -276,12 +293,13 @@ PyResult check_mmc_queue(const Value& inputs, const Value& result) {
         s = s + term;
         term = term * (a / Flt(static_cast<double>(add(k, 1))));
     }
-    const Flt P0_star = Flt(1.0) / (s + term / (1.0 - rho));
+    const Flt free = one_minus_utilisation(in["lam"], in["mu"], c, rho);
+    const Flt P0_star = Flt(1.0) / (s + term / free);
     const Flt L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"), Wq = out(res, "Wq");
     const Flt P0 = out(res, "P0"), P_wait = out(res, "P_wait");
-    return Value::flt(max_of({rel_diff(L, lam * W), rel_diff(Lq, lam * Wq), rel_diff(W - Wq, Flt(1.0) / mu),
-                              rel_diff(P0, P0_star), rel_diff(P_wait, P0_star * term / (1.0 - rho)),
-                              rel_diff(Lq, P_wait * rho / (1.0 - rho))})
+    return Value::flt(max_of({rel_diff(L, lam * W), rel_diff(Lq, lam * Wq), term_gap(W - Wq, Flt(1.0) / mu, {W, Wq}),
+                              rel_diff(P0, P0_star), rel_diff(P_wait, P0_star * term / free),
+                              rel_diff(Lq, P_wait * rho / free)})
                           .v);
 }
 
@@ -365,13 +383,26 @@ PyResult mm1_queue(std::span<const Value> args) {
             kit::fail_value("the queue is unstable: the arrival rate must be below the service rate");
         const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v);
         const Flt rho = lam / mu;
+        Flt L = rho / (1.0 - rho), Lq = (rho * rho) / (1.0 - rho), P0 = 1.0 - rho;
+        // Near saturation 1 - rho keeps only the rounding of rho; the
+        // measures are taken from mu - lam, formed exactly from the rates
+        // as written (0.70000001 - 0.7 is 1e-8, where the floats differ by
+        // 1.0000000050247593e-8).
+        if (1.0 - rho < Flt(kFewDigitsLeft)) {
+            const Flt gap = kit::float_of(kit::exact_of(mu_v) - kit::exact_of(lam_v));
+            L = lam / gap;
+            Lq = rho * L;
+            P0 = gap / mu;
+        }
         kit::Outputs o;
         o.add("rho", rho.v);
-        o.add("L", (rho / (1.0 - rho)).v);
-        o.add("Lq", ((rho * rho) / (1.0 - rho)).v);
-        o.add("W", (Flt(1.0) / (mu - lam)).v);
-        o.add("Wq", (rho / (mu - lam)).v);
-        o.add("P0", (1.0 - rho).v);
+        o.add("L", L.v);
+        o.add("Lq", Lq.v);
+        const Flt gap = 1.0 - rho < Flt(kFewDigitsLeft) ? kit::float_of(kit::exact_of(mu_v) - kit::exact_of(lam_v))
+                                                        : mu - lam;
+        o.add("W", (Flt(1.0) / gap).v);
+        o.add("Wq", (rho / gap).v);
+        o.add("P0", P0.v);
         return o.dict();
     });
 }
@@ -380,11 +411,14 @@ PyResult check_mm1_queue(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), res(result);
     const Flt lam = Flt::of(in["lam"]), mu = Flt::of(in["mu"]);
     const Flt L = out(res, "L"), Lq = out(res, "Lq"), W = out(res, "W"), Wq = out(res, "Wq"), P0 = out(res, "P0");
-    // W - Wq against 1/mu stays an absolute gap: near saturation it grows
-    // with the digits that L = rho / (1 - rho) has lost, and the answer is
-    // withheld.
-    return Value::flt(max_of({rel_gap(L, lam * W), rel_gap(Lq, lam * Wq), rel_gap(W - Wq, Flt(1.0) / mu),
-                              kit::fabs(W * (mu - lam) - 1.0), rel_gap(P0, 1.0 - lam / mu)})
+    // W (mu - lam) = 1 ties W to the exact difference of the rates as
+    // written, and L =
+    // lam W ties L to it: an L taken from 1 - rho near saturation, which
+    // keeps only the rounding of rho, fails. W - Wq is a difference of terms
+    // of the size of W, its gap measured against them.
+    const Flt gap = kit::float_of(kit::exact_of(in["mu"]) - kit::exact_of(in["lam"]));
+    return Value::flt(max_of({rel_gap(L, lam * W), rel_gap(Lq, lam * Wq), term_gap(W - Wq, Flt(1.0) / mu, {W, Wq}),
+                              kit::fabs(W * gap - 1.0), rel_gap(P0, 1.0 - lam / mu)})
                           .v);
 }
 
@@ -421,17 +455,19 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
         const std::vector<Flt> p = normalise_log_weights(log_weights);
         const Means means = means_of(p, c);
         Flt lam_eff = lam * (1.0 - p.back());
-        // Far above capacity 1 - P_block rounds to 0 and the waits are lost.
+        // The rounding of P_block is magnified in 1 - P_block by
+        // P_block / (1 - P_block): near full blocking (and where the
+        // difference rounds to 0) it keeps fewer digits than the
+        // probabilities of the open states, which add up to the same share
+        // without it (each good to about 1e-12, by the size of its log
+        // weight).
+        if (1.0 - p.back() < Flt(kFewDigitsLeft))
+            lam_eff = lam * fsum(std::span<const Flt>(p.data(), p.size() - 1));
+        // Far above capacity even the open states' share underflows to 0 and
+        // the waits are lost.
         if (lam_eff == 0.0)
             kit::fail_value("the arrival rate is too large compared with the service rate (almost every arrival is "
                             "blocked and the throughput rounds to 0)");
-        // The rounding of P_block is magnified in 1 - P_block by
-        // P_block / (1 - P_block): near full blocking the difference keeps
-        // fewer digits than the probabilities of the open states, which add
-        // up to the same share without it (each good to about 1e-12, by
-        // the size of its log weight).
-        if (1.0 - p.back() < Flt(kFewDigitsLeft))
-            lam_eff = lam * fsum(std::span<const Flt>(p.data(), p.size() - 1));
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
@@ -494,15 +530,10 @@ PyResult machine_repair_queue(std::span<const Value> args) {
         const Flt Nf = static_cast<double>(N);
         Flt working = Nf - means.L;
         Flt lam_eff = lam * working;
-        // With failures far faster than repairs N - L rounds to 0 and the
-        // waits are lost.
-        if (lam_eff == 0.0)
-            kit::fail_value("the failure rate is too large compared with the repair rate (almost every machine is "
-                            "down and the number working rounds to 0)");
         // The rounding of L is magnified in N - L by L / (N - L): with almost
-        // every machine down the difference keeps fewer digits than the
-        // expected number working summed state by state, the same mean
-        // without the difference.
+        // every machine down (and where the difference rounds to 0) it keeps
+        // fewer digits than the expected number working summed state by
+        // state, the same mean without the difference.
         if (working < Nf * kFewDigitsLeft) {
             std::vector<Flt> up;
             up.reserve(p.size());
@@ -510,6 +541,11 @@ PyResult machine_repair_queue(std::span<const Value> args) {
             working = fsum(up);
             lam_eff = lam * working;
         }
+        // With failures far faster than repairs even that sum underflows to 0
+        // and the waits are lost.
+        if (lam_eff == 0.0)
+            kit::fail_value("the failure rate is too large compared with the repair rate (almost every machine is "
+                            "down and the number working rounds to 0)");
         const Flt W = means.L / lam_eff;
         const Flt Wq = means.Lq / lam_eff;
         kit::Outputs o;
