@@ -358,6 +358,27 @@ TEST(GamesChecks, FairGamesWithholdDoctoredValuesAtEveryScale) {
         }
 }
 
+// The general zero-sum check judges a fair game alike at every scale: the
+// answer passes, and a value off by 1e-6 of the largest payoff fails, small
+// payoffs included.
+TEST(GamesChecks, GeneralZeroSumWithholdsDoctoredValuesAtEveryScale) {
+    for (const FairGame& g : kFairGames) {
+        if (!g.B.empty()) continue;
+        for (double s : kScales) {
+            SCOPED_TRACE(std::string(g.name) + " at " + show(fl(s)));
+            const Value A = scaled(g.A, s);
+            const Value in = dict({{"A", A}});
+            const Value r = call(zero_sum_game, {A}).value();
+            EXPECT_LE(residual(checked(check_zero_sum_game, in, r)), 1e-12);
+            double size = 0;
+            for (const auto& row : g.A)
+                for (double x : row) size = std::max(size, std::fabs(x) * s);
+            for (double sign : {1.0, -1.0})
+                EXPECT_GT(residual(checked(check_zero_sum_game, in, with(r, "value", fl(sign * 1e-6 * size)))), 1e-9);
+        }
+    }
+}
+
 // Games whose probabilities lie within rounding of 0 or 1 while one payoff
 // is huge: the mix carries the rounding of p times that payoff.
 TEST(GamesChecks, NearCertainStrategiesWithHugePayoffs) {

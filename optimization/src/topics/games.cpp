@@ -246,9 +246,13 @@ PyResult check_zero_sum_game(const Value& inputs, const Value& result) {
         return Num::flt(A[i][j].v);
     };
 
-    Num scale = Num::flt(1.0);
+    // The gaps are measured in the size of the largest payoff (1 for an
+    // all-zero matrix), so a game is judged alike at every scale: with a
+    // floor of 1 a value off by a millionth of payoffs near 1e-6 would pass.
+    Num scale = Num::flt(0.0);
     for (size_t i = 0; i < m; ++i)
         for (size_t j = 0; j < A[i].size(); ++j) scale = kit::max2(scale, abs(F(i, j)));
+    if (scale == Num::flt(0.0)) scale = Num::flt(1.0);
     const Num one = Num::integer(1), zero = Num::flt(0.0);
     Num err = kit::max2(abs(kit::py_sum(x) - one), abs(kit::py_sum(y) - one));
     for (const Num& t : x) err = kit::max2(err, kit::max2(zero, -t));
