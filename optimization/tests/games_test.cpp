@@ -262,8 +262,11 @@ TEST(GamesChecks, WithholdDoctoredAnswers) {
     const Value r = call(zero_sum_2x2, {A}).value();
     EXPECT_LE(residual(checked(check_zero_sum_2x2, in, r)), 1e-15);
     EXPECT_EQ(residual(checked(check_zero_sum_2x2, in, dict({{"value", fl(1)}, {"saddle_point", rt::new_str("yes")}}))), 1.0);
-    EXPECT_EQ(residual(checked(check_zero_sum_2x2, in, with(r, "p_row1", fl(0)))), 1.0);
-    EXPECT_EQ(residual(checked(check_zero_sum_2x2, in, with(r, "p_row1", fl(1)))), 1.0);
+    // A strategy at an end of [0, 1] is judged by the indifference conditions.
+    EXPECT_GT(residual(checked(check_zero_sum_2x2, in, with(r, "p_row1", fl(0)))), 1e-9);
+    EXPECT_GT(residual(checked(check_zero_sum_2x2, in, with(r, "p_row1", fl(1)))), 1e-9);
+    EXPECT_EQ(residual(checked(check_zero_sum_2x2, in, with(r, "p_row1", fl(1.5)))), 1.0);
+    EXPECT_EQ(residual(checked(check_zero_sum_2x2, in, with(r, "q_col1", fl(-0.25)))), 1.0);
     EXPECT_GT(residual(checked(check_zero_sum_2x2, in, with(r, "value", fl(1.1)))), 1e-9);
     const Value saddle = mat({{5, 3}, {4, 1}});
     const Value mixed_claim = dict({{"value", fl(3)}, {"p_row1", fl(0.5)}, {"q_col1", fl(0.5)}, {"saddle_point", rt::new_str("no")}});
@@ -288,8 +291,44 @@ TEST(GamesChecks, WithholdDoctoredAnswers) {
     const Value min = dict({{"A", mA}, {"B", mB}});
     const Value mr = call(mixed_nash_2x2, {mA, mB}).value();
     EXPECT_LE(residual(checked(check_mixed_nash_2x2, min, mr)), 1e-15);
-    EXPECT_EQ(residual(checked(check_mixed_nash_2x2, min, with(mr, "p_row1", fl(1)))), 1.0);
+    EXPECT_GT(residual(checked(check_mixed_nash_2x2, min, with(mr, "p_row1", fl(1)))), 1e-9);
+    EXPECT_EQ(residual(checked(check_mixed_nash_2x2, min, with(mr, "q_col1", fl(1.0000000000000002)))), 1.0);
     EXPECT_NEAR(residual(checked(check_mixed_nash_2x2, min, with(mr, "row_payoff", fl(1.0 / 7 + 0.01)))), 0.01, 1e-9);
+}
+
+// Games without a saddle point whose exact strategy lies within 1e-17 of 1:
+// as a double it is 1, and the answer is shown, judged by the
+// indifference conditions; a value or the other strategy moved is withheld.
+TEST(GamesChecks, NearPureStrategiesAnswerAndDoctoredFail) {
+    struct Case {
+        const char* name;
+        Value A, B;  // B none: zero-sum
+        const char* end;  // the strategy that rounds to 1
+        double end_value;
+        const char* other;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"zero-sum, p = 1 - 1e-17", mat({{1.00000000001, 1}, {0, 1000000}}), Value::none(), "p_row1", 1.0, "q_col1",
+         "value"},
+        {"zero-sum, q = 1 - 1e-17", mat({{1.00000000001, 0}, {1, 1000000}}), Value::none(), "q_col1", 1.0, "p_row1",
+         "value"},
+        {"bimatrix, q = 1 - 1e-17", mat({{0.99999999999, 1000000}, {1, -1}}), mat({{4, -2}, {-1, 3}}), "q_col1", 1.0,
+         "p_row1", "row_payoff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool zero_sum = c.B.is_none();
+        const Value in = zero_sum ? dict({{"A", c.A}}) : dict({{"A", c.A}, {"B", c.B}});
+        const rt::PyResult r = zero_sum ? call(zero_sum_2x2, {c.A}) : call(mixed_nash_2x2, {c.A, c.B});
+        ASSERT_TRUE(r.ok()) << r.error().debug_text();
+        const Check check = zero_sum ? check_zero_sum_2x2 : check_mixed_nash_2x2;
+        EXPECT_EQ(captest::output(r.value(), c.end), c.end_value);
+        EXPECT_LE(residual(checked(check, in, r.value())), 1e-9);
+        EXPECT_GT(residual(checked(check, in, with(r.value(), c.value, fl(captest::output(r.value(), c.value) * 1.001)))), 1e-9);
+        EXPECT_GT(residual(checked(check, in, with(r.value(), c.other, fl(0.5)))), 1e-9);
+        EXPECT_GT(residual(checked(check, in, with(r.value(), c.end, fl(1.0 - c.end_value)))), 1e-9);
+    }
 }
 
 // Fair games (value 0) whose payoffs cancel: the answers at every scale from

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -14,6 +15,8 @@
 #include "capability_test_util.h"
 #include "checked.h"
 #include "json/json.h"
+#include "kit/exact.h"
+#include "runtime/rational.h"
 #include "runtime/value.h"
 #include "topics/queueing.h"
 
@@ -208,8 +211,9 @@ TEST(QueueingStaffing, AnswersAndRefusals) {
 TEST(QueueingMm1, AnswersAndRefusals) {
     const char* unstable = "the queue is unstable: the arrival rate must be below the service rate";
     run_cases(kMm1, {
-        {{F(8), F(10)}, {{"rho", 0.8}, {"L", 4.000000000000001}, {"Lq", 3.2000000000000015}, {"W", 0.5}, {"Wq", 0.4},
-                         {"P0", 0.19999999999999996}}},
+        // From the exact gap mu - lam = 2: the exact values, where the forms
+        // from 1 - rho would give 4.000000000000001 and 0.19999999999999996.
+        {{F(8), F(10)}, {{"rho", 0.8}, {"L", 4.0}, {"Lq", 3.2}, {"W", 0.5}, {"Wq", 0.4}, {"P0", 0.2}}},
         {{F(2), F(4)}, {{"rho", 0.5}, {"L", 1.0}, {"Lq", 0.5}, {"W", 0.5}, {"Wq", 0.25}, {"P0", 0.5}}},
         {{F(12), F(10)}, {}, unstable},
         {{F(3), F(3)}, {}, unstable},
@@ -523,6 +527,199 @@ TEST(QueueingChecks, FarFromBalanceAnswersAndWithholdsDoctored) {
             EXPECT_GT(residual_of(checked(c.cap->check, inputs, with_output(r.value(), name, F(moved)))), 1e-9);
         }
     }
+}
+
+
+// ---------------------------------------------------------------------------
+// Exact boundaries: saturation and staffing targets judged on the rates as
+// written
+// ---------------------------------------------------------------------------
+
+const char* kMmcUnstable = "the queue is unstable: lambda must be below c * mu";
+
+// Saturation is refused however c mu rounds (3 x 0.1 rounds above 0.3), at
+// every scale, and a rate a hair below it answers; a staffing target met
+// exactly is met, by the search and by the check.
+TEST(QueueingBoundaries, SaturationAndTiesAreJudgedExactly) {
+    const Value wp = S("wait_probability"), mw = S("mean_wait");
+    run_cases(kMmc, {
+        {{F(0.3), F(0.1), I(3)}, {}, kMmcUnstable},
+        {{F(0.7), F(0.1), I(7)}, {}, kMmcUnstable},
+        {{F(3e-300), F(1e-300), I(3)}, {}, kMmcUnstable},
+        {{F(3e300), F(1e300), I(3)}, {}, kMmcUnstable},
+        {{F(1.7e308), F(1.7e306), I(100)}, {}, kMmcUnstable},
+        // A hair below: rho rounds to just below 1; the free share and the
+        // waits keep their digits. (At 1e-300 the mean wait, about 1e315,
+        // is beyond the float range and the engine refuses it.)
+        {{F(0.2999999999999999), F(0.1), I(3)}, {{"rho", 0.9999999999999997, 1e-15}, {"Lq", 2.999999999999998e15, 1e-13}}},
+        {{F(2.999999999999999e-10), F(1e-10), I(3)}, {{"Lq", 2.999999999999998e15, 1e-13}}},
+        {{F(2.999999999999999e300), F(1e300), I(3)}, {{"Lq", 2.999999999999998e15, 1e-13}}},
+    });
+    run_cases(kMm1, {{{F(0.3), F(0.3)}, {}, "the queue is unstable: the arrival rate must be below the service rate"}});
+    run_cases(kMg1, {{{F(0.8), F(1.25), F(1)}, {}, "the queue is unstable: lambda times the mean service time must be below 1"}});
+    run_cases(kStaffing, {
+        // Three servers are exactly saturated: four, as with integer rates.
+        {{F(0.3), F(0.1), F(1e17), mw}, {{"servers", 4.0}}},
+        {{F(3), F(1), F(1e17), mw}, {{"servers", 4.0}}},
+        // Two servers at rate 1 with 0.5 arrivals wait with probability
+        // exactly 0.1; one server at rate 1 with 0.2 arrivals, exactly 0.25.
+        {{F(0.5), F(1), F(0.1), wp}, {{"servers", 2.0}, {"P_wait", 0.1, 1e-15}}},
+        {{F(0.2), F(1), F(0.25), mw}, {{"servers", 1.0}, {"Wq", 0.25, 1e-15}}},
+        {{F(0.5e-300), F(1e-300), F(0.1), wp}, {{"servers", 2.0}}},
+        // Just below the tie one more server is needed.
+        {{F(0.5), F(1), F(0.09999999999999999), wp}, {{"servers", 3.0}}},
+    });
+    // The check judges "one fewer misses" the same way: three servers for
+    // the target 0.1 are one too many.
+    const Value three = kStaffing.body(std::vector<Value>{F(0.5), F(1), F(0.09999999999999999), wp}).value();
+    const Value tie = inputs_dict(kStaffing, {F(0.5), F(1), F(0.1), wp});
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing, tie, three)), 1.0);
+    // And two servers for the target just below it are one too few.
+    const Value two = kStaffing.body(std::vector<Value>{F(0.5), F(1), F(0.1), wp}).value();
+    EXPECT_EQ(residual_of(checked(check_mmc_staffing,
+                                  inputs_dict(kStaffing, {F(0.5), F(1), F(0.09999999999999999), wp}), two)),
+              1.0);
+}
+
+// Near saturation (M/M/1, M/M/c) and near full blocking or with almost every
+// machine down (M/M/c/K, machine repair), from 1e-3 to 1e-9 of the load
+// left free, the measures agree with the exact values of the rates as
+// written to the last digits.
+TEST(QueueingBoundaries, MeasuresNearSaturationAreExact) {
+    struct Row {
+        const Capability* cap;
+        std::vector<Value> args;
+        std::map<std::string, double> exact;
+    };
+    const Row rows[] = {
+        {&kMm1, {F(2.997), F(3)}, {{"L", 999.0}, {"W", 333.3333333333333}, {"P0", 0.001}}},
+        {&kMm1, {F(2.99997), F(3)}, {{"L", 99999.0}, {"W", 33333.333333333336}, {"P0", 1e-05}}},
+        {&kMm1, {F(2.999997), F(3)}, {{"L", 999999.0}, {"W", 333333.3333333333}, {"P0", 1e-06}}},
+        {&kMm1, {F(2.9999997), F(3)}, {{"L", 9999999.0}, {"W", 3333333.3333333335}, {"P0", 1e-07}}},
+        {&kMm1, {F(2.999999997), F(3)}, {{"L", 999999999.0}, {"W", 333333333.3333333}, {"P0", 1e-09}}},
+        {&kMm1, {F(0.999999), F(1)}, {{"W", 1000000.0}}},
+        {&kMmc, {F(4.995), F(1), I(5)}, {{"P_wait", 0.9974909026154111}, {"Lq", 996.4934117127956}, {"Wq", 199.4981805230822}}},
+        {&kMmc, {F(4.99995), F(1), I(5)}, {{"P_wait", 0.9999748961302113}, {"Lq", 99996.489638125}, {"Wq", 19999.497922604227}}},
+        {&kMmc, {F(4.999995), F(1), I(5)}, {{"P_wait", 0.9999974896013021}, {"Lq", 999996.4896038125}, {"Wq", 199999.49792026042}}},
+        {&kMmc, {F(4.9999995), F(1), I(5)}, {{"P_wait", 0.999999748960013}, {"Lq", 9999996.48960038}, {"Wq", 1999999.497920026}}},
+        {&kMmc, {F(4.999999995), F(1), I(5)}, {{"P_wait", 0.9999999974896}, {"Lq", 999999996.4896001}, {"Wq", 199999999.49792}}},
+        {&kMmck, {F(1e3), F(1), I(1), I(3)}, {{"lam_eff", 0.999999999001}, {"W", 2.998999001998999}}},
+        {&kMmck, {F(1e5), F(1), I(1), I(3)}, {{"lam_eff", 0.999999999999999}, {"W", 2.999989999900002}}},
+        {&kMmck, {F(1e6), F(1), I(1), I(3)}, {{"lam_eff", 1.0}, {"W", 2.999998999999}}},
+        {&kMmck, {F(1e9), F(1), I(1), I(3)}, {{"lam_eff", 1.0}, {"W", 2.999999999}}},
+        {&kRepair, {I(5), F(1e3), F(1), I(1)}, {{"working", 0.001}, {"lam_eff", 1.0}, {"W", 4.999}}},
+        {&kRepair, {I(5), F(1e5), F(1), I(1)}, {{"working", 1e-05}, {"lam_eff", 1.0}, {"W", 4.99999}}},
+        {&kRepair, {I(5), F(1e6), F(1), I(1)}, {{"working", 1e-06}, {"lam_eff", 1.0}, {"W", 4.999999}}},
+        {&kRepair, {I(5), F(1e9), F(1), I(1)}, {{"working", 1e-09}, {"lam_eff", 1.0}, {"W", 4.999999999}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(arguments_text(r.args));
+        const rt::PyResult got = r.cap->body(r.args);
+        ASSERT_TRUE(got.ok()) << got.error().debug_text();
+        for (const auto& [name, v] : r.exact) EXPECT_NEAR(out_of(got.value(), name), v, 5e-14 * v) << name;
+        EXPECT_LE(residual_of(checked(r.cap->check, inputs_dict(*r.cap, r.args), got.value())), 1e-9);
+    }
+}
+
+// n / 10^d as a double, through its decimal text.
+double decimal(int64_t n, int d) {
+    std::string t = std::to_string(n);
+    if (d > 0) {
+        if (static_cast<int>(t.size()) <= d) t = std::string(static_cast<size_t>(d) + 1 - t.size(), '0') + t;
+        t.insert(t.size() - static_cast<size_t>(d), ".");
+    }
+    double x = 0;
+    std::from_chars(t.data(), t.data() + t.size(), x);
+    return x;
+}
+
+// The double whose shortest text is q, when q is a decimal of at most 15
+// significant digits; NaN otherwise.
+double short_decimal(const rt::Rational& q) {
+    mpz_class scale = 1;
+    for (int d = 0; d <= 24; ++d, scale *= 10) {
+        const rt::Rational scaled = q * scale;
+        if (scaled.get_den() != 1) continue;
+        const std::string digits = scaled.get_num().get_str();
+        if (digits.size() - digits.find_first_not_of('0') > 15) return NAN;
+        return decimal(std::stoll(digits), d);
+    }
+    return NAN;
+}
+
+// Erlang C and the mean wait of an M/M/c queue, exactly.
+struct ExactWait {
+    rt::Rational P_wait, Wq;
+};
+ExactWait exact_wait(const rt::Rational& lam, const rt::Rational& mu, int c) {
+    const rt::Rational a = lam / mu, rho = lam / (mu * c);
+    rt::Rational sum = 0, term = 1;
+    for (int k = 0; k < c; ++k) {
+        sum += term;
+        term = term * a / (k + 1);
+    }
+    const rt::Rational tail = term / (1 - rho);
+    const rt::Rational P_wait = tail / (sum + tail);
+    return {P_wait, P_wait * rho / (1 - rho) / lam};
+}
+
+// Over rates of one and two decimals: every lam = c mu is refused as
+// unstable by M/M/c and staffed with c + 1 servers, and every staffing
+// target that equals a measure exactly is met by that count, as an exact
+// oracle finds; each answer passes its check.
+TEST(QueueingBoundaries, ScanOfSaturationAndTiesAgainstAnExactOracle) {
+    int saturated = 0, ties = 0;
+    for (int d : {1, 2}) {
+        const int64_t unit = d == 1 ? 10 : 100;
+        for (int64_t m = 1; m < 10 * unit; m += (d == 1 ? 1 : 7)) {
+            for (int c : {1, 2, 3, 7, 13, 30}) {
+                const double mu = decimal(m, d), lam = decimal(m * c, d);
+                SCOPED_TRACE(std::to_string(lam) + " arrivals, " + std::to_string(c) + " servers of " + std::to_string(mu));
+                const rt::PyResult q = mmc_queue(std::vector<Value>{F(lam), F(mu), I(c)});
+                ASSERT_FALSE(q.ok());
+                EXPECT_EQ(q.error(), rt::PyError::value(kMmcUnstable));
+                const std::vector<Value> args = {F(lam), F(mu), F(1e17), S("mean_wait")};
+                const rt::PyResult s = mmc_staffing(args);
+                ASSERT_TRUE(s.ok()) << s.error().debug_text();
+                EXPECT_EQ(out_of(s.value(), "servers"), c + 1);
+                EXPECT_LE(residual_of(checked(check_mmc_staffing, inputs_dict(kStaffing, args), s.value())), 1e-9);
+                ++saturated;
+            }
+        }
+    }
+    for (int d : {1, 2}) {
+        const int64_t unit = d == 1 ? 10 : 100;
+        for (int64_t l = 1; l < 10 * unit; l += (d == 1 ? 1 : 3)) {
+            for (int64_t m : {1, 2, 4, 5, 8, 10, 20, 25, 40, 50}) {
+                const rt::Rational lam = rt::make_rational(l, unit), mu = rt::make_rational(m * unit / 10, unit);
+                const rt::Rational a = lam / mu;
+                if (a > 60) continue;
+                const int first = static_cast<int>(mpz_class(a.get_num() / a.get_den()).get_si()) + 1;
+                for (int c = first; c < first + 4; ++c) {
+                    const ExactWait at = exact_wait(lam, mu, c);
+                    for (bool wp : {true, false}) {
+                        const double target = short_decimal(wp ? at.P_wait : at.Wq);
+                        if (std::isnan(target) || (wp && target >= 1)) continue;
+                        const rt::Rational t = kit::exact_of(F(target));
+                        int least = first;
+                        while (!((wp ? exact_wait(lam, mu, least).P_wait : exact_wait(lam, mu, least).Wq) <= t)) ++least;
+                        const std::vector<Value> args = {F(decimal(l, d)), F(decimal(m * unit / 10, d)), F(target),
+                                                         S(wp ? "wait_probability" : "mean_wait")};
+                        SCOPED_TRACE(arguments_text(args));
+                        const rt::PyResult s = mmc_staffing(args);
+                        ASSERT_TRUE(s.ok()) << s.error().debug_text();
+                        EXPECT_EQ(out_of(s.value(), "servers"), least);
+                        EXPECT_LE(residual_of(checked(check_mmc_staffing, inputs_dict(kStaffing, args), s.value())),
+                                  1e-9);
+                        ++ties;
+                    }
+                }
+            }
+        }
+    }
+    // The scan reaches the cases it is meant for.
+    EXPECT_GT(saturated, 800);
+    EXPECT_GT(ties, 300);
 }
 
 }  // namespace

@@ -80,6 +80,12 @@ Flt mix_gap(Flt p, Flt x, Flt y, Flt v, Flt u) {
     return kit::term_gap((px + qy) / u, v / u, {px / u, py / u, qy / u});
 }
 
+// A mixed strategy's probability as a float: within [0, 1]. The exact
+// probability of a game without a saddle point lies strictly inside, but as
+// a double it can round to an end (1 - 1e-17 is 1.0); the indifference
+// conditions then judge it.
+bool is_probability(Flt p) { return Flt(0.0) <= p && p <= 1.0; }
+
 Num column_max(const Payoffs& M, size_t j) {
     Num m = ex(M[0][j]);
     for (size_t i = 1; i < M.size(); ++i) m = kit::max2(m, ex(M[i][j]));
@@ -170,7 +176,7 @@ PyResult check_zero_sum_2x2(const Value& inputs, const Value& result) {
     }
     if (lo == hi || !r.has("p_row1")) return Value::flt(1.0);
     const Flt p = Flt::of(r.at("p_row1")), q = Flt::of(r.at("q_col1"));
-    if (!(Flt(0.0) < p && p < 1.0 && Flt(0.0) < q && q < 1.0)) return Value::flt(1.0);
+    if (!(is_probability(p) && is_probability(q))) return Value::flt(1.0);
     return Value::flt(largest({mix_gap(p, a, c, v, u), mix_gap(p, b, d, v, u), mix_gap(q, a, b, v, u),
                                mix_gap(q, c, d, v, u)})
                           .v);
@@ -360,7 +366,7 @@ PyResult check_mixed_nash_2x2(const Value& inputs, const Value& result) {
     const auto [a11, a12, a21, a22] = two_by_two(float_rows(in.at("A")));
     const auto [b11, b12, b21, b22] = two_by_two(float_rows(in.at("B")));
     const Flt p = Flt::of(r.at("p_row1")), q = Flt::of(r.at("q_col1"));
-    if (!(Flt(0.0) < p && p < 1.0 && Flt(0.0) < q && q < 1.0)) return Value::flt(1.0);
+    if (!(is_probability(p) && is_probability(q))) return Value::flt(1.0);
     const Flt rp = Flt::of(r.at("row_payoff")), cp = Flt::of(r.at("col_payoff"));
     const Flt uA = payoff_unit({a11, a12, a21, a22}), uB = payoff_unit({b11, b12, b21, b22});
     return Value::flt(largest({mix_gap(q, a11, a12, rp, uA), mix_gap(q, a21, a22, rp, uA),

@@ -94,52 +94,34 @@ Means means_of(const std::vector<Flt>& p, int64_t c) {
 
 // --- M/M/c -------------------------------------------------------------
 
-// lam / (c mu), or (lam / mu) / c when c mu overflows where the offered load
-// lam / mu does not.
-Flt utilisation(Flt lam, Flt mu, Flt c) {
-    const Flt capacity = c * mu;
-    if (std::isinf(capacity.v)) return (lam / mu) / c;
-    return lam / capacity;
-}
-
-// mmc_queue's own stability test: c servers at rate mu keep up with the
-// arrival rate lam when the utilisation rounds below 1. The staffing search
-// and its check choose their candidates by this same test, never by a
-// floor or a comparison of lam / mu, whose rounding can disagree with it.
-bool stable_servers(Flt lam, Flt mu, int64_t c) {
-    return utilisation(lam, mu, Flt(static_cast<double>(c))) < Flt(1.0);
-}
-
-// The least number of servers that the stability test accepts, from the
-// estimate floor(lam / mu) + 1 (a = lam / mu at most 400): one step down
-// while one server fewer is accepted too, then up while the estimate is
-// refused. The quotient rounds, so the estimate can be one off either way
-// (4.473 / 0.021 rounds to 212.99999999999997, and 213 x 0.021 is 4.473).
-int64_t least_stable_servers(Flt lam, Flt mu, Flt a) {
-    int64_t c = add(static_cast<int64_t>(std::floor(a.v)), 1);
-    while (c > 1 && stable_servers(lam, mu, sub(c, 1))) c = sub(c, 1);
-    // Bounded: past 500 servers mmc_queue refuses the candidate itself.
-    while (c <= 500 && !stable_servers(lam, mu, c)) c = add(c, 1);
-    return c;
-}
-
-// A difference below this share of its terms has lost more digits to their
-// rounding (about 1e-10 of it at this share) than a sum of the state
-// probabilities formed from their log weights loses (about 1e-12).
-constexpr double kFewDigitsLeft = 1e-6;
-
-// 1 - rho for rho = lam / (c mu). Near saturation the difference keeps only
-// the rounding of rho (about 1e-16, a quarter of 1 - rho for 6 arrivals on
-// 2 servers of rate 3.0000000000000004), so there it is formed exactly from
-// the rates as written: (c mu - lam) / (c mu).
-Flt one_minus_utilisation(const Value& lam_v, const Value& mu_v, int64_t c, Flt rho) {
-    if (!(1.0 - rho < Flt(kFewDigitsLeft))) return 1.0 - rho;
+// The load of c servers at rate mu offered arrivals at rate lam, exact from
+// the rates as written (the decimals of their shortest texts): the
+// utilisation rho = lam / (c mu) and the free share 1 - rho. A queue is
+// stable when the free share is positive. Judged this way, stability does
+// not depend on how c mu or the quotient rounds (0.3 arrivals on 3 servers
+// of rate 0.1 is exactly saturated, though 3 x 0.1 rounds above 0.3), and
+// near saturation 1 - rho keeps its digits, which the float difference
+// loses to the rounding of rho.
+struct Load {
+    rt::Rational rho, free;
+    bool stable() const { return sgn(free) > 0; }
+};
+Load load_of(const Value& lam_v, const Value& mu_v, int64_t c) {
+    kit::charge(4);
     const rt::Rational capacity = rt::Rational(rt::mpz_from_i64(c)) * kit::exact_of(mu_v);
-    const rt::Rational free = (capacity - kit::exact_of(lam_v)) / capacity;
-    // A queue that is stable only in the rounding of rho (1.7 arrivals on
-    // 17 servers of rate 0.1) keeps the float difference.
-    if (sgn(free) <= 0) return 1.0 - rho;
-    return kit::float_of(free);
+    const rt::Rational rho = kit::exact_of(lam_v) / capacity;
+    return {rho, rt::Rational(1) - rho};
+}
+
+// The least number of servers that keeps up with the arrivals:
+// floor(lam / mu) + 1, with lam / mu exact from the rates as written.
+int64_t least_stable_servers(const Value& lam_v, const Value& mu_v) {
+    kit::charge(2);
+    const rt::Rational a = kit::exact_of(lam_v) / kit::exact_of(mu_v);
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), a.get_num_mpz_t(), a.get_den_mpz_t());
+    // Callers hold lam / mu to at most 400.
+    return add(rt::mpz_to_i64(whole), 1);
 }
 
 struct MmcMeasures {
@@ -154,24 +136,26 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
     const Num c_num = Num::of(c_v);
     if (c_num < Num::integer(1) || Num::integer(500) < c_num)
         kit::fail_value("the number of servers must be between 1 and 500");
-    const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), cf = c_num.as_double();
+    kit::charge();  // the loop bound c + 1
+    const int64_t c = loop_bound(c_v);
+    const Load load = load_of(lam_v, mu_v, c);
+    if (!load.stable()) kit::fail_value("the queue is unstable: lambda must be below c * mu");
+    const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v);
     const Flt a = lam / mu;
-    const Flt rho = utilisation(lam, mu, cf);
-    if (Flt(1.0) <= rho) kit::fail_value("the queue is unstable: lambda must be below c * mu");
     // log(a) below would be out of its domain.
     if (a == 0.0)
         kit::fail_value("the arrival rate is too small compared with the service rate (lam / mu rounds to 0)");
 
-    kit::charge();  // the loop bound c + 1
-    const int64_t c = loop_bound(c_v);
     MmcMeasures m;
-    m.rho = rho;
+    // Both correctly rounded from the exact load; a queue a hair below
+    // saturation can show rho as 1.0, while its free share keeps the hair.
+    m.rho = kit::float_of(load.rho);
+    const Flt free = kit::float_of(load.free);
     const Flt B = erlang_b_recursion(a.v, c);
-    const Flt free = one_minus_utilisation(lam_v, mu_v, c, rho);
-    // 1 - rho (1 - B); near saturation written as free + rho B, so that it
-    // keeps the digits of 1 - rho.
-    m.P_wait = 1.0 - rho < Flt(kFewDigitsLeft) ? B / (free + rho * B) : B / (1.0 - rho * (1.0 - B));
-    m.Lq = m.P_wait * rho / free;
+    // 1 - rho (1 - B), written as free + rho B: a sum of positive terms,
+    // which keeps the digits of 1 - rho at every load.
+    m.P_wait = B / (free + m.rho * B);
+    m.Lq = m.P_wait * m.rho / free;
     m.Wq = m.Lq / lam;
     m.W = m.Wq + Flt(1.0) / mu;
 
@@ -190,6 +174,45 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
     m.P0 = kit::exp(-(M + kit::log(S)));
     m.L = lam * m.W;
     return m;
+}
+
+// Whether the staffing measure of c servers meets the target (measure <=
+// target). Away from the target the float measure decides. Within its
+// rounding of the target (and where it leaves the normal float range) the
+// measure is formed exactly from the rates as written, so that a target met
+// exactly is met: with 2 servers at rate 1 and 0.5 arrivals, P_wait is
+// exactly 0.1, though its float lands one rounding above. The queue is
+// stable with c servers.
+bool meets_target(Flt m, const Value& lam_v, const Value& mu_v, int64_t c, bool wait_probability,
+                  const Value& target_v) {
+    const Flt t = Flt::of(target_v);
+    kit::charge();
+    if (std::isnormal(m.v) && kit::fabs(m - t) > Flt(1e-9) * kit::fmax2(m, t)) return m <= t;
+    // Erlang C for a = p / q, in integers: with T_k = p^k q^(c-k) c!/k!
+    // (each from the one before by exact division), C = T_c c q /
+    // ((c q - p) sum_{k<c} T_k + T_c c q).
+    const rt::Rational lam = kit::exact_of(lam_v), mu = kit::exact_of(mu_v);
+    const rt::Rational a = lam / mu;
+    const mpz_class p = a.get_num(), q = a.get_den(), cz = rt::mpz_from_i64(c);
+    mpz_class T = 1, q_power = 1, sum = 0;
+    for (int64_t k = 1; k <= c; ++k) {
+        kit::charge(2);
+        T *= k;
+        q_power *= q;
+    }
+    T *= q_power;  // T_0 = q^c c!
+    for (int64_t k = 0; k < c; ++k) {
+        kit::charge(3);
+        sum += T;
+        T *= p;
+        mpz_divexact(T.get_mpz_t(), T.get_mpz_t(), mpz_class(q * (k + 1)).get_mpz_t());
+    }
+    kit::charge(6);
+    const mpz_class top = T * cz * q;
+    const rt::Rational C = rt::make_rational(top, (cz * q - p) * sum + top);
+    // Wq = C / (c mu - lam).
+    const rt::Rational measure = wait_probability ? C : C / (rt::Rational(cz) * mu - lam);
+    return measure <= kit::exact_of(target_v);
 }
 
 Value mmc_dict(const MmcMeasures& m) {
@@ -286,14 +309,14 @@ PyResult check_mmc_queue(const Value& inputs, const Value& result) {
     const Value c_v = int_value(in["c"]);
     const int64_t c = loop_bound(c_v);
     const Flt a = lam / mu;
-    const Flt rho = utilisation(lam, mu, Flt(static_cast<double>(c)));
+    const Load load = load_of(in["lam"], in["mu"], c);
+    const Flt rho = kit::float_of(load.rho), free = kit::float_of(load.free);
     // s = sum_{k<c} a^k / k!, term = a^c / c!, by a running product.
     Flt s = 0.0, term = 1.0;
     for (int64_t k = 0; k < c; ++k) {
         s = s + term;
         term = term * (a / Flt(static_cast<double>(add(k, 1))));
     }
-    const Flt free = one_minus_utilisation(in["lam"], in["mu"], c, rho);
     const Flt P0_star = Flt(1.0) / (s + term / free);
     const Flt L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"), Wq = out(res, "Wq");
     const Flt P0 = out(res, "P0"), P_wait = out(res, "P_wait");
@@ -314,22 +337,20 @@ PyResult mmc_staffing(std::span<const Value> args) {
         const bool wait_probability = is_text(criterion, "wait_probability");
         if (wait_probability && Num::integer(1) <= Num::of(target_v))
             kit::fail_value("a target probability of waiting must be below 1");
-        const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v), target = Flt::of(target_v);
-        const Flt a = lam / mu;
         // The limit is judged on the rates as written (the decimals of their
         // shortest texts), not on the rounded quotient: 341.6 / 0.854 is
         // exactly 400 but rounds to 400.00000000000006.
         if (Num::integer(400) * Num::exact(kit::exact_of(mu_v)) < Num::exact(kit::exact_of(lam_v)))
             kit::fail_value("offered load too large (at most 400)");
 
-        // From the least number of servers that mmc_queue accepts as stable
-        // upward; mmc_queue itself refuses more than 500.
-        int64_t c = least_stable_servers(lam, mu, a);
+        // From the least stable number of servers upward; mmc_queue itself
+        // refuses more than 500.
+        int64_t c = least_stable_servers(lam_v, mu_v);
         MmcMeasures r;
         for (;;) {
             r = mmc_measures(lam_v, mu_v, Value::integer(c));
             const Flt m = wait_probability ? r.P_wait : r.Wq;
-            if (m <= target) break;
+            if (meets_target(m, lam_v, mu_v, c, wait_probability, target_v)) break;
             c = add(c, 1);
         }
         kit::Outputs o;
@@ -357,18 +378,19 @@ PyResult check_mmc_staffing(const Value& inputs, const Value& result) {
         throw;
     }
     const bool wait_probability = !in.has("criterion") || is_text(in["criterion"], "wait_probability");
-    const Flt target = Flt::of(in["target"]);
-    const Flt m = wait_probability ? r.P_wait : r.Wq;
-    Flt residual = kit::fmax2(rel_gap(out(res, "P_wait"), r.P_wait), kit::fmax2(0.0, m - target) / target);
-    // One server fewer, when mmc_queue accepts it as stable, must miss the
-    // target: judged by the queue's own stability test, so that the check
-    // neither evaluates a count the queue refuses nor skips one it accepts.
+    const Value target_v = in["target"];
     const int64_t c = c_v.as_int();
+    // The reported count must meet the target, judged as the search judges
+    // it (exactly at a tie), and its P_wait must be that of the queue.
+    const bool met = meets_target(wait_probability ? r.P_wait : r.Wq, lam_v, mu_v, c, wait_probability, target_v);
+    Flt residual = kit::fmax2(rel_gap(out(res, "P_wait"), r.P_wait), met ? 0.0 : 1.0);
+    // One server fewer, when it is stable, must miss the target.
     const int64_t fewer = sub(c, 1);
-    if (1 <= fewer && stable_servers(Flt::of(lam_v), Flt::of(mu_v), fewer)) {
+    if (1 <= fewer && load_of(lam_v, mu_v, fewer).stable()) {
         const MmcMeasures r2 = mmc_measures(lam_v, mu_v, Value::integer(fewer));
-        const Flt m2 = wait_probability ? r2.P_wait : r2.Wq;
-        residual = kit::fmax2(residual, target < m2 ? 0.0 : 1.0);
+        const bool fewer_met =
+            meets_target(wait_probability ? r2.P_wait : r2.Wq, lam_v, mu_v, fewer, wait_probability, target_v);
+        residual = kit::fmax2(residual, fewer_met ? 1.0 : 0.0);
     }
     return Value::flt(residual.v);
 }
@@ -383,23 +405,17 @@ PyResult mm1_queue(std::span<const Value> args) {
             kit::fail_value("the queue is unstable: the arrival rate must be below the service rate");
         const Flt lam = Flt::of(lam_v), mu = Flt::of(mu_v);
         const Flt rho = lam / mu;
-        Flt L = rho / (1.0 - rho), Lq = (rho * rho) / (1.0 - rho), P0 = 1.0 - rho;
-        // Near saturation 1 - rho keeps only the rounding of rho; the
-        // measures are taken from mu - lam, formed exactly from the rates
-        // as written (0.70000001 - 0.7 is 1e-8, where the floats differ by
-        // 1.0000000050247593e-8).
-        if (1.0 - rho < Flt(kFewDigitsLeft)) {
-            const Flt gap = kit::float_of(kit::exact_of(mu_v) - kit::exact_of(lam_v));
-            L = lam / gap;
-            Lq = rho * L;
-            P0 = gap / mu;
-        }
+        // Every measure is taken from mu - lam, formed exactly from the
+        // rates as written: near saturation 1 - rho keeps only the rounding
+        // of rho (0.70000001 - 0.7 is 1e-8, where the floats differ by
+        // 1.0000000050247593e-8), and one path serves every load.
+        const Flt gap = kit::float_of(kit::exact_of(mu_v) - kit::exact_of(lam_v));
+        const Flt L = lam / gap;
+        const Flt P0 = gap / mu;
         kit::Outputs o;
         o.add("rho", rho.v);
         o.add("L", L.v);
-        o.add("Lq", Lq.v);
-        const Flt gap = 1.0 - rho < Flt(kFewDigitsLeft) ? kit::float_of(kit::exact_of(mu_v) - kit::exact_of(lam_v))
-                                                        : mu - lam;
+        o.add("Lq", (rho * L).v);
         o.add("W", (Flt(1.0) / gap).v);
         o.add("Wq", (rho / gap).v);
         o.add("P0", P0.v);
@@ -454,15 +470,12 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
         }
         const std::vector<Flt> p = normalise_log_weights(log_weights);
         const Means means = means_of(p, c);
-        Flt lam_eff = lam * (1.0 - p.back());
-        // The rounding of P_block is magnified in 1 - P_block by
-        // P_block / (1 - P_block): near full blocking (and where the
-        // difference rounds to 0) it keeps fewer digits than the
-        // probabilities of the open states, which add up to the same share
-        // without it (each good to about 1e-12, by the size of its log
-        // weight).
-        if (1.0 - p.back() < Flt(kFewDigitsLeft))
-            lam_eff = lam * fsum(std::span<const Flt>(p.data(), p.size() - 1));
+        // The throughput from the share of the open states, summed exactly
+        // rounded: 1 - P_block would magnify the rounding of P_block by
+        // P_block / (1 - P_block), losing digits near full blocking (and
+        // rounding to 0 there), while each open state's probability is good
+        // to about 1e-12 by the size of its log weight.
+        const Flt lam_eff = lam * fsum(std::span<const Flt>(p.data(), p.size() - 1));
         // Far above capacity even the open states' share underflows to 0 and
         // the waits are lost.
         if (lam_eff == 0.0)
@@ -527,20 +540,14 @@ PyResult machine_repair_queue(std::span<const Value> args) {
         }
         const std::vector<Flt> p = normalise_log_weights(log_weights);
         const Means means = means_of(p, c);
-        const Flt Nf = static_cast<double>(N);
-        Flt working = Nf - means.L;
-        Flt lam_eff = lam * working;
-        // The rounding of L is magnified in N - L by L / (N - L): with almost
-        // every machine down (and where the difference rounds to 0) it keeps
-        // fewer digits than the expected number working summed state by
-        // state, the same mean without the difference.
-        if (working < Nf * kFewDigitsLeft) {
-            std::vector<Flt> up;
-            up.reserve(p.size());
-            for (size_t i = 0; i < p.size(); ++i) up.push_back(Flt(static_cast<double>(N - static_cast<int64_t>(i))) * p[i]);
-            working = fsum(up);
-            lam_eff = lam * working;
-        }
+        // The expected number working summed state by state: N - L would
+        // magnify the rounding of L by L / (N - L), losing digits with
+        // almost every machine down (and rounding to 0 there).
+        std::vector<Flt> up;
+        up.reserve(p.size());
+        for (size_t i = 0; i < p.size(); ++i) up.push_back(Flt(static_cast<double>(N - static_cast<int64_t>(i))) * p[i]);
+        const Flt working = fsum(up);
+        const Flt lam_eff = lam * working;
         // With failures far faster than repairs even that sum underflows to 0
         // and the waits are lost.
         if (lam_eff == 0.0)
@@ -577,17 +584,34 @@ PyResult check_machine_repair_queue(const Value& inputs, const Value& result) {
 
 // --- M/G/1 ---------------------------------------------------------------
 
+namespace {
+
+// 1 - lam ES, exact from the values as written and then rounded; 0 for an
+// unstable queue (lam ES at least 1).
+Flt mg1_free_share(const Value& lam_v, const Value& ES_v) {
+    kit::charge(2);
+    const rt::Rational free = rt::Rational(1) - kit::exact_of(lam_v) * kit::exact_of(ES_v);
+    return sgn(free) > 0 ? Flt(kit::float_of(free)) : Flt(0.0);
+}
+
+}  // namespace
+
 PyResult mg1_pollaczek_khinchine(std::span<const Value> args) {
     return kit::bind<3>("mg1_pollaczek_khinchine", args, [](const Value& lam_v, const Value& ES_v, const Value& sd_v) {
         require_finite_inputs({lam_v, ES_v, sd_v});
         if (at_most_zero(lam_v) || at_most_zero(ES_v) || Num::of(sd_v) < Num::integer(0))
             kit::fail_value("the arrival rate and mean service time must be > 0 and the standard deviation >= 0");
         const Flt lam = Flt::of(lam_v), ES = Flt::of(ES_v), sd = Flt::of(sd_v);
+        // Stability and 1 - rho are judged exactly on the values as written,
+        // as for the M/M/c queue: 0.8 x 1.25 is exactly saturated however
+        // the product rounds.
+        const Flt free = mg1_free_share(lam_v, ES_v);
+        if (free <= Flt(0.0))
+            kit::fail_value("the queue is unstable: lambda times the mean service time must be below 1");
         const Flt rho = lam * ES;
-        if (Flt(1.0) <= rho) kit::fail_value("the queue is unstable: lambda times the mean service time must be below 1");
         // Pollaczek-Khinchine: Lq = (lam^2 sd^2 + rho^2) / (2 (1 - rho)).
         const Flt numerator = lam * lam * sd * sd + rho * rho;
-        const Flt denominator = Flt(2.0) * (1.0 - rho);
+        const Flt denominator = Flt(2.0) * free;
         const Flt Lq = numerator / denominator;
         const Flt Wq = Lq / lam;
         kit::Outputs o;
@@ -604,7 +628,7 @@ PyResult check_mg1_pollaczek_khinchine(const Value& inputs, const Value& result)
     const kit::DictView in(inputs), res(result);
     const Flt rho = out(res, "rho"), Lq = out(res, "Lq"), Wq = out(res, "Wq"), W = out(res, "W"), L = out(res, "L");
     const Flt lam = Flt::of(in["lam"]), sd = Flt::of(in["sd"]), ES = Flt::of(in["ES"]);
-    const Flt g1 = rel_gap(Flt(2.0) * (1.0 - rho) * Lq, lam * lam * (sd * sd) + rho * rho);
+    const Flt g1 = rel_gap(Flt(2.0) * mg1_free_share(in["lam"], in["ES"]) * Lq, lam * lam * (sd * sd) + rho * rho);
     // W against Wq + ES, not W - Wq against ES: with a waiting time many
     // decades above the service time the difference keeps no digit of ES.
     return Value::flt(

@@ -265,10 +265,11 @@ PyResult fraction_op(Op op, const Rational& x, const Rational& y) {
 // truediv_rest first of its own; both before the Fraction and Float cases.
 std::optional<PyResult> try_complex(Op op, const Value& a, const Value& b) {
     if (!a.is(Kind::Complex) && !b.is(Kind::Complex)) return std::nullopt;
-    // A real operand that does not convert to a double (an Overflow) fails
-    // the operation with that error.
+    // A real operand that does not convert to a double (an integer or a
+    // Fraction beyond the range: an Overflow) fails the operation with that
+    // error.
     for (const Value* v : {&a, &b}) {
-        if (v->is(Kind::Complex) || !is_real_kind(*v)) continue;
+        if (v->is(Kind::Complex) || !(is_real_kind(*v) || v->is(Kind::Fraction))) continue;
         Result<double> d = number_to_float(*v);
         if (!d.ok()) return PyResult(d.error());
     }

@@ -194,10 +194,10 @@ PyResult py_pow(const Value& x, const Value& y) {
     if (auto r = mpf_binary_op(x, y, "**")) return std::move(*r);
     if (is_symbolic(x) || is_symbolic(y)) return symbolic_binary(x, y, "**");
     if (x.is(Kind::Complex) || y.is(Kind::Complex)) {
-        // A real operand that has no double (an integer beyond the range)
-        // fails with Overflow, as it does under + - * and /.
+        // A real operand that has no double (an integer or a Fraction beyond
+        // the range) fails with Overflow, as it does under + - * and /.
         for (const Value* v : {&x, &y}) {
-            if (v->is(Kind::Complex) || !is_real_kind(*v)) continue;
+            if (v->is(Kind::Complex) || !(is_real_kind(*v) || v->is(Kind::Fraction))) continue;
             QZ_TRY(double ignored, number_to_float(*v));
             (void)ignored;
         }

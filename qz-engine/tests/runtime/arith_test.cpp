@@ -129,6 +129,12 @@ TEST(Arith, FloatsComplexAndFractions) {
         {"/", Value::fraction(Rational(mpz_class(1) << 1024)), F(2.0), "!Overflow"},
         {"//", Value::fraction(Rational(mpz_class(1) << 1024)), F(2.0), "!Overflow"},
         {"%", F(2.0), Value::fraction(Rational(mpz_class(1) << 1024)), "!Overflow"},
+        // With a complex as well, on either side and under each operator.
+        {"+", BigThird(), C(1, 2), "!Overflow"},
+        {"-", C(1, 2), BigThird(), "!Overflow"},
+        {"*", BigThird(), C(0, 0), "!Overflow"},
+        {"/", C(1, 2), BigThird(), "!Overflow"},
+        {"/", BigThird(), C(1, 2), "!Overflow"},
         // Just inside the range the Fraction converts.
         {"*", Value::fraction(Rational(mpz_class(1) << 1023)), F(0.5), "4.49423283715579e+307"},
         {"-", Value::none(), I(1), "!Type(\"unsupported operand for -\")"},

@@ -30,6 +30,12 @@ inline Value Pow10(unsigned long n) {
     return Value::from_mpz(z);
 }
 inline Value Q(long n, long d) { return Value::fraction(make_rational(mpz_class(n), mpz_class(d))); }
+// Fraction(10**400, 3): a Fraction with no double.
+inline Value BigThird() {
+    mpz_class z;
+    mpz_ui_pow_ui(z.get_mpz_t(), 10, 400);
+    return Value::fraction(make_rational(z, mpz_class(3)));
+}
 inline Value L(std::vector<Value> items) { return new_list(std::move(items)); }
 inline Value T(std::vector<Value> items) { return new_tuple(std::move(items)); }
 inline Value St(std::vector<Value> items) { return new_set(std::move(items)); }

@@ -126,6 +126,8 @@ TEST(Pow, ComplexPowers) {
         {Pow10(400), C(1, 1), "!Overflow"},
         {C(1, 1), Pow10(400), "!Overflow"},
         {Value::fraction(Rational(mpz_class(1) << 1024)), C(0.5, 0), "!Overflow"},
+        {C(1, 1), BigThird(), "!Overflow"},
+        {BigThird(), C(1, 1), "!Overflow"},
         {Pow10(300), C(0, 0), "(1.0, 0.0)j"},
     });
     // Beyond 100 the polar form is used.
