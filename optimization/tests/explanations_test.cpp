@@ -6,6 +6,7 @@
 // a maximum"), and the methods named are the ones that run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -217,6 +218,70 @@ TEST(Explanations, HoldsWhenTextsReadAsWritten) {
                 EXPECT_FALSE(std::regex_search(t, ascii)) << entry.path().stem() << ": \"" << t << "\"";
         }
     }
+}
+
+// The standard explanation of the order-up-to level names the factors of its
+// safety stock, and they multiply to the safety stock it states: sigma times
+// the square root of R + L times z.
+TEST(Explanations, OrderUpToSafetyStockIsTheProductOfItsFactors) {
+    static const std::regex factors(
+        R"(safety stock, valued at ([0-9.e+-]+), is the standard deviation of demand ([0-9.e+-]+) per period, )"
+        R"(scaled by the square root of the review period plus the lead time \(([0-9.]+) \+ ([0-9.]+)\) and by )"
+        R"(the normal quantile ([0-9.e+-]+) )");
+    auto doc = json::parse_json_text(read_text(QZ_SOURCE_DIR "/assets/capabilities/order_up_to_level.json"));
+    ASSERT_TRUE(doc.ok());
+    const std::string tmpl = doc->find("descriptor")->find("explain")->find("standard")->str();
+    // The worked form, other periods, and a lead time of 0.
+    for (const char* given : {R"({"d": 20, "sigma": 4, "R": 7, "L": 2, "SL": 0.95})",
+                              R"({"d": 20, "sigma": 5, "R": 8, "L": 3, "SL": 0.99})",
+                              R"({"d": 20, "sigma": 4, "R": 7, "L": 0, "SL": 0.95})"}) {
+        SCOPED_TRACE(given);
+        auto data = answer_context("order_up_to_level", *json::parse_json_text(given));
+        ASSERT_TRUE(data);
+        auto text = core::fill_template(tmpl, *data);
+        ASSERT_TRUE(text);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(*text, m, factors)) << *text;
+        const double stock = std::stod(m[1]), sigma = std::stod(m[2]), R = std::stod(m[3]), L = std::stod(m[4]),
+                     z = std::stod(m[5]);
+        // Each number is written to 6 significant digits.
+        EXPECT_NEAR(sigma * std::sqrt(R + L) * z, stock, 2e-5 * stock) << *text;
+    }
+}
+
+// An M/M/c queue is called a multi-server setup of parallel servers only
+// when it has more than one server.
+TEST(Explanations, MmcQueueNamesItsServersAsThereAreMany) {
+    auto doc = json::parse_json_text(read_text(QZ_SOURCE_DIR "/assets/capabilities/mmc_queue.json"));
+    ASSERT_TRUE(doc.ok());
+    const json::Value& explain = *doc->find("descriptor")->find("explain");
+    struct Case {
+        const char* given;
+        std::vector<std::string> says, never;
+    };
+    const Case cases[] = {
+        // The two worked forms.
+        {R"({"lam": 24.0, "mu": 10.0, "c": 3})",
+         {"a multi-server setup with 3 parallel servers", "individual server capacity of 10", "parallel processing"},
+         {"single"}},
+        {R"({"lam": 2.0, "mu": 3.0, "c": 2})", {"a multi-server setup with 2 parallel servers"}, {"single"}},
+        {R"({"lam": 2.0, "mu": 3.0, "c": 1})",
+         {"a single-server setup", "server capacity of 3", "processing capacity of the single server"},
+         {"multi-server", "parallel", "individual"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        auto data = answer_context("mmc_queue", *json::parse_json_text(c.given));
+        ASSERT_TRUE(data);
+        auto text = core::fill_template(explain.find("standard")->str(), *data);
+        ASSERT_TRUE(text);
+        for (const std::string& s : c.says) EXPECT_NE(text->find(s), std::string::npos) << s << " in: " << *text;
+        for (const std::string& s : c.never) EXPECT_EQ(text->find(s), std::string::npos) << s << " in: " << *text;
+    }
+    auto one = answer_context("mmc_queue", *json::parse_json_text(R"({"lam": 2.0, "mu": 3.0, "c": 1})"));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(core::fill_template(explain.find("short")->str(), *one),
+              "For an arrival rate of 2 and service rate of 3 with 1 server, the probability of waiting is 0.666667.");
 }
 
 // The finder itself: what it flags and what it leaves alone.

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "embedded.h"
+#include "figures/palette.h"
 
 namespace qz::raster {
 
@@ -186,13 +187,20 @@ struct Colour {
 constexpr Colour kCardLight{0xff, 0xff, 0xff}, kTextLight{0x1d, 0x1b, 0x26};
 constexpr Colour kCardDark{0x1d, 0x1c, 0x25}, kTextDark{0xe8, 0xe6, 0xef};
 
+// A colour written "#rrggbb" (lower-case hex digits).
+constexpr Colour hex_colour(std::string_view hex) {
+    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    const auto byte = [&](size_t at) { return static_cast<double>(digit(hex[at]) * 16 + digit(hex[at + 1])); };
+    return Colour{byte(1), byte(3), byte(5)};
+}
+
 // The fill of a disc or heat-map class as the theme draws it (the grey disc
-// is lightened in the dark theme like every grey of the style sheet).
+// takes the dark palette's grey in the dark theme).
 std::optional<Colour> class_fill(std::string_view cls, bool dark) {
-    if (cls == "qzp-d" || cls == "qzp-hp") return Colour{0xe0, 0x30, 0x6f};
-    if (cls == "qzp-d2") return Colour{0x18, 0xa8, 0x74};
-    if (cls == "qzp-d3" || cls == "qzp-hn") return Colour{0x7a, 0x5c, 0xf0};
-    if (cls == "qzp-d4") return dark ? Colour{0xa1, 0x9e, 0xac} : Colour{0x8a, 0x87, 0x94};
+    if (cls == "qzp-d" || cls == "qzp-hp") return hex_colour("#e0306f");
+    if (cls == "qzp-d2") return hex_colour("#18a874");
+    if (cls == "qzp-d3" || cls == "qzp-hn") return hex_colour("#7a5cf0");
+    if (cls == "qzp-d4") return hex_colour(figures::themed_colour("#8a8794", dark));
     return std::nullopt;
 }
 
@@ -481,15 +489,8 @@ std::string prepare_svg(std::string_view svg, bool dark) {
         pos = close + 1;
     }
     out.append(svg.substr(pos));
-    if (dark) {
-        replace_all(out, "#85828f", "#b4b1bf");
-        replace_all(out, "#7f7c8a", "#b9b6c4");
-        replace_all(out, "#8a8794", "#a19eac");
-        replace_all(out, "#6b6877", "#b4b1bf");
-        replace_all(out, "#66636f", "#b9b6c4");
-        replace_all(out, "#0f7a54", "#2fc48c");
-        replace_all(out, "#fffffe", "#1d1c25");
-    }
+    if (dark)
+        for (const figures::ColourSwap& swap : figures::kDarkPalette) replace_all(out, swap.light, swap.dark);
     ink_texts_on_marks(out, dark);
     return out;
 }

@@ -3,9 +3,11 @@
 // builder in one frame of 520 x 340 user units with one style sheet; before
 // rendering, every number of the geometric attributes is bounded, long
 // straight-line paths are clipped to a box around the frame, in the dark
-// theme three grey text and line colours are swapped for lighter ones, and
-// in both themes a text written on a coloured mark (a network node's letter,
-// a heat-map cell's number) takes the ink that stands out from the mark.
+// theme the style sheet's colours take their pairs of the figures' dark
+// palette (figures/palette.h: the greys and green texts lighter, the labels'
+// halo in the dark card's colour), and in both themes a text written on a
+// coloured mark (a network node's letter, a heat-map cell's number) takes
+// the ink that stands out from the mark.
 //
 // Text is drawn with the built-in DejaVu Sans, Sans Bold and Sans Mono faces
 // only, through a private font setup: the system's fonts and its font
@@ -46,18 +48,17 @@ std::optional<RasterImage> render_figure(std::string_view svg, bool dark, float 
 // attributes ("d", "x", "y", "r", "cx", "cy", "x1", "y1", "x2", "y2", "rx",
 // "ry", "width", "height", "points") preceded by a space are rewritten: "d"
 // by the path rule (clipping of M/L paths beyond +-3000), the others by
-// sanitise_svg_numbers; in the dark theme #85828f, #7f7c8a, #8a8794,
-// #6b6877, #66636f, #0f7a54 and #fffffe (lower case, anywhere) become
-// #b4b1bf, #b9b6c4, #a19eac, #b4b1bf, #b9b6c4, #2fc48c and #1d1c25 (the
-// card, behind the labels' halo). In both themes
-// a node's letter (a "qzp-bt" text right after a "qzp-d".."qzp-d4" disc, at
-// the disc's cx) and a heat-map number (a "qzp-ht" text right after a
-// "qzp-hp" or "qzp-hn" cell, the class colour at the cell's fill-opacity over
-// the card) get an inline fill: of the theme's card colour (#ffffff light,
-// #1d1c25 dark) and text colour (#1d1b26 light, #e8e6ef dark) the one with
-// the higher contrast ratio against the mark's colour as drawn, or, when that
-// stays below 4.5 : 1, black or white, whichever stands out more; the letter
-// has no halo ("stroke:none").
+// sanitise_svg_numbers; in the dark theme every light colour of
+// figures::kDarkPalette (lower case, anywhere, also before an alpha suffix)
+// becomes its dark pair. In both themes a node's letter (a "qzp-bt" text
+// right after a "qzp-d".."qzp-d4" disc, at the disc's cx) and a heat-map
+// number (a "qzp-ht" text right after a "qzp-hp" or "qzp-hn" cell, the class
+// colour at the cell's fill-opacity over the card) get an inline fill: of
+// the theme's card colour (#ffffff light, #1d1c25 dark) and text colour
+// (#1d1b26 light, #e8e6ef dark) the one with the higher contrast ratio
+// against the mark's colour as drawn, or, when that stays below 4.5 : 1,
+// black or white, whichever stands out more; the letter has no halo
+// ("stroke:none").
 std::string prepare_svg(std::string_view svg, bool dark);
 
 // The value with every number token bounded by clamp_svg_number.

@@ -13,6 +13,7 @@
 #include "data/catalogue.h"
 #include "model.h"
 #include "route/field_text.h"
+#include "text/trim.h"
 
 namespace qz::desktop {
 
@@ -125,7 +126,7 @@ const core::InputSpec* find_input(const core::Procedure& procedure, std::string_
     return nullptr;
 }
 
-std::string trim_unicode_space(std::string_view text) { return ask::trim_white(text); }
+std::string trim_unicode_space(std::string_view text) { return std::string(text::trim_white(text)); }
 
 std::pair<std::string, std::string> split_number_unit(std::string_view s) {
     if (s.empty()) return {"", ""};

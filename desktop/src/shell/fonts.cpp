@@ -19,15 +19,16 @@ namespace {
 
 // Glyph ranges. Text faces: Latin with Latin-1 and Extended-A, Greek,
 // general punctuation, arrows and the sun and moon of the theme button. Full
-// faces (the body, monospace and math families) add super- and subscripts,
-// letter-like symbols, mathematical operators, floor and ceiling, geometric
-// shapes and angle brackets.
+// faces (the body, small, monospace and math families) add the raised T of a
+// transpose, super- and subscripts, letter-like symbols, mathematical
+// operators, floor and ceiling, geometric shapes and angle brackets: the
+// small face shows methods and assumptions with "≤" and raised exponents.
 const ImWchar kTextRanges[] = {
     0x0020, 0x017F, 0x0300, 0x036F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2600, 0x2600, 0x263E, 0x263E, 0,
 };
 const ImWchar kFullRanges[] = {
-    0x0020, 0x017F, 0x0300, 0x036F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F, 0x2190, 0x21FF,
-    0x2200, 0x22FF, 0x2308, 0x230B, 0x25A0, 0x25FF, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EF, 0,
+    0x0020, 0x017F, 0x0300, 0x036F, 0x0370, 0x03FF, 0x1D40, 0x1D40, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F,
+    0x2190, 0x21FF, 0x2200, 0x22FF, 0x2308, 0x230B, 0x25A0, 0x25FF, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EF, 0,
 };
 
 struct Baked {
@@ -128,7 +129,7 @@ void install_fonts(ImFontAtlas& atlas) {
     // The body font first: it is the toolkit's default.
     add_family(Family::Prose, 14.5f);
     add_family(Family::Prose, 13.5f);
-    add_family(Family::Prose, 12.0f, kTextRanges);
+    add_family(Family::Prose, 12.0f);
     add_family(Family::Italic, 14.5f);
     add_family(Family::Mono, 14.0f);
     for (float s : {11.5f, 15.0f, 19.0f, 22.0f, 26.0f}) add_family(Family::Bold, s, kTextRanges);

@@ -8,6 +8,7 @@
 
 #include "views/keyboard.h"
 #include "views/layout.h"
+#include "views/notation.h"
 #include "views/page_views.h"
 #include "views/widgets.h"
 
@@ -49,7 +50,10 @@ void target_chooser(CapabilityForm& form) {
 void input_label(const InputField& f, const Palette& p) {
     text_in(Family::Mono, 14.0f, p.accent, f.symbol, false);
     ImGui::SameLine();
-    text_in(Family::Prose, 12.0f, p.muted, input_meaning_text(f.meaning, f.required));
+    // A text input's meaning spells what to type ("<=, >= or =") and keeps
+    // its ASCII; the others are shown in the window's notation.
+    const std::string meaning = f.type == "text" ? f.meaning : shown_notation(f.meaning);
+    text_in(Family::Prose, 12.0f, p.muted, input_meaning_text(meaning, f.required));
 }
 
 void choice_combo(InputField& f, const std::vector<std::string>& choices) {

@@ -4,6 +4,7 @@
 
 #include "markup/markup.h"
 #include "math/views.h"
+#include "views/notation.h"
 
 namespace qz::desktop {
 
@@ -13,7 +14,8 @@ void header_condition(const CapData& cap, size_t i, const Palette& p) {
     const json::Value* markup = nullptr;
     if (i < cap.cond_math.size() && cap.cond_math[i] && !markup::validate_math(*cap.cond_math[i]))
         markup = &*cap.cond_math[i];
-    formula_view(p.text, p.accent, markup, cap.conditions[i]);
+    // A condition without markup is shown as its text, in the same notation.
+    formula_view(p.text, p.accent, markup, markup ? cap.conditions[i] : shown_notation(cap.conditions[i]));
 }
 
 }  // namespace qz::desktop

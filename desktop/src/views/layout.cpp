@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/outcome.h"
+#include "route/route.h"
 
 namespace qz::desktop {
 
@@ -94,6 +95,20 @@ void reset_form(CapabilityForm& form) {
     }
     form.target = form.example_target;
     form.from_question = false;
+}
+
+void reset_page(AppState& s) {
+    CapabilityPage* page = capability_page(s);
+    if (!page) return;
+    reset_form(page->form);
+    s.routed.reset();
+    s.routed_page.reset();
+}
+
+bool ask_enabled(std::string_view question_text) { return !trim_unicode_space(question_text).empty(); }
+
+std::string question_echo(std::string_view question_text) {
+    return "Your question: " + trim_unicode_space(question_text);
 }
 
 }  // namespace qz::desktop

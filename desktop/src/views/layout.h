@@ -1,6 +1,7 @@
 // The numbers and texts of the capability page's views that do not need the
 // toolkit: column counts by width, figure display sizes, the answer
-// heading, timing text, long-value cutting and the clipboard text.
+// heading, timing text, long-value cutting and the clipboard text; the
+// Reset request; the question field's trimmed text.
 #pragma once
 
 #include <string>
@@ -43,5 +44,20 @@ std::string model_count_line(size_t capabilities, size_t topics, std::string_vie
 // The Reset request: every value and unit back to the worked example, the
 // quantity to find back to the example's.
 void reset_form(CapabilityForm& form);
+// Reset on the shown capability page: its form as reset_form leaves it, and
+// the question the page was opened for forgotten (the routed question and
+// the page opened for it), so that no reading card, reader's note or "Read
+// from the question" line stays above a form that no longer holds what the
+// question stated. The question field keeps its text. Nothing without a
+// capability page.
+void reset_page(AppState& s);
+
+// The question field's text as it is asked: trimmed of Unicode white space
+// at both ends by trim_unicode_space, the trim submit_question asks with.
+// Ask is enabled only while something is left.
+bool ask_enabled(std::string_view question_text);
+// "Your question: {}" with the field's text trimmed the same way, as the
+// reading card and the no-reading card echo it.
+std::string question_echo(std::string_view question_text);
 
 }  // namespace qz::desktop

@@ -17,6 +17,7 @@
 #include "compute/answer.h"
 #include "views/formula.h"
 #include "views/layout.h"
+#include "views/notation.h"
 #include "views/page_views.h"
 #include "views/widgets.h"
 
@@ -39,7 +40,7 @@ void capability_header(const CapabilityPage& page, const Palette& p) {
     }
     if (!cap->purpose.empty()) {
         space(4.0f);
-        running_text(cap->purpose);
+        running_text(shown_notation(cap->purpose));
     }
     if (!cap->conditions.empty()) {
         space(4.0f);
@@ -101,7 +102,7 @@ void alternative_readings(const std::vector<ModelSearchHit>& others, const Capab
 void question_reading_card(const RoutedQuestion& rq, const CapabilityPage& page, bool is_routed,
                            const std::string& question_text, const Palette& p, std::optional<Reading>& chosen) {
     reading_choice(page, !is_routed || rq.chosen, p);
-    text_in(Family::Italic, 14.5f, p.muted, "Your question: " + trim_unicode_space(question_text));
+    text_in(Family::Italic, 14.5f, p.muted, question_echo(question_text));
     // The reader's note on what it could not read stays until the user has
     // computed the form (an answer that does not ask for more input).
     const bool computed = page.answer && page.answer->outcome != "NEEDS_INPUT";
@@ -147,7 +148,7 @@ bool shows_reading_card(const AppState& s, const CapabilityPage& page) {
 void no_reading_view(const NoReading& nr, const std::string& question_text, const Palette& p,
                      std::optional<ModelSearchHit>& chosen) {
     text_in_default(Family::Bold, 14.5f, "Not read");
-    text_in(Family::Italic, 14.5f, p.muted, "Your question: " + trim_text(question_text));
+    text_in(Family::Italic, 14.5f, p.muted, question_echo(question_text));
     text_in(Family::Prose, 14.5f, p.bad, nr.message);
     if (nr.closest.empty()) return;
     text_in(Family::Prose, 12.0f, p.muted, "Closest capabilities:", false);
@@ -234,7 +235,7 @@ void capability_page_view(AppState& s, const Palette& p, float width) {
     }
     figures_section(*page, p, width);
 
-    if (requests.reset) reset_form(page->form);
+    if (requests.reset) reset_page(s);
     if (requests.compute || requests.reset) start_compute(s);
     if (chosen_reading) open_routed_capability(s, chosen_reading->first, chosen_reading->second);
     space(24.0f);

@@ -8,7 +8,7 @@
 #include "shell/fonts.h"
 #include "route/question.h"
 #include "compute/worker.h"
-#include "compute/answer.h"
+#include "views/layout.h"
 #include "views/keyboard.h"
 #include "views/views.h"
 
@@ -61,14 +61,13 @@ void top_bar_panel(Rgb accent, AppState& s) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
     text_stop_before("question");
     bool entered = ImGui::InputTextWithHint(
-        "##question", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?",
-        &s.question_text, ImGuiInputTextFlags_EnterReturnsTrue);
+        "##question", kQuestionHint, &s.question_text, ImGuiInputTextFlags_EnterReturnsTrue);
     text_stop_after("question");
     ImGui::PopStyleVar();
     if (entered) submit_question(s);
 
     ImGui::SameLine();
-    bool can_ask = !trim_text(s.question_text).empty();
+    bool can_ask = ask_enabled(s.question_text);
     ImGui::BeginDisabled(!can_ask);
     if (ImGui::Button("Ask")) submit_question(s);
     ImGui::EndDisabled();

@@ -10,6 +10,11 @@
 
 namespace qz::desktop {
 
+// The question field's hint: the lead-in "Ask in words, e.g. " and one of
+// the model's worked questions, which the reader answers at once.
+inline constexpr const char* kQuestionHint =
+    "Ask in words, e.g. If demand is q = 600 - 3p, what price maximizes revenue?";
+
 // Brand (home action), question field, Ask, theme and About buttons.
 void top_bar_panel(Rgb accent, AppState& s);
 // Search field and the browse tree of the model's topics.

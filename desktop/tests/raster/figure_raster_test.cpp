@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "figures/palette.h"
 #include "figures/svg.h"
 
 namespace qz::raster {
@@ -84,9 +85,15 @@ TEST(FigureRasterPaths, ClippingTable) {
 }
 
 TEST(FigureRasterColours, DarkSwapsLowerCaseOnly) {
-    const std::string in = "fill:#85828f;fill:#7f7c8a;stroke:#8a879455;fill:#8A8794";
-    EXPECT_EQ(prepare_svg(in, true), "fill:#b4b1bf;fill:#b9b6c4;stroke:#a19eac55;fill:#8A8794");
+    const std::string in = "fill:#6b6877;fill:#66636f;stroke:#8a879455;fill:#8A8794;fill:#e0306f";
+    EXPECT_EQ(prepare_svg(in, true), "fill:#b4b1bf;fill:#b9b6c4;stroke:#a19eac55;fill:#8A8794;fill:#e0306f");
     EXPECT_EQ(prepare_svg(in, false), in);
+    // Every pair of the figures' dark palette, and nothing else.
+    for (const figures::ColourSwap& swap : figures::kDarkPalette) {
+        const std::string light = "stroke:" + std::string(swap.light);
+        EXPECT_EQ(prepare_svg(light, true), "stroke:" + std::string(swap.dark));
+        EXPECT_EQ(prepare_svg(light, false), light);
+    }
 }
 
 TEST(FigureRasterColours, NodeLettersTakeTheInkThatStandsOutFromTheirDisc) {

@@ -138,6 +138,32 @@ TEST(OpenRoutedCapability, UnansweredQuestionWaitsForTheNeededValue) {
     }
 }
 
+// A question read in part: the value the reader placed although the words
+// before it fit a result is in the form, and the message says that it was
+// placed there, so the card's "Read from the question" and the message
+// agree. The page waits for the values still needed.
+TEST(OpenRoutedCapability, PartlyReadQuestionSaysWhereItPlacedAValue) {
+    Fixture fx;
+    fx.s.question_text = "What is the economic order quantity with annual demand 3 units?";
+    submit_question(fx.s);
+    ASSERT_TRUE(fx.s.routed);
+    const RoutedQuestion& rq = *fx.s.routed;
+    EXPECT_EQ(rq.hit.key, "eoq");
+    EXPECT_EQ(rq.outcome, "NEEDS_INPUT");
+    EXPECT_EQ(rq.needs, (std::vector<std::string>{"S", "H"}));
+    ASSERT_EQ(rq.values.size(), 1u);
+    EXPECT_EQ(rq.values[0], std::make_tuple(std::string("D"), std::string("3"), std::string("")));
+    EXPECT_NE(rq.message.find("3 is read as D, though the words before it may describe a result"), std::string::npos)
+        << rq.message;
+    EXPECT_EQ(rq.message.find("not D"), std::string::npos) << rq.message;
+
+    EXPECT_FALSE(capability_page(fx.s)->busy);
+    EXPECT_EQ(fx.input("D").value, "3");
+    EXPECT_EQ(fx.input("S").value, "");
+    EXPECT_EQ(fx.input("H").value, "");
+    EXPECT_EQ(fx.s.focus_input, std::optional<std::string>("S"));
+}
+
 // Another reading of the routed question, picked on the page.
 TEST(OpenRoutedCapability, AnotherReading) {
     struct Case {

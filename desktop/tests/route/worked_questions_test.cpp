@@ -95,6 +95,71 @@ TEST(WorkedQuestions, ExtremeValuesAndTiesRoundTripThroughTheForm) {
     }
 }
 
+// Worked questions with a whole number written in other digits (50.0, 5e1)
+// where the worked question writes an integer, at a position a documented
+// variant changes and at one none changes, in lists too: each is answered as
+// the worked question with that integer is, and the form shows the same
+// field texts. A number with a fraction is no integer and is not answered.
+TEST(WorkedQuestions, WholeNumbersInOtherDigitsReadAsTheInteger) {
+    const core::Pack& pack = opt::model_pack();
+    struct Case {
+        const char* asked;
+        const char* worked;  // the same question as worked; nullptr: not answered
+    };
+    const Case cases[] = {
+        // The knapsack capacity, which no variant changes.
+        {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50.0.",
+         "Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50."},
+        {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 5e1.",
+         "Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50."},
+        {"Solve the knapsack problem with values [60.0, 100, 120], weights [10, 20.00, 30] and capacity 50.0.",
+         "Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50."},
+        {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50.5.", nullptr},
+        // The number of servers, an integer input the variants change.
+        {"Customers arrive at 24 per hour at a bank with 4.0 tellers; each teller serves 10 per hour. Find the "
+         "probability of waiting and Lq for this M/M/c queue.",
+         "Customers arrive at 24 per hour at a bank with 4 tellers; each teller serves 10 per hour. Find the "
+         "probability of waiting and Lq for this M/M/c queue."},
+        {"Customers arrive at 24 per hour at a bank with 2.5 tellers; each teller serves 10 per hour. Find the "
+         "probability of waiting and Lq for this M/M/c queue.",
+         nullptr},
+        // A matrix of integers, which two forms of TOPSIS read alike.
+        {"Rank with TOPSIS the alternatives with decision matrix [[1, 1], [2, 2]], weights [1.0, 1] and criteria "
+         "types [1, 1.0].",
+         "Rank with TOPSIS the alternatives with decision matrix [[1, 1], [2, 2]], weights [1, 1] and criteria "
+         "types [1, 1]."},
+    };
+    auto field_texts = [](const CapabilityPage& page) {
+        std::string out;
+        for (const InputField& f : page.form.inputs) out += f.symbol + "=" + f.value + " " + f.value_unit + "; ";
+        return out;
+    };
+    for (const Case& c : cases) {
+        const Value record = ask::ask_question(pack, c.asked);
+        if (!c.worked) {
+            EXPECT_NE(member(record, "outcome"), "SOLVED") << c.asked;
+            continue;
+        }
+        const Value worked = ask::ask_question(pack, c.worked);
+        ASSERT_EQ(member(worked, "outcome"), "SOLVED") << c.worked;
+        ASSERT_EQ(member(record, "outcome"), "SOLVED") << c.asked << ": " << member(record, "message");
+        EXPECT_EQ(json::write_json(*record.find("answer")), json::write_json(*worked.find("answer"))) << c.asked;
+
+        std::string fields[2];
+        for (int k = 0; k < 2; ++k) {
+            AppState s;
+            s.spawn = [](std::function<void()>) { return true; };
+            s.question_text = k == 0 ? c.asked : c.worked;
+            submit_question(s);
+            CapabilityPage* page = capability_page(s);
+            ASSERT_TRUE(page) << s.question_text;
+            EXPECT_TRUE(page->busy) << s.question_text;
+            fields[k] = field_texts(*page);
+        }
+        EXPECT_EQ(fields[0], fields[1]) << c.asked;
+    }
+}
+
 // A question that states precedences in words: the page opens with the
 // durations read and waits; nothing is computed without the precedences.
 TEST(WorkedQuestions, PrecedencesInWordsOpenThePageWithoutComputing) {

@@ -4,7 +4,10 @@
 // All of them compute in floating point. Where a distribution over states is
 // needed its weights are formed as logarithms (lgamma and log), shifted by
 // the largest before exp and normalised with an exactly rounded sum, so no
-// factorial or power is ever formed and nothing overflows.
+// factorial or power is ever formed and nothing overflows. What decides an
+// answer at a boundary is exact, from the rates as written: whether a queue
+// is stable, its free share 1 - rho, and whether a staffing measure meets
+// its target when the float lies within rounding of it.
 #include "topics/queueing.h"
 
 #include <cmath>

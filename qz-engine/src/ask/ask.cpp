@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,18 +76,30 @@ void write_trace(const std::vector<Reading>& readings) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+// Whether a JSON integer and a JSON number written with a fraction or an
+// exponent hold the same whole number (1 and 1.0, 50 and 5e1).
+bool same_whole_number(const json::Value& integer, const json::Value& other) {
+    auto i = integer.as_int64();
+    auto d = other.as_double();
+    constexpr double kTwo63 = 9223372036854775808.0;  // 2^63
+    if (!i || !d || !(*d >= -kTwo63 && *d < kTwo63) || *d != std::trunc(*d)) return false;
+    return static_cast<int64_t>(*d) == *i;
+}
+
 // Structural equality of JSON values: integers by value, other numbers as
-// doubles, never an integer with a non-integer.
+// doubles, and an integer with another number only when that number is the
+// same whole number (two forms that read 1 and 1.0 read the same value).
 bool same_json(const json::Value& a, const json::Value& b) {
     if (a.type() != b.type()) return false;
     if (a.is_number()) {
         auto ia = a.integer_text(), ib = b.integer_text();
-        if (ia || ib) {
-            if (!ia || !ib) return false;
+        if (ia && ib) {
             auto va = a.as_int64(), vb = b.as_int64();
             if (va && vb) return *va == *vb;
             return *ia == *ib;
         }
+        if (ia) return same_whole_number(a, b);
+        if (ib) return same_whole_number(b, a);
         auto da = a.as_double(), db = b.as_double();
         return da && db && *da == *db;
     }

@@ -408,7 +408,10 @@ private:
                 std::unordered_set<std::string> ow = word_set(content_words(o.meaning));
                 for (auto& p : symbol_parts(o.symbol)) ow.insert(std::move(p));
                 if (weigh(s.context, ow) > own) {
-                    note("the words before " + tokens_[s.token].text + " describe a result, not " + in.symbol);
+                    // The number is placed all the same; the note says so, so
+                    // that it agrees with the value the form shows.
+                    note(tokens_[s.token].text + " is read as " + in.symbol +
+                         ", though the words before it may describe a result");
                     break;
                 }
             }

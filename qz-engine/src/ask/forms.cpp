@@ -60,6 +60,31 @@ std::optional<std::string> rest_after_number(const std::string& text, double& nu
     return trim_white(encode_utf8(std::u32string_view(s).substr(std::min(p, s.size()))));
 }
 
+// Whether two JSON values are the same finite number, or lists of the same
+// shape holding the same numbers, compared exactly.
+bool same_numbers(const json::Value& a, const json::Value& b) {
+    if (a.is_array() && b.is_array()) {
+        if (a.items().size() != b.items().size()) return false;
+        for (size_t i = 0; i < a.items().size(); ++i)
+            if (!same_numbers(a.items()[i], b.items()[i])) return false;
+        return true;
+    }
+    auto x = finite_number(a), y = finite_number(b);
+    return x && y && *x == *y;
+}
+
+// Whether a question's token writes the template's number, or list of
+// numbers in the same brackets, in other digits: 50.0, 50.00 or 5e1 for 50,
+// [60.0, 100] for [60, 100]. The value is the same, so the form's own value
+// stands for it.
+bool writes_same_numbers(const Token& t, const Token& q) {
+    if (t.kind != q.kind) return false;
+    if (t.kind == TokenKind::Number) return std::isfinite(t.value) && t.value == q.value;
+    if (t.kind != TokenKind::Group || t.text.empty() || q.text.empty() || t.text[0] != q.text[0]) return false;
+    auto tl = parse_number_list(t.text), ql = parse_number_list(q.text);
+    return tl && ql && same_numbers(*tl, *ql);
+}
+
 // Reads a number as an integer slot wants it: integral and at most 9e15.
 std::optional<core::InputValue> read_number(double v, bool integer) {
     if (!std::isfinite(v)) return std::nullopt;
@@ -344,6 +369,9 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
             same = T.text == Q.text;
         if (!same && T.kind == TokenKind::Group && Q.kind == TokenKind::Group)
             same = remove_whitespace(T.lower) == remove_whitespace(Q.lower);
+        // A number that no slot reads keeps the form's value; the question
+        // may write it in other digits, but not as another number.
+        if (!same && !used) same = writes_same_numbers(T, Q);
         if (!same) return std::nullopt;
     }
 

@@ -81,7 +81,9 @@ bool check_form_template(const Tokens& check_tokens, const std::vector<const For
 
 // The question read through a template: every slot's (input name, value) in
 // slot order, or nothing when the question does not fit the template. The
-// tokens are the question's trimmed tokens.
+// tokens are the question's trimmed tokens. Where no slot reads a value, a
+// number or list of numbers written in other digits (50.0 for 50) still fits
+// and keeps the form's value; another number does not.
 std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, const Tokens& tokens);
 
 // Loose comparison of input values (numbers within relative 1e-6, list texts

@@ -9,6 +9,7 @@
 
 #include "json/json.h"
 #include "runtime/strmethods.h"
+#include "text/trim.h"
 #include "text/utf8.h"
 
 namespace qz::ask {
@@ -47,12 +48,6 @@ bool reads_as_number(std::u32string_view piece) {
     return digit && json::read_double(encode_utf8(piece)).has_value();
 }
 
-std::u32string_view trim32(std::u32string_view s) {
-    while (!s.empty() && is_white_space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_white_space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // Rule for "(": a Group of 2 to 2000 comma-separated numbers, or nothing.
 // Returns the Group's text and the position after ")".
 bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t& next) {
@@ -66,23 +61,23 @@ bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t&
     }
     if (close == std::u32string::npos) return false;
     std::u32string_view inner(s.data() + pos + 1, close - pos - 1);
-    std::vector<std::u32string_view> pieces;
+    std::vector<std::string> pieces;
     size_t start = 0;
     for (size_t j = 0; j <= inner.size(); ++j) {
         if (j == inner.size() || inner[j] == ',') {
-            pieces.push_back(trim32(inner.substr(start, j - start)));
+            pieces.push_back(trim_white(encode_utf8(inner.substr(start, j - start))));
             start = j + 1;
             if (pieces.size() > 2000) return false;
         }
     }
     if (pieces.size() < 2) return false;
-    for (auto p : pieces)
-        if (p.empty() || !reads_as_number(p)) return false;
+    for (const std::string& p : pieces)
+        if (p.empty() || !reads_as_number(decode_utf8(p))) return false;
     text.clear();
     text.push_back('(');
     for (size_t k = 0; k < pieces.size(); ++k) {
         if (k) text += ", ";
-        text += encode_utf8(pieces[k]);
+        text += pieces[k];
     }
     text += ")";
     next = close + 1;
@@ -165,9 +160,7 @@ std::string encode_utf8(std::u32string_view text) {
 
 size_t char_count(std::string_view text) { return decode_utf8(text).size(); }
 
-std::string trim_white(std::string_view text) {
-    return encode_utf8(trim32(decode_utf8(text)));
-}
+std::string trim_white(std::string_view text) { return std::string(text::trim_white(text)); }
 
 std::string lower_text(std::string_view text) { return rt::str_lower(text); }
 

@@ -55,6 +55,15 @@ std::optional<double> json_number_value(const Value& v) {
     return v.as_double();
 }
 
+bool takes_singular(double count) { return count == 1.0; }
+
+std::string count_text(size_t count, std::string_view singular, std::string_view plural) {
+    std::string out = std::to_string(count);
+    out += ' ';
+    out += takes_singular(static_cast<double>(count)) ? singular : plural;
+    return out;
+}
+
 std::optional<std::string> format_answer_value(const Value& v) {
     switch (v.type()) {
         case json::Type::Null:
@@ -167,7 +176,7 @@ std::optional<std::string_view> chosen_branch(const Choice& c, const Scope& scop
     }
     auto d = json_number_value(*value);
     if (!d || std::isnan(*d)) return std::nullopt;
-    return *d == 1.0 ? c.branches[0] : c.branches[1];
+    return takes_singular(*d) ? c.branches[0] : c.branches[1];
 }
 
 // Appends the filled text of `s` to `out`; false when anything in it cannot

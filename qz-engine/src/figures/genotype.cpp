@@ -3,18 +3,16 @@
 // first two (heat map); see genotype.h.
 #include "figures/genotype.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "figures/answer.h"
 #include "figures/bars.h"
-#include "figures/chars.h"
 #include "figures/heatmap.h"
 #include "figures/kind_helpers.h"
 #include "figures/kinds.h"
 #include "runtime/num.h"
+#include "text/trim.h"
 
 namespace qz::figures {
 
@@ -24,22 +22,10 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string_view trim_white(std::string_view s) {
-    size_t len = 0;
-    size_t start = 0;
-    while (start < s.size() && u_isUWhiteSpace(static_cast<UChar32>(chars::decode(s, start, len)))) start += len;
-    size_t end = start;
-    for (size_t i = start; i < s.size(); i += len) {
-        const bool white = u_isUWhiteSpace(static_cast<UChar32>(chars::decode(s, i, len)));
-        if (!white) end = i + len;
-    }
-    return s.substr(start, end - start);
-}
-
 }  // namespace
 
 std::optional<GenotypeInput> read_genotype(std::string_view name, std::string_view text) {
-    const std::string_view t = trim_white(text);
+    const std::string_view t = text::trim_white(text);
     if (t.size() < 2 || t.size() > 16 || t.size() % 2 != 0) return std::nullopt;
     GenotypeInput g{std::string(name), std::string(t), {}};
     for (size_t i = 0; i < t.size(); i += 2) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/explain.h"
 #include "figures/answer.h"
 #include "figures/curves.h"
 #include "figures/kinds.h"
@@ -118,8 +119,10 @@ std::optional<FigureContent> grid_figure(SweepBudget& budget, const FigureContex
     const std::string output_label = value_label(context.values, a.text_output.value_or(""));
     FigureContent out;
     out.title = cut_text(capitalize_first(output_label), 50) + " over " + sweep_symbol(a) + " and " + sweep_symbol(b);
+    const bool one_cell = core::takes_singular(static_cast<double>(cells.size()));
     out.caption = capitalize_first(output_label) + " for " + std::to_string(cells.size()) + " (" +
-                  std::to_string(xs.size()) + " x " + std::to_string(ys.size()) + ") combinations of " +
+                  std::to_string(xs.size()) + " x " + std::to_string(ys.size()) + ") " +
+                  (one_cell ? "combination" : "combinations") + " of " +
                   sweep_symbol(a) + " and " + sweep_symbol(b) +
                   " around your inputs (the other inputs as entered); the ring marks your inputs, which give " +
                   named_short_text(context.values, a.text_output).value_or("") + ". Blank cells admit no answer.";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/explain.h"
 #include "figures/bars.h"
 #include "figures/plot.h"
 #include "runtime/strmethods.h"
@@ -115,7 +116,7 @@ FigureContent pair_figure(const FigureContext& context, const NumberListValue& x
     std::vector<std::string> names;
     for (const NumberListValue* y : ys) names.push_back(y->first->name);
     content.caption = "The computed " + join(names, " and ") + " plotted against " + x.first->name + " (" +
-                      std::to_string(xs.size()) + " points, from your inputs).";
+                      core::count_text(xs.size(), "point", "points") + ", from your inputs).";
     return content;
 }
 
@@ -170,8 +171,9 @@ FigureContent entry_figure(const FigureContext& context, const std::vector<Numbe
     content.title = group.size() == 1 ? computed_phrase(strip_unit_suffix(y_label)) : "The computed " + join(names, ", ");
     std::vector<std::string> firsts;
     for (size_t i = 0; i < std::min<size_t>(n, 8); ++i) firsts.push_back(sig4(r.second[i]));
-    content.caption = "Every entry of " + join(names, ", ") + " as computed for your inputs (" + std::to_string(n) +
-                      " entries" + (group.size() >= 2 ? ", " + r.first->name + " first" : std::string()) + ": " +
+    content.caption = "Every entry of " + join(names, ", ") + " as computed for your inputs (" +
+                      core::count_text(n, "entry", "entries") +
+                      (group.size() >= 2 ? ", " + r.first->name + " first" : std::string()) + ": " +
                       join(firsts, ", ") + (n >= 9 ? ", ..." : "") + ").";
     return content;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/explain.h"
 #include "figures/answer.h"
 #include "figures/kind_helpers.h"
 #include "figures/kinds.h"
@@ -341,10 +342,10 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
     }
 
     FigureContent out;
-    out.title = from_inputs ? "The network of " + network + " (" + std::to_string(n) + " nodes, " +
-                                  std::to_string(edges.size()) + " edges)"
+    out.title = from_inputs ? "The network of " + network + " (" + core::count_text(n, "node", "nodes") + ", " +
+                                  core::count_text(edges.size(), "edge", "edges") + ")"
                             : "The computed " + network + " as a graph";
-    out.caption = "The " + std::to_string(edges.size()) + " edges as given" +
+    out.caption = "The " + core::count_text(edges.size(), "edge", "edges") + " as given" +
                   (any_weight ? " (weights written on them)" : "") + ", drawn " +
                   (coords ? "at the given coordinates" : "with the nodes on a circle") + ".";
     if (!filled.empty()) out.caption += " Filled: nodes named by the answer (" + text::join(filled, ", ") + ").";

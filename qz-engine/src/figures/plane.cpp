@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/explain.h"
 #include "figures/answer.h"
 #include "figures/kind_helpers.h"
 #include "figures/kinds.h"
@@ -268,11 +269,12 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
         }
 
         out.title = "The points of " + N + " in the plane";
-        out.caption = "The " + std::to_string(np) + " rows of " + N + " as points (first column across, second up)";
+        out.caption = "The " + core::count_text(np, "row", "rows") + " of " + N +
+                      " as points (first column across, second up)";
         if (labels) out.caption += ", coloured by " + label_name;
         out.caption += ".";
         for (const auto& [name, pts] : squares)
-            out.caption += " Squares: " + name + " (" + std::to_string(pts.size()) + " points).";
+            out.caption += " Squares: " + name + " (" + core::count_text(pts.size(), "point", "points") + ").";
         for (const PlaneVector& s : stars) out.caption += " Star: " + s.name + " = (" + sig4(s.x) + ", " + sig4(s.y) + ").";
         if (has_line) out.caption += " Line: where w.x + b = 0.";
         out.body = std::move(body);

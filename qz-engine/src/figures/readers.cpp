@@ -9,6 +9,7 @@
 #include "figures/answer.h"
 #include "figures/chars.h"
 #include "runtime/floatparse.h"
+#include "text/trim.h"
 
 namespace qz::figures {
 
@@ -18,23 +19,12 @@ bool is_white(uint32_t cp) { return u_isUWhiteSpace(static_cast<UChar32>(cp)); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The text without Unicode white space at both ends.
-std::string_view trim_white(std::string_view s) {
-    size_t begin = 0;
-    size_t len = 0;
-    while (begin < s.size() && is_white(chars::decode(s, begin, len))) begin += len;
-    size_t end = begin;
-    for (size_t i = begin; i < s.size(); i += len)
-        if (!is_white(chars::decode(s, i, len))) end = i + len;
-    return s.substr(begin, end - begin);
-}
-
 }  // namespace
 
 std::optional<std::pair<double, std::string>> parse_number_unit(std::string_view text) {
     std::string t;
     {
-        const std::string_view trimmed = trim_white(text);
+        const std::string_view trimmed = text::trim_white(text);
         size_t len = 0;
         for (size_t i = 0; i < trimmed.size(); i += len) {
             if (chars::decode(trimmed, i, len) == 0x2212)
@@ -60,7 +50,7 @@ std::optional<std::pair<double, std::string>> parse_number_unit(std::string_view
     }
     const std::optional<double> value = rt::parse_float_text(std::string_view(t).substr(0, end));
     if (!value || !std::isfinite(*value)) return std::nullopt;
-    std::string unit(trim_white(std::string_view(t).substr(end)));
+    std::string unit(text::trim_white(std::string_view(t).substr(end)));
     if (!unit.empty() && std::string_view("(*+-/^").find(unit[0]) != std::string_view::npos) return std::nullopt;
     return std::make_pair(*value, std::move(unit));
 }

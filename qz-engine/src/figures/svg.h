@@ -27,11 +27,11 @@ struct FigureContent {
 
 inline constexpr size_t kMaxFigures = 4;
 
-// The style sheet embedded in every document. The desktop swaps the colours
-// #8a8794 (lines and marks), #6b6877 and #66636f (grey texts), #0f7a54 (green
-// texts) and #fffffe (the labels' halo, the light card) for its dark theme,
-// so they must stay as written here. Every text colour stands out from the
-// card by at least 4.5 : 1 in both themes.
+// The style sheet embedded in every document. Its greys, its green texts and
+// the labels' halo take other colours in the dark theme, by the table of
+// figures/palette.h, so they must stay written as the table gives them.
+// Every text colour stands out from the card by at least 4.5 : 1 in both
+// themes.
 extern const std::string_view kStyleSheet;
 
 // The text with & < > " replaced by entities. Characters that XML 1.0 does

@@ -2,8 +2,6 @@
 // the size, convert, refuse undefined results.
 #include "symbolic/reader.h"
 
-#include <unicode/uchar.h>
-
 #include <array>
 
 #include "runtime/num.h"
@@ -11,6 +9,7 @@
 #include "symbolic/grammar.h"
 #include "symbolic/tokens.h"
 #include "symbolic/tree.h"
+#include "text/trim.h"
 #include "text/utf8.h"
 
 namespace qz::sym {
@@ -38,26 +37,6 @@ size_t count_chars(std::string_view s) {
         ++n;
     }
     return n;
-}
-
-bool is_white_space(std::string_view s, size_t i, size_t& len) {
-    uint32_t c = char_at(s, i, len);
-    return utf8::sequence_length(s, i) != 0 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
-}
-
-// The text without Unicode White_Space at both ends.
-std::string_view trim_white_space(std::string_view s) {
-    size_t start = 0;
-    size_t len = 0;
-    while (start < s.size() && is_white_space(s, start, len)) start += len;
-    size_t end = start;
-    size_t content_end = start;
-    while (end < s.size()) {
-        bool ws = is_white_space(s, end, len);
-        end += len;
-        if (!ws) content_end = end;
-    }
-    return s.substr(start, content_end - start);
 }
 
 void replace_all(std::string& s, std::string_view from, std::string_view to) {
@@ -220,7 +199,7 @@ std::string rewrite_written_expression(std::string_view trimmed) {
 }
 
 rt::Result<SymExprPtr> parse_expression(std::string_view text) {
-    const std::string_view trimmed = trim_white_space(text);
+    const std::string_view trimmed = text::trim_white(text);
     if (trimmed.empty() || count_chars(text) > kLongestInput)
         return PyError::value("the expression is missing or too long");
     const std::string prepared = rewrite_written_expression(trimmed);

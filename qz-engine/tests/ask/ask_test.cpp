@@ -118,6 +118,52 @@ TEST(AskQuestion, FormRouteAmbiguousOnlyBetweenCapabilities) {
     EXPECT_NE(text(values, "message").find("its documented questions read the values differently"), std::string::npos);
 }
 
+// Two forms of one capability, one reading a list through a slot and the
+// other holding it fixed (its two equal lists locate neither), read the same
+// question alike when it writes a whole number as 1.0: 1 and 1.0 are one
+// value, so the forms agree and the question is answered.
+TEST(AskQuestion, FormsReadingOneValueInOtherDigitsAgree) {
+    static const qz::core::Pack pack = [] {
+        auto loaded = qz::core::load_distribution_text(R"doc({
+ "model": "digits-fixture", "version": "1",
+ "kinds": {"number": {"dim": ["0"], "unit": "1"}},
+ "relations": [],
+ "procedures": [
+  {"key": "rank", "name": "Ranking", "topic": "decisions", "native": true, "primary": "best",
+   "keywords": ["rank"], "method": "score",
+   "inputs": [{"symbol": "w", "kind": "number", "type": "vector", "meaning": "weights"},
+              {"symbol": "t", "kind": "number", "type": "vector", "meaning": "criteria types"}],
+   "outputs": [{"symbol": "best", "kind": "number", "meaning": "best alternative"}]}
+ ],
+ "forms": [
+  {"q": "Rank with weights [2, 3] and types [-1, 1].", "outcome": "SOLVED", "key": "rank",
+   "inputs": {"w": [2, 3], "t": [-1, 1]},
+   "checks": [{"q": "Rank with weights [2, 4] and types [-1, 1].", "inputs": {"w": [2, 4], "t": [-1, 1]}},
+              {"q": "Rank with weights [2, 3] and types [1, 1].", "inputs": {"w": [2, 3], "t": [1, 1]}}]},
+  {"q": "Rank with weights [1, 1] and types [1, 1].", "outcome": "SOLVED", "key": "rank",
+   "inputs": {"w": [1, 1], "t": [1, 1]}}
+ ]
+})doc");
+        EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error());
+        qz::core::Pack p = std::move(*loaded);
+        p.native_hook = [](std::string_view, const qz::core::InputMap&) {
+            return qz::core::NativeOutcome::answered({{"best", Value::number(static_cast<int64_t>(1))}}, 0.0);
+        };
+        return p;
+    }();
+    for (const char* q : {"Rank with weights [1, 1] and types [1, 1].", "Rank with weights [1, 1] and types [1.0, 1].",
+                          "Rank with weights [1.0, 1] and types [1, 1.0]."}) {
+        Value rec = ask_question(pack, q);
+        EXPECT_EQ(text(rec, "outcome"), "SOLVED") << q << ": " << text(rec, "message");
+        EXPECT_EQ(text(rec, "reading"), "form") << q;
+    }
+    // Another number is another value: the slot reads it, the fixed list
+    // does not, and the one form that reads it answers.
+    Value other = ask_question(pack, "Rank with weights [1, 1] and types [1.5, 1].");
+    EXPECT_EQ(text(other, "outcome"), "SOLVED");
+    EXPECT_EQ(qz::json::write_json(*other.find("inputs")), R"({"w":[1,1],"t":[1.5,1]})");
+}
+
 TEST(AskQuestion, ReaderRoute) {
     Value rec = ask("An item has annual demand 1200, ordering cost 50 and holding cost 3 per unit per year. "
                     "What is the EOQ?");

@@ -132,6 +132,10 @@ TEST(AskBind, IntegerInputs) {
     };
     const std::vector<Case> cases = {
         {"What is the server load with 3 servers?", {"n=3"}, 0},
+        // A whole number in other digits is that integer.
+        {"What is the server load with 3.0 servers?", {"n=3"}, 0},
+        {"What is the server load with 3.00 servers?", {"n=3"}, 0},
+        {"What is the server load with 3e0 servers?", {"n=3"}, 0},
         {"What is the server load with 2.5 servers?", {}, 1},
         {"What is the server load with 40% servers?", {}, 1},
         // Stated magnitudes of 2^63 or more never reach an integer input.
@@ -164,6 +168,16 @@ TEST(AskBind, NumbersByTheirWords) {
     Reading pow = bind("eoq", "What is the EOQ for annual demand 10^3?");
     EXPECT_EQ(inputs(pow), Texts{"D=10.0"});
     EXPECT_EQ(pow.unread, 0u);
+}
+
+// A number placed in an input although the words before it fit a result
+// better: the value is kept, and the doubt says where it went, so that the
+// message agrees with the values the form shows.
+TEST(AskBind, NumberAfterResultWordsIsPlacedAndSaidSo) {
+    Reading r = bind("eoq", "What is the EOQ order quantity with demand 3?");
+    EXPECT_EQ(inputs(r), Texts{"D=3.0"});
+    EXPECT_EQ(r.needs, (Texts{"S", "H"}));
+    EXPECT_EQ(r.doubts, Texts{"3 is read as D, though the words before it may describe a result"});
 }
 
 TEST(AskBind, LastChancePair) {

@@ -232,6 +232,62 @@ TEST(AskForms, GroupsWithoutSlotsCompareWithoutSpaces) {
     EXPECT_FALSE(read(t, "Jobs [3, 5] due at 6."));
 }
 
+// A whole number written with a zero fraction or an exponent is the same
+// number: where a slot reads it, an integer slot takes it as that integer;
+// where no slot reads it (a value no check varies), it still fits and the
+// form's value stands. Another number never takes the form's value.
+TEST(AskForms, SameNumberInOtherDigits) {
+    FormTemplate t = compile(R"({"q": "Load [4, 6, 8] with limits [1, 5] on 2 trucks of capacity 50.",
+        "outcome": "SOLVED", "key": "k", "inputs": {"w": [4, 6, 8], "lim": [1, 5], "n": 2, "cap": 50},
+        "checks": [{"q": "Load [5, 6, 8] with limits [1, 5] on 2 trucks of capacity 50.",
+                    "inputs": {"w": [5, 6, 8], "lim": [1, 5], "n": 2, "cap": 50}},
+                   {"q": "Load [4, 6, 8] with limits [1, 5] on 3 trucks of capacity 50.",
+                    "inputs": {"w": [4, 6, 8], "lim": [1, 5], "n": 3, "cap": 50}}]})");
+    ASSERT_TRUE(slot(t, "w").located);
+    ASSERT_TRUE(slot(t, "n").located && slot(t, "n").integer);
+    ASSERT_FALSE(slot(t, "lim").located);
+    ASSERT_FALSE(slot(t, "cap").located);
+
+    struct Case {
+        const char* w;
+        const char* lim;
+        const char* n;
+        const char* cap;
+        const char* read;  // the inputs read, or "" for no reading
+    };
+    const Case cases[] = {
+        {"[4, 6, 8]", "[1, 5]", "2", "50", "w=[4,6,8] lim=[1,5] n=2 cap=50"},
+        // The capacity no check varies, in other digits.
+        {"[4, 6, 8]", "[1, 5]", "2", "50.0", "w=[4,6,8] lim=[1,5] n=2 cap=50"},
+        {"[4, 6, 8]", "[1, 5]", "2", "50.00", "w=[4,6,8] lim=[1,5] n=2 cap=50"},
+        {"[4, 6, 8]", "[1, 5]", "2", "5e1", "w=[4,6,8] lim=[1,5] n=2 cap=50"},
+        // ... but never another number, however close.
+        {"[4, 6, 8]", "[1, 5]", "2", "50.5", ""},
+        {"[4, 6, 8]", "[1, 5]", "2", "50.000001", ""},
+        {"[4, 6, 8]", "[1, 5]", "2", "51", ""},
+        // The integer slot.
+        {"[4, 6, 8]", "[1, 5]", "3.0", "50", "w=[4,6,8] lim=[1,5] n=3 cap=50"},
+        {"[4, 6, 8]", "[1, 5]", "3e0", "50", "w=[4,6,8] lim=[1,5] n=3 cap=50"},
+        {"[4, 6, 8]", "[1, 5]", "2.5", "50", ""},
+        // A list no check varies, and a list a slot reads as written.
+        {"[4, 6, 8]", "[1.0, 5]", "2", "50", "w=[4,6,8] lim=[1,5] n=2 cap=50"},
+        {"[4, 6, 8]", "[1, 5.5]", "2", "50", ""},
+        {"[4, 6, 8]", "[1, 5, 0]", "2", "50", ""},
+        {"[4, 6, 8]", "(1, 5)", "2", "50", ""},
+        {"[4.0, 6, 8]", "[1, 5]", "2", "50.0", "w=[4.0,6,8] lim=[1,5] n=2 cap=50"},
+    };
+    for (const Case& c : cases) {
+        const std::string q = std::string("Load ") + c.w + " with limits " + c.lim + " on " + c.n +
+                              " trucks of capacity " + c.cap + ".";
+        auto r = read(t, q.c_str());
+        std::string got;
+        if (r)
+            for (const auto& [name, value] : *r)
+                got += (got.empty() ? "" : " ") + name + "=" + qz::json::write_json(input_value_to_json(value));
+        EXPECT_EQ(got, c.read) << q;
+    }
+}
+
 TEST(AskForms, ListElementKeepsOtherElements) {
     FormTemplate t = compile(R"({"q": "Costs (4, 9, 2) in total.", "outcome": "SOLVED", "key": "k",
         "inputs": {"c": 9}})");

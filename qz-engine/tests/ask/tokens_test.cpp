@@ -33,6 +33,7 @@ TEST(AskTokenize, CutsWordsNumbersGroupsAndSymbols) {
         {"1.5.2", "N:1.5 N:.2"},
         {"1.", "N:1 S:."},
         {"(1,2 , 3)", "G:(1, 2, 3)"},
+        {"(1,\u2003 2\u3000)", "G:(1, 2)"},  // Unicode spaces around a piece
         {"(5)", "S:( N:5 S:)"},
         {"(a, b)", "S:( W:a S:, W:b S:)"},
         {"[1, [2, 3]] and", "G:[1, [2, 3]] W:and"},

@@ -62,6 +62,13 @@ TEST_F(FigureNetwork, WeightedEdgesOnACircle) {
     EXPECT_NE(f->body.find("text-anchor=\"middle\">4</text>"), std::string::npos);
 }
 
+TEST_F(FigureNetwork, OneEdgeIsCountedInTheSingular) {
+    const auto f = network_figure(cap.context({{"links", text_value("A-B 4")}}, {}));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->title, "The network of links (2 nodes, 1 edge)");
+    EXPECT_EQ(f->caption, "The 1 edge as given (weights written on them), drawn with the nodes on a circle.");
+}
+
 TEST_F(FigureNetwork, WeightsOfCrossingEdgesStandApartAndOffTheLines) {
     // S at the top, A right, B at the bottom, T left: S-B and A-T cross at
     // the centre, where both midpoints lie.
@@ -202,6 +209,11 @@ TEST_F(FigurePlane, LineStarsAndSquares) {
 
     const core::NamedInputs big{{"X", json_value("[[0,0],[1,1],[2,0]]")}, {"Y", json_value("[" + std::string("[1,1],") + "[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[1,1],[2,2]]")}};
     EXPECT_EQ(plane_figure(cap.context(big, {{"d", "1"}}))->caption.find("Squares"), std::string::npos);
+
+    // A set of one point, from the answer, is counted in the singular.
+    const auto one = plane_figure(cap.context({{"X", json_value("[[0,0],[1,1],[2,0]]")}}, {{"corner", "[[1, 1]]"}}));
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(one->caption.ends_with(" Squares: corner (1 point).")) << one->caption;
 }
 
 TEST_F(FigurePlane, VectorsFigure) {

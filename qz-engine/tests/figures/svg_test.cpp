@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <string>
+
+#include "figures/palette.h"
+
 namespace qz::figures::testing {
 namespace {
 
@@ -27,9 +33,28 @@ FigureContent content(std::string title, std::string body = "", std::string capt
 TEST(FigureDocument, StyleSheetIsTheFixedText) {
     EXPECT_EQ(kStyleSheet, kExpectedSheet);
     EXPECT_EQ(kStyleSheet.size(), 1335u);
-    // The desktop's dark theme swaps these colour texts, so they must stand as written.
-    for (std::string_view colour : {"#6b6877", "#66636f", "#8a8794", "#0f7a54", "#fffffe"})
-        EXPECT_NE(kStyleSheet.find(colour), std::string_view::npos) << colour;
+}
+
+// The dark palette swaps colour texts of the style sheet: each light colour
+// stands in it as written, and every colour it writes is either swapped or
+// one of the series colours that both themes keep.
+TEST(FigureDocument, DarkPaletteSwapsColoursOfTheStyleSheet) {
+    std::set<std::string> light;
+    for (const ColourSwap& swap : kDarkPalette) {
+        EXPECT_NE(kStyleSheet.find(swap.light), std::string_view::npos) << swap.light;
+        EXPECT_TRUE(light.insert(std::string(swap.light)).second) << swap.light << " twice";
+        EXPECT_TRUE(std::regex_match(std::string(swap.dark), std::regex("#[0-9a-f]{6}"))) << swap.dark;
+        EXPECT_EQ(themed_colour(swap.light, true), swap.dark);
+        EXPECT_EQ(themed_colour(swap.light, false), swap.light);
+    }
+    const std::set<std::string> kept = {"#e0306f", "#18a874", "#7a5cf0"};
+    static const std::regex colour("#[0-9a-fA-F]{6}");
+    const std::string sheet(kStyleSheet);
+    size_t seen = 0;
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), colour); it != std::sregex_iterator(); ++it, ++seen)
+        EXPECT_TRUE(light.count(it->str()) || kept.count(it->str())) << it->str() << " has no dark pair";
+    EXPECT_GT(seen, 30u);
+    EXPECT_EQ(themed_colour("#e0306f", true), "#e0306f");
 }
 
 TEST(FigureDocument, WholeDocumentOfTheFirstFigure) {

@@ -1,0 +1,138 @@
+// The question field's one trim (the Ask button, the question asked and its
+// echo agree on every kind of white space), and Reset on a page opened for a
+// question: the reading card goes with the question's values.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "data/descriptor.h"
+#include "pages/pages.h"
+#include "route/question.h"
+#include "views/layout.h"
+#include "views/page_views.h"
+
+namespace qz::desktop {
+namespace {
+
+bool no_worker(std::function<void()>) { return true; }
+
+TEST(QuestionField, AskEchoAndSubmissionTrimAlike) {
+    struct Case {
+        const char* text;
+        const char* asked;  // empty: Ask disabled and nothing submitted
+    } cases[] = {
+        {"", ""},
+        {" \t\n", ""},
+        {"\xC2\xA0\xC2\xA0", ""},                       // no-break spaces only
+        {"\xE2\x80\x83\xE3\x80\x80\xE2\x80\xAF", ""},   // em, ideographic, narrow no-break space
+        {"\xE2\x80\xA8\xC2\x85", ""},                   // line separator, next line
+        {"\xC2\xA0What is the EOQ?\xE2\x80\x83", "What is the EOQ?"},
+        {" a\xC2\xA0" "b ", "a\xC2\xA0" "b"},
+        {"\xE2\x80\x8B", "\xE2\x80\x8B"},               // a zero-width space is not white space
+    };
+    for (const Case& c : cases) {
+        const std::string asked = c.asked;
+        EXPECT_EQ(ask_enabled(c.text), !asked.empty()) << c.text;
+        EXPECT_EQ(question_echo(c.text), "Your question: " + asked) << c.text;
+        AppState s;
+        s.spawn = no_worker;
+        s.question_text = c.text;
+        std::optional<std::string> submitted;
+        submit_question(s, [&](std::string_view q) -> RouteResult {
+            submitted = std::string(q);
+            return NoReading{"not read", {}};
+        });
+        EXPECT_EQ(submitted.has_value(), !asked.empty()) << c.text;
+        if (submitted) {
+            EXPECT_EQ(*submitted, asked);
+        }
+        EXPECT_EQ(s.no_reading.has_value(), !asked.empty()) << c.text;
+        EXPECT_EQ(s.question_text, c.text) << "the field keeps its text";
+    }
+}
+
+struct PageFixture {
+    AppState s;
+    PageFixture() { s.spawn = no_worker; }
+    CapabilityPage& page() { return *capability_page(s); }
+    bool card() { return shows_reading_card(s, page()); }
+    // The form holds the worked example again, with the example's intro.
+    void expect_worked_example() {
+        const std::optional<CapabilityForm> example = form_data(page().key);
+        ASSERT_TRUE(example);
+        ASSERT_EQ(page().form.inputs.size(), example->inputs.size());
+        for (size_t i = 0; i < example->inputs.size(); ++i) {
+            EXPECT_EQ(page().form.inputs[i].value, example->inputs[i].value) << page().form.inputs[i].symbol;
+            EXPECT_EQ(page().form.inputs[i].value_unit, example->inputs[i].value_unit);
+        }
+        EXPECT_FALSE(page().form.from_question);
+    }
+};
+
+// The 2 x 2 game question leaves a choice; the chosen reading opens with the
+// question's matrix under its card. Reset puts the worked example back and
+// the card, with its "Read from the question" line, goes.
+TEST(ResetPage, ChosenReadingLosesItsCard) {
+    PageFixture fx;
+    fx.s.question_text = "Solve the zero-sum game with payoff matrix [[5, 3], [4, 1]].";
+    submit_question(fx.s);
+    ASSERT_TRUE(fx.s.no_reading);
+    std::optional<ModelSearchHit> offered;
+    for (const ModelSearchHit& h : fx.s.no_reading->closest)
+        if (h.key == "zero_sum_2x2") offered = h;
+    ASSERT_TRUE(offered);
+    choose_offered_reading(fx.s, *offered);
+    ASSERT_EQ(fx.page().key, "zero_sum_2x2");
+    ASSERT_TRUE(fx.card());
+    ASSERT_EQ(fx.page().form.inputs[0].value, "5 3; 4 1");
+
+    reset_page(fx.s);
+    EXPECT_FALSE(fx.card());
+    EXPECT_FALSE(fx.s.routed);
+    EXPECT_NE(fx.page().form.inputs[0].value, "5 3; 4 1");
+    fx.expect_worked_example();
+    EXPECT_EQ(fx.s.question_text, "Solve the zero-sum game with payoff matrix [[5, 3], [4, 1]].");
+}
+
+// A page opened by a plain question: answered (the worked question of the
+// capability) or waiting for values with the reader's note. Reset drops the
+// card either way.
+TEST(ResetPage, RoutedQuestionLosesItsCardAnsweredOrNot) {
+    const ModelDescriptor* d = load_model("optimization");
+    ASSERT_NE(d, nullptr);
+    PageFixture answered;
+    answered.s.question_text = d->caps.at("eoq").question;
+    submit_question(answered.s);
+    ASSERT_TRUE(answered.s.routed);
+    ASSERT_EQ(answered.page().key, "eoq");
+    ASSERT_TRUE(answered.card());
+    reset_page(answered.s);
+    EXPECT_FALSE(answered.card());
+    answered.expect_worked_example();
+
+    PageFixture waiting;
+    waiting.s.question_text = "economic order quantity with demand 3";
+    RoutedQuestion rq;
+    rq.hit.model_id = "optimization";
+    rq.hit.key = "eoq";
+    rq.values = {{"D", "3", ""}};
+    rq.needs = {"S", "H"};
+    rq.outcome = "NEEDS_INPUT";
+    rq.message = "The question does not say S or H.";
+    submit_question(waiting.s, [&rq](std::string_view) -> RouteResult { return clone_routed_question(rq); });
+    ASSERT_TRUE(waiting.card());
+    ASSERT_TRUE(waiting.page().form.from_question);
+    reset_page(waiting.s);
+    EXPECT_FALSE(waiting.card());
+    waiting.expect_worked_example();
+
+    // Without a capability page Reset changes nothing.
+    AppState home;
+    home.routed = clone_routed_question(rq);
+    reset_page(home);
+    EXPECT_TRUE(home.routed);
+}
+
+}  // namespace
+}  // namespace qz::desktop
