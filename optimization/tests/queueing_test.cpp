@@ -563,8 +563,9 @@ TEST(QueueingBoundaries, SaturationAndTiesAreJudgedExactly) {
         {{F(3), F(1), F(1e17), mw}, {{"servers", 4.0}}},
         // Two servers at rate 1 with 0.5 arrivals wait with probability
         // exactly 0.1; one server at rate 1 with 0.2 arrivals, exactly 0.25.
-        {{F(0.5), F(1), F(0.1), wp}, {{"servers", 2.0}, {"P_wait", 0.1, 1e-15}}},
-        {{F(0.2), F(1), F(0.25), mw}, {{"servers", 1.0}, {"Wq", 0.25, 1e-15}}},
+        // At the tie the measures shown are the exact ones, rounded.
+        {{F(0.5), F(1), F(0.1), wp}, {{"servers", 2.0}, {"P_wait", 0.1}}},
+        {{F(0.2), F(1), F(0.25), mw}, {{"servers", 1.0}, {"Wq", 0.25}}},
         {{F(0.5e-300), F(1e-300), F(0.1), wp}, {{"servers", 2.0}}},
         // Just below the tie one more server is needed.
         {{F(0.5), F(1), F(0.09999999999999999), wp}, {{"servers", 3.0}}},
@@ -666,7 +667,8 @@ ExactWait exact_wait(const rt::Rational& lam, const rt::Rational& mu, int c) {
 // Over rates of one and two decimals: every lam = c mu is refused as
 // unstable by M/M/c and staffed with c + 1 servers, and every staffing
 // target that equals a measure exactly is met by that count, as an exact
-// oracle finds; each answer passes its check.
+// oracle finds, with that measure shown as the target; each answer passes
+// its check.
 TEST(QueueingBoundaries, ScanOfSaturationAndTiesAgainstAnExactOracle) {
     int saturated = 0, ties = 0;
     for (int d : {1, 2}) {
@@ -709,6 +711,8 @@ TEST(QueueingBoundaries, ScanOfSaturationAndTiesAgainstAnExactOracle) {
                         const rt::PyResult s = mmc_staffing(args);
                         ASSERT_TRUE(s.ok()) << s.error().debug_text();
                         EXPECT_EQ(out_of(s.value(), "servers"), least);
+                        // The measure shown is the exact one, rounded: the target.
+                        EXPECT_EQ(out_of(s.value(), wp ? "P_wait" : "Wq"), target);
                         EXPECT_LE(residual_of(checked(check_mmc_staffing, inputs_dict(kStaffing, args), s.value())),
                                   1e-9);
                         ++ties;

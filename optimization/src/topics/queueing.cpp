@@ -179,16 +179,20 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
     return m;
 }
 
-// Whether the staffing measure of c servers meets the target (measure <=
+// The staffing measure of c servers: P_wait or Wq.
+Flt staffing_measure(const MmcMeasures& r, bool wait_probability) { return wait_probability ? r.P_wait : r.Wq; }
+
+// Whether the staffing measure of c servers, r, meets the target (measure <=
 // target). Away from the target the float measure decides. Within its
 // rounding of the target (and where it leaves the normal float range) the
 // measure is formed exactly from the rates as written, so that a target met
 // exactly is met: with 2 servers at rate 1 and 0.5 arrivals, P_wait is
-// exactly 0.1, though its float lands one rounding above. The queue is
-// stable with c servers.
-bool meets_target(Flt m, const Value& lam_v, const Value& mu_v, int64_t c, bool wait_probability,
+// exactly 0.1, though its float lands one rounding above. r's P_wait and Wq
+// then become the exact values correctly rounded, so that the answer shows
+// 0.25 for a mean wait of exactly 0.25. The queue is stable with c servers.
+bool meets_target(MmcMeasures& r, const Value& lam_v, const Value& mu_v, int64_t c, bool wait_probability,
                   const Value& target_v) {
-    const Flt t = Flt::of(target_v);
+    const Flt m = staffing_measure(r, wait_probability), t = Flt::of(target_v);
     kit::charge();
     if (std::isnormal(m.v) && kit::fabs(m - t) > Flt(1e-9) * kit::fmax2(m, t)) return m <= t;
     // Erlang C for a = p / q, in integers: with T_k = p^k q^(c-k) c!/k!
@@ -214,8 +218,10 @@ bool meets_target(Flt m, const Value& lam_v, const Value& mu_v, int64_t c, bool 
     const mpz_class top = T * cz * q;
     const rt::Rational C = rt::make_rational(top, (cz * q - p) * sum + top);
     // Wq = C / (c mu - lam).
-    const rt::Rational measure = wait_probability ? C : C / (rt::Rational(cz) * mu - lam);
-    return measure <= kit::exact_of(target_v);
+    const rt::Rational Wq = C / (rt::Rational(cz) * mu - lam);
+    r.P_wait = kit::float_of(C);
+    r.Wq = kit::float_of(Wq);
+    return (wait_probability ? C : Wq) <= kit::exact_of(target_v);
 }
 
 Value mmc_dict(const MmcMeasures& m) {
@@ -352,8 +358,7 @@ PyResult mmc_staffing(std::span<const Value> args) {
         MmcMeasures r;
         for (;;) {
             r = mmc_measures(lam_v, mu_v, Value::integer(c));
-            const Flt m = wait_probability ? r.P_wait : r.Wq;
-            if (meets_target(m, lam_v, mu_v, c, wait_probability, target_v)) break;
+            if (meets_target(r, lam_v, mu_v, c, wait_probability, target_v)) break;
             c = add(c, 1);
         }
         kit::Outputs o;
@@ -385,14 +390,13 @@ PyResult check_mmc_staffing(const Value& inputs, const Value& result) {
     const int64_t c = c_v.as_int();
     // The reported count must meet the target, judged as the search judges
     // it (exactly at a tie), and its P_wait must be that of the queue.
-    const bool met = meets_target(wait_probability ? r.P_wait : r.Wq, lam_v, mu_v, c, wait_probability, target_v);
+    const bool met = meets_target(r, lam_v, mu_v, c, wait_probability, target_v);
     Flt residual = kit::fmax2(rel_gap(out(res, "P_wait"), r.P_wait), met ? 0.0 : 1.0);
     // One server fewer, when it is stable, must miss the target.
     const int64_t fewer = sub(c, 1);
     if (1 <= fewer && load_of(lam_v, mu_v, fewer).stable()) {
-        const MmcMeasures r2 = mmc_measures(lam_v, mu_v, Value::integer(fewer));
-        const bool fewer_met =
-            meets_target(wait_probability ? r2.P_wait : r2.Wq, lam_v, mu_v, fewer, wait_probability, target_v);
+        MmcMeasures r2 = mmc_measures(lam_v, mu_v, Value::integer(fewer));
+        const bool fewer_met = meets_target(r2, lam_v, mu_v, fewer, wait_probability, target_v);
         residual = kit::fmax2(residual, fewer_met ? 1.0 : 0.0);
     }
     return Value::flt(residual.v);

@@ -346,7 +346,10 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
                                   core::count_text(edges.size(), "edge", "edges") + ")"
                             : "The computed " + network + " as a graph";
     out.caption = "The " + core::count_text(edges.size(), "edge", "edges") + " as given" +
-                  (any_weight ? " (weights written on them)" : "") + ", drawn " +
+                  (any_weight ? (core::takes_singular(static_cast<double>(edges.size())) ? " (its weight written on it)"
+                                                                                        : " (weights written on them)")
+                              : "") +
+                  ", drawn " +
                   (coords ? "at the given coordinates" : "with the nodes on a circle") + ".";
     if (!filled.empty()) out.caption += " Filled: nodes named by the answer (" + text::join(filled, ", ") + ").";
     if (!ringed.empty()) out.caption += " Ringed: nodes named in the inputs (" + text::join(ringed, ", ") + ").";

@@ -66,7 +66,7 @@ TEST_F(FigureNetwork, OneEdgeIsCountedInTheSingular) {
     const auto f = network_figure(cap.context({{"links", text_value("A-B 4")}}, {}));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->title, "The network of links (2 nodes, 1 edge)");
-    EXPECT_EQ(f->caption, "The 1 edge as given (weights written on them), drawn with the nodes on a circle.");
+    EXPECT_EQ(f->caption, "The 1 edge as given (its weight written on it), drawn with the nodes on a circle.");
 }
 
 TEST_F(FigureNetwork, WeightsOfCrossingEdgesStandApartAndOffTheLines) {
