@@ -39,13 +39,13 @@ bool is_number_piece_char(char32_t c) {
     return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
-bool reads_as_number(std::u32string_view piece) {
+bool reads_as_number(std::string_view piece) {
     bool digit = false;
-    for (char32_t c : piece) {
-        if (!is_number_piece_char(c)) return false;
-        digit = digit || is_digit(c);
+    for (char c : piece) {
+        if (!is_number_piece_char(static_cast<unsigned char>(c))) return false;
+        digit = digit || is_digit(static_cast<unsigned char>(c));
     }
-    return digit && json::read_double(encode_utf8(piece)).has_value();
+    return digit && json::read_double(piece).has_value();
 }
 
 // Rule for "(": a Group of 2 to 2000 comma-separated numbers, or nothing.
@@ -72,7 +72,7 @@ bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t&
     }
     if (pieces.size() < 2) return false;
     for (const std::string& p : pieces)
-        if (p.empty() || !reads_as_number(decode_utf8(p))) return false;
+        if (p.empty() || !reads_as_number(p)) return false;
     text.clear();
     text.push_back('(');
     for (size_t k = 0; k < pieces.size(); ++k) {
@@ -96,10 +96,7 @@ Token make_token(TokenKind kind, std::string text, bool after_space) {
 
 }  // namespace
 
-bool is_white_space(char32_t c) {
-    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
-    return u_isUWhiteSpace(static_cast<UChar32>(c));
-}
+bool is_white_space(char32_t c) { return text::is_white_space(c); }
 
 bool is_letter(char32_t c) {
     if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -12,6 +12,7 @@
 #include "figures/chars.h"
 #include "figures/svg.h"
 #include "figures/text_width.h"
+#include "text/trim.h"
 #include "runtime/num.h"
 #include "runtime/strmethods.h"
 
@@ -314,7 +315,7 @@ std::string lower_first(std::string_view text) {
     while (i < text.size()) {
         size_t len = 0;
         const uint32_t cp = chars::decode(text, i, len);
-        if (u_isUWhiteSpace(static_cast<UChar32>(cp))) break;
+        if (text::is_white_space(cp)) break;
         if (count == 0) {
             first_len = len;
             shape = u_isupper(static_cast<UChar32>(cp));

@@ -1,8 +1,6 @@
 // Number, matrix and formula readers; see readers.h.
 #include "figures/readers.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +13,6 @@ namespace qz::figures {
 
 namespace {
 
-bool is_white(uint32_t cp) { return u_isUWhiteSpace(static_cast<UChar32>(cp)); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -81,7 +78,7 @@ std::optional<LogicFormula> scan_logic_formula(std::string_view text) {
     size_t len = 0;
     for (size_t i = 0; i < text.size();) {
         const uint32_t cp = chars::decode(text, i, len);
-        if (is_white(cp) || cp == '(' || cp == ')') {
+        if (text::is_white_space(cp) || cp == '(' || cp == ')') {
             i += len;
             continue;
         }

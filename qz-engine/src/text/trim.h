@@ -15,8 +15,12 @@ namespace qz::text {
 // space, U+0085, the no-break space U+00A0, U+1680, the spaces U+2000 to
 // U+200A, the line and paragraph separators U+2028 and U+2029, U+202F,
 // U+205F and U+3000. Not the zero-width space U+200B, the byte-order mark
-// U+FEFF, U+180E or the separators U+001C to U+001F.
-inline bool is_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+// U+FEFF, U+180E or the separators U+001C to U+001F. ASCII is decided
+// without ICU: the tokenizer asks this of every character of a question.
+inline bool is_white_space(char32_t c) {
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
 
 // The text without white space at either end, as a view into it. A byte
 // that does not begin well-formed UTF-8 is not white space: it ends the
