@@ -72,4 +72,13 @@ std::string trim_white(std::string_view text);
 // The lower-case text (full Unicode mapping, root locale).
 std::string lower_text(std::string_view text);
 
+// A number the tokenizer could not read whole, kept as one Symbol token:
+// "1_000", "0x10", "2x10", "1,00", "1.2.3", or a non-zero number below the
+// double range such as "5e-400" (never read as 0).
+bool is_unread_number(const Token& t);
+// The reader's note on such a token: "the number '5e-400' is too small to
+// read" for a non-zero number below the double range, else "the number
+// '1_000' is not read".
+std::string unread_number_note(const Token& t);
+
 }  // namespace qz::ask
