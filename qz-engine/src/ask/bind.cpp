@@ -338,10 +338,12 @@ private:
     }
 
     // The words written right before a list, nearest first: at most four
-    // words and numbers, stop words left out, up to a mark, another list or
-    // the question's start (a ":" or "=" right before the list is passed
-    // over). Each with its token index.
-    std::vector<std::pair<std::string, size_t>> lead_words(size_t start) const {
+    // words and numbers, stop words left out unless they name an input
+    // ("values"), up to a mark, another list or the question's start (a ":"
+    // or "=" right before the list is passed over). Each with its token
+    // index.
+    std::vector<std::pair<std::string, size_t>> lead_words(
+        size_t start, const std::vector<std::unordered_set<std::string>>& names) const {
         std::vector<std::pair<std::string, size_t>> out;
         size_t k = start;
         if (k > 0 && (is_raw(tokens_, k - 1, ":") || is_raw(tokens_, k - 1, "="))) --k;
@@ -354,9 +356,11 @@ private:
             }
             if (t.kind != TokenKind::Word) break;
             std::string w = normalise_word(without_apostrophes(t.lower));
-            if (is_stop_word(t.lower) || is_stop_word(w)) continue;
             // "times" stays whole for products; before a list it is a plural.
             if (w == "times") w = "time";
+            const bool names_input =
+                std::any_of(names.begin(), names.end(), [&](const auto& name) { return name.count(w) > 0; });
+            if (!names_input && (is_stop_word(t.lower) || is_stop_word(w))) continue;
             out.emplace_back(std::move(w), k);
         }
         return out;
@@ -377,7 +381,7 @@ private:
         if (open.empty()) return;
         std::vector<ListValue> rest;
         for (auto& lv : lists_) {
-            const auto lead = lead_words(lv.start);
+            const auto lead = lead_words(lv.start, names);
             const int depth = list_value_depth(lv.value);
             std::optional<size_t> named;
             size_t words_used = 0;
@@ -419,14 +423,18 @@ private:
         lists_ = std::move(rest);
     }
 
-    // The word that names a list for something no list input takes: "on" or
-    // "over" right before it (a range of a variable), or a nearest word that
-    // names a scalar input and no list input ("interval" for its ends).
+    // The word that names a list for something no list input takes, written
+    // right before it: "on" or "over" (a range of a variable), or a word
+    // that names a scalar input and no list input ("interval" for its ends).
     std::optional<std::string> named_elsewhere(size_t start, const std::vector<std::pair<std::string, size_t>>& lead,
                                                const std::vector<std::unordered_set<std::string>>& list_names) const {
         if (start > 0 && (tokens_[start - 1].lower == "on" || tokens_[start - 1].lower == "over"))
             return tokens_[start - 1].lower;
-        if (lead.empty() || tokens_[lead.front().second].kind != TokenKind::Word) return std::nullopt;
+        size_t before = start;
+        if (before > 0 && (is_raw(tokens_, before - 1, ":") || is_raw(tokens_, before - 1, "="))) --before;
+        if (lead.empty() || before == 0 || lead.front().second != before - 1 ||
+            tokens_[lead.front().second].kind != TokenKind::Word)
+            return std::nullopt;
         const std::string& w = lead.front().first;
         for (const auto& name : list_names)
             if (name.count(w)) return std::nullopt;
