@@ -150,6 +150,7 @@ private:
     const core::Procedure& proc_;
     const Tokens& tokens_;
     std::vector<char> used_;
+    std::vector<char> slash_names_;  // the numbers and "/" of a name such as "0/1"
     std::map<std::string, InputValue> bound_;
     std::vector<ListValue> lists_;
     std::unordered_set<std::string> qw_;
@@ -183,19 +184,9 @@ private:
                 ++reading_.unread;
             }
         }
-        auto joined = [&](size_t k) { return k < n && !tokens_[k].after_space; };
-        for (size_t i = 0; i + 2 < n; ++i) {
-            if (tokens_[i].kind != TokenKind::Number || used_[i]) continue;
-            if (i > 0 && joined(i) && is_raw(tokens_, i - 1, "/")) continue;
-            size_t last = i;
-            while (joined(last + 1) && is_raw(tokens_, last + 1, "/") && joined(last + 2) &&
-                   tokens_[last + 2].kind == TokenKind::Number)
-                last += 2;
-            if (last == i) continue;
-            if (joined(last + 1) && is_raw(tokens_, last + 1, "/")) continue;
-            for (size_t k = i; k <= last; k += 2) used_[k] = 1;
-            i = last;
-        }
+        slash_names_ = slash_name_tokens(tokens_);
+        for (size_t i = 0; i < n; ++i)
+            if (slash_names_[i]) used_[i] = 1;
     }
 
     // 1. Written assignments: a symbol, "=" or ":", a value.
@@ -723,6 +714,7 @@ private:
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (t.kind == TokenKind::Symbol) {
+                if (t.text == "/" && i < slash_names_.size() && slash_names_[i]) continue;
                 if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") {
                     found(t.text);
                     return;

@@ -439,6 +439,24 @@ std::vector<std::string> content_words(std::string_view text) {
     return out;
 }
 
+std::vector<char> slash_name_tokens(const Tokens& tokens) {
+    const size_t n = tokens.size();
+    std::vector<char> out(n, 0);
+    auto joined = [&](size_t k) { return k < n && !tokens[k].after_space; };
+    auto slash = [&](size_t k) { return k < n && tokens[k].kind == TokenKind::Symbol && tokens[k].text == "/"; };
+    for (size_t i = 0; i + 2 < n; ++i) {
+        if (tokens[i].kind != TokenKind::Number) continue;
+        if (i > 0 && joined(i) && slash(i - 1)) continue;
+        size_t last = i;
+        while (joined(last + 1) && slash(last + 1) && joined(last + 2) && tokens[last + 2].kind == TokenKind::Number)
+            last += 2;
+        if (last == i || (joined(last + 1) && slash(last + 1))) continue;
+        for (size_t k = i; k <= last; ++k) out[k] = 1;
+        i = last;
+    }
+    return out;
+}
+
 bool is_unread_number(const Token& t) {
     if (t.kind != TokenKind::Symbol || t.text.size() < 2) return false;
     size_t k = t.text[0] == '+' || t.text[0] == '-' ? 1 : 0;

@@ -72,6 +72,11 @@ std::string trim_white(std::string_view text);
 // The lower-case text (full Unicode mapping, root locale).
 std::string lower_text(std::string_view text);
 
+// For each token, whether it is a Number or "/" of numbers joined by "/"
+// with no space and not after a word's "/" ("0/1 knapsack", "24/7"): a name,
+// not stated values ("M/M/1/3" is not one).
+std::vector<char> slash_name_tokens(const Tokens& tokens);
+
 // A number the tokenizer could not read whole, kept as one Symbol token:
 // "1_000", "0x10", "2x10", "1,00", "1.2.3", or a non-zero number below the
 // double range such as "5e-400" (never read as 0).

@@ -114,6 +114,8 @@ const Row kRows[] = {
     // Numbers joined by "/" with no space are a name, not values.
     {"Solve the 0/1 knapsack problem with values [60, 100, 120] and weights [10, 20, 30].", "NEEDS_INPUT",
      "knapsack", R"({"values":[60,100,120],"weights":[10,20,30]})", "it needs: capacity", ""},
+    {"What is the knapsack profit of the 0/1 knapsack with values [60, 100, 120], weights [10, 20, 30] and capacity 50?",
+     "SOLVED", "knapsack", R"({"values":[60,100,120],"weights":[10,20,30],"capacity":50.0})", "", "'/'"},
 
     // Digit groups read whole, never their first group alone.
     {"Fixed costs are $12,000, the price per unit is 25 and the variable cost per unit is 10. What is the break-even quantity?",
