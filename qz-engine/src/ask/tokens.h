@@ -32,12 +32,20 @@ inline constexpr size_t kMaxQuestionTokens = 400;
 // Cuts a text into tokens, in text order. Typographic characters become
 // plain ones first (no-break space -> space; middle dot, multiplication sign,
 // dot operator -> "*"; en and em dash, minus sign -> "-"; curly single quotes
-// -> "'"; curly double quotes -> '"'; "≤" -> "<=", "≥" -> ">="). Only the
-// first 2000 characters are read and at most 400 tokens made. Never fails.
+// -> "'"; curly double quotes -> '"'; "≤" -> "<=", "≥" -> ">="; zero-width
+// characters U+200B, U+200C, U+200D, U+2060 and U+FEFF dropped). Outside
+// brackets, digit groups read as one Number ("1,200" is 1200, its text
+// "1200"); a run of numbers written with "," alone ("1,2,3") stays one
+// Number per number. A number that cannot be read whole ("1_000", "0x10",
+// "2x10", "1,00", "1.2.3") and a non-zero number below the double range
+// ("5e-400") become one Symbol token (see is_unread_number). The word
+// "percent" right after a Number becomes the Symbol "%". Only the first
+// 2000 characters are read and at most 400 tokens made. Never fails.
 Tokens tokenize_question(std::string_view text);
 
 // The text after the character substitutions of tokenize_question (also
-// limited to 2000 characters).
+// limited to 2000 characters, counted before zero-width characters are
+// dropped).
 std::u32string substitute_characters(std::string_view text);
 
 // The form under which the reader compares a lower-case word: a single Greek
