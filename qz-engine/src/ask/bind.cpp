@@ -129,8 +129,10 @@ public:
     }
 
     Reading run() {
+        numbers_not_read();
         assignments();
         stated_lists();
+        lists_by_names();
         lists_to_inputs();
         numbers_to_scalars();
         choices();
@@ -148,6 +150,7 @@ private:
     const core::Procedure& proc_;
     const Tokens& tokens_;
     std::vector<char> used_;
+    std::vector<char> slash_names_;  // the numbers and "/" of a name such as "0/1"
     std::map<std::string, InputValue> bound_;
     std::vector<ListValue> lists_;
     std::unordered_set<std::string> qw_;
@@ -166,6 +169,24 @@ private:
 
     float weigh(const std::vector<ContextWord>& context, const std::unordered_set<std::string>& words) const {
         return context_score(context, words, index_.idf);
+    }
+
+    // 0. Numbers that are not stated values: a number the tokenizer could
+    // not read whole counts as unread with a note; numbers joined by "/"
+    // with no space ("0/1 knapsack", "24/7") are a name, not values, unless
+    // the "/" run follows a word ("M/M/1/3").
+    void numbers_not_read() {
+        const size_t n = tokens_.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (is_unread_number(tokens_[i])) {
+                note(unread_number_note(tokens_[i]));
+                used_[i] = 1;
+                ++reading_.unread;
+            }
+        }
+        slash_names_ = slash_name_tokens(tokens_);
+        for (size_t i = 0; i < n; ++i)
+            if (slash_names_[i]) used_[i] = 1;
     }
 
     // 1. Written assignments: a symbol, "=" or ":", a value.
@@ -298,8 +319,124 @@ private:
         }
     }
 
+    // The words and numbers that name an input: its input words and the
+    // numbers of its meaning ("machine 1").
+    std::unordered_set<std::string> name_of(const InputSpec& in) const {
+        std::unordered_set<std::string> name = input_words(in);
+        for (const Token& t : tokenize_question(in.meaning))
+            if (t.kind == TokenKind::Number) name.insert(t.text);
+        return name;
+    }
+
+    // The words written right before a list, nearest first: at most four
+    // words and numbers, stop words left out unless they name an input
+    // ("values"), up to a mark, another list or the question's start (a ":"
+    // or "=" right before the list is passed over). Each with its token
+    // index.
+    std::vector<std::pair<std::string, size_t>> lead_words(
+        size_t start, const std::vector<std::unordered_set<std::string>>& names) const {
+        std::vector<std::pair<std::string, size_t>> out;
+        size_t k = start;
+        if (k > 0 && (is_raw(tokens_, k - 1, ":") || is_raw(tokens_, k - 1, "="))) --k;
+        while (k > 0 && out.size() < 4) {
+            const Token& t = tokens_[--k];
+            if (t.kind == TokenKind::Number) {
+                if (used_[k]) break;
+                out.emplace_back(t.text, k);
+                continue;
+            }
+            if (t.kind != TokenKind::Word) break;
+            std::string w = normalise_word(without_apostrophes(t.lower));
+            // "times" stays whole for products; before a list it is a plural.
+            if (w == "times") w = "time";
+            const bool names_input =
+                std::any_of(names.begin(), names.end(), [&](const auto& name) { return name.count(w) > 0; });
+            if (!names_input && (is_stop_word(t.lower) || is_stop_word(w))) continue;
+            out.emplace_back(std::move(w), k);
+        }
+        return out;
+    }
+
+    // 3a. A list written right after an input's name goes to that input: the
+    // nearest words before it, as many as it takes to name one open list
+    // input alone. A list named for what no list input takes (an interval:
+    // "on the interval [0, 5]", "on [-2, 2]") is not placed.
+    void lists_by_names() {
+        std::vector<const InputSpec*> open;
+        std::vector<std::unordered_set<std::string>> names;
+        for (const auto& in : proc_.inputs)
+            if (classify(in) == InputClass::list && !is_bound(in)) {
+                open.push_back(&in);
+                names.push_back(name_of(in));
+            }
+        if (open.empty()) return;
+        std::vector<ListValue> rest;
+        for (auto& lv : lists_) {
+            const auto lead = lead_words(lv.start, names);
+            const int depth = list_value_depth(lv.value);
+            std::optional<size_t> named;
+            size_t words_used = 0;
+            for (size_t k = 1; k <= lead.size() && !named; ++k) {
+                std::vector<size_t> fit;
+                for (size_t c = 0; c < open.size(); ++c) {
+                    bool all = true;
+                    for (size_t w = 0; w < k && all; ++w) all = names[c].count(lead[w].first) > 0;
+                    if (all) fit.push_back(c);
+                }
+                if (fit.empty()) break;
+                if (fit.size() == 1) {
+                    named = fit[0];
+                    words_used = k;
+                }
+            }
+            if (named) {
+                const InputSpec& in = *open[*named];
+                if (!fits_depth(in, depth)) {
+                    note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
+                    ++reading_.unread;
+                } else if (is_bound(in)) {
+                    note("which list is which is not clear from the words before them");
+                    ++reading_.unread;
+                } else {
+                    bound_.insert_or_assign(in.symbol, clone_input_value(lv.value));
+                    for (size_t w = 0; w < words_used; ++w)
+                        if (tokens_[lead[w].second].kind == TokenKind::Number) used_[lead[w].second] = 1;
+                }
+                continue;
+            }
+            if (std::optional<std::string> other = named_elsewhere(lv.start, lead, names)) {
+                note("the list after '" + *other + "' is not one this capability takes");
+                ++reading_.unread;
+                continue;
+            }
+            rest.push_back(std::move(lv));
+        }
+        lists_ = std::move(rest);
+    }
+
+    // The word that names a list for something no list input takes, written
+    // right before it: "on" or "over" (a range of a variable), or a word
+    // that names a scalar input and no list input ("interval" for its ends).
+    std::optional<std::string> named_elsewhere(size_t start, const std::vector<std::pair<std::string, size_t>>& lead,
+                                               const std::vector<std::unordered_set<std::string>>& list_names) const {
+        if (start > 0 && (tokens_[start - 1].lower == "on" || tokens_[start - 1].lower == "over"))
+            return tokens_[start - 1].lower;
+        size_t before = start;
+        if (before > 0 && (is_raw(tokens_, before - 1, ":") || is_raw(tokens_, before - 1, "="))) --before;
+        if (lead.empty() || before == 0 || lead.front().second != before - 1 ||
+            tokens_[lead.front().second].kind != TokenKind::Word)
+            return std::nullopt;
+        const std::string& w = lead.front().first;
+        for (const auto& name : list_names)
+            if (name.count(w)) return std::nullopt;
+        for (const auto& in : proc_.inputs)
+            if (classify(in) == InputClass::scalar && input_words(in).count(w)) return w;
+        return std::nullopt;
+    }
+
     // 3. Lists to the list inputs: by their words when several lists meet
-    // several inputs, else in order.
+    // several inputs; a list that one open input alone can take goes there,
+    // and one that several could take stays unplaced.
     void lists_to_inputs() {
         std::vector<const InputSpec*> open;
         for (const auto& in : proc_.inputs)
@@ -325,25 +462,20 @@ private:
                 note("which list is which is not clear from the words before them");
             }
         }
-        size_t cursor = 0;
+        const std::string unclear = "which list is which is not clear from the words before them";
         for (const auto& lv : lists_) {
             const int depth = list_value_depth(lv.value);
-            bool placed = false;
-            while (cursor < open.size()) {
-                const InputSpec* in = open[cursor];
-                if (fits_depth(*in, depth)) {
-                    bound_.insert_or_assign(in->symbol, clone_input_value(lv.value));
-                    ++cursor;
-                    placed = true;
-                    break;
-                }
-                if (!in->required) {
-                    ++cursor;
-                    continue;
-                }
-                break;
+            std::vector<const InputSpec*> fit;
+            for (const InputSpec* in : open)
+                if (!is_bound(*in) && fits_depth(*in, depth)) fit.push_back(in);
+            if (fit.size() == 1) {
+                bound_.insert_or_assign(fit[0]->symbol, clone_input_value(lv.value));
+                continue;
             }
-            if (!placed) ++reading_.unread;
+            if (fit.size() >= 2 && std::find(reading_.doubts.begin(), reading_.doubts.end(), unclear) ==
+                                       reading_.doubts.end())
+                note(unclear);
+            ++reading_.unread;
         }
         lists_.clear();
     }
@@ -582,6 +714,7 @@ private:
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (t.kind == TokenKind::Symbol) {
+                if (t.text == "/" && i < slash_names_.size() && slash_names_[i]) continue;
                 if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") {
                     found(t.text);
                     return;

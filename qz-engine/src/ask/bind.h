@@ -1,6 +1,10 @@
 // Binding a question's stated values to one procedure capability: written
 // assignments ("demand = 120"), bracketed lists and runs of numbers for the
-// list inputs, numbers matched to scalar inputs by the words around them,
+// list inputs (each to the input named right before it; one that no words
+// place and several inputs could take stays unplaced with a note), numbers
+// matched to scalar inputs by the words around them (numbers the reader
+// cannot read whole count as unread with a note; numbers joined by "/" in a
+// name such as "0/1" are no stated values),
 // choices written in the question; then the checks of the asked quantity
 // (the target output, qualifying words, foreign terms, look-alike
 // capabilities) and the bonus the reading adds to the capability's score.

@@ -85,11 +85,16 @@ bool writes_same_numbers(const Token& t, const Token& q) {
     return tl && ql && same_numbers(*tl, *ql);
 }
 
-// Reads a number as an integer slot wants it: integral and at most 9e15.
-std::optional<core::InputValue> read_number(double v, bool integer) {
+// Reads a number as a slot wants it: a slot written as an integer reads an
+// integral number of at most 9e15 as an integer, and any other number only
+// when its input takes any number.
+std::optional<core::InputValue> read_number(double v, bool integer, bool takes_real = false) {
     if (!std::isfinite(v)) return std::nullopt;
     if (!integer) return core::InputValue{v};
-    if (v != std::floor(v) || std::fabs(v) > 9e15) return std::nullopt;
+    if (v != std::floor(v) || std::fabs(v) > 9e15) {
+        if (takes_real) return core::InputValue{v};
+        return std::nullopt;
+    }
     return core::InputValue{static_cast<int64_t>(v)};
 }
 
@@ -310,6 +315,16 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     return tpl;
 }
 
+void mark_real_slots(FormTemplate& tpl, const core::Pack& pack) {
+    const core::Procedure* proc = tpl.key.empty() ? nullptr : core::find_procedure(pack.procedures, tpl.key);
+    if (!proc) return;
+    for (FormSlot& slot : tpl.slots) {
+        if (!slot.located || (slot.mode != SlotMode::plain_number && slot.mode != SlotMode::list_element)) continue;
+        for (const core::InputSpec& in : proc->inputs)
+            if (in.symbol == slot.name) slot.takes_real = in.type.empty() || in.type == "number";
+    }
+}
+
 bool slot_reads_check(const Tokens& check_tokens, const FormSlot& slot, const json::Value& check_inputs,
                       const std::string& key) {
     FormTemplate one;
@@ -385,7 +400,7 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
         std::optional<core::InputValue> v;
         switch (s.mode) {
             case SlotMode::plain_number:
-                v = read_number(Q.value, s.integer);
+                v = read_number(Q.value, s.integer, s.takes_real);
                 break;
             case SlotMode::percent:
                 if (std::isfinite(Q.value)) v = core::InputValue{Q.value / 100};
@@ -410,7 +425,7 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
                 auto list = parse_number_list(Q.text);
                 if (list && s.element && list->items().size() > *s.element &&
                     list->items()[*s.element].is_number())
-                    if (auto d = list->items()[*s.element].as_double()) v = read_number(*d, s.integer);
+                    if (auto d = list->items()[*s.element].as_double()) v = read_number(*d, s.integer, s.takes_real);
                 break;
             }
             case SlotMode::whole_list:

@@ -41,6 +41,7 @@ struct FormSlot {
     std::optional<size_t> element;  // list_element: the element index
     SlotMode mode = SlotMode::plain_number;
     bool integer = false;      // plain_number, list_element: written as an integer
+    bool takes_real = false;   // its input takes any number, not only whole ones
     std::string unit_text;     // number_with_unit, text_with_unit
     bool bracketed = false;    // list_text: the text began with "["
 };
@@ -67,6 +68,12 @@ Tokens trimmed_tokens(std::string_view text);
 // object. Values are located only where the question shows them
 // unambiguously and, when the form has "checks", where a check confirms it.
 std::optional<FormTemplate> read_forms(const json::Value& form);
+
+// Marks the located number slots of a template whose input (in the
+// capability the form names) takes any number, so that such a slot reads a
+// fraction where the form wrote a whole number; an "integer" input still
+// takes whole numbers only.
+void mark_real_slots(FormTemplate& tpl, const core::Pack& pack);
 
 // Whether a located slot, put alone into a template of a check's own
 // tokens, reads the check's value for its input.

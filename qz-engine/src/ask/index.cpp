@@ -171,7 +171,10 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         idx.name_words.push_back(std::move(nw));
     }
     for (const auto& form : pack.forms)
-        if (auto tpl = read_forms(form)) idx.forms.push_back(std::move(*tpl));
+        if (auto tpl = read_forms(form)) {
+            mark_real_slots(*tpl, pack);
+            idx.forms.push_back(std::move(*tpl));
+        }
     return idx;
 }
 

@@ -55,10 +55,12 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
         if (phrase_found(text_or_empty(c.find("phrase")), q.words)) q.context_tags.insert(text_or_empty(c.find("tag")));
     }
 
-    // Stated quantities: every number that is not an exponent.
+    // Stated quantities: every number that is not an exponent, nor part of
+    // a name such as "0/1".
+    const std::vector<char> slash_names = slash_name_tokens(tokens);
     for (size_t i = 0; i < tokens.size();) {
         const Token& t = tokens[i];
-        if (t.kind == TokenKind::Number && (i == 0 || tokens[i - 1].text != "^")) {
+        if (t.kind == TokenKind::Number && (i == 0 || tokens[i - 1].text != "^") && !slash_names[i]) {
             StatedQuantity sq;
             size_t used = 0;
             if (auto unit = read_unit_after(tokens, tokens.size(), i)) {

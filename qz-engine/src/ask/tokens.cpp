@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "json/json.h"
 #include "runtime/strmethods.h"
@@ -82,6 +83,73 @@ bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t&
     text += ")";
     next = close + 1;
     return true;
+}
+
+enum class DigitGroups { none, grouped, unreadable };
+
+// The digits [from, end) of a number and what follows them: "," and a digit
+// right after them (no space) open digit groups. "1,000", "12,000" and
+// "1,200,000" (a head of 1 to 3 digits, then groups of exactly three) are
+// grouped and `end` moves past the last group; a run of three or more
+// numbers written with "," alone ("1,2,3") is left to be read as today, one
+// number at a time; any other ("1,00", "1000,000", "2,5") is unreadable.
+DigitGroups read_digit_groups(const std::u32string& s, size_t from, size_t& end) {
+    const size_t n = s.size();
+    auto digit_at = [&](size_t k) { return k < n && is_digit(s[k]); };
+    if (end >= n || s[end] != ',' || !digit_at(end + 1)) return DigitGroups::none;
+    // The later numbers of a run "1,2,3" were decided at its first.
+    if (from >= 2 && s[from - 1] == ',' && is_digit(s[from - 2])) return DigitGroups::none;
+    size_t pieces = 1;
+    bool groups = end - from >= 1 && end - from <= 3;
+    size_t k = end;
+    while (k < n && s[k] == ',' && digit_at(k + 1)) {
+        size_t d = k + 1;
+        while (digit_at(d)) ++d;
+        groups = groups && d - k - 1 == 3;
+        ++pieces;
+        k = d;
+    }
+    if (groups) {
+        end = k;
+        return DigitGroups::grouped;
+    }
+    return pieces >= 3 ? DigitGroups::none : DigitGroups::unreadable;
+}
+
+// Whether the characters at `at` carry a number on: "_" or "x" before a
+// digit, or a second decimal point before a digit.
+bool runs_on_as_number(const std::u32string& s, size_t at) {
+    if (at + 1 >= s.size() || !is_digit(s[at + 1])) return false;
+    const char32_t c = s[at];
+    return c == '_' || c == 'x' || c == 'X' || c == '.';
+}
+
+// The end of a number that cannot be read whole: letters, digits, "_", and
+// "." or "," before a digit.
+size_t unreadable_number_end(const std::u32string& s, size_t at) {
+    while (at < s.size()) {
+        const char32_t c = s[at];
+        if (is_digit(c) || c == '_' || (c < 0x80 && is_letter(c))) ++at;
+        else if ((c == '.' || c == ',') && at + 1 < s.size() && is_digit(s[at + 1])) ++at;
+        else break;
+    }
+    return at;
+}
+
+std::string without_group_commas(std::string_view text) {
+    std::string out;
+    for (char ch : text)
+        if (ch != ',') out.push_back(ch);
+    return out;
+}
+
+// A digit 1-9 in the mantissa (before any exponent).
+bool has_nonzero_digit(std::string_view text) {
+    for (char ch : text) {
+        if (ch == 'e' || ch == 'E') break;
+        if (ch >= '1' && ch <= '9') return true;
+    }
+    return false;
 }
 
 Token make_token(TokenKind kind, std::string text, bool after_space) {
@@ -168,6 +236,9 @@ std::u32string substitute_characters(std::string_view text) {
     out.reserve(in.size() + 8);
     for (char32_t c : in) {
         switch (c) {
+            // Zero-width characters pasted with a text (a byte-order mark, a
+            // zero-width space or joiner) are not part of what it says.
+            case 0x200B: case 0x200C: case 0x200D: case 0x2060: case 0xFEFF: break;
             case 0x00A0: out.push_back(' '); break;
             case 0x00B7: case 0x00D7: case 0x22C5: out.push_back('*'); break;
             case 0x2013: case 0x2014: case 0x2212: out.push_back('-'); break;
@@ -242,7 +313,18 @@ Tokens tokenize_question(std::string_view text) {
         if (sign || is_digit(c) || (c == '.' && next_is(i + 1, is_digit))) {
             size_t j = i;
             if (sign) ++j;
+            const size_t int_from = j;
             while (j < n && is_digit(s[j])) ++j;
+            bool grouped = false;
+            switch (read_digit_groups(s, int_from, j)) {
+                case DigitGroups::none: break;
+                case DigitGroups::grouped: grouped = true; break;
+                case DigitGroups::unreadable:
+                    j = unreadable_number_end(s, j);
+                    out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, j - i)), after_space));
+                    i = j;
+                    continue;
+            }
             if (j + 1 < n && s[j] == '.' && is_digit(s[j + 1])) {
                 ++j;
                 while (j < n && is_digit(s[j])) ++j;
@@ -254,8 +336,25 @@ Tokens tokenize_question(std::string_view text) {
                 while (k < n && is_digit(s[k])) ++k;
                 if (k > digits_from && !(k < n && is_letter(s[k]))) j = k;
             }
-            Token t = make_token(TokenKind::Number, encode_utf8(s.substr(i, j - i)), after_space);
-            if (auto v = json::read_double(t.text)) t.value = *v;
+            // A number that runs on into digits, "_" or "x" ("1_000",
+            // "0x10", "2x10", "1.2.3") is not read in part.
+            if (runs_on_as_number(s, j)) {
+                j = unreadable_number_end(s, j);
+                out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, j - i)), after_space));
+                i = j;
+                continue;
+            }
+            std::string written = encode_utf8(s.substr(i, j - i));
+            std::string plain = grouped ? without_group_commas(written) : written;
+            std::optional<double> v = json::read_double(plain);
+            // A non-zero number below the double range is not read as 0.
+            if (v && *v == 0 && has_nonzero_digit(plain)) {
+                out.push_back(make_token(TokenKind::Symbol, std::move(written), after_space));
+                i = j;
+                continue;
+            }
+            Token t = make_token(TokenKind::Number, std::move(plain), after_space);
+            if (v) t.value = *v;
             out.push_back(std::move(t));
             i = j;
             continue;
@@ -269,7 +368,11 @@ Tokens tokenize_question(std::string_view text) {
                 else if ((d == '-' || d == '\'') && next_is(j + 1, is_letter)) j += 2;
                 else break;
             }
-            out.push_back(make_token(TokenKind::Word, encode_utf8(s.substr(i, j - i)), after_space));
+            Token word = make_token(TokenKind::Word, encode_utf8(s.substr(i, j - i)), after_space);
+            // "95 percent" reads as "95 %".
+            if (word.lower == "percent" && !out.empty() && out.back().kind == TokenKind::Number)
+                word = make_token(TokenKind::Symbol, "%", after_space);
+            out.push_back(std::move(word));
             i = j;
             continue;
         }
@@ -334,6 +437,37 @@ std::vector<std::string> content_words(std::string_view text) {
         }
     }
     return out;
+}
+
+std::vector<char> slash_name_tokens(const Tokens& tokens) {
+    const size_t n = tokens.size();
+    std::vector<char> out(n, 0);
+    auto joined = [&](size_t k) { return k < n && !tokens[k].after_space; };
+    auto slash = [&](size_t k) { return k < n && tokens[k].kind == TokenKind::Symbol && tokens[k].text == "/"; };
+    for (size_t i = 0; i + 2 < n; ++i) {
+        if (tokens[i].kind != TokenKind::Number) continue;
+        if (i > 0 && joined(i) && slash(i - 1)) continue;
+        size_t last = i;
+        while (joined(last + 1) && slash(last + 1) && joined(last + 2) && tokens[last + 2].kind == TokenKind::Number)
+            last += 2;
+        if (last == i || (joined(last + 1) && slash(last + 1))) continue;
+        for (size_t k = i; k <= last; ++k) out[k] = 1;
+        i = last;
+    }
+    return out;
+}
+
+bool is_unread_number(const Token& t) {
+    if (t.kind != TokenKind::Symbol || t.text.size() < 2) return false;
+    size_t k = t.text[0] == '+' || t.text[0] == '-' ? 1 : 0;
+    if (k < t.text.size() && t.text[k] == '.') ++k;
+    return k < t.text.size() && is_digit(static_cast<unsigned char>(t.text[k]));
+}
+
+std::string unread_number_note(const Token& t) {
+    const std::optional<double> v = json::read_double(t.text);
+    if (v && *v == 0) return "the number '" + t.text + "' is too small to read";
+    return "the number '" + t.text + "' is not read";
 }
 
 bool insert_word(std::unordered_set<std::string>& set, const std::string& word) {

@@ -32,12 +32,20 @@ inline constexpr size_t kMaxQuestionTokens = 400;
 // Cuts a text into tokens, in text order. Typographic characters become
 // plain ones first (no-break space -> space; middle dot, multiplication sign,
 // dot operator -> "*"; en and em dash, minus sign -> "-"; curly single quotes
-// -> "'"; curly double quotes -> '"'; "≤" -> "<=", "≥" -> ">="). Only the
-// first 2000 characters are read and at most 400 tokens made. Never fails.
+// -> "'"; curly double quotes -> '"'; "≤" -> "<=", "≥" -> ">="; zero-width
+// characters U+200B, U+200C, U+200D, U+2060 and U+FEFF dropped). Outside
+// brackets, digit groups read as one Number ("1,200" is 1200, its text
+// "1200"); a run of numbers written with "," alone ("1,2,3") stays one
+// Number per number. A number that cannot be read whole ("1_000", "0x10",
+// "2x10", "1,00", "1.2.3") and a non-zero number below the double range
+// ("5e-400") become one Symbol token (see is_unread_number). The word
+// "percent" right after a Number becomes the Symbol "%". Only the first
+// 2000 characters are read and at most 400 tokens made. Never fails.
 Tokens tokenize_question(std::string_view text);
 
 // The text after the character substitutions of tokenize_question (also
-// limited to 2000 characters).
+// limited to 2000 characters, counted before zero-width characters are
+// dropped).
 std::u32string substitute_characters(std::string_view text);
 
 // The form under which the reader compares a lower-case word: a single Greek
@@ -71,5 +79,19 @@ size_t char_count(std::string_view text);
 std::string trim_white(std::string_view text);
 // The lower-case text (full Unicode mapping, root locale).
 std::string lower_text(std::string_view text);
+
+// For each token, whether it is a Number or "/" of numbers joined by "/"
+// with no space and not after a word's "/" ("0/1 knapsack", "24/7"): a name,
+// not stated values ("M/M/1/3" is not one).
+std::vector<char> slash_name_tokens(const Tokens& tokens);
+
+// A number the tokenizer could not read whole, kept as one Symbol token:
+// "1_000", "0x10", "2x10", "1,00", "1.2.3", or a non-zero number below the
+// double range such as "5e-400" (never read as 0).
+bool is_unread_number(const Token& t);
+// The reader's note on such a token: "the number '5e-400' is too small to
+// read" for a non-zero number below the double range, else "the number
+// '1_000' is not read".
+std::string unread_number_note(const Token& t);
 
 }  // namespace qz::ask

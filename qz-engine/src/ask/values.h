@@ -30,7 +30,8 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
 // A list text read into a JSON array: "(...)" reads as "[...]"; JSON first,
 // then the lenient syntax (numbers such as "+3", ".5", "2.", trailing
 // commas). At most three levels and 2000 elements per level; every element a
-// number or a list. Anything else gives nothing.
+// number or a list. Anything else gives nothing, and so does a list holding
+// a non-zero number below the double range (5e-400 is never read as 0).
 std::optional<json::Value> parse_number_list(std::string_view text);
 
 // The lenient list syntax from character `pos` (advanced past the closing

@@ -112,14 +112,16 @@ TEST(AskBind, ListsToListInputs) {
     EXPECT_EQ(inputs(swapped), (Texts{"a=[1,2]", "b=[3,4]"}));
     EXPECT_TRUE(swapped.doubts.end() == std::find(swapped.doubts.begin(), swapped.doubts.end(),
                                                   "which list is which is not clear from the words before them"));
-    // Words that fit both inputs alike: a note, then placed in order.
+    // Words that fit both inputs alike: a note, and neither list placed.
     Reading alike = bind("two_lists", "What is the mean wait for times [3, 4] and times [1, 2]?");
-    EXPECT_EQ(inputs(alike), (Texts{"a=[3,4]", "b=[1,2]"}));
+    EXPECT_EQ(inputs(alike), Texts{});
+    EXPECT_EQ(alike.unread, 2u);
     EXPECT_TRUE(has_doubt(alike, "which list is which is not clear from the words before them"));
-    // No words at all: placed in order without a note.
+    // No words at all: not placed in order either.
     Reading bare = bind("two_lists", "What is the mean wait? [3, 4] [1, 2]");
-    EXPECT_EQ(inputs(bare), (Texts{"a=[3,4]", "b=[1,2]"}));
-    EXPECT_FALSE(has_doubt(bare, "which list is which is not clear from the words before them"));
+    EXPECT_EQ(inputs(bare), Texts{});
+    EXPECT_EQ(bare.unread, 2u);
+    EXPECT_TRUE(has_doubt(bare, "which list is which is not clear from the words before them"));
     Reading bad = bind("pairs", "What is the norm of [1, x]?");
     EXPECT_TRUE(has_doubt(bad, "a list that is not a list of numbers"));
 }

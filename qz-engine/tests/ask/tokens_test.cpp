@@ -30,7 +30,14 @@ TEST(AskTokenize, CutsWordsNumbersGroupsAndSymbols) {
         {"x = -2", "W:x S:= N:-2"},
         {"2e5", "N:2e5"},
         {"2e5kg", "N:2 W:e5kg"},
-        {"1.5.2", "N:1.5 N:.2"},
+        // A number that runs on is kept whole and not read in part.
+        {"1.5.2", "S:1.5.2"},
+        {"1_000 0x1F 2x10 1,00 1000,000", "S:1_000 S:0x1F S:2x10 S:1,00 S:1000,000"},
+        // Digit groups read as one number; runs of numbers keep their reading.
+        {"1,000 $12,000 -1,200,000.5", "N:1000 S:$ N:12000 N:-1200000.5"},
+        {"10, 20 1,2,3 (1,000)", "N:10 S:, N:20 N:1 S:, N:2 S:, N:3 G:(1, 000)"},
+        {"95 percent, a percent", "N:95 S:% S:, W:a W:percent"},
+        {"\ufeff12\u200b00", "N:1200"},
         {"1.", "N:1 S:."},
         {"(1,2 , 3)", "G:(1, 2, 3)"},
         {"(1,\u2003 2\u3000)", "G:(1, 2)"},  // Unicode spaces around a piece
@@ -59,11 +66,17 @@ TEST(AskTokenize, RecordsValuesLowerTextsAndSpaces) {
     EXPECT_TRUE(t[0].after_space);
     EXPECT_TRUE(t[2].after_space);
 
-    t = tokenize_question("2e5 1.5.2");
+    t = tokenize_question("2e5 1,500.25 5e-400 1e-320 0e-400");
     EXPECT_EQ(t[0].value, 200000.0);
-    EXPECT_EQ(t[1].value, 1.5);
-    EXPECT_EQ(t[2].value, 0.2);
-    EXPECT_FALSE(t[2].after_space);
+    EXPECT_EQ(t[1].value, 1500.25);
+    // Below the double range: kept whole, never read as 0.
+    EXPECT_TRUE(is_unread_number(t[2]));
+    EXPECT_EQ(unread_number_note(t[2]), "the number '5e-400' is too small to read");
+    EXPECT_EQ(t[3].kind, TokenKind::Number);  // a subnormal is still a number
+    EXPECT_GT(t[3].value, 0.0);
+    EXPECT_EQ(t[4].value, 0.0);
+    t = tokenize_question("1_000");
+    EXPECT_EQ(unread_number_note(t[0]), "the number '1_000' is not read");
 
     t = tokenize_question("x \u2264 4");
     ASSERT_EQ(t.size(), 4u);

@@ -82,6 +82,10 @@ TEST(AskLists, ParseNumberList) {
         {"[1e999]", "[1e999]"},
         {"[1e999,]", "none"},
         {"[1, [2,]]", "[1.0,[2.0]]"},
+        // A non-zero number below the double range is never read as 0.
+        {"[5e-400, 1]", "none"},
+        {"[1, [2, 5e-400,]]", "none"},
+        {"[0e-400, 0.0, 1e-320]", "[0e-400,0.0,1e-320]"},
     };
     for (const auto& c : cases) EXPECT_EQ(list_or_none(c.text), c.expected) << c.text;
 }
