@@ -314,6 +314,7 @@ bool notation_fits(const core::Procedure& procedure, const QueueNotation& notati
 }
 
 void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts& facts, Reading& reading) {
+    if (!facts.servers && !facts.constant_service && !facts.column_player) return;
     bool takes_servers = false;
     for (const auto& in : procedure.inputs)
         for (const auto& w : content_words(in.meaning)) takes_servers = takes_servers || w == "server";
