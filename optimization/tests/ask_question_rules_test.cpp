@@ -64,6 +64,12 @@ const Case kCases[] = {
     {"A two-server queue has an arrival rate of 4 per minute and a service rate of 5 per minute. What is the mean "
      "number of customers waiting in the queue?",
      "NEEDS_INPUT", "", "", "the question speaks of 2 servers, and this capability has one server", "", ""},
+    {"A multi-server queue has an arrival rate of 4 per minute and a service rate of 5 per minute. Find the mean "
+     "number waiting in the queue.",
+     "NEEDS_INPUT", "", "", "the question speaks of several servers", "", ""},
+    {"A queue with one clerk has an arrival rate of 2 per minute and a service rate of 3 per minute. What is the "
+     "mean number in the system?",
+     "SOLVED", "mm1_queue", R"({"lam": 2, "mu": 3})", "", "", "L", 2.0},
     {"A second server is added to a queue with arrival rate 4 per hour and service rate 5 per hour. Find Lq.",
      "NEEDS_INPUT", "mmc_queue", R"({"lam": 4, "mu": 5})", "it needs: c", "", ""},
     // Constant service is not exponential service.

@@ -480,12 +480,22 @@ private:
         for (size_t r : m.free_rows) {
             const size_t t = numbers[r].token;
             if (!is_duration(tokens_, t)) continue;
-            for (const auto& in : proc_.inputs)
-                if (classify(in) == InputClass::scalar && is_rate_input(in) && !is_bound(in)) {
-                    note(tokens_[t].text + " " + tokens_[t + 1].text + " is a time, not a rate: " + in.symbol +
-                         " is not read from it");
-                    return;
+            // The open rate its words speak of ("service takes 3 minutes"), else the first.
+            const InputSpec* rate = nullptr;
+            float best = 0.0f;
+            for (const auto& in : proc_.inputs) {
+                if (classify(in) != InputClass::scalar || !is_rate_input(in) || is_bound(in)) continue;
+                const float fit = weigh(numbers[r].context, input_words(in));
+                if (!rate || fit > best) {
+                    rate = &in;
+                    best = fit;
                 }
+            }
+            if (rate) {
+                note(tokens_[t].text + " " + tokens_[t + 1].text + " is a time, not a rate: " + rate->symbol +
+                     " is not read from it");
+                return;
+            }
         }
     }
 

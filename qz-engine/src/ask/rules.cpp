@@ -44,8 +44,14 @@ std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::s
     return std::nullopt;
 }
 
-// The words that count servers, in the singular or plural.
-constexpr std::array<std::string_view, 4> kServerWords = {"server", "servers", "channel", "channels"};
+// The words that count servers, in the singular (a final "s" is dropped
+// before they are compared).
+constexpr std::array<std::string_view, 11> kServerWords = {
+    "server", "channel", "teller", "clerk", "agent", "operator", "cashier", "counter", "window", "booth",
+    "checkout"};
+
+// Words that say "more than one" before a word of servers.
+constexpr std::array<std::string_view, 4> kSeveralWords = {"multi", "multiple", "several", "parallel"};
 
 constexpr std::array<std::pair<std::string_view, int64_t>, 11> kCountWords = {{
     {"one", 1}, {"single", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5},
@@ -59,7 +65,13 @@ std::optional<int64_t> count_word(std::string_view w) {
 }
 
 bool is_server_word(std::string_view w) {
+    if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
     return std::find(kServerWords.begin(), kServerWords.end(), w) != kServerWords.end();
+}
+
+std::optional<int64_t> count_or_several(std::string_view w) {
+    if (std::find(kSeveralWords.begin(), kSeveralWords.end(), w) != kSeveralWords.end()) return kSeveralServers;
+    return count_word(w);
 }
 
 bool is_text(const Tokens& tokens, size_t i, std::string_view text) {
@@ -187,14 +199,14 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
 }
 
 // A count of servers: "two-server", "2-server", "3 servers", "three
-// servers", "single-server", "one server".
+// tellers", "single-server", "one clerk", "multi-server", "several agents".
 std::optional<std::pair<int64_t, std::string>> servers_at(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
     if (t.kind == TokenKind::Word) {
         auto parts = hyphen_parts(t.lower);
         if (parts.size() == 2 && is_server_word(parts[1]))
-            if (auto n = count_word(parts[0])) return std::make_pair(*n, t.text);
-        if (auto n = count_word(t.lower); n && is_word(tokens, i + 1) && is_server_word(tokens[i + 1].lower))
+            if (auto n = count_or_several(parts[0])) return std::make_pair(*n, t.text);
+        if (auto n = count_or_several(t.lower); n && is_word(tokens, i + 1) && is_server_word(tokens[i + 1].lower))
             return std::make_pair(*n, t.text + " " + tokens[i + 1].text);
         return std::nullopt;
     }
@@ -324,9 +336,16 @@ void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts
     const bool single_server = !takes_servers && (contains(text, "one server") || contains(text, "single server") ||
                                                   contains(text, "single-server") || contains(text, "/1"));
     if (facts.servers && *facts.servers != 1 && single_server)
-        reading.doubts.push_back("the question speaks of " + std::to_string(*facts.servers) +
+        reading.doubts.push_back("the question speaks of " +
+                                 (*facts.servers == kSeveralServers ? std::string("several")
+                                                                    : std::to_string(*facts.servers)) +
                                  " servers, and this capability has one server");
-    if (facts.constant_service && contains(text, "exponential service"))
+    // Exponential service: said in the assumptions, or an "M" in the service
+    // place of the capability's notation (M/M/c).
+    bool exponential = contains(text, "exponential service");
+    if (facts.constant_service && !exponential)
+        for (const auto& n : procedure_notations(procedure)) exponential = exponential || n[1] == "m";
+    if (facts.constant_service && exponential)
         reading.doubts.push_back("the question says the service time is constant, and this capability takes "
                                  "exponential service times");
     if (facts.column_player && reading.target) {

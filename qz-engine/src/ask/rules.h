@@ -47,12 +47,16 @@ struct QueueNotation {
 // the places written without spaces.
 std::optional<QueueNotation> find_queue_notation(const Tokens& tokens);
 
+// The count of servers of "multi-server", "several tellers", "parallel
+// servers": more than one, how many not said.
+inline constexpr int64_t kSeveralServers = -1;
+
 struct QuestionFacts {
     // Time units in order of first mention, each with how it was first said
     // ("per minute" for a rate or frequency, "in weeks" for a duration).
     std::vector<std::pair<std::string, std::string>> time_units;
     bool all_rates = true;                 // every mention is a rate
-    std::optional<int64_t> servers;        // a stated count of servers
+    std::optional<int64_t> servers;        // a stated count of servers, or kSeveralServers
     bool constant_service = false;         // "deterministic service", "service times are constant"
     bool column_player = false;            // the asked part names the column player
     std::optional<QueueNotation> notation;
@@ -67,7 +71,8 @@ std::optional<std::string> mixed_time_note(const QuestionFacts& facts);
 
 // Doubts of a procedure reading that the question's words rule out: a count
 // of servers a single-server model does not take, constant service for a
-// model of exponential service, the column player's result where the
+// model of exponential service (said in its assumptions or by the "M" in the
+// service place of its notation), the column player's result where the
 // target is the row player's. Appended to `reading.doubts`.
 void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts& facts, Reading& reading);
 
