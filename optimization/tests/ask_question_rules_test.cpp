@@ -49,12 +49,15 @@ const Case kCases[] = {
     {"A machine works 8 hours a day. Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per "
      "order and a holding cost of 3 per unit per year.",
      "NEEDS_INPUT", "eoq", "", "values in hours, per day and per year", "", ""},
-    // A duration never fills a rate.
+    // A duration never fills a rate or a count.
     {"A single-server queue has an arrival rate of 4 per minute and a mean service time of 10 seconds. What is the "
      "mean number of customers waiting in the queue?",
      "NEEDS_INPUT", "mm1_queue", R"({"lam": 4})", "10 seconds is a time, not a rate: mu is not read from it", "", ""},
     {"Arrivals occur every 6 minutes and service takes 4 minutes on average at a single server. Find Lq.",
      "NEEDS_INPUT", "mm1_queue", "{}", "6 minutes is a time, not a rate", "", ""},
+    {"A machine breaks down every 5 hours on average and repair takes 30 minutes. Find the mean number of "
+     "machines down.",
+     "NEEDS_INPUT", "machine_repair_queue", "{}", "in hours and in minutes", "", ""},
     // One unit of time reads as before.
     {"Weekly demand averages 40 units with a standard deviation of 8 units, the lead time is 3 weeks and the "
      "service level is 95%. Find the reorder point.",

@@ -397,7 +397,7 @@ private:
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
-        if (is_duration(tokens_, s.token) && is_rate_input(in)) return false;
+        if (is_duration(tokens_, s.token) && refuses_duration(in)) return false;
         return true;
     }
 

@@ -268,6 +268,10 @@ bool is_rate_input(const core::InputSpec& input) {
     return false;
 }
 
+bool refuses_duration(const core::InputSpec& input) {
+    return is_rate_input(input) || lower_text(input.meaning).starts_with("number of");
+}
+
 QuestionFacts read_question_facts(const Tokens& tokens) {
     QuestionFacts f;
     for (size_t i = 0; i < tokens.size(); ++i) {

@@ -34,6 +34,10 @@ bool is_duration(const Tokens& tokens, size_t index);
 // "production rate per period", "failure rate").
 bool is_rate_input(const core::InputSpec& input);
 
+// Whether a duration may not fill the input: a rate, or a count ("number of
+// machines", "number of servers").
+bool refuses_duration(const core::InputSpec& input);
+
 // Queue notation written in a question: M/M/1, M/M/c, M/M/c/K, M/G/1, M/D/1
 // with letters or digits in the server and capacity places.
 struct QueueNotation {
