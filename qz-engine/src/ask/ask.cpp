@@ -15,6 +15,7 @@
 #include "ask/forms.h"
 #include "ask/index.h"
 #include "ask/record.h"
+#include "ask/rules.h"
 #include "ask/stated.h"
 #include "ask/words.h"
 #include "text/join.h"
@@ -298,6 +299,69 @@ bool is_formula_key(const core::Pack& pack, const std::string& key) {
     return false;
 }
 
+// Whether a reading placed a value that is no list: a number or a choice
+// read from the question's words, or a written assignment.
+bool places_scalar(const Reading& r) {
+    for (const auto& [symbol, value] : r.inputs) {
+        const json::Value* j = value.json();
+        if (!j || !j->is_array()) return true;
+    }
+    return false;
+}
+
+// The rules on words that rule readings out, over the readings made:
+// several units of time hold every reading back; a queue notation keeps
+// only the queue models it names (reading one that was not among them);
+// servers, constant service and the column player hold back the procedures
+// they do not fit; and a question that places no number or choice and
+// names no reading's capability is no question of this model.
+void apply_question_rules(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
+                          const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings) {
+    const QuestionFacts facts = read_question_facts(tokens);
+    if (facts.notation) {
+        std::vector<const core::Procedure*> named;
+        for (bool exact : {true, false}) {
+            for (const auto& p : pack.procedures)
+                if (notation_fits(p, *facts.notation, exact)) named.push_back(&p);
+            if (!named.empty()) break;
+        }
+        if (!named.empty()) {
+            auto is_named = [&](const std::string& key) {
+                return std::any_of(named.begin(), named.end(), [&](const core::Procedure* p) { return p->key == key; });
+            };
+            std::erase_if(readings, [&](const Reading& r) {
+                const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+                return p && has_notation(*p) && !is_named(r.key);
+            });
+            float top = 0;
+            for (const auto& r : readings) top = std::max(top, r.score);
+            for (const core::Procedure* p : named) {
+                if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p->key; }))
+                    continue;
+                Reading r = bind_quantities(pack, index, *p, tokens);
+                float own = 0;
+                for (const auto& c : candidates)
+                    if (index.entries[c.entry].key == p->key) {
+                        own = c.score + r.bonus;
+                        break;
+                    }
+                r.score = std::max(own, top);
+                readings.push_back(std::move(r));
+            }
+        }
+    }
+    const auto time_note = mixed_time_note(facts);
+    for (auto& r : readings) {
+        if (time_note) r.doubts.push_back(*time_note);
+        if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key))
+            add_model_word_doubts(*p, facts, r);
+    }
+    if (readings.empty() || std::any_of(readings.begin(), readings.end(), places_scalar)) return;
+    for (const auto& r : readings)
+        if (names_capability_word(pack, r.key, tokens)) return;
+    readings.clear();
+}
+
 }  // namespace
 
 std::vector<WordGroup> query_terms(const Tokens& tokens) {
@@ -431,6 +495,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
             if (n.size() >= 11 && n.starts_with("the wording")) r.doubts.push_back(n);
         readings.push_back(std::move(r));
     }
+    apply_question_rules(pack, index, tokens, candidates, readings);
     sort_readings(readings);
 
     const auto words = question_words(tokens);

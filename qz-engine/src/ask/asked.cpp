@@ -2,6 +2,7 @@
 #include "ask/asked.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "ask/words.h"
 
@@ -49,7 +50,43 @@ std::optional<std::string> bag_of_words(const core::Procedure& procedure, const 
 
 }  // namespace
 
-std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens) {
+namespace {
+
+// The output among tied ones that the asked words name best: the primary
+// output when it is one of them, else the one output whose meaning's head
+// ends with the head word (the others are named only by a part of their
+// symbol, "path" of path_unique).
+std::optional<std::string> break_tie(const core::Procedure& procedure, const std::vector<std::string>& tied,
+                                     const std::string& head) {
+    for (const auto& t : tied)
+        if (t == procedure.primary) return t;
+    const std::string* by_meaning = nullptr;
+    for (const auto& o : procedure.outputs) {
+        if (std::find(tied.begin(), tied.end(), o.symbol) == tied.end()) continue;
+        auto words = meaning_head(o.meaning);
+        if (words.empty() || words.back() != head) continue;
+        if (by_meaning) return std::nullopt;
+        by_meaning = &o.symbol;
+    }
+    if (by_meaning) return *by_meaning;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> name_abbreviation(const std::string& name) {
+    const size_t open = name.rfind('(');
+    const size_t close = name.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open + 2) return std::nullopt;
+    const std::string inside = name.substr(open + 1, close - open - 1);
+    for (char c : inside)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+    return normalise_word(lower_text(inside));
+}
+
+namespace {
+
+std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
         asked.push_back(normalise_word(word));
@@ -91,16 +128,32 @@ std::optional<std::string> find_asked_output(const core::Procedure& procedure, c
                 ++winners;
             }
         if (winners == 1) return *winner;
-        return std::nullopt;
+        if (!break_ties) return std::nullopt;
+        std::vector<std::string> tied;
+        for (const auto& o : overlaps)
+            if (o.first == best) tied.push_back(o.second);
+        return break_tie(procedure, tied, *head);
     }
 
     Tokens name_tokens = tokenize_question(procedure.name);
     auto name_head = phrase_words(name_tokens, 0, name_tokens.size()).head;
-    if (name_head.empty() || normalise_word(name_head.back()) != *head || outputs.empty()) return std::nullopt;
+    const bool by_abbreviation = break_ties && name_abbreviation(procedure.name) == *head;
+    if ((name_head.empty() || normalise_word(name_head.back()) != *head) && !by_abbreviation) return std::nullopt;
+    if (outputs.empty()) return std::nullopt;
     for (const auto& o : outputs)
         if (o.symbol == procedure.primary) return procedure.primary;
     if (outputs.size() == 1) return outputs[0].symbol;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens) {
+    return asked_output(procedure, tokens, false);
+}
+
+std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens) {
+    return asked_output(procedure, tokens, true);
 }
 
 }  // namespace qz::ask

@@ -13,6 +13,7 @@
 
 #include "ask/asked.h"
 #include "ask/forms.h"
+#include "ask/rules.h"
 #include "ask/values.h"
 #include "ask/words.h"
 #include "json/json.h"
@@ -130,6 +131,7 @@ public:
 
     Reading run() {
         numbers_not_read();
+        queue_notation();
         assignments();
         stated_lists();
         lists_by_names();
@@ -187,6 +189,39 @@ private:
         slash_names_ = slash_name_tokens(tokens_);
         for (size_t i = 0; i < n; ++i)
             if (slash_names_[i]) used_[i] = 1;
+    }
+
+    // 0b. Queue notation ("M/M/3", "M/M/2/5", "M/D/1"): its digits are no
+    // stated values; where the notation is this capability's, they give the
+    // number of servers and the capacity, and "D" a service time without
+    // spread.
+    void queue_notation() {
+        const std::optional<QueueNotation> found = find_queue_notation(tokens_);
+        if (!found) return;
+        for (size_t k : found->tokens) used_[k] = 1;
+        if (!notation_fits(proc_, *found, false)) return;
+        // The input whose meaning holds `word`, and "number" too when asked.
+        auto input_with = [&](std::string_view word, bool count) -> const InputSpec* {
+            for (const auto& in : proc_.inputs) {
+                if (classify(in) != InputClass::scalar) continue;
+                const auto words = content_words(in.meaning);
+                const bool has = std::find(words.begin(), words.end(), word) != words.end();
+                const bool counts = std::find(words.begin(), words.end(), "number") != words.end();
+                if (has && (!count || counts)) return &in;
+            }
+            return nullptr;
+        };
+        auto place = [&](size_t at, std::string_view word, bool count) {
+            if (at >= found->parts.size() || found->parts[at].empty() || !std::isdigit(static_cast<unsigned char>(found->parts[at][0])))
+                return;
+            const InputSpec* in = input_with(word, count);
+            if (!in || found->parts[at].size() > 6) return;
+            bound_.insert_or_assign(in->symbol, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))});
+        };
+        place(2, "server", true);
+        place(3, "capacity", false);
+        if (found->parts[1] == "d")
+            if (const InputSpec* sd = input_with("deviation", false)) bound_.insert_or_assign(sd->symbol, float_value(0.0));
     }
 
     // 1. Written assignments: a symbol, "=" or ":", a value.
@@ -494,6 +529,7 @@ private:
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
+        if (is_duration(tokens_, s.token) && refuses_duration(in)) return false;
         return true;
     }
 
@@ -567,6 +603,32 @@ private:
             bound_.insert_or_assign(in.symbol, std::move(value));
         }
         reading_.unread += m.free_rows.size();
+        durations_left(numbers, m);
+    }
+
+    // A duration ("10 seconds") that no input took, while a rate input is
+    // still open: the rate is not read from it, and the note says so.
+    void durations_left(const std::vector<Stated>& numbers, const GreedyMatch& m) {
+        for (size_t r : m.free_rows) {
+            const size_t t = numbers[r].token;
+            if (!is_duration(tokens_, t)) continue;
+            // The open rate its words speak of ("service takes 3 minutes"), else the first.
+            const InputSpec* rate = nullptr;
+            float best = 0.0f;
+            for (const auto& in : proc_.inputs) {
+                if (classify(in) != InputClass::scalar || !is_rate_input(in) || is_bound(in)) continue;
+                const float fit = weigh(numbers[r].context, input_words(in));
+                if (!rate || fit > best) {
+                    rate = &in;
+                    best = fit;
+                }
+            }
+            if (rate) {
+                note(tokens_[t].text + " " + tokens_[t + 1].text + " is a time, not a rate: " + rate->symbol +
+                     " is not read from it");
+                return;
+            }
+        }
     }
 
     // A lone number that no words place goes to a lone required input whose
@@ -663,11 +725,13 @@ private:
 
     // 7. The asked output, and a qualifying word of it the question omits.
     void asked_output() {
-        reading_.target = find_asked_output(proc_, tokens_);
+        reading_.target = find_named_output(proc_, tokens_);
         if (!reading_.target) {
             note("the question does not name a result this capability gives");
             return;
         }
+        // The name's abbreviation ("EOQ") says every word of the name.
+        if (const auto abbreviation = name_abbreviation(proc_.name); abbreviation && qw_.count(*abbreviation)) return;
         for (const auto& o : proc_.outputs) {
             if (o.symbol != *reading_.target) continue;
             Tokens mt = tokenize_question(o.meaning);
@@ -736,6 +800,8 @@ private:
 
     // 9. Capabilities with the same inputs that a name word tells apart.
     void look_alikes() {
+        // Queue notation of this capability tells it from the others.
+        if (auto notation = find_queue_notation(tokens_); notation && notation_fits(proc_, *notation, false)) return;
         std::vector<std::string> keys;
         auto collect = [&](InputSignature sig) {
             auto it = index_.signatures.find(sig);
@@ -798,6 +864,8 @@ private:
             if (target) {
                 tw = word_set(content_words(target->meaning));
                 tw.insert(normalise_word(lower_text(target->symbol)));
+                if (target->symbol == proc_.primary)
+                    if (auto abbreviation = name_abbreviation(proc_.name)) tw.insert(std::move(*abbreviation));
             }
             size_t c = 0;
             for (const auto& w : tw) c += asked_set.count(w);
@@ -857,6 +925,8 @@ private:
         for (const auto& word : np.tail)
             for (const auto& part : hyphen_parts(word)) {
                 std::string p = normalise_word(part);
+                // Words of time are read apart ("an annual demand").
+                if (time_adjective(part) || time_unit_word(part, false)) continue;
                 if (!is_stop_word(p) && !is_neutral_asked_word(p) && !named.count(p)) {
                     note("the question asks about a result of '" + p + "', which this capability does not name");
                     return;

@@ -11,6 +11,8 @@
 //   asked.h   the output a question asks for
 //   reading.h one capability's reading, reading order, close alternatives
 //   bind.h    binding stated values to a procedure's inputs, asked checks
+//   rules.h   words that rule readings out: units of time, servers,
+//             constant service, queue notation, the column player, scope
 //   stated.h  formula readings (relations)
 //   record.h  the answer record and its entry writers
 //   ask.h     ask_question: the form route, the reader route, the decision
@@ -56,6 +58,7 @@
 #include "ask/search.h"
 #include "ask/reading.h"
 #include "ask/record.h"
+#include "ask/rules.h"
 #include "ask/stated.h"
 #include "ask/tokens.h"
 #include "ask/values.h"

@@ -1,0 +1,387 @@
+// Words that rule a reading out: units of time, counts of servers, constant
+// service, queue notation, the column player, and words that name a
+// capability.
+#include "ask/rules.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "ask/words.h"
+
+namespace qz::ask {
+
+namespace {
+
+struct Named {
+    std::string_view word;
+    std::string_view unit;
+};
+
+constexpr std::array<Named, 16> kTimeWords = {{
+    {"second", "second"}, {"seconds", "second"}, {"minute", "minute"}, {"minutes", "minute"},
+    {"hour", "hour"},     {"hours", "hour"},     {"day", "day"},       {"days", "day"},
+    {"week", "week"},     {"weeks", "week"},     {"month", "month"},   {"months", "month"},
+    {"quarter", "quarter"}, {"quarters", "quarter"}, {"year", "year"}, {"years", "year"},
+}};
+
+constexpr std::array<Named, 11> kShortTimeWords = {{
+    {"sec", "second"}, {"secs", "second"}, {"min", "minute"}, {"mins", "minute"}, {"hr", "hour"},
+    {"hrs", "hour"},   {"h", "hour"},      {"wk", "week"},    {"wks", "week"},    {"yr", "year"},
+    {"yrs", "year"},
+}};
+
+constexpr std::array<Named, 8> kTimeAdjectives = {{
+    {"hourly", "hour"}, {"daily", "day"}, {"weekly", "week"}, {"monthly", "month"},
+    {"quarterly", "quarter"}, {"yearly", "year"}, {"annual", "year"}, {"annually", "year"},
+}};
+
+template <size_t N>
+std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::string_view w) {
+    for (const auto& n : list)
+        if (n.word == w) return n.unit;
+    return std::nullopt;
+}
+
+// The words that count servers, in the singular (a final "s" is dropped
+// before they are compared).
+constexpr std::array<std::string_view, 11> kServerWords = {
+    "server", "channel", "teller", "clerk", "agent", "operator", "cashier", "counter", "window", "booth",
+    "checkout"};
+
+// Words that say "more than one" before a word of servers.
+constexpr std::array<std::string_view, 4> kSeveralWords = {"multi", "multiple", "several", "parallel"};
+
+constexpr std::array<std::pair<std::string_view, int64_t>, 11> kCountWords = {{
+    {"one", 1}, {"single", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5},
+    {"six", 6}, {"seven", 7}, {"eight", 8}, {"nine", 9}, {"ten", 10},
+}};
+
+std::optional<int64_t> count_word(std::string_view w) {
+    for (const auto& [word, n] : kCountWords)
+        if (word == w) return n;
+    return std::nullopt;
+}
+
+bool is_server_word(std::string_view w) {
+    if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
+    return std::find(kServerWords.begin(), kServerWords.end(), w) != kServerWords.end();
+}
+
+std::optional<int64_t> count_or_several(std::string_view w) {
+    if (std::find(kSeveralWords.begin(), kSeveralWords.end(), w) != kSeveralWords.end()) return kSeveralServers;
+    return count_word(w);
+}
+
+bool is_text(const Tokens& tokens, size_t i, std::string_view text) {
+    return i < tokens.size() && tokens[i].text == text;
+}
+
+bool is_word(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
+
+// Whether "second" or "quarter" after an article names the next word's
+// position or share ("a second server", "a quarter of the jobs") rather
+// than a time.
+bool ordinal_use(const Tokens& tokens, size_t i, std::string_view unit) {
+    if (unit != "second" && unit != "quarter") return false;
+    if (!is_word(tokens, i + 1)) return false;
+    const std::string& next = tokens[i + 1].lower;
+    if (next == "of") return true;
+    return unit == "second" && !is_phrase_end_word(next);
+}
+
+struct Mention {
+    std::string unit;
+    bool rate = false;
+};
+
+// The unit of time a token states, with whether it is said as a rate: after
+// "per", "a", "an", "every", "each" or "/", an adjective of time, or a word
+// of time right after a Number (a duration).
+std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) return std::nullopt;
+    if (auto unit = time_adjective(t.lower)) return Mention{std::string(*unit), true};
+    if (i == 0) return std::nullopt;
+    const Token& before = tokens[i - 1];
+    const bool after_number = before.kind == TokenKind::Number;
+    const bool after_per = before.lower == "per" || before.text == "/";
+    const bool after_article =
+        before.lower == "a" || before.lower == "an" || before.lower == "every" || before.lower == "each";
+    if (!after_number && !after_per && !after_article) return std::nullopt;
+    auto unit = time_unit_word(t.lower, after_number || after_per);
+    if (!unit) return std::nullopt;
+    if (after_article && ordinal_use(tokens, i, *unit)) return std::nullopt;
+    // "every 5 minutes" is a frequency said as a duration: a duration all the same.
+    return Mention{std::string(*unit), !after_number};
+}
+
+std::string plural(const std::string& unit) { return unit + "s"; }
+
+// The places of a notation text such as "m/m/c/k".
+std::vector<std::string> split_places(std::string_view text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t j = 0; j <= text.size(); ++j)
+        if (j == text.size() || text[j] == '/') {
+            out.emplace_back(text.substr(start, j - start));
+            start = j + 1;
+        }
+    return out;
+}
+
+bool is_digits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool is_place(std::string_view s) { return is_digits(s) || s == "c" || s == "k" || s == "s" || s == "n"; }
+
+// The notations written in a text: runs of "m/" "m|g|d" and one or two more
+// places ("m/m/1", "m/m/c/k", "m/d/1"), found in its lower case.
+std::vector<std::vector<std::string>> notations_in(std::string_view text) {
+    std::vector<std::vector<std::string>> out;
+    const std::string s = lower_text(text);
+    for (size_t i = 0; i + 4 < s.size(); ++i) {
+        if (s[i] != 'm' || s[i + 1] != '/' || (i > 0 && std::isalnum(static_cast<unsigned char>(s[i - 1]))))
+            continue;
+        size_t j = i;
+        while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '/')) ++j;
+        auto places = split_places(std::string_view(s).substr(i, j - i));
+        if (places.size() < 3 || places.size() > 4) continue;
+        if (places[1] != "m" && places[1] != "g" && places[1] != "d") continue;
+        bool ok = true;
+        for (size_t p = 2; p < places.size(); ++p) ok = ok && is_place(places[p]);
+        if (ok) out.push_back(std::move(places));
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> procedure_notations(const core::Procedure& procedure) {
+    auto out = notations_in(procedure.name);
+    for (const auto& k : procedure.keywords)
+        for (auto& n : notations_in(k)) out.push_back(std::move(n));
+    return out;
+}
+
+bool place_fits(const std::string& own, const std::string& asked, bool exact) {
+    if (own == asked) return true;
+    return !exact && (own == "c" || own == "k") && is_digits(asked);
+}
+
+// A notation in the tokens from `i`: Word "m", "/", Word "m"|"g"|"d", "/",
+// a Number or a one-letter Word, and at most one more "/" place.
+std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
+    auto letter = [&](size_t k, std::string_view allowed) {
+        return is_word(tokens, k) && tokens[k].lower.size() == 1 && allowed.find(tokens[k].lower[0]) != std::string_view::npos;
+    };
+    auto place = [&](size_t k) {
+        if (k >= tokens.size() || tokens[k].after_space) return false;
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Number) return is_digits(t.text);
+        return letter(k, "cksn");
+    };
+    if (!letter(i, "m") || !is_text(tokens, i + 1, "/") || !letter(i + 2, "mgd") || !is_text(tokens, i + 3, "/") ||
+        !place(i + 4))
+        return std::nullopt;
+    QueueNotation n;
+    size_t last = i + 4;
+    if (is_text(tokens, i + 5, "/") && !tokens[i + 5].after_space && place(i + 6)) last = i + 6;
+    for (size_t k = i; k <= last; ++k) {
+        n.tokens.push_back(k);
+        n.text += tokens[k].text;
+        if (tokens[k].text != "/") n.parts.push_back(tokens[k].lower);
+    }
+    return n;
+}
+
+// A count of servers: "two-server", "2-server", "3 servers", "three
+// tellers", "single-server", "one clerk", "multi-server", "several agents".
+std::optional<std::pair<int64_t, std::string>> servers_at(const Tokens& tokens, size_t i) {
+    const Token& t = tokens[i];
+    if (t.kind == TokenKind::Word) {
+        auto parts = hyphen_parts(t.lower);
+        if (parts.size() == 2 && is_server_word(parts[1]))
+            if (auto n = count_or_several(parts[0])) return std::make_pair(*n, t.text);
+        if (auto n = count_or_several(t.lower); n && is_word(tokens, i + 1) && is_server_word(tokens[i + 1].lower))
+            return std::make_pair(*n, t.text + " " + tokens[i + 1].text);
+        return std::nullopt;
+    }
+    if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
+    const auto n = static_cast<int64_t>(std::stoll(t.text));
+    if (is_word(tokens, i + 1) && is_server_word(tokens[i + 1].lower))
+        return std::make_pair(n, t.text + " " + tokens[i + 1].text);
+    if (is_text(tokens, i + 1, "-") && is_word(tokens, i + 2) && is_server_word(tokens[i + 2].lower))
+        return std::make_pair(n, t.text + "-" + tokens[i + 2].text);
+    return std::nullopt;
+}
+
+// The sentences of a question: the token ranges between ".", "?", "!", ";".
+bool sentence_end(const Token& t) {
+    return t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!" || t.text == ";");
+}
+
+bool says_constant_service(const Tokens& tokens) {
+    bool constant = false, service = false;
+    for (size_t i = 0; i <= tokens.size(); ++i) {
+        if (i == tokens.size() || sentence_end(tokens[i])) {
+            if (constant && service) return true;
+            constant = service = false;
+            continue;
+        }
+        if (tokens[i].kind != TokenKind::Word) continue;
+        for (const auto& part : hyphen_parts(tokens[i].lower)) {
+            constant = constant || part == "constant" || part == "deterministic";
+            service = service || part == "service" || part == "served" || part == "serve" || part == "serves";
+        }
+    }
+    return false;
+}
+
+// Words of capability names that name no capability on their own.
+constexpr std::array<std::string_view, 10> kGenericNameWords = {
+    "problem", "method", "rule", "model", "algorithm", "formula", "minimum", "maximum", "optimal", "total"};
+
+bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
+
+}  // namespace
+
+std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
+    if (auto u = look_up(kTimeWords, lower)) return u;
+    if (short_forms) return look_up(kShortTimeWords, lower);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> time_adjective(std::string_view lower) { return look_up(kTimeAdjectives, lower); }
+
+bool is_duration(const Tokens& tokens, size_t index) {
+    return index < tokens.size() && tokens[index].kind == TokenKind::Number && is_word(tokens, index + 1) &&
+           time_unit_word(tokens[index + 1].lower, true).has_value();
+}
+
+bool is_rate_input(const core::InputSpec& input) {
+    for (const auto& w : content_words(input.meaning))
+        if (w == "rate") return true;
+    return false;
+}
+
+bool refuses_duration(const core::InputSpec& input) {
+    return is_rate_input(input) || lower_text(input.meaning).starts_with("number of");
+}
+
+QuestionFacts read_question_facts(const Tokens& tokens) {
+    QuestionFacts f;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (auto m = mention_at(tokens, i)) {
+            f.all_rates = f.all_rates && m->rate;
+            const bool known = std::any_of(f.time_units.begin(), f.time_units.end(),
+                                           [&](const auto& u) { return u.first == m->unit; });
+            if (!known) f.time_units.emplace_back(m->unit, m->rate ? "per " + m->unit : "in " + plural(m->unit));
+        }
+        if (!f.servers)
+            if (auto s = servers_at(tokens, i)) {
+                f.servers = s->first;
+            }
+    }
+    f.notation = find_queue_notation(tokens);
+    f.constant_service = says_constant_service(tokens);
+    auto [start, end] = asked_span(tokens);
+    for (size_t i = start; i + 1 < end && i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        if ((w == "column" || w == "col") && (tokens[i + 1].lower == "player" || tokens[i + 1].lower == "players" ||
+                                              tokens[i + 1].lower == "player's" || tokens[i + 1].lower == "players'"))
+            f.column_player = true;
+    }
+    return f;
+}
+
+std::optional<std::string> mixed_time_note(const QuestionFacts& facts) {
+    if (facts.time_units.size() < 2) return std::nullopt;
+    std::string said;
+    for (size_t i = 0; i < facts.time_units.size(); ++i) {
+        if (i) said += i + 1 == facts.time_units.size() ? " and " : ", ";
+        said += facts.time_units[i].second;
+    }
+    return std::string("the question gives ") + (facts.all_rates ? "rates " : "values ") + said +
+           "; state them in one unit";
+}
+
+std::optional<QueueNotation> find_queue_notation(const Tokens& tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (auto n = notation_at(tokens, i)) return n;
+    return std::nullopt;
+}
+
+bool has_notation(const core::Procedure& procedure) { return !procedure_notations(procedure).empty(); }
+
+bool notation_fits(const core::Procedure& procedure, const QueueNotation& notation, bool exact) {
+    for (const auto& own : procedure_notations(procedure)) {
+        if (own.size() != notation.parts.size()) continue;
+        bool fits = true;
+        for (size_t p = 0; p < own.size() && fits; ++p) fits = place_fits(own[p], notation.parts[p], exact);
+        // "m/m/c/c" takes one count in both places.
+        if (fits && !exact && own.size() == 4 && own[2] == own[3] && notation.parts[2] != notation.parts[3]) fits = false;
+        if (fits) return true;
+    }
+    return false;
+}
+
+void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts& facts, Reading& reading) {
+    if (!facts.servers && !facts.constant_service && !facts.column_player) return;
+    bool takes_servers = false;
+    for (const auto& in : procedure.inputs)
+        for (const auto& w : content_words(in.meaning)) takes_servers = takes_servers || w == "server";
+    std::string text = lower_text(procedure.name);
+    for (const auto& k : procedure.keywords) text += " | " + lower_text(k);
+    for (const auto& a : procedure.assumptions) text += " | " + lower_text(a);
+    const bool single_server = !takes_servers && (contains(text, "one server") || contains(text, "single server") ||
+                                                  contains(text, "single-server") || contains(text, "/1"));
+    if (facts.servers && *facts.servers != 1 && single_server)
+        reading.doubts.push_back("the question speaks of " +
+                                 (*facts.servers == kSeveralServers ? std::string("several")
+                                                                    : std::to_string(*facts.servers)) +
+                                 " servers, and this capability has one server");
+    // Exponential service: said in the assumptions, or an "M" in the service
+    // place of the capability's notation (M/M/c).
+    bool exponential = contains(text, "exponential service");
+    if (facts.constant_service && !exponential)
+        for (const auto& n : procedure_notations(procedure)) exponential = exponential || n[1] == "m";
+    if (facts.constant_service && exponential)
+        reading.doubts.push_back("the question says the service time is constant, and this capability takes "
+                                 "exponential service times");
+    if (facts.column_player && reading.target) {
+        for (const auto& o : procedure.outputs)
+            if (o.symbol == *reading.target && !contains(lower_text(o.meaning), "column")) {
+                bool row_side = false;
+                for (const auto& in : procedure.inputs) row_side = row_side || contains(lower_text(in.meaning), "row player");
+                if (row_side)
+                    reading.doubts.push_back("the question asks for the column player's result, and " + o.symbol +
+                                             " is the row player's");
+            }
+    }
+}
+
+bool names_capability_word(const core::Pack& pack, const std::string& key, const Tokens& tokens) {
+    const core::Procedure* procedure = core::find_procedure(pack.procedures, key);
+    std::vector<std::string> words = content_words(procedure ? procedure->name : lookup_capability(pack, key).first);
+    std::erase_if(words, [](const std::string& w) {
+        return is_neutral_asked_word(w) || char_count(w) < 3 ||
+               std::find(kGenericNameWords.begin(), kGenericNameWords.end(), w) != kGenericNameWords.end();
+    });
+    std::vector<std::string> said;
+    for (const auto& w : question_words(tokens)) said.push_back(normalise_word(w));
+    for (const auto& w : said)
+        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    if (procedure)
+        for (const auto& k : procedure->keywords) {
+            std::vector<std::string> phrase;
+            for (const auto& w : free_phrase_words(k)) phrase.push_back(normalise_word(w));
+            if (contains_run(said, phrase)) return true;
+        }
+    return false;
+}
+
+}  // namespace qz::ask
