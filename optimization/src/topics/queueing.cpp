@@ -695,7 +695,8 @@ PyResult check_machine_repair_queue(const Value& inputs, const Value& result) {
     // Wq from P0 and the waiting states' weights relative to state 0
     // (N! / (N - n)! r^n / (c! c^(n - c)) above c repairers), judged relative
     // at every size: a Wq lost with an underflowing Lq fails.
-    const int64_t Ni = loop_bound(int_value(in["N"])), c = loop_bound(int_value(in["c"]));
+    // c defaults to one repairer.
+    const int64_t Ni = loop_bound(int_value(in["N"])), c = in.has("c") ? loop_bound(int_value(in["c"])) : 1;
     const Flt r = lam / mu;
     std::vector<Flt> over;
     if (r.v > 0 && c >= 1)
