@@ -300,12 +300,15 @@ bool meets_target(const MmcMeasures& r, const Value& lam_v, const Value& mu_v, i
 }
 
 // The staffing measures shown for c servers: r's floats where the float
-// measure decided the comparison, else the exact P_wait and Wq correctly
-// rounded (0.25 for a mean wait of exactly 0.25; a value beyond the float
-// range is refused as out of range).
+// measure decided the comparison and P_wait, Lq and Wq are all normal
+// floats, else the exact P_wait and Wq correctly rounded (0.25 for a mean
+// wait of exactly 0.25; 1.998e-303 for one server with a tiny load, where
+// the float forms are a rounding off; a value beyond the float range is
+// refused as out of range).
 MmcMeasures shown_staffing(const MmcMeasures& r, const Value& lam_v, const Value& mu_v, int64_t c,
                            bool wait_probability, const Value& target_v) {
-    if (float_decides(staffing_measure(r, wait_probability), Flt::of(target_v))) return r;
+    const bool in_range = std::isnormal(r.P_wait.v) && std::isnormal(r.Lq.v) && std::isnormal(r.Wq.v);
+    if (in_range && float_decides(staffing_measure(r, wait_probability), Flt::of(target_v))) return r;
     const ExactWait e = exact_wait(lam_v, mu_v, c);
     MmcMeasures shown = r;
     shown.P_wait = kit::output_float(e.P_wait);
