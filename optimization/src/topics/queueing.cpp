@@ -128,25 +128,32 @@ Flt wait_from_log_weights(const std::vector<Flt>& log_weights, int64_t c, Flt la
     return kit::exp(((Mq - M) + kit::log(fsum(waiting))) - kit::log(z) - kit::log(lam_eff));
 }
 
-// The check's Wq from the reported P0 and throughput: the waiting states'
-// log weights relative to state 0 (over[k] for state c + 1 + k), summed in
-// logs. NaN (no judgement) when P0 or the throughput is not a normal
-// positive float.
-Flt wait_from_p0(Flt P0, const std::vector<Flt>& over, Flt lam_eff) {
-    if (over.empty()) return 0.0;
+// The log of the check's Wq from the reported P0 and throughput: the
+// waiting states' log weights relative to state 0 (over[k] for state
+// c + 1 + k), summed in logs. -inf when no state lies above c (Wq is 0);
+// NaN (no judgement) when P0 or the throughput is not a normal positive
+// float.
+Flt log_wait_from_p0(Flt P0, const std::vector<Flt>& over, Flt lam_eff) {
+    if (over.empty()) return -INFINITY;
     if (!(std::isnormal(P0.v) && P0.v > 0 && std::isnormal(lam_eff.v) && lam_eff.v > 0)) return NAN;
     const Flt Mq = max_of(over);
     std::vector<Flt> waiting;
     waiting.reserve(over.size());
     for (size_t k = 0; k < over.size(); ++k)
         waiting.push_back(Flt(static_cast<double>(k + 1)) * kit::exp(over[k] - Mq));
-    const Flt l = ((kit::log(P0) + Mq) + kit::log(fsum(waiting))) - kit::log(lam_eff);
-    // Far above the float range the measure is not shown at all.
-    return l.v > 709.0 ? Flt(INFINITY) : kit::exp(l);
+    return ((kit::log(P0) + Mq) + kit::log(fsum(waiting))) - kit::log(lam_eff);
 }
 
-// scaled_gap(Wq, star), or 0 when star is NaN (nothing to judge by).
-Flt wait_gap(Flt Wq, Flt star) { return std::isnan(star.v) ? Flt(0.0) : scaled_gap(Wq, star); }
+// The gap of a reported Wq to the one whose log is log_star, relative at
+// every size (a Wq lost to 0 fails); near the top of the float range it is
+// measured between the logs, so that the reference need not exist as a
+// float.
+Flt wait_gap(Flt Wq, Flt log_star) {
+    if (std::isnan(log_star.v)) return 0.0;
+    if (std::isinf(log_star.v)) return Wq == 0.0 ? 0.0 : 1.0;
+    if (log_star.v > 700.0) return Wq.v > 0 && std::isfinite(Wq.v) ? kit::fabs(kit::log(Wq) - log_star) : Flt(1.0);
+    return scaled_gap(Wq, Flt(std::exp(log_star.v)));
+}
 
 // --- M/M/c -------------------------------------------------------------
 
@@ -619,11 +626,11 @@ PyResult check_mmck_finite_queue(const Value& inputs, const Value& result) {
         for (int64_t n = add(c, 1); n <= K; ++n)
             over.push_back(cf * kit::log(a) - lgamma_of(add(c, 1)) +
                            Flt(static_cast<double>(sub(n, c))) * kit::log(a / cf));
-    const Flt Wq_star = wait_from_p0(out(res, "P0"), over, lam_eff);
+    const Flt log_Wq_star = log_wait_from_p0(out(res, "P0"), over, lam_eff);
     return Value::flt(max_of({term_gap(lam_eff, lam * (1.0 - P_block), {lam, lam * P_block}),
                               rel_gap(L, lam_eff * W), rel_gap(Lq, lam_eff * Wq),
                               term_gap(L - Lq, lam_eff / mu, {L, Lq}), term_gap(W - Wq, Flt(1.0) / mu, {W, Wq}),
-                              wait_gap(Wq, Wq_star)})
+                              wait_gap(Wq, log_Wq_star)})
                           .v);
 }
 
@@ -707,11 +714,11 @@ PyResult check_machine_repair_queue(const Value& inputs, const Value& result) {
             over.push_back((lgamma_of(add(Ni, 1)) - lgamma_of(add(sub(Ni, n), 1))) +
                            Flt(static_cast<double>(n)) * kit::log(r) -
                            (lgamma_of(add(c, 1)) + Flt(static_cast<double>(sub(n, c))) * log_of(c)));
-    const Flt Wq_star = wait_from_p0(out(res, "P0"), over, lam_eff);
+    const Flt log_Wq_star = log_wait_from_p0(out(res, "P0"), over, lam_eff);
     return Value::flt(max_of({term_gap(lam_eff, lam * (N - L), {lam * N, lam * L}), rel_gap(L, lam_eff * W),
                               rel_gap(Lq, lam_eff * Wq), term_gap(L - Lq, lam_eff / mu, {L, Lq}),
                               term_gap(working, N - L, {N, L}), rel_gap(lam * working, lam_eff),
-                              wait_gap(Wq, Wq_star)})
+                              wait_gap(Wq, log_Wq_star)})
                           .v);
 }
 
@@ -789,11 +796,11 @@ PyResult check_mg1_pollaczek_khinchine(const Value& inputs, const Value& result)
     const Flt g1 = rel_gap(Flt(2.0) * free * Lq, lam_sd * lam_sd + rho * rho);
     // Wq = lam (sd^2 + ES^2) / (2 (1 - rho)), judged relative at every size:
     // a Wq lost with an underflowing Lq fails.
-    const Flt Wq_star = free == 0.0 ? Flt(NAN) : (lam_sd * sd + rho * ES) / (Flt(2.0) * free);
+    const Flt Wq_gap = free == 0.0 ? Flt(0.0) : scaled_gap(Wq, (lam_sd * sd + rho * ES) / (Flt(2.0) * free));
     // W against Wq + ES, not W - Wq against ES: with a waiting time many
     // decades above the service time the difference keeps no digit of ES.
     return Value::flt(max_of({g1, rel_gap(Lq, lam * Wq), rel_gap(W, Wq + ES), rel_gap(L, lam * W),
-                              rel_gap(rho, lam * ES), wait_gap(Wq, Wq_star)})
+                              rel_gap(rho, lam * ES), Wq_gap})
                           .v);
 }
 
