@@ -597,6 +597,9 @@ TEST(QueueingBoundaries, ExtremeScalesDecideBeforeRounding) {
         {{F(1e-200), F(1), I(1)}, {{"Lq", 0.0}, {"Wq", 1e-200, 1e-15}}},
         // A subnormal Lq: Wq keeps every digit.
         {{F(1e-160), F(1), I(1)}, {{"Wq", 1e-160, 1e-15}}},
+        // P_wait = a^40 / 40! underflows (about 1.2e-448), the wait it
+        // divides by c mu does not: 1.2256e-448 / 4e-279.
+        {{F(1e-290), F(1e-280), I(40)}, {{"P_wait", 0.0}, {"Lq", 0.0}, {"Wq", 3.0640435975298805e-170, 1e-13}}},
     });
     run_cases(kMg1, {
         {{F(4.76837158203125e17), F(2.097152e-18), F(2.097152e-18)}, {},
@@ -627,6 +630,7 @@ TEST(QueueingBoundaries, ExtremeScalesDecideBeforeRounding) {
     };
     const Lost lost[] = {
         {&kMmc, {F(1e-200), F(1), I(1)}},
+        {&kMmc, {F(1e-290), F(1e-280), I(40)}},
         {&kMmck, {F(1e-200), F(1), I(1), I(3)}},
         {&kRepair, {I(3), F(1e-200), F(1), I(1)}},
         {&kMg1, {F(1e-200), F(1), F(0)}},

@@ -187,6 +187,37 @@ int64_t least_stable_servers(const Value& lam_v, const Value& mu_v) {
     return add(rt::mpz_to_i64(whole), 1);
 }
 
+// The exact P_wait and Wq of c servers from the rates as written.
+struct ExactWait {
+    rt::Rational P_wait, Wq;
+};
+ExactWait exact_wait(const Value& lam_v, const Value& mu_v, int64_t c) {
+    // Erlang C for a = p / q, in integers: with T_k = p^k q^(c-k) c!/k!
+    // (each from the one before by exact division), C = T_c c q /
+    // ((c q - p) sum_{k<c} T_k + T_c c q).
+    const rt::Rational lam = kit::exact_of(lam_v), mu = kit::exact_of(mu_v);
+    const rt::Rational a = lam / mu;
+    const mpz_class p = a.get_num(), q = a.get_den(), cz = rt::mpz_from_i64(c);
+    mpz_class T = 1, q_power = 1, sum = 0;
+    for (int64_t k = 1; k <= c; ++k) {
+        kit::charge(2);
+        T *= k;
+        q_power *= q;
+    }
+    T *= q_power;  // T_0 = q^c c!
+    for (int64_t k = 0; k < c; ++k) {
+        kit::charge(3);
+        sum += T;
+        T *= p;
+        mpz_divexact(T.get_mpz_t(), T.get_mpz_t(), mpz_class(q * (k + 1)).get_mpz_t());
+    }
+    kit::charge(6);
+    const mpz_class top = T * cz * q;
+    const rt::Rational C = rt::make_rational(top, (cz * q - p) * sum + top);
+    // Wq = C / (c mu - lam).
+    return {C, C / (rt::Rational(cz) * mu - lam)};
+}
+
 struct MmcMeasures {
     Flt rho, P_wait, Lq, Wq, W, L, P0;
 };
@@ -225,6 +256,17 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
     // Wq = Lq / lam = P_wait / (c mu (1 - rho)), divided in steps so that
     // c mu need not exist as a float.
     if (!std::isnormal(m.Lq.v)) m.Wq = m.P_wait / free / Flt(static_cast<double>(c)) / mu;
+    // Far below capacity P_wait itself leaves the normal range (its Erlang B
+    // underflows), while the wait it divides by c mu (1 - rho) may not: with
+    // rates of 1e-300 a wait of 1e-150 is lost. There the waiting measures
+    // are the exact ones from the rates as written, each rounded once.
+    if (!std::isnormal(m.P_wait.v)) {
+        const ExactWait e = exact_wait(lam_v, mu_v, c);
+        kit::charge(2);
+        m.P_wait = kit::float_of(e.P_wait);
+        m.Wq = kit::float_of(e.Wq);
+        m.Lq = kit::float_of(e.Wq * kit::exact_of(lam_v));
+    }
     m.W = m.Wq + Flt(1.0) / mu;
 
     // P0 = 1 / (sum_{k<c} a^k/k! + a^c / (c! (1 - rho))), summed from the
@@ -257,37 +299,6 @@ constexpr double kTargetTieTolerance = 1e-9;
 bool float_decides(Flt m, Flt t) {
     kit::charge();
     return std::isnormal(m.v) && kit::fabs(m - t) > Flt(kTargetTieTolerance) * kit::fmax2(m, t);
-}
-
-// The exact P_wait and Wq of c servers from the rates as written.
-struct ExactWait {
-    rt::Rational P_wait, Wq;
-};
-ExactWait exact_wait(const Value& lam_v, const Value& mu_v, int64_t c) {
-    // Erlang C for a = p / q, in integers: with T_k = p^k q^(c-k) c!/k!
-    // (each from the one before by exact division), C = T_c c q /
-    // ((c q - p) sum_{k<c} T_k + T_c c q).
-    const rt::Rational lam = kit::exact_of(lam_v), mu = kit::exact_of(mu_v);
-    const rt::Rational a = lam / mu;
-    const mpz_class p = a.get_num(), q = a.get_den(), cz = rt::mpz_from_i64(c);
-    mpz_class T = 1, q_power = 1, sum = 0;
-    for (int64_t k = 1; k <= c; ++k) {
-        kit::charge(2);
-        T *= k;
-        q_power *= q;
-    }
-    T *= q_power;  // T_0 = q^c c!
-    for (int64_t k = 0; k < c; ++k) {
-        kit::charge(3);
-        sum += T;
-        T *= p;
-        mpz_divexact(T.get_mpz_t(), T.get_mpz_t(), mpz_class(q * (k + 1)).get_mpz_t());
-    }
-    kit::charge(6);
-    const mpz_class top = T * cz * q;
-    const rt::Rational C = rt::make_rational(top, (cz * q - p) * sum + top);
-    // Wq = C / (c mu - lam).
-    return {C, C / (rt::Rational(cz) * mu - lam)};
 }
 
 // Whether the staffing measure of c servers (P_wait or Wq of r) meets the
@@ -429,11 +440,22 @@ PyResult check_mmc_queue(const Value& inputs, const Value& result) {
     const Flt L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"), Wq = out(res, "Wq");
     const Flt P0 = out(res, "P0"), P_wait = out(res, "P_wait");
     // Wq against P_wait / (c mu (1 - rho)) as well as against Lq / lam: a
-    // Wq lost with an underflowing Lq (both 0) fails here.
-    const Flt Wq_star = P_wait / free / Flt(static_cast<double>(c)) / mu;
+    // Wq lost with an underflowing Lq (both 0) fails here. And against
+    // P0 a^c / (c! (1 - rho)^2 c mu) formed in logs, where neither a^c / c!
+    // nor P_wait need exist as floats: a Wq lost with an underflowing P_wait
+    // fails too.
+    // (The first only where P_wait is a normal float: a P_wait rounded to 0
+    // or to a subnormal says little of the wait.)
+    const Flt P_wait_gap =
+        std::isnormal(P_wait.v) ? scaled_gap(Wq, P_wait / free / Flt(static_cast<double>(c)) / mu) : Flt(0.0);
+    Flt log_Wq_star = NAN;
+    if (std::isnormal(P0_star.v) && a.v > 0 && free.v > 0)
+        log_Wq_star = kit::log(P0_star) + Flt(static_cast<double>(c)) * kit::log(a) - lgamma_of(add(c, 1)) -
+                      Flt(2.0) * kit::log(free) - log_of(c) - kit::log(mu);
     return Value::flt(max_of({rel_diff(L, lam * W), rel_diff(Lq, lam * Wq), term_gap(W - Wq, Flt(1.0) / mu, {W, Wq}),
                               rel_diff(P0, P0_star), rel_diff(P_wait, P0_star * term / free),
-                              rel_diff(Lq, P_wait * rho / free), scaled_gap(Wq, Wq_star)})
+                              rel_diff(Lq, P_wait * rho / free), P_wait_gap,
+                              wait_gap(Wq, log_Wq_star)})
                           .v);
 }
 
