@@ -109,6 +109,9 @@ TEST(GamesAnswers, ZeroSum2x2) {
         {mat({{5, 4}, {4, 1}}), "value=4 saddle_point='yes'"},
         {mat({{2, 2}, {2, 2}}), "value=2 saddle_point='yes'"},
         {mat({{0.1, 0.3}, {0.3, 0.1}}), "value=0.2 p_row1=0.5 q_col1=0.5 saddle_point='no'"},
+        // A fair game as written (a d = b c exactly), at 1e16 to 1e17.
+        {mat({{682633406176e5, -3413167030880e5}, {-637944231923e5, 3189721159615e5}}),
+         "value=0 p_row1=" + show(fl(0.483079686887122)) + " q_col1=" + show(fl(5.0 / 6)) + " saddle_point='no'"},
         {filled(2, 3), refusal(two)},
         {filled(3, 3), refusal(two)},
         {filled(1, 2), refusal(two)},

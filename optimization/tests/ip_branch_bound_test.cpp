@@ -140,6 +140,9 @@ TEST(IpBinPacking, AnswersAndRefusals) {
         {floats({5}), F(10), "{'min_bins': 1.0, 'bin_of_item': [1], 'lower_bound': 1.0}"},
         {floats({10, 10, 10}), F(10), "{'min_bins': 3.0, 'bin_of_item': [1, 2, 3], 'lower_bound': 3.0}"},
         {floats({2, 2, 2}), F(4), "{'min_bins': 2.0, 'bin_of_item': [1, 1, 2], 'lower_bound': 2.0}"},
+        // Sizes and capacity read as written at 1e17: three items fill one bin exactly.
+        {floats({1.254224179359e17, 1.254224179359e17, 1.254224179359e17}), F(3.762672538077e17),
+         "{'min_bins': 1.0, 'bin_of_item': [1, 1, 1], 'lower_bound': 1.0}"},
         {floats({}), F(10), "give between 1 and 14 items"},
         {floats(std::vector<double>(15, 1.0)), F(10), "give between 1 and 14 items"},
         {floats({3, 0}), F(10), "every item size must be > 0 and fit in a bin"},

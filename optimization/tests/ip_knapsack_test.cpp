@@ -26,6 +26,9 @@ TEST(IpKnapsack01, AnswersAndTieBreaks) {
         {floats({0, 0}), floats({1, 2}), F(5), "{'max_value': 0.0, 'items_example': [], 'total_weight': 0.0}"},
         {floats({1, 0}), floats({0, 0}), F(0), "{'max_value': 1.0, 'items_example': [1], 'total_weight': 0.0}"},
         {floats({1, 1}), floats({0.1, 0.2}), F(0.3), "{'max_value': 2.0, 'items_example': [1, 2], 'total_weight': 0.3}"},
+        // Read as written at 1e17: the three weights fill the capacity exactly.
+        {floats({1, 1, 1}), floats({1.254224179359e17, 1.254224179359e17, 1.254224179359e17}), F(3.762672538077e17),
+         "{'max_value': 3.0, 'items_example': [1, 2, 3], 'total_weight': 3.762672538077e+17}"},
         // An Int capacity and Int items are read exactly as well.
         {list({I(7), I(3)}), list({I(4), I(2)}), I(5), "{'max_value': 7.0, 'items_example': [1], 'total_weight': 4.0}"},
     };

@@ -315,11 +315,11 @@ TEST(QueueingChecks, WithholdDoctoredAnswers) {
     const std::vector<Example> examples = {
         {&kErlangB, {F(3), I(5)}, {"lost_traffic"}},
         {&kMmc, {F(24), F(10), I(3)}, {"rho"}},
-        {&kStaffing, {F(24), F(10), F(0.2), S("wait_probability")}, {"Wq", "utilisation"}},
-        {&kStaffing, {F(24), F(10), F(0.05), S("mean_wait")}, {"Wq", "utilisation"}},
+        {&kStaffing, {F(24), F(10), F(0.2), S("wait_probability")}, {"utilisation"}},
+        {&kStaffing, {F(24), F(10), F(0.05), S("mean_wait")}, {"utilisation"}},
         {&kMm1, {F(8), F(10)}, {"rho"}},
-        {&kMmck, {F(2), F(2), I(2), I(3)}, {"P0"}},
-        {&kRepair, {I(5), F(0.2), F(1), I(1)}, {"P0"}},
+        {&kMmck, {F(2), F(2), I(2), I(3)}, {}},
+        {&kRepair, {I(5), F(0.2), F(1), I(1)}, {}},
         {&kMg1, {F(0.79), F(1), F(1)}, {}},
     };
     for (const Example& ex : examples) {
@@ -580,6 +580,68 @@ TEST(QueueingBoundaries, SaturationAndTiesAreJudgedExactly) {
     EXPECT_EQ(residual_of(checked(check_mmc_staffing,
                                   inputs_dict(kStaffing, {F(0.5), F(1), F(0.09999999999999999), wp}), two)),
               1.0);
+}
+
+// At the magnitudes where the plain decimal form of a double writes its
+// binary expansion (1e16 to 1e22), stability is judged on the digits as
+// written; staffing compares exact measures beyond the float range before
+// anything is rounded; and waits keep their digits where Lq (or a step of
+// it) leaves the float range.
+TEST(QueueingBoundaries, ExtremeScalesDecideBeforeRounding) {
+    const Value mw = S("mean_wait");
+    run_cases(kMmc, {
+        // lam = 3 mu exactly as written.
+        {{F(3.762672538077e17), F(1.254224179359e17), I(3)}, {}, kMmcUnstable},
+        {{F(3.762672538077e5), F(1.254224179359e5), I(3)}, {}, kMmcUnstable},
+        // Lq = 1e-400 underflows; Wq is still P_wait / mu, as for M/M/1.
+        {{F(1e-200), F(1), I(1)}, {{"Lq", 0.0}, {"Wq", 1e-200, 1e-15}}},
+        // A subnormal Lq: Wq keeps every digit.
+        {{F(1e-160), F(1), I(1)}, {{"Wq", 1e-160, 1e-15}}},
+        // P_wait = a^40 / 40! underflows (about 1.2e-448), the wait it
+        // divides by c mu does not: 1.2256e-448 / 4e-279.
+        {{F(1e-290), F(1e-280), I(40)}, {{"P_wait", 0.0}, {"Lq", 0.0}, {"Wq", 3.0640435975298805e-170, 1e-13}}},
+    });
+    run_cases(kMg1, {
+        {{F(4.76837158203125e17), F(2.097152e-18), F(2.097152e-18)}, {},
+         "the queue is unstable: lambda times the mean service time must be below 1"},
+        // lam^2 sd^2 underflows or overflows in a step; the answer is small.
+        {{F(5e-161), F(1e160), F(1e160)}, {{"rho", 0.5}, {"Lq", 0.5}, {"L", 1.0}, {"Wq", 1e160}, {"W", 2e160}}},
+        {{F(1e200), F(5e-201), F(1e-200)}, {{"rho", 0.5}, {"Lq", 1.25}, {"L", 1.75}, {"Wq", 1.25e-200}}},
+        {{F(2e158), F(2.5e-159), F(0)}, {{"rho", 0.5}, {"Lq", 0.25}, {"Wq", 1.25e-159}}},
+        // Lq underflows to 0; Wq = rho ES / 2 does not.
+        {{F(1e-200), F(1), F(0)}, {{"Lq", 0.0}, {"Wq", 5e-201}, {"W", 1.0}}},
+    });
+    run_cases(kMmck, {
+        {{F(1e-200), F(1), I(1), I(3)}, {{"Lq", 0.0}, {"Wq", 1e-200, 1e-12}}},
+        // The wait itself underflows: 0 is its rounding.
+        {{F(1), F(1), I(200), I(210)}, {{"Lq", 0.0}, {"Wq", 0.0}}},
+    });
+    run_cases(kRepair, {{{I(3), F(1e-200), F(1), I(1)}, {{"Lq", 0.0}, {"Wq", 2e-200, 1e-12}}}});
+    run_cases(kStaffing, {
+        // Three servers wait about 1e310, beyond the float range: not met.
+        {{F(2.9999999999e-300), F(1e-300), F(1e300), mw}, {{"servers", 4.0}, {"Wq", 5.094339621712e299, 1e-9}}},
+        // One server waits exactly 2.25e308, above 1e308 and the float range.
+        {{F(3.6e-308), F(4e-308), F(1e308), mw}, {{"servers", 2.0}}},
+    });
+    // A Wq lost to 0 with an underflowing Lq is withheld by every check.
+    struct Lost {
+        const Capability* cap;
+        std::vector<Value> args;
+    };
+    const Lost lost[] = {
+        {&kMmc, {F(1e-200), F(1), I(1)}},
+        {&kMmc, {F(1e-290), F(1e-280), I(40)}},
+        {&kMmck, {F(1e-200), F(1), I(1), I(3)}},
+        {&kRepair, {I(3), F(1e-200), F(1), I(1)}},
+        {&kMg1, {F(1e-200), F(1), F(0)}},
+    };
+    for (const Lost& l : lost) {
+        SCOPED_TRACE(arguments_text(l.args));
+        const Value right = l.cap->body(l.args).value();
+        const Value inputs = inputs_dict(*l.cap, l.args);
+        EXPECT_LE(residual_of(checked(l.cap->check, inputs, right)), 1e-9);
+        EXPECT_GT(residual_of(checked(l.cap->check, inputs, with_output(right, "Wq", F(0.0)))), 1e-9);
+    }
 }
 
 // Near saturation (M/M/1, M/M/c) and near full blocking or with almost every

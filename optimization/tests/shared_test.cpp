@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
 #include <thread>
 
+#include "kit/exact.h"
 #include "module_dict.h"
 #include "runtime/text.h"
 
@@ -65,6 +69,107 @@ TEST(SharedRoutines, ToExact) {
     rt::PyResult same = to_exact(half);
     ASSERT_TRUE(same.ok());
     EXPECT_EQ(same.value().object(), half.object());  // the same shared value
+}
+
+// Significant digits of a rational that is a finite decimal (0 for 0):
+// the digits of q 10^s for the least s that makes it an integer, trailing
+// zeros dropped.
+int significant_digits(const rt::Rational& q) {
+    if (sgn(q) == 0) return 0;
+    for (int s = -40; s <= 40; ++s) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(s)));
+        const rt::Rational scaled = s >= 0 ? rt::Rational(q * rt::Rational(p)) : rt::Rational(q / rt::Rational(p));
+        if (scaled.get_den() != 1) continue;
+        std::string digits = mpz_class(abs(scaled.get_num())).get_str();
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        return static_cast<int>(digits.size());
+    }
+    return -1;
+}
+
+// The double nearest a finite decimal rational, read through its text.
+double double_of_decimal(const rt::Rational& q) {
+    for (int s = 0; s <= 40; ++s) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(s));
+        const rt::Rational scaled = q * rt::Rational(p);
+        if (scaled.get_den() != 1) continue;
+        const std::string text = scaled.get_num().get_str() + "e-" + std::to_string(s);
+        double d = NAN;
+        std::from_chars(text.data(), text.data() + text.size(), d);
+        return d;
+    }
+    return NAN;
+}
+
+// Numbers of 12 to 17 significant digits from 1e15 to 1e22, where the plain
+// decimal form of a double writes its binary expansion, against exact
+// arithmetic on the decimal text: the reading is the text's own value
+// whenever the text is the shortest that reads back as the double (always
+// for up to 15 digits), and otherwise a decimal of no more digits that reads
+// back as the same double.
+TEST(ExactReading, ShortestDecimalAtEveryMagnitude) {
+    std::mt19937_64 gen(20261215);
+    int scanned = 0;
+    for (int exp10 = 15; exp10 <= 22; ++exp10) {
+        for (int digits = 12; digits <= 17; ++digits) {
+            mpz_class low, high;
+            mpz_ui_pow_ui(low.get_mpz_t(), 10, static_cast<unsigned long>(digits - 1));
+            high = low * 10 - 1;
+            for (int k = 0; k < 250; ++k) {
+                // The first and last mantissas of the decade, then random ones.
+                mpz_class m = k == 0 ? low : k == 1 ? high : mpz_class(low + mpz_class(std::to_string(gen())) % (high - low));
+                if (k > 1 && mpz_divisible_ui_p(m.get_mpz_t(), 10)) m += 1;
+                const int scale = exp10 - (digits - 1);
+                const std::string text = m.get_str() + "e" + std::to_string(scale);
+                SCOPED_TRACE(text);
+                double d = 0.0;
+                std::from_chars(text.data(), text.data() + text.size(), d);
+                mpz_class p;
+                mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(scale)));
+                rt::Rational written = scale >= 0 ? rt::Rational(m * p) : rt::Rational(m, p);
+                written.canonicalize();
+                const rt::Rational got = kit::rational_of_shortest(d);
+                ASSERT_EQ(double_of_decimal(got), d) << got.get_str();
+                ASSERT_LE(significant_digits(got), digits) << got.get_str();
+                if (digits <= 15) {
+                    ASSERT_TRUE(got == written) << got.get_str();
+                }
+                ASSERT_TRUE(kit::rational_of_shortest(-d) == -got);
+                ++scanned;
+            }
+        }
+    }
+    EXPECT_EQ(scanned, 8 * 6 * 250);
+    // Small, huge and subnormal values, and the examples of large inputs
+    // whose binary expansions differ from their digits.
+    const struct {
+        double d;
+        const char* exact;
+    } cases[] = {
+        {3.762672538077e17, "376267253807700000"},
+        {1.254224179359e17, "125422417935900000"},
+        {4.76837158203125e17, "476837158203125000"},
+        {1e22, "10000000000000000000000"},
+        {1e23, "100000000000000000000000"},
+        {0.1, "1/10"},
+        {2.097152e-18, "2097152/1000000000000000000000000"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {5e-324, "5/1" "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                 "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                 "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                 "000000000000000000000000"},
+    };
+    for (const auto& c : cases) {
+        rt::Rational want(c.exact);
+        want.canonicalize();
+        EXPECT_TRUE(kit::rational_of_shortest(c.d) == want) << c.exact << " got " << kit::rational_of_shortest(c.d).get_str();
+    }
+    mpz_class e292;
+    mpz_ui_pow_ui(e292.get_mpz_t(), 10, 292);
+    EXPECT_TRUE(kit::rational_of_shortest(1.7976931348623157e308) == rt::Rational(mpz_class(17976931348623157) * e292));
 }
 
 TEST(SharedRoutines, ListRange) {

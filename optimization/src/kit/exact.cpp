@@ -1,7 +1,6 @@
 #include "kit/exact.h"
 #include "text/utf8.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "kit/messages.h"
 #include "runtime/convert.h"
 #include "runtime/floatparse.h"
+#include "runtime/fraction.h"
 #include "runtime/num.h"
 
 namespace qz::opt::kit {
@@ -36,50 +36,7 @@ int64_t len_of(const Value& v) {
     }
 }
 
-Rational rational_of_shortest(double d) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
-    std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-    bool neg = false;
-    if (!text.empty() && text[0] == '-') {
-        neg = true;
-        text.remove_prefix(1);
-    }
-    std::string digits;
-    long exp10 = 0;
-    size_t i = 0;
-    bool after_point = false;
-    for (; i < text.size(); ++i) {
-        char ch = text[i];
-        if (ch == '.') {
-            after_point = true;
-        } else if (ch >= '0' && ch <= '9') {
-            digits.push_back(ch);
-            if (after_point) --exp10;
-        } else {
-            break;
-        }
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        long e = 0;
-        std::string_view rest = text.substr(i + 1);
-        if (!rest.empty() && rest[0] == '+') rest.remove_prefix(1);
-        std::from_chars(rest.data(), rest.data() + rest.size(), e);
-        exp10 += e;
-    }
-    mpz_class num(digits.empty() ? std::string("0") : digits, 10);
-    if (neg) num = -num;
-    mpz_class scale;
-    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(exp10 < 0 ? -exp10 : exp10));
-    Rational q;
-    if (exp10 >= 0) {
-        q = Rational(num * scale);
-    } else {
-        q = Rational(num, scale);
-        q.canonicalize();
-    }
-    return q;
-}
+Rational rational_of_shortest(double d) { return rt::rational_of_shortest(d); }
 
 Rational exact_of(const Value& v) {
     switch (v.kind()) {

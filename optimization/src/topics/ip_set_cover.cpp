@@ -112,10 +112,15 @@ PyResult check_chosen_sets(const Value& inputs, const Value& result, const std::
     const kit::DictView in(inputs), res(result);
     const std::vector<Value> rows = kit::items_of(in["sets"]);
     const int64_t n = kit::len_of(item_at(rows, 0));
+    // The entries of each chosen set, read once: the scan over the elements
+    // then costs one look-up per element and set.
+    std::vector<std::vector<Value>> chosen_rows;
+    chosen_rows.reserve(chosen.size());
+    for (int64_t i : chosen) chosen_rows.push_back(kit::items_of(item_at(rows, i)));
     for (int64_t e = 0; e < n; ++e) {
         bool covered = false;
-        for (int64_t i : chosen)
-            if (rt::is_truthy(item_at(item_at(rows, i), e))) covered = true;
+        for (const std::vector<Value>& entries : chosen_rows)
+            if (rt::is_truthy(item_at(entries, e))) covered = true;
         if (!covered) return Value::flt(1.0);
     }
     const std::vector<Value> costs = kit::items_of(in["costs"]);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,16 @@ using kit::rel_gap;
 using kit::term_gap;
 
 // --- shared arithmetic --------------------------------------------------
+
+// |a - b| relative to the larger of |a| and |b|, each counted at least at
+// the smallest normal float: purely relative at every magnitude, so a
+// measure shown as 0 where its value is 1e-200 fails, while subnormal
+// values, which keep fewer digits, are measured on the normal range's floor.
+Flt scaled_gap(Flt a, Flt b) {
+    const Flt d = kit::fabs(a - b);
+    if (d == 0.0) return 0.0;
+    return d / kit::fmax2(kit::fmax2(kit::fabs(a), kit::fabs(b)), Flt(std::numeric_limits<double>::min()));
+}
 
 // x <= 0 by value (x already known to be a finite number).
 bool at_most_zero(const Value& x) { return Num::of(x) <= Num::integer(0); }
@@ -95,6 +106,55 @@ Means means_of(const std::vector<Flt>& p, int64_t c) {
     return {fsum(in_system), fsum(waiting)};
 }
 
+// Wq = Lq / lam_eff of a distribution given by its log weights (state 0 at
+// log weight 0), for when Lq leaves the normal float range: the waiting
+// states (above c) are summed shifted by their own largest log weight and
+// the quotient is formed in logs, so that neither their probabilities nor Lq
+// need exist as floats. 0 when no state lies above c.
+Flt wait_from_log_weights(const std::vector<Flt>& log_weights, int64_t c, Flt lam_eff) {
+    const size_t first = static_cast<size_t>(c) + 1;
+    if (log_weights.size() <= first) return 0.0;
+    const Flt M = max_of(log_weights);
+    std::vector<Flt> shifted;
+    shifted.reserve(log_weights.size());
+    for (Flt l : log_weights) shifted.push_back(kit::exp(l - M));
+    const Flt z = fsum(shifted);
+    const std::vector<Flt> over(log_weights.begin() + static_cast<std::ptrdiff_t>(first), log_weights.end());
+    const Flt Mq = max_of(over);
+    std::vector<Flt> waiting;
+    waiting.reserve(over.size());
+    for (size_t k = 0; k < over.size(); ++k)
+        waiting.push_back(Flt(static_cast<double>(k + 1)) * kit::exp(over[k] - Mq));
+    return kit::exp(((Mq - M) + kit::log(fsum(waiting))) - kit::log(z) - kit::log(lam_eff));
+}
+
+// The log of the check's Wq from the reported P0 and throughput: the
+// waiting states' log weights relative to state 0 (over[k] for state
+// c + 1 + k), summed in logs. -inf when no state lies above c (Wq is 0);
+// NaN (no judgement) when P0 or the throughput is not a normal positive
+// float.
+Flt log_wait_from_p0(Flt P0, const std::vector<Flt>& over, Flt lam_eff) {
+    if (over.empty()) return -INFINITY;
+    if (!(std::isnormal(P0.v) && P0.v > 0 && std::isnormal(lam_eff.v) && lam_eff.v > 0)) return NAN;
+    const Flt Mq = max_of(over);
+    std::vector<Flt> waiting;
+    waiting.reserve(over.size());
+    for (size_t k = 0; k < over.size(); ++k)
+        waiting.push_back(Flt(static_cast<double>(k + 1)) * kit::exp(over[k] - Mq));
+    return ((kit::log(P0) + Mq) + kit::log(fsum(waiting))) - kit::log(lam_eff);
+}
+
+// The gap of a reported Wq to the one whose log is log_star, relative at
+// every size (a Wq lost to 0 fails); near the top of the float range it is
+// measured between the logs, so that the reference need not exist as a
+// float.
+Flt wait_gap(Flt Wq, Flt log_star) {
+    if (std::isnan(log_star.v)) return 0.0;
+    if (std::isinf(log_star.v)) return Wq == 0.0 ? 0.0 : 1.0;
+    if (log_star.v > 700.0) return Wq.v > 0 && std::isfinite(Wq.v) ? kit::fabs(kit::log(Wq) - log_star) : Flt(1.0);
+    return scaled_gap(Wq, Flt(std::exp(log_star.v)));
+}
+
 // --- M/M/c -------------------------------------------------------------
 
 // The load of c servers at rate mu offered arrivals at rate lam, exact from
@@ -125,6 +185,37 @@ int64_t least_stable_servers(const Value& lam_v, const Value& mu_v) {
     mpz_fdiv_q(whole.get_mpz_t(), a.get_num_mpz_t(), a.get_den_mpz_t());
     // Callers hold lam / mu to at most 400.
     return add(rt::mpz_to_i64(whole), 1);
+}
+
+// The exact P_wait and Wq of c servers from the rates as written.
+struct ExactWait {
+    rt::Rational P_wait, Wq;
+};
+ExactWait exact_wait(const Value& lam_v, const Value& mu_v, int64_t c) {
+    // Erlang C for a = p / q, in integers: with T_k = p^k q^(c-k) c!/k!
+    // (each from the one before by exact division), C = T_c c q /
+    // ((c q - p) sum_{k<c} T_k + T_c c q).
+    const rt::Rational lam = kit::exact_of(lam_v), mu = kit::exact_of(mu_v);
+    const rt::Rational a = lam / mu;
+    const mpz_class p = a.get_num(), q = a.get_den(), cz = rt::mpz_from_i64(c);
+    mpz_class T = 1, q_power = 1, sum = 0;
+    for (int64_t k = 1; k <= c; ++k) {
+        kit::charge(2);
+        T *= k;
+        q_power *= q;
+    }
+    T *= q_power;  // T_0 = q^c c!
+    for (int64_t k = 0; k < c; ++k) {
+        kit::charge(3);
+        sum += T;
+        T *= p;
+        mpz_divexact(T.get_mpz_t(), T.get_mpz_t(), mpz_class(q * (k + 1)).get_mpz_t());
+    }
+    kit::charge(6);
+    const mpz_class top = T * cz * q;
+    const rt::Rational C = rt::make_rational(top, (cz * q - p) * sum + top);
+    // Wq = C / (c mu - lam).
+    return {C, C / (rt::Rational(cz) * mu - lam)};
 }
 
 struct MmcMeasures {
@@ -160,6 +251,22 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
     m.P_wait = B / (free + m.rho * B);
     m.Lq = m.P_wait * m.rho / free;
     m.Wq = m.Lq / lam;
+    // Where Lq leaves the normal range (a subnormal keeps few digits, and
+    // far below capacity it rounds to 0) the wait is taken without it:
+    // Wq = Lq / lam = P_wait / (c mu (1 - rho)), divided in steps so that
+    // c mu need not exist as a float.
+    if (!std::isnormal(m.Lq.v)) m.Wq = m.P_wait / free / Flt(static_cast<double>(c)) / mu;
+    // Far below capacity P_wait itself leaves the normal range (its Erlang B
+    // underflows), while the wait it divides by c mu (1 - rho) may not: with
+    // rates of 1e-300 a wait of 1e-150 is lost. There the waiting measures
+    // are the exact ones from the rates as written, each rounded once.
+    if (!std::isnormal(m.P_wait.v)) {
+        const ExactWait e = exact_wait(lam_v, mu_v, c);
+        kit::charge(2);
+        m.P_wait = kit::float_of(e.P_wait);
+        m.Wq = kit::float_of(e.Wq);
+        m.Lq = kit::float_of(e.Wq * kit::exact_of(lam_v));
+    }
     m.W = m.Wq + Flt(1.0) / mu;
 
     // P0 = 1 / (sum_{k<c} a^k/k! + a^c / (c! (1 - rho))), summed from the
@@ -182,46 +289,49 @@ MmcMeasures mmc_measures(const Value& lam_v, const Value& mu_v, const Value& c_v
 // The staffing measure of c servers: P_wait or Wq.
 Flt staffing_measure(const MmcMeasures& r, bool wait_probability) { return wait_probability ? r.P_wait : r.Wq; }
 
-// Whether the staffing measure of c servers, r, meets the target (measure <=
-// target). Away from the target the float measure decides. Within its
-// rounding of the target (and where it leaves the normal float range) the
-// measure is formed exactly from the rates as written, so that a target met
-// exactly is met: with 2 servers at rate 1 and 0.5 arrivals, P_wait is
-// exactly 0.1, though its float lands one rounding above. r's P_wait and Wq
-// then become the exact values correctly rounded, so that the answer shows
-// 0.25 for a mean wait of exactly 0.25. The queue is stable with c servers.
-bool meets_target(MmcMeasures& r, const Value& lam_v, const Value& mu_v, int64_t c, bool wait_probability,
+// Within this relative distance of the target (or outside the normal float
+// range) a float staffing measure does not decide whether the target is met:
+// its rounding could fall on either side.
+constexpr double kTargetTieTolerance = 1e-9;
+
+// Whether the float staffing measure m decides its comparison with the
+// target t.
+bool float_decides(Flt m, Flt t) {
+    kit::charge();
+    return std::isnormal(m.v) && kit::fabs(m - t) > Flt(kTargetTieTolerance) * kit::fmax2(m, t);
+}
+
+// Whether the staffing measure of c servers (P_wait or Wq of r) meets the
+// target (measure <= target). Away from the target the float measure
+// decides. Within its rounding of the target, and where it leaves the normal
+// float range, the exact measure from the rates as written is compared with
+// the exact target, unrounded: with 2 servers at rate 1 and 0.5 arrivals,
+// P_wait is exactly 0.1 though its float lands one rounding above, and a
+// wait beyond the float range simply misses a finite target. The queue is
+// stable with c servers.
+bool meets_target(const MmcMeasures& r, const Value& lam_v, const Value& mu_v, int64_t c, bool wait_probability,
                   const Value& target_v) {
     const Flt m = staffing_measure(r, wait_probability), t = Flt::of(target_v);
-    kit::charge();
-    if (std::isnormal(m.v) && kit::fabs(m - t) > Flt(1e-9) * kit::fmax2(m, t)) return m <= t;
-    // Erlang C for a = p / q, in integers: with T_k = p^k q^(c-k) c!/k!
-    // (each from the one before by exact division), C = T_c c q /
-    // ((c q - p) sum_{k<c} T_k + T_c c q).
-    const rt::Rational lam = kit::exact_of(lam_v), mu = kit::exact_of(mu_v);
-    const rt::Rational a = lam / mu;
-    const mpz_class p = a.get_num(), q = a.get_den(), cz = rt::mpz_from_i64(c);
-    mpz_class T = 1, q_power = 1, sum = 0;
-    for (int64_t k = 1; k <= c; ++k) {
-        kit::charge(2);
-        T *= k;
-        q_power *= q;
-    }
-    T *= q_power;  // T_0 = q^c c!
-    for (int64_t k = 0; k < c; ++k) {
-        kit::charge(3);
-        sum += T;
-        T *= p;
-        mpz_divexact(T.get_mpz_t(), T.get_mpz_t(), mpz_class(q * (k + 1)).get_mpz_t());
-    }
-    kit::charge(6);
-    const mpz_class top = T * cz * q;
-    const rt::Rational C = rt::make_rational(top, (cz * q - p) * sum + top);
-    // Wq = C / (c mu - lam).
-    const rt::Rational Wq = C / (rt::Rational(cz) * mu - lam);
-    r.P_wait = kit::float_of(C);
-    r.Wq = kit::float_of(Wq);
-    return (wait_probability ? C : Wq) <= kit::exact_of(target_v);
+    if (float_decides(m, t)) return m <= t;
+    const ExactWait e = exact_wait(lam_v, mu_v, c);
+    return (wait_probability ? e.P_wait : e.Wq) <= kit::exact_of(target_v);
+}
+
+// The staffing measures shown for c servers: r's floats where the float
+// measure decided the comparison and P_wait, Lq and Wq are all normal
+// floats, else the exact P_wait and Wq correctly rounded (0.25 for a mean
+// wait of exactly 0.25; 1.998e-303 for one server with a tiny load, where
+// the float forms are a rounding off; a value beyond the float range is
+// refused as out of range).
+MmcMeasures shown_staffing(const MmcMeasures& r, const Value& lam_v, const Value& mu_v, int64_t c,
+                           bool wait_probability, const Value& target_v) {
+    const bool in_range = std::isnormal(r.P_wait.v) && std::isnormal(r.Lq.v) && std::isnormal(r.Wq.v);
+    if (in_range && float_decides(staffing_measure(r, wait_probability), Flt::of(target_v))) return r;
+    const ExactWait e = exact_wait(lam_v, mu_v, c);
+    MmcMeasures shown = r;
+    shown.P_wait = kit::output_float(e.P_wait);
+    shown.Wq = kit::output_float(e.Wq);
+    return shown;
 }
 
 Value mmc_dict(const MmcMeasures& m) {
@@ -329,9 +439,23 @@ PyResult check_mmc_queue(const Value& inputs, const Value& result) {
     const Flt P0_star = Flt(1.0) / (s + term / free);
     const Flt L = out(res, "L"), W = out(res, "W"), Lq = out(res, "Lq"), Wq = out(res, "Wq");
     const Flt P0 = out(res, "P0"), P_wait = out(res, "P_wait");
+    // Wq against P_wait / (c mu (1 - rho)) as well as against Lq / lam: a
+    // Wq lost with an underflowing Lq (both 0) fails here. And against
+    // P0 a^c / (c! (1 - rho)^2 c mu) formed in logs, where neither a^c / c!
+    // nor P_wait need exist as floats: a Wq lost with an underflowing P_wait
+    // fails too.
+    // (The first only where P_wait is a normal float: a P_wait rounded to 0
+    // or to a subnormal says little of the wait.)
+    const Flt P_wait_gap =
+        std::isnormal(P_wait.v) ? scaled_gap(Wq, P_wait / free / Flt(static_cast<double>(c)) / mu) : Flt(0.0);
+    Flt log_Wq_star = NAN;
+    if (std::isnormal(P0_star.v) && a.v > 0 && free.v > 0)
+        log_Wq_star = kit::log(P0_star) + Flt(static_cast<double>(c)) * kit::log(a) - lgamma_of(add(c, 1)) -
+                      Flt(2.0) * kit::log(free) - log_of(c) - kit::log(mu);
     return Value::flt(max_of({rel_diff(L, lam * W), rel_diff(Lq, lam * Wq), term_gap(W - Wq, Flt(1.0) / mu, {W, Wq}),
                               rel_diff(P0, P0_star), rel_diff(P_wait, P0_star * term / free),
-                              rel_diff(Lq, P_wait * rho / free)})
+                              rel_diff(Lq, P_wait * rho / free), P_wait_gap,
+                              wait_gap(Wq, log_Wq_star)})
                           .v);
 }
 
@@ -361,6 +485,7 @@ PyResult mmc_staffing(std::span<const Value> args) {
             if (meets_target(r, lam_v, mu_v, c, wait_probability, target_v)) break;
             c = add(c, 1);
         }
+        r = shown_staffing(r, lam_v, mu_v, c, wait_probability, target_v);
         kit::Outputs o;
         o.add("servers", static_cast<double>(c));
         o.add("P_wait", r.P_wait.v);
@@ -391,11 +516,13 @@ PyResult check_mmc_staffing(const Value& inputs, const Value& result) {
     // The reported count must meet the target, judged as the search judges
     // it (exactly at a tie), and its P_wait must be that of the queue.
     const bool met = meets_target(r, lam_v, mu_v, c, wait_probability, target_v);
-    Flt residual = kit::fmax2(rel_gap(out(res, "P_wait"), r.P_wait), met ? 0.0 : 1.0);
+    const MmcMeasures shown = shown_staffing(r, lam_v, mu_v, c, wait_probability, target_v);
+    Flt residual = kit::fmax2(rel_gap(out(res, "P_wait"), shown.P_wait), met ? 0.0 : 1.0);
+    residual = kit::fmax2(residual, rel_gap(out(res, "Wq"), shown.Wq));
     // One server fewer, when it is stable, must miss the target.
     const int64_t fewer = sub(c, 1);
     if (1 <= fewer && load_of(lam_v, mu_v, fewer).stable()) {
-        MmcMeasures r2 = mmc_measures(lam_v, mu_v, Value::integer(fewer));
+        const MmcMeasures r2 = mmc_measures(lam_v, mu_v, Value::integer(fewer));
         const bool fewer_met = meets_target(r2, lam_v, mu_v, fewer, wait_probability, target_v);
         residual = kit::fmax2(residual, fewer_met ? 1.0 : 0.0);
     }
@@ -489,7 +616,8 @@ PyResult mmck_finite_queue(std::span<const Value> args) {
             kit::fail_value("the arrival rate is too large compared with the service rate (almost every arrival is "
                             "blocked and the throughput rounds to 0)");
         const Flt W = means.L / lam_eff;
-        const Flt Wq = means.Lq / lam_eff;
+        // A subnormal or vanished Lq would take the digits of Wq with it.
+        const Flt Wq = std::isnormal(means.Lq.v) ? means.Lq / lam_eff : wait_from_log_weights(log_weights, c, lam_eff);
         kit::Outputs o;
         o.add("P_block", p.back().v);
         o.add("lam_eff", lam_eff.v);
@@ -510,9 +638,21 @@ PyResult check_mmck_finite_queue(const Value& inputs, const Value& result) {
     // lam (1 - P_block), L - Lq and W - Wq are differences: each gap is
     // measured against the size of the terms that cancel in it (near full
     // blocking 1 - P_block keeps only the rounding of P_block).
+    // Wq from P0 and the waiting states' weights relative to state 0
+    // (a^n / n! up to c, a^c / c! (a / c)^(n - c) above), judged relative
+    // at every size: a Wq lost with an underflowing Lq fails.
+    const int64_t c = loop_bound(int_value(in["c"])), K = loop_bound(int_value(in["K"]));
+    const Flt a = lam / mu, cf = static_cast<double>(c);
+    std::vector<Flt> over;
+    if (a.v > 0 && c >= 1)
+        for (int64_t n = add(c, 1); n <= K; ++n)
+            over.push_back(cf * kit::log(a) - lgamma_of(add(c, 1)) +
+                           Flt(static_cast<double>(sub(n, c))) * kit::log(a / cf));
+    const Flt log_Wq_star = log_wait_from_p0(out(res, "P0"), over, lam_eff);
     return Value::flt(max_of({term_gap(lam_eff, lam * (1.0 - P_block), {lam, lam * P_block}),
                               rel_gap(L, lam_eff * W), rel_gap(Lq, lam_eff * Wq),
-                              term_gap(L - Lq, lam_eff / mu, {L, Lq}), term_gap(W - Wq, Flt(1.0) / mu, {W, Wq})})
+                              term_gap(L - Lq, lam_eff / mu, {L, Lq}), term_gap(W - Wq, Flt(1.0) / mu, {W, Wq}),
+                              wait_gap(Wq, log_Wq_star)})
                           .v);
 }
 
@@ -561,7 +701,8 @@ PyResult machine_repair_queue(std::span<const Value> args) {
             kit::fail_value("the failure rate is too large compared with the repair rate (almost every machine is "
                             "down and the number working rounds to 0)");
         const Flt W = means.L / lam_eff;
-        const Flt Wq = means.Lq / lam_eff;
+        // A subnormal or vanished Lq would take the digits of Wq with it.
+        const Flt Wq = std::isnormal(means.Lq.v) ? means.Lq / lam_eff : wait_from_log_weights(log_weights, c, lam_eff);
         kit::Outputs o;
         o.add("L", means.L.v);
         o.add("Lq", means.Lq.v);
@@ -583,9 +724,23 @@ PyResult check_machine_repair_queue(const Value& inputs, const Value& result) {
     // size of the terms that cancel in it (with almost every machine down
     // N - L keeps only the rounding of L). The product lam x working, free
     // of that rounding, ties the number working to the throughput.
+    // Wq from P0 and the waiting states' weights relative to state 0
+    // (N! / (N - n)! r^n / (c! c^(n - c)) above c repairers), judged relative
+    // at every size: a Wq lost with an underflowing Lq fails.
+    // c defaults to one repairer.
+    const int64_t Ni = loop_bound(int_value(in["N"])), c = in.has("c") ? loop_bound(int_value(in["c"])) : 1;
+    const Flt r = lam / mu;
+    std::vector<Flt> over;
+    if (r.v > 0 && c >= 1)
+        for (int64_t n = add(c, 1); n <= Ni; ++n)
+            over.push_back((lgamma_of(add(Ni, 1)) - lgamma_of(add(sub(Ni, n), 1))) +
+                           Flt(static_cast<double>(n)) * kit::log(r) -
+                           (lgamma_of(add(c, 1)) + Flt(static_cast<double>(sub(n, c))) * log_of(c)));
+    const Flt log_Wq_star = log_wait_from_p0(out(res, "P0"), over, lam_eff);
     return Value::flt(max_of({term_gap(lam_eff, lam * (N - L), {lam * N, lam * L}), rel_gap(L, lam_eff * W),
                               rel_gap(Lq, lam_eff * Wq), term_gap(L - Lq, lam_eff / mu, {L, Lq}),
-                              term_gap(working, N - L, {N, L}), rel_gap(lam * working, lam_eff)})
+                              term_gap(working, N - L, {N, L}), rel_gap(lam * working, lam_eff),
+                              wait_gap(Wq, log_Wq_star)})
                           .v);
 }
 
@@ -617,16 +772,37 @@ PyResult mg1_pollaczek_khinchine(std::span<const Value> args) {
             kit::fail_value("the queue is unstable: lambda times the mean service time must be below 1");
         const Flt rho = lam * ES;
         // Pollaczek-Khinchine: Lq = (lam^2 sd^2 + rho^2) / (2 (1 - rho)).
-        const Flt numerator = lam * lam * sd * sd + rho * rho;
+        const Flt lam2 = lam * lam, lam2_sd = lam2 * sd, lam2_sd2 = lam2_sd * sd, rho2 = rho * rho;
+        const Flt numerator = lam2_sd2 + rho2;
         const Flt denominator = Flt(2.0) * free;
         const Flt Lq = numerator / denominator;
         const Flt Wq = Lq / lam;
         kit::Outputs o;
         o.add("rho", rho.v);
-        o.add("Lq", Lq.v);
-        o.add("L", (Lq + rho).v);
-        o.add("Wq", Wq.v);
-        o.add("W", (Wq + ES).v);
+        const bool in_range = std::isnormal(lam2.v) && (sd.v == 0.0 || (std::isnormal(lam2_sd.v) &&
+                                                                        std::isnormal(lam2_sd2.v))) &&
+                              std::isnormal(rho2.v) && std::isnormal(Lq.v) && std::isnormal(Wq.v);
+        if (in_range) {
+            o.add("Lq", Lq.v);
+            o.add("L", (Lq + rho).v);
+            o.add("Wq", Wq.v);
+            o.add("W", (Wq + ES).v);
+            return o.dict();
+        }
+        // A step above left the normal float range (lam^2 sd^2 overflowing
+        // while Lq is 0.5, or Lq underflowing while Wq is 1e-200): the
+        // measures are formed exactly from the values as written and each
+        // rounded once.
+        kit::charge(12);
+        const rt::Rational lam_q = kit::exact_of(lam_v), ES_q = kit::exact_of(ES_v), sd_q = kit::exact_of(sd_v);
+        const rt::Rational rho_q = lam_q * ES_q;
+        const rt::Rational Wq_q =
+            lam_q * (sd_q * sd_q + ES_q * ES_q) / (rt::Rational(2) * (rt::Rational(1) - rho_q));
+        const rt::Rational Lq_q = lam_q * Wq_q;
+        o.add("Lq", kit::output_float(Lq_q));
+        o.add("L", kit::output_float(Lq_q + rho_q));
+        o.add("Wq", kit::output_float(Wq_q));
+        o.add("W", kit::output_float(Wq_q + ES_q));
         return o.dict();
     });
 }
@@ -635,11 +811,19 @@ PyResult check_mg1_pollaczek_khinchine(const Value& inputs, const Value& result)
     const kit::DictView in(inputs), res(result);
     const Flt rho = out(res, "rho"), Lq = out(res, "Lq"), Wq = out(res, "Wq"), W = out(res, "W"), L = out(res, "L");
     const Flt lam = Flt::of(in["lam"]), sd = Flt::of(in["sd"]), ES = Flt::of(in["ES"]);
-    const Flt g1 = rel_gap(Flt(2.0) * mg1_free_share(in["lam"], in["ES"]) * Lq, lam * lam * (sd * sd) + rho * rho);
+    const Flt free = mg1_free_share(in["lam"], in["ES"]);
+    // (lam sd)^2 rather than lam^2 sd^2: the product stays in range
+    // wherever Lq does.
+    const Flt lam_sd = lam * sd;
+    const Flt g1 = rel_gap(Flt(2.0) * free * Lq, lam_sd * lam_sd + rho * rho);
+    // Wq = lam (sd^2 + ES^2) / (2 (1 - rho)), judged relative at every size:
+    // a Wq lost with an underflowing Lq fails.
+    const Flt Wq_gap = free == 0.0 ? Flt(0.0) : scaled_gap(Wq, (lam_sd * sd + rho * ES) / (Flt(2.0) * free));
     // W against Wq + ES, not W - Wq against ES: with a waiting time many
     // decades above the service time the difference keeps no digit of ES.
-    return Value::flt(
-        max_of({g1, rel_gap(Lq, lam * Wq), rel_gap(W, Wq + ES), rel_gap(L, lam * W), rel_gap(rho, lam * ES)}).v);
+    return Value::flt(max_of({g1, rel_gap(Lq, lam * Wq), rel_gap(W, Wq + ES), rel_gap(L, lam * W),
+                              rel_gap(rho, lam * ES), Wq_gap})
+                          .v);
 }
 
 }  // namespace qz::opt

@@ -1,5 +1,6 @@
 #include "runtime/fraction.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -83,6 +84,34 @@ mpz_class digits_to_mpz(std::string_view digits) {
 }
 
 }  // namespace
+
+Rational rational_of_shortest(double d) {
+    if (d == 0.0) return Rational(0);
+    // The scientific form always: the plain form of a large double writes
+    // its binary expansion (376267253807699968 for 3.762672538077e17), not
+    // the shortest digits.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const size_t epos = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, epos))
+        if (c != '.') digits += c;
+    std::string_view ex = text.substr(epos + 1);
+    if (!ex.empty() && ex.front() == '+') ex.remove_prefix(1);
+    int exp10 = 0;
+    std::from_chars(ex.data(), ex.data() + ex.size(), exp10);
+    // digits d0 d1 ... dn read as d0.d1...dn x 10^exp10.
+    exp10 -= static_cast<int>(digits.size()) - 1;
+    mpz_class num(digits, 10);
+    if (negative) num = -num;
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(exp10 < 0 ? -exp10 : exp10));
+    if (exp10 >= 0) return Rational(num * scale);
+    return make_rational(num, scale);
+}
 
 Result<Rational> fraction_from_decimal(std::string_view text) {
     auto invalid = [&]() { return PyError::value("Invalid literal for Fraction: " + str_repr(text)); };

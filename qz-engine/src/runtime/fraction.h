@@ -19,6 +19,12 @@ PyResult py_fraction(const Value& n, const Value& d);
 // space around, as an exact Rational.
 Result<Rational> fraction_from_decimal(std::string_view text);
 
+// The exact value of a finite double's shortest round-trip decimal text
+// (0.1 -> 1/10, 3.762672538077e17 -> 376267253807700000), at every
+// magnitude. The one reading of a double "as written" for every exact
+// judgement.
+Rational rational_of_shortest(double d);
+
 // The attributes `numerator` and `denominator` of a value.
 PyResult numerator_of(const Value& x);
 PyResult denominator_of(const Value& x);

@@ -37,9 +37,7 @@ public:
             case SyntaxKind::IntLit: return make_number(Rational(n.int_value));
             case SyntaxKind::FloatLit: {
                 if (!std::isfinite(n.float_value)) return unsupported();
-                auto q = rt::fraction_from_decimal(rt::float_repr(n.float_value));
-                if (!q) return unsupported();
-                return make_number(std::move(*q));
+                return make_number(rt::rational_of_shortest(n.float_value));
             }
             case SyntaxKind::ConstLit:
             case SyntaxKind::UnsupportedNode: return unsupported();
