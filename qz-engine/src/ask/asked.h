@@ -27,15 +27,15 @@ std::unordered_set<std::string> output_word_set(const core::OutputSpec& output);
 // words, and a clear best with a positive score wins.
 std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens);
 
+// The single word in parentheses of a capability's name, normalised:
+// "eoq" of "Economic order quantity (EOQ)"; nothing without one.
+std::optional<std::string> name_abbreviation(const std::string& name);
+
 // find_asked_output, but also when the asked words name outputs alike: among
 // tied outputs the primary one, else the one whose meaning's head ends with
 // the head word; and the head word equal to the word in parentheses of the
 // capability's name ("EOQ") names it as its name's head does. The reader
 // route's reading of the asked output.
-// The single word in parentheses of a capability's name, normalised:
-// "eoq" of "Economic order quantity (EOQ)"; nothing without one.
-std::optional<std::string> name_abbreviation(const std::string& name);
-
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens);
 
 }  // namespace qz::ask
