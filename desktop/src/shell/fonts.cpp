@@ -12,6 +12,7 @@
 
 #include "embedded.h"
 #include "text/marks.h"
+#include "text/trim.h"
 
 namespace qz::desktop {
 
@@ -33,6 +34,9 @@ const ImWchar kFullRanges[] = {
     0x0020, 0x017F, 0x0300, 0x036F, 0x0370, 0x03FF, 0x1D40, 0x1D40, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F,
     0x2190, 0x21FF, 0x2200, 0x22FF, 0x2308, 0x230B, 0x25A0, 0x25FF, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EF, 0,
 };
+
+// The last code point with the White_Space property (the ideographic space).
+constexpr char32_t kLastWhiteSpace = 0x3000;
 
 struct Baked {
     float size;
@@ -121,6 +125,23 @@ void fit_marks(ImFont& font) {
     font.BuildLookupTable();
 }
 
+// Every white-space character a text field takes is drawn as a space, as
+// the question reader reads it: the fonts have no glyph for some (U+0085,
+// the ideographic space U+3000), the ranges leave out others (U+1680), and
+// the toolkit would draw those as "?"; the line and paragraph separators
+// have glyphs of no width. The spaces a face draws blank and with a width
+// keep their own widths (the typesetter sets thin spaces). Only the drawing
+// changes, never the text. (The toolkit's fields take no control character
+// below U+0020.)
+void draw_white_space_as_space(ImFont& font) {
+    for (char32_t c = 0x80; c <= kLastWhiteSpace; ++c) {
+        if (!text::is_white_space(c)) continue;
+        const ImFontGlyph* own = font.FindGlyphNoFallback(static_cast<ImWchar>(c));
+        if (!own || own->Visible || own->AdvanceX <= 0.0f)
+            font.AddRemapChar(static_cast<ImWchar>(c), static_cast<ImWchar>(' '));
+    }
+}
+
 }  // namespace
 
 void install_fonts() { install_fonts(*ImGui::GetIO().Fonts); }
@@ -142,7 +163,11 @@ void install_fonts(ImFontAtlas& atlas) {
     for (auto& v : g_fonts)
         std::sort(v.begin(), v.end(), [](const Baked& a, const Baked& b) { return a.size < b.size; });
     atlas.Build();
-    for (ImFont* f : atlas.Fonts) fit_marks(*f);
+    for (ImFont* f : atlas.Fonts) {
+        fit_marks(*f);
+        // After fit_marks: building the lookup table again drops the remapping.
+        draw_white_space_as_space(*f);
+    }
 }
 
 ImFont* font_for(Family family, float size) {

@@ -14,6 +14,7 @@
 #include "data/catalogue.h"
 #include "pages/pages.h"
 #include "route/route.h"
+#include "text/trim.h"
 #include "views/keyboard.h"
 #include "views/views.h"
 #include "views/widgets.h"
@@ -209,7 +210,7 @@ void search_panel(AppState& s, const Palette& p) {
 
     space(6.0f);
     ImGui::BeginChild("##search-scroll", ImVec2(0.0f, 0.0f), false);
-    if (!trim_unicode_space(s.search_text).empty()) {
+    if (!text::trim_white(s.search_text).empty()) {
         if (hits.empty()) {
             text_in(Family::Prose, 14.5f, p.muted, "Nothing matches. Try fewer or shorter words.");
         } else {
