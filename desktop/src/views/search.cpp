@@ -150,7 +150,9 @@ void browse_tree(AppState& s, const Palette& p) {
         if (!open) continue;
         for (const auto& c : t.caps) {
             const bool selected = current && current->first == m->id && current->second == c[0];
-            if (ImGui::Selectable((c[1] + "##" + c[0]).c_str(), selected)) chosen = c[0];
+            // A name longer than the panel is wide wraps: cut, the two
+            // assignment problems' names would end alike.
+            if (wrapped_selectable(c[1], c[0], selected)) chosen = c[0];
             if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         }
         ImGui::TreePop();
