@@ -77,7 +77,9 @@ for theme in light dark; do
     # two lines.
     xdotool windowsize "$WIN" 760 520
     wait_for 60 window_is 760 520 || bad "$theme $key: the window did not shrink to 760 x 520"
-    sync_input
+    # The top bar's empty stretch of the narrow window (Ask ends near 540).
+    SYNC_X=570; sync_input || bad "$theme $key: no frame drawn after the window shrank"
+    SYNC_X=1130
     shot "$theme-$key-narrow"
     rows="$(row_height "$theme-$key-narrow" "$theme" 320)"
     [ "$rows" -eq "$two" ] && ok ||
