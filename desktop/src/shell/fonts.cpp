@@ -18,14 +18,14 @@ namespace qz::desktop {
 
 namespace {
 
-// Glyph ranges. Text faces: Latin with Latin-1 and Extended-A, Greek,
-// general punctuation, the raised T, super- and subscripts and the minus
-// sign (a figure's title shows exponents as x², gᵀ and Q⁻¹), arrows and the
-// sun and moon of the theme button. Full
-// faces (the body, small, monospace and math families) add the raised T of a
-// transpose, super- and subscripts, letter-like symbols, mathematical
-// operators, floor and ceiling, geometric shapes and angle brackets: the
-// small face shows methods and assumptions with "≤" and raised exponents.
+// Glyph ranges. Text faces (the bold family): Latin with Latin-1 and
+// Extended-A, Greek, general punctuation, the raised T of a transpose,
+// super- and subscripts and the minus sign (a figure's title writes x², gᵀ
+// and −Q⁻¹), arrows and the sun and moon of the theme button. Full faces
+// (the body, small, monospace and math families) have those and also
+// letter-like symbols, every mathematical operator, floor and ceiling,
+// geometric shapes and angle brackets: the small face shows methods and
+// assumptions with "≤" and raised exponents.
 const ImWchar kTextRanges[] = {
     0x0020, 0x017F, 0x0300, 0x036F, 0x0370, 0x03FF, 0x1D40, 0x1D40, 0x2000, 0x206F, 0x2070, 0x209F,
     0x2190, 0x21FF, 0x2212, 0x2212, 0x2600, 0x2600, 0x263E, 0x263E, 0,
