@@ -9,16 +9,9 @@
 #include "core/explain.h"
 #include "core/records.h"
 #include "runtime/value.h"
+#include "text/trim.h"
 
 namespace qz::desktop {
-
-std::string trim_text(std::string_view s) {
-    const char* ws = " \t\r\n\f\v";
-    size_t b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(ws);
-    return std::string(s.substr(b, e - b + 1));
-}
 
 namespace {
 
@@ -91,10 +84,10 @@ FormRequest write_request(const CapabilityForm& form) {
     Value inputs = Value::object();
     for (const InputField& f : form.inputs) {
         if (form.target && f.symbol == *form.target) continue;
-        std::string value = trim_text(f.value);
+        const std::string value(text::trim_white(f.value));
         if (value.empty()) continue;
         std::string unit;
-        if (!f.unit.empty() && f.unit != "1") unit = trim_text(f.value_unit);
+        if (!f.unit.empty() && f.unit != "1") unit = text::trim_white(f.value_unit);
         inputs.add(f.symbol, Value::string(unit.empty() ? value : value + " " + unit));
         Value entry = Value::object();
         entry.add("value", typed_value(value, f.type));

@@ -16,11 +16,10 @@ namespace qz::desktop {
 
 // The request a form writes: the compact text {"key","inputs","target"} and
 // the explanation inputs {symbol: {"value": typed value, "unit": unit sent}}.
-// Fields are skipped when they are the target or their trimmed value is
-// empty; a unit is sent only when the field's base unit is neither empty nor
-// "1" and its trimmed unit text is not empty.
-// The text without the ASCII white space at either end.
-std::string trim_text(std::string_view s);
+// Fields are skipped when they are the target or their value trimmed of
+// white space (text::trim_white: a field holding only a no-break space is
+// blank) is empty; a unit is sent only when the field's base unit is neither
+// empty nor "1" and its trimmed unit text is not empty.
 
 struct FormRequest {
     std::string text;

@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "compute/answer.h"
 #include "core/coerce.h"
 #include "route/route.h"
+#include "text/trim.h"
 
 namespace qz::desktop {
 
@@ -118,9 +118,9 @@ bool same_input(const core::CoercedInput& a, const core::CoercedInput& b) {
 }
 
 // The input the page's compute step reads from a field text: the text
-// trimmed, sent as a string.
+// trimmed of white space as the form trims it, sent as a string.
 core::CoerceResult read_back(const core::InputSpec& input, const std::string& text) {
-    return core::coerce_input(input, core::InputValue{trim_text(text)});
+    return core::coerce_input(input, core::InputValue{std::string(text::trim_white(text))});
 }
 
 bool coerced_by_engine(const std::string& type) {

@@ -8,19 +8,20 @@
 #include "compute/worker.h"
 #include "pages/pages.h"
 #include "route/field_text.h"
+#include "text/trim.h"
 
 namespace qz::desktop {
 
 namespace {
 
-bool blank(std::string_view text) { return trim_unicode_space(text).empty(); }
+bool blank(std::string_view text) { return text::trim_white(text).empty(); }
 
 }  // namespace
 
 void submit_question(AppState& s) { submit_question(s, [](std::string_view q) { return route_question(q); }); }
 
 void submit_question(AppState& s, const RouteFn& route) {
-    const std::string t = trim_unicode_space(s.question_text);
+    const std::string t(text::trim_white(s.question_text));
     if (t.empty()) return;
     RouteResult result = route(t);
     if (auto* nr = std::get_if<NoReading>(&result)) {

@@ -126,8 +126,6 @@ const core::InputSpec* find_input(const core::Procedure& procedure, std::string_
     return nullptr;
 }
 
-std::string trim_unicode_space(std::string_view text) { return std::string(text::trim_white(text)); }
-
 std::pair<std::string, std::string> split_number_unit(std::string_view s) {
     if (s.empty()) return {"", ""};
     const size_t n = s.size();
@@ -145,7 +143,7 @@ std::pair<std::string, std::string> split_number_unit(std::string_view s) {
     const bool digit = std::any_of(s.begin() + static_cast<std::ptrdiff_t>(i), s.begin() + static_cast<std::ptrdiff_t>(j),
                                    is_digit);
     if (j > i && digit && j < n && is_ascii_space(s[j]))
-        return {std::string(s.substr(0, j)), trim_unicode_space(s.substr(j))};
+        return {std::string(s.substr(0, j)), std::string(text::trim_white(s.substr(j)))};
     return {std::string(s), ""};
 }
 
@@ -164,7 +162,7 @@ std::string number_field_text(const json::Value& number) {
 }
 
 std::pair<std::string, std::string> value_texts(const json::Value& v) {
-    if (v.is_string()) return split_number_unit(trim_unicode_space(v.str()));
+    if (v.is_string()) return split_number_unit(text::trim_white(v.str()));
     if (v.is_number()) return {number_field_text(v), ""};
     if (v.is_bool()) return {v.as_bool() ? "true" : "false", ""};
     if (v.is_null()) return {"", ""};
@@ -262,7 +260,7 @@ std::vector<ModelSearchHit> search_model(std::string_view words, size_t limit) {
     size_t lead = 0;
     while (lead < w.size() && ask::is_white_space(w[lead])) ++lead;
     const std::string q = ask::encode_utf8(std::u32string_view(w).substr(lead));
-    if (trim_unicode_space(q).empty()) return {};
+    if (text::trim_white(q).empty()) return {};
     SearchCache& cache = search_cache();
     {
         std::lock_guard guard(cache.lock);
@@ -313,7 +311,7 @@ RouteResult route_record(const json::Value& record, const std::string& t) {
 }
 
 RouteResult route_question(std::string_view question, const AskFn& ask) {
-    const std::string t = trim_unicode_space(question);
+    const std::string t(text::trim_white(question));
     if (t.empty()) return NoReading{kBlankQuestionMessage, {}};
     try {
         (void)opt::model_pack();

@@ -98,9 +98,4 @@ const ReadValues* values_for(const RoutedQuestion& routed, std::string_view key)
 // question `t` (no guard here).
 RouteResult route_record(const json::Value& record, const std::string& t);
 
-// The text without Unicode white space at both ends (text::trim_white): the
-// one trim of the question field, for the Ask button, the question asked
-// and its echo on the page.
-std::string trim_unicode_space(std::string_view text);
-
 }  // namespace qz::desktop

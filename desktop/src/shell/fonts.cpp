@@ -12,24 +12,31 @@
 
 #include "embedded.h"
 #include "text/marks.h"
+#include "text/trim.h"
 
 namespace qz::desktop {
 
 namespace {
 
-// Glyph ranges. Text faces: Latin with Latin-1 and Extended-A, Greek,
-// general punctuation, arrows and the sun and moon of the theme button. Full
-// faces (the body, small, monospace and math families) add the raised T of a
-// transpose, super- and subscripts, letter-like symbols, mathematical
-// operators, floor and ceiling, geometric shapes and angle brackets: the
-// small face shows methods and assumptions with "≤" and raised exponents.
+// Glyph ranges. Text faces (the bold family): Latin with Latin-1 and
+// Extended-A, Greek, general punctuation, the raised T of a transpose,
+// super- and subscripts and the minus sign (a figure's title writes x², gᵀ
+// and −Q⁻¹), arrows and the sun and moon of the theme button. Full faces
+// (the body, small, monospace and math families) have those and also
+// letter-like symbols, every mathematical operator, floor and ceiling,
+// geometric shapes and angle brackets: the small face shows methods and
+// assumptions with "≤" and raised exponents.
 const ImWchar kTextRanges[] = {
-    0x0020, 0x017F, 0x0300, 0x036F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2600, 0x2600, 0x263E, 0x263E, 0,
+    0x0020, 0x017F, 0x0300, 0x036F, 0x0370, 0x03FF, 0x1D40, 0x1D40, 0x2000, 0x206F, 0x2070, 0x209F,
+    0x2190, 0x21FF, 0x2212, 0x2212, 0x2600, 0x2600, 0x263E, 0x263E, 0,
 };
 const ImWchar kFullRanges[] = {
     0x0020, 0x017F, 0x0300, 0x036F, 0x0370, 0x03FF, 0x1D40, 0x1D40, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F,
     0x2190, 0x21FF, 0x2200, 0x22FF, 0x2308, 0x230B, 0x25A0, 0x25FF, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EF, 0,
 };
+
+// The last code point with the White_Space property (the ideographic space).
+constexpr char32_t kLastWhiteSpace = 0x3000;
 
 struct Baked {
     float size;
@@ -118,6 +125,23 @@ void fit_marks(ImFont& font) {
     font.BuildLookupTable();
 }
 
+// Every white-space character a text field takes is drawn as a space, as
+// the question reader reads it: the fonts have no glyph for some (U+0085,
+// the ideographic space U+3000), the ranges leave out others (U+1680), and
+// the toolkit would draw those as "?"; the line and paragraph separators
+// have glyphs of no width. The spaces a face draws blank and with a width
+// keep their own widths (the typesetter sets thin spaces). Only the drawing
+// changes, never the text. (The toolkit's fields take no control character
+// below U+0020.)
+void draw_white_space_as_space(ImFont& font) {
+    for (char32_t c = 0x80; c <= kLastWhiteSpace; ++c) {
+        if (!text::is_white_space(c)) continue;
+        const ImFontGlyph* own = font.FindGlyphNoFallback(static_cast<ImWchar>(c));
+        if (!own || own->Visible || own->AdvanceX <= 0.0f)
+            font.AddRemapChar(static_cast<ImWchar>(c), static_cast<ImWchar>(' '));
+    }
+}
+
 }  // namespace
 
 void install_fonts() { install_fonts(*ImGui::GetIO().Fonts); }
@@ -139,7 +163,11 @@ void install_fonts(ImFontAtlas& atlas) {
     for (auto& v : g_fonts)
         std::sort(v.begin(), v.end(), [](const Baked& a, const Baked& b) { return a.size < b.size; });
     atlas.Build();
-    for (ImFont* f : atlas.Fonts) fit_marks(*f);
+    for (ImFont* f : atlas.Fonts) {
+        fit_marks(*f);
+        // After fit_marks: building the lookup table again drops the remapping.
+        draw_white_space_as_space(*f);
+    }
 }
 
 ImFont* font_for(Family family, float size) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "text/notation.h"
 #include "views/layout.h"
-#include "views/notation.h"
 #include "views/page_views.h"
 #include "views/widgets.h"
 
@@ -67,7 +67,7 @@ void answer_row(const AnswerRow& row, const Palette& p, float width) {
 void answer_table(const AnswerRow& row, const Palette& p) {
     const float width = box_inner_width();
     answer_row(row, p, width);
-    if (!row.meaning.empty()) text_in(Family::Prose, 12.0f, p.muted, shown_notation(row.meaning));
+    if (!row.meaning.empty()) text_in(Family::Prose, 12.0f, p.muted, text::shown_notation(row.meaning));
 }
 
 }  // namespace
@@ -87,11 +87,11 @@ void outcome_heading(const AnswerView& answer, const Palette& p) {
     }
     // The method and the assumptions in the notation of the header's
     // typeset conditions.
-    if (!answer.name_line.empty()) text_in(Family::Prose, 12.0f, p.muted, shown_notation(answer.name_line));
+    if (!answer.name_line.empty()) text_in(Family::Prose, 12.0f, p.muted, text::shown_notation(answer.name_line));
     if (!answer.assumptions.empty()) {
         std::string line = "Assumes: ";
         for (size_t i = 0; i < answer.assumptions.size(); ++i) line += (i ? "; " : "") + answer.assumptions[i];
-        text_in(Family::Prose, 12.0f, p.muted, shown_notation(line));
+        text_in(Family::Prose, 12.0f, p.muted, text::shown_notation(line));
     }
     text_in(Family::Prose, 12.0f, p.muted, elapsed_text(answer.elapsed_ms));
 }

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "text/notation.h"
 #include "views/keyboard.h"
 #include "views/layout.h"
-#include "views/notation.h"
 #include "views/page_views.h"
 #include "views/widgets.h"
 
@@ -52,7 +52,7 @@ void input_label(const InputField& f, const Palette& p) {
     ImGui::SameLine();
     // A text input's meaning spells what to type ("<=, >= or =") and keeps
     // its ASCII; the others are shown in the window's notation.
-    const std::string meaning = f.type == "text" ? f.meaning : shown_notation(f.meaning);
+    const std::string meaning = f.type == "text" ? f.meaning : text::shown_notation(f.meaning);
     text_in(Family::Prose, 12.0f, p.muted, input_meaning_text(meaning, f.required));
 }
 

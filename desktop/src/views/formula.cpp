@@ -4,7 +4,7 @@
 
 #include "markup/markup.h"
 #include "math/views.h"
-#include "views/notation.h"
+#include "text/notation.h"
 
 namespace qz::desktop {
 
@@ -15,7 +15,7 @@ void header_condition(const CapData& cap, size_t i, const Palette& p) {
     if (i < cap.cond_math.size() && cap.cond_math[i] && !markup::validate_math(*cap.cond_math[i]))
         markup = &*cap.cond_math[i];
     // A condition without markup is shown as its text, in the same notation.
-    formula_view(p.text, p.accent, markup, markup ? cap.conditions[i] : shown_notation(cap.conditions[i]));
+    formula_view(p.text, p.accent, markup, markup ? cap.conditions[i] : text::shown_notation(cap.conditions[i]));
 }
 
 }  // namespace qz::desktop

@@ -8,6 +8,7 @@
 
 #include "core/outcome.h"
 #include "route/route.h"
+#include "text/trim.h"
 
 namespace qz::desktop {
 
@@ -105,10 +106,10 @@ void reset_page(AppState& s) {
     s.routed_page.reset();
 }
 
-bool ask_enabled(std::string_view question_text) { return !trim_unicode_space(question_text).empty(); }
+bool ask_enabled(std::string_view question_text) { return !text::trim_white(question_text).empty(); }
 
 std::string question_echo(std::string_view question_text) {
-    return "Your question: " + trim_unicode_space(question_text);
+    return "Your question: " + std::string(text::trim_white(question_text));
 }
 
 }  // namespace qz::desktop

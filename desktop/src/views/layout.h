@@ -53,7 +53,7 @@ void reset_form(CapabilityForm& form);
 void reset_page(AppState& s);
 
 // The question field's text as it is asked: trimmed of Unicode white space
-// at both ends by trim_unicode_space, the trim submit_question asks with.
+// at both ends by text::trim_white, the trim submit_question asks with.
 // Ask is enabled only while something is left.
 bool ask_enabled(std::string_view question_text);
 // "Your question: {}" with the field's text trimmed the same way, as the

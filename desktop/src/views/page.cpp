@@ -8,16 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "route/question.h"
-
 #include "compute/worker.h"
 #include "data/catalogue.h"
-#include "pages/pages.h"
 #include "math/views.h"
-#include "compute/answer.h"
+#include "route/question.h"
+#include "text/notation.h"
 #include "views/formula.h"
 #include "views/layout.h"
-#include "views/notation.h"
 #include "views/page_views.h"
 #include "views/widgets.h"
 
@@ -40,7 +37,7 @@ void capability_header(const CapabilityPage& page, const Palette& p) {
     }
     if (!cap->purpose.empty()) {
         space(4.0f);
-        running_text(shown_notation(cap->purpose));
+        running_text(text::shown_notation(cap->purpose));
     }
     if (!cap->conditions.empty()) {
         space(4.0f);

@@ -14,6 +14,7 @@
 #include "data/catalogue.h"
 #include "pages/pages.h"
 #include "route/route.h"
+#include "text/trim.h"
 #include "views/keyboard.h"
 #include "views/views.h"
 #include "views/widgets.h"
@@ -149,7 +150,9 @@ void browse_tree(AppState& s, const Palette& p) {
         if (!open) continue;
         for (const auto& c : t.caps) {
             const bool selected = current && current->first == m->id && current->second == c[0];
-            if (ImGui::Selectable((c[1] + "##" + c[0]).c_str(), selected)) chosen = c[0];
+            // A name longer than the panel is wide wraps: cut, the two
+            // assignment problems' names would end alike.
+            if (wrapped_selectable(c[1], c[0], selected)) chosen = c[0];
             if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         }
         ImGui::TreePop();
@@ -209,7 +212,7 @@ void search_panel(AppState& s, const Palette& p) {
 
     space(6.0f);
     ImGui::BeginChild("##search-scroll", ImVec2(0.0f, 0.0f), false);
-    if (!trim_unicode_space(s.search_text).empty()) {
+    if (!text::trim_white(s.search_text).empty()) {
         if (hits.empty()) {
             text_in(Family::Prose, 14.5f, p.muted, "Nothing matches. Try fewer or shorter words.");
         } else {

@@ -112,6 +112,14 @@ void text_in_default(Family family, float size, std::string_view text, bool wrap
     pop_font();
 }
 
+bool wrapped_selectable(std::string_view text, std::string_view id, bool selected) {
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    std::string label = wrapped_in_current_font(text, width);
+    label += "##";
+    label += id;
+    return ImGui::Selectable(label.c_str(), selected);
+}
+
 void space(float h) { ImGui::Dummy(ImVec2(0.0f, std::max(h - ImGui::GetStyle().ItemSpacing.y, 0.0f))); }
 
 bool link(std::string_view text, const char* id, float size, float wrap_width) {

@@ -43,6 +43,11 @@ void space(float h);
 // A text link in the toolkit's link colour; true when clicked. With a
 // `wrap_width` above 0 a longer text wraps onto further lines of that width.
 bool link(std::string_view text, const char* id, float size, float wrap_width = 0.0f);
+// A selectable row whose text wraps onto further lines at the available
+// width (as wrap_text breaks it), so that a long name is shown whole and
+// never cut inside a word; `id` tells rows of equal text apart. True when
+// clicked.
+bool wrapped_selectable(std::string_view text, std::string_view id, bool selected);
 // A spinner as tall as a framed widget.
 void spinner(Rgb colour);
 

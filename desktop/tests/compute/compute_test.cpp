@@ -58,6 +58,35 @@ TEST(ComputeRequest, SkippedFieldsUnitsAndTarget) {
     EXPECT_EQ(write_request(empty).text, R"({"key":"echo","inputs":{},"target":null})");
 }
 
+// Every field trims white space by the one rule of the question field: a
+// field holding only no-break or other Unicode spaces is blank, as an empty
+// one is (the engine then asks for it), and a value or unit keeps none at
+// its ends.
+TEST(ComputeRequest, FieldsTrimUnicodeWhiteSpace) {
+    struct Case {
+        const char* value;
+        const char* unit;
+        const char* inputs;
+    } cases[] = {
+        {"\u00A0", " g ", R"({})"},
+        {"\u3000\u2003\u202F", "", R"({})"},
+        {"\u00A03\u3000", "\u00A0g\u2009", R"({"m":"3 g"})"},
+        {"3", "\u00A0", R"({"m":"3"})"},
+        {"\u200B", "", "{\"m\":\"\u200B\"}"},  // a zero-width space is not white space
+    };
+    for (const Case& c : cases) {
+        CapabilityForm f = fixture_form("echo", "");
+        InputField m = f.inputs[0];
+        m.symbol = "m";
+        m.unit = "kg";
+        m.value = c.value;
+        m.value_unit = c.unit;
+        f.inputs = {m};
+        EXPECT_EQ(write_request(f).text, std::string(R"({"key":"echo","inputs":)") + c.inputs + R"(,"target":null})")
+            << c.value;
+    }
+}
+
 TEST(ComputeAnswer, SolvedRowsKeepEveryDigitToCopy) {
     auto [a, text] = compute_answer(kFixtureModel, fixture_form("echo", "0.30000000000000004"));
     EXPECT_EQ(text, R"({"key":"echo","inputs":{"x":"0.30000000000000004"},"target":null})");

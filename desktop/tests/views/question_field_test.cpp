@@ -1,14 +1,20 @@
 // The question field's one trim (the Ask button, the question asked and its
-// echo agree on every kind of white space), and Reset on a page opened for a
-// question: the reading card goes with the question's values.
+// echo agree on every kind of white space), every white-space character
+// drawn as a space, and Reset on a page opened for a question: the reading
+// card goes with the question's values.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
+#include "../math/math_fonts.h"
 #include "data/descriptor.h"
 #include "pages/pages.h"
 #include "route/question.h"
+#include "shell/fonts.h"
+#include "text/trim.h"
 #include "views/layout.h"
 #include "views/page_views.h"
 
@@ -73,6 +79,34 @@ struct PageFixture {
 // The 2 x 2 game question leaves a choice; the chosen reading opens with the
 // question's matrix under its card. Reset puts the worked example back and
 // the card, with its "Read from the question" line, goes.
+// Every white-space character above ASCII that a field takes is drawn as a
+// blank in every face: a glyph that draws nothing, as wide as the face's own
+// space when the face has none of its own (never the fallback "?").
+TEST(QuestionField, EveryWhiteSpaceIsDrawnAsABlank) {
+    ImFontAtlas& atlas = testing::math_test_atlas();
+    ASSERT_FALSE(atlas.Fonts.empty());
+    std::string wrong;
+    size_t spaces = 0;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (!text::is_white_space(c)) continue;
+        ++spaces;
+        for (const ImFont* font : atlas.Fonts) {
+            const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(c));
+            if (!g || g->Visible || g == font->FallbackGlyph || font->GetCharAdvance(static_cast<ImWchar>(c)) <= 0.0f) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "U+%04X@%.1f ", static_cast<unsigned>(c), font->FontSize);
+                wrong += buf;
+            }
+        }
+    }
+    EXPECT_EQ(spaces, 19u);  // U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000
+    EXPECT_EQ(wrong, "");
+    const ImFont* body = font_for(Family::Prose, 14.5f);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetCharAdvance(0x3000), body->GetCharAdvance(' '));
+    EXPECT_EQ(body->GetCharAdvance(0x0085), body->GetCharAdvance(' '));
+}
+
 TEST(ResetPage, ChosenReadingLosesItsCard) {
     PageFixture fx;
     fx.s.question_text = "Solve the zero-sum game with payoff matrix [[5, 3], [4, 1]].";

@@ -1,11 +1,16 @@
 // Line breaking of running text: at blanks, never inside a number, letters
-// kept with their marks, over-long words broken where it reads best.
+// kept with their marks, over-long words broken where it reads best; every
+// capability name of the browse tree whole at the tree's widths.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cmath>
 #include <limits>
 
+#include "../math/math_fonts.h"
+#include "data/catalogue.h"
 #include "math/text.h"
+#include "shell/fonts.h"
 #include "views/wrap.h"
 
 namespace qz::desktop {
@@ -114,6 +119,38 @@ TEST(WrapText, NoLineWiderThanItMayBeAndNoTextLost) {
                 EXPECT_NE(w.find(number), std::string::npos) << number << " broken at width " << width;
         }
     }
+}
+
+// The browse tree wraps a name wider than the side panel: every name of the
+// model, in the tree's face, at the text width of the default panel (about
+// 280) and well under that of the narrowest panel with its scroll bar
+// (about 190), breaks only at blanks (no word is cut) and no line is wider
+// than the width.
+TEST(WrapText, EveryCapabilityNameBreaksAtBlanksInTheTree) {
+    testing::math_test_atlas();
+    const ImFont* face = font_for(Family::Prose, 13.5f);
+    ASSERT_NE(face, nullptr);
+    const TextMeasure measure = [face](std::string_view piece) {
+        return face->CalcTextSizeA(13.5f, FLT_MAX, 0.0f, piece.data(), piece.data() + piece.size()).x;
+    };
+    const IndexModel* m = find_model(load_index(), "optimization");
+    ASSERT_NE(m, nullptr);
+    size_t names = 0, wrapped = 0;
+    for (const IndexTopic& t : m->topics)
+        for (const auto& cap : t.caps)
+            for (float width : {280.0f, 170.0f}) {
+                const std::string name = cap[1];
+                const std::string shown = wrap_text(name, width, measure);
+                std::string joined = shown;
+                for (char& c : joined)
+                    if (c == '\n') c = ' ';
+                EXPECT_EQ(joined, name) << "a word of the name is cut at " << width;
+                for (const std::string& line : lines_of(shown)) EXPECT_LE(measure(line), width) << line;
+                ++names;
+                wrapped += shown != name;
+            }
+    EXPECT_EQ(names, 2u * 72u);
+    EXPECT_GE(wrapped, 10u) << "many names are wider than the panel";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ask/forms.h"
 #include "core/engine.h"
+#include "text/count.h"
 #include "text/join.h"
 
 namespace qz::ask {
@@ -133,7 +134,8 @@ json::Value build_record(const core::Pack& pack, const Reading& r, std::string_v
     if (!r.complete()) {
         std::vector<std::string> notes;
         if (!r.needs.empty()) notes.push_back("it needs: " + join(r.needs, ", "));
-        if (r.unread > 0) notes.push_back(std::to_string(r.unread) + " stated value(s) could not be placed");
+        if (r.unread > 0)
+            notes.push_back(text::counted(r.unread, "stated value", "stated values") + " could not be placed");
         notes.insert(notes.end(), r.doubts.begin(), r.doubts.end());
         set_entry(rec, "outcome", core::outcome_json(core::Outcome::NeedsInput));
         set_entry(rec, "needs", text_list(r.needs));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/num.h"
+#include "text/count.h"
 
 namespace qz::core {
 
@@ -53,15 +54,6 @@ std::optional<Placeholder> parse_placeholder(std::string_view t) {
 std::optional<double> json_number_value(const Value& v) {
     if (!v.is_number()) return std::nullopt;
     return v.as_double();
-}
-
-bool takes_singular(double count) { return count == 1.0; }
-
-std::string count_text(size_t count, std::string_view singular, std::string_view plural) {
-    std::string out = std::to_string(count);
-    out += ' ';
-    out += takes_singular(static_cast<double>(count)) ? singular : plural;
-    return out;
 }
 
 std::optional<std::string> format_answer_value(const Value& v) {
@@ -176,7 +168,7 @@ std::optional<std::string_view> chosen_branch(const Choice& c, const Scope& scop
     }
     auto d = json_number_value(*value);
     if (!d || std::isnan(*d)) return std::nullopt;
-    return takes_singular(*d) ? c.branches[0] : c.branches[1];
+    return text::takes_singular(*d) ? c.branches[0] : c.branches[1];
 }
 
 // Appends the filled text of `s` to `out`; false when anything in it cannot

@@ -8,8 +8,8 @@
 //                                       the second branch may be left out
 //   {one:x|singular|plural}             x a number: the first text when it
 //                                       is exactly 1, the second otherwise
-//                                       (the rule of takes_singular, which
-//                                       the figures' counts follow too)
+//                                       (text::takes_singular, the rule of
+//                                       every count the program writes)
 // x is looked up as for {val:x} (outputs first, then inputs); a value of the
 // wrong type makes the template absent. Branches may hold placeholders and
 // further choices; a "|" or a "}" inside a branch belongs to the branch only
@@ -59,13 +59,5 @@ std::optional<std::string> format_answer_value(const json::Value& v);
 
 // The double of a JSON number whose text reads as one.
 std::optional<double> json_number_value(const json::Value& v);
-
-// Whether a count takes the singular noun: exactly for 1 ("1 edge"), the
-// plural for every other number ("0 edges", "2 edges", "1.5 units").
-bool takes_singular(double count);
-
-// The count in decimal, a space and the noun it takes by takes_singular:
-// count_text(1, "edge", "edges") is "1 edge", count_text(3, ...) "3 edges".
-std::string count_text(size_t count, std::string_view singular, std::string_view plural);
 
 }  // namespace qz::core

@@ -7,6 +7,7 @@
 
 #include "core/explain.h"
 #include "figures/plot.h"
+#include "text/count.h"
 
 namespace qz::figures {
 
@@ -351,7 +352,7 @@ std::optional<FigureContent> plot_over_range(SweepBudget& budget, const FigureCo
     const std::string unit_suffix = shows_unit(input.unit) ? " " + input.unit : std::string();
     std::string caption = capitalize_first(what) + " as " + symbol + " runs from " + sig4(amin) + " to " + sig4(amax) +
                           unit_suffix + ", every other input as you entered it (" +
-                          core::count_text(done.size(), "solution", "solutions") + ").";
+                          text::counted(done.size(), "solution", "solutions") + ").";
     const size_t unanswered = kept.size() - static_cast<size_t>(std::count_if(kept.begin(), kept.end(), [](auto* p) {
                                                  return p->answered();
                                              }));
@@ -361,8 +362,8 @@ std::optional<FigureContent> plot_over_range(SweepBudget& budget, const FigureCo
     const size_t t = static_cast<size_t>(
         std::count_if(sweep.skipped.begin(), sweep.skipped.end(), [&](double x) { return x >= lo && x <= hi; }));
     if (t > 0)
-        caption += " " + core::count_text(t, "value", "values") + " that would take too long to compute here " +
-                   (core::takes_singular(static_cast<double>(t)) ? "is" : "are") + " left out.";
+        caption += " " + text::counted(t, "value", "values") + " that would take too long to compute here " +
+                   (text::takes_singular(static_cast<double>(t)) ? "is" : "are") + " left out.";
     if (marked)
         caption += " Marked: your " + symbol + " = " + sig4(x0) + unit_suffix + " gives " + first_label + " = " +
                    sig4(*y0) + ".";

@@ -13,6 +13,7 @@
 #include "figures/kinds.h"
 #include "figures/plot.h"
 #include "figures/svg.h"
+#include "text/count.h"
 
 namespace qz::figures {
 
@@ -119,7 +120,7 @@ std::optional<FigureContent> grid_figure(SweepBudget& budget, const FigureContex
     const std::string output_label = value_label(context.values, a.text_output.value_or(""));
     FigureContent out;
     out.title = cut_text(capitalize_first(output_label), 50) + " over " + sweep_symbol(a) + " and " + sweep_symbol(b);
-    const bool one_cell = core::takes_singular(static_cast<double>(cells.size()));
+    const bool one_cell = text::takes_singular(static_cast<double>(cells.size()));
     out.caption = capitalize_first(output_label) + " for " + std::to_string(cells.size()) + " (" +
                   std::to_string(xs.size()) + " x " + std::to_string(ys.size()) + ") " +
                   (one_cell ? "combination" : "combinations") + " of " +

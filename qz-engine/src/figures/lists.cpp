@@ -8,6 +8,7 @@
 #include "figures/bars.h"
 #include "figures/plot.h"
 #include "runtime/strmethods.h"
+#include "text/count.h"
 #include "text/join.h"
 
 namespace qz::figures {
@@ -116,7 +117,7 @@ FigureContent pair_figure(const FigureContext& context, const NumberListValue& x
     std::vector<std::string> names;
     for (const NumberListValue* y : ys) names.push_back(y->first->name);
     content.caption = "The computed " + join(names, " and ") + " plotted against " + x.first->name + " (" +
-                      core::count_text(xs.size(), "point", "points") + ", from your inputs).";
+                      text::counted(xs.size(), "point", "points") + ", from your inputs).";
     return content;
 }
 
@@ -172,7 +173,7 @@ FigureContent entry_figure(const FigureContext& context, const std::vector<Numbe
     std::vector<std::string> firsts;
     for (size_t i = 0; i < std::min<size_t>(n, 8); ++i) firsts.push_back(sig4(r.second[i]));
     content.caption = "Every entry of " + join(names, ", ") + " as computed for your inputs (" +
-                      core::count_text(n, "entry", "entries") +
+                      text::counted(n, "entry", "entries") +
                       (group.size() >= 2 ? ", " + r.first->name + " first" : std::string()) + ": " +
                       join(firsts, ", ") + (n >= 9 ? ", ..." : "") + ").";
     return content;

@@ -16,6 +16,7 @@
 #include "figures/svg.h"
 #include "figures/text_width.h"
 #include "runtime/num.h"
+#include "text/count.h"
 #include "text/join.h"
 
 namespace qz::figures {
@@ -342,11 +343,11 @@ std::optional<FigureContent> network_figure(const FigureContext& context) {
     }
 
     FigureContent out;
-    out.title = from_inputs ? "The network of " + network + " (" + core::count_text(n, "node", "nodes") + ", " +
-                                  core::count_text(edges.size(), "edge", "edges") + ")"
+    out.title = from_inputs ? "The network of " + network + " (" + text::counted(n, "node", "nodes") + ", " +
+                                  text::counted(edges.size(), "edge", "edges") + ")"
                             : "The computed " + network + " as a graph";
-    out.caption = "The " + core::count_text(edges.size(), "edge", "edges") + " as given" +
-                  (any_weight ? (core::takes_singular(static_cast<double>(edges.size())) ? " (its weight written on it)"
+    out.caption = "The " + text::counted(edges.size(), "edge", "edges") + " as given" +
+                  (any_weight ? (text::takes_singular(static_cast<double>(edges.size())) ? " (its weight written on it)"
                                                                                         : " (weights written on them)")
                               : "") +
                   ", drawn " +

@@ -20,6 +20,7 @@
 #include "figures/svg.h"
 #include "figures/text_width.h"
 #include "runtime/num.h"
+#include "text/count.h"
 #include "text/join.h"
 
 namespace qz::figures {
@@ -269,12 +270,12 @@ std::optional<FigureContent> plane_figure(const FigureContext& context) {
         }
 
         out.title = "The points of " + N + " in the plane";
-        out.caption = "The " + core::count_text(np, "row", "rows") + " of " + N +
+        out.caption = "The " + text::counted(np, "row", "rows") + " of " + N +
                       " as points (first column across, second up)";
         if (labels) out.caption += ", coloured by " + label_name;
         out.caption += ".";
         for (const auto& [name, pts] : squares)
-            out.caption += " Squares: " + name + " (" + core::count_text(pts.size(), "point", "points") + ").";
+            out.caption += " Squares: " + name + " (" + text::counted(pts.size(), "point", "points") + ").";
         for (const PlaneVector& s : stars) out.caption += " Star: " + s.name + " = (" + sig4(s.x) + ", " + sig4(s.y) + ").";
         if (has_line) out.caption += " Line: where w.x + b = 0.";
         out.body = std::move(body);

@@ -11,6 +11,7 @@
 #include "figures/svg.h"
 #include "figures/text_width.h"
 #include "runtime/num.h"
+#include "text/notation.h"
 
 namespace qz::figures {
 
@@ -205,16 +206,18 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
         }
     }
     body += "<rect class=\"qzp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
-    // The axis labels are centred at x 300 and (turned) at y 161, and cut to
-    // what fits between there and the nearer edge of the frame.
+    // The axis labels, in the notation the page shows its labels in, are
+    // centred at x 300 and (turned) at y 161, and cut to what fits between
+    // there and the nearer edge of the frame.
     if (!x_label.empty())
         body += "<text class=\"qzp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-                xml_escape(fit_text(cut_text(x_label, 62), TextFace::Bold, kAxisLabelSize,
+                xml_escape(fit_text(cut_text(text::shown_notation(x_label), 62), TextFace::Bold, kAxisLabelSize,
                                     2 * (kFrameWidth - kFrameMargin - 300))) +
                 "</text>";
     if (!y_label.empty())
         body += "<text class=\"qzp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-                xml_escape(fit_text(cut_text(y_label, 34), TextFace::Bold, kAxisLabelSize, 2 * (161 - kFrameMargin))) +
+                xml_escape(fit_text(cut_text(text::shown_notation(y_label), 34), TextFace::Bold, kAxisLabelSize,
+                                    2 * (161 - kFrameMargin))) +
                 "</text>";
     append_subtitle(body, subtitle);
 }

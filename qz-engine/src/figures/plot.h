@@ -51,6 +51,8 @@ std::string_view band_class(size_t k);
 
 std::vector<double> axis_ticks(const AxisScale& scale);
 std::string curve_path(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y);
+// The frame, the ticks of the axes that are given and the axis labels,
+// written by text::shown_notation (x², gᵀ g, −Q⁻¹ c).
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
                std::string_view x_label, std::string_view y_label, std::string_view subtitle);
 // Entries are (text, class); right-aligned at the top right, at most 4.

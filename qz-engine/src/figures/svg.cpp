@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "json/json.h"
+#include "text/notation.h"
 #include "text/replace.h"
 #include "text/utf8.h"
 
@@ -120,6 +121,8 @@ void svg_document(std::string_view caption_suffix, std::string_view base, std::v
     const std::string n = std::to_string(figures.size() + 1);
     const std::string id = "qzr-" + std::string(base) + "-" + n;
     std::string slug = std::string(base) + "-live-" + n;
+    // The title in the notation the page shows its labels in (x², gᵀ g).
+    std::string title = text::shown_notation(content->title);
 
     std::string doc;
     doc.reserve(kStyleSheet.size() + content->body.size() + 512);
@@ -133,7 +136,7 @@ void svg_document(std::string_view caption_suffix, std::string_view base, std::v
     doc += "</style><title id=\"";
     doc += id;
     doc += "-t\">";
-    doc += xml_escape(content->title);
+    doc += xml_escape(title);
     doc += "</title><desc id=\"";
     doc += id;
     doc += "-d\">";
@@ -141,7 +144,7 @@ void svg_document(std::string_view caption_suffix, std::string_view base, std::v
     doc += "</desc>";
     doc += replace_all(content->body, "CLIPID", id + "-k");
     doc += "</svg>";
-    figures.push_back(Figure{std::move(slug), content->title, std::move(doc), std::move(caption)});
+    figures.push_back(Figure{std::move(slug), std::move(title), std::move(doc), std::move(caption)});
 }
 
 std::string figures_json(const std::vector<Figure>& figures) {

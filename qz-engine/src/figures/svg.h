@@ -13,7 +13,7 @@ namespace qz::figures {
 // One finished figure of an answer.
 struct Figure {
     std::string slug;     // "{slug base}-live-{n}"
-    std::string title;    // as given, not escaped
+    std::string title;    // the content's title in the shown notation, not escaped
     std::string svg;      // the whole document
     std::string caption;  // content caption + caption suffix, not escaped
 };
@@ -49,7 +49,7 @@ std::string slug_base(std::string_view key);
 bool writes_non_finite(std::string_view body);
 
 // Wraps the content into a document and appends it as the next figure while
-// the list holds fewer than 4; absent content, or content whose elements
+// the list holds fewer than 4, its title written by text::shown_notation; absent content, or content whose elements
 // write a number that is not finite (writes_non_finite), adds nothing.
 void svg_document(std::string_view caption_suffix, std::string_view slug_base, std::vector<Figure>& figures,
                   const std::optional<FigureContent>& content);

@@ -15,6 +15,7 @@
 #include "figures/logic_table.h"
 #include "figures/readers.h"
 #include "runtime/num.h"
+#include "text/count.h"
 #include "text/join.h"
 
 namespace qz::figures {
@@ -131,7 +132,7 @@ std::optional<FigureContent> assignment_table(SweepBudget& budget, const FigureC
     out.title = "Truth table: " + O.name + " for every value of " + cut_text(text::join(vars, ", "), 40);
     const std::string label = value_label(context.values, O.name);
     out.caption = capitalize_first(strip_unit_suffix(label)) + " for each of the " +
-                  core::count_text(R, "assignment", "assignments") + " of 0 and 1 to " + text::join(vars, ", ") +
+                  text::counted(R, "assignment", "assignments") + " of 0 and 1 to " + text::join(vars, ", ") +
                   (n >= 5 ? " (cells ordered as a Karnaugh map)" : "") + ", each computed with that assignment as " +
                   I.name + " and your other inputs as entered; " + std::to_string(nonzero) + " of " +
                   std::to_string(R) + " give a nonzero value. " + (n <= 4 ? "Ringed row" : "Ringed cell") +
@@ -284,8 +285,8 @@ std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureCont
     out.title = "Truth table of " + cut_text(text::join(fnames, " and "), 30) + " over " +
                 cut_text(text::join(V, ", "), 30);
     out.caption = "Every assignment of true (1) and false (0) to " + text::join(V, ", ") + " (" +
-                  (m <= 4 ? core::count_text(R, "row", "rows")
-                          : core::count_text(R, "cell", "cells") + ", ordered as a Karnaugh map") +
+                  (m <= 4 ? text::counted(R, "row", "rows")
+                          : text::counted(R, "cell", "cells") + ", ordered as a Karnaugh map") +
                   "), each computed with the variables of " + text::join(fnames, " and ") +
                   " replaced by those values. ";
     std::vector<std::string> G;
@@ -295,10 +296,10 @@ std::optional<FigureContent> formula_table(SweepBudget& budget, const FigureCont
         if (m <= 4 && !G.empty()) out.caption += "Columns " + text::join(G, ", ") + ": each formula's value in that row; ";
         out.caption += "column " + bname + " (" + lower_first(value_label(context.values, bname)) +
                        "): the answer for that row's values alone; " + std::to_string(k) + " of " +
-                       core::count_text(R, "row", "rows") + " give true.";
+                       text::counted(R, "row", "rows") + " give true.";
     } else {
         out.caption += "Column " + G.front() + ": the formula's value in that row; " + std::to_string(k) + " of " +
-                       core::count_text(R, "row", "rows") + " make it true.";
+                       text::counted(R, "row", "rows") + " make it true.";
     }
     if (ring) {
         std::vector<std::string> parts;

@@ -310,7 +310,10 @@ TEST(AskQuestion, AnswerRecord) {
     mixed.needs = {"a"};
     mixed.unread = 1;
     Value m = build_answer_record(pack, mixed, "reader", list_alternatives(pack, {"nope"}));
-    EXPECT_NE(text(m, "message").find("(it needs: a; 1 stated value(s) could not be placed)"), std::string::npos);
+    EXPECT_NE(text(m, "message").find("(it needs: a; 1 stated value could not be placed)"), std::string::npos);
+    mixed.unread = 2;
+    EXPECT_NE(text(build_answer_record(pack, mixed, "reader", {}), "message").find("; 2 stated values could not"),
+              std::string::npos);
     EXPECT_EQ(text(m, "name"), "");
     EXPECT_EQ(text(m, "kind"), "");
     EXPECT_EQ(qz::json::write_json(*m.find("alternatives")), R"([{"capability":"nope","name":""}])");
