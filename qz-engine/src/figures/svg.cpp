@@ -115,7 +115,9 @@ void svg_document(std::string_view caption_suffix, std::string_view base, std::v
     // A coordinate that is not a finite number would put the element
     // nowhere (or the renderer off its stride): the figure is not drawn.
     if (writes_non_finite(content->body)) return;
-    std::string caption = content->caption;
+    // The caption's own words in the same notation; the inputs as the user
+    // wrote them follow unchanged.
+    std::string caption = text::shown_notation(content->caption);
     caption += caption_suffix;
     if (figures.size() >= kMaxFigures) return;
     const std::string n = std::to_string(figures.size() + 1);
