@@ -58,6 +58,19 @@ const Case kCases[] = {
     {"A machine breaks down every 5 hours on average and repair takes 30 minutes. Find the mean number of "
      "machines down.",
      "NEEDS_INPUT", "machine_repair_queue", "{}", "in hours and in minutes", "", ""},
+    {"Jobs with processing times [3, 1, 4] minutes and due dates [4, 2, 9] hours. Find the minimum maximum "
+     "lateness.",
+     "NEEDS_INPUT", "edd_max_lateness", R"({"p": [3, 1, 4], "d": [4, 2, 9]})", "values in minutes and in hours", "",
+     ""},
+    {"Jobs with processing times [7, 5, 4, 3, 3, 2] minutes are scheduled on 2 identical machines. Find the minimum "
+     "makespan in hours.",
+     "NEEDS_INPUT", "parallel_machine_makespan", "", "values in minutes and in hours", "", ""},
+    // An amount of money never fills a count.
+    {"A machine costs $10,000 and earns $3,000 a year for 5 years. Find the NPV at 8%.", "NEEDS_INPUT",
+     "parallel_machine_makespan", "{}", "it needs: p, m", "", ""},
+    {"Jobs with processing times [7, 5, 4, 3, 3, 2] are scheduled on $2 identical machines. Find the minimum "
+     "makespan.",
+     "NEEDS_INPUT", "parallel_machine_makespan", R"({"p": [7, 5, 4, 3, 3, 2]})", "it needs: m", "", ""},
     // One unit of time reads as before.
     {"Weekly demand averages 40 units with a standard deviation of 8 units, the lead time is 3 weeks and the "
      "service level is 95%. Find the reorder point.",

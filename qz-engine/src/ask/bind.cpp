@@ -530,6 +530,7 @@ private:
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
         if (is_duration(tokens_, s.token) && refuses_duration(in)) return false;
+        if (is_money(tokens_, s.token) && is_count_input(in)) return false;
         return true;
     }
 

@@ -97,21 +97,27 @@ struct Mention {
 };
 
 // The unit of time a token states, with whether it is said as a rate: after
-// "per", "a", "an", "every", "each" or "/", an adjective of time, or a word
-// of time right after a Number (a duration).
+// "per", "a", "an", "every", "each" or "/", an adjective of time, a word of
+// time right after a Number or a list (a duration), or a plural word of time
+// after "in" ("in hours").
 std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) return std::nullopt;
     if (auto unit = time_adjective(t.lower)) return Mention{std::string(*unit), true};
     if (i == 0) return std::nullopt;
     const Token& before = tokens[i - 1];
-    const bool after_number = before.kind == TokenKind::Number;
+    // A list of numbers followed by a word of time ("[3, 1, 4] minutes")
+    // states durations as a number does.
+    const bool after_number = before.kind == TokenKind::Number || before.kind == TokenKind::Group;
     const bool after_per = before.lower == "per" || before.text == "/";
     const bool after_article =
         before.lower == "a" || before.lower == "an" || before.lower == "every" || before.lower == "each";
-    if (!after_number && !after_per && !after_article) return std::nullopt;
+    // "in hours", "in minutes": the unit a value is stated or asked in.
+    const bool after_in = before.lower == "in" && t.lower.size() > 1 && t.lower.back() == 's';
+    if (!after_number && !after_per && !after_article && !after_in) return std::nullopt;
     auto unit = time_unit_word(t.lower, after_number || after_per);
     if (!unit) return std::nullopt;
+    if (after_in) return Mention{std::string(*unit), false};
     if (after_article && ordinal_use(tokens, i, *unit)) return std::nullopt;
     // "every 5 minutes" is a frequency said as a duration: a duration all the same.
     return Mention{std::string(*unit), !after_number};
@@ -268,8 +274,14 @@ bool is_rate_input(const core::InputSpec& input) {
     return false;
 }
 
-bool refuses_duration(const core::InputSpec& input) {
-    return is_rate_input(input) || lower_text(input.meaning).starts_with("number of");
+bool is_count_input(const core::InputSpec& input) { return lower_text(input.meaning).starts_with("number of"); }
+
+bool refuses_duration(const core::InputSpec& input) { return is_rate_input(input) || is_count_input(input); }
+
+bool is_money(const Tokens& tokens, size_t index) {
+    if (index == 0) return false;
+    const std::string& before = tokens[index - 1].text;
+    return before == "$" || before == "\u20AC" || before == "\u00A3" || before == "\u00A5";
 }
 
 QuestionFacts read_question_facts(const Tokens& tokens) {

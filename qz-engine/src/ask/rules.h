@@ -38,6 +38,13 @@ bool is_rate_input(const core::InputSpec& input);
 // machines", "number of servers").
 bool refuses_duration(const core::InputSpec& input);
 
+// Whether an input's meaning is a count ("number of machines").
+bool is_count_input(const core::InputSpec& input);
+
+// Whether the Number at `index` is an amount of money: a currency sign ($,
+// €, £, ¥) stands right before it. Money never fills a count.
+bool is_money(const Tokens& tokens, size_t index);
+
 // Queue notation written in a question: M/M/1, M/M/c, M/M/c/K, M/G/1, M/D/1
 // with letters or digits in the server and capacity places.
 struct QueueNotation {

@@ -35,6 +35,13 @@ TEST(AskQuestionRules, UnitsOfTime) {
         {"Arrivals are 4 per hr, services take 10 sec and the review is monthly.",
          "the question gives values per hour, in seconds and per month; state them in one unit"},
         {"A machine works 8 hours a day.", "the question gives values in hours and per day; state them in one unit"},
+        // A list before a word of time, and the unit a value is asked in.
+        {"Times [3, 1, 4] minutes and due dates [4, 2, 9] hours.",
+         "the question gives values in minutes and in hours; state them in one unit"},
+        {"Times of 3 minutes; find the makespan in hours.",
+         "the question gives values in minutes and in hours; state them in one unit"},
+        {"Times [3, 1, 4] minutes; find the makespan in minutes.", ""},
+        {"Finish in an hour.", ""},
         // Short forms are units only after a number or "per"; "second" and
         // "quarter" after an article may be no time at all.
         {"Set h = 4 per day and min the cost.", ""},
