@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "json/json.h"
+#include "runtime/fraction.h"
 #include "runtime/strmethods.h"
 #include "text/trim.h"
 #include "text/utf8.h"
@@ -142,6 +143,27 @@ std::string without_group_commas(std::string_view text) {
     for (char ch : text)
         if (ch != ',') out.push_back(ch);
     return out;
+}
+
+// Whether a finite number's text holds more digits than its double keeps:
+// its value is neither the double's shortest text nor the double itself.
+// "376267253807700001" would be read as 3.7626725380770003e17, whose
+// difference from a neighbouring number can be thirty times the written
+// one. Texts of at most 15 significant digits always keep their value.
+bool loses_digits(std::string_view text, double v) {
+    if (!std::isfinite(v)) return false;
+    size_t digits = 0;
+    bool leading = true;
+    for (char ch : text) {
+        if (ch == 'e' || ch == 'E') break;
+        if (ch < '0' || ch > '9') continue;
+        if (leading && ch == '0') continue;
+        leading = false;
+        ++digits;
+    }
+    if (digits <= 15) return false;
+    const auto written = rt::fraction_from_decimal(text);
+    return written && *written != rt::rational_of_shortest(v) && *written != rt::Rational(v);
 }
 
 // A digit 1-9 in the mantissa (before any exponent).
@@ -348,8 +370,10 @@ Tokens tokenize_question(std::string_view text) {
             std::string written = encode_utf8(s.substr(i, j - i));
             std::string plain = grouped ? without_group_commas(written) : written;
             std::optional<double> v = json::read_double(plain);
-            // A non-zero number below the double range is not read as 0.
-            if (v && *v == 0 && has_nonzero_digit(plain)) {
+            // A non-zero number below the double range is not read as 0,
+            // and a number with more digits than a double keeps is not read
+            // as another number.
+            if (v && ((*v == 0 && has_nonzero_digit(plain)) || loses_digits(plain, *v))) {
                 out.push_back(make_token(TokenKind::Symbol, std::move(written), after_space));
                 i = j;
                 continue;
@@ -487,6 +511,9 @@ bool is_unread_number(const Token& t) {
 std::string unread_number_note(const Token& t) {
     const std::optional<double> v = json::read_double(t.text);
     if (v && *v == 0) return "the number '" + t.text + "' is too small to read";
+    if (v && std::isfinite(*v) && loses_digits(t.text, *v))
+        return "the number '" + t.text +
+               "' has more digits than this program computes with (about 16 significant digits)";
     return "the number '" + t.text + "' is not read";
 }
 

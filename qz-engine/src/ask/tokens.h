@@ -86,12 +86,14 @@ std::string lower_text(std::string_view text);
 std::vector<char> slash_name_tokens(const Tokens& tokens);
 
 // A number the tokenizer could not read whole, kept as one Symbol token:
-// "1_000", "0x10", "2x10", "1,00", "1.2.3", or a non-zero number below the
-// double range such as "5e-400" (never read as 0).
+// "1_000", "0x10", "2x10", "1,00", "1.2.3", a non-zero number below the
+// double range such as "5e-400" (never read as 0), or a number with more
+// digits than a double keeps ("376267253807700001").
 bool is_unread_number(const Token& t);
 // The reader's note on such a token: "the number '5e-400' is too small to
-// read" for a non-zero number below the double range, else "the number
-// '1_000' is not read".
+// read" for a non-zero number below the double range, "the number
+// '376267253807700001' has more digits than this program computes with
+// (about 16 significant digits)", else "the number '1_000' is not read".
 std::string unread_number_note(const Token& t);
 
 }  // namespace qz::ask

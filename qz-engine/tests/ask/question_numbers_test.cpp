@@ -144,6 +144,9 @@ const Row kRows[] = {
     // Below the double range: refused as too small, never read as 0.
     {"Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per order and a holding cost of 5e-400 per unit per year.",
      "NEEDS_INPUT", "eoq", R"({"D":1200.0,"S":50.0})", "the number '5e-400' is too small to read", ""},
+    // More digits than a double keeps: not read as a neighbouring number.
+    {"Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per order and a holding cost of 3.0000000000000000001 per unit per year.",
+     "NEEDS_INPUT", "eoq", R"({"D":1200.0,"S":50.0})", "the number '3.0000000000000000001' has more digits", ""},
     // A subnormal number is in range and read as written.
     {"Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per order and a holding cost of 1e-310 per unit per year.",
      "SOLVED", "eoq", R"({"D":1200,"S":50,"H":1e-310})", "", ""},

@@ -78,6 +78,19 @@ TEST(AskTokenize, RecordsValuesLowerTextsAndSpaces) {
     t = tokenize_question("1_000");
     EXPECT_EQ(unread_number_note(t[0]), "the number '1_000' is not read");
 
+    // More digits than a double keeps: not read as a neighbouring number.
+    // Long texts whose value the double holds are read.
+    t = tokenize_question("376267253807700001 376267253807700000 1200.0000000000000 3.14159265358979323846 "
+                          "0.1000000000000000055511151231257827");
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_TRUE(is_unread_number(t[0]));
+    EXPECT_EQ(unread_number_note(t[0]), "the number '376267253807700001' has more digits than this program "
+                                        "computes with (about 16 significant digits)");
+    EXPECT_EQ(t[1].value, 376267253807700000.0);
+    EXPECT_EQ(t[2].value, 1200.0);
+    EXPECT_TRUE(is_unread_number(t[3]));
+    EXPECT_TRUE(is_unread_number(t[4]));
+
     t = tokenize_question("x \u2264 4");
     ASSERT_EQ(t.size(), 4u);
     EXPECT_FALSE(t[2].after_space);
