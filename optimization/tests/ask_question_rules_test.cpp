@@ -108,6 +108,13 @@ const Case kCases[] = {
      "zero_sum_game", R"({"A": [[1, -1], [-1, 1]]})", "the column player's result", "", ""},
     {"Find the value of the game to the column player for the zero-sum game with payoff matrix [[3, -1], [-2, 4]].",
      "NEEDS_INPUT", "zero_sum_game", "", "the column player's result", "", ""},
+    {"For the zero-sum game with payoff matrix [[4, 1], [2, 3]], find the optimal value of the game to player B.",
+     "NEEDS_INPUT", "zero_sum_game", R"({"A": [[4, 1], [2, 3]]})", "the column player's result", "", ""},
+    {"For the zero-sum game with payoffs to player B given by [[4, 1], [2, 3]], find the optimal value of the game.",
+     "NEEDS_INPUT", "zero_sum_game", R"({"A": [[4, 1], [2, 3]]})",
+     "the question gives payoffs to the column player, and this capability takes payoffs to the row player", "", ""},
+    {"For the zero-sum game with payoff matrix [[4, 1], [2, 3]], find the optimal value of the game.", "SOLVED",
+     "zero_sum_game", R"({"A": [[4, 1], [2, 3]]})", "", "", "value", 2.5},
     // Notes are true.
     {"Find the shortest path from A to D in the undirected graph with edges [[\"A\", \"B\", 1], [\"B\", \"D\", 2]].",
      "NEEDS_INPUT", "shortest_path", "", "", "does not name a result", ""},

@@ -284,6 +284,22 @@ bool is_money(const Tokens& tokens, size_t index) {
     return before == "$" || before == "\u20AC" || before == "\u00A3" || before == "\u00A5";
 }
 
+// Whether the tokens at `i` name the column player of a game: "column
+// player", "col player", "player B", "player 2", "player II", "player two"
+// or "second player" (a plural or possessive "player" too).
+bool names_column_player(const Tokens& tokens, size_t i) {
+    auto is_player = [&](size_t k) {
+        if (k >= tokens.size()) return false;
+        const std::string& w = tokens[k].lower;
+        return w == "player" || w == "players" || w == "player's" || w == "players'";
+    };
+    const std::string& w = tokens[i].lower;
+    if ((w == "column" || w == "col" || w == "second") && is_player(i + 1)) return true;
+    if (!is_player(i) || w != "player" || i + 1 >= tokens.size()) return false;
+    const std::string& next = tokens[i + 1].lower;
+    return next == "b" || next == "2" || next == "ii" || next == "two" || next == "b's" || next == "ii's";
+}
+
 QuestionFacts read_question_facts(const Tokens& tokens) {
     QuestionFacts f;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -301,11 +317,15 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     f.notation = find_queue_notation(tokens);
     f.constant_service = says_constant_service(tokens);
     auto [start, end] = asked_span(tokens);
-    for (size_t i = start; i + 1 < end && i + 1 < tokens.size(); ++i) {
-        const std::string& w = tokens[i].lower;
-        if ((w == "column" || w == "col") && (tokens[i + 1].lower == "player" || tokens[i + 1].lower == "players" ||
-                                              tokens[i + 1].lower == "player's" || tokens[i + 1].lower == "players'"))
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!names_column_player(tokens, i)) continue;
+        if (i >= start && i < end) {
             f.column_player = true;
+            continue;
+        }
+        // "payoffs to the column player", "the payoff matrix for player B".
+        for (size_t k = i > 4 ? i - 4 : 0; k < i; ++k)
+            if (tokens[k].lower.starts_with("payoff")) f.column_payoffs = true;
     }
     return f;
 }
@@ -342,7 +362,7 @@ bool notation_fits(const core::Procedure& procedure, const QueueNotation& notati
 }
 
 void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts& facts, Reading& reading) {
-    if (!facts.servers && !facts.constant_service && !facts.column_player) return;
+    if (!facts.servers && !facts.constant_service && !facts.column_player && !facts.column_payoffs) return;
     bool takes_servers = false;
     for (const auto& in : procedure.inputs)
         for (const auto& w : content_words(in.meaning)) takes_servers = takes_servers || w == "server";
@@ -364,6 +384,19 @@ void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts
     if (facts.constant_service && exponential)
         reading.doubts.push_back("the question says the service time is constant, and this capability takes "
                                  "exponential service times");
+    // Payoffs given to the column player, where the capability takes the row
+    // player's payoffs alone.
+    if (facts.column_payoffs) {
+        bool row_payoffs = false, column_payoffs = false;
+        for (const auto& in : procedure.inputs) {
+            const std::string meaning = lower_text(in.meaning);
+            row_payoffs = row_payoffs || contains(meaning, "row player");
+            column_payoffs = column_payoffs || contains(meaning, "column player");
+        }
+        if (row_payoffs && !column_payoffs)
+            reading.doubts.push_back("the question gives payoffs to the column player, and this capability takes "
+                                     "payoffs to the row player");
+    }
     if (facts.column_player && reading.target) {
         for (const auto& o : procedure.outputs)
             if (o.symbol == *reading.target && !contains(lower_text(o.meaning), "column")) {

@@ -70,6 +70,7 @@ struct QuestionFacts {
     std::optional<int64_t> servers;        // a stated count of servers, or kSeveralServers
     bool constant_service = false;         // "deterministic service", "service times are constant"
     bool column_player = false;            // the asked part names the column player
+    bool column_payoffs = false;           // payoffs are said to be the column player's
     std::optional<QueueNotation> notation;
 };
 

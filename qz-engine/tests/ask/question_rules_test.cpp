@@ -97,6 +97,9 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"Demand is constant. The service rate is 5. Find Wq.", std::nullopt, false, false},
         {"Find the value of the game to the column player.", std::nullopt, false, true},
         {"What is the column player's expected payoff?", std::nullopt, false, true},
+        {"Find the value of the game to player B.", std::nullopt, false, true},
+        {"Find the value of the game for player 2.", std::nullopt, false, true},
+        {"Find the value of the game for player A.", std::nullopt, false, false},
         // The column player outside the asked part describes the game.
         {"The column player picks a column. Find the value of the game.", std::nullopt, false, false},
     };
@@ -106,6 +109,15 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         EXPECT_EQ(f.constant_service, c.constant) << c.question;
         EXPECT_EQ(f.column_player, c.column) << c.question;
     }
+    // Payoffs said to be the column player's, outside the asked part.
+    const std::pair<const char*, bool> payoffs[] = {
+        {"The payoffs to the column player are [[4, 1], [2, 3]]. Find the value of the game.", true},
+        {"The payoff matrix for player B is [[4, 1], [2, 3]]. Find the value of the game.", true},
+        {"The column player picks a column. Find the value of the game.", false},
+        {"The payoffs to the row player are [[4, 1], [2, 3]]. Find the value of the game.", false},
+    };
+    for (const auto& [question, column] : payoffs)
+        EXPECT_EQ(read_question_facts(tokenize_question(question)).column_payoffs, column) << question;
 }
 
 qz::core::Procedure queue(const char* name, std::vector<std::string> keywords) {
