@@ -103,6 +103,13 @@ const Case kCases[] = {
      "SOLVED", "mmck_finite_queue", R"({"lam": 3, "mu": 1, "c": 2, "K": 3})", "", "", "P_block", 27.0 / 4 / 15.25},
     {"An M/D/1 queue has an arrival rate of 0.5 per minute and a service rate of 1 per minute. Find Wq.",
      "NEEDS_INPUT", "mg1_pollaczek_khinchine", R"({"lam": 0.5, "sd": 0})", "it needs: ES", "", ""},
+    // How often an item may be taken.
+    {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50; items can be "
+     "repeated.",
+     "NEEDS_INPUT", "knapsack_01", "", "the question lets an item be taken more than once", "", ""},
+    {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50; items cannot be "
+     "repeated.",
+     "SOLVED", "knapsack_01", "", "", "", "max_value", 220},
     // The column player's side of a game.
     {"Find the optimal value of the game to the column player with payoff matrix [[1, -1], [-1, 1]].", "NEEDS_INPUT",
      "zero_sum_game", R"({"A": [[1, -1], [-1, 1]]})", "the column player's result", "", ""},

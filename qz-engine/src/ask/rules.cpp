@@ -247,6 +247,38 @@ bool says_constant_service(const Tokens& tokens) {
     return false;
 }
 
+// How often the question lets an item be taken, sentence by sentence: more
+// than once ("items can be repeated", "unlimited copies", "any number of
+// times", "unbounded") or at most once ("at most once", "only once", "cannot be repeated"). A negation
+// before "repeated" in its sentence makes it at most once.
+struct ItemRepeats {
+    bool many = false;
+    bool once = false;
+};
+
+ItemRepeats says_item_repeats(const Tokens& tokens) {
+    ItemRepeats r;
+    bool negated = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (sentence_end(tokens[i])) {
+            negated = false;
+            continue;
+        }
+        const std::string& w = tokens[i].lower;
+        const std::string next = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
+        if (w == "not" || w == "cannot" || w == "can't" || w == "never" || w == "no") negated = true;
+        if (w == "repeated" || w == "reused") (negated ? r.once : r.many) = true;
+        if (w == "unlimited" || w == "unbounded") r.many = true;
+        if ((w == "multiple" || w == "many") && next.starts_with("cop")) r.many = true;
+        // "any number of times", "any number of copies"
+        if (w == "any" && next == "number" && i + 3 < tokens.size() && tokens[i + 2].lower == "of" &&
+            (tokens[i + 3].lower == "times" || tokens[i + 3].lower.starts_with("cop")))
+            r.many = true;
+        if ((w == "most" || w == "only") && next == "once") r.once = true;
+    }
+    return r;
+}
+
 // Words of capability names that name no capability on their own.
 constexpr std::array<std::string_view, 10> kGenericNameWords = {
     "problem", "method", "rule", "model", "algorithm", "formula", "minimum", "maximum", "optimal", "total"};
@@ -316,6 +348,9 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     }
     f.notation = find_queue_notation(tokens);
     f.constant_service = says_constant_service(tokens);
+    const ItemRepeats repeats = says_item_repeats(tokens);
+    f.items_repeat = repeats.many && !repeats.once;
+    f.items_once = repeats.once && !repeats.many;
     auto [start, end] = asked_span(tokens);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (!names_column_player(tokens, i)) continue;
@@ -362,7 +397,18 @@ bool notation_fits(const core::Procedure& procedure, const QueueNotation& notati
 }
 
 void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts& facts, Reading& reading) {
-    if (!facts.servers && !facts.constant_service && !facts.column_player && !facts.column_payoffs) return;
+    if (!facts.servers && !facts.constant_service && !facts.column_player && !facts.column_payoffs &&
+        !facts.items_repeat && !facts.items_once)
+        return;
+    // A knapsack that takes each item at most once ("0/1") or any number of
+    // times ("unbounded"), said in its name.
+    const std::string name = lower_text(procedure.name);
+    if (facts.items_repeat && contains(name, "0/1"))
+        reading.doubts.push_back("the question lets an item be taken more than once, and this capability takes "
+                                 "each item at most once");
+    if (facts.items_once && contains(name, "unbounded"))
+        reading.doubts.push_back("the question takes each item at most once, and this capability lets an item be "
+                                 "taken any number of times");
     bool takes_servers = false;
     for (const auto& in : procedure.inputs)
         for (const auto& w : content_words(in.meaning)) takes_servers = takes_servers || w == "server";

@@ -71,6 +71,8 @@ struct QuestionFacts {
     bool constant_service = false;         // "deterministic service", "service times are constant"
     bool column_player = false;            // the asked part names the column player
     bool column_payoffs = false;           // payoffs are said to be the column player's
+    bool items_repeat = false;             // "items can be repeated", "unlimited copies"
+    bool items_once = false;               // "at most once", "items cannot be repeated"
     std::optional<QueueNotation> notation;
 };
 
@@ -82,10 +84,12 @@ QuestionFacts read_question_facts(const Tokens& tokens);
 std::optional<std::string> mixed_time_note(const QuestionFacts& facts);
 
 // Doubts of a procedure reading that the question's words rule out: a count
-// of servers a single-server model does not take, constant service for a
-// model of exponential service (said in its assumptions or by the "M" in the
-// service place of its notation), the column player's result where the
-// target is the row player's. Appended to `reading.doubts`.
+// of servers a single-server model does not take, items taken more than
+// once for a 0/1 knapsack or at most once for an unbounded one, constant
+// service for a model of exponential service (said in its assumptions or by
+// the "M" in the service place of its notation), payoffs to the column
+// player where the capability takes the row player's, the column player's
+// result where the target is the row player's. Appended to `reading.doubts`.
 void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts& facts, Reading& reading);
 
 // Whether a procedure's notation (in its name and keywords, e.g. "m/m/c/k")

@@ -1,6 +1,7 @@
 // The words that rule readings out, read from questions: units of time and
 // durations, counts of servers, constant service, queue notation and its
-// fit to a capability, the column player, and the notes they give. The
+// fit to a capability, the column player and payoffs to them, how often an
+// item may be taken, and the notes they give. The
 // questions over the built-in model, answered or not, are in the model's
 // reader tests.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ask/rules.h"
@@ -118,6 +120,21 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
     };
     for (const auto& [question, column] : payoffs)
         EXPECT_EQ(read_question_facts(tokenize_question(question)).column_payoffs, column) << question;
+    // How often an item may be taken.
+    const std::tuple<const char*, bool, bool> repeats[] = {
+        {"Items can be repeated.", true, false},
+        {"Each item may be taken any number of times.", true, false},
+        {"There are unlimited copies of each item.", true, false},
+        {"Items cannot be repeated.", false, true},
+        {"Each item can be used at most once.", false, true},
+        {"Items are not repeated. Find the value.", false, true},
+        {"Find the best value.", false, false},
+    };
+    for (const auto& [question, many, once] : repeats) {
+        const QuestionFacts f = read_question_facts(tokenize_question(question));
+        EXPECT_EQ(f.items_repeat, many) << question;
+        EXPECT_EQ(f.items_once, once) << question;
+    }
 }
 
 qz::core::Procedure queue(const char* name, std::vector<std::string> keywords) {
