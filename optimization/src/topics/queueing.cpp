@@ -106,11 +106,27 @@ Means means_of(const std::vector<Flt>& p, int64_t c) {
     return {fsum(in_system), fsum(waiting)};
 }
 
+// The waiting states' sum_k (k + 1) e^over[k] (over[k] the log weight of
+// the state k + 1 places above the servers) in logs: the largest log weight
+// Mq and the log of the sum shifted by it, so that no weight need exist as a
+// float. `over` is not empty.
+struct LogWaiting {
+    Flt top, log_sum;
+};
+LogWaiting log_waiting(const std::vector<Flt>& over) {
+    const Flt Mq = max_of(over);
+    std::vector<Flt> waiting;
+    waiting.reserve(over.size());
+    for (size_t k = 0; k < over.size(); ++k)
+        waiting.push_back(Flt(static_cast<double>(k + 1)) * kit::exp(over[k] - Mq));
+    return {Mq, kit::log(fsum(waiting))};
+}
+
 // Wq = Lq / lam_eff of a distribution given by its log weights (state 0 at
 // log weight 0), for when Lq leaves the normal float range: the waiting
-// states (above c) are summed shifted by their own largest log weight and
-// the quotient is formed in logs, so that neither their probabilities nor Lq
-// need exist as floats. 0 when no state lies above c.
+// states (above c) are summed in logs (log_waiting) and the quotient is
+// formed in logs, so that neither their probabilities nor Lq need exist as
+// floats. 0 when no state lies above c.
 Flt wait_from_log_weights(const std::vector<Flt>& log_weights, int64_t c, Flt lam_eff) {
     const size_t first = static_cast<size_t>(c) + 1;
     if (log_weights.size() <= first) return 0.0;
@@ -119,13 +135,9 @@ Flt wait_from_log_weights(const std::vector<Flt>& log_weights, int64_t c, Flt la
     shifted.reserve(log_weights.size());
     for (Flt l : log_weights) shifted.push_back(kit::exp(l - M));
     const Flt z = fsum(shifted);
-    const std::vector<Flt> over(log_weights.begin() + static_cast<std::ptrdiff_t>(first), log_weights.end());
-    const Flt Mq = max_of(over);
-    std::vector<Flt> waiting;
-    waiting.reserve(over.size());
-    for (size_t k = 0; k < over.size(); ++k)
-        waiting.push_back(Flt(static_cast<double>(k + 1)) * kit::exp(over[k] - Mq));
-    return kit::exp(((Mq - M) + kit::log(fsum(waiting))) - kit::log(z) - kit::log(lam_eff));
+    const LogWaiting w =
+        log_waiting(std::vector<Flt>(log_weights.begin() + static_cast<std::ptrdiff_t>(first), log_weights.end()));
+    return kit::exp(((w.top - M) + w.log_sum) - kit::log(z) - kit::log(lam_eff));
 }
 
 // The log of the check's Wq from the reported P0 and throughput: the
@@ -136,12 +148,8 @@ Flt wait_from_log_weights(const std::vector<Flt>& log_weights, int64_t c, Flt la
 Flt log_wait_from_p0(Flt P0, const std::vector<Flt>& over, Flt lam_eff) {
     if (over.empty()) return -INFINITY;
     if (!(std::isnormal(P0.v) && P0.v > 0 && std::isnormal(lam_eff.v) && lam_eff.v > 0)) return NAN;
-    const Flt Mq = max_of(over);
-    std::vector<Flt> waiting;
-    waiting.reserve(over.size());
-    for (size_t k = 0; k < over.size(); ++k)
-        waiting.push_back(Flt(static_cast<double>(k + 1)) * kit::exp(over[k] - Mq));
-    return ((kit::log(P0) + Mq) + kit::log(fsum(waiting))) - kit::log(lam_eff);
+    const LogWaiting w = log_waiting(over);
+    return ((kit::log(P0) + w.top) + w.log_sum) - kit::log(lam_eff);
 }
 
 // The gap of a reported Wq to the one whose log is log_star, relative at

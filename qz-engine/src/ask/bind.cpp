@@ -25,6 +25,9 @@ namespace {
 using core::InputSpec;
 using core::InputValue;
 
+// The note on lists whose words do not tell which input each one is.
+constexpr const char* kUnclearLists = "which list is which is not clear from the words before them";
+
 enum class InputClass { scalar, list, choice, text, other };
 
 InputClass classify(const InputSpec& in) {
@@ -153,6 +156,7 @@ private:
     const Tokens& tokens_;
     std::vector<char> used_;
     std::vector<char> slash_names_;  // the numbers and "/" of a name such as "0/1"
+    bool notation_is_own_ = false;   // the question's queue notation names this capability
     std::map<std::string, InputValue> bound_;
     std::vector<ListValue> lists_;
     std::unordered_set<std::string> qw_;
@@ -200,6 +204,7 @@ private:
         if (!found) return;
         for (size_t k : found->tokens) used_[k] = 1;
         if (!notation_fits(proc_, *found, false)) return;
+        notation_is_own_ = true;
         // The input whose meaning holds `word`, and "number" too when asked.
         auto input_with = [&](std::string_view word, bool count) -> const InputSpec* {
             for (const auto& in : proc_.inputs) {
@@ -430,7 +435,7 @@ private:
                     note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
                     ++reading_.unread;
                 } else if (is_bound(in)) {
-                    note("which list is which is not clear from the words before them");
+                    note(kUnclearLists);
                     ++reading_.unread;
                 } else {
                     bound_.insert_or_assign(in.symbol, clone_input_value(lv.value));
@@ -494,10 +499,9 @@ private:
                 for (auto [r, c] : m.pairs) bound_.insert_or_assign(open[c]->symbol, clone_input_value(lists_[r].value));
                 lists_.clear();
             } else if (any_positive) {
-                note("which list is which is not clear from the words before them");
+                note(kUnclearLists);
             }
         }
-        const std::string unclear = "which list is which is not clear from the words before them";
         for (const auto& lv : lists_) {
             const int depth = list_value_depth(lv.value);
             std::vector<const InputSpec*> fit;
@@ -507,9 +511,9 @@ private:
                 bound_.insert_or_assign(fit[0]->symbol, clone_input_value(lv.value));
                 continue;
             }
-            if (fit.size() >= 2 && std::find(reading_.doubts.begin(), reading_.doubts.end(), unclear) ==
+            if (fit.size() >= 2 && std::find(reading_.doubts.begin(), reading_.doubts.end(), kUnclearLists) ==
                                        reading_.doubts.end())
-                note(unclear);
+                note(kUnclearLists);
             ++reading_.unread;
         }
         lists_.clear();
@@ -802,7 +806,7 @@ private:
     // 9. Capabilities with the same inputs that a name word tells apart.
     void look_alikes() {
         // Queue notation of this capability tells it from the others.
-        if (auto notation = find_queue_notation(tokens_); notation && notation_fits(proc_, *notation, false)) return;
+        if (notation_is_own_) return;
         std::vector<std::string> keys;
         auto collect = [&](InputSignature sig) {
             auto it = index_.signatures.find(sig);

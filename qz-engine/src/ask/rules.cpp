@@ -1,6 +1,6 @@
 // Words that rule a reading out: units of time, counts of servers, constant
-// service, queue notation, the column player, and words that name a
-// capability.
+// service, queue notation, the column player and payoffs to them, how often
+// a knapsack item may be taken, and words that name a capability.
 #include "ask/rules.h"
 
 #include <algorithm>
@@ -249,8 +249,9 @@ bool says_constant_service(const Tokens& tokens) {
 
 // How often the question lets an item be taken, sentence by sentence: more
 // than once ("items can be repeated", "unlimited copies", "any number of
-// times", "unbounded") or at most once ("at most once", "only once", "cannot be repeated"). A negation
-// before "repeated" in its sentence makes it at most once.
+// times", "unbounded") or at most once ("at most once", "only once",
+// "cannot be repeated"). A negation before "repeated" in its sentence makes
+// it at most once.
 struct ItemRepeats {
     bool many = false;
     bool once = false;
@@ -412,7 +413,7 @@ void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts
     bool takes_servers = false;
     for (const auto& in : procedure.inputs)
         for (const auto& w : content_words(in.meaning)) takes_servers = takes_servers || w == "server";
-    std::string text = lower_text(procedure.name);
+    std::string text = name;
     for (const auto& k : procedure.keywords) text += " | " + lower_text(k);
     for (const auto& a : procedure.assumptions) text += " | " + lower_text(a);
     const bool single_server = !takes_servers && (contains(text, "one server") || contains(text, "single server") ||

@@ -166,14 +166,6 @@ bool loses_digits(std::string_view text, double v) {
     return written && *written != rt::rational_of_shortest(v) && *written != rt::Rational(v);
 }
 
-// A digit 1-9 in the mantissa (before any exponent).
-bool has_nonzero_digit(std::string_view text) {
-    for (char ch : text) {
-        if (ch == 'e' || ch == 'E') break;
-        if (ch >= '1' && ch <= '9') return true;
-    }
-    return false;
-}
 
 Token make_token(TokenKind kind, std::string text, bool after_space) {
     Token t;
@@ -373,7 +365,7 @@ Tokens tokenize_question(std::string_view text) {
             // A non-zero number below the double range is not read as 0,
             // and a number with more digits than a double keeps is not read
             // as another number.
-            if (v && ((*v == 0 && has_nonzero_digit(plain)) || loses_digits(plain, *v))) {
+            if (v && (reads_below_range(plain, *v) || loses_digits(plain, *v))) {
                 out.push_back(make_token(TokenKind::Symbol, std::move(written), after_space));
                 i = j;
                 continue;
@@ -499,6 +491,15 @@ std::vector<char> slash_name_tokens(const Tokens& tokens) {
         i = last;
     }
     return out;
+}
+
+bool reads_below_range(std::string_view text, double value) {
+    if (value != 0) return false;
+    for (char ch : text) {
+        if (ch == 'e' || ch == 'E') break;
+        if (ch >= '1' && ch <= '9') return true;
+    }
+    return false;
 }
 
 bool is_unread_number(const Token& t) {

@@ -85,6 +85,10 @@ std::string lower_text(std::string_view text);
 // not stated values ("M/M/1/3" is not one).
 std::vector<char> slash_name_tokens(const Tokens& tokens);
 
+// Whether a number's text is not zero while its value reads as 0: a number
+// below the double range ("5e-400"), never read as 0.
+bool reads_below_range(std::string_view text, double value);
+
 // A number the tokenizer could not read whole, kept as one Symbol token:
 // "1_000", "0x10", "2x10", "1,00", "1.2.3", a non-zero number below the
 // double range such as "5e-400" (never read as 0), or a number with more

@@ -13,22 +13,12 @@ namespace {
 constexpr size_t kMaxListElements = 2000;
 constexpr int kMaxListLevels = 3;
 
-// A non-zero number written below the double range (5e-400), which reads
-// as 0: such a list is not read.
-bool below_range(std::string_view text, double value) {
-    if (value != 0) return false;
-    for (char ch : text) {
-        if (ch == 'e' || ch == 'E') break;
-        if (ch >= '1' && ch <= '9') return true;
-    }
-    return false;
-}
-
 bool valid_list(const json::Value& v, int level) {
     if (!v.is_array() || level > kMaxListLevels || v.items().size() > kMaxListElements) return false;
     for (const auto& e : v.items()) {
         if (e.is_number()) {
-            if (auto d = e.as_double(); d && below_range(e.number_text(), *d)) return false;
+            // A list holding a number below the double range is not read.
+            if (auto d = e.as_double(); d && reads_below_range(e.number_text(), *d)) return false;
             continue;
         }
         if (!valid_list(e, level + 1)) return false;
@@ -98,7 +88,7 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
                 while (pos < t.size() && is_number_run_char(t[pos])) ++pos;
                 const std::string piece = encode_utf8(t.substr(start, pos - start));
                 auto v = json::read_double(piece);
-                if (pos == start || !v || !std::isfinite(*v) || below_range(piece, *v)) return std::nullopt;
+                if (pos == start || !v || !std::isfinite(*v) || reads_below_range(piece, *v)) return std::nullopt;
                 arr.push_back(json::Value::number(*v));
             }
             if (arr.items().size() > kMaxListElements) return std::nullopt;
