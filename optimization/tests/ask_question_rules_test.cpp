@@ -32,39 +32,47 @@ struct Case {
 };
 
 const Case kCases[] = {
-    // Several units of time: never answered, the values kept as written.
+    // Several units of time: never answered; the values stated with a unit
+    // fill nothing, and the note names each one.
     {"Daily demand averages 40 units with a standard deviation of 8 units, the lead time is 2 weeks and the "
      "service level is 95%. Find the reorder point.",
-     "NEEDS_INPUT", "reorder_point", R"({"d": 40, "L": 2, "sigma": 8, "SL": 0.95})",
-     "the question gives values per day and in weeks; state them in one unit", "", ""},
+     "NEEDS_INPUT", "reorder_point", R"({"sigma": 8, "SL": 0.95})",
+     "the question gives the average demand as 40 per day and the lead time as 2 weeks; state them in one unit", "",
+     ""},
     {"A single-server queue has an arrival rate of 4 per minute and a service rate of 300 per hour. What is the "
      "mean number of customers waiting in the queue?",
-     "NEEDS_INPUT", "mm1_queue", R"({"lam": 4, "mu": 300})",
-     "the question gives rates per minute and per hour; state them in one unit", "", ""},
+     "NEEDS_INPUT", "mm1_queue", "{}",
+     "the question gives the arrival rate as 4 per minute and the service rate as 300 per hour; state them in one "
+     "unit",
+     "", ""},
     {"A single-server queue has an arrival rate of 30 per hour and a service rate of 1 per minute. What is the "
      "mean number of customers waiting in the queue?",
-     "NEEDS_INPUT", "mm1_queue", R"({"lam": 30, "mu": 1})", "per hour and per minute", "unstable", ""},
+     "NEEDS_INPUT", "mm1_queue", "{}", "30 per hour and the service rate as 1 per minute", "unstable", ""},
     {"A single-server queue has an arrival rate of 4 per hr and a service rate of 5 per min. Find Lq.", "NEEDS_INPUT",
-     "mm1_queue", R"({"lam": 4, "mu": 5})", "rates per hour and per minute", "", ""},
+     "mm1_queue", "{}", "the arrival rate as 4 per hr and the service rate as 5 per min", "", ""},
     {"A machine works 8 hours a day. Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per "
      "order and a holding cost of 3 per unit per year.",
-     "NEEDS_INPUT", "eoq", "", "values in hours, per day and per year", "", ""},
+     "NEEDS_INPUT", "eoq", R"({"S": 50})",
+     "the question gives 8 hours, the demand as 1200 per year, the holding cost as 3 per unit per year and values "
+     "per day; state them in one unit",
+     "", ""},
     // A duration never fills a rate or a count.
     {"A single-server queue has an arrival rate of 4 per minute and a mean service time of 10 seconds. What is the "
      "mean number of customers waiting in the queue?",
-     "NEEDS_INPUT", "mm1_queue", R"({"lam": 4})", "10 seconds is a time, not a rate: mu is not read from it", "", ""},
+     "NEEDS_INPUT", "mm1_queue", "{}", "10 seconds is a time, not a rate: mu is not read from it", "", ""},
     {"Arrivals occur every 6 minutes and service takes 4 minutes on average at a single server. Find Lq.",
      "NEEDS_INPUT", "mm1_queue", "{}", "6 minutes is a time, not a rate", "", ""},
     {"A machine breaks down every 5 hours on average and repair takes 30 minutes. Find the mean number of "
      "machines down.",
-     "NEEDS_INPUT", "machine_repair_queue", "{}", "in hours and in minutes", "", ""},
+     "NEEDS_INPUT", "machine_repair_queue", "{}", "the question gives 5 hours and 30 minutes", "", ""},
     {"Jobs with processing times [3, 1, 4] minutes and due dates [4, 2, 9] hours. Find the minimum maximum "
      "lateness.",
-     "NEEDS_INPUT", "edd_max_lateness", R"({"p": [3, 1, 4], "d": [4, 2, 9]})", "values in minutes and in hours", "",
-     ""},
+     "NEEDS_INPUT", "edd_max_lateness", "{}",
+     "the question gives the processing time as [3, 1, 4] minutes and the due date as [4, 2, 9] hours", "", ""},
     {"Jobs with processing times [7, 5, 4, 3, 3, 2] minutes are scheduled on 2 identical machines. Find the minimum "
      "makespan in hours.",
-     "NEEDS_INPUT", "parallel_machine_makespan", "", "values in minutes and in hours", "", ""},
+     "NEEDS_INPUT", "parallel_machine_makespan", R"({"m": 2})",
+     "the processing time as [7, 5, 4, 3, 3, 2] minutes and values in hours", "", ""},
     // An amount of money never fills a count.
     {"A machine costs $10,000 and earns $3,000 a year for 5 years. Find the NPV at 8%.", "NEEDS_INPUT",
      "parallel_machine_makespan", "{}", "it needs: p, m", "", ""},
@@ -76,25 +84,28 @@ const Case kCases[] = {
      "service level is 95%. Find the reorder point.",
      "SOLVED", "reorder_point", R"({"d": 40, "L": 3, "sigma": 8, "SL": 0.95})", "", "", "reorder_point",
      142.79176042315115},
-    // Servers the capability does not take.
+    // Servers a single-server model does not take: the model of several
+    // servers opens, with the count as its number of servers.
     {"A two-server queue has an arrival rate of 4 per minute and a service rate of 5 per minute. What is the mean "
      "number of customers waiting in the queue?",
-     "NEEDS_INPUT", "", "", "the question speaks of 2 servers, and this capability has one server", "", ""},
+     "NEEDS_INPUT", "mmc_queue", R"({"lam": 4, "mu": 5, "c": 2})", "", "one server", ""},
     {"A multi-server queue has an arrival rate of 4 per minute and a service rate of 5 per minute. Find the mean "
      "number waiting in the queue.",
-     "NEEDS_INPUT", "", "", "the question speaks of several servers", "", ""},
+     "NEEDS_INPUT", "mmc_queue", R"({"lam": 4, "mu": 5})", "it needs: c", "one server", ""},
     {"A queue with one clerk has an arrival rate of 2 per minute and a service rate of 3 per minute. What is the "
      "mean number in the system?",
      "SOLVED", "mm1_queue", R"({"lam": 2, "mu": 3})", "", "", "L", 2.0},
     {"A second server is added to a queue with arrival rate 4 per hour and service rate 5 per hour. Find Lq.",
      "NEEDS_INPUT", "mmc_queue", R"({"lam": 4, "mu": 5})", "it needs: c", "", ""},
-    // Constant service is not exponential service.
+    // Constant service is not exponential service: the M/G/1 model opens,
+    // its service time without spread; a service rate is no service time.
     {"A single-server queue has an arrival rate of 4 per minute and a service rate of 5 per minute with "
      "deterministic service times. What is the mean number of customers waiting in the queue?",
-     "NEEDS_INPUT", "mm1_queue", "", "the service time is constant", "", ""},
+     "NEEDS_INPUT", "mg1_pollaczek_khinchine", R"({"lam": 4, "sd": 0})", "5 per minute is a rate: ES is not read",
+     "", ""},
     {"A single-server queue has an arrival rate of 4 per minute and a service rate of 5 per minute. Service times "
      "are constant. What is the mean number of customers waiting in the queue?",
-     "NEEDS_INPUT", "mm1_queue", "", "the service time is constant", "", ""},
+     "NEEDS_INPUT", "mg1_pollaczek_khinchine", R"({"lam": 4, "sd": 0})", "", "exponential", ""},
     // Queue notation names the model and gives its counts.
     {"An M/M/3 queue has arrival rate 2 per hour and service rate 3 per hour. Find Lq.", "NEEDS_INPUT", "mmc_queue",
      R"({"lam": 2, "mu": 3, "c": 3})", "", "M/M/1", ""},
@@ -103,23 +114,27 @@ const Case kCases[] = {
      "SOLVED", "mmck_finite_queue", R"({"lam": 3, "mu": 1, "c": 2, "K": 3})", "", "", "P_block", 27.0 / 4 / 15.25},
     {"An M/D/1 queue has an arrival rate of 0.5 per minute and a service rate of 1 per minute. Find Wq.",
      "NEEDS_INPUT", "mg1_pollaczek_khinchine", R"({"lam": 0.5, "sd": 0})", "it needs: ES", "", ""},
-    // How often an item may be taken.
+    {"Service is constant at 2 minutes per part and parts arrive at 0.4 per minute at a single machine. Find the "
+     "mean number of parts waiting.",
+     "NEEDS_INPUT", "mg1_pollaczek_khinchine", R"({"lam": 0.4, "ES": 2, "sd": 0})", "", "", ""},
+    // How often an item may be taken: the unbounded knapsack opens.
     {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50; items can be "
      "repeated.",
-     "NEEDS_INPUT", "knapsack_01", "", "the question lets an item be taken more than once", "", ""},
+     "NEEDS_INPUT", "knapsack_unbounded", R"({"values": [60, 100, 120], "weights": [10, 20, 30], "capacity": 50})",
+     "", "at most once", ""},
     {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50; items cannot be "
      "repeated.",
      "SOLVED", "knapsack_01", "", "", "", "max_value", 220},
-    // The column player's side of a game.
+    // The column player's side of a game: the zero-sum capabilities, which
+    // give the row player's value from the row player's payoffs, never open.
     {"Find the optimal value of the game to the column player with payoff matrix [[1, -1], [-1, 1]].", "NEEDS_INPUT",
-     "zero_sum_game", R"({"A": [[1, -1], [-1, 1]]})", "the column player's result", "", ""},
+     "mixed_nash_2x2", "", "", "", ""},
     {"Find the value of the game to the column player for the zero-sum game with payoff matrix [[3, -1], [-2, 4]].",
-     "NEEDS_INPUT", "zero_sum_game", "", "the column player's result", "", ""},
+     "NEEDS_INPUT", "mixed_nash_2x2", "", "", "", ""},
     {"For the zero-sum game with payoff matrix [[4, 1], [2, 3]], find the optimal value of the game to player B.",
-     "NEEDS_INPUT", "zero_sum_game", R"({"A": [[4, 1], [2, 3]]})", "the column player's result", "", ""},
+     "NEEDS_INPUT", "mixed_nash_2x2", "", "", "", ""},
     {"For the zero-sum game with payoffs to player B given by [[4, 1], [2, 3]], find the optimal value of the game.",
-     "NEEDS_INPUT", "zero_sum_game", R"({"A": [[4, 1], [2, 3]]})",
-     "the question gives payoffs to the column player, and this capability takes payoffs to the row player", "", ""},
+     "NEEDS_INPUT", "mixed_nash_2x2", R"({"B": [[4, 1], [2, 3]]})", "it needs: A", "", ""},
     {"For the zero-sum game with payoff matrix [[4, 1], [2, 3]], find the optimal value of the game.", "SOLVED",
      "zero_sum_game", R"({"A": [[4, 1], [2, 3]]})", "", "", "value", 2.5},
     // Notes are true.

@@ -142,6 +142,7 @@ Reading clone_reading(const Reading& r) {
     c.unread = r.unread;
     c.score = r.score;
     c.bonus = r.bonus;
+    c.ruled_out = r.ruled_out;
     return c;
 }
 
@@ -299,30 +300,43 @@ bool is_formula_key(const core::Pack& pack, const std::string& key) {
     return false;
 }
 
-// Whether a reading placed a value that is no list: a number or a choice
-// read from the question's words, or a written assignment.
-bool places_scalar(const Reading& r) {
-    for (const auto& [symbol, value] : r.inputs) {
-        const json::Value* j = value.json();
-        if (!j || !j->is_array()) return true;
-    }
-    return false;
+// The search score a capability's own reading would have: its candidate
+// score plus the reading's bonus, or the reading's bonus alone.
+float own_score(const ReadingIndex& index, const std::vector<ScoredEntry>& candidates, const Reading& r) {
+    for (const auto& c : candidates)
+        if (index.entries[c.entry].key == r.key) return c.score + r.bonus;
+    return r.bonus;
 }
 
-// The rules on words that rule readings out, over the readings made:
-// several units of time hold every reading back; a queue notation keeps
-// only the queue models it names (reading one that was not among them);
-// servers, constant service and the column player hold back the procedures
-// they do not fit; and a question that places no number or choice and
-// names no reading's capability is no question of this model.
-void apply_question_rules(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                          const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings) {
-    const QuestionFacts facts = read_question_facts(tokens);
-    if (facts.notation) {
+bool has_reading(const std::vector<Reading>& readings, const std::string& key) {
+    return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+}
+
+// The rules on what the question says, over the readings made. A queue
+// notation keeps only the queue models it names (reading one that was not
+// among them). A reading that the question's words rule out (servers,
+// constant service, the column player, repeated items, a matrix of another
+// shape) is dropped, and the model the words name takes its place: the one
+// among them the search ranks first, read and scored at least as the reading
+// it replaces. The reasons are returned for a question that nothing is left
+// to read.
+std::vector<std::string> apply_question_rules(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
+                                              const QuestionFacts& facts, const std::vector<ScoredEntry>& candidates,
+                                              std::vector<Reading>& readings) {
+    std::vector<std::string> reasons;
+    if (facts.model == ModelWords{} &&
+        std::none_of(readings.begin(), readings.end(), [](const Reading& r) { return r.ruled_out.has_value(); }))
+        return reasons;
+    auto read = [&](const core::Procedure& p) {
+        Reading r = bind_quantities(pack, index, p, tokens, facts);
+        r.score = own_score(index, candidates, r);
+        return r;
+    };
+    if (facts.model.notation) {
         std::vector<const core::Procedure*> named;
         for (bool exact : {true, false}) {
             for (const auto& p : pack.procedures)
-                if (notation_fits(p, *facts.notation, exact)) named.push_back(&p);
+                if (notation_fits(p, *facts.model.notation, exact)) named.push_back(&p);
             if (!named.empty()) break;
         }
         if (!named.empty()) {
@@ -336,26 +350,64 @@ void apply_question_rules(const core::Pack& pack, const ReadingIndex& index, con
             float top = 0;
             for (const auto& r : readings) top = std::max(top, r.score);
             for (const core::Procedure* p : named) {
-                if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p->key; }))
-                    continue;
-                Reading r = bind_quantities(pack, index, *p, tokens);
-                float own = 0;
-                for (const auto& c : candidates)
-                    if (index.entries[c.entry].key == p->key) {
-                        own = c.score + r.bonus;
-                        break;
-                    }
-                r.score = std::max(own, top);
+                if (has_reading(readings, p->key)) continue;
+                Reading r = read(*p);
+                r.score = std::max(r.score, top);
                 readings.push_back(std::move(r));
             }
         }
     }
-    const auto time_note = mixed_time_note(facts);
-    for (auto& r : readings) {
-        if (time_note) r.doubts.push_back(*time_note);
-        if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key))
-            add_model_word_doubts(*p, facts, r);
+    // The readings the words rule out, with their scores.
+    std::vector<float> replaced;
+    std::erase_if(readings, [&](const Reading& r) {
+        std::optional<std::string> why = r.ruled_out;
+        if (!why)
+            if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key))
+                why = rule_out_reason(*p, facts, r.target);
+        if (!why) return false;
+        reasons.push_back(*why);
+        replaced.push_back(r.score);
+        return true;
+    });
+    if (replaced.empty()) return reasons;
+    const float top = *std::max_element(replaced.begin(), replaced.end());
+    // The named model: of the capabilities the words name, the one read most
+    // completely (fewest inputs missing, values unread, doubts), then by
+    // search score; a reading of it already made is raised to the score of
+    // the reading it replaces.
+    std::optional<Reading> best;
+    auto better = [](const Reading& a, const Reading& b) {
+        auto rank = [](const Reading& r) { return std::make_tuple(r.needs.size(), r.unread, r.doubts.size()); };
+        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        return a.score > b.score;
+    };
+    for (const auto& p : pack.procedures) {
+        if (!named_by_model_words(p, facts)) continue;
+        auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
+        Reading r = made != readings.end() ? clone_reading(*made) : read(p);
+        if (r.ruled_out || rule_out_reason(p, facts, r.target)) continue;
+        if (!best || better(r, *best)) best = std::move(r);
     }
+    if (!best) return reasons;
+    std::erase_if(readings, [&](const Reading& r) { return r.key == best->key; });
+    best->score = std::max(best->score, top);
+    readings.push_back(std::move(*best));
+    return reasons;
+}
+
+// Whether a reading placed a value that is no list: a number or a choice
+// read from the question's words, or a written assignment.
+bool places_scalar(const Reading& r) {
+    for (const auto& [symbol, value] : r.inputs) {
+        const json::Value* j = value.json();
+        if (!j || !j->is_array()) return true;
+    }
+    return false;
+}
+
+// A question that places no number or choice and names no reading's
+// capability is no question of this model: its readings go.
+void drop_readings_out_of_scope(const core::Pack& pack, const Tokens& tokens, std::vector<Reading>& readings) {
     if (readings.empty() || std::any_of(readings.begin(), readings.end(), places_scalar)) return;
     for (const auto& r : readings)
         if (names_capability_word(pack, r.key, tokens)) return;
@@ -476,6 +528,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
                               "No capability of this model matches these words. Search the capabilities or use one "
                               "of the documented examples.");
     const float threshold = 0.3f * candidates[0].score;
+    // What the question says, read once for every capability.
+    const QuestionFacts facts = read_question_facts(tokens);
 
     std::vector<Reading> readings;
     std::vector<std::string> notes;
@@ -483,19 +537,25 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         StatedValues stated = read_stated_values(pack, index, tokens, candidates, candidates[0].score);
         readings = std::move(stated.readings);
         notes = std::move(stated.notes);
+        // Formula readings place values without the binding's check of units
+        // of time: several units hold them back.
+        if (const auto note = mixed_time_note(facts))
+            for (auto& r : readings) r.doubts.push_back(*note);
     }
     for (size_t i = 0; i < candidates.size() && i < kMaxBoundCandidates; ++i) {
         if (candidates[i].score < threshold) break;
         const std::string& key = index.entries[candidates[i].entry].key;
         const core::Procedure* p = core::find_procedure(pack.procedures, key);
         if (!p) continue;
-        Reading r = bind_quantities(pack, index, *p, tokens);
+        Reading r = bind_quantities(pack, index, *p, tokens, facts);
         r.score = candidates[i].score + r.bonus;
         for (const auto& n : notes)
             if (n.size() >= 11 && n.starts_with("the wording")) r.doubts.push_back(n);
         readings.push_back(std::move(r));
     }
-    apply_question_rules(pack, index, tokens, candidates, readings);
+    const std::vector<std::string> ruled_out = apply_question_rules(pack, index, tokens, facts, candidates, readings);
+    drop_readings_out_of_scope(pack, tokens, readings);
+    if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);
 
     const auto words = question_words(tokens);

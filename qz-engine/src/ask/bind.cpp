@@ -13,6 +13,7 @@
 
 #include "ask/asked.h"
 #include "ask/forms.h"
+#include "ask/kinds.h"
 #include "ask/rules.h"
 #include "ask/values.h"
 #include "ask/words.h"
@@ -85,10 +86,46 @@ bool fits_depth(const InputSpec& in, int depth) {
     return depth == 2;  // edges, matrix
 }
 
+// The rows and columns a matrix input takes when its meaning fixes them
+// ("2 x 2 payoff matrix").
+std::optional<std::pair<size_t, size_t>> fixed_shape(const InputSpec& in) {
+    if (in.type != "matrix") return std::nullopt;
+    const Tokens t = tokenize_question(in.meaning);
+    for (size_t i = 0; i + 2 < t.size(); ++i)
+        if (t[i].kind == TokenKind::Number && (t[i + 1].lower == "x" || t[i + 1].text == "*") &&
+            t[i + 2].kind == TokenKind::Number && t[i].value >= 1 && t[i + 2].value >= 1 && t[i].value <= 1e6 &&
+            t[i + 2].value <= 1e6)
+            return std::make_pair(static_cast<size_t>(t[i].value), static_cast<size_t>(t[i + 2].value));
+    return std::nullopt;
+}
+
+// The rows and columns of a list of rows of equal length; nothing for any
+// other list.
+std::optional<std::pair<size_t, size_t>> matrix_shape(const InputValue& v) {
+    const json::Value* j = v.json();
+    if (!j || !j->is_array() || j->items().empty()) return std::nullopt;
+    std::optional<size_t> cols;
+    for (const auto& row : j->items()) {
+        if (!row.is_array()) return std::nullopt;
+        if (cols && *cols != row.items().size()) return std::nullopt;
+        cols = row.items().size();
+    }
+    return std::make_pair(j->items().size(), *cols);
+}
+
+std::string shape_text(std::pair<size_t, size_t> shape) {
+    return std::to_string(shape.first) + " \u00D7 " + std::to_string(shape.second);
+}
+
 struct ListValue {
     size_t start = 0;
     InputValue value;
 };
+
+// How a list fits a list input: it does, or not by its nesting, its shape
+// (a 3 x 3 matrix for a 2 x 2 input) or its kind (times for an input that
+// takes none).
+enum class ListFit { fits, depth, shape, kind };
 
 std::unordered_set<std::string> word_set(const std::vector<std::string>& words) {
     return std::unordered_set<std::string>(words.begin(), words.end());
@@ -120,8 +157,10 @@ bool is_all_caps_raw(const std::string& raw, bool need_letter) {
 
 class Binder {
 public:
-    Binder(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens)
-        : pack_(pack), index_(index), proc_(proc), tokens_(tokens), used_(tokens.size(), 0) {
+    Binder(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
+           const QuestionFacts& facts)
+        : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), used_(tokens.size(), 0) {
+        for (const auto& in : proc.inputs) input_kinds_.push_back(input_kinds(in));
         for (const auto& w : question_words(tokens)) {
             std::string n = normalise_word(w);
             question_stems_.emplace(word_stem(n), n);
@@ -135,11 +174,14 @@ public:
     Reading run() {
         numbers_not_read();
         queue_notation();
+        counts();
+        constant_service();
         assignments();
         stated_lists();
         lists_by_names();
         lists_to_inputs();
         numbers_to_scalars();
+        mixed_units();
         choices();
         inputs_and_needs();
         asked_output();
@@ -154,10 +196,16 @@ private:
     const ReadingIndex& index_;
     const core::Procedure& proc_;
     const Tokens& tokens_;
+    const QuestionFacts& facts_;
+    std::vector<InputKinds> input_kinds_;  // one per input of the procedure
     std::vector<char> used_;
     std::vector<char> slash_names_;  // the numbers and "/" of a name such as "0/1"
     bool notation_is_own_ = false;   // the question's queue notation names this capability
     std::map<std::string, InputValue> bound_;
+    std::map<std::string, size_t> source_;      // the token a bound value was read from
+    std::map<size_t, std::string> run_said_;    // first token of a run of numbers -> the run as said
+    std::unordered_set<size_t> run_tokens_;      // the numbers of runs read as lists
+    std::unordered_set<std::string> blocked_;   // inputs stated by arithmetic the reader does not do
     std::vector<ListValue> lists_;
     std::unordered_set<std::string> qw_;
     std::unordered_map<std::string, std::string> question_stems_;  // stem -> the first question word with it
@@ -167,6 +215,28 @@ private:
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
 
     bool is_bound(const InputSpec& in) const { return bound_.count(in.symbol) > 0; }
+
+    const InputKinds& kinds_of(const InputSpec& in) const {
+        return input_kinds_[static_cast<size_t>(&in - proc_.inputs.data())];
+    }
+
+    void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
+        bound_.insert_or_assign(in.symbol, std::move(value));
+        if (source) source_[in.symbol] = *source;
+        else source_.erase(in.symbol);
+    }
+
+    // The value at token `t` as the question says it: "$25", "25%", "3 per
+    // minute", "[3, 1, 4] minutes".
+    std::string said(size_t t) const {
+        if (auto it = run_said_.find(t); it != run_said_.end()) return it->second;
+        const StatedKind& k = facts_.kinds[t];
+        if (!k.said.empty()) return k.said;
+        std::string text = tokens_[t].text;
+        if (k.kind == ValueKind::money && t > 0 && tokens_[t - 1].kind == TokenKind::Symbol) text = tokens_[t - 1].text + text;
+        if (k.kind == ValueKind::percent) text += "%";
+        return text;
+    }
 
     bool is_rare(const std::string& w) const {
         auto it = index_.idf.find(w);
@@ -200,7 +270,7 @@ private:
     // number of servers and the capacity, and "D" a service time without
     // spread.
     void queue_notation() {
-        const std::optional<QueueNotation> found = find_queue_notation(tokens_);
+        const std::optional<QueueNotation>& found = facts_.model.notation;
         if (!found) return;
         for (size_t k : found->tokens) used_[k] = 1;
         if (!notation_fits(proc_, *found, false)) return;
@@ -221,21 +291,80 @@ private:
                 return;
             const InputSpec* in = input_with(word, count);
             if (!in || found->parts[at].size() > 6) return;
-            bound_.insert_or_assign(in->symbol, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))});
+            bind(*in, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))}, std::nullopt);
         };
         place(2, "server", true);
         place(3, "capacity", false);
         if (found->parts[1] == "d")
-            if (const InputSpec* sd = input_with("deviation", false)) bound_.insert_or_assign(sd->symbol, float_value(0.0));
+            if (const InputSpec* sd = input_with("deviation", false)) bind(*sd, float_value(0.0), std::nullopt);
     }
 
-    // 1. Written assignments: a symbol, "=" or ":", a value.
+    // 0c. Counts said before what they count ("three clerks", "4 lines", "5
+    // machines and 2 mechanics"): each fills the count input whose meaning
+    // names what is counted (servers, repairers, machines), as the digits of
+    // queue notation do. The notation, when it names this capability, goes
+    // first.
+    void counts() {
+        for (const CountFact& c : facts_.counts) {
+            if (c.count == kSeveralServers) continue;
+            const InputSpec* target = nullptr;
+            for (const auto& in : proc_.inputs) {
+                if (classify(in) != InputClass::scalar || !kinds_of(in).count) continue;
+                const auto words = content_words(in.meaning);
+                if (std::find(words.begin(), words.end(), c.what) != words.end()) {
+                    target = &in;
+                    break;
+                }
+            }
+            if (!target) continue;
+            if (c.number) used_[*c.number] = 1;
+            if (!is_bound(*target)) bind(*target, InputValue{c.count}, c.number);
+        }
+    }
+
+    // 0d. Service said to be constant, where this capability is named by it
+    // (general or deterministic service): the service time has no spread.
+    void constant_service() {
+        if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return;
+        for (const auto& in : proc_.inputs) {
+            if (classify(in) != InputClass::scalar || is_bound(in)) continue;
+            const auto words = content_words(in.meaning);
+            if (std::find(words.begin(), words.end(), "deviation") != words.end()) {
+                bind(in, float_value(0.0), std::nullopt);
+                return;
+            }
+        }
+    }
+
+    // Whether the assignment of the symbol at `i` to the value at `i + 2` is
+    // part of an expression: an operator or a glued number before the symbol
+    // ("p + c = 12", "2c = 12") or an operator after the value ("c = 12 - p").
+    bool in_expression(size_t i) const {
+        auto is_operator = [&](size_t k) {
+            if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Symbol) return false;
+            const std::string& t = tokens_[k].text;
+            return t == "+" || t == "-" || t == "*" || t == "/" || t == "^" || t == ")" || t == "<" || t == ">";
+        };
+        if (i > 0 && (is_operator(i - 1) || (tokens_[i - 1].kind == TokenKind::Number && !tokens_[i].after_space)))
+            return true;
+        return is_operator(i + 3) && tokens_[i + 3].text != ")";
+    }
+
+    // 1. Written assignments: a bare symbol, "=" or ":", a value.
     void assignments() {
         const size_t n = tokens_.size();
         for (size_t i = 0; i + 2 < n; ++i) {
             const Token& sym = tokens_[i];
             if (sym.kind != TokenKind::Word || !(is_raw(tokens_, i + 1, "=") || is_raw(tokens_, i + 1, ":")))
                 continue;
+            if (is_raw(tokens_, i + 1, "=") && in_expression(i)) {
+                // A value of an expression is no input's value.
+                if (tokens_[i + 2].kind == TokenKind::Number && index_.input_symbols.count(sym.lower)) {
+                    used_[i + 2] = 1;
+                    ++reading_.unread;
+                }
+                continue;
+            }
             const InputSpec* input = nullptr;
             for (const auto& in : proc_.inputs)
                 if (lower_text(in.symbol) == sym.lower) {
@@ -294,7 +423,7 @@ private:
             }
             if (!value) continue;
             if (bound_.count(input->symbol)) note(input->symbol + " is given twice");
-            bound_.insert_or_assign(input->symbol, std::move(*value));
+            bind(*input, std::move(*value), i + 2);
             used_[i] = used_[i + 1] = used_[i + 2] = 1;
         }
     }
@@ -348,6 +477,15 @@ private:
                         arr.push_back(number_json(tokens_[k]));
                         used_[k] = 1;
                     }
+                    // A run stated in a unit of time ("3, 8 and 5 days") is
+                    // said as written up to that word.
+                    if (!facts_.kinds[last].said.empty()) {
+                        std::string text;
+                        for (size_t k = b; k < last; ++k)
+                            text += tokens_[k].text + (tokens_[k + 1].text == "," ? "" : " ");
+                        run_said_[b] = text + facts_.kinds[last].said;
+                    }
+                    run_tokens_.insert(run.begin(), run.end());
                     lists_.push_back(ListValue{b, InputValue{std::move(arr)}});
                     b = last + 1;
                 } else {
@@ -366,6 +504,27 @@ private:
         for (const Token& t : tokenize_question(in.meaning))
             if (t.kind == TokenKind::Number) name.insert(t.text);
         return name;
+    }
+
+    ListFit list_fit(const InputSpec& in, const ListValue& lv) const {
+        if (!fits_depth(in, list_value_depth(lv.value))) return ListFit::depth;
+        if (auto shape = fixed_shape(in)) {
+            auto own = matrix_shape(lv.value);
+            if (!own || *own != *shape) return ListFit::shape;
+        }
+        if (!takes_kind(kinds_of(in), facts_.kinds[lv.start].kind)) return ListFit::kind;
+        return ListFit::fits;
+    }
+
+    // A matrix of a shape the capability's input does not take rules the
+    // capability out: "A takes a 2 x 2 matrix, and the question's is 3 x 3".
+    void rule_out_shape(const InputSpec& in, const ListValue& lv) {
+        auto shape = fixed_shape(in);
+        auto own = matrix_shape(lv.value);
+        std::string text = in.symbol + " of " + proc_.name + " takes a " + shape_text(*shape) + " matrix";
+        if (own) text += ", and the question's is " + shape_text(*own);
+        if (!reading_.ruled_out) reading_.ruled_out = text;
+        note(text);
     }
 
     // The words written right before a list, nearest first: at most four
@@ -413,7 +572,6 @@ private:
         std::vector<ListValue> rest;
         for (auto& lv : lists_) {
             const auto lead = lead_words(lv.start, names);
-            const int depth = list_value_depth(lv.value);
             std::optional<size_t> named;
             size_t words_used = 0;
             for (size_t k = 1; k <= lead.size() && !named; ++k) {
@@ -431,14 +589,22 @@ private:
             }
             if (named) {
                 const InputSpec& in = *open[*named];
-                if (!fits_depth(in, depth)) {
+                const ListFit fit = list_fit(in, lv);
+                if (fit == ListFit::depth) {
                     note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
+                    ++reading_.unread;
+                } else if (fit == ListFit::shape) {
+                    rule_out_shape(in, lv);
+                    ++reading_.unread;
+                } else if (fit == ListFit::kind) {
+                    note(said(lv.start) + " is " + std::string(kind_phrase(facts_.kinds[lv.start].kind)) + ": " +
+                         in.symbol + " is not read from it");
                     ++reading_.unread;
                 } else if (is_bound(in)) {
                     note(kUnclearLists);
                     ++reading_.unread;
                 } else {
-                    bound_.insert_or_assign(in.symbol, clone_input_value(lv.value));
+                    bind(in, clone_input_value(lv.value), lv.start);
                     for (size_t w = 0; w < words_used; ++w)
                         if (tokens_[lead[w].second].kind == TokenKind::Number) used_[lead[w].second] = 1;
                 }
@@ -488,7 +654,7 @@ private:
                 std::vector<float> row;
                 const auto context = context_words(tokens_, lv.start, 0);
                 for (const InputSpec* in : open) {
-                    float s = fits_depth(*in, list_value_depth(lv.value)) ? weigh(context, input_words(*in)) : 0.0f;
+                    float s = list_fit(*in, lv) == ListFit::fits ? weigh(context, input_words(*in)) : 0.0f;
                     any_positive = any_positive || s > 0.0f;
                     row.push_back(s);
                 }
@@ -496,21 +662,26 @@ private:
             }
             GreedyMatch m = greedy_match(table, table.size(), 1.25f);
             if (m.free_rows.empty()) {
-                for (auto [r, c] : m.pairs) bound_.insert_or_assign(open[c]->symbol, clone_input_value(lists_[r].value));
+                for (auto [r, c] : m.pairs) bind(*open[c], clone_input_value(lists_[r].value), lists_[r].start);
                 lists_.clear();
             } else if (any_positive) {
                 note(kUnclearLists);
             }
         }
         for (const auto& lv : lists_) {
-            const int depth = list_value_depth(lv.value);
             std::vector<const InputSpec*> fit;
-            for (const InputSpec* in : open)
-                if (!is_bound(*in) && fits_depth(*in, depth)) fit.push_back(in);
+            const InputSpec* misshapen = nullptr;
+            for (const InputSpec* in : open) {
+                if (is_bound(*in)) continue;
+                const ListFit f = list_fit(*in, lv);
+                if (f == ListFit::fits) fit.push_back(in);
+                else if (f == ListFit::shape && !misshapen) misshapen = in;
+            }
             if (fit.size() == 1) {
-                bound_.insert_or_assign(fit[0]->symbol, clone_input_value(lv.value));
+                bind(*fit[0], clone_input_value(lv.value), lv.start);
                 continue;
             }
+            if (fit.empty() && misshapen) rule_out_shape(*misshapen, lv);
             if (fit.size() >= 2 && std::find(reading_.doubts.begin(), reading_.doubts.end(), kUnclearLists) ==
                                        reading_.doubts.end())
                 note(kUnclearLists);
@@ -524,6 +695,7 @@ private:
         std::optional<UnitReading> unit;
         bool percent = false;
         std::vector<ContextWord> context;
+        std::vector<ContextWord> before;  // the words before it, and a noun right after a percentage
     };
 
     bool compatible(const Stated& s, const InputSpec& in) const {
@@ -533,12 +705,51 @@ private:
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
-        if (is_duration(tokens_, s.token) && refuses_duration(in)) return false;
-        if (is_money(tokens_, s.token) && is_count_input(in)) return false;
-        return true;
+        const InputKinds& kinds = kinds_of(in);
+        if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;
+        return takes_kind(kinds, facts_.kinds[s.token].kind) || mentions_percent(in);
     }
 
-    // 4. Numbers to scalar inputs by the words around them.
+    static bool mentions_percent(const InputSpec& in) {
+        return lower_text(in.meaning).find("percent") != std::string::npos;
+    }
+
+    // The fit of a stated number to an input: the words around it, or for a
+    // percentage the words before it alone (a percentage is said of what
+    // comes before it: "a service level of 95%").
+    float fit(const Stated& s, const std::unordered_set<std::string>& words) const {
+        return weigh(s.percent ? s.before : s.context, words);
+    }
+
+    // The words after "of" of a percentage said of another value ("25% of
+    // the unit cost"), or nothing.
+    std::optional<std::vector<std::string>> share_of(const Stated& s) const {
+        if (!s.percent || !is_word(s.token + 2) || tokens_[s.token + 2].lower != "of") return std::nullopt;
+        std::vector<std::string> words;
+        for (size_t k = s.token + 3; k < tokens_.size() && words.size() < 4; ++k) {
+            if (tokens_[k].kind != TokenKind::Word || is_phrase_end_word(tokens_[k].lower)) break;
+            if (!is_stop_word(tokens_[k].lower)) words.push_back(normalise_word(tokens_[k].lower));
+        }
+        return words;
+    }
+
+    bool is_word(size_t k) const { return k < tokens_.size() && tokens_[k].kind == TokenKind::Word; }
+
+    // Whether an input takes a share of the value a percentage is said of:
+    // its meaning says "fraction of" (or "share of", "percent of") that value
+    // ("holding cost as a fraction of the unit price").
+    bool takes_share_of(const InputSpec& in, const std::vector<std::string>& of_words) const {
+        const std::string meaning = lower_text(in.meaning);
+        const size_t at = std::min({meaning.find("fraction of"), meaning.find("share of"), meaning.find("percent of"),
+                                    meaning.find("percentage of")});
+        if (at == std::string::npos) return false;
+        const auto words = content_words(std::string_view(meaning).substr(at));
+        for (const auto& w : of_words)
+            if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+        return false;
+    }
+
+    // 4. Numbers to scalar inputs of their kind by the words around them.
     void numbers_to_scalars() {
         const size_t n = tokens_.size();
         std::vector<Stated> numbers;
@@ -551,6 +762,14 @@ private:
             s.percent = is_raw(tokens_, t + 1, "%");
             const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
             s.context = context_words(tokens_, t, skip);
+            // A percentage is said of the words before it, or of the noun
+            // right after it ("a 95% service level").
+            s.before = context_words(tokens_, t, n);
+            for (size_t k = t + 2, taken = 0; k < n && taken < 3 && s.percent; ++k, ++taken) {
+                if (tokens_[k].kind != TokenKind::Word || is_phrase_end_word(tokens_[k].lower)) break;
+                std::string w = normalise_word(tokens_[k].lower);
+                if (!is_stop_word(w)) s.before.push_back(ContextWord{std::move(w), taken == 0 ? 1.5f : 0.5f});
+            }
             numbers.push_back(std::move(s));
         }
         std::vector<const InputSpec*> scalars;
@@ -561,17 +780,50 @@ private:
                 words.push_back(input_words(in));
             }
         if (numbers.empty()) return;
+        // A percentage of another value ("the holding cost is 25% of the unit
+        // cost") fills only an input that takes such a share; otherwise the
+        // input its words name is stated by arithmetic this reader does not
+        // do, and no number fills it.
+        std::vector<char> blocked(scalars.size(), 0);
+        for (const auto& s : numbers) {
+            const auto of_words = share_of(s);
+            if (!of_words) continue;
+            bool taken = false;
+            for (const InputSpec* in : scalars) taken = taken || takes_share_of(*in, *of_words);
+            if (taken) continue;
+            std::optional<size_t> named;
+            float best = 0.0f;
+            for (size_t c = 0; c < scalars.size(); ++c) {
+                const float f = weigh(s.before, words[c]);
+                if (f > best) {
+                    best = f;
+                    named = c;
+                }
+            }
+            if (!named || blocked[*named]) continue;
+            blocked[*named] = 1;
+            blocked_.insert(scalars[*named]->symbol);
+            std::string phrase = tokens_[s.token].text + "% of";
+            for (size_t k = s.token + 3; k < n && tokens_[k].kind == TokenKind::Word && !is_phrase_end_word(tokens_[k].lower);
+                 ++k)
+                phrase += " " + tokens_[k].text;
+            note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
+        }
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
+            const auto of_words = share_of(s);
             std::vector<float> row;
-            for (size_t c = 0; c < scalars.size(); ++c)
-                row.push_back(compatible(s, *scalars[c]) ? weigh(s.context, words[c]) : 0.0f);
+            for (size_t c = 0; c < scalars.size(); ++c) {
+                bool ok = !blocked[c] && compatible(s, *scalars[c]);
+                if (ok && of_words) ok = takes_share_of(*scalars[c], *of_words);
+                row.push_back(ok ? fit(s, words[c]) : 0.0f);
+            }
             table.push_back(std::move(row));
         }
         GreedyMatch m = scalars.empty() ? GreedyMatch{} : greedy_match(table, table.size(), 1.5f);
         if (scalars.empty())
             for (size_t r = 0; r < numbers.size(); ++r) m.free_rows.push_back(r);
-        last_chance(numbers, scalars, table, m);
+        last_chance(numbers, scalars, table, blocked, m);
 
         for (auto [r, c] : m.pairs) {
             const Stated& s = numbers[r];
@@ -596,7 +848,7 @@ private:
             InputValue value;
             if (dimensioned(pack_, in.kind)) {
                 value = str_value(tokens_[s.token].text + " " + (s.unit ? s.unit->text : std::string()));
-            } else if (s.percent && lower_text(in.meaning).find("percent") == std::string::npos) {
+            } else if (s.percent && !mentions_percent(in)) {
                 value = float_value(number / 100.0);
             } else if (in.type == "integer") {
                 // Compatibility guarantees an integral number of magnitude
@@ -605,10 +857,88 @@ private:
             } else {
                 value = float_value(number);
             }
-            bound_.insert_or_assign(in.symbol, std::move(value));
+            bind(in, std::move(value), s.token);
         }
         reading_.unread += m.free_rows.size();
+        kinds_left(numbers, scalars, words, blocked, m);
         durations_left(numbers, m);
+    }
+
+    // 4b. Values stated in more than one unit of time: those that carry a
+    // unit fill nothing, since this reader converts no units, and the note
+    // names each with the input it would fill ("the question gives the
+    // arrival rate as 3 per minute and the service rate as 240 per hour;
+    // state them in one unit").
+    void mixed_units() {
+        if (!facts_.mixed_units()) return;
+        std::vector<std::pair<size_t, std::string>> items;  // (token, as said)
+        std::unordered_set<std::string> units;
+        for (const auto& in : proc_.inputs) {
+            auto it = source_.find(in.symbol);
+            if (it == source_.end()) continue;
+            const size_t t = it->second;
+            if (facts_.kinds[t].unit.empty()) continue;
+            items.emplace_back(t, "the " + input_label(in) + " as " + said(t));
+            units.insert(facts_.kinds[t].unit);
+            bound_.erase(in.symbol);
+            source_.erase(it);
+        }
+        // Values of a unit of time that no input took, as said.
+        for (size_t t = 0; t < tokens_.size(); ++t) {
+            const StatedKind& k = facts_.kinds[t];
+            // A run of numbers is said once, at its first number.
+            const bool said_here = run_said_.count(t) || (!k.said.empty() && !run_tokens_.count(t));
+            if (!said_here || units.count(k.unit) ||
+                std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.first == t; }))
+                continue;
+            items.emplace_back(t, said(t));
+            units.insert(k.unit);
+        }
+        std::sort(items.begin(), items.end());
+        std::vector<std::string> parts;
+        for (auto& [t, text] : items) parts.push_back(std::move(text));
+        for (const auto& [unit, how] : facts_.time_units)
+            if (!units.count(unit)) parts.push_back("values " + how);
+        std::string text = "the question gives ";
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i) text += i + 1 == parts.size() ? " and " : ", ";
+            text += parts[i];
+        }
+        note(text + "; state them in one unit");
+    }
+
+    // A value that no input took while the input its words name does not
+    // take its kind ("$25" for a demand, "2 per minute" for an offered load),
+    // or a percentage not said of the input it would fill: the note names it.
+    void kinds_left(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
+                    const std::vector<std::unordered_set<std::string>>& words, const std::vector<char>& blocked,
+                    const GreedyMatch& m) {
+        for (size_t r : m.free_rows) {
+            const Stated& s = numbers[r];
+            const ValueKind kind = facts_.kinds[s.token].kind;
+            if (kind == ValueKind::plain || share_of(s)) continue;
+            std::optional<size_t> named;
+            float best = 0.0f;
+            for (size_t c = 0; c < scalars.size(); ++c) {
+                if (blocked[c] || is_bound(*scalars[c])) continue;
+                const float f = weigh(s.context, words[c]);
+                if (f > best) {
+                    best = f;
+                    named = c;
+                }
+            }
+            if (!named) continue;
+            const InputSpec& in = *scalars[*named];
+            // A time for a rate has its own note (durations_left).
+            if (kind == ValueKind::duration && kinds_of(in).rate) continue;
+            if (compatible(s, in)) {
+                if (s.percent && fit(s, words[*named]) == 0.0f)
+                    note(said(s.token) + " is not said of the " + input_label(in) + ": " + in.symbol +
+                         " is not read from it");
+                continue;
+            }
+            note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + in.symbol + " is not read from it");
+        }
     }
 
     // A duration ("10 seconds") that no input took, while a rate input is
@@ -621,7 +951,7 @@ private:
             const InputSpec* rate = nullptr;
             float best = 0.0f;
             for (const auto& in : proc_.inputs) {
-                if (classify(in) != InputClass::scalar || !is_rate_input(in) || is_bound(in)) continue;
+                if (classify(in) != InputClass::scalar || !kinds_of(in).rate || is_bound(in)) continue;
                 const float fit = weigh(numbers[r].context, input_words(in));
                 if (!rate || fit > best) {
                     rate = &in;
@@ -639,7 +969,7 @@ private:
     // A lone number that no words place goes to a lone required input whose
     // meaning names nothing specific.
     void last_chance(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
-                     const std::vector<std::vector<float>>& table, GreedyMatch& m) {
+                     const std::vector<std::vector<float>>& table, const std::vector<char>& blocked, GreedyMatch& m) {
         if (m.free_rows.size() != 1) return;
         const size_t r = m.free_rows[0];
         for (float s : table[r])
@@ -647,7 +977,7 @@ private:
         std::optional<size_t> column;
         size_t required_free = 0;
         for (size_t c : m.free_cols)
-            if (scalars[c]->required) {
+            if (scalars[c]->required && !blocked[c]) {
                 ++required_free;
                 column = c;
             }
@@ -655,8 +985,7 @@ private:
         const Stated& s = numbers[r];
         const InputSpec& in = *scalars[*column];
         if (dimensioned(pack_, in.kind)) return;
-        if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return;
-        if (!unit_dimensionless(s.unit)) return;
+        if (!compatible(s, in)) return;
         for (const auto& w : content_words(in.meaning))
             if (!is_neutral_asked_word(w) && char_count(w) >= 2) return;
         for (const auto& o : proc_.outputs)
@@ -805,8 +1134,10 @@ private:
 
     // 9. Capabilities with the same inputs that a name word tells apart.
     void look_alikes() {
-        // Queue notation of this capability tells it from the others.
-        if (notation_is_own_) return;
+        // Queue notation of this capability, or the model words that name it
+        // ("two servers", "constant service", "items can be repeated"), tell
+        // it from the others.
+        if (notation_is_own_ || named_by_model_words(proc_, facts_)) return;
         std::vector<std::string> keys;
         auto collect = [&](InputSignature sig) {
             auto it = index_.signatures.find(sig);
@@ -956,8 +1287,13 @@ bool fits_integer(double number, bool percent) {
 }
 
 Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
+                        const Tokens& tokens, const QuestionFacts& facts) {
+    return Binder(pack, index, procedure, tokens, facts).run();
+}
+
+Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
                         const Tokens& tokens) {
-    return Binder(pack, index, procedure, tokens).run();
+    return bind_quantities(pack, index, procedure, tokens, read_question_facts(tokens));
 }
 
 }  // namespace qz::ask

@@ -28,6 +28,9 @@ struct Reading {
     uint64_t unread = 0;
     float score = 0;
     float bonus = 0;
+    // Why what the question states rules this capability out (a matrix of
+    // a shape it does not take); such a reading never opens as the page.
+    std::optional<std::string> ruled_out;
 
     // Needs nothing, doubts nothing and leaves no stated value unread.
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }

@@ -44,18 +44,24 @@ std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::s
     return std::nullopt;
 }
 
-// The words that count servers, in the singular (a final "s" is dropped
-// before they are compared).
-constexpr std::array<std::string_view, 11> kServerWords = {
-    "server", "channel", "teller", "clerk", "agent", "operator", "cashier", "counter", "window", "booth",
-    "checkout"};
+// The words that count servers and repairers, in the singular (a final
+// "s" is dropped before they are compared), and the words passed over
+// between a count and what it counts ("2 identical machines", "3 service
+// windows").
+constexpr std::array<std::string_view, 19> kServerWords = {
+    "server", "channel", "teller", "clerk",  "agent", "operator", "cashier", "counter", "window", "booth",
+    "checkout", "line",  "trunk",  "desk",   "pump",  "berth",    "dock",    "station", "attendant"};
+constexpr std::array<std::string_view, 8> kRepairerWords = {"repairer", "repairman",   "repairmen", "mechanic",
+                                                            "technician", "repairperson", "fitter", "crew"};
+constexpr std::array<std::string_view, 9> kCountAdjectives = {"identical", "parallel", "similar", "equal", "same",
+                                                              "available", "independent", "service", "repair"};
 
 // Words that say "more than one" before a word of servers.
 constexpr std::array<std::string_view, 4> kSeveralWords = {"multi", "multiple", "several", "parallel"};
 
-constexpr std::array<std::pair<std::string_view, int64_t>, 11> kCountWords = {{
-    {"one", 1}, {"single", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5},
-    {"six", 6}, {"seven", 7}, {"eight", 8}, {"nine", 9}, {"ten", 10},
+constexpr std::array<std::pair<std::string_view, int64_t>, 13> kCountWords = {{
+    {"one", 1}, {"single", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6},
+    {"seven", 7}, {"eight", 8}, {"nine", 9}, {"ten", 10}, {"eleven", 11}, {"twelve", 12},
 }};
 
 std::optional<int64_t> count_word(std::string_view w) {
@@ -64,9 +70,19 @@ std::optional<int64_t> count_word(std::string_view w) {
     return std::nullopt;
 }
 
-bool is_server_word(std::string_view w) {
+template <size_t N>
+bool listed(const std::array<std::string_view, N>& list, std::string_view w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+}
+
+// The class of a counted word: "server", "repairer", "machine", or nothing.
+std::optional<std::string> counted_class(std::string_view w) {
+    if (w == "repairmen") return std::string("repairer");
     if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
-    return std::find(kServerWords.begin(), kServerWords.end(), w) != kServerWords.end();
+    if (listed(kServerWords, w)) return std::string("server");
+    if (listed(kRepairerWords, w)) return std::string("repairer");
+    if (w == "machine") return std::string("machine");
+    return std::nullopt;
 }
 
 std::optional<int64_t> count_or_several(std::string_view w) {
@@ -204,24 +220,45 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
     return n;
 }
 
-// A count of servers: "two-server", "2-server", "3 servers", "three
-// tellers", "single-server", "one clerk", "multi-server", "several agents".
-std::optional<std::pair<int64_t, std::string>> servers_at(const Tokens& tokens, size_t i) {
+// A count before what it counts, at token `i`: "two-server", "2-server",
+// "3 servers", "three tellers", "single-server", "one clerk", "multi-server",
+// "several agents", "5 machines", "2 identical machines", "two mechanics".
+std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
+    // The class of the word at `k`, after at most one word passed over.
+    auto counted = [&](size_t k, std::string& text) -> std::optional<std::string> {
+        if (!is_word(tokens, k)) return std::nullopt;
+        if (auto c = counted_class(tokens[k].lower)) {
+            text += " " + tokens[k].text;
+            return c;
+        }
+        if (listed(kCountAdjectives, tokens[k].lower) && is_word(tokens, k + 1))
+            if (auto c = counted_class(tokens[k + 1].lower)) {
+                text += " " + tokens[k].text + " " + tokens[k + 1].text;
+                return c;
+            }
+        return std::nullopt;
+    };
+    auto several_fits = [](int64_t n, const std::string& what) { return n != kSeveralServers || what != "machine"; };
     if (t.kind == TokenKind::Word) {
         auto parts = hyphen_parts(t.lower);
-        if (parts.size() == 2 && is_server_word(parts[1]))
-            if (auto n = count_or_several(parts[0])) return std::make_pair(*n, t.text);
-        if (auto n = count_or_several(t.lower); n && is_word(tokens, i + 1) && is_server_word(tokens[i + 1].lower))
-            return std::make_pair(*n, t.text + " " + tokens[i + 1].text);
+        if (parts.size() == 2)
+            if (auto c = counted_class(parts[1]))
+                if (auto n = count_or_several(parts[0]); n && several_fits(*n, *c))
+                    return CountFact{*n, *c, std::nullopt, t.text};
+        std::string text = t.text;
+        if (auto n = count_or_several(t.lower))
+            if (auto c = counted(i + 1, text); c && several_fits(*n, *c)) return CountFact{*n, *c, std::nullopt, text};
         return std::nullopt;
     }
     if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
+    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text != "(" && tokens[i - 1].text != ",")
+        return std::nullopt;  // "$2 machines", "-3 servers"
     const auto n = static_cast<int64_t>(std::stoll(t.text));
-    if (is_word(tokens, i + 1) && is_server_word(tokens[i + 1].lower))
-        return std::make_pair(n, t.text + " " + tokens[i + 1].text);
-    if (is_text(tokens, i + 1, "-") && is_word(tokens, i + 2) && is_server_word(tokens[i + 2].lower))
-        return std::make_pair(n, t.text + "-" + tokens[i + 2].text);
+    std::string text = t.text;
+    if (auto c = counted(i + 1, text)) return CountFact{n, *c, i, text};
+    if (is_text(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2))
+        if (auto c = counted_class(tokens[i + 2].lower)) return CountFact{n, *c, i, t.text + "-" + tokens[i + 2].text};
     return std::nullopt;
 }
 
@@ -307,16 +344,6 @@ bool is_rate_input(const core::InputSpec& input) {
     return false;
 }
 
-bool is_count_input(const core::InputSpec& input) { return lower_text(input.meaning).starts_with("number of"); }
-
-bool refuses_duration(const core::InputSpec& input) { return is_rate_input(input) || is_count_input(input); }
-
-bool is_money(const Tokens& tokens, size_t index) {
-    if (index == 0) return false;
-    const std::string& before = tokens[index - 1].text;
-    return before == "$" || before == "\u20AC" || before == "\u00A3" || before == "\u00A5";
-}
-
 // Whether the tokens at `i` name the column player of a game: "column
 // player", "col player", "player B", "player 2", "player II", "player two"
 // or "second player" (a plural or possessive "player" too).
@@ -342,26 +369,27 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
                                            [&](const auto& u) { return u.first == m->unit; });
             if (!known) f.time_units.emplace_back(m->unit, m->rate ? "per " + m->unit : "in " + plural(m->unit));
         }
-        if (!f.servers)
-            if (auto s = servers_at(tokens, i)) {
-                f.servers = s->first;
-            }
+        if (auto c = count_at(tokens, i)) {
+            if (!f.model.servers && c->what != "machine") f.model.servers = c->count;
+            f.counts.push_back(std::move(*c));
+        }
     }
-    f.notation = find_queue_notation(tokens);
-    f.constant_service = says_constant_service(tokens);
+    f.kinds = read_value_kinds(tokens);
+    f.model.notation = find_queue_notation(tokens);
+    f.model.constant_service = says_constant_service(tokens);
     const ItemRepeats repeats = says_item_repeats(tokens);
-    f.items_repeat = repeats.many && !repeats.once;
-    f.items_once = repeats.once && !repeats.many;
+    f.model.items_repeat = repeats.many && !repeats.once;
+    f.model.items_once = repeats.once && !repeats.many;
     auto [start, end] = asked_span(tokens);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (!names_column_player(tokens, i)) continue;
         if (i >= start && i < end) {
-            f.column_player = true;
+            f.model.column_player = true;
             continue;
         }
         // "payoffs to the column player", "the payoff matrix for player B".
         for (size_t k = i > 4 ? i - 4 : 0; k < i; ++k)
-            if (tokens[k].lower.starts_with("payoff")) f.column_payoffs = true;
+            if (tokens[k].lower.starts_with("payoff")) f.model.column_payoffs = true;
     }
     return f;
 }
@@ -397,63 +425,85 @@ bool notation_fits(const core::Procedure& procedure, const QueueNotation& notati
     return false;
 }
 
-void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts& facts, Reading& reading) {
-    if (!facts.servers && !facts.constant_service && !facts.column_player && !facts.column_payoffs &&
-        !facts.items_repeat && !facts.items_once)
-        return;
-    // A knapsack that takes each item at most once ("0/1") or any number of
-    // times ("unbounded"), said in its name.
-    const std::string name = lower_text(procedure.name);
-    if (facts.items_repeat && contains(name, "0/1"))
-        reading.doubts.push_back("the question lets an item be taken more than once, and this capability takes "
-                                 "each item at most once");
-    if (facts.items_once && contains(name, "unbounded"))
-        reading.doubts.push_back("the question takes each item at most once, and this capability lets an item be "
-                                 "taken any number of times");
-    bool takes_servers = false;
+bool has_one_server(const core::Procedure& procedure) {
     for (const auto& in : procedure.inputs)
-        for (const auto& w : content_words(in.meaning)) takes_servers = takes_servers || w == "server";
-    std::string text = name;
+        for (const auto& w : content_words(in.meaning))
+            if (w == "server") return false;
+    std::string text = lower_text(procedure.name);
     for (const auto& k : procedure.keywords) text += " | " + lower_text(k);
     for (const auto& a : procedure.assumptions) text += " | " + lower_text(a);
-    const bool single_server = !takes_servers && (contains(text, "one server") || contains(text, "single server") ||
-                                                  contains(text, "single-server") || contains(text, "/1"));
-    if (facts.servers && *facts.servers != 1 && single_server)
-        reading.doubts.push_back("the question speaks of " +
-                                 (*facts.servers == kSeveralServers ? std::string("several")
-                                                                    : std::to_string(*facts.servers)) +
-                                 " servers, and this capability has one server");
-    // Exponential service: said in the assumptions, or an "M" in the service
-    // place of the capability's notation (M/M/c).
-    bool exponential = contains(text, "exponential service");
-    if (facts.constant_service && !exponential)
-        for (const auto& n : procedure_notations(procedure)) exponential = exponential || n[1] == "m";
-    if (facts.constant_service && exponential)
-        reading.doubts.push_back("the question says the service time is constant, and this capability takes "
-                                 "exponential service times");
+    if (contains(text, "one server") || contains(text, "single server") || contains(text, "single-server"))
+        return true;
+    for (const auto& n : procedure_notations(procedure))
+        if (n[2] == "1") return true;
+    return false;
+}
+
+namespace {
+
+// Exponential service: said in the assumptions, or an "M" in the service
+// place of the capability's notation (M/M/c).
+bool has_exponential_service(const core::Procedure& procedure) {
+    for (const auto& a : procedure.assumptions)
+        if (contains(lower_text(a), "exponential service")) return true;
+    for (const auto& n : procedure_notations(procedure))
+        if (n[1] == "m") return true;
+    return false;
+}
+
+bool meaning_says(const core::Procedure& procedure, std::string_view what) {
+    for (const auto& in : procedure.inputs)
+        if (contains(lower_text(in.meaning), what)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> rule_out_reason(const core::Procedure& procedure, const QuestionFacts& facts,
+                                           const std::optional<std::string>& target) {
+    const ModelWords& m = facts.model;
+    if (m == ModelWords{}) return std::nullopt;
+    const std::string& name = procedure.name;
+    const std::string lower = lower_text(name);
+    // A knapsack that takes each item at most once ("0/1") or any number of
+    // times ("unbounded"), said in its name.
+    if (m.items_repeat && contains(lower, "0/1"))
+        return "the question lets an item be taken more than once, and " + name + " takes each item at most once";
+    if (m.items_once && contains(lower, "unbounded"))
+        return "the question takes each item at most once, and " + name + " lets an item be taken any number of times";
+    if (m.servers && *m.servers != 1 && has_one_server(procedure))
+        return "the question speaks of " +
+               (*m.servers == kSeveralServers ? std::string("several") : std::to_string(*m.servers)) +
+               " servers, and " + name + " has one server";
+    if (m.constant_service && has_exponential_service(procedure))
+        return "the question says the service time is constant, and " + name + " takes exponential service times";
     // Payoffs given to the column player, where the capability takes the row
     // player's payoffs alone.
-    if (facts.column_payoffs) {
-        bool row_payoffs = false, column_payoffs = false;
+    if (m.column_payoffs && meaning_says(procedure, "row player") && !meaning_says(procedure, "column player"))
+        return "the question gives payoffs to the column player, and " + name + " takes payoffs to the row player";
+    if (m.column_player && target && meaning_says(procedure, "row player"))
+        for (const auto& o : procedure.outputs)
+            if (o.symbol == *target && !contains(lower_text(o.meaning), "column"))
+                return "the question asks for the column player's result, and " + o.symbol + " of " + name +
+                       " is the row player's";
+    return std::nullopt;
+}
+
+bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts& facts) {
+    const ModelWords& m = facts.model;
+    const std::string lower = lower_text(procedure.name);
+    if (m.items_repeat && contains(lower, "unbounded")) return true;
+    if (m.items_once && contains(lower, "0/1")) return true;
+    if (m.servers && *m.servers != 1) {
         for (const auto& in : procedure.inputs) {
             const std::string meaning = lower_text(in.meaning);
-            row_payoffs = row_payoffs || contains(meaning, "row player");
-            column_payoffs = column_payoffs || contains(meaning, "column player");
+            if (meaning.starts_with("number of") && contains(meaning, "server")) return true;
         }
-        if (row_payoffs && !column_payoffs)
-            reading.doubts.push_back("the question gives payoffs to the column player, and this capability takes "
-                                     "payoffs to the row player");
     }
-    if (facts.column_player && reading.target) {
-        for (const auto& o : procedure.outputs)
-            if (o.symbol == *reading.target && !contains(lower_text(o.meaning), "column")) {
-                bool row_side = false;
-                for (const auto& in : procedure.inputs) row_side = row_side || contains(lower_text(in.meaning), "row player");
-                if (row_side)
-                    reading.doubts.push_back("the question asks for the column player's result, and " + o.symbol +
-                                             " is the row player's");
-            }
-    }
+    if (m.constant_service)
+        for (const auto& n : procedure_notations(procedure))
+            if (n[1] == "g" || n[1] == "d") return true;
+    return false;
 }
 
 bool names_capability_word(const core::Pack& pack, const std::string& key, const Tokens& tokens) {

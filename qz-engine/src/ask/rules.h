@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/kinds.h"
 #include "ask/reading.h"
 #include "ask/tokens.h"
 #include "core/pack.h"
@@ -34,23 +35,13 @@ bool is_duration(const Tokens& tokens, size_t index);
 // "production rate per period", "failure rate").
 bool is_rate_input(const core::InputSpec& input);
 
-// Whether a duration may not fill the input: a rate, or a count ("number of
-// machines", "number of servers").
-bool refuses_duration(const core::InputSpec& input);
-
-// Whether an input's meaning is a count ("number of machines").
-bool is_count_input(const core::InputSpec& input);
-
-// Whether the Number at `index` is an amount of money: a currency sign ($,
-// €, £, ¥) stands right before it. Money never fills a count.
-bool is_money(const Tokens& tokens, size_t index);
-
 // Queue notation written in a question: M/M/1, M/M/c, M/M/c/K, M/G/1, M/D/1
 // with letters or digits in the server and capacity places.
 struct QueueNotation {
     std::vector<std::string> parts;  // lower case: "m", "m", "3", "k" ...
     std::vector<size_t> tokens;      // the tokens it takes
     std::string text;                // as written, e.g. "M/M/3"
+    bool operator==(const QueueNotation&) const = default;
 };
 
 // The first queue notation of the tokens: Word "M", "/", Word "M", "G" or
@@ -62,11 +53,22 @@ std::optional<QueueNotation> find_queue_notation(const Tokens& tokens);
 // servers": more than one, how many not said.
 inline constexpr int64_t kSeveralServers = -1;
 
-struct QuestionFacts {
-    // Time units in order of first mention, each with how it was first said
-    // ("per minute" for a rate or frequency, "in weeks" for a duration).
-    std::vector<std::pair<std::string, std::string>> time_units;
-    bool all_rates = true;                 // every mention is a rate
+// A count said before what it counts: "three clerks", "2-server", "5
+// machines", "2 identical machines", "a single machine". `what` is the
+// class of the thing counted: "server" (servers, tellers, clerks, lines,
+// ...), "repairer" (repairers, mechanics, technicians, ...) or "machine";
+// `number` is the Number token of a count written in figures.
+struct CountFact {
+    int64_t count = 0;  // kSeveralServers for "several", "multi-server"
+    std::string what;
+    std::optional<size_t> number;
+    std::string text;   // as written, e.g. "three clerks"
+};
+
+// The words of a question that rule capabilities out or name one. The
+// rules' early exit compares these with those of a question that says none
+// of them, so a fact added here is never skipped.
+struct ModelWords {
     std::optional<int64_t> servers;        // a stated count of servers, or kSeveralServers
     bool constant_service = false;         // "deterministic service", "service times are constant"
     bool column_player = false;            // the asked part names the column player
@@ -74,23 +76,52 @@ struct QuestionFacts {
     bool items_repeat = false;             // "items can be repeated", "unlimited copies"
     bool items_once = false;               // "at most once", "items cannot be repeated"
     std::optional<QueueNotation> notation;
+    bool operator==(const ModelWords&) const = default;
+};
+
+// What a question says, read once before any capability binds it.
+struct QuestionFacts {
+    // Time units in order of first mention, each with how it was first said
+    // ("per minute" for a rate or frequency, "in weeks" for a duration).
+    std::vector<std::pair<std::string, std::string>> time_units;
+    bool all_rates = true;                 // every mention is a rate
+    ModelWords model;
+    std::vector<CountFact> counts;         // in text order
+    std::vector<StatedKind> kinds;         // one per token (kinds.h)
+
+    // Values stated in more than one unit of time.
+    bool mixed_units() const { return time_units.size() >= 2; }
 };
 
 QuestionFacts read_question_facts(const Tokens& tokens);
 
 // The doubt that a question states values in several units of time, or
 // nothing: "the question gives rates per minute and per hour; state them in
-// one unit".
+// one unit". The binding names the values instead where it can.
 std::optional<std::string> mixed_time_note(const QuestionFacts& facts);
 
-// Doubts of a procedure reading that the question's words rule out: a count
-// of servers a single-server model does not take, items taken more than
-// once for a 0/1 knapsack or at most once for an unbounded one, constant
-// service for a model of exponential service (said in its assumptions or by
-// the "M" in the service place of its notation), payoffs to the column
-// player where the capability takes the row player's, the column player's
-// result where the target is the row player's. Appended to `reading.doubts`.
-void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts& facts, Reading& reading);
+// Why the question's words rule a capability out, or nothing: a count of
+// servers a single-server model does not take, items taken more than once
+// for a 0/1 knapsack or at most once for an unbounded one, constant service
+// for a model of exponential service (said in its assumptions or by the "M"
+// in the service place of its notation), payoffs to the column player where
+// the capability takes the row player's, the column player's result where
+// `target` is the row player's. The text names the capability.
+std::optional<std::string> rule_out_reason(const core::Procedure& procedure, const QuestionFacts& facts,
+                                           const std::optional<std::string>& target);
+
+// Whether the question's model words name a capability: more than one
+// server names those that take a count of servers, constant service those
+// whose notation has general or deterministic service ("M/G/1", "M/D/1"),
+// repeated items the unbounded knapsack and items taken once the 0/1 one.
+// (Queue notation names its models through notation_fits.)
+bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts& facts);
+
+// Whether a procedure has one server: "one server" or "single server" in its
+// name, keywords or assumptions, or "1" in the server place of its
+// notation, and no input that counts servers. Never read from a "/1" that
+// is no queue notation ("0/1 knapsack").
+bool has_one_server(const core::Procedure& procedure);
 
 // Whether a procedure's notation (in its name and keywords, e.g. "m/m/c/k")
 // fits the question's notation: same number of places, and each place equal

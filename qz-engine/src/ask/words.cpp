@@ -64,11 +64,28 @@ bool stops_context(const Token& t) {
            t.lower == "and";
 }
 
+// The noun an input's meaning uses for what a verb of the question does:
+// customers "arrive" at an arrival rate, a clerk "serves" at a service rate,
+// a machine "breaks down" or "fails" at a failure rate.
+std::string_view noun_of_verb(std::string_view w) {
+    static constexpr std::pair<std::string_view, std::string_view> kNouns[] = {
+        {"arrive", "arrival"},  {"arrives", "arrival"}, {"arriving", "arrival"}, {"arrived", "arrival"},
+        {"serve", "service"},   {"serves", "service"},  {"serving", "service"},  {"served", "service"},
+        {"break", "failure"},   {"breaks", "failure"},  {"fail", "failure"},     {"fails", "failure"},
+        {"failing", "failure"}, {"produce", "production"}, {"produces", "production"},
+    };
+    for (const auto& [verb, noun] : kNouns)
+        if (verb == w) return noun;
+    return {};
+}
+
 void append_context(std::vector<ContextWord>& out, const Token& t, float weight) {
     for (const auto& part : hyphen_parts(t.lower)) {
         std::string w = normalise_word(without_apostrophes(part));
         if (w.empty() || is_stop_word(w)) continue;
+        const std::string_view noun = noun_of_verb(part);
         out.push_back(ContextWord{std::move(w), weight});
+        if (!noun.empty()) out.push_back(ContextWord{std::string(noun), weight});
     }
 }
 
@@ -266,10 +283,12 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
             }
             if (!found) break;
             float row_rival = 0.0f, col_rival = 0.0f;
+            // A rival already paired elsewhere competes no more: a column
+            // that a better row took leaves this row no choice there.
             for (size_t c = 0; c < cols; ++c)
-                if (c != bc && !std::isnan(table[br][c])) row_rival = std::max(row_rival, table[br][c]);
+                if (c != bc && !col_paired[c] && !std::isnan(table[br][c])) row_rival = std::max(row_rival, table[br][c]);
             for (size_t r = 0; r < rows; ++r)
-                if (r != br && !std::isnan(table[r][bc])) col_rival = std::max(col_rival, table[r][bc]);
+                if (r != br && !row_paired[r] && !std::isnan(table[r][bc])) col_rival = std::max(col_rival, table[r][bc]);
             if (best < ratio * row_rival) {
                 row_open[br] = 0;
             } else if (best < ratio * col_rival) {

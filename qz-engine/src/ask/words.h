@@ -69,7 +69,9 @@ struct ContextWord {
 // `unit_length` tokens: up to six Words before it (1.0, 1.0, then 0.8),
 // nearest first, then up to three after it (1.5, 0.5, 0.5); a Number, a
 // list, one of ".?!;," or "and" stops either walk. Each word is split at
-// "-", normalised, and stop words are dropped.
+// "-", normalised, and stop words are dropped; a verb that an input's
+// meaning says as a noun ("arrive", "serves", "breaks", "fails") also gives
+// that noun ("arrival", "service", "failure").
 std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length);
 
 using WordWeights = std::unordered_map<std::string, float>;
@@ -105,8 +107,8 @@ struct GreedyMatch {
 
 // One-to-one matching of rows (stated values) to columns (inputs): the
 // largest positive open entry pairs unless its row or its column has a
-// rival entry elsewhere that `ratio` times outweighs it (a row is rejected
-// first, then a column). Rows of the table are as long as the first.
+// rival entry elsewhere, in a column or row not yet paired, that `ratio`
+// times outweighs it (a row is rejected first, then a column). Rows of the table are as long as the first.
 GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t rows, float ratio);
 
 // Asked-output cues. The asked words normalised (with the parts of

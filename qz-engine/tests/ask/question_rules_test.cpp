@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ask/kinds.h"
 #include "ask/rules.h"
 
 namespace {
@@ -66,17 +67,95 @@ TEST(AskQuestionRules, DurationsAndRates) {
         if (is_duration(t, i)) durations.push_back(t[i].text);
     EXPECT_EQ(durations, (std::vector<std::string>{"5", "4", "3"}));
 
-    qz::core::InputSpec in;
-    in.meaning = "arrival rate (customers per unit time)";
-    EXPECT_TRUE(is_rate_input(in));
-    EXPECT_TRUE(refuses_duration(in));
-    in.meaning = "number of machines";
-    EXPECT_FALSE(is_rate_input(in));
-    EXPECT_TRUE(refuses_duration(in));
-    in.meaning = "mean service time (time unit of 1/lambda)";
-    EXPECT_FALSE(refuses_duration(in));
-    in.meaning = "lead time in periods";
-    EXPECT_FALSE(refuses_duration(in));
+}
+
+TEST(AskQuestionRules, KindsOfStatedValues) {
+    struct Case {
+        const char* question;
+        const char* number;  // the text of the Number or list token
+        ValueKind kind;
+        const char* unit;    // the unit of time it is stated in, "" for none
+    };
+    const Case cases[] = {
+        {"An order costs $25.", "25", ValueKind::money, ""},
+        {"It sells for 25 dollars.", "25", ValueKind::money, ""},
+        {"A fixed cost of 1000 and a salvage value of 5.", "1000", ValueKind::money, ""},
+        {"A fixed cost of 1000 and a salvage value of 5.", "5", ValueKind::money, ""},
+        {"The holding cost is 25% of the unit cost.", "25", ValueKind::percent, ""},
+        {"The service level is 95 percent.", "95", ValueKind::percent, ""},
+        {"Jobs take 4 days.", "4", ValueKind::duration, "day"},
+        {"Each call lasts a 3-minute spell.", "3", ValueKind::duration, "minute"},
+        {"Jobs taking 3, 8 and 5 days.", "3", ValueKind::duration, "day"},
+        {"Times [3, 1, 4] minutes.", "[3, 1, 4]", ValueKind::duration, "minute"},
+        {"Calls arrive 2 per minute.", "2", ValueKind::rate, "minute"},
+        {"Customers arrive 50 an hour.", "50", ValueKind::rate, "hour"},
+        {"A cafe uses 3,000 cups a year.", "3000", ValueKind::rate, "year"},
+        {"A holding cost of 3 per unit per year.", "3", ValueKind::money, "year"},
+        {"Demand is 100 per period.", "100", ValueKind::rate, ""},
+        {"An annual demand of 1200 units.", "1200", ValueKind::plain, "year"},
+        {"An ordering cost of 50 per order.", "50", ValueKind::money, ""},
+        {"A switchboard with 4 lines is offered traffic.", "4", ValueKind::plain, ""},
+        {"A capacity of 50.", "50", ValueKind::plain, ""},
+    };
+    for (const auto& c : cases) {
+        const Tokens t = tokenize_question(c.question);
+        const auto kinds = read_value_kinds(t);
+        bool found = false;
+        for (size_t i = 0; i < t.size() && !found; ++i) {
+            if (t[i].text != c.number || (t[i].kind != TokenKind::Number && t[i].kind != TokenKind::Group)) continue;
+            found = true;
+            EXPECT_EQ(static_cast<int>(kinds[i].kind), static_cast<int>(c.kind)) << c.question;
+            EXPECT_EQ(kinds[i].unit, c.unit) << c.question;
+        }
+        EXPECT_TRUE(found) << c.question;
+    }
+}
+
+TEST(AskQuestionRules, KindsInputsTake) {
+    struct Case {
+        const char* meaning;
+        bool money, fraction, duration, rate, count;
+    };
+    const Case cases[] = {
+        {"arrival rate (customers per unit time)", false, false, false, true, false},
+        {"offered traffic in erlangs (arrival rate x mean holding time)", false, false, false, false, false},
+        {"number of servers (lines, trunks)", false, false, false, false, true},
+        {"mean service time (time unit of 1/lambda)", false, false, true, false, false},
+        {"standard deviation of the service time", false, false, true, false, false},
+        {"lead time in periods", false, false, true, false, false},
+        {"demand per period (units, e.g. per year)", false, false, false, true, false},
+        {"holding cost per unit per period", true, false, false, true, false},
+        {"fixed cost per order", true, false, false, false, false},
+        {"setup (ordering) cost per order", true, false, false, false, false},
+        {"cycle service level (probability of no stockout per cycle, e.g. 0.95)", false, true, false, false, false},
+        {"holding cost as a fraction of the unit price per period (0.2 = 20%)", true, true, false, true, false},
+        {"target value (a probability, or a mean wait in the time unit of the rates)", false, true, true, false, false},
+        {"demand at a price of zero", false, false, false, true, false},
+        {"demand intercept (price at zero quantity)", true, false, false, true, false},
+        {"deadline for the completion probability (optional)", false, false, true, false, false},
+        {"knapsack capacity", false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        qz::core::InputSpec in;
+        in.symbol = "x";
+        in.meaning = c.meaning;
+        const InputKinds k = input_kinds(in);
+        EXPECT_EQ(k.money, c.money) << c.meaning;
+        EXPECT_EQ(k.fraction, c.fraction) << c.meaning;
+        EXPECT_EQ(k.duration, c.duration) << c.meaning;
+        EXPECT_EQ(k.rate, c.rate) << c.meaning;
+        EXPECT_EQ(k.count, c.count) << c.meaning;
+    }
+    // A plain value fits any input; a rate only a rate; a percentage a
+    // fraction or a rate ("a growth rate of 5%").
+    const InputKinds plain{};
+    EXPECT_TRUE(takes_kind(plain, ValueKind::plain));
+    EXPECT_FALSE(takes_kind(plain, ValueKind::money));
+    EXPECT_FALSE(takes_kind(plain, ValueKind::rate));
+    InputKinds rate;
+    rate.rate = true;
+    EXPECT_TRUE(takes_kind(rate, ValueKind::percent));
+    EXPECT_FALSE(takes_kind(rate, ValueKind::duration));
 }
 
 TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
@@ -92,6 +171,11 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"A bank with 4 tellers. Find Lq.", 4, false, false},
         {"A single-server queue. Find Lq.", 1, false, false},
         {"A multi-server queue. Find Lq.", kSeveralServers, false, false},
+        {"A ticket office has three clerks.", 3, false, false},
+        {"A switchboard with 4 lines.", 4, false, false},
+        {"5 machines and 2 mechanics.", 2, false, false},
+        {"Jobs on 2 identical machines.", std::nullopt, false, false},
+        {"A second server is added.", std::nullopt, false, false},
         {"A queue with 1234567 servers.", std::nullopt, false, false},
         {"A queue with deterministic service times. Find Wq.", std::nullopt, true, false},
         {"Service times are constant. Find Wq.", std::nullopt, true, false},
@@ -107,9 +191,9 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
     };
     for (const auto& c : cases) {
         const QuestionFacts f = read_question_facts(tokenize_question(c.question));
-        EXPECT_EQ(f.servers, c.servers) << c.question;
-        EXPECT_EQ(f.constant_service, c.constant) << c.question;
-        EXPECT_EQ(f.column_player, c.column) << c.question;
+        EXPECT_EQ(f.model.servers, c.servers) << c.question;
+        EXPECT_EQ(f.model.constant_service, c.constant) << c.question;
+        EXPECT_EQ(f.model.column_player, c.column) << c.question;
     }
     // Payoffs said to be the column player's, outside the asked part.
     const std::pair<const char*, bool> payoffs[] = {
@@ -119,7 +203,7 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"The payoffs to the row player are [[4, 1], [2, 3]]. Find the value of the game.", false},
     };
     for (const auto& [question, column] : payoffs)
-        EXPECT_EQ(read_question_facts(tokenize_question(question)).column_payoffs, column) << question;
+        EXPECT_EQ(read_question_facts(tokenize_question(question)).model.column_payoffs, column) << question;
     // How often an item may be taken.
     const std::tuple<const char*, bool, bool> repeats[] = {
         {"Items can be repeated.", true, false},
@@ -132,9 +216,17 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
     };
     for (const auto& [question, many, once] : repeats) {
         const QuestionFacts f = read_question_facts(tokenize_question(question));
-        EXPECT_EQ(f.items_repeat, many) << question;
-        EXPECT_EQ(f.items_once, once) << question;
+        EXPECT_EQ(f.model.items_repeat, many) << question;
+        EXPECT_EQ(f.model.items_once, once) << question;
     }
+    // Counts go with what they count.
+    const QuestionFacts f = read_question_facts(tokenize_question("There are 5 machines, 2 mechanics and three clerks."));
+    ASSERT_EQ(f.counts.size(), 3u);
+    EXPECT_EQ(std::make_pair(f.counts[0].count, f.counts[0].what), std::make_pair(int64_t{5}, std::string("machine")));
+    EXPECT_EQ(std::make_pair(f.counts[1].count, f.counts[1].what), std::make_pair(int64_t{2}, std::string("repairer")));
+    EXPECT_EQ(std::make_pair(f.counts[2].count, f.counts[2].what), std::make_pair(int64_t{3}, std::string("server")));
+    EXPECT_EQ(f.counts[0].number, std::optional<size_t>(2));
+    EXPECT_FALSE(f.counts[2].number.has_value());
 }
 
 qz::core::Procedure queue(const char* name, std::vector<std::string> keywords) {
@@ -186,7 +278,7 @@ TEST(AskQuestionRules, QueueNotation) {
     EXPECT_FALSE(has_notation(eoq));
 }
 
-TEST(AskQuestionRules, DoubtsOfModelWords) {
+TEST(AskQuestionRules, ModelWordsRuleOutAndName) {
     auto mm1 = queue("M/M/1 queue", {"m/m/1"});
     mm1.assumptions = {"Poisson arrivals, exponential service, one server"};
     auto mmc = queue("M/M/c queue", {"m/m/c"});
@@ -195,21 +287,33 @@ TEST(AskQuestionRules, DoubtsOfModelWords) {
     c.meaning = "number of servers";
     mmc.inputs.push_back(c);
     auto mg1 = queue("M/G/1 queue", {"m/g/1", "m/d/1"});
+    const auto knapsack = queue("0/1 knapsack problem", {"knapsack"});
+    const auto unbounded = queue("Unbounded knapsack problem", {"unbounded knapsack"});
 
-    auto doubts = [](const qz::core::Procedure& p, const char* question) {
-        Reading r;
-        add_model_word_doubts(p, read_question_facts(tokenize_question(question)), r);
-        return r.doubts;
+    auto reason = [](const qz::core::Procedure& p, const char* question) {
+        return rule_out_reason(p, read_question_facts(tokenize_question(question)), std::nullopt).value_or("");
+    };
+    auto named = [](const qz::core::Procedure& p, const char* question) {
+        return named_by_model_words(p, read_question_facts(tokenize_question(question)));
     };
     const char* two = "A two-server queue. Find Lq.";
-    EXPECT_EQ(doubts(mm1, two),
-              std::vector<std::string>{"the question speaks of 2 servers, and this capability has one server"});
-    EXPECT_TRUE(doubts(mmc, two).empty());
-    EXPECT_TRUE(doubts(mm1, "A single-server queue. Find Lq.").empty());
+    EXPECT_EQ(reason(mm1, two), "the question speaks of 2 servers, and M/M/1 queue has one server");
+    EXPECT_EQ(reason(mmc, two), "");
+    EXPECT_TRUE(named(mmc, two));
+    EXPECT_FALSE(named(mm1, two));
+    EXPECT_EQ(reason(mm1, "A single-server queue. Find Lq."), "");
+    // "0/1" is no notation of one server.
+    EXPECT_FALSE(has_one_server(knapsack));
+    EXPECT_EQ(reason(knapsack, "Solve the 0/1 knapsack problem; two clerks pack it."), "");
+    EXPECT_NE(reason(knapsack, "Items can be repeated."), "");
+    EXPECT_TRUE(named(unbounded, "Items can be repeated."));
     const char* constant = "Service times are constant. Find Lq.";
-    EXPECT_EQ(doubts(mm1, constant).size(), 1u);
-    EXPECT_EQ(doubts(mmc, constant).size(), 1u);  // the M of its notation
-    EXPECT_TRUE(doubts(mg1, constant).empty());
+    EXPECT_NE(reason(mm1, constant), "");
+    EXPECT_NE(reason(mmc, constant), "");  // the M of its notation
+    EXPECT_EQ(reason(mg1, constant), "");
+    EXPECT_TRUE(named(mg1, constant));
+    EXPECT_EQ(reason(mg1, "A three-server queue with constant service."),
+              "the question speaks of 3 servers, and M/G/1 queue has one server");
 }
 
 }  // namespace

@@ -1,0 +1,328 @@
+// Kinds of stated values and of inputs.
+#include "ask/kinds.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "ask/rules.h"
+#include "ask/words.h"
+
+namespace qz::ask {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kCurrencySigns = {"$", "\u20AC", "\u00A3", "\u00A5"};
+constexpr std::array<std::string_view, 8> kCurrencyWords = {"dollar", "dollars", "euro",  "euros",
+                                                            "cents",  "usd",     "eur",   "gbp"};
+// Words right before a number that make it an amount of money ("costs 25",
+// "a fixed cost of 1000", "sells for 25", "a salvage value of 5").
+constexpr std::array<std::string_view, 18> kMoneyWords = {
+    "cost",  "costs", "costing", "price",  "priced",  "prices",  "fee",     "fees",  "fare",
+    "fares", "pays",  "paid",    "earns",  "sells",   "revenue", "profit",  "salvage", "wage"};
+// Words passed over between such a word and its number.
+constexpr std::array<std::string_view, 10> kMoneyFillers = {"of", "is", "are", "was", "be", "at",
+                                                            "for", "only", "just", "about"};
+// Words of a meaning that name money, a fraction, a time.
+constexpr std::array<std::string_view, 10> kMoneyMeaning = {"cost",   "price", "fare", "revenue", "profit",
+                                                            "salvage", "fee",  "wage", "currency", "prices"};
+constexpr std::array<std::string_view, 7> kFractionMeaning = {"probability", "level",      "fraction", "share",
+                                                              "percent",     "percentage", "proportion"};
+constexpr std::array<std::string_view, 8> kDurationMeaning = {"time",     "duration", "period", "deadline",
+                                                              "date",     "wait",     "lead",   "times"};
+// Words that end the head of a meaning ("holding cost per unit").
+constexpr std::array<std::string_view, 12> kHeadEnds = {"of", "in", "at", "per", "for", "as",
+                                                        "to", "with", "on", "from", "when", "or"};
+// Words between a number and the "per" of its rate: things counted
+// ("3,000 cups a year", "2 calls per minute"), not these.
+constexpr std::array<std::string_view, 14> kNotCounted = {"per", "a",  "an", "each", "every", "and", "or",
+                                                          "with", "at", "to", "for", "in",   "on",    "of"};
+
+template <size_t N>
+bool in(const std::array<std::string_view, N>& list, std::string_view w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+}
+
+bool is_word_at(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
+
+bool is_text_at(const Tokens& t, size_t i, std::string_view text) { return i < t.size() && t[i].text == text; }
+
+bool is_per_word(const Token& t) {
+    return t.lower == "per" || t.lower == "a" || t.lower == "an" || t.lower == "each" || t.lower == "every" ||
+           t.text == "/";
+}
+
+bool is_money_at(const Tokens& t, size_t i) {
+    if (i > 0 && in(kCurrencySigns, t[i - 1].text)) return true;
+    size_t after = i + 1;
+    if (is_text_at(t, after, "%")) return false;
+    if (is_word_at(t, after) && in(kCurrencyWords, t[after].lower)) return true;
+    size_t k = i;
+    int words = 0;
+    while (k > 0 && words < 3) {
+        const Token& b = t[--k];
+        if (b.kind != TokenKind::Word) {
+            if (b.text == ":" || b.text == "=") continue;
+            return false;
+        }
+        if (in(kMoneyWords, b.lower)) return true;
+        if (!in(kMoneyFillers, b.lower)) ++words;
+        // "salvage value of 5": a money word two words back.
+        if (words == 2) return false;
+    }
+    return false;
+}
+
+// The unit of time of a rate said after the number at `i`: up to two words
+// of what is counted, "per <thing>" pairs, then "per", "a", "an", "each",
+// "every" or "/" and a word of time. `per_period` tells a rate per period
+// or per unit time, which has no unit of its own.
+std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_period, size_t& end) {
+    size_t j = i + 1;
+    if (is_text_at(t, j, "%")) ++j;
+    int counted = 0;
+    for (int steps = 0; steps < 6 && j < t.size(); ++steps) {
+        const Token& w = t[j];
+        if (is_per_word(w)) {
+            if (!is_word_at(t, j + 1)) return std::nullopt;
+            const std::string& next = t[j + 1].lower;
+            const bool short_forms = w.lower == "per" || w.text == "/";
+            if (auto unit = time_unit_word(next, short_forms)) {
+                end = j + 1;
+                return std::string(*unit);
+            }
+            if (w.lower == "per" && (next == "period" || next == "unit")) {
+                if (next == "period" || (is_word_at(t, j + 2) && t[j + 2].lower == "time")) {
+                    per_period = true;
+                    return std::nullopt;
+                }
+            }
+            // "per unit", "per order": a price or a count per thing; a rate
+            // of time may still follow ("3 per unit per year").
+            if (w.lower != "per") return std::nullopt;
+            j += 2;
+            continue;
+        }
+        if (w.kind != TokenKind::Word || in(kNotCounted, w.lower) || time_unit_word(w.lower, true) ||
+            ++counted > 2)
+            return std::nullopt;
+        ++j;
+    }
+    return std::nullopt;
+}
+
+// The unit of an adjective of time among the few words before the number
+// at `i` ("annual demand of 1200", "Daily demand averages 40").
+std::optional<std::string> adjective_before(const Tokens& t, size_t i) {
+    size_t k = i;
+    for (int words = 0; k > 0 && words < 4; ++words) {
+        const Token& b = t[--k];
+        if (b.kind != TokenKind::Word) return std::nullopt;
+        if (auto unit = time_adjective(b.lower)) return std::string(*unit);
+    }
+    return std::nullopt;
+}
+
+// A word of time right after the token at `i`, or after "-" ("3-minute").
+std::optional<size_t> time_word_after(const Tokens& t, size_t i) {
+    size_t j = i + 1;
+    if (is_text_at(t, j, "-") && j < t.size() && !t[j].after_space) ++j;
+    if (is_word_at(t, j) && time_unit_word(t[j].lower, true)) return j;
+    return std::nullopt;
+}
+
+StatedKind kind_at(const Tokens& t, size_t i) {
+    StatedKind k;
+    const bool list = t[i].kind == TokenKind::Group;
+    if (auto w = time_word_after(t, i)) {
+        k.kind = ValueKind::duration;
+        k.unit = std::string(*time_unit_word(t[*w].lower, true));
+        k.said = t[i].text + " " + t[*w].text;
+        return k;
+    }
+    if (list) return k;
+    const bool percent = is_text_at(t, i + 1, "%");
+    if (percent) k.kind = ValueKind::percent;
+    else if (is_money_at(t, i)) k.kind = ValueKind::money;
+    std::string shown = t[i].text;
+    if (k.kind == ValueKind::money && i > 0 && in(kCurrencySigns, t[i - 1].text)) shown = t[i - 1].text + shown;
+    if (percent) shown += "%";
+    bool per_period = false;
+    size_t end = i;
+    if (auto unit = rate_unit_after(t, i, per_period, end)) {
+        if (k.kind == ValueKind::plain) k.kind = ValueKind::rate;
+        k.unit = *unit;
+        // As written: "3 per unit per year", "3000 cups a year".
+        k.said = shown;
+        for (size_t j = i + (percent ? 2 : 1); j <= end; ++j) k.said += (t[j].after_space ? " " : "") + t[j].text;
+        return k;
+    }
+    if (per_period && k.kind == ValueKind::plain) k.kind = ValueKind::rate;
+    if (auto unit = adjective_before(t, i)) {
+        k.unit = *unit;
+        k.said = shown + " per " + *unit;
+    }
+    return k;
+}
+
+// The text without its parenthesised remarks, and those remarks.
+std::string without_remarks(std::string_view text, std::vector<std::string>& remarks) {
+    std::string main;
+    int depth = 0;
+    std::string remark;
+    for (char c : text) {
+        if (c == '(') {
+            if (depth++ == 0) remark.clear();
+            continue;
+        }
+        if (c == ')' && depth > 0) {
+            if (--depth == 0) remarks.push_back(remark);
+            continue;
+        }
+        (depth ? remark : main).push_back(c);
+    }
+    return main;
+}
+
+// The normalised words of a phrase up to the first word that ends a head.
+std::vector<std::string> head_of(std::string_view phrase) {
+    std::vector<std::string> out;
+    for (const Token& t : tokenize_question(phrase)) {
+        if (t.kind != TokenKind::Word) {
+            if (t.text == "," || t.text == ";") break;
+            continue;
+        }
+        if (in(kHeadEnds, t.lower)) break;
+        for (const auto& part : hyphen_parts(t.lower)) out.push_back(normalise_word(part));
+    }
+    return out;
+}
+
+template <size_t N>
+bool any_in(const std::vector<std::string>& words, const std::array<std::string_view, N>& list) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return in(list, w); });
+}
+
+bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
+
+// Whether a text says "per" and a unit of time, a period or unit time.
+bool says_per_time(const Tokens& t) {
+    for (size_t i = 0; i + 1 < t.size(); ++i)
+        if (t[i].lower == "per" && t[i + 1].kind == TokenKind::Word &&
+            (t[i + 1].lower == "period" || t[i + 1].lower == "periods" ||
+             (t[i + 1].lower == "unit" && i + 2 < t.size() && t[i + 2].lower == "time") ||
+             time_unit_word(t[i + 1].lower, false)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<StatedKind> read_value_kinds(const Tokens& tokens) {
+    std::vector<StatedKind> out(tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::Group) out[i] = kind_at(tokens, i);
+    // A run of numbers ("3, 8 and 5 days") takes the time of its last one.
+    for (size_t i = tokens.size(); i-- > 0;) {
+        if (tokens[i].kind != TokenKind::Number || out[i].kind != ValueKind::duration) continue;
+        size_t k = i;
+        while (k >= 2) {
+            size_t sep = k - 1;
+            if (!(tokens[sep].text == "," || tokens[sep].lower == "and")) break;
+            size_t prev = sep - 1;
+            if (tokens[sep].lower == "and" && prev > 0 && tokens[prev].text == ",") --prev;
+            if (tokens[prev].kind != TokenKind::Number || out[prev].kind != ValueKind::plain || !out[prev].unit.empty())
+                break;
+            out[prev].kind = ValueKind::duration;
+            out[prev].unit = out[i].unit;
+            k = prev;
+        }
+    }
+    return out;
+}
+
+InputKinds input_kinds(const core::InputSpec& input) {
+    InputKinds k;
+    const std::string meaning = lower_text(input.meaning);
+    std::vector<std::string> remarks;
+    const std::string main = without_remarks(meaning, remarks);
+    std::vector<std::string> head = head_of(main);
+    for (auto& p : symbol_parts(input.symbol)) head.push_back(std::move(p));
+    const Tokens main_tokens = tokenize_question(main);
+    std::vector<std::string> main_words;
+    for (const Token& t : main_tokens)
+        if (t.kind == TokenKind::Word) main_words.push_back(normalise_word(t.lower));
+
+    k.count = main.starts_with("number of");
+    k.fraction = any_in(head, kFractionMeaning) || contains(main, "as a fraction") ||
+                 contains(main, "as a percentage") || contains(main, "in percent");
+    k.money = any_in(head, kMoneyMeaning);
+    k.duration = any_in(head, kDurationMeaning);
+    // "standard deviation of the service time", but not "per unit time".
+    for (size_t i = 0; i < main_tokens.size(); ++i)
+        if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
+    k.rate = std::find(main_words.begin(), main_words.end(), "rate") != main_words.end() ||
+             std::find(main_words.begin(), main_words.end(), "demand") != main_words.end() || says_per_time(main_tokens);
+    // Remarks add kinds by their own heads: "(a probability, or a mean
+    // wait ...)", "(price at zero quantity)", "(currency)", "(0.2 = 20%)".
+    // A remark that is a formula ("arrival rate x mean holding time") says
+    // how the input is made, not what it is.
+    for (const auto& remark : remarks) {
+        if (contains(remark, "%")) k.fraction = true;
+        if (contains(remark, " x ") || contains(remark, "/") || contains(remark, "=")) continue;
+        size_t start = 0;
+        for (size_t j = 0; j <= remark.size(); ++j) {
+            const bool comma = j < remark.size() && remark[j] == ',';
+            const bool either = remark.compare(j, 4, " or ") == 0;
+            if (j < remark.size() && !comma && !either) continue;
+            const auto part = head_of(remark.substr(start, j - start));
+            k.fraction = k.fraction || any_in(part, kFractionMeaning);
+            k.money = k.money || any_in(part, kMoneyMeaning);
+            k.duration = k.duration || (any_in(part, kDurationMeaning) && !any_in(part, kMoneyMeaning));
+            start = j + (either ? 4 : 1);
+            if (either) j += 3;
+        }
+    }
+    if (k.count) k.money = k.fraction = k.duration = k.rate = false;
+    return k;
+}
+
+bool takes_kind(const InputKinds& kinds, ValueKind kind) {
+    switch (kind) {
+        case ValueKind::plain: return true;
+        case ValueKind::money: return kinds.money;
+        case ValueKind::percent: return kinds.fraction || kinds.rate;
+        case ValueKind::duration: return kinds.duration;
+        case ValueKind::rate: return kinds.rate;
+    }
+    return false;
+}
+
+std::string_view kind_phrase(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::money: return "an amount of money";
+        case ValueKind::percent: return "a percentage";
+        case ValueKind::duration: return "a time";
+        case ValueKind::rate: return "a rate";
+        case ValueKind::plain: break;
+    }
+    return "a number";
+}
+
+std::string input_label(const core::InputSpec& input) {
+    std::vector<std::string> remarks;
+    std::string main = trim_white(without_remarks(lower_text(input.meaning), remarks));
+    size_t from = 0;
+    for (std::string_view lead : {"number of ", "standard deviation of "})
+        if (main.starts_with(lead)) from = lead.size();
+    size_t cut = main.size();
+    for (std::string_view end : {" per ", " in ", " of ", ",", " for ", " to ", " at ", " as "}) {
+        const size_t at = main.find(end, from);
+        if (at != std::string::npos) cut = std::min(cut, at);
+    }
+    main = trim_white(main.substr(0, cut));
+    if (main.starts_with("the ")) main = main.substr(4);
+    return main.empty() ? input.symbol : main;
+}
+
+}  // namespace qz::ask

@@ -1,0 +1,66 @@
+// The kinds of value a question states and an input takes. A stated number
+// or list is an amount of money ("$25", "25 dollars", "costs 25"), a
+// percentage ("25%"), a time ("4 days", "[3, 1, 4] minutes"), a rate
+// ("2 per minute", "50 an hour", "3,000 cups a year") or plain, read from
+// its own words; an input takes the kinds its meaning names. A plain value
+// fits any input; any other fits only an input that takes its kind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/tokens.h"
+#include "core/pack.h"
+
+namespace qz::ask {
+
+enum class ValueKind : uint8_t { plain, money, percent, duration, rate };
+
+// A stated value's kind, and the unit of time it is stated in when it has
+// one: a rate's or a time's own unit, or the unit of an adjective of time
+// before it ("annual demand of 1200"). `said` is the value as said with its
+// time ("3 per minute", "2 weeks", "[3, 1, 4] minutes", "40 per day"), or
+// empty when it has no unit of time.
+struct StatedKind {
+    ValueKind kind = ValueKind::plain;
+    std::string unit;
+    std::string said;
+};
+
+// One entry per token: the kind of each Number and Group (a list's kind is
+// that of the word of time after it), plain for every other token. The
+// numbers of a run ("3, 8 and 5 days") take the time of the word after the
+// run.
+std::vector<StatedKind> read_value_kinds(const Tokens& tokens);
+
+// The kinds of value an input takes besides plain numbers, from its
+// meaning (parenthesised remarks read apart): money (cost, price, fare,
+// revenue, profit, salvage), a fraction (probability, level, fraction,
+// share, percent), a time (time, duration, period, deadline, date, wait),
+// a rate (rate, "per period", demand), a count ("number of ...").
+struct InputKinds {
+    bool money = false;
+    bool fraction = false;
+    bool duration = false;
+    bool rate = false;
+    bool count = false;
+};
+
+InputKinds input_kinds(const core::InputSpec& input);
+
+// Whether an input of these kinds takes a value of `kind`. A percentage
+// goes to a fraction or a rate ("growth rate of 5%"); the binding also asks
+// that the words before it name the input.
+bool takes_kind(const InputKinds& kinds, ValueKind kind);
+
+// "an amount of money", "a percentage", "a time", "a rate", "a number".
+std::string_view kind_phrase(ValueKind kind);
+
+// What an input is, in a few words from its meaning: "arrival rate" of
+// "arrival rate (customers per unit time)", "lead time" of "lead time in
+// periods", "average demand" of "average demand per period".
+std::string input_label(const core::InputSpec& input);
+
+}  // namespace qz::ask
