@@ -22,7 +22,7 @@ using json::Value;
 
 struct Case {
     const char* question;
-    const char* outcome;     // SOLVED, NEEDS_INPUT, OUT_OF_SCOPE, ...
+    const char* outcome;     // SOLVED, NEEDS_INPUT, OUT_OF_SCOPE, ...; "" to skip
     const char* capability;  // "" when the record has none
     const char* inputs;      // JSON object of every input read; "" to skip
     const char* note;        // a text the message holds; "" for none
@@ -182,46 +182,136 @@ std::optional<double> answer_value(const Value& rec, const std::string& name) {
     return std::nullopt;
 }
 
-TEST(AskQuestionRules, Table) {
-    const core::Pack& pack = model_pack();
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.question);
-        const Value rec = ask::ask_question(pack, c.question);
-        const std::string message = member(rec, "message");
+// One row checked against the record of its question.
+void check(const core::Pack& pack, const Case& c) {
+    SCOPED_TRACE(c.question);
+    const Value rec = ask::ask_question(pack, c.question);
+    const std::string message = member(rec, "message");
+    if (*c.outcome) {
         EXPECT_EQ(member(rec, "outcome"), c.outcome) << message;
-        if (*c.capability) {
-            EXPECT_EQ(member(rec, "capability"), c.capability);
-        }
-        if (std::string(c.outcome) == "OUT_OF_SCOPE") {
-            EXPECT_EQ(member(rec, "capability"), "");
-            const Value* alternatives = rec.find("alternatives");
-            ASSERT_TRUE(alternatives && alternatives->is_array());
-            EXPECT_FALSE(alternatives->items().empty());
-        }
-        if (*c.inputs) {
-            auto parsed = json::parse_json_text(c.inputs);
-            ASSERT_TRUE(parsed.ok()) << parsed.error();
-            const Value expected = std::move(parsed).value();
-            const Value* got = rec.find("inputs");
-            ASSERT_TRUE(got && got->is_object());
-            EXPECT_EQ(got->members().size(), expected.members().size()) << json::write_json(*got);
-            for (const auto& [key, value] : expected.members()) {
-                const Value* g = got->find(key);
-                EXPECT_TRUE(g && same_value(*g, value)) << key << " in " << json::write_json(*got);
-            }
-        }
-        if (*c.note) {
-            EXPECT_NE(message.find(c.note), std::string::npos) << message;
-        }
-        if (*c.absent) {
-            EXPECT_EQ(message.find(c.absent), std::string::npos) << message;
-        }
-        if (*c.value_name) {
-            auto v = answer_value(rec, c.value_name);
-            ASSERT_TRUE(v.has_value()) << c.value_name;
-            EXPECT_NEAR(*v, c.value, 1e-12 * std::fabs(c.value)) << c.value_name;
+    }
+    if (*c.capability) {
+        EXPECT_EQ(member(rec, "capability"), c.capability);
+    }
+    if (std::string(c.outcome) == "OUT_OF_SCOPE") {
+        EXPECT_EQ(member(rec, "capability"), "");
+        const Value* alternatives = rec.find("alternatives");
+        ASSERT_TRUE(alternatives && alternatives->is_array());
+        EXPECT_FALSE(alternatives->items().empty());
+    }
+    if (*c.inputs) {
+        auto parsed = json::parse_json_text(c.inputs);
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        const Value expected = std::move(parsed).value();
+        const Value* got = rec.find("inputs");
+        ASSERT_TRUE(got && got->is_object());
+        EXPECT_EQ(got->members().size(), expected.members().size()) << json::write_json(*got);
+        for (const auto& [key, value] : expected.members()) {
+            const Value* g = got->find(key);
+            EXPECT_TRUE(g && same_value(*g, value)) << key << " in " << json::write_json(*got);
         }
     }
+    if (*c.note) {
+        EXPECT_NE(message.find(c.note), std::string::npos) << message;
+    }
+    if (*c.absent) {
+        EXPECT_EQ(message.find(c.absent), std::string::npos) << message;
+    }
+    if (*c.value_name) {
+        auto v = answer_value(rec, c.value_name);
+        ASSERT_TRUE(v.has_value()) << c.value_name;
+        EXPECT_NEAR(*v, c.value, 1e-12 * std::fabs(c.value)) << c.value_name;
+    }
+}
+
+TEST(AskQuestionRules, Table) {
+    for (const Case& c : kCases) check(model_pack(), c);
+}
+
+// A value fills only an input of its kind: money, a percentage (said of the
+// input before it, or of the noun right after it), a time, a rate, or a
+// plain number, which fits any input.
+const Case kKindCases[] = {
+    {"A caf\u00e9 uses 3,000 cups a year; an order costs $25 and keeping one cup for a year costs $0.10. Find the "
+     "EOQ.",
+     "SOLVED", "eoq", R"({"D": 3000, "S": 25, "H": 0.1})", "", "", "Q", 1224.744871391589},
+    {"A bakery sells 5,200 loaves a year. Placing an order costs $30 and holding a loaf for a year costs $2. What is "
+     "the economic order quantity?",
+     "SOLVED", "eoq", R"({"D": 5200, "S": 30, "H": 2})", "", "", "Q", 394.96835316262997},
+    {"Annual demand is 800 units, each order costs 40 and the yearly holding cost is 25% of the unit cost of 12. "
+     "Find the EOQ.",
+     "NEEDS_INPUT", "eoq", R"({"D": 800, "S": 40})",
+     "H is given as 25% of the unit cost, which this reader does not work out", "", ""},
+    {"A switchboard with 4 lines is offered 2 calls per minute, each lasting 3 minutes on average. Find the blocking "
+     "probability.",
+     "NEEDS_INPUT", "erlang_b", R"({"c": 4})", "2 calls per minute is a rate: A is not read from it", "", ""},
+    {"The probability of running out during the lead time should be 2%. Average demand is 40 units per day with a "
+     "standard deviation of 5 units and the lead time is 4 days. Find the reorder point.",
+     "NEEDS_INPUT", "reorder_point", R"({"d": 40, "L": 4, "sigma": 5})", "it needs: SL", "", ""},
+    {"The weekly demand has a mean of 50 units and a standard deviation of 10 units; the lead time is 2 weeks and a "
+     "95% service level is required. Find the reorder point.",
+     "SOLVED", "reorder_point", R"({"d": 50, "L": 2, "sigma": 10, "SL": 0.95})", "", "", "reorder_point",
+     100 + 1.6448536269514715 * 10 * 1.4142135623730951},
+    {"A product has fixed costs of $50,000, a variable cost of $15 per unit and sells for $25 per unit. Find the "
+     "break-even quantity.",
+     "SOLVED", "break_even_point", R"({"F_": 50000, "v": 15, "p": 25})", "", "", "quantity", 5000},
+    {"Quantity discounts: annual demand 6000, ordering cost 49, holding cost 20% of the unit price, price breaks at "
+     "[0, 1000, 2000] with prices [5, 4.8, 4.75]. Find the best order quantity.",
+     "NEEDS_INPUT", "eoq_quantity_discount",
+     R"({"D": 6000, "S": 49, "i_rate": 0.2, "breaks": [0, 1000, 2000], "prices": [5, 4.8, 4.75]})", "", "", ""},
+};
+
+TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {
+    for (const Case& c : kKindCases) check(model_pack(), c);
+}
+
+// An assignment fills an input only when its symbol stands alone ("c = 12",
+// "lambda = 3" for lam); a matrix fills a matrix input only in the shape it
+// takes.
+const Case kAssignmentCases[] = {
+    {"A queue with c = 2 servers has lam = 4 and mu = 3. Find Lq.", "NEEDS_INPUT", "mmc_queue",
+     R"({"lam": 4, "mu": 3, "c": 2})", "", "", ""},
+    {"An M/M/1 queue has lambda = 3 per hour and mu = 5 per hour. Find W.", "NEEDS_INPUT", "mm1_queue",
+     R"({"lam": 3, "mu": 5})", "", "", ""},
+    {"The profit is p + c = 12 where c = 5. Find the EOQ for D = 100, S = 10, H = 2.", "NEEDS_INPUT", "eoq",
+     R"({"D": 100, "S": 10, "H": 2})", "", "", ""},
+    {"Maximize 3x + 2y subject to p + c = 12, x + y <= 4, x, y >= 0.", "NEEDS_INPUT", "", R"({"sense": "maximize"})",
+     "", "", ""},
+    {"Solve the zero-sum 2 x 2 game with payoff matrix [[3, -1, 2], [-2, 4, 1], [0, 1, -1]].", "NEEDS_INPUT",
+     "zero_sum_game", R"({"A": [[3, -1, 2], [-2, 4, 1], [0, 1, -1]]})", "", "", ""},
+};
+
+TEST(AskQuestionRules, AssignmentsAreBareSymbolsAndMatricesKeepTheirShape) {
+    for (const Case& c : kAssignmentCases) check(model_pack(), c);
+}
+
+// The words name the model, and its page opens with what was read: counts
+// of servers in words or figures fill the number of servers, machines the
+// number of machines, mechanics the number of repairers.
+const Case kModelCases[] = {
+    {"A ticket office has three clerks. Customers arrive at 50 per hour and each clerk serves 20 per hour. Find the "
+     "probability that a customer has to wait.",
+     "", "mmc_queue", R"({"lam": 50, "mu": 20, "c": 3})", "", "one server", ""},
+    {"A clinic has four doctors; patients arrive at 12 per hour and each doctor sees 4 per hour. Find Lq.",
+     "NEEDS_INPUT", "mmc_queue", R"({"lam": 12, "c": 4})", "", "", ""},
+    {"Service is constant at 2 minutes per part and parts arrive at 0.4 per minute at a single machine. Find the "
+     "mean number of parts waiting.",
+     "", "mg1_pollaczek_khinchine", R"({"lam": 0.4, "ES": 2, "sd": 0})", "", "exponential", ""},
+    {"There are 5 machines and 2 mechanics; each machine breaks down at a rate of 0.2 per hour and a mechanic "
+     "repairs at a rate of 1 per hour. Find the mean number of machines down.",
+     "SOLVED", "machine_repair_queue", R"({"N": 5, "lam": 0.2, "mu": 1, "c": 2})", "", "", "L", 0.8906691800188501},
+    {"Eight machines are tended by two repairmen. Each machine fails at a rate of 0.1 per hour and each repairman "
+     "repairs at 0.5 per hour. Find the mean number of machines down.",
+     "SOLVED", "machine_repair_queue", R"({"N": 8, "lam": 0.1, "mu": 0.5, "c": 2})", "", "", "L", 1.6648007130236264},
+    {"Three identical machines process jobs with times 4, 7, 2, 8, 5 and 3 hours. Find the minimum makespan.", "SOLVED",
+     "parallel_machine_makespan", R"({"p": [4, 7, 2, 8, 5, 3], "m": 3})", "", "", "makespan", 10},
+    {"Solve the 0/1 knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50; two clerks "
+     "pack it.",
+     "", "knapsack_01", R"({"values": [60, 100, 120], "weights": [10, 20, 30], "capacity": 50})", "", "server", ""},
+};
+
+TEST(AskQuestionRules, TheModelTheWordsNameOpens) {
+    for (const Case& c : kModelCases) check(model_pack(), c);
 }
 
 }  // namespace

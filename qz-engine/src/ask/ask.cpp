@@ -369,29 +369,46 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
         replaced.push_back(r.score);
         return true;
     });
-    if (replaced.empty()) return reasons;
-    const float top = *std::max_element(replaced.begin(), replaced.end());
-    // The named model: of the capabilities the words name, the one read most
-    // completely (fewest inputs missing, values unread, doubts), then by
-    // search score; a reading of it already made is raised to the score of
-    // the reading it replaces.
-    std::optional<Reading> best;
-    auto better = [](const Reading& a, const Reading& b) {
-        auto rank = [](const Reading& r) { return std::make_tuple(r.needs.size(), r.unread, r.doubts.size()); };
-        if (rank(a) != rank(b)) return rank(a) < rank(b);
-        return a.score > b.score;
-    };
-    for (const auto& p : pack.procedures) {
-        if (!named_by_model_words(p, facts)) continue;
-        auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
-        Reading r = made != readings.end() ? clone_reading(*made) : read(p);
-        if (r.ruled_out || rule_out_reason(p, facts, r.target)) continue;
-        if (!best || better(r, *best)) best = std::move(r);
+    if (!replaced.empty()) {
+        const float top = *std::max_element(replaced.begin(), replaced.end());
+        // The named model: of the capabilities the words name, the one read
+        // most completely (fewest inputs missing, values unread, doubts),
+        // then by search score; a reading of it already made is raised to
+        // the score of the reading it replaces.
+        std::optional<Reading> best;
+        auto better = [](const Reading& a, const Reading& b) {
+            auto rank = [](const Reading& r) { return std::make_tuple(r.needs.size(), r.unread, r.doubts.size()); };
+            if (rank(a) != rank(b)) return rank(a) < rank(b);
+            return a.score > b.score;
+        };
+        for (const auto& p : pack.procedures) {
+            if (!named_by_model_words(p, facts)) continue;
+            auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
+            Reading r = made != readings.end() ? clone_reading(*made) : read(p);
+            if (r.ruled_out || rule_out_reason(p, facts, r.target)) continue;
+            if (!best || better(r, *best)) best = std::move(r);
+        }
+        if (best) {
+            std::erase_if(readings, [&](const Reading& r) { return r.key == best->key; });
+            best->score = std::max(best->score, top);
+            readings.push_back(std::move(*best));
+        }
     }
-    if (!best) return reasons;
-    std::erase_if(readings, [&](const Reading& r) { return r.key == best->key; });
-    best->score = std::max(best->score, top);
-    readings.push_back(std::move(*best));
+    // Readings of the models the words name ("a single teller" names the
+    // single-server queue) go clearly before the others, in their own order.
+    float named_top = 0, other_top = 0;
+    bool any_named = false;
+    for (const auto& r : readings) {
+        const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+        const bool named = p && named_by_model_words(*p, facts);
+        any_named = any_named || named;
+        (named ? named_top : other_top) = std::max(named ? named_top : other_top, r.score);
+    }
+    const float lift = 1.25f * other_top - named_top;
+    if (any_named && lift > 0)
+        for (auto& r : readings)
+            if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && named_by_model_words(*p, facts))
+                r.score += lift;
     return reasons;
 }
 

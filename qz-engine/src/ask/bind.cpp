@@ -350,6 +350,19 @@ private:
         return is_operator(i + 3) && tokens_[i + 3].text != ")";
     }
 
+    // Whether a written symbol names an input symbol: the same letters, or a
+    // Greek letter or its name for a symbol that abbreviates it ("lambda" or
+    // "λ" for lam, "μ" for mu).
+    static bool names_symbol(const Token& written, const std::string& symbol) {
+        const std::string own = lower_text(symbol);
+        if (own == written.lower) return true;
+        const std::string name = normalise_word(written.lower);
+        static constexpr std::string_view kGreek[] = {"lambda", "mu", "sigma", "rho", "alpha", "beta", "gamma",
+                                                      "theta", "delta"};
+        if (std::find(std::begin(kGreek), std::end(kGreek), name) == std::end(kGreek)) return false;
+        return own == name || (own.size() >= 2 && name.starts_with(own));
+    }
+
     // 1. Written assignments: a bare symbol, "=" or ":", a value.
     void assignments() {
         const size_t n = tokens_.size();
@@ -367,7 +380,7 @@ private:
             }
             const InputSpec* input = nullptr;
             for (const auto& in : proc_.inputs)
-                if (lower_text(in.symbol) == sym.lower) {
+                if (names_symbol(sym, in.symbol)) {
                     input = &in;
                     break;
                 }
@@ -707,7 +720,7 @@ private:
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
         const InputKinds& kinds = kinds_of(in);
         if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;
-        return takes_kind(kinds, facts_.kinds[s.token].kind) || mentions_percent(in);
+        return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
     }
 
     static bool mentions_percent(const InputSpec& in) {
@@ -726,11 +739,26 @@ private:
     std::optional<std::vector<std::string>> share_of(const Stated& s) const {
         if (!s.percent || !is_word(s.token + 2) || tokens_[s.token + 2].lower != "of") return std::nullopt;
         std::vector<std::string> words;
-        for (size_t k = s.token + 3; k < tokens_.size() && words.size() < 4; ++k) {
-            if (tokens_[k].kind != TokenKind::Word || is_phrase_end_word(tokens_[k].lower)) break;
-            if (!is_stop_word(tokens_[k].lower)) words.push_back(normalise_word(tokens_[k].lower));
-        }
+        for (size_t k = s.token + 3; k < share_end(s); ++k)
+            if (tokens_[k].kind == TokenKind::Word && !is_stop_word(tokens_[k].lower))
+                words.push_back(normalise_word(tokens_[k].lower));
         return words;
+    }
+
+    // The end of the phrase after the "of" of a percentage: words up to a
+    // word that ends a phrase, an amount of money among them ("of the $20
+    // unit price").
+    size_t share_end(const Stated& s) const {
+        size_t k = s.token + 3;
+        for (size_t words = 0; k < tokens_.size() && words < 6; ++k, ++words) {
+            const Token& t = tokens_[k];
+            if (t.kind == TokenKind::Word && !is_phrase_end_word(t.lower)) continue;
+            if (t.kind == TokenKind::Number && facts_.kinds[k].kind == ValueKind::money) continue;
+            if (t.kind == TokenKind::Symbol && k + 1 < tokens_.size() && facts_.kinds[k + 1].kind == ValueKind::money)
+                continue;
+            break;
+        }
+        return k;
     }
 
     bool is_word(size_t k) const { return k < tokens_.size() && tokens_[k].kind == TokenKind::Word; }
@@ -804,9 +832,8 @@ private:
             blocked[*named] = 1;
             blocked_.insert(scalars[*named]->symbol);
             std::string phrase = tokens_[s.token].text + "% of";
-            for (size_t k = s.token + 3; k < n && tokens_[k].kind == TokenKind::Word && !is_phrase_end_word(tokens_[k].lower);
-                 ++k)
-                phrase += " " + tokens_[k].text;
+            for (size_t k = s.token + 3; k < share_end(s); ++k)
+                phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
             note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
         }
         std::vector<std::vector<float>> table;

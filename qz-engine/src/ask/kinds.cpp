@@ -16,10 +16,14 @@ constexpr std::array<std::string_view, 4> kCurrencySigns = {"$", "\u20AC", "\u00
 constexpr std::array<std::string_view, 8> kCurrencyWords = {"dollar", "dollars", "euro",  "euros",
                                                             "cents",  "usd",     "eur",   "gbp"};
 // Words right before a number that make it an amount of money ("costs 25",
-// "a fixed cost of 1000", "sells for 25", "a salvage value of 5").
-constexpr std::array<std::string_view, 18> kMoneyWords = {
-    "cost",  "costs", "costing", "price",  "priced",  "prices",  "fee",     "fees",  "fare",
-    "fares", "pays",  "paid",    "earns",  "sells",   "revenue", "profit",  "salvage", "wage"};
+// "a fixed cost of 1000", "a salvage value of 5"), and verbs that do so
+// through "for" or "at" ("sells for 25", "buys at 0.20"; "sells 600 units"
+// is a quantity).
+constexpr std::array<std::string_view, 14> kMoneyWords = {
+    "cost", "costs", "costing", "price", "priced", "prices", "fee",
+    "fees", "fare",  "fares",   "revenue", "profit", "salvage", "wage"};
+constexpr std::array<std::string_view, 12> kMoneyVerbs = {"sells", "sell", "sold", "buys", "buy", "bought",
+                                                         "pays",  "pay",  "paid", "earns", "earn", "charges"};
 // Words passed over between such a word and its number.
 constexpr std::array<std::string_view, 10> kMoneyFillers = {"of", "is", "are", "was", "be", "at",
                                                             "for", "only", "just", "about"};
@@ -59,6 +63,7 @@ bool is_money_at(const Tokens& t, size_t i) {
     if (is_word_at(t, after) && in(kCurrencyWords, t[after].lower)) return true;
     size_t k = i;
     int words = 0;
+    bool through = false;  // "for" or "at" passed over
     while (k > 0 && words < 3) {
         const Token& b = t[--k];
         if (b.kind != TokenKind::Word) {
@@ -66,6 +71,8 @@ bool is_money_at(const Tokens& t, size_t i) {
             return false;
         }
         if (in(kMoneyWords, b.lower)) return true;
+        if (through && in(kMoneyVerbs, b.lower)) return true;
+        through = through || b.lower == "for" || b.lower == "at";
         if (!in(kMoneyFillers, b.lower)) ++words;
         // "salvage value of 5": a money word two words back.
         if (words == 2) return false;
@@ -284,7 +291,19 @@ InputKinds input_kinds(const core::InputSpec& input) {
         }
     }
     if (k.count) k.money = k.fraction = k.duration = k.rate = false;
+    // "holding cost as a fraction of the unit price": a fraction, whatever
+    // its head says.
+    if (contains(main, "as a fraction") || contains(main, "as a percentage")) {
+        k.money = k.duration = k.rate = false;
+        k.fraction = true;
+    }
     return k;
+}
+
+bool takes_value(const InputKinds& kinds, ValueKind kind, double value) {
+    if (kind == ValueKind::plain && kinds.fraction && !kinds.money && !kinds.duration && !kinds.rate)
+        return value >= 0 && value <= 1;
+    return takes_kind(kinds, kind);
 }
 
 bool takes_kind(const InputKinds& kinds, ValueKind kind) {

@@ -54,6 +54,9 @@ InputKinds input_kinds(const core::InputSpec& input);
 // goes to a fraction or a rate ("growth rate of 5%"); the binding also asks
 // that the words before it name the input.
 bool takes_kind(const InputKinds& kinds, ValueKind kind);
+// takes_kind for a stated number: an input that is a fraction alone takes a
+// plain number only from 0 to 1 (a service level of 0.95, never 2400).
+bool takes_value(const InputKinds& kinds, ValueKind kind, double value);
 
 // "an amount of money", "a percentage", "a time", "a rate", "a number".
 std::string_view kind_phrase(ValueKind kind);

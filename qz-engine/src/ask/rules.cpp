@@ -48,9 +48,9 @@ std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::s
 // "s" is dropped before they are compared), and the words passed over
 // between a count and what it counts ("2 identical machines", "3 service
 // windows").
-constexpr std::array<std::string_view, 19> kServerWords = {
-    "server", "channel", "teller", "clerk",  "agent", "operator", "cashier", "counter", "window", "booth",
-    "checkout", "line",  "trunk",  "desk",   "pump",  "berth",    "dock",    "station", "attendant"};
+constexpr std::array<std::string_view, 22> kServerWords = {
+    "server", "channel", "teller", "clerk",  "agent", "operator", "cashier", "counter", "window", "booth", "checkout",
+    "line",   "trunk",   "desk",   "pump",   "berth", "dock",     "station", "attendant", "doctor", "nurse", "barber"};
 constexpr std::array<std::string_view, 8> kRepairerWords = {"repairer", "repairman",   "repairmen", "mechanic",
                                                             "technician", "repairperson", "fitter", "crew"};
 constexpr std::array<std::string_view, 9> kCountAdjectives = {"identical", "parallel", "similar", "equal", "same",

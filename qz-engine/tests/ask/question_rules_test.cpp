@@ -128,7 +128,7 @@ TEST(AskQuestionRules, KindsInputsTake) {
         {"fixed cost per order", true, false, false, false, false},
         {"setup (ordering) cost per order", true, false, false, false, false},
         {"cycle service level (probability of no stockout per cycle, e.g. 0.95)", false, true, false, false, false},
-        {"holding cost as a fraction of the unit price per period (0.2 = 20%)", true, true, false, true, false},
+        {"holding cost as a fraction of the unit price per period (0.2 = 20%)", false, true, false, false, false},
         {"target value (a probability, or a mean wait in the time unit of the rates)", false, true, true, false, false},
         {"demand at a price of zero", false, false, false, true, false},
         {"demand intercept (price at zero quantity)", true, false, false, true, false},
