@@ -973,7 +973,7 @@ private:
     void durations_left(const std::vector<Stated>& numbers, const GreedyMatch& m) {
         for (size_t r : m.free_rows) {
             const size_t t = numbers[r].token;
-            if (!is_duration(tokens_, t)) continue;
+            if (facts_.kinds[t].kind != ValueKind::duration) continue;
             // The open rate its words speak of ("service takes 3 minutes"), else the first.
             const InputSpec* rate = nullptr;
             float best = 0.0f;
@@ -986,8 +986,7 @@ private:
                 }
             }
             if (rate) {
-                note(tokens_[t].text + " " + tokens_[t + 1].text + " is a time, not a rate: " + rate->symbol +
-                     " is not read from it");
+                note(said(t) + " is a time, not a rate: " + rate->symbol + " is not read from it");
                 return;
             }
         }

@@ -73,7 +73,7 @@ std::string_view noun_of_verb(std::string_view w) {
         {"serve", "service"},   {"serves", "service"},  {"serving", "service"},  {"served", "service"},
         {"break", "failure"},   {"breaks", "failure"},  {"fail", "failure"},     {"fails", "failure"},
         {"failing", "failure"}, {"produce", "production"}, {"produces", "production"},
-        {"repaired", "repair"}, {"repairing", "repair"},
+        {"repaired", "repair"}, {"repairing", "repair"}, {"sells", "selling"}, {"sell", "selling"},
     };
     for (const auto& [verb, noun] : kNouns)
         if (verb == w) return noun;
