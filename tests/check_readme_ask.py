@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Every `--ask "..."` example of a README is answered: qz-probe ask gives it
-the outcome SOLVED. Usage: check_readme_ask.py README.md PATH/TO/qz-probe"""
+"""Every `--ask "..."` example of a README or a page under docs/ is answered:
+qz-probe ask gives it the outcome SOLVED.
+Usage: check_readme_ask.py PAGE.md PATH/TO/qz-probe"""
 import json
 import re
 import subprocess
