@@ -357,16 +357,20 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
             }
         }
     }
-    // The readings the words rule out, with their scores.
+    // The readings the words rule out, with their scores; a model the
+    // question names by its notation and rules out by other words ("3
+    // tellers" in an "M/M/1 queue") keeps its reason as a doubt of the model
+    // that replaces it.
     std::vector<float> replaced;
+    std::vector<std::string> conflicts;
     std::erase_if(readings, [&](const Reading& r) {
         std::optional<std::string> why = r.ruled_out;
-        if (!why)
-            if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key))
-                why = rule_out_reason(*p, facts, r.target);
+        const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+        if (!why && p) why = rule_out_reason(*p, facts, r.target);
         if (!why) return false;
         reasons.push_back(*why);
         replaced.push_back(r.score);
+        if (p && facts.model.notation && notation_fits(*p, *facts.model.notation, true)) conflicts.push_back(*why);
         return true;
     });
     if (!replaced.empty()) {
@@ -391,6 +395,7 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
         if (best) {
             std::erase_if(readings, [&](const Reading& r) { return r.key == best->key; });
             best->score = std::max(best->score, top);
+            best->doubts.insert(best->doubts.end(), conflicts.begin(), conflicts.end());
             readings.push_back(std::move(*best));
         }
     }

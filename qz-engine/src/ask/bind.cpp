@@ -318,7 +318,19 @@ private:
             }
             if (!target) continue;
             if (c.number) used_[*c.number] = 1;
-            if (!is_bound(*target)) bind(*target, InputValue{c.count}, c.number);
+            if (!is_bound(*target)) {
+                bind(*target, InputValue{c.count}, c.number);
+                continue;
+            }
+            // The notation's digits and the words disagree ("3 tellers" in an
+            // "M/M/1" queue): neither fills the input.
+            const int64_t* count = bound_.at(target->symbol).int_value();
+            if (count && *count != c.count && facts_.model.notation) {
+                note("the question gives " + c.text + " and the notation " + facts_.model.notation->text +
+                     ", which disagree");
+                bound_.erase(target->symbol);
+                source_.erase(target->symbol);
+            }
         }
     }
 
@@ -780,6 +792,11 @@ private:
     // 4. Numbers to scalar inputs of their kind by the words around them.
     void numbers_to_scalars() {
         const size_t n = tokens_.size();
+        // The words of counts ("2 servers") are the counts' own, no other
+        // number's.
+        std::vector<char> counted_words(n, 0);
+        for (const CountFact& c : facts_.counts)
+            for (size_t k = c.first; k <= c.last && k < n; ++k) counted_words[k] = 1;
         std::vector<Stated> numbers;
         for (size_t t = 0; t < n; ++t) {
             if (tokens_[t].kind != TokenKind::Number || used_[t]) continue;
@@ -789,10 +806,10 @@ private:
             s.unit = read_unit_after(tokens_, n, t);
             s.percent = is_raw(tokens_, t + 1, "%");
             const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
-            s.context = context_words(tokens_, t, skip);
+            s.context = context_words(tokens_, t, skip, &counted_words);
             // A percentage is said of the words before it, or of the noun
             // right after it ("a 95% service level").
-            s.before = context_words(tokens_, t, n);
+            s.before = context_words(tokens_, t, n, &counted_words);
             for (size_t k = t + 2, taken = 0; k < n && taken < 3 && s.percent; ++k, ++taken) {
                 if (tokens_[k].kind != TokenKind::Word || is_phrase_end_word(tokens_[k].lower)) break;
                 std::string w = normalise_word(tokens_[k].lower);

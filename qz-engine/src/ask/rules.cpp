@@ -225,30 +225,35 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
 // "several agents", "5 machines", "2 identical machines", "two mechanics".
 std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
-    // The class of the word at `k`, after at most one word passed over.
-    auto counted = [&](size_t k, std::string& text) -> std::optional<std::string> {
+    // The class of the word at `k`, after at most one word passed over; `last`
+    // becomes the token of the word counted.
+    auto counted = [&](size_t k, std::string& text, size_t& last) -> std::optional<std::string> {
         if (!is_word(tokens, k)) return std::nullopt;
         if (auto c = counted_class(tokens[k].lower)) {
             text += " " + tokens[k].text;
+            last = k;
             return c;
         }
         if (listed(kCountAdjectives, tokens[k].lower) && is_word(tokens, k + 1))
             if (auto c = counted_class(tokens[k + 1].lower)) {
                 text += " " + tokens[k].text + " " + tokens[k + 1].text;
+                last = k + 1;
                 return c;
             }
         return std::nullopt;
     };
     auto several_fits = [](int64_t n, const std::string& what) { return n != kSeveralServers || what != "machine"; };
+    size_t last = i;
     if (t.kind == TokenKind::Word) {
         auto parts = hyphen_parts(t.lower);
         if (parts.size() == 2)
             if (auto c = counted_class(parts[1]))
                 if (auto n = count_or_several(parts[0]); n && several_fits(*n, *c))
-                    return CountFact{*n, *c, std::nullopt, t.text};
+                    return CountFact{*n, *c, std::nullopt, t.text, i, i};
         std::string text = t.text;
         if (auto n = count_or_several(t.lower))
-            if (auto c = counted(i + 1, text); c && several_fits(*n, *c)) return CountFact{*n, *c, std::nullopt, text};
+            if (auto c = counted(i + 1, text, last); c && several_fits(*n, *c))
+                return CountFact{*n, *c, std::nullopt, text, i, last};
         return std::nullopt;
     }
     if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
@@ -256,9 +261,10 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
         return std::nullopt;  // "$2 machines", "-3 servers"
     const auto n = static_cast<int64_t>(std::stoll(t.text));
     std::string text = t.text;
-    if (auto c = counted(i + 1, text)) return CountFact{n, *c, i, text};
+    if (auto c = counted(i + 1, text, last)) return CountFact{n, *c, i, text, i, last};
     if (is_text(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2))
-        if (auto c = counted_class(tokens[i + 2].lower)) return CountFact{n, *c, i, t.text + "-" + tokens[i + 2].text};
+        if (auto c = counted_class(tokens[i + 2].lower))
+            return CountFact{n, *c, i, t.text + "-" + tokens[i + 2].text, i, i + 2};
     return std::nullopt;
 }
 

@@ -63,6 +63,8 @@ struct CountFact {
     std::string what;
     std::optional<size_t> number;
     std::string text;   // as written, e.g. "three clerks"
+    size_t first = 0;   // the tokens of the count and what it counts
+    size_t last = 0;
 };
 
 // The words of a question that rule capabilities out or name one. The

@@ -184,13 +184,14 @@ std::vector<std::string> asked_words(const Tokens& tokens) {
     return phrase_words(tokens, start, end).head;
 }
 
-std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length) {
+std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length,
+                                       const std::vector<char>* passed) {
     std::vector<ContextWord> out;
     size_t counted = 0;
     for (size_t i = index; i-- > 0;) {
         const Token& t = tokens[i];
         if (stops_context(t)) break;
-        if (t.kind != TokenKind::Word) continue;
+        if (t.kind != TokenKind::Word || (passed && i < passed->size() && (*passed)[i])) continue;
         append_context(out, t, counted < 2 ? 1.0f : 0.8f);
         if (++counted == 6) break;
     }
@@ -198,7 +199,7 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
     for (size_t i = index + unit_length + 1; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (stops_context(t)) break;
-        if (t.kind != TokenKind::Word) continue;
+        if (t.kind != TokenKind::Word || (passed && i < passed->size() && (*passed)[i])) continue;
         append_context(out, t, counted == 0 ? 1.5f : 0.5f);
         if (++counted == 3) break;
     }

@@ -71,8 +71,11 @@ struct ContextWord {
 // list, one of ".?!;," or "and" stops either walk. Each word is split at
 // "-", normalised, and stop words are dropped; a verb that an input's
 // meaning says as a noun ("arrive", "serves", "breaks", "fails") also gives
-// that noun ("arrival", "service", "failure").
-std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length);
+// that noun ("arrival", "service", "failure"). Words of tokens marked in
+// `passed` ("servers" of "2 servers", which belongs to its count) are
+// passed over.
+std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length,
+                                       const std::vector<char>* passed = nullptr);
 
 using WordWeights = std::unordered_map<std::string, float>;
 
