@@ -339,17 +339,6 @@ std::optional<std::string_view> time_unit_word(std::string_view lower, bool shor
 
 std::optional<std::string_view> time_adjective(std::string_view lower) { return look_up(kTimeAdjectives, lower); }
 
-bool is_duration(const Tokens& tokens, size_t index) {
-    return index < tokens.size() && tokens[index].kind == TokenKind::Number && is_word(tokens, index + 1) &&
-           time_unit_word(tokens[index + 1].lower, true).has_value();
-}
-
-bool is_rate_input(const core::InputSpec& input) {
-    for (const auto& w : content_words(input.meaning))
-        if (w == "rate") return true;
-    return false;
-}
-
 // Whether the tokens at `i` name the column player of a game: "column
 // player", "col player", "player B", "player 2", "player II", "player two"
 // or "second player" (a plural or possessive "player" too).

@@ -27,14 +27,6 @@ namespace qz::ask {
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms);
 std::optional<std::string_view> time_adjective(std::string_view lower);
 
-// Whether the Number at `index` is a duration: a word of time follows it
-// ("10 seconds", "4 min", "5 hours"), short forms included.
-bool is_duration(const Tokens& tokens, size_t index);
-
-// Whether an input's meaning is a rate ("arrival rate", "service rate",
-// "production rate per period", "failure rate").
-bool is_rate_input(const core::InputSpec& input);
-
 // Queue notation written in a question: M/M/1, M/M/c, M/M/c/K, M/G/1, M/D/1
 // with letters or digits in the server and capacity places.
 struct QueueNotation {

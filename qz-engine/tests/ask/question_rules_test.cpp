@@ -60,13 +60,13 @@ TEST(AskQuestionRules, UnitsOfTime) {
     }
 }
 
-TEST(AskQuestionRules, DurationsAndRates) {
+TEST(AskQuestionRules, Durations) {
     const Tokens t = tokenize_question("one every 5 minutes, 4 min, 3 hrs, 2 per hour, 7 units, 9");
+    const auto kinds = read_value_kinds(t);
     std::vector<std::string> durations;
     for (size_t i = 0; i < t.size(); ++i)
-        if (is_duration(t, i)) durations.push_back(t[i].text);
+        if (kinds[i].kind == ValueKind::duration) durations.push_back(t[i].text);
     EXPECT_EQ(durations, (std::vector<std::string>{"5", "4", "3"}));
-
 }
 
 TEST(AskQuestionRules, KindsOfStatedValues) {
