@@ -1,7 +1,7 @@
 // The question field's one trim (the Ask button, the question asked and its
 // echo agree on every kind of white space), every white-space character
-// drawn as a space, and Reset on a page opened for a question: the reading
-// card goes with the question's values.
+// drawn as a space, format characters drawn as nothing, and Reset on a page
+// opened for a question: the reading card goes with the question's values.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
