@@ -5,7 +5,8 @@
 # capability with its answer computed, Esc empties the field and brings the
 # browse tree back with the opened capability selected; "--ask" with a
 # question the reader answers opens that page with the reading card and the
-# answer, and a question nothing reads shows the no-reading card.
+# answer, and a question nothing reads shows the no-reading card; asked on
+# a capability page, it shows the card on Home, never over that page.
 # The mouse wheel scrolls the list without the selection pulling it back.
 # Screenshots are kept in $QZ_SHOTS when that names a folder. Skipped (77)
 # without Xvfb.
@@ -196,6 +197,64 @@ else
   sync_input
   shot not-read
   [ -z "$(bands not-read "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "an answer under the no-reading card"
+  stop_app
+fi
+
+# ---- A question nothing reads, asked on a capability page: the no-reading
+# card goes on Home, with nothing of the page under it (no form still
+# holding an earlier question's values, no answer, no capability selected
+# in the browse tree). Asked on the page of a question that was read and
+# answered, then on a page opened from the search, which the card does not
+# follow.
+ACCENT="#e0306f"
+EOQ_QUESTION="Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per order and a holding cost of 3 per unit per year."
+# Whether screenshot NAME shows a capability page: the filled Compute
+# button, and the capability selected in the browse tree.
+compute_button() { [ -n "$(bands "$1" "$ACCENT" 0 100 340 1600 | head -n1)" ]; }
+tree_selection() { [ -n "$(bands "$1" "$TREE_SELECTED" 3 150 $PANEL | head -n1)" ]; }
+# Types QUESTION into the question field and presses Enter; checks the
+# screen that follows as NAME.
+ask_on_page() {  # ask_on_page NAME QUESTION
+  xdotool mousemove --window "$WIN" 500 21 click 1
+  sync_input
+  key ctrl+a
+  xdotool type --window "$WIN" --delay 20 "$2"
+  key Return
+  if ! wait_for 60 shows_band "$1" "$BAD"; then bad "$1: no message of the no-reading card"; return; fi
+  sync_input
+  shot "$1"
+  [ -z "$(bands "$1" "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "$1: an answer under the no-reading card"
+  compute_button "$1" && bad "$1: a capability's form under the no-reading card" || ok
+  tree_selection "$1" && bad "$1: a capability still selected in the browse tree" || ok
+  # The card stands at the top of the central area.
+  local msg
+  msg="$(bands "$1" "$BAD" 0 1 340 1600 | head -n1)"
+  [ "${msg%% *}" -lt 200 ] && ok || bad "$1: the card's message at y ${msg%% *}, not at the top"
+}
+start_app --ask "$EOQ_QUESTION"
+if [ -z "$WIN" ]; then
+  bad "unread on a page: no window"
+else
+  if wait_answer 120 read-eoq; then ok; else bad "unread on a page: the worked question was not answered"; fi
+  sync_input
+  shot read-eoq
+  compute_button read-eoq && tree_selection read-eoq && ok ||
+    bad "unread on a page: the answered page shows no form or no selected capability"
+  ask_on_page unread-on-read "What is the meaning of life?"
+  key ctrl+k
+  xdotool type --window "$WIN" --delay 30 "M/M/1"
+  key Return
+  if wait_answer 120 searched; then ok; else bad "unread on a page: the searched page was not answered"; fi
+  # Esc empties the search field: the browse tree is back.
+  key ctrl+k
+  key Escape
+  shot searched
+  compute_button searched && tree_selection searched && ok ||
+    bad "unread on a page: the searched page shows no form or no selected capability"
+  # The card stands on Home only: the page opened after it does not show it.
+  [ -z "$(bands searched "$BAD" 0 1 340 1600 | head -n1)" ] && ok ||
+    bad "unread on a page: the no-reading card stays over the page opened after it"
+  ask_on_page unread-on-searched "What is its kinetic energy?"
   stop_app
 fi
 

@@ -6,6 +6,11 @@
 # where a short name's row is one line), in both themes. The
 # ideographic space typed into the question field is drawn as a blank: the
 # field with "a<U+3000>b" looks as it does with "a b", never with a "?".
+# Format characters (the byte-order mark, the object replacement character,
+# zero-width spaces, joiners, direction marks, invisible operators, the
+# interlinear annotation marks, the soft hyphen) are drawn as nothing: the
+# field with "a<U+FEFF>b" looks as it does with "ab", and so does the
+# "Your question:" line of the reading card of a question holding them.
 # Screenshots are kept in $QZ_SHOTS when that names a folder. Skipped (77)
 # without Xvfb.
 # usage: sidebar_window_test.sh PROGRAM
@@ -88,7 +93,8 @@ for theme in light dark; do
   done
 done
 
-# ---- The ideographic space in the question field is drawn as a blank.
+# ---- The ideographic space in the question field is drawn as a blank,
+# format characters as nothing.
 # Pastes TEXT into the question field, clicks the empty side panel so that
 # no caret blinks in it, and crops the field's text as NAME-row.png.
 question_row() {  # question_row NAME TEXT
@@ -101,17 +107,68 @@ question_row() {  # question_row NAME TEXT
   shot "$1"
   convert "$work/$1.png" -crop 300x24+124+9 +repage "$work/$1-row.png"
 }
+# Whether the crops NAME-row.png and OTHER-row.png are alike, pixel for
+# pixel; DIFF holds how many pixels differ.
+rows_alike() {  # rows_alike NAME OTHER
+  DIFF="$(compare -metric AE "$work/$1-row.png" "$work/$2-row.png" null: 2>&1)"
+  [ "$DIFF" = 0 ]
+}
+u() {  # u HEX...: those characters in UTF-8
+  python3 -c 'import sys; sys.stdout.buffer.write("".join(chr(int(a, 16)) for a in sys.argv[1:]).encode())' "$@"
+}
+# The format characters that draw nothing, by row: the two a user meets most
+# (a byte-order mark copied with a text, the object replacement a rich-text
+# editor leaves), then the others.
+declare -A FORMAT=(
+  [bom]="$(u 0xFEFF)"
+  [object]="$(u 0xFFFC)"
+  [zero-width]="$(u 0x200B 0x200C 0x200D 0x200E 0x200F 0x2060 0x2061 0x2062 0x2063 0x2064)"
+  [direction]="$(u 0x061C 0x202A 0x202B 0x202C 0x202D 0x202E 0x2066 0x2067 0x2068 0x2069)"
+  [others]="$(u 0x00AD 0x180E 0x206A 0x206B 0x206C 0x206D 0x206E 0x206F 0xFFF9 0xFFFA 0xFFFB)"
+)
 start_app light
 if [ -z "$WIN" ]; then
   bad "the window did not appear: $(cat "$work/app.err")"
 else
   question_row plain "a b"
-  question_row ideographic "a$(printf '\xe3\x80\x80')b"
+  question_row ideographic "a$(u 0x3000)b"
   question_row asked "a?b"
-  same="$(compare -metric AE "$work/plain-row.png" "$work/ideographic-row.png" null: 2>&1)"
-  [ "$same" = 0 ] && ok || bad "U+3000 is not drawn as a space ($same pixels differ from 'a b')"
-  apart="$(compare -metric AE "$work/asked-row.png" "$work/ideographic-row.png" null: 2>&1)"
-  [ "$apart" != 0 ] && ok || bad "the field's row does not show its text (a?b looks like a<U+3000>b)"
+  rows_alike plain ideographic && ok || bad "U+3000 is not drawn as a space ($DIFF pixels differ from 'a b')"
+  rows_alike asked ideographic && bad "the field's row does not show its text (a?b looks like a<U+3000>b)" || ok
+  question_row joined "ab"
+  for name in "${!FORMAT[@]}"; do
+    question_row "$name" "a${FORMAT[$name]}b"
+    rows_alike joined "$name" && ok || bad "$name: not drawn as nothing in the field ($DIFF pixels differ from 'ab')"
+  done
+  stop_app
+fi
+
+# The reading card's "Your question:" line: the worked EOQ question asked
+# with format characters at both ends looks as it does without them.
+EOQ_QUESTION="Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per order and a holding cost of 3 per unit per year."
+ALL_FORMAT="$(printf '%s' "${FORMAT[@]}")"
+# Asks QUESTION in the field and crops the reading card's second line, the
+# question (its first line names the capability read).
+card_row() {  # card_row NAME QUESTION
+  printf '%s' "$2" | xclip -i -selection clipboard
+  xdotool mousemove --window "$WIN" 500 21 click 1
+  sync_input
+  key ctrl+a ctrl+v Return
+  xdotool mousemove --window "$WIN" 150 800 click 1
+  sync_input
+  shot "$1"
+  convert "$work/$1.png" -crop 900x22+360+96 +repage "$work/$1-row.png"
+}
+start_app light
+if [ -z "$WIN" ]; then
+  bad "the window did not appear: $(cat "$work/app.err")"
+else
+  card_row card-plain "$EOQ_QUESTION"
+  card_row card-format "$ALL_FORMAT$EOQ_QUESTION$ALL_FORMAT"
+  rows_alike card-plain card-format && ok ||
+    bad "the reading card's question line draws the format characters ($DIFF pixels differ)"
+  card_row card-other "Find the EOQ for an annual demand of 1300 units, an ordering cost of 50 per order and a holding cost of 3 per unit per year."
+  rows_alike card-plain card-other && bad "the crop misses the reading card's question line" || ok
   stop_app
 fi
 

@@ -31,9 +31,10 @@ std::optional<CapabilityForm> form_data(std::string_view key);
 // Opens the page of `key` of model `model_id` (only "optimization"; an
 // unknown key changes nothing): title from the descriptor (else the key with
 // blanks for "_"), topic from the catalogue, the worked example in the form.
-// The page shown before is dropped, `last_opened` names the new page,
-// `routed_page` is cleared and the central area scrolls to the top. With
-// `compute`, the worked example is computed at once.
+// The page shown before is dropped with the no-reading card (show_page),
+// `last_opened` names the new page, `routed_page` is cleared and the central
+// area scrolls to the top. With `compute`, the worked example is computed at
+// once.
 void open_capability_page(AppState& s, std::string_view model_id, std::string_view key, bool compute);
 
 }  // namespace qz::desktop

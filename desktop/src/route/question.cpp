@@ -26,7 +26,14 @@ void submit_question(AppState& s, const RouteFn& route) {
     RouteResult result = route(t);
     if (auto* nr = std::get_if<NoReading>(&result)) {
         s.routed.reset();
+        s.routed_page.reset();
         s.no_reading = std::move(*nr);
+        // The card stands on Home: a capability page left under it would
+        // show another question's values or answer as if they were this
+        // question's. Dropping the page also makes its running computation
+        // stale.
+        show_page(s, HomePage{});
+        s.scroll_to_top = true;
         return;
     }
     s.no_reading.reset();

@@ -16,8 +16,9 @@ using RouteFn = std::function<RouteResult(std::string_view)>;
 // Routes `question_text` trimmed of white space at both ends; a blank text
 // does nothing at all (the field keeps its text). A reading stores the routed
 // question, drops the no-reading view and opens the routed capability; no
-// reading stores the no-reading view, drops the routed question and leaves
-// the page as it was.
+// reading stores the no-reading view, drops the routed question and shows
+// Home (from the top), so that no page of an earlier question stands under
+// the no-reading card.
 void submit_question(AppState& s);
 void submit_question(AppState& s, const RouteFn& route);
 

@@ -122,7 +122,50 @@ void fit_marks(ImFont& font) {
             g.Y1 -= lift;
         }
     }
-    font.BuildLookupTable();
+}
+
+// A character that text fields and the views draw as nothing: a format
+// character (general category Cf: the zero-width space, joiners and
+// direction marks, the word joiner and invisible operators, the byte-order
+// mark, the interlinear annotation marks, the soft hyphen) or the object
+// replacement character U+FFFC, which stands for an object that plain text
+// does not hold. Not the prepended concatenation marks (U+0600 to U+0605,
+// U+06DD, U+070F, U+0890, U+0891, U+08E2): they are drawn as signs over the
+// digits that follow, so a face without them draws the toolkit's "?" as for
+// any other character it lacks.
+bool draws_nothing(char32_t c) {
+    if (c == 0xFFFC) return true;
+    const auto u = static_cast<UChar32>(c);
+    return u_charType(u) == U_FORMAT_CHAR && !u_hasBinaryProperty(u, UCHAR_PREPENDED_CONCATENATION_MARK);
+}
+
+// Pasted or typed text may hold such characters (a byte-order mark copied
+// with the text, an object replacement left by a rich-text editor): the
+// fonts draw a few of them blank with no width, have visible glyphs for
+// others (the soft hyphen), and the ranges leave most out, which the toolkit
+// would draw as "?". Each gets a glyph that draws nothing and takes no
+// width, in every face. Only the drawing changes, never the text.
+void draw_format_characters_as_nothing(ImFont& font) {
+    // The toolkit keeps its tab glyph last and makes it again when the
+    // lookup table is built; the glyphs added here go before it.
+    if (!font.Glyphs.empty() && font.Glyphs.back().Codepoint == '\t') font.Glyphs.pop_back();
+    static const std::vector<ImWchar> kNothing = [] {
+        std::vector<ImWchar> v;
+        for (char32_t c = 0x80; c <= 0xFFFF; ++c)
+            if (draws_nothing(c)) v.push_back(static_cast<ImWchar>(c));
+        return v;
+    }();
+    for (ImWchar c : kNothing) {
+        // The lookup table still indexes the glyphs the atlas built (the
+        // glyphs added here come after them).
+        if (const ImFontGlyph* own = font.FindGlyphNoFallback(c)) {
+            auto* g = const_cast<ImFontGlyph*>(own);
+            g->Visible = 0;
+            g->AdvanceX = 0.0f;
+        } else {
+            font.AddGlyph(nullptr, c, 0, 0, 0, 0, 0, 0, 0, 0, 0.0f);
+        }
+    }
 }
 
 // Every white-space character a text field takes is drawn as a space, as
@@ -165,7 +208,10 @@ void install_fonts(ImFontAtlas& atlas) {
     atlas.Build();
     for (ImFont* f : atlas.Fonts) {
         fit_marks(*f);
-        // After fit_marks: building the lookup table again drops the remapping.
+        draw_format_characters_as_nothing(*f);
+        f->BuildLookupTable();
+        // After the lookup table is built again: building it drops the
+        // remapping.
         draw_white_space_as_space(*f);
     }
 }

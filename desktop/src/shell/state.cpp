@@ -26,6 +26,7 @@ CapabilityPage* capability_page(AppState& s) {
 void show_page(AppState& s, Page page) {
     s.page = std::move(page);
     ++s.generation;
+    if (!std::holds_alternative<HomePage>(s.page)) s.no_reading.reset();
 }
 
 }  // namespace qz::desktop

@@ -166,7 +166,7 @@ struct AppState {
     std::string search_text;
     std::string question_text;
     std::optional<RoutedQuestion> routed;
-    std::optional<NoReading> no_reading;
+    std::optional<NoReading> no_reading;  // shown on Home, dropped by any other page
     std::optional<std::string> focus_input;                      // one-shot
     std::optional<std::pair<std::string, std::string>> routed_page;
     std::optional<std::pair<std::string, std::string>> last_opened;  // one-shot
@@ -192,7 +192,9 @@ CapabilityPage* capability_page(AppState& s);
 
 // Shows a page. Every page change makes results still on their way stale:
 // the generation grows, so an answer started on the previous page is never
-// shown under the new page's title.
+// shown under the new page's title. The no-reading card stands on Home
+// only: any other page drops it, so that it never stands over a page it
+// does not belong to.
 void show_page(AppState& s, Page page);
 
 }  // namespace qz::desktop

@@ -1,4 +1,4 @@
-// The capability page: the no-reading card above every page, Home and the
+// The capability page: the no-reading card above Home, Home and the
 // model page through the overview, and for a capability its header, form,
 // answer, explanation and figures, each a card; requests raised while
 // drawing act after the whole page is drawn.

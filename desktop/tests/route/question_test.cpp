@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "route/question.h"
@@ -68,22 +69,42 @@ TEST(SubmitQuestion, BlankQuestionChangesNothing) {
     EXPECT_EQ(capability_page(fx.s)->key, "eoq");
 }
 
-TEST(SubmitQuestion, NoReadingKeepsThePageAndDropsTheRoutedQuestion) {
+// A question nothing reads, asked from a page that an earlier question
+// filled in and is computing: the no-reading card goes on Home, with no page
+// under it and nothing of the earlier question kept; the earlier answer, when
+// it comes, is stale.
+TEST(SubmitQuestion, NoReadingShowsHomeAndDropsTheEarlierQuestion) {
     Fixture fx;
-    open_capability_page(fx.s, "optimization", "eoq", false);
-    fx.s.routed = routed_to("mm1_queue", {}, true);
-    fx.s.question_text = "  What is its kinetic energy?  ";
+    fx.s.question_text = "EOQ with demand 3, ordering cost 2 and holding cost 1";
+    submit_question(fx.s, fx.answer_with(routed_to("eoq", {{"D", "3", ""}, {"S", "2", ""}, {"H", "1", ""}}, true)));
+    ASSERT_NE(capability_page(fx.s), nullptr);
+    ASSERT_TRUE(capability_page(fx.s)->form.from_question);
+    ASSERT_TRUE(capability_page(fx.s)->busy);
+    ASSERT_TRUE(fx.s.routed_page);
+    const uint64_t g = fx.s.generation;
+    fx.s.scroll_to_top = false;
+
+    fx.s.question_text = "  What is the meaning of life?  ";
     std::string asked;
     submit_question(fx.s, [&](std::string_view q) -> RouteResult {
         asked = std::string(q);
         return NoReading{"No model reads this question.", {hit_of("eoq")}};
     });
-    EXPECT_EQ(asked, "What is its kinetic energy?") << "routed trimmed";
+    EXPECT_EQ(asked, "What is the meaning of life?") << "routed trimmed";
     EXPECT_FALSE(fx.s.routed);
+    EXPECT_FALSE(fx.s.routed_page);
     ASSERT_TRUE(fx.s.no_reading);
     EXPECT_EQ(fx.s.no_reading->closest.size(), 1u);
-    EXPECT_EQ(capability_page(fx.s)->key, "eoq");
-    EXPECT_FALSE(capability_page(fx.s)->busy);
+    EXPECT_TRUE(std::holds_alternative<HomePage>(fx.s.page));
+    EXPECT_GT(fx.s.generation, g);
+    EXPECT_TRUE(fx.s.scroll_to_top);
+
+    // The card stays on Home (the home action shows Home again) and goes
+    // with the first other page opened.
+    show_page(fx.s, HomePage{});
+    EXPECT_TRUE(fx.s.no_reading);
+    open_capability_page(fx.s, "optimization", "mm1_queue", true);
+    EXPECT_FALSE(fx.s.no_reading);
 }
 
 TEST(SubmitQuestion, AnsweredQuestionComputesWithTheReadValues) {

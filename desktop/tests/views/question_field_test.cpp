@@ -1,13 +1,15 @@
 // The question field's one trim (the Ask button, the question asked and its
 // echo agree on every kind of white space), every white-space character
-// drawn as a space, and Reset on a page opened for a question: the reading
-// card goes with the question's values.
+// drawn as a space, format characters drawn as nothing, and Reset on a page
+// opened for a question: the reading card goes with the question's values.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cfloat>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "../math/math_fonts.h"
 #include "data/descriptor.h"
@@ -105,6 +107,56 @@ TEST(QuestionField, EveryWhiteSpaceIsDrawnAsABlank) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->GetCharAdvance(0x3000), body->GetCharAdvance(' '));
     EXPECT_EQ(body->GetCharAdvance(0x0085), body->GetCharAdvance(' '));
+}
+
+// The format characters and the object replacement character draw nothing
+// in every face: no glyph shown and no width, so a field with "a<U+FEFF>b"
+// looks as it does with "ab" (never with a "?"). The prepended
+// concatenation marks are signs drawn over digits, not among them: the faces
+// have none, and they draw as any character a face lacks.
+TEST(QuestionField, FormatCharactersDrawNothing) {
+    ImFontAtlas& atlas = testing::math_test_atlas();
+    ASSERT_FALSE(atlas.Fonts.empty());
+    const std::pair<char32_t, char32_t> invisible[] = {
+        {0x00AD, 0x00AD},  // soft hyphen (the faces have a visible glyph)
+        {0x061C, 0x061C},  // Arabic letter mark
+        {0x180E, 0x180E},  // Mongolian vowel separator
+        {0x200B, 0x200F},  // zero-width space, joiners, direction marks
+        {0x202A, 0x202E},  // direction embeddings and overrides
+        {0x2060, 0x2064},  // word joiner, invisible operators
+        {0x2066, 0x206F},  // direction isolates, deprecated format characters
+        {0xFEFF, 0xFEFF},  // byte-order mark
+        {0xFFF9, 0xFFFC},  // interlinear annotation, object replacement
+    };
+    std::string wrong;
+    auto note = [&wrong](char32_t c, float size) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "U+%04X@%.1f ", static_cast<unsigned>(c), size);
+        wrong += buf;
+    };
+    for (const auto& [first, last] : invisible)
+        for (char32_t c = first; c <= last; ++c)
+            for (const ImFont* font : atlas.Fonts) {
+                const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(c));
+                if (!g || g->Visible || g->AdvanceX != 0.0f || font->GetCharAdvance(static_cast<ImWchar>(c)) != 0.0f)
+                    note(c, font->FontSize);
+            }
+    EXPECT_EQ(wrong, "");
+
+    // Measured text: the characters add no width; the letters, the white
+    // space and a sign the faces lack keep theirs.
+    const ImFont* body = font_for(Family::Prose, 14.5f);
+    ASSERT_NE(body, nullptr);
+    auto width = [body](const std::string& t) {
+        return body->CalcTextSizeA(body->FontSize, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x;
+    };
+    EXPECT_EQ(width("a\xEF\xBB\xBF\xEF\xBF\xBC\xE2\x80\x8B" "b\xC2\xAD"), width("ab"));
+    EXPECT_GT(width("a b"), width("ab"));
+    EXPECT_EQ(width("\xD8\x80"), width("?")) << "U+0600 draws as a character the faces lack";
+    const ImFontGlyph* a = body->FindGlyphNoFallback('a');
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->Visible);
+    EXPECT_GT(body->GetCharAdvance('\t'), body->GetCharAdvance(' ')) << "the tab glyph is kept";
 }
 
 TEST(ResetPage, ChosenReadingLosesItsCard) {
