@@ -2,6 +2,7 @@
 // and the verdict.
 #include "selftest/selftest.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -177,6 +178,19 @@ std::optional<std::string> run_workers(unsigned count, bool verbose, SharedRepor
     return std::nullopt;
 }
 
+// A self-test draws figure after figure on one worker: a canvas of about
+// 0.7 MB per figure and the renderer's scratch buffers of a few hundred
+// kilobytes, all freed again with the answer. By default the allocator hands
+// such memory back to the system (it maps large blocks on their own and
+// trims the heap's free top above a low threshold), so every figure's memory
+// would be mapped afresh and cleared page by page, each page a fault. With
+// raised thresholds it stays in the worker's heap for the next figures. The
+// settings are process-wide and hold for the rest of the process.
+void keep_freed_memory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 // The default formula measure: a toolkit context without a window with the
 // program's fonts, one frame on empty input.
 void headless_measure_scope(const std::function<void(const FormulaMeasureFn&)>& measure_all) {
@@ -212,6 +226,7 @@ int run_selftest() { return run_selftest(SelftestSetup{}, std::cout, std::cerr);
 
 int run_selftest(const SelftestSetup& setup, std::ostream& out, std::ostream& err) {
     const auto start = Clock::now();
+    keep_freed_memory();
     const std::string title = setup.title.empty() ? window_title() : setup.title;
     out << format("%s %s self-test: %zu models\n", title.c_str(), kAppVersion, setup.models.size()) << std::flush;
 

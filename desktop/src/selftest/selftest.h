@@ -82,7 +82,10 @@ struct SharedReports {
 // The self-test of the built-in model on standard output and error.
 int run_selftest();
 // The self-test of `setup`, writing the report to `out` and the verbose
-// lines (and reported defects) to `err`.
+// lines (and reported defects) to `err`. From then on the process's
+// allocator keeps the memory freed for reuse instead of handing it back to
+// the system (keep_freed_memory in selftest.cpp); a self-test process ends
+// after the self-test.
 int run_selftest(const SelftestSetup& setup, std::ostream& out, std::ostream& err);
 
 // The body of one worker: takes model indexes from `next` until it passes
