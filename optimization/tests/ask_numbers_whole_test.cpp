@@ -1,9 +1,9 @@
 // Questions over the built-in model whose numbers are read whole or not at
-// all: a number glued to letters, after stacked signs, with digits grouped by
-// spaces, with a doubled dot, beyond the double range or with more digits
-// than a double keeps fills no input, in running text and in lists alike, and
-// the note names it; the formula terms, words of time and ordinals around
-// numbers read as before. One table, grouped by rule; each row says what the
+// all: a number glued to letters or followed by a word of magnitude, after
+// stacked signs, with digits grouped by spaces, with a doubled dot, beyond
+// the double range or with more digits than a double keeps fills no input,
+// in running text and in lists alike, and the note names it; the formula
+// terms, words of time and ordinals around numbers read as before. One table, grouped by rule; each row says what the
 // record must be: answered with these inputs and one of the answer's values,
 // or a capability's page with these fills, an input left empty and a note.
 #include <gtest/gtest.h>
@@ -58,6 +58,9 @@ const Case kCases[] = {
     {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50kg.", "NEEDS_INPUT",
      "knapsack_01", R"({"values": [60, 100, 120], "weights": [10, 20, 30]})", "capacity",
      "the number '50kg' is not read", "", ""},
+    {"A firm has fixed costs of 3 million, a price per unit of 25 and a variable cost per unit of 10. Find the "
+     "break-even quantity.",
+     "NEEDS_INPUT", "break_even_point", R"({"p": 25, "v": 10})", "F_", "the number '3 million' is not read", "", ""},
     {"If demand is q = 1000 - 20k, what price maximizes revenue?", "NEEDS_INPUT", "revenue_max_linear_demand", "{}",
      "beta", "the number '20k' is not read", "", ""},
     {"Find the minimum of f(x) = 2k^2 - 8k + 3.", "NEEDS_INPUT", "quadratic_optimum", "", "a",

@@ -203,6 +203,25 @@ GluedLetters glued_letters(std::u32string_view word, bool plain_digits) {
     return GluedLetters::unread;
 }
 
+// The end of a word of magnitude after white space at `at` ("hundred",
+// "thousand", "million", "billion", "trillion", "dozen", any case, plurals
+// too), or nothing.
+std::optional<size_t> magnitude_word_end(const std::u32string& s, size_t at) {
+    static constexpr std::array<std::string_view, 6> kMagnitudes = {"hundred", "thousand", "million",
+                                                                      "billion", "trillion", "dozen"};
+    size_t from = at;
+    while (from < s.size() && is_white_space(s[from])) ++from;
+    if (from == at || from >= s.size() || !is_letter(s[from])) return std::nullopt;
+    size_t end = from;
+    while (end < s.size() && is_letter(s[end])) ++end;
+    if (end - from < 5 || end - from > 9) return std::nullopt;
+    std::string word = lower_text(encode_utf8(std::u32string_view(s).substr(from, end - from)));
+    if (word.back() == 's') word.pop_back();
+    for (std::string_view m : kMagnitudes)
+        if (word == m) return end;
+    return std::nullopt;
+}
+
 std::string without_group_commas(std::string_view text) {
     std::string out;
     for (char ch : text)
@@ -445,6 +464,12 @@ Tokens tokenize_question(std::string_view text) {
                     unread(j);
                     continue;
                 }
+            }
+            // A word of magnitude after the number ("3 million", "15
+            // thousand") makes it a larger number, read no more than "3M".
+            if (auto end = magnitude_word_end(s, j)) {
+                unread(*end);
+                continue;
             }
             std::string written = encode_utf8(s.substr(i, j - i));
             std::string plain = grouped ? without_group_commas(written) : written;

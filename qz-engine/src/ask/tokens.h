@@ -43,6 +43,8 @@ inline constexpr size_t kMaxQuestionTokens = 400;
 //    below it ("5e-400"), or one with more digits than a double keeps;
 //  - one after two or more stacked signs ("+-1000", "-+5", "---1");
 //  - digits in groups of three after single spaces ("1 000", "12 345 678");
+//  - one followed by a word of magnitude ("3 million", "15 thousand",
+//    "2 dozen");
 //  - one with letters or "_" glued to it ("2k", "15k", "3M", "5bn", "2e3x",
 //    "30e-1x", "5kg", "10s"), except a formula term, whose letters are the
 //    variables x, y, z (either case), p or q, each with optional digits

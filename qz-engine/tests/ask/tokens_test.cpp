@@ -92,6 +92,9 @@ TEST(AskTokenize, NumbersAreReadWholeOrNotAtAll) {
         {"3 200 units, 7 100 and 3", "S:3 200 W:units S:, S:7 100 W:and N:3"},
         {"capacity 50 and 3 machines", "W:capacity N:50 W:and N:3 W:machines"},
         {"0 500 1 2 3 10 20 1 0000", "N:0 N:500 N:1 N:2 N:3 N:10 N:20 N:1 N:0000"},
+        // A word of magnitude after the number: one unread token.
+        {"3 million, 15 Thousand 2 dozens 1.5 billion", "S:3 million S:, S:15 Thousand S:2 dozens S:1.5 billion"},
+        {"5 hundredths 3 millionaires", "N:5 W:hundredths N:3 W:millionaires"},
         // A doubled dot inside: one unread token; a sentence's dots as before.
         {"3..5 1001..5 3...5 3.5..7 ..5", "S:3..5 S:1001..5 S:3...5 S:3.5..7 S:..5"},
         {"50. Then 50... 1... 2", "N:50 S:. W:Then N:50 S:. S:. S:. N:1 S:. S:. S:. N:2"},
@@ -111,6 +114,7 @@ TEST(AskTokenize, NumbersAreReadWholeOrNotAtAll) {
         {"..5", "the number '..5' is not read"},
         {"30e-1x", "the number '30e-1x' is not read"},
         {"1e400", "the number '1e400' is too large to read"},
+        {"3 million", "the number '3 million' is not read"},
         {"12345678901234567", "the number '12345678901234567' has more digits than this program computes with "
                               "(about 16 significant digits)"},
     };
