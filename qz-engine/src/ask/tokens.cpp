@@ -211,14 +211,20 @@ std::optional<size_t> magnitude_word_end(const std::u32string& s, size_t at) {
                                                                       "billion", "trillion", "dozen"};
     size_t from = at;
     while (from < s.size() && is_white_space(s[from])) ++from;
-    if (from == at || from >= s.size() || !is_letter(s[from])) return std::nullopt;
-    size_t end = from;
-    while (end < s.size() && is_letter(s[end])) ++end;
-    if (end - from < 5 || end - from > 9) return std::nullopt;
-    std::string word = lower_text(encode_utf8(std::u32string_view(s).substr(from, end - from)));
-    if (word.back() == 's') word.pop_back();
-    for (std::string_view m : kMagnitudes)
-        if (word == m) return end;
+    if (from == at) return std::nullopt;
+    // The words are ASCII: compared in ASCII lower case, without a copy.
+    auto lower_at = [&](size_t k) -> char32_t {
+        return k < s.size() && s[k] >= 'A' && s[k] <= 'Z' ? s[k] - 'A' + 'a' : (k < s.size() ? s[k] : 0);
+    };
+    for (std::string_view m : kMagnitudes) {
+        size_t k = 0;
+        while (k < m.size() && lower_at(from + k) == static_cast<unsigned char>(m[k])) ++k;
+        if (k < m.size()) continue;
+        size_t end = from + k;
+        if (lower_at(end) == 's') ++end;
+        if (end < s.size() && is_letter(s[end])) continue;
+        return end;
+    }
     return std::nullopt;
 }
 
