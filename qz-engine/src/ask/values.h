@@ -41,9 +41,9 @@ std::optional<json::Value> parse_number_list(std::string_view text);
 // "the number '30.000000000000000000001' has more digits than this program
 // computes with (about 16 significant digits)", "the number '5e-400' is too
 // small to read", "the number '1e400' is too large to read" (see
-// unread_number_note). Elements are the texts between
-// brackets and commas outside quotes; an element that is not one number
-// ("x", "1 2", "\"A1\"") is named by no note.
+// unread_number_note). Elements are the texts between brackets and commas
+// outside quotes; an element that is not one number ("x", "1 2", "\"A1\"")
+// is named by no note.
 std::optional<std::string> list_number_note(std::string_view text);
 
 // The lenient list syntax from character `pos` (advanced past the closing
