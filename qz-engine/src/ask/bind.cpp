@@ -469,12 +469,17 @@ private:
                 if (t.text.starts_with("(") && paren_lists >= 2)
                     note("points written as pairs are read only by a documented form");
                 if (auto list = parse_number_list(t.text)) lists_.push_back(ListValue{b, InputValue{std::move(*list)}});
-                else note("a list that is not a list of numbers");
+                else note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 used_[b] = 1;
                 ++b;
                 continue;
             }
-            if (t.kind == TokenKind::Number && !used_[b] && has_list_input) {
+            // A run holding a number that is not read whole ("7, 5, 2k, 4")
+            // is no list, and none of its numbers is read.
+            auto run_element = [&](size_t k) {
+                return (tokens_[k].kind == TokenKind::Number && !used_[k]) || is_unread_number(tokens_[k]);
+            };
+            if (run_element(b) && has_list_input) {
                 std::vector<size_t> run{b};
                 size_t last = b;
                 while (run.size() < 2000) {
@@ -491,12 +496,20 @@ private:
                         separated = true;
                         after_and = true;
                     }
-                    if (!separated || k >= n || tokens_[k].kind != TokenKind::Number || used_[k]) break;
+                    if (!separated || k >= n || !run_element(k)) break;
                     run.push_back(k);
                     last = k;
                     if (after_and) break;
                 }
-                if (run.size() >= 3) {
+                const bool whole = std::none_of(run.begin(), run.end(), [&](size_t k) { return is_unread_number(tokens_[k]); });
+                if (run.size() >= 3 && !whole) {
+                    for (size_t k : run)
+                        if (!used_[k]) {
+                            used_[k] = 1;
+                            ++reading_.unread;
+                        }
+                    b = last + 1;
+                } else if (run.size() >= 3) {
                     json::Value arr = json::Value::array();
                     for (size_t k : run) {
                         arr.push_back(number_json(tokens_[k]));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "ask/rules.h"
 #include "json/json.h"
 #include "runtime/fraction.h"
 #include "runtime/strmethods.h"
@@ -118,24 +119,113 @@ DigitGroups read_digit_groups(const std::u32string& s, size_t from, size_t& end)
     return pieces >= 3 ? DigitGroups::none : DigitGroups::unreadable;
 }
 
-// Whether the characters at `at` carry a number on: "_" or "x" before a
-// digit, or a second decimal point before a digit.
-bool runs_on_as_number(const std::u32string& s, size_t at) {
-    if (at + 1 >= s.size() || !is_digit(s[at + 1])) return false;
-    const char32_t c = s[at];
-    return c == '_' || c == 'x' || c == 'X' || c == '.';
+// The first position after a run of dots starting at `at`.
+size_t dots_end(const std::u32string& s, size_t at) {
+    while (at < s.size() && s[at] == '.') ++at;
+    return at;
 }
 
-// The end of a number that cannot be read whole: letters, digits, "_", and
-// "." or "," before a digit.
+// Whether the characters at `at` carry a number on: "_" or "x" before a
+// digit, or one or more dots before a digit ("1.2.3", "3..5").
+bool runs_on_as_number(const std::u32string& s, size_t at) {
+    if (at + 1 >= s.size()) return false;
+    const char32_t c = s[at];
+    if (c == '.') {
+        const size_t d = dots_end(s, at);
+        return d < s.size() && is_digit(s[d]);
+    }
+    return is_digit(s[at + 1]) && (c == '_' || c == 'x' || c == 'X');
+}
+
+// The end of a number that cannot be read whole: letters, digits, "_", dots
+// or "," before a digit, and a sign after "e" or "E" before a digit ("30e-1x").
 size_t unreadable_number_end(const std::u32string& s, size_t at) {
+    auto digit_at = [&](size_t k) { return k < s.size() && is_digit(s[k]); };
     while (at < s.size()) {
         const char32_t c = s[at];
-        if (is_digit(c) || c == '_' || (c < 0x80 && is_letter(c))) ++at;
-        else if ((c == '.' || c == ',') && at + 1 < s.size() && is_digit(s[at + 1])) ++at;
-        else break;
+        if (is_digit(c) || c == '_' || is_letter(c)) {
+            ++at;
+        } else if (c == '.' && digit_at(dots_end(s, at))) {
+            at = dots_end(s, at);
+        } else if (c == ',' && digit_at(at + 1)) {
+            ++at;
+        } else if ((c == '+' || c == '-') && at > 0 && (s[at - 1] == 'e' || s[at - 1] == 'E') && digit_at(at + 1)) {
+            ++at;
+        } else {
+            break;
+        }
     }
     return at;
+}
+
+// Digits written in groups of three after single spaces ("1 000",
+// "12 345 678"): a head of 1 to 3 digits [from, end), then one or more
+// groups of exactly three digits, each after one space (a no-break or thin
+// space too); a head "0" opens no groups ("0 500" is two numbers). The
+// digits [from, end) may also be the last of groups written with ","
+// ("1,000 000"). Such a number is not read, neither whole nor as its groups;
+// returns the end of the last group, or nothing.
+std::optional<size_t> space_digit_groups(const std::u32string& s, size_t from, size_t end, bool after_commas) {
+    if (!after_commas && (end - from < 1 || end - from > 3 || s[from] == '0')) return std::nullopt;
+    const size_t n = s.size();
+    auto group_at = [&](size_t k) {
+        return k + 4 <= n && (s[k] == ' ' || s[k] == 0x2009 || s[k] == 0x202F) && is_digit(s[k + 1]) &&
+               is_digit(s[k + 2]) && is_digit(s[k + 3]) && !(k + 4 < n && is_digit(s[k + 4]));
+    };
+    if (!group_at(end)) return std::nullopt;
+    while (group_at(end)) end += 4;
+    return end;
+}
+
+// The letters of a formula term glued to its coefficient: x, y and z in
+// either case, and p and q, the price and quantity of demand and cost
+// formulas.
+bool is_variable_letter(char32_t c) {
+    return c == 'x' || c == 'y' || c == 'z' || c == 'X' || c == 'Y' || c == 'Z' || c == 'p' || c == 'q';
+}
+
+// What the letters glued right after a number ("2k", "3x", "1st", "5min")
+// make of it.
+enum class GluedLetters {
+    formula_term,  // variables, each with optional digits: "3x", "2xy", "0.5q", "3y1"
+    ordinal,       // "1st", "2nd", "3rd", "4th" after digits alone: a word
+    time_unit,     // a word of time the reader knows ("5min", "3h", "2hrs"): a duration
+    unread         // anything else ("2k", "15k", "3M", "5bn", "2e3x", "5kg", "10s")
+};
+
+GluedLetters glued_letters(std::u32string_view word, bool plain_digits) {
+    bool term = is_variable_letter(word[0]);
+    for (size_t k = 1; k < word.size() && term; ++k) term = is_variable_letter(word[k]) || is_digit(word[k]);
+    if (term) return GluedLetters::formula_term;
+    const std::string lower = lower_text(encode_utf8(word));
+    if (plain_digits && (lower == "st" || lower == "nd" || lower == "rd" || lower == "th")) return GluedLetters::ordinal;
+    if (time_unit_word(lower, true)) return GluedLetters::time_unit;
+    return GluedLetters::unread;
+}
+
+// The end of a word of magnitude after white space at `at` ("hundred",
+// "thousand", "million", "billion", "trillion", "dozen", any case, plurals
+// too), or nothing.
+std::optional<size_t> magnitude_word_end(const std::u32string& s, size_t at) {
+    static constexpr std::array<std::string_view, 6> kMagnitudes = {"hundred", "thousand", "million",
+                                                                      "billion", "trillion", "dozen"};
+    size_t from = at;
+    while (from < s.size() && is_white_space(s[from])) ++from;
+    if (from == at) return std::nullopt;
+    // The words are ASCII: compared in ASCII lower case, without a copy.
+    auto lower_at = [&](size_t k) -> char32_t {
+        return k < s.size() && s[k] >= 'A' && s[k] <= 'Z' ? s[k] - 'A' + 'a' : (k < s.size() ? s[k] : 0);
+    };
+    for (std::string_view m : kMagnitudes) {
+        size_t k = 0;
+        while (k < m.size() && lower_at(from + k) == static_cast<unsigned char>(m[k])) ++k;
+        if (k < m.size()) continue;
+        size_t end = from + k;
+        if (lower_at(end) == 's') ++end;
+        if (end < s.size() && is_letter(s[end])) continue;
+        return end;
+    }
+    return std::nullopt;
 }
 
 std::string without_group_commas(std::string_view text) {
@@ -144,28 +234,6 @@ std::string without_group_commas(std::string_view text) {
         if (ch != ',') out.push_back(ch);
     return out;
 }
-
-// Whether a finite number's text holds more digits than its double keeps:
-// its value is neither the double's shortest text nor the double itself.
-// "376267253807700001" would be read as 3.7626725380770003e17, whose
-// difference from a neighbouring number can be thirty times the written
-// one. Texts of at most 15 significant digits always keep their value.
-bool loses_digits(std::string_view text, double v) {
-    if (!std::isfinite(v)) return false;
-    size_t digits = 0;
-    bool leading = true;
-    for (char ch : text) {
-        if (ch == 'e' || ch == 'E') break;
-        if (ch < '0' || ch > '9') continue;
-        if (leading && ch == '0') continue;
-        leading = false;
-        ++digits;
-    }
-    if (digits <= 15) return false;
-    const auto written = rt::fraction_from_decimal(text);
-    return written && *written != rt::rational_of_shortest(v) && *written != rt::Rational(v);
-}
-
 
 Token make_token(TokenKind kind, std::string text, bool after_space) {
     Token t;
@@ -318,28 +386,56 @@ Tokens tokenize_question(std::string_view text) {
             }
             continue;
         }
-        // 3. A sign opening a number.
-        const bool digit_or_point_digit_next =
-            next_is(i + 1, is_digit) || (i + 1 < n && s[i + 1] == '.' && next_is(i + 2, is_digit));
-        const bool sign = (c == '+' || c == '-') && digit_or_point_digit_next &&
+        // 3. A sign opening a number; two or more stacked signs ("+-1000",
+        // "-+5", "---1") make no reading of the number at all.
+        auto digit_or_point_digit_at = [&](size_t j) {
+            return next_is(j, is_digit) || (j < n && s[j] == '.' && next_is(j + 1, is_digit));
+        };
+        auto is_sign = [](char32_t d) { return d == '+' || d == '-'; };
+        size_t signs_end = i;
+        while (signs_end < n && is_sign(s[signs_end])) ++signs_end;
+        const bool stacked = signs_end - i >= 2 && !(i > 0 && is_sign(s[i - 1])) && digit_or_point_digit_at(signs_end);
+        const bool sign = is_sign(c) && digit_or_point_digit_at(i + 1) &&
                           (i == 0 || is_white_space(s[i - 1]) ||
                            std::u32string_view(U"([{,=:;<>").find(s[i - 1]) != std::u32string_view::npos);
-        // 4. A number.
-        if (sign || is_digit(c) || (c == '.' && next_is(i + 1, is_digit))) {
+        // A run of dots before a digit that no number opens ("..5").
+        const bool dotted = c == '.' && next_is(i + 1, [](char32_t d) { return d == '.'; }) &&
+                            next_is(dots_end(s, i), is_digit);
+        // 4. A number. One that cannot be read whole becomes one Symbol
+        // token, never a reading of its part.
+        if (stacked || sign || dotted || is_digit(c) || (c == '.' && next_is(i + 1, is_digit))) {
+            auto unread = [&](size_t j) {
+                j = unreadable_number_end(s, j);
+                out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, j - i)), after_space));
+                i = j;
+            };
+            if (stacked || dotted) {
+                unread(stacked ? signs_end : dots_end(s, i));
+                continue;
+            }
             size_t j = i;
             if (sign) ++j;
             const size_t int_from = j;
             while (j < n && is_digit(s[j])) ++j;
             bool grouped = false;
             switch (read_digit_groups(s, int_from, j)) {
-                case DigitGroups::none: break;
-                case DigitGroups::grouped: grouped = true; break;
-                case DigitGroups::unreadable:
-                    j = unreadable_number_end(s, j);
-                    out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, j - i)), after_space));
-                    i = j;
-                    continue;
+                case DigitGroups::none:
+                    if (auto end = space_digit_groups(s, int_from, j, false)) {
+                        unread(*end);
+                        continue;
+                    }
+                    break;
+                case DigitGroups::grouped:
+                    // Groups after "," and then after a space ("1,000 000").
+                    if (auto end = space_digit_groups(s, j, j, true)) {
+                        unread(*end);
+                        continue;
+                    }
+                    grouped = true;
+                    break;
+                case DigitGroups::unreadable: unread(j); continue;
             }
+            const bool plain_digits = !sign && !grouped && !(j < n && s[j] == '.');
             if (j + 1 < n && s[j] == '.' && is_digit(s[j + 1])) {
                 ++j;
                 while (j < n && is_digit(s[j])) ++j;
@@ -351,21 +447,43 @@ Tokens tokenize_question(std::string_view text) {
                 while (k < n && is_digit(s[k])) ++k;
                 if (k > digits_from && !(k < n && is_letter(s[k]))) j = k;
             }
-            // A number that runs on into digits, "_" or "x" ("1_000",
-            // "0x10", "2x10", "1.2.3") is not read in part.
+            // A number that runs on into digits, "_", "x" or dots ("1_000",
+            // "0x10", "2x10", "1.2.3", "3..5") is not read in part.
             if (runs_on_as_number(s, j)) {
-                j = unreadable_number_end(s, j);
-                out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, j - i)), after_space));
-                i = j;
+                unread(j);
+                continue;
+            }
+            // Letters glued to the number: a formula term and a word of time
+            // keep the number; an ordinal is a word; any other ("2k",
+            // "30e-1x", "5kg") is not read.
+            if (j < n && (is_letter(s[j]) || s[j] == '_')) {
+                size_t w = j;
+                while (w < n && (is_letter(s[w]) || is_digit(s[w]) || s[w] == '_')) ++w;
+                const GluedLetters glued =
+                    glued_letters(std::u32string_view(s).substr(j, w - j), plain_digits && s[j] != '_');
+                if (glued == GluedLetters::ordinal) {
+                    out.push_back(make_token(TokenKind::Word, encode_utf8(s.substr(i, w - i)), after_space));
+                    i = w;
+                    continue;
+                }
+                if (glued == GluedLetters::unread) {
+                    unread(j);
+                    continue;
+                }
+            }
+            // A word of magnitude after the number ("3 million", "15
+            // thousand") makes it a larger number, read no more than "3M".
+            if (auto end = magnitude_word_end(s, j)) {
+                unread(*end);
                 continue;
             }
             std::string written = encode_utf8(s.substr(i, j - i));
             std::string plain = grouped ? without_group_commas(written) : written;
             std::optional<double> v = json::read_double(plain);
-            // A non-zero number below the double range is not read as 0,
-            // and a number with more digits than a double keeps is not read
-            // as another number.
-            if (v && (reads_below_range(plain, *v) || loses_digits(plain, *v))) {
+            // A number beyond the double range is not read as an infinity,
+            // a non-zero number below it not as 0, and a number with more
+            // digits than a double keeps not as another number.
+            if (v && (!std::isfinite(*v) || reads_below_range(plain, *v) || loses_digits(plain, *v))) {
                 out.push_back(make_token(TokenKind::Symbol, std::move(written), after_space));
                 i = j;
                 continue;
@@ -493,6 +611,25 @@ std::vector<char> slash_name_tokens(const Tokens& tokens) {
     return out;
 }
 
+// "376267253807700001" would be read as 3.7626725380770003e17, whose
+// difference from a neighbouring number can be thirty times the written
+// one.
+bool loses_digits(std::string_view text, double v) {
+    if (!std::isfinite(v)) return false;
+    size_t digits = 0;
+    bool leading = true;
+    for (char ch : text) {
+        if (ch == 'e' || ch == 'E') break;
+        if (ch < '0' || ch > '9') continue;
+        if (leading && ch == '0') continue;
+        leading = false;
+        ++digits;
+    }
+    if (digits <= 15) return false;
+    const auto written = rt::fraction_from_decimal(text);
+    return written && *written != rt::rational_of_shortest(v) && *written != rt::Rational(v);
+}
+
 bool reads_below_range(std::string_view text, double value) {
     if (value != 0) return false;
     for (char ch : text) {
@@ -504,19 +641,23 @@ bool reads_below_range(std::string_view text, double value) {
 
 bool is_unread_number(const Token& t) {
     if (t.kind != TokenKind::Symbol || t.text.size() < 2) return false;
-    size_t k = t.text[0] == '+' || t.text[0] == '-' ? 1 : 0;
-    if (k < t.text.size() && t.text[k] == '.') ++k;
+    size_t k = 0;
+    while (k < t.text.size() && (t.text[k] == '+' || t.text[k] == '-')) ++k;
+    while (k < t.text.size() && t.text[k] == '.') ++k;
     return k < t.text.size() && is_digit(static_cast<unsigned char>(t.text[k]));
 }
 
-std::string unread_number_note(const Token& t) {
-    const std::optional<double> v = json::read_double(t.text);
-    if (v && *v == 0) return "the number '" + t.text + "' is too small to read";
-    if (v && std::isfinite(*v) && loses_digits(t.text, *v))
-        return "the number '" + t.text +
-               "' has more digits than this program computes with (about 16 significant digits)";
-    return "the number '" + t.text + "' is not read";
+std::string unread_number_note(std::string_view text) {
+    const std::string quoted = "the number '" + std::string(text) + "'";
+    const std::optional<double> v = json::read_double(text);
+    if (v && *v == 0) return quoted + " is too small to read";
+    if (v && std::isinf(*v)) return quoted + " is too large to read";
+    if (v && std::isfinite(*v) && loses_digits(text, *v))
+        return quoted + " has more digits than this program computes with (about 16 significant digits)";
+    return quoted + " is not read";
 }
+
+std::string unread_number_note(const Token& t) { return unread_number_note(t.text); }
 
 bool insert_word(std::unordered_set<std::string>& set, const std::string& word) {
     return !set.insert(word).second;

@@ -36,11 +36,23 @@ inline constexpr size_t kMaxQuestionTokens = 400;
 // characters U+200B, U+200C, U+200D, U+2060 and U+FEFF dropped). Outside
 // brackets, digit groups read as one Number ("1,200" is 1200, its text
 // "1200"); a run of numbers written with "," alone ("1,2,3") stays one
-// Number per number. A number that cannot be read whole ("1_000", "0x10",
-// "2x10", "1,00", "1.2.3") and a non-zero number below the double range
-// ("5e-400") become one Symbol token (see is_unread_number). The word
-// "percent" right after a Number becomes the Symbol "%". Only the first
-// 2000 characters are read and at most 400 tokens made. Never fails.
+// Number per number. Numbers are read whole or not at all: a number that
+// cannot be read whole becomes one Symbol token (see is_unread_number):
+//  - one that runs on ("1_000", "0x10", "2x10", "1,00", "1.2.3", "3..5",
+//    "..5"), a number beyond the double range ("1e400"), a non-zero number
+//    below it ("5e-400"), or one with more digits than a double keeps;
+//  - one after two or more stacked signs ("+-1000", "-+5", "---1");
+//  - digits in groups of three after single spaces ("1 000", "12 345 678");
+//  - one followed by a word of magnitude ("3 million", "15 thousand",
+//    "2 dozen");
+//  - one with letters or "_" glued to it ("2k", "15k", "3M", "5bn", "2e3x",
+//    "30e-1x", "5kg", "10s"), except a formula term, whose letters are the
+//    variables x, y, z (either case), p or q, each with optional digits
+//    ("3x", "2xy", "0.5q", "3y1": a Number, then a Word), a word of time the
+//    reader knows ("5min", "3h", "2hrs": a Number, then a Word), and an
+//    ordinal after digits alone ("1st", "2nd", "3rd", "4th": one Word).
+// The word "percent" right after a Number becomes the Symbol "%". Only the
+// first 2000 characters are read and at most 400 tokens made. Never fails.
 Tokens tokenize_question(std::string_view text);
 
 // The text after the character substitutions of tokenize_question (also
@@ -89,15 +101,25 @@ std::vector<char> slash_name_tokens(const Tokens& tokens);
 // below the double range ("5e-400"), never read as 0.
 bool reads_below_range(std::string_view text, double value);
 
-// A number the tokenizer could not read whole, kept as one Symbol token:
-// "1_000", "0x10", "2x10", "1,00", "1.2.3", a non-zero number below the
-// double range such as "5e-400" (never read as 0), or a number with more
-// digits than a double keeps ("376267253807700001").
+// Whether a finite number's text holds more digits than its double keeps:
+// more than 15 significant digits, and its value is neither the double's
+// shortest text nor the double itself ("376267253807700001",
+// "30.000000000000000000001"; not "376267253807700000" or "1200.0000000000000").
+bool loses_digits(std::string_view text, double value);
+
+// A number the tokenizer could not read whole, kept as one Symbol token: a
+// Symbol of two or more characters that opens with a digit after any signs
+// and dots ("1_000", "2k", "+-1000", "1 000", "3..5", "..5", a number beyond
+// the double range such as "1e400" or a non-zero number below it such as
+// "5e-400", a number with more digits than a double keeps such as
+// "376267253807700001").
 bool is_unread_number(const Token& t);
-// The reader's note on such a token: "the number '5e-400' is too small to
-// read" for a non-zero number below the double range, "the number
-// '376267253807700001' has more digits than this program computes with
-// (about 16 significant digits)", else "the number '1_000' is not read".
+// The reader's note on such a number: "the number '5e-400' is too small to
+// read" for a non-zero number below the double range, "the number '1e400' is
+// too large to read" for one beyond it, "the number '376267253807700001' has
+// more digits than this program computes with (about 16 significant
+// digits)", else "the number '2k' is not read".
 std::string unread_number_note(const Token& t);
+std::string unread_number_note(std::string_view text);
 
 }  // namespace qz::ask

@@ -17,8 +17,12 @@ bool valid_list(const json::Value& v, int level) {
     if (!v.is_array() || level > kMaxListLevels || v.items().size() > kMaxListElements) return false;
     for (const auto& e : v.items()) {
         if (e.is_number()) {
-            // A list holding a number below the double range is not read.
-            if (auto d = e.as_double(); d && reads_below_range(e.number_text(), *d)) return false;
+            // A list holding a number beyond or below the double range, or
+            // one with more digits than a double keeps, is not read.
+            const auto d = e.as_double();
+            if (!d || !std::isfinite(*d) || reads_below_range(e.number_text(), *d) ||
+                loses_digits(e.number_text(), *d))
+                return false;
             continue;
         }
         if (!valid_list(e, level + 1)) return false;
@@ -88,7 +92,9 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
                 while (pos < t.size() && is_number_run_char(t[pos])) ++pos;
                 const std::string piece = encode_utf8(t.substr(start, pos - start));
                 auto v = json::read_double(piece);
-                if (pos == start || !v || !std::isfinite(*v) || reads_below_range(piece, *v)) return std::nullopt;
+                if (pos == start || !v || !std::isfinite(*v) || reads_below_range(piece, *v) ||
+                    loses_digits(piece, *v))
+                    return std::nullopt;
                 arr.push_back(json::Value::number(*v));
             }
             if (arr.items().size() > kMaxListElements) return std::nullopt;
@@ -123,6 +129,35 @@ std::optional<json::Value> parse_number_list(std::string_view text) {
     }
     if (!v || !valid_list(*v, 1)) return std::nullopt;
     return v;
+}
+
+std::optional<std::string> list_number_note(std::string_view text) {
+    const std::u32string t = decode_utf8(text);
+    // Each element: the text between brackets and commas outside quotes.
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t p = 0; p <= t.size(); ++p) {
+        const char32_t c = p < t.size() ? t[p] : U',';
+        if (quoted) {
+            if (c == '\\') ++p;
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+            continue;
+        }
+        if (c != ',' && c != '[' && c != ']' && c != '(' && c != ')') continue;
+        const std::string element = trim_white(encode_utf8(std::u32string_view(t).substr(start, p - start)));
+        start = p + 1;
+        // One number as the tokenizer reads it, or a number it cannot read
+        // whole: nothing else is named ("x", "1 2" and words are not numbers).
+        const Tokens tokens = tokenize_question(element);
+        if (tokens.size() != 1) continue;
+        const Token& e = tokens[0];
+        if (is_unread_number(e)) return unread_number_note(e);
+    }
+    return std::nullopt;
 }
 
 bool json_values_equal(const json::Value& a, const json::Value& b) {

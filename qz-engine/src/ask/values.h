@@ -31,8 +31,20 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
 // then the lenient syntax (numbers such as "+3", ".5", "2.", trailing
 // commas). At most three levels and 2000 elements per level; every element a
 // number or a list. Anything else gives nothing, and so does a list holding
-// a non-zero number below the double range (5e-400 is never read as 0).
+// a number beyond the double range (1e400 is never read as an infinity), a
+// non-zero number below it (5e-400 is never read as 0) or a number with more
+// digits than a double keeps (see loses_digits).
 std::optional<json::Value> parse_number_list(std::string_view text);
+
+// The note on the first element of a list text that is a number the
+// tokenizer cannot read whole, or nothing: "the number '2k' is not read",
+// "the number '30.000000000000000000001' has more digits than this program
+// computes with (about 16 significant digits)", "the number '5e-400' is too
+// small to read", "the number '1e400' is too large to read" (see
+// unread_number_note). Elements are the texts between brackets and commas
+// outside quotes; an element that is not one number ("x", "1 2", "\"A1\"")
+// is named by no note.
+std::optional<std::string> list_number_note(std::string_view text);
 
 // The lenient list syntax from character `pos` (advanced past the closing
 // bracket) at nesting depth `depth`.

@@ -151,6 +151,37 @@ const Row kRows[] = {
     {"Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per order and a holding cost of 1e-310 per unit per year.",
      "SOLVED", "eoq", R"({"D":1200,"S":50,"H":1e-310})", "", ""},
 
+    // Letters glued to a number, stacked signs, digits grouped by spaces and
+    // a doubled dot: the number is not read at all, and the note names it.
+    {"What is the makespan of jobs [4, 5, 6, 7] on 2k identical parallel machines?", "NEEDS_INPUT", "makespan",
+     R"({"p":[4,5,6,7]})", "the number '2k' is not read", ""},
+    {"Break-even quantity with fixed costs of 5000, a price per unit of 25 and a variable cost per unit of 15k?",
+     "NEEDS_INPUT", "breakeven", R"({"F":5000.0,"p":25.0})", "the number '15k' is not read", ""},
+    {"Break-even quantity with fixed costs of +-1000, a price per unit of 20 and a variable cost per unit of 10?",
+     "NEEDS_INPUT", "breakeven", R"({"p":20.0,"v":10.0})", "the number '+-1000' is not read", ""},
+    {"Break-even quantity with fixed costs of 1 000, a price per unit of 20 and a variable cost per unit of 10?",
+     "NEEDS_INPUT", "breakeven", R"({"p":20.0,"v":10.0})", "the number '1 000' is not read", ""},
+    {"Break-even quantity with fixed costs of 1000, a price per unit of 3..5 and a variable cost per unit of 1?",
+     "NEEDS_INPUT", "breakeven", R"({"F":1000.0,"v":1.0})", "the number '3..5' is not read", ""},
+    // Beyond the double range: refused as too large, never read as infinite.
+    {"Find the EOQ for an annual demand of 1e400 units, an ordering cost of 50 per order and a holding cost of 3 per unit per year.",
+     "NEEDS_INPUT", "eoq", R"({"S":50.0,"H":3.0})", "the number '1e400' is too large to read", ""},
+    // Inside a list, such a number keeps the whole list from being read, and
+    // the note names it; so does a number with more digits than a double keeps.
+    {"What is the knapsack profit with values [60, 100, 120], weights [10, 20, 30.000000000000000000001] and capacity 50?",
+     "NEEDS_INPUT", "knapsack", R"({"values":[60,100,120],"capacity":50.0})",
+     "the number '30.000000000000000000001' has more digits than this program computes with", "not a list of numbers"},
+    {"What is the knapsack profit with values [60, 100, 1.5k], weights [10, 20, 30] and capacity 50?", "NEEDS_INPUT",
+     "knapsack", R"({"weights":[10,20,30],"capacity":50.0})", "the number '1.5k' is not read", "not a list of numbers"},
+    {"What is the knapsack profit with values (60, 100, 1.5k), weights (10, 20, 30) and capacity 50?", "NEEDS_INPUT",
+     "knapsack", R"({"weights":[10,20,30],"capacity":50.0})", "the number '1.5k' is not read", ""},
+    // A run of numbers holding one is no list, neither whole nor in part.
+    {"What is the makespan of jobs 4, 5, 2k, 7, 3, 3 on 2 identical parallel machines?", "NEEDS_INPUT", "makespan",
+     R"({"m":2})", "the number '2k' is not read", ""},
+    // An ordinal is a word, not a stated value.
+    {"What is the makespan of jobs [4, 5, 6] in the 2nd shift on 3 identical parallel machines?", "SOLVED",
+     "makespan", R"({"p":[4,5,6],"m":3})", "", ""},
+
     // "95 percent" reads like "95%".
     {"With a cycle service level of 95 percent and a standard deviation of demand of 20, what is the safety stock?",
      "SOLVED", "service", R"({"level":0.95,"sigma":20.0})", "", ""},

@@ -29,7 +29,7 @@ TEST(AskTokenize, CutsWordsNumbersGroupsAndSymbols) {
         {"x-2", "W:x S:- N:2"},
         {"x = -2", "W:x S:= N:-2"},
         {"2e5", "N:2e5"},
-        {"2e5kg", "N:2 W:e5kg"},
+        {"2e5kg", "S:2e5kg"},
         // A number that runs on is kept whole and not read in part.
         {"1.5.2", "S:1.5.2"},
         {"1_000 0x1F 2x10 1,00 1000,000", "S:1_000 S:0x1F S:2x10 S:1,00 S:1000,000"},
@@ -56,6 +56,76 @@ TEST(AskTokenize, CutsWordsNumbersGroupsAndSymbols) {
         {" \u3000\u00a0", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(kinds_and_texts(tokenize_question(c.text)), c.expected) << c.text;
+}
+
+// Numbers are read whole or not at all: each rule over a class of number
+// texts, with the neighbours it must leave as they read.
+TEST(AskTokenize, NumbersAreReadWholeOrNotAtAll) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        // Letters glued to a number: one unread token, magnitudes, units and
+        // exponents that run into letters alike.
+        {"2k 15k 1.5k 10K 3M 5bn", "S:2k S:15k S:1.5k S:10K S:3M S:5bn"},
+        {"2e3x 30e-1x 1e5x 5kg 10s 2D", "S:2e3x S:30e-1x S:1e5x S:5kg S:10s S:2D"},
+        {"$2k, 100_units, 5\u00b5s 1980s", "S:$ S:2k S:, S:100_units S:, S:5\u00b5s S:1980s"},
+        // ... except a formula term, whose letters are variables.
+        {"3x + 2y", "N:3 W:x S:+ N:2 W:y"},
+        {"-x^2 + 4x + 1", "S:- W:x S:^ N:2 S:+ N:4 W:x S:+ N:1"},
+        {"q = 1000 - 20p, 0.5q, 2xy, 3y1, 3X", "W:q S:= N:1000 S:- N:20 W:p S:, N:0.5 W:q S:, N:2 W:xy S:, N:3 W:y1 S:, N:3 W:X"},
+        {"3x1 + 2x2", "S:3x1 S:+ S:2x2"},  // "x" before a digit runs on, as before
+        // ... and an ordinal, which is a word, after digits alone.
+        {"1st 2nd 3rd 4th 21ST", "W:1st W:2nd W:3rd W:4th W:21ST"},
+        {"1.5th -2nd", "S:1.5th S:-2nd"},
+        // ... and a word of time the reader knows: a duration, as before.
+        {"5min 3h 2hrs 10sec 4days", "N:5 W:min N:3 W:h N:2 W:hrs N:10 W:sec N:4 W:days"},
+        // Numbers next to other characters read as before.
+        {"24/7 M/M/1 0/1 $25 25% 5 kg", "N:24 S:/ N:7 W:M S:/ W:M S:/ N:1 N:0 S:/ N:1 S:$ N:25 N:25 S:% N:5 W:kg"},
+        // Two or more stacked signs: one unread token; a single sign as before.
+        {"+-1000 -+5 ---1 --3 +-.5", "S:+-1000 S:-+5 S:---1 S:--3 S:+-.5"},
+        {"x +-3, 5--10", "W:x S:+-3 S:, N:5 S:--10"},
+        {"-5 (+3) x - 3 5 - -3", "N:-5 S:( N:+3 S:) W:x S:- N:3 N:5 S:- N:-3"},
+        // Digits in groups of three after single spaces: one unread token.
+        {"1 000 12 345 678 -1 000", "S:1 000 S:12 345 678 S:-1 000"},
+        {"2 500.5 1,000 000 1 000,000", "S:2 500.5 S:1,000 000 S:1 000,000"},
+        {"3 200 units, 7 100 and 3", "S:3 200 W:units S:, S:7 100 W:and N:3"},
+        {"capacity 50 and 3 machines", "W:capacity N:50 W:and N:3 W:machines"},
+        {"0 500 1 2 3 10 20 1 0000", "N:0 N:500 N:1 N:2 N:3 N:10 N:20 N:1 N:0000"},
+        // A word of magnitude after the number: one unread token.
+        {"3 million, 15 Thousand 2 dozens 1.5 billion", "S:3 million S:, S:15 Thousand S:2 dozens S:1.5 billion"},
+        {"5 hundredths 3 millionaires", "N:5 W:hundredths N:3 W:millionaires"},
+        // A doubled dot inside: one unread token; a sentence's dots as before.
+        {"3..5 1001..5 3...5 3.5..7 ..5", "S:3..5 S:1001..5 S:3...5 S:3.5..7 S:..5"},
+        {"50. Then 50... 1... 2", "N:50 S:. W:Then N:50 S:. S:. S:. N:1 S:. S:. S:. N:2"},
+        // Beyond the double range: never read as an infinity.
+        {"1e400 -1e999 1e300 1e-300", "S:1e400 S:-1e999 N:1e300 N:1e-300"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kinds_and_texts(tokenize_question(c.text)), c.expected) << c.text;
+
+    struct Note {
+        const char* text;
+        const char* note;
+    } notes[] = {
+        {"2k", "the number '2k' is not read"},
+        {"+-1000", "the number '+-1000' is not read"},
+        {"1 000", "the number '1 000' is not read"},
+        {"3..5", "the number '3..5' is not read"},
+        {"..5", "the number '..5' is not read"},
+        {"30e-1x", "the number '30e-1x' is not read"},
+        {"1e400", "the number '1e400' is too large to read"},
+        {"3 million", "the number '3 million' is not read"},
+        {"12345678901234567", "the number '12345678901234567' has more digits than this program computes with "
+                              "(about 16 significant digits)"},
+    };
+    for (const auto& n : notes) {
+        const Tokens t = tokenize_question(n.text);
+        ASSERT_EQ(t.size(), 1u) << n.text;
+        EXPECT_TRUE(is_unread_number(t[0])) << n.text;
+        EXPECT_EQ(unread_number_note(t[0]), n.note);
+    }
+    // A word, a single sign or a mark is no unread number.
+    for (const char* text : {"1st", "-", "%", "k2"}) EXPECT_FALSE(is_unread_number(tokenize_question(text)[0])) << text;
 }
 
 TEST(AskTokenize, RecordsValuesLowerTextsAndSpaces) {

@@ -79,15 +79,55 @@ TEST(AskLists, ParseNumberList) {
         {"[\"1\"]", "none"},
         {"5", "none"},
         {"[\u22123]", "none"},
-        {"[1e999]", "[1e999]"},
+        // Beyond the double range: never read as an infinity.
+        {"[1e999]", "none"},
         {"[1e999,]", "none"},
         {"[1, [2,]]", "[1.0,[2.0]]"},
         // A non-zero number below the double range is never read as 0.
         {"[5e-400, 1]", "none"},
         {"[1, [2, 5e-400,]]", "none"},
         {"[0e-400, 0.0, 1e-320]", "[0e-400,0.0,1e-320]"},
+        // More digits than a double keeps: never read as a neighbouring number.
+        {"[10, 20, 30.000000000000000000001]", "none"},
+        {"[376267253807700001, 1]", "none"},
+        {"[[1, 2], [3, 12345678901234567,]]", "none"},
+        {"[376267253807700000, 1200.0000000000000]", "[376267253807700000,1200.0000000000000]"},
+        // A number not read whole is never read in part.
+        {"[60, 100, 2k]", "none"},
+        {"[+-3, 1]", "none"},
+        {"[1 000, 2]", "none"},
+        {"[7..8, 1]", "none"},
+        {"[30e-1x]", "none"},
     };
     for (const auto& c : cases) EXPECT_EQ(list_or_none(c.text), c.expected) << c.text;
+}
+
+// The note that names the element that keeps a list from being read.
+TEST(AskLists, ListNumberNote) {
+    struct Case {
+        const char* text;
+        const char* note;  // "" for none
+    } cases[] = {
+        {"[60, 100, 1.5k]", "the number '1.5k' is not read"},
+        {"[10, 2 500, 30]", "the number '2 500' is not read"},
+        {"[+-3, 1]", "the number '+-3' is not read"},
+        {"[7..8]", "the number '7..8' is not read"},
+        {"[[1, 2], [3, 30e-1x]]", "the number '30e-1x' is not read"},
+        {"(1, 30.000000000000000000001)",
+         "the number '30.000000000000000000001' has more digits than this program computes with (about 16 "
+         "significant digits)"},
+        {"[5e-400, 1]", "the number '5e-400' is too small to read"},
+        {"[1, 1e400]", "the number '1e400' is too large to read"},
+        {"[2k, x, 3M]", "the number '2k' is not read"},  // the first is named
+        // Elements that are not one number are named by no note.
+        {"[x, 2]", ""},
+        {"[1 2, 3]", ""},
+        {"[\"A1\", \"2k\", 2]", ""},
+        {"[[\"s\", \"a\", 3]]", ""},
+        {"[1, 2, 3]", ""},
+        {"[]", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(list_number_note(c.text).value_or(""), c.note) << c.text;
 }
 
 TEST(AskLists, AtMost2000ElementsPerLevel) {
@@ -168,6 +208,7 @@ TEST(AskValues, RandomTextsAreReadSafely) {
             if (toks[i].kind == TokenKind::Group) (void)parse_number_list(toks[i].text);
         }
         (void)parse_number_list(text);
+        (void)list_number_note(text);
         (void)content_words(text);
     }
 }
