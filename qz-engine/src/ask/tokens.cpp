@@ -319,9 +319,10 @@ std::u32string substitute_characters(std::string_view text) {
     out.reserve(in.size() + 8);
     for (char32_t c : in) {
         switch (c) {
-            // Zero-width characters pasted with a text (a byte-order mark, a
-            // zero-width space or joiner) are not part of what it says.
-            case 0x200B: case 0x200C: case 0x200D: case 0x2060: case 0xFEFF: break;
+            // Invisible characters pasted with a text (a byte-order mark, a
+            // zero-width space or joiner, a soft hyphen, any other format
+            // character, an object replacement) are not part of what it says.
+            case 0xFFFC: break;
             case 0x00A0: out.push_back(' '); break;
             case 0x00B7: case 0x00D7: case 0x22C5: out.push_back('*'); break;
             case 0x2013: case 0x2014: case 0x2212: out.push_back('-'); break;
@@ -329,7 +330,8 @@ std::u32string substitute_characters(std::string_view text) {
             case 0x201C: case 0x201D: out.push_back('"'); break;
             case 0x2264: out += U"<="; break;
             case 0x2265: out += U">="; break;
-            default: out.push_back(c);
+            default:
+                if (u_charType(static_cast<UChar32>(c)) != U_FORMAT_CHAR) out.push_back(c);
         }
     }
     return out;

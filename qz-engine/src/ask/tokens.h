@@ -32,8 +32,9 @@ inline constexpr size_t kMaxQuestionTokens = 400;
 // Cuts a text into tokens, in text order. Typographic characters become
 // plain ones first (no-break space -> space; middle dot, multiplication sign,
 // dot operator -> "*"; en and em dash, minus sign -> "-"; curly single quotes
-// -> "'"; curly double quotes -> '"'; "≤" -> "<=", "≥" -> ">="; zero-width
-// characters U+200B, U+200C, U+200D, U+2060 and U+FEFF dropped). Outside
+// -> "'"; curly double quotes -> '"'; "≤" -> "<=", "≥" -> ">="; invisible
+// characters dropped: every format character (general category Cf: U+200B,
+// U+200C, U+200D, U+2060, U+FEFF, the soft hyphen ...) and U+FFFC). Outside
 // brackets, digit groups read as one Number ("1,200" is 1200, its text
 // "1200"); a run of numbers written with "," alone ("1,2,3") stays one
 // Number per number. Numbers are read whole or not at all: a number that
@@ -56,7 +57,7 @@ inline constexpr size_t kMaxQuestionTokens = 400;
 Tokens tokenize_question(std::string_view text);
 
 // The text after the character substitutions of tokenize_question (also
-// limited to 2000 characters, counted before zero-width characters are
+// limited to 2000 characters, counted before invisible characters are
 // dropped).
 std::u32string substitute_characters(std::string_view text);
 

@@ -221,10 +221,13 @@ const Row kRows[] = {
     {"Find the makespan of jobs [4, 5, 6] on 2.5 identical parallel machines.", "NEEDS_INPUT", "makespan",
      R"({"p":[4,5,6]})", "it needs: m", ""},
 
-    // Pasted zero-width characters do not change the reading.
+    // Pasted invisible characters do not change the reading.
     {"\ufeffFind the EOQ for an annual demand of 1200 units, an ordering cost of 50 per order and a holding cost of 3 per unit per year.",
      "SOLVED", "eoq", R"({"D":1200,"S":50,"H":3})", "", ""},
     {"Find the EOQ for an annual demand of 12\u200b00 units, an ordering cost of 50 per order and a holding cost of 3 per unit\u200d per year.",
+     "SOLVED", "eoq", R"({"D":1200,"S":50,"H":3})", "", ""},
+    // So do the other format characters and the object replacement.
+    {"Find the EOQ for an annual demand of 1200 units, an or\u00adder\u00ading cost of 50\ufffc per order and a holding cost of 3 per unit per \u200eyear.",
      "SOLVED", "eoq", R"({"D":1200,"S":50,"H":3})", "", ""},
 };
 

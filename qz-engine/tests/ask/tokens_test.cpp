@@ -38,6 +38,7 @@ TEST(AskTokenize, CutsWordsNumbersGroupsAndSymbols) {
         {"10, 20 1,2,3 (1,000)", "N:10 S:, N:20 N:1 S:, N:2 S:, N:3 G:(1, 000)"},
         {"95 percent, a percent", "N:95 S:% S:, W:a W:percent"},
         {"\ufeff12\u200b00", "N:1200"},
+        {"1\u00ad2\ufffc0\u200e0", "N:1200"},
         {"1.", "N:1 S:."},
         {"(1,2 , 3)", "G:(1, 2, 3)"},
         {"(1,\u2003 2\u3000)", "G:(1, 2)"},  // Unicode spaces around a piece
