@@ -96,8 +96,8 @@ const Case kCases[] = {
      "are constant. What is the mean number of customers waiting in the queue?",
      "NEEDS_INPUT", "mm1_queue", "", "the service time is constant", "", ""},
     // Queue notation names the model and gives its counts.
-    {"An M/M/3 queue has arrival rate 2 per hour and service rate 3 per hour. Find Lq.", "NEEDS_INPUT", "mmc_queue",
-     R"({"lam": 2, "mu": 3, "c": 3})", "", "M/M/1", ""},
+    {"An M/M/3 queue has arrival rate 2 per hour and service rate 3 per hour. Find Lq.", "SOLVED", "mmc_queue",
+     R"({"lam": 2, "mu": 3, "c": 3})", "", "M/M/1", "Lq", 0.009291521486643436},
     {"An M/M/2/3 queue has arrival rate 3 per hour and service rate 1 per hour. Find the probability an arrival is "
      "lost.",
      "SOLVED", "mmck_finite_queue", R"({"lam": 3, "mu": 1, "c": 2, "K": 3})", "", "", "P_block", 27.0 / 4 / 15.25},
@@ -178,10 +178,11 @@ TEST(AskQuestionRules, Table) {
             EXPECT_EQ(member(rec, "capability"), c.capability);
         }
         if (std::string(c.outcome) == "OUT_OF_SCOPE") {
+            // The capabilities offered are those whose names or keywords the
+            // question shares, none when it shares none.
             EXPECT_EQ(member(rec, "capability"), "");
             const Value* alternatives = rec.find("alternatives");
             ASSERT_TRUE(alternatives && alternatives->is_array());
-            EXPECT_FALSE(alternatives->items().empty());
         }
         if (*c.inputs) {
             auto parsed = json::parse_json_text(c.inputs);

@@ -16,6 +16,7 @@
 #include "ask/index.h"
 #include "ask/record.h"
 #include "ask/rules.h"
+#include "ask/scope.h"
 #include "ask/stated.h"
 #include "ask/words.h"
 #include "text/join.h"
@@ -299,22 +300,12 @@ bool is_formula_key(const core::Pack& pack, const std::string& key) {
     return false;
 }
 
-// Whether a reading placed a value that is no list: a number or a choice
-// read from the question's words, or a written assignment.
-bool places_scalar(const Reading& r) {
-    for (const auto& [symbol, value] : r.inputs) {
-        const json::Value* j = value.json();
-        if (!j || !j->is_array()) return true;
-    }
-    return false;
-}
-
 // The rules on words that rule readings out, over the readings made:
 // several units of time hold every reading back; a queue notation keeps
 // only the queue models it names (reading one that was not among them);
 // servers, constant service and the column player hold back the procedures
-// they do not fit; and a question that places no number or choice and
-// names no reading's capability is no question of this model.
+// they do not fit; and a question that nothing of a capability fits is no
+// question of this model (scope.h).
 void apply_question_rules(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
                           const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings) {
     const QuestionFacts facts = read_question_facts(tokens);
@@ -356,10 +347,7 @@ void apply_question_rules(const core::Pack& pack, const ReadingIndex& index, con
         if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key))
             add_model_word_doubts(*p, facts, r);
     }
-    if (readings.empty() || std::any_of(readings.begin(), readings.end(), places_scalar)) return;
-    for (const auto& r : readings)
-        if (names_capability_word(pack, r.key, tokens)) return;
-    readings.clear();
+    keep_in_scope(pack, index, tokens, candidates, readings);
 }
 
 }  // namespace
@@ -367,9 +355,11 @@ void apply_question_rules(const core::Pack& pack, const ReadingIndex& index, con
 std::vector<WordGroup> query_terms(const Tokens& tokens) {
     std::vector<WordGroup> terms;
     std::unordered_set<std::string> taken;
-    for (const Token& t : tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
         if (t.kind != TokenKind::Word) continue;
-        std::string w = normalise_word(token_word(t));
+        // "min" after a number is a unit of time, not the goal word.
+        std::string w = is_time_min(tokens, i) ? token_word(t) : normalise_word(token_word(t));
         if (is_stop_word(w) || !taken.insert(w).second) continue;
         terms.push_back(WordGroup{WeightedWord{w, 1.0f}});
         if (terms.size() == kMaxQueryTerms) break;
@@ -511,9 +501,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     }
     if (trace_on() && !readings.empty()) write_trace(readings);
 
-    std::vector<std::string> keys;
-    for (size_t i = 0; i < candidates.size() && i < 4; ++i) keys.push_back(index.entries[candidates[i].entry].key);
-    return decide_readings(pack, readings, keys, notes);
+    return decide_readings(pack, readings, closest_capabilities(index, trimmed, 4), notes);
 }
 
 }  // namespace qz::ask

@@ -14,6 +14,7 @@
 #include "ask/asked.h"
 #include "ask/forms.h"
 #include "ask/rules.h"
+#include "ask/scope.h"
 #include "ask/values.h"
 #include "ask/words.h"
 #include "json/json.h"
@@ -435,7 +436,7 @@ private:
                     note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
                     ++reading_.unread;
                 } else if (is_bound(in)) {
-                    note(kUnclearLists);
+                    note(in.symbol + " is given twice");
                     ++reading_.unread;
                 } else {
                     bound_.insert_or_assign(in.symbol, clone_input_value(lv.value));
@@ -478,6 +479,7 @@ private:
     // several inputs; a list that one open input alone can take goes there,
     // and one that several could take stays unplaced.
     void lists_to_inputs() {
+        bool words_disagree = false;
         std::vector<const InputSpec*> open;
         for (const auto& in : proc_.inputs)
             if (classify(in) == InputClass::list && !is_bound(in)) open.push_back(&in);
@@ -499,9 +501,10 @@ private:
                 for (auto [r, c] : m.pairs) bound_.insert_or_assign(open[c]->symbol, clone_input_value(lists_[r].value));
                 lists_.clear();
             } else if (any_positive) {
-                note(kUnclearLists);
+                words_disagree = true;
             }
         }
+        std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>> unplaced;
         for (const auto& lv : lists_) {
             const int depth = list_value_depth(lv.value);
             std::vector<const InputSpec*> fit;
@@ -511,12 +514,46 @@ private:
                 bound_.insert_or_assign(fit[0]->symbol, clone_input_value(lv.value));
                 continue;
             }
-            if (fit.size() >= 2 && std::find(reading_.doubts.begin(), reading_.doubts.end(), kUnclearLists) ==
-                                       reading_.doubts.end())
-                note(kUnclearLists);
+            if (fit.size() >= 2) unplaced.emplace_back(&lv, std::move(fit));
             ++reading_.unread;
         }
+        unplaced_lists_note(unplaced, words_disagree);
         lists_.clear();
+    }
+
+    // The note on lists that stay unplaced although inputs could take them:
+    // "which list is which" only for two or more; one list alone is named
+    // with the inputs it could be. Words that matched the lists to inputs
+    // without a clear winner leave a note even when the shapes placed them.
+    void unplaced_lists_note(const std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>>& unplaced,
+                             bool words_disagree) {
+        if (unplaced.size() >= 2) {
+            note(kUnclearLists);
+            return;
+        }
+        if (unplaced.size() == 1) {
+            std::vector<std::string> symbols;
+            for (const InputSpec* in : unplaced.front().second) symbols.push_back(in->symbol);
+            std::string names;
+            for (size_t i = 0; i < symbols.size(); ++i)
+                names += (i == 0 ? "" : i + 1 == symbols.size() ? " or " : ", ") + symbols[i];
+            const json::Value* list = unplaced.front().first->value.json();
+            note("the list " + (list ? written_list(*list) : std::string("given")) + " could be " + names +
+                 ", and the words before it do not say which");
+            return;
+        }
+        if (words_disagree) note("the words before the lists do not tell which input each one is");
+    }
+
+    // A list as the question wrote it, for a note: "[4, 8, 15]".
+    static std::string written_list(const json::Value& list) {
+        if (!list.is_array()) return json::write_json(list);
+        std::string out = "[";
+        for (size_t i = 0; i < list.items().size(); ++i) {
+            if (i) out += ", ";
+            out += written_list(list.items()[i]);
+        }
+        return out + "]";
     }
 
     struct Stated {
@@ -666,17 +703,29 @@ private:
         m.free_cols.erase(std::find(m.free_cols.begin(), m.free_cols.end(), *column));
     }
 
-    // 5. Choices written in the question.
+    // 5. Choices written in the question; goal words in any spelling
+    // ("Minimise", "minimize", "min") choose alike.
     void choices() {
-        const auto words = question_words(tokens_);
+        const auto words = goal_spelled(question_words(tokens_));
         for (const auto& in : proc_.inputs) {
             if (classify(in) != InputClass::choice || is_bound(in)) continue;
             std::vector<const std::string*> matches;
             for (const auto& choice : in.choices)
-                if (contains_run(words, free_phrase_words(choice))) matches.push_back(&choice);
+                if (contains_run(words, goal_spelled(free_phrase_words(choice)))) matches.push_back(&choice);
             if (matches.size() == 1) bound_.insert_or_assign(in.symbol, str_value(*matches[0]));
             else if (matches.size() > 1) note("several values of " + in.symbol + " are written");
         }
+    }
+
+    // Words with goal words in their one spelling; "min" stays as written
+    // when the question uses it as a unit of time.
+    std::vector<std::string> goal_spelled(std::vector<std::string> words) const {
+        bool time_min = false;
+        for (size_t i = 0; i < tokens_.size() && !time_min; ++i) time_min = is_time_min(tokens_, i);
+        for (auto& w : words)
+            if (!(time_min && w == "min"))
+                if (auto g = goal_spelling(w)) w = std::move(*g);
+        return words;
     }
 
     // 6. The inputs read, the required inputs missing, and optional inputs
@@ -735,8 +784,10 @@ private:
             note("the question does not name a result this capability gives");
             return;
         }
-        // The name's abbreviation ("EOQ") says every word of the name.
+        // The name's abbreviation ("EOQ") says every word of the name, and
+        // an output's symbol ("Wq") every word of its meaning.
         if (const auto abbreviation = name_abbreviation(proc_.name); abbreviation && qw_.count(*abbreviation)) return;
+        if (asked_output_symbol(proc_, tokens_) == reading_.target) return;
         for (const auto& o : proc_.outputs) {
             if (o.symbol != *reading_.target) continue;
             Tokens mt = tokenize_question(o.meaning);
@@ -753,9 +804,17 @@ private:
         }
     }
 
+    // Whether the capability's words hold `w`; a goal word counts as any
+    // word of its goal ("maximize" as "maximum").
     bool capability_has_word(size_t position, const std::string& w) const {
-        for (const auto& f : index_.entries[position].fields)
-            if (f.words.count(w)) return true;
+        auto has = [&](std::string_view word) {
+            for (const auto& f : index_.entries[position].fields)
+                if (f.words.count(std::string(word))) return true;
+            return false;
+        };
+        if (has(w)) return true;
+        for (std::string_view member : goal_family(w))
+            if (has(member)) return true;
         return false;
     }
 
@@ -771,10 +830,11 @@ private:
         auto found = [&](const std::string& what) {
             note("the question asks about '" + what + "', which this capability does not mention");
         };
+        // The symbols of this capability's outputs are its words ("rho", "Wq").
         for (const Token& t : tokens_) {
             if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text, true)) continue;
             std::string w = normalise_word(t.lower);
-            if (index_.idf.count(w) && !capability_has_word(*position, w)) {
+            if (index_.idf.count(w) && !capability_has_word(*position, w) && !is_output_symbol(proc_, w)) {
                 found(w);
                 return;
             }
@@ -794,7 +854,7 @@ private:
             const bool caps = is_all_caps_raw(t.text, false);
             for (const auto& part : hyphen_parts(t.lower)) {
                 std::string p = normalise_word(without_apostrophes(part));
-                if (is_stop_word(p) || char_count(p) < 2) continue;
+                if (is_stop_word(p) || char_count(p) < 2 || is_output_symbol(proc_, p)) continue;
                 if (!capability_has_word(*position, p) && (caps || is_arithmetic_word(p) || is_rare(p))) {
                     found(p);
                     return;
@@ -897,19 +957,46 @@ private:
             add_all(vocabulary, symbol_parts(target->symbol));
             vocabulary.insert(normalise_word(lower_text(target->symbol)));
         }
-        for (const auto& word : np.head) {
+        // The verb that opens the capability's own worked questions ("Solve",
+        // "Rank") is one of its words where it opens the asked phrase.
+        std::unordered_set<std::string> opening_verbs;
+        if (!np.head.empty() && first == start)
+            for (const auto& q : proc_.questions) {
+                const Tokens qt = tokenize_question(q);
+                if (!qt.empty() && qt.front().kind == TokenKind::Word) opening_verbs.insert(normalise_word(token_word(qt.front())));
+            }
+        // The choices of its inputs are its words too ("minimize"), a goal
+        // word as any word of its goal.
+        for (const auto& in : proc_.inputs)
+            for (const auto& choice : in.choices)
+                for (const auto& w : free_phrase_words(choice)) {
+                    const std::string n = normalise_word(w);
+                    vocabulary.insert(n);
+                    for (std::string_view member : goal_family(n)) vocabulary.insert(std::string(member));
+                }
+        auto in_vocabulary = [&](const std::string& w) {
+            if (vocabulary.count(w)) return true;
+            for (std::string_view member : goal_family(w))
+                if (vocabulary.count(std::string(member))) return true;
+            return false;
+        };
+        for (size_t h = 0; h < np.head.size(); ++h) {
+            const std::string& word = np.head[h];
             std::string w = normalise_word(word);
             if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
+            // An output's symbol names that output ("Wq", "P0").
+            if (is_output_symbol(proc_, w)) continue;
+            if (h == 0 && opening_verbs.count(w)) continue;
             if (char_count(w) < 3) {
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
             }
-            bool passes = vocabulary.count(w) > 0;
+            bool passes = in_vocabulary(w);
             if (!passes && word.find('-') != std::string::npos) {
                 passes = true;
                 for (const auto& part : hyphen_parts(word)) {
                     std::string p = normalise_word(part);
-                    if (!(char_count(p) < 3 || is_stop_word(p) || is_neutral_asked_word(p) || vocabulary.count(p)))
+                    if (!(char_count(p) < 3 || is_stop_word(p) || is_neutral_asked_word(p) || in_vocabulary(p)))
                         passes = false;
                 }
             }

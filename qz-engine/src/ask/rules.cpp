@@ -1,6 +1,6 @@
 // Words that rule a reading out: units of time, counts of servers, constant
 // service, queue notation, the column player and payoffs to them, how often
-// a knapsack item may be taken, and words that name a capability.
+// a knapsack item may be taken.
 #include "ask/rules.h"
 
 #include <algorithm>
@@ -53,9 +53,11 @@ constexpr std::array<std::string_view, 11> kServerWords = {
 // Words that say "more than one" before a word of servers.
 constexpr std::array<std::string_view, 4> kSeveralWords = {"multi", "multiple", "several", "parallel"};
 
-constexpr std::array<std::pair<std::string_view, int64_t>, 11> kCountWords = {{
+// A count in words; an ordinal counts as many ("a second server" makes two).
+constexpr std::array<std::pair<std::string_view, int64_t>, 14> kCountWords = {{
     {"one", 1}, {"single", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5},
     {"six", 6}, {"seven", 7}, {"eight", 8}, {"nine", 9}, {"ten", 10},
+    {"second", 2}, {"third", 3}, {"fourth", 4},
 }};
 
 std::optional<int64_t> count_word(std::string_view w) {
@@ -280,10 +282,6 @@ ItemRepeats says_item_repeats(const Tokens& tokens) {
     return r;
 }
 
-// Words of capability names that name no capability on their own.
-constexpr std::array<std::string_view, 10> kGenericNameWords = {
-    "problem", "method", "rule", "model", "algorithm", "formula", "minimum", "maximum", "optimal", "total"};
-
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
 }  // namespace
@@ -454,26 +452,6 @@ void add_model_word_doubts(const core::Procedure& procedure, const QuestionFacts
                                              " is the row player's");
             }
     }
-}
-
-bool names_capability_word(const core::Pack& pack, const std::string& key, const Tokens& tokens) {
-    const core::Procedure* procedure = core::find_procedure(pack.procedures, key);
-    std::vector<std::string> words = content_words(procedure ? procedure->name : lookup_capability(pack, key).first);
-    std::erase_if(words, [](const std::string& w) {
-        return is_neutral_asked_word(w) || char_count(w) < 3 ||
-               std::find(kGenericNameWords.begin(), kGenericNameWords.end(), w) != kGenericNameWords.end();
-    });
-    std::vector<std::string> said;
-    for (const auto& w : question_words(tokens)) said.push_back(normalise_word(w));
-    for (const auto& w : said)
-        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
-    if (procedure)
-        for (const auto& k : procedure->keywords) {
-            std::vector<std::string> phrase;
-            for (const auto& w : free_phrase_words(k)) phrase.push_back(normalise_word(w));
-            if (contains_run(said, phrase)) return true;
-        }
-    return false;
 }
 
 }  // namespace qz::ask
