@@ -292,11 +292,14 @@ bool names_target(const core::Procedure& procedure, const Reading& reading, cons
     if (!reading.target) return false;
     for (const auto& o : procedure.outputs) {
         if (o.symbol != *reading.target) continue;
+        auto specific = [](const std::string& w) {
+            return !is_general_word(w) && !is_neutral_asked_word(w) && !is_stop_word(w);
+        };
         std::vector<std::string> words;
         const std::string symbol = normalise_word(lower_text(o.symbol));
-        if (char_count(symbol) >= 2 && !is_general_word(symbol)) words.push_back(symbol);
+        if (char_count(symbol) >= 2 && specific(symbol)) words.push_back(symbol);
         for (auto& part : symbol_parts(o.symbol))
-            if (char_count(part) >= 3 && !is_general_word(part)) words.push_back(std::move(part));
+            if (char_count(part) >= 3 && specific(part)) words.push_back(std::move(part));
         for (const auto& w : asked)
             if (!is_general_word(w) && std::find(words.begin(), words.end(), w) != words.end()) return true;
     }
