@@ -501,7 +501,10 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     }
     if (trace_on() && !readings.empty()) write_trace(readings);
 
-    return decide_readings(pack, readings, closest_capabilities(index, trimmed, 4), notes);
+    // The capabilities offered are ranked only for a question left without
+    // readings.
+    return decide_readings(pack, readings, readings.empty() ? closest_capabilities(index, trimmed, 4) : std::vector<std::string>{},
+                           notes);
 }
 
 }  // namespace qz::ask

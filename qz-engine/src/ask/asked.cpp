@@ -84,11 +84,17 @@ std::optional<std::string> name_abbreviation(const std::string& name) {
     return normalise_word(lower_text(inside));
 }
 
-namespace {
+std::string output_symbol_word(const core::OutputSpec& output) {
+    // Symbols are mostly ASCII, lowered here without the Unicode case mapping.
+    std::string lower = output.symbol;
+    for (char& c : lower) {
+        if (static_cast<unsigned char>(c) >= 0x80) return normalise_word(lower_text(output.symbol));
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return normalise_word(lower);
+}
 
-// The symbol of an output as the reader compares words: lower case,
-// normalised ("Wq" -> "wq", "P0" -> "p0").
-std::string symbol_word(const core::OutputSpec& output) { return normalise_word(lower_text(output.symbol)); }
+namespace {
 
 // The asked words of the tokens, normalised, with the parts of hyphenated
 // words after them.
@@ -100,6 +106,14 @@ std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
             for (const auto& part : hyphen_parts(word)) asked.push_back(normalise_word(part));
     }
     return asked;
+}
+
+// The output whose symbol is the one asked word.
+std::optional<std::string> symbol_of(const core::Procedure& procedure, const std::vector<std::string>& asked) {
+    if (asked.size() != 1) return std::nullopt;
+    for (const auto& o : procedure.outputs)
+        if (output_symbol_word(o) == asked.front()) return o.symbol;
+    return std::nullopt;
 }
 
 // Among tied outputs, the one that the content words of the whole asked
@@ -181,7 +195,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     const std::vector<std::string> asked = normalised_asked_words(tokens);
     const auto& outputs = procedure.outputs;
     if (break_ties)
-        if (auto symbol = asked_output_symbol(procedure, tokens)) return symbol;
+        if (auto symbol = symbol_of(procedure, asked)) return symbol;
     std::vector<std::unordered_set<std::string>> sets;
     std::vector<OutputWords> named_sets;
     for (const auto& o : outputs) {
@@ -242,17 +256,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
 }  // namespace
 
 std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens) {
-    const std::vector<std::string> asked = normalised_asked_words(tokens);
-    if (asked.size() != 1) return std::nullopt;
-    for (const auto& o : procedure.outputs)
-        if (symbol_word(o) == asked.front()) return o.symbol;
-    return std::nullopt;
-}
-
-bool is_output_symbol(const core::Procedure& procedure, const std::string& word) {
-    for (const auto& o : procedure.outputs)
-        if (symbol_word(o) == word) return true;
-    return false;
+    return symbol_of(procedure, normalised_asked_words(tokens));
 }
 
 std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens) {

@@ -48,8 +48,8 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
 // name; nothing otherwise.
 std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens);
 
-// Whether a normalised lower-case word is the symbol of one of the
-// procedure's outputs.
-bool is_output_symbol(const core::Procedure& procedure, const std::string& word);
+// The symbol of an output as the reader compares words: lower case,
+// normalised ("Wq" -> "wq", "P0" -> "p0").
+std::string output_symbol_word(const core::OutputSpec& output);
 
 }  // namespace qz::ask

@@ -163,9 +163,20 @@ private:
     std::unordered_set<std::string> qw_;
     std::unordered_map<std::string, std::string> question_stems_;  // stem -> the first question word with it
     float rare_ = 0;
+    mutable std::optional<std::vector<std::string>> output_symbols_;  // the outputs' symbols as words ("wq")
     Reading reading_;
 
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
+
+    // Whether a normalised word is the symbol of one of this capability's
+    // outputs.
+    bool is_own_symbol(const std::string& w) const {
+        if (!output_symbols_) {
+            output_symbols_.emplace();
+            for (const auto& o : proc_.outputs) output_symbols_->push_back(output_symbol_word(o));
+        }
+        return std::find(output_symbols_->begin(), output_symbols_->end(), w) != output_symbols_->end();
+    }
 
     bool is_bound(const InputSpec& in) const { return bound_.count(in.symbol) > 0; }
 
@@ -706,12 +717,13 @@ private:
     // 5. Choices written in the question; goal words in any spelling
     // ("Minimise", "minimize", "min") choose alike.
     void choices() {
-        const auto words = goal_spelled(question_words(tokens_));
+        std::optional<std::vector<std::string>> words;
         for (const auto& in : proc_.inputs) {
             if (classify(in) != InputClass::choice || is_bound(in)) continue;
+            if (!words) words = goal_spelled(question_words(tokens_));
             std::vector<const std::string*> matches;
             for (const auto& choice : in.choices)
-                if (contains_run(words, goal_spelled(free_phrase_words(choice)))) matches.push_back(&choice);
+                if (contains_run(*words, goal_spelled(free_phrase_words(choice)))) matches.push_back(&choice);
             if (matches.size() == 1) bound_.insert_or_assign(in.symbol, str_value(*matches[0]));
             else if (matches.size() > 1) note("several values of " + in.symbol + " are written");
         }
@@ -787,7 +799,6 @@ private:
         // The name's abbreviation ("EOQ") says every word of the name, and
         // an output's symbol ("Wq") every word of its meaning.
         if (const auto abbreviation = name_abbreviation(proc_.name); abbreviation && qw_.count(*abbreviation)) return;
-        if (asked_output_symbol(proc_, tokens_) == reading_.target) return;
         for (const auto& o : proc_.outputs) {
             if (o.symbol != *reading_.target) continue;
             Tokens mt = tokenize_question(o.meaning);
@@ -796,6 +807,7 @@ private:
                 for (const auto& part : hyphen_parts(head[h])) {
                     std::string p = normalise_word(part);
                     if (char_count(p) > 2 && !is_stop_word(p) && !is_neutral_asked_word(p) && !qw_.count(p)) {
+                        if (asked_output_symbol(proc_, tokens_) == reading_.target) return;
                         note("the result is the '" + p + "' one, which the question does not say");
                         return;
                     }
@@ -834,7 +846,7 @@ private:
         for (const Token& t : tokens_) {
             if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text, true)) continue;
             std::string w = normalise_word(t.lower);
-            if (index_.idf.count(w) && !capability_has_word(*position, w) && !is_output_symbol(proc_, w)) {
+            if (index_.idf.count(w) && !capability_has_word(*position, w) && !is_own_symbol(w)) {
                 found(w);
                 return;
             }
@@ -854,8 +866,9 @@ private:
             const bool caps = is_all_caps_raw(t.text, false);
             for (const auto& part : hyphen_parts(t.lower)) {
                 std::string p = normalise_word(without_apostrophes(part));
-                if (is_stop_word(p) || char_count(p) < 2 || is_output_symbol(proc_, p)) continue;
-                if (!capability_has_word(*position, p) && (caps || is_arithmetic_word(p) || is_rare(p))) {
+                if (is_stop_word(p) || char_count(p) < 2) continue;
+                if (!capability_has_word(*position, p) && (caps || is_arithmetic_word(p) || is_rare(p)) &&
+                    !is_own_symbol(p)) {
                     found(p);
                     return;
                 }
@@ -897,6 +910,19 @@ private:
             if (said) continue;
             note("the question does not say '" + d[0] + "', which tells this capability from " + other->name);
         }
+    }
+
+    // Whether a normalised word is the first word of one of the
+    // capability's worked questions.
+    bool opens_worked_question(const std::string& w) const {
+        for (const auto& q : proc_.questions) {
+            size_t end = 0;
+            while (end < q.size() && q[end] != ' ') ++end;
+            const Tokens qt = tokenize_question(std::string_view(q).substr(0, end));
+            if (!qt.empty() && qt.front().kind == TokenKind::Word && normalise_word(token_word(qt.front())) == w)
+                return true;
+        }
+        return false;
     }
 
     // 10. The asked phrase against the target and the capability's words,
@@ -957,27 +983,21 @@ private:
             add_all(vocabulary, symbol_parts(target->symbol));
             vocabulary.insert(normalise_word(lower_text(target->symbol)));
         }
-        // The verb that opens the capability's own worked questions ("Solve",
-        // "Rank") is one of its words where it opens the asked phrase.
-        std::unordered_set<std::string> opening_verbs;
-        if (!np.head.empty() && first == start)
-            for (const auto& q : proc_.questions) {
-                const Tokens qt = tokenize_question(q);
-                if (!qt.empty() && qt.front().kind == TokenKind::Word) opening_verbs.insert(normalise_word(token_word(qt.front())));
-            }
         // The choices of its inputs are its words too ("minimize"), a goal
-        // word as any word of its goal.
-        for (const auto& in : proc_.inputs)
-            for (const auto& choice : in.choices)
-                for (const auto& w : free_phrase_words(choice)) {
-                    const std::string n = normalise_word(w);
-                    vocabulary.insert(n);
-                    for (std::string_view member : goal_family(n)) vocabulary.insert(std::string(member));
-                }
+        // word as any word of its goal; read only when a word is not found
+        // otherwise.
+        bool choices_added = false;
         auto in_vocabulary = [&](const std::string& w) {
-            if (vocabulary.count(w)) return true;
-            for (std::string_view member : goal_family(w))
-                if (vocabulary.count(std::string(member))) return true;
+            for (int pass = 0; pass < 2; ++pass) {
+                if (vocabulary.count(w)) return true;
+                for (std::string_view member : goal_family(w))
+                    if (vocabulary.count(std::string(member))) return true;
+                if (choices_added) return false;
+                choices_added = true;
+                for (const auto& in : proc_.inputs)
+                    for (const auto& choice : in.choices)
+                        for (const auto& cw : free_phrase_words(choice)) vocabulary.insert(normalise_word(cw));
+            }
             return false;
         };
         for (size_t h = 0; h < np.head.size(); ++h) {
@@ -985,13 +1005,15 @@ private:
             std::string w = normalise_word(word);
             if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
             // An output's symbol names that output ("Wq", "P0").
-            if (is_output_symbol(proc_, w)) continue;
-            if (h == 0 && opening_verbs.count(w)) continue;
             if (char_count(w) < 3) {
+                if (is_own_symbol(w)) continue;
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
             }
-            bool passes = in_vocabulary(w);
+            // The verb that opens the capability's own worked questions
+            // ("Solve", "Rank") is one of its words where it opens the asked
+            // phrase.
+            bool passes = in_vocabulary(w) || (h == 0 && first == start && opens_worked_question(w)) || is_own_symbol(w);
             if (!passes && word.find('-') != std::string::npos) {
                 passes = true;
                 for (const auto& part : hyphen_parts(word)) {

@@ -246,6 +246,26 @@ std::vector<std::string> specific_words(std::string_view text) {
     return out;
 }
 
+// The normalised words of a keyword when it can name its capability: it
+// holds a specific word, or it is a term of several words without a goal
+// word; empty otherwise. Kept per thread (keywords never change for a Pack).
+const std::vector<std::string>& naming_phrase(const std::string& keyword) {
+    constexpr size_t kMostKept = 1024;
+    thread_local std::unordered_map<std::string, std::vector<std::string>> kept;
+    if (auto it = kept.find(keyword); it != kept.end()) return it->second;
+    if (kept.size() >= kMostKept) kept.clear();
+    std::vector<std::string> phrase;
+    bool specific = false, goal = false;
+    for (const auto& w : free_phrase_words(keyword)) {
+        phrase.push_back(normalise_word(w));
+        const std::string& n = phrase.back();
+        goal = goal || is_goal_word(n);
+        specific = specific || (!is_general_word(n) && !is_neutral_asked_word(n) && !is_stop_word(n));
+    }
+    if (!(specific || (phrase.size() >= 2 && !goal))) phrase.clear();
+    return kept.emplace(keyword, std::move(phrase)).first->second;
+}
+
 bool is_all_caps(std::string_view text) {
     bool letter = false;
     for (char c : text) {
@@ -267,15 +287,8 @@ bool names_capability(const core::Procedure& procedure, const std::vector<std::s
     for (const auto& w : specific_words(main))
         if (std::find(words.begin(), words.end(), w) != words.end()) return true;
     for (const auto& k : procedure.keywords) {
-        std::vector<std::string> phrase;
-        bool specific = false, goal = false;
-        for (const auto& w : free_phrase_words(k)) {
-            phrase.push_back(normalise_word(w));
-            const std::string& n = phrase.back();
-            goal = goal || is_goal_word(n);
-            specific = specific || (!is_general_word(n) && !is_neutral_asked_word(n) && !is_stop_word(n));
-        }
-        if (phrase.empty() || !(specific || (phrase.size() >= 2 && !goal))) continue;
+        const std::vector<std::string>& phrase = naming_phrase(k);
+        if (phrase.empty()) continue;
         if (is_all_caps(k)) {
             for (const Token& t : tokens)
                 if (t.kind == TokenKind::Word && t.text == k) return true;
@@ -433,11 +446,12 @@ bool is_time_min(const Tokens& tokens, size_t index) {
 
 bool is_goal_word(std::string_view normalised) { return listed(kGoalWords, normalised); }
 
-std::vector<std::string_view> goal_family(std::string_view normalised) {
+std::span<const std::string_view> goal_family(std::string_view normalised) {
     static constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal"};
     static constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal"};
-    if (listed(kLeast, normalised)) return {std::begin(kLeast), std::end(kLeast)};
-    if (listed(kMost, normalised)) return {std::begin(kMost), std::end(kMost)};
+    if (normalised.size() < 7 || normalised[0] != 'm') return {};
+    if (listed(kLeast, normalised)) return kLeast;
+    if (listed(kMost, normalised)) return kMost;
     return {};
 }
 
@@ -475,23 +489,34 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
                    const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings) {
     if (readings.empty()) return;
     const std::vector<std::string> words = spoken_words(tokens);
-    const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
-    if (!shapes.empty()) {
+    const bool relations = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.kind == TokenKind::Symbol && (t.text == "=" || t.text == "<" || t.text == ">");
+    });
+    if (relations) {
+        const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
         const bool constraints =
             std::any_of(shapes.begin(), shapes.end(), [](const FormulaShape& s) { return s.constraints; });
-        if ((constraints || says_goal(words)) && keep_formula_readers(pack, index, tokens, candidates, shapes, readings))
+        if (!shapes.empty() && (constraints || says_goal(words)) &&
+            keep_formula_readers(pack, index, tokens, candidates, shapes, readings))
             return;
     }
-    const StatedPlaces places = stated_places(tokens);
-    std::vector<std::string> asked;
-    for (const auto& w : asked_words(tokens))
-        for (const auto& part : hyphen_parts(w)) asked.push_back(normalise_word(part));
+    // The cheaper tests first: the capabilities' own words, then the asked
+    // symbol, then the words around each stated value.
+    std::vector<const core::Procedure*> procedures;
     for (const auto& r : readings) {
         const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
         if (!p) return;  // a formula capability's reading is judged by its own reader
-        if (places_by_words(*p, r, places) || names_capability(*p, words, tokens) || names_target(*p, r, asked))
-            return;
+        if (names_capability(*p, words, tokens)) return;
+        procedures.push_back(p);
     }
+    std::vector<std::string> asked;
+    for (const auto& w : asked_words(tokens))
+        for (const auto& part : hyphen_parts(w)) asked.push_back(normalise_word(part));
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (names_target(*procedures[i], readings[i], asked)) return;
+    const StatedPlaces places = stated_places(tokens);
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (places_by_words(*procedures[i], readings[i], places)) return;
     readings.clear();
 }
 

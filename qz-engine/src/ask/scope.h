@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,7 @@ bool is_goal_word(std::string_view normalised);
 // The words of one goal in their normalised spellings: for a word of
 // minimising (minimize, minimum, minimization, minimizer, minimal) all of
 // those, likewise for maximising; empty for other words.
-std::vector<std::string_view> goal_family(std::string_view normalised);
+std::span<const std::string_view> goal_family(std::string_view normalised);
 
 // Whether a normalised word is general: a goal word, a word of business or
 // everyday quantities (cost, price, profit, value, time, mean, number,

@@ -401,6 +401,7 @@ Tokens tokenize_question(std::string_view text) {
 }
 
 std::optional<std::string> goal_spelling(std::string_view word) {
+    if (word.size() < 3 || (word[0] != 'm' && word[0] != 'o')) return std::nullopt;
     if (word == "min") return std::string("minimize");
     if (word == "max") return std::string("maximize");
     for (std::string_view stem : {std::string_view("minimi"), std::string_view("maximi"), std::string_view("optimi")}) {
