@@ -207,6 +207,12 @@ const Case kInScope[] = {
      "spt_mean_flow_time", "", R"({"p": [4, 8, 15]})", "", "", NAN},
     {"What is the economic order quantity with annual demand 3 units?", "NEEDS_INPUT", "eoq", "", R"({"D": 3})", "",
      "", NAN},
+    {"What value of x minimises x^2 - 4x + 7?", "NEEDS_INPUT", "quadratic_optimum", "", "{}", "", "", NAN},
+    // Lists placed by the words of business that name their inputs.
+    {"What is the lowest cost to ship goods from 2 factories with supply [20, 30] to 2 shops with demand [25, 25] "
+     "and costs [[4, 6], [5, 3]]?",
+     "NEEDS_INPUT", "transportation_problem", "", R"({"supply": [20, 30], "demand": [25, 25], "cost": [[4, 6], [5, 3]]})",
+     "", "", NAN},
 };
 
 TEST(AskInScope, Table) {
@@ -229,6 +235,7 @@ const Case kOutOfScope[] = {
     {"What is the shortest day of the year?", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     {"Schedule my meetings for next week.", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     {"Differentiate f(x) = x^2 + 3x.", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
+    {"Find the minimum-cost way to plan my wedding.", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     // A story whose lists no words place and that says no word of a
     // capability: the knapsack is offered, not opened.
     {"A hiker can carry 15 kg. Items weigh 3, 4, 5 and 9 kg and are worth 4, 5, 6 and 10. Which items should she "

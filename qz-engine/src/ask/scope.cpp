@@ -35,12 +35,16 @@ constexpr std::string_view kGeneralWords[] = {
     "probability", "ratio", "weight", "weighted", "schedule", "output", "economic", "simple", "unit", "target",
     // kinds of method or object
     "problem", "method", "rule", "model", "algorithm", "formula", "function", "process", "decision", "solution",
-    "system", "step", "matrix", "vector", "table", "array", "row", "column", "entry",
+    "system", "step",
     // everyday words
     "all", "two", "given", "exact", "closed", "open", "normal", "dynamic", "general", "with", "for", "from",
     "and", "its", "the", "person", "area", "volume", "length", "surface", "work",
     // units of time
     "second", "minute", "hour", "day", "week", "month", "quarter", "year"};
+
+// Words of the shape of data, normalised: they name no input alone ("the
+// matrix [[1, 2], [3, 4]]").
+constexpr std::string_view kShapeWords[] = {"matrix", "vector", "table", "array", "row", "column", "entry"};
 
 bool is_letter_at(std::string_view s, size_t i) {
     return i < s.size() && s[i] >= 'a' && s[i] <= 'z';
@@ -61,6 +65,7 @@ struct Expression {
     std::unordered_set<char> variables;
     size_t degree = 0;
     size_t terms = 0;
+    bool written_as_algebra = false;  // a term with a coefficient or a power ("3x", "x^2")
     size_t end = 0;
 };
 
@@ -90,8 +95,10 @@ std::optional<Expression> read_term(std::string_view s, size_t i) {
         if (j == digits || j - digits > 2) return std::nullopt;
         const size_t power = static_cast<size_t>(std::stoi(std::string(s.substr(digits, j - digits))));
         if (letters > 0) e.degree = letters - 1 + power;
+        e.written_as_algebra = letters > 0;
         i = j;
     }
+    e.written_as_algebra = e.written_as_algebra || (number && letters > 0);
     e.terms = 1;
     e.end = i;
     return e;
@@ -112,6 +119,7 @@ std::optional<Expression> read_expression(std::string_view s, size_t i) {
         if (!next) break;
         e.variables.insert(next->variables.begin(), next->variables.end());
         e.degree = std::max(e.degree, next->degree);
+        e.written_as_algebra = e.written_as_algebra || next->written_as_algebra;
         e.terms += 1;
         e.end = next->end;
     }
@@ -238,11 +246,13 @@ bool says_goal(const std::vector<std::string>& words) {
 }
 
 // The words of a text that name something specific: content words of three
-// or more characters that are neither general nor data words.
+// or more characters that are neither general nor data words. A hyphenated
+// word counts by its parts ("minimum-cost" by "minimum" and "cost").
 std::vector<std::string> specific_words(std::string_view text) {
     std::vector<std::string> out;
     for (auto& w : content_words(text))
-        if (char_count(w) >= 3 && !is_general_word(w) && !is_neutral_asked_word(w)) out.push_back(std::move(w));
+        if (char_count(w) >= 3 && w.find('-') == std::string::npos && !is_general_word(w) && !is_neutral_asked_word(w))
+            out.push_back(std::move(w));
     return out;
 }
 
@@ -383,10 +393,25 @@ bool shares_word(const std::vector<std::unordered_set<std::string>>& places, con
     return false;
 }
 
+// The words that name an input: the content words of its meaning and the
+// parts of its symbol, without data and goal words and words of the shape of
+// data; for a number only the specific ones (a cost or a mean placed by
+// those words alone is no value of a capability), for a list also words of
+// business ("supply [20, 30]", "costs [[4, 6], [5, 3]]").
+std::vector<std::string> naming_words(const core::InputSpec& input, bool list) {
+    std::vector<std::string> words = content_words(input.meaning);
+    for (auto& part : symbol_parts(input.symbol)) words.push_back(std::move(part));
+    std::erase_if(words, [&](const std::string& w) {
+        return char_count(w) < 2 || w.find('-') != std::string::npos || is_stop_word(w) || is_neutral_asked_word(w) ||
+               is_goal_word(w) || listed(kShapeWords, w) || (!list && is_general_word(w));
+    });
+    return words;
+}
+
 // Whether a reading holds a value that the words of its input placed: a
-// number or a list whose words around it hold a specific word of the
-// input's meaning or symbol, or a value written after the input's symbol.
-// A choice ("minimize", "maximum") is a goal word, never such a value.
+// number or a list whose words around it hold a word naming the input, or
+// a value written after the input's symbol. A choice ("minimize",
+// "maximum") is a goal word, never such a value.
 bool places_by_words(const core::Procedure& procedure, const Reading& reading, const StatedPlaces& places) {
     for (const auto& [symbol, value] : reading.inputs) {
         const core::InputSpec* input = nullptr;
@@ -394,12 +419,9 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
             if (in.symbol == symbol) input = &in;
         if (!input || input->type == "choice") continue;
         if (places.assigned.count(lower_text(symbol))) return true;
-        std::vector<std::string> words = specific_words(input->meaning);
-        for (auto& part : symbol_parts(symbol))
-            if (char_count(part) >= 2 && !is_general_word(part)) words.push_back(std::move(part));
         const json::Value* j = value.json();
         const bool list = j && j->is_array();
-        if (shares_word(list ? places.list_words : places.number_words, words)) return true;
+        if (shares_word(list ? places.list_words : places.number_words, naming_words(*input, list))) return true;
     }
     return false;
 }
@@ -456,7 +478,7 @@ std::span<const std::string_view> goal_family(std::string_view normalised) {
 }
 
 bool is_general_word(std::string_view normalised) {
-    return is_goal_word(normalised) || listed(kGeneralWords, normalised);
+    return is_goal_word(normalised) || listed(kGeneralWords, normalised) || listed(kShapeWords, normalised);
 }
 
 std::vector<FormulaShape> formula_shapes(std::string_view text) {
@@ -465,12 +487,24 @@ std::vector<FormulaShape> formula_shapes(std::string_view text) {
         if (std::find(out.begin(), out.end(), shape) == out.end()) out.push_back(shape);
     };
     const std::string s = plain_lower(text);
-    if (s.find('=') == std::string::npos && s.find('<') == std::string::npos && s.find('>') == std::string::npos)
-        return out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (!is_letter_at(s, i)) continue;
         if (auto f = function_at(s, i)) add(*f);
         else if (auto e = explicit_at(s, i)) add(*e);
+    }
+    // A polynomial written alone, of two or more terms in two variables or
+    // of degree two or more, with a coefficient or a power ("3x + 5y",
+    // "x^2 - 4x + 7"), is a function of its variables; one of a single
+    // variable and degree one is too plain to tell ("2x + 3"), and letters
+    // joined by "-" alone are names ("A-B 3").
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i > 0 && (is_word_char_at(s, i - 1) || s[i - 1] == '^' || s[i - 1] == '.')) continue;
+        auto e = read_expression(s, i);
+        if (!e || e->terms < 2 || e->variables.empty() || !e->written_as_algebra ||
+            (e->variables.size() < 2 && e->degree < 2))
+            continue;
+        add(FormulaShape{false, e->variables.size(), e->degree});
+        i = e->end;
     }
     if (auto from = constraints_start(s); from && constraint_after(s, *from)) add(FormulaShape{true, 0, 0});
     return out;
@@ -489,10 +523,11 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
                    const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings) {
     if (readings.empty()) return;
     const std::vector<std::string> words = spoken_words(tokens);
-    const bool relations = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
-        return t.kind == TokenKind::Symbol && (t.text == "=" || t.text == "<" || t.text == ">");
+    // Formulas are read only from a question with a sign of one.
+    const bool signs = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.kind == TokenKind::Symbol && t.text.size() == 1 && std::string_view("=<>+-*^").find(t.text[0]) != std::string_view::npos;
     });
-    if (relations) {
+    if (signs) {
         const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
         const bool constraints =
             std::any_of(shapes.begin(), shapes.end(), [](const FormulaShape& s) { return s.constraints; });

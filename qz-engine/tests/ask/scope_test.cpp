@@ -51,14 +51,17 @@ TEST(AskScope, FormulaShapes) {
         const char* text;
         std::vector<FormulaShape> shapes;
     } cases[] = {
-        {"Maximize 3x + 5y subject to x <= 4, 2y <= 12, x, y >= 0.", {constraints}},
-        {"min 2x + 3y s.t. x + y >= 4", {constraints}},
-        {"Minimise 3x + 2y subject to x + y \u2265 4.", {constraints}},
+        {"Maximize 3x + 5y subject to x <= 4, 2y <= 12, x, y >= 0.", {{false, 2, 1}, constraints}},
+        {"min 2x + 3y s.t. x + y >= 4", {{false, 2, 1}, constraints}},
+        {"Minimise x + y subject to x + y \u2265 4.", {constraints}},
         {"Find the max of g(x) = -x^2 + 4x + 1.", {{false, 1, 2}}},
         {"What is the maximum value of y = -x^2 + 6x + 1?", {{false, 1, 2}}},
         {"classify the critical point of f(x, y) = 3x^2 + 2xy + y^2 - 4x", {{false, 2, 2}}},
         {"The demand is p = 100 - 2q and the cost is C = 300 + 20q.", {{false, 1, 1}}},
         {"f(t)=t^3 - t", {{false, 1, 3}}},
+        // A polynomial alone: two variables, or a power.
+        {"What value of x minimises x^2 - 4x + 7?", {{false, 1, 2}}},
+        {"Maximise 3x + 5y.", {{false, 2, 1}}},
         // Not formulas: values given to symbols, words after "=", arithmetic,
         // a relation with no variable, "subject to" in prose, a bracket
         // that is no function's.
@@ -70,13 +73,16 @@ TEST(AskScope, FormulaShapes) {
         {"prices are subject to change", {}},
         {"the rate (x) = 4", {}},
         {"an M/M/1 queue", {}},
+        {"the graph with edges A-B 3, B-C 4, A-C 9", {}},
+        {"maximise 2x + 3", {}},
+        {"an x-ray costs 2 + 3", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(formula_shapes(c.text), c.shapes) << c.text;
     // A question's tokens give the shapes of its text as written.
     EXPECT_EQ(question_formula_shapes(tokenize_question("Find the max of g(x) = -x^2 + 4x + 1.")),
               (std::vector<FormulaShape>{{false, 1, 2}}));
     EXPECT_EQ(question_formula_shapes(tokenize_question("min 2x + 3y s.t. x + y >= 4")),
-              (std::vector<FormulaShape>{constraints}));
+              (std::vector<FormulaShape>{{false, 2, 1}, constraints}));
 }
 
 TEST(AskScope, GeneralWordsNameNothing) {
