@@ -3,8 +3,9 @@
 #include "ask/scope.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <iterator>
-#include <cctype>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -59,10 +60,13 @@ size_t skip_spaces(std::string_view s, size_t i) {
     return i;
 }
 
+// The bit of a variable (a letter a to z) in a set of variables.
+uint32_t variable_bit(char c) { return uint32_t{1} << (c - 'a'); }
+
 // One polynomial expression read from a text: its variables (single
-// letters), its degree, and where it ends.
+// letters, one bit each), its degree, and where it ends.
 struct Expression {
-    std::unordered_set<char> variables;
+    uint32_t variables = 0;
     size_t degree = 0;
     size_t terms = 0;
     bool written_as_algebra = false;  // a term with a coefficient or a power ("3x", "x^2")
@@ -85,7 +89,7 @@ std::optional<Expression> read_term(std::string_view s, size_t i) {
     // A letter run followed by a digit, a bracket or another word character
     // is a name ("x1", "f(x)", "é"), not variables.
     if (letters > 0 && (is_word_char_at(s, i) || (i < s.size() && s[i] == '('))) return std::nullopt;
-    for (size_t k = letters_start; k < letters_start + letters; ++k) e.variables.insert(s[k]);
+    for (size_t k = letters_start; k < letters_start + letters; ++k) e.variables |= variable_bit(s[k]);
     e.degree = letters;
     size_t j = skip_spaces(s, i);
     if (j < s.size() && s[j] == '^') {
@@ -117,7 +121,7 @@ std::optional<Expression> read_expression(std::string_view s, size_t i) {
         if (j >= s.size() || (s[j] != '+' && s[j] != '-' && s[j] != '*')) break;
         auto next = read_term(s, j + 1);
         if (!next) break;
-        e.variables.insert(next->variables.begin(), next->variables.end());
+        e.variables |= next->variables;
         e.degree = std::max(e.degree, next->degree);
         e.written_as_algebra = e.written_as_algebra || next->written_as_algebra;
         e.terms += 1;
@@ -152,11 +156,11 @@ std::optional<FormulaShape> function_at(std::string_view s, size_t i) {
     if (j == i || j - i > 3) return std::nullopt;
     j = skip_spaces(s, j);
     if (j >= s.size() || s[j] != '(') return std::nullopt;
-    std::unordered_set<char> arguments;
+    uint32_t arguments = 0;
     for (;;) {
         j = skip_spaces(s, j + 1);
         if (!is_letter_at(s, j) || is_word_char_at(s, j + 1)) return std::nullopt;
-        arguments.insert(s[j]);
+        arguments |= variable_bit(s[j]);
         j = skip_spaces(s, j + 1);
         if (j < s.size() && s[j] == ',') continue;
         if (j < s.size() && s[j] == ')') break;
@@ -165,10 +169,8 @@ std::optional<FormulaShape> function_at(std::string_view s, size_t i) {
     j = skip_spaces(s, j + 1);
     if (!equals_at(s, j)) return std::nullopt;
     auto e = read_expression(s, j + 1);
-    if (!e || e->variables.empty()) return std::nullopt;
-    for (char v : e->variables)
-        if (!arguments.count(v)) return std::nullopt;
-    return FormulaShape{false, arguments.size(), e->degree};
+    if (!e || e->variables == 0 || (e->variables & ~arguments) != 0) return std::nullopt;
+    return FormulaShape{false, static_cast<size_t>(std::popcount(arguments)), e->degree};
 }
 
 // A variable defined at `i` by an expression in other variables: a single
@@ -178,8 +180,8 @@ std::optional<FormulaShape> explicit_at(std::string_view s, size_t i) {
     const size_t j = skip_spaces(s, i + 1);
     if (!equals_at(s, j)) return std::nullopt;
     auto e = read_expression(s, j + 1);
-    if (!e || e->variables.empty() || e->variables.count(s[i])) return std::nullopt;
-    return FormulaShape{false, e->variables.size(), e->degree};
+    if (!e || e->variables == 0 || (e->variables & variable_bit(s[i])) != 0) return std::nullopt;
+    return FormulaShape{false, static_cast<size_t>(std::popcount(e->variables)), e->degree};
 }
 
 // Where "subject to" or "s.t." ends in the text; nothing without one.
@@ -203,9 +205,13 @@ bool constraint_after(std::string_view s, size_t from) {
         if (!left) continue;
         const size_t r = skip_spaces(s, left->end);
         const size_t length = relation_at(s, r);
-        if (length == 0) continue;
+        if (length == 0) {
+            // Each expression is read once, from its start.
+            if (left->end > i) i = left->end - 1;
+            continue;
+        }
         auto right = read_expression(s, r + length);
-        if (right && (!left->variables.empty() || !right->variables.empty())) return true;
+        if (right && (left->variables != 0 || right->variables != 0)) return true;
     }
     return false;
 }
@@ -500,11 +506,12 @@ std::vector<FormulaShape> formula_shapes(std::string_view text) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (i > 0 && (is_word_char_at(s, i - 1) || s[i - 1] == '^' || s[i - 1] == '.')) continue;
         auto e = read_expression(s, i);
-        if (!e || e->terms < 2 || e->variables.empty() || !e->written_as_algebra ||
-            (e->variables.size() < 2 && e->degree < 2))
-            continue;
-        add(FormulaShape{false, e->variables.size(), e->degree});
-        i = e->end;
+        if (!e) continue;
+        const auto count = static_cast<size_t>(std::popcount(e->variables));
+        // Each expression is read once, from its start.
+        if (e->end > i) i = e->end - 1;
+        if (e->terms < 2 || count == 0 || !e->written_as_algebra || (count < 2 && e->degree < 2)) continue;
+        add(FormulaShape{false, count, e->degree});
     }
     if (auto from = constraints_start(s); from && constraint_after(s, *from)) add(FormulaShape{true, 0, 0});
     return out;
