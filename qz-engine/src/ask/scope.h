@@ -1,14 +1,14 @@
 // Whether a question is one this model reads at all, and which capabilities
 // are offered when it is not. A question is in scope when a capability's
 // own words name it (a specific word of its name, or one of its keywords
-// whole), when words of an input place one of its stated values or lists, or
-// when it holds a formula of the shape a capability's worked questions hold
-// (an objective with constraints after "subject to", a function of one or
-// two variables) together with a goal word or "subject to". General words
-// of goals and business (optimal, minimise, cost, mean, interest, time ...)
-// never make a question in scope alone. The capabilities offered for a
-// question out of scope are ranked on the words of their names, keys and
-// keywords only.
+// whole), when words of an input place one of its stated values or lists,
+// when it asks for a result by its symbol, or when it holds a formula of the
+// shape a capability's worked questions hold (an objective with constraints
+// after "subject to", a function of one or two variables) together with a
+// goal word or "subject to". General words of goals and business (optimal,
+// minimise, cost, mean, interest, time ...) never make a question in scope
+// alone. The capabilities offered for a question out of scope are ranked on
+// the words of their names, keys and keywords only.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +51,9 @@ bool is_general_word(std::string_view normalised);
 // The shape of a formula written in a text: an objective with constraints
 // ("... subject to x + y >= 4", "s.t."), or a function of `variables`
 // variables and polynomial `degree` ("f(x) = -x^2 + 4x + 1", "y = 3x + 2",
-// "p = 100 - 2q", "f(x, y) = x^2 + xy").
+// "p = 100 - 2q", "f(x, y) = x^2 + xy", and a polynomial written alone with
+// a coefficient or a power, in two variables or of degree two or more:
+// "x^2 - 4x + 7", "3x + 5y").
 struct FormulaShape {
     bool constraints = false;
     size_t variables = 0;
@@ -68,10 +70,12 @@ std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens);
 
 // The out-of-scope decision over the readings made. A question holding a
 // formula that capabilities read, with a goal word or "subject to", keeps
-// only the readings of those capabilities, and reads the ones missing (with
-// their own score, at least the best kept reading's). Otherwise, when no
-// reading places a value by an input's specific words and no capability of
-// a reading is named by its own words, every reading is dropped.
+// only the readings of those capabilities, and reads the ones missing (each
+// scored by its search score and its bonus). Otherwise every reading is
+// dropped unless a capability of a reading is named by its own words, a
+// reading's target is asked by its symbol ("Wq", "the diameter"), or a
+// reading holds a value placed by words that name its input (for a number a
+// specific word; for a list words of business too: "supply [20, 30]").
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
                    const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings);
 
