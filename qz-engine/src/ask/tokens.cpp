@@ -418,7 +418,9 @@ std::optional<std::string> goal_spelling(std::string_view word) {
 }
 
 std::string normalise_word(std::string_view word) {
-    if (auto goal = goal_spelling(word)) return std::move(*goal);
+    // Goal words begin with "m" or "o"; the test spares the others the call.
+    if (word.size() >= 3 && (word[0] == 'm' || word[0] == 'o'))
+        if (auto goal = goal_spelling(word)) return std::move(*goal);
     std::u32string w = decode_utf8(word);
     if (w.size() == 1) {
         switch (w[0]) {
