@@ -96,7 +96,7 @@ const Case kCases[] = {
      "mean number in the system?",
      "SOLVED", "mm1_queue", R"({"lam": 2, "mu": 3})", "", "", "L", 2.0},
     {"A second server is added to a queue with arrival rate 4 per hour and service rate 5 per hour. Find Lq.",
-     "NEEDS_INPUT", "mmc_queue", R"({"lam": 4, "mu": 5})", "it needs: c", "", ""},
+     "SOLVED", "mmc_queue", R"({"lam": 4, "mu": 5, "c": 2})", "", "", "Lq", 16.0 / 105},
     // Constant service is not exponential service: the M/G/1 model opens,
     // its service time without spread; a service rate is no service time.
     {"A single-server queue has an arrival rate of 4 per minute and a service rate of 5 per minute with "
@@ -107,8 +107,8 @@ const Case kCases[] = {
      "are constant. What is the mean number of customers waiting in the queue?",
      "NEEDS_INPUT", "mg1_pollaczek_khinchine", R"({"lam": 4, "sd": 0})", "", "exponential", ""},
     // Queue notation names the model and gives its counts.
-    {"An M/M/3 queue has arrival rate 2 per hour and service rate 3 per hour. Find Lq.", "NEEDS_INPUT", "mmc_queue",
-     R"({"lam": 2, "mu": 3, "c": 3})", "", "M/M/1", ""},
+    {"An M/M/3 queue has arrival rate 2 per hour and service rate 3 per hour. Find Lq.", "SOLVED", "mmc_queue",
+     R"({"lam": 2, "mu": 3, "c": 3})", "", "M/M/1", "Lq", 0.009291521486643436},
     {"An M/M/2/3 queue has arrival rate 3 per hour and service rate 1 per hour. Find the probability an arrival is "
      "lost.",
      "SOLVED", "mmck_finite_queue", R"({"lam": 3, "mu": 1, "c": 2, "K": 3})", "", "", "P_block", 27.0 / 4 / 15.25},
@@ -194,10 +194,11 @@ void check(const core::Pack& pack, const Case& c) {
         EXPECT_EQ(member(rec, "capability"), c.capability);
     }
     if (std::string(c.outcome) == "OUT_OF_SCOPE") {
+        // The capabilities offered are those whose names or keywords the
+        // question shares, none when it shares none.
         EXPECT_EQ(member(rec, "capability"), "");
         const Value* alternatives = rec.find("alternatives");
         ASSERT_TRUE(alternatives && alternatives->is_array());
-        EXPECT_FALSE(alternatives->items().empty());
     }
     if (*c.inputs) {
         auto parsed = json::parse_json_text(c.inputs);
@@ -271,8 +272,8 @@ TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {
 const Case kAssignmentCases[] = {
     {"A queue with c = 2 servers has lam = 4 and mu = 3. Find Lq.", "NEEDS_INPUT", "mmc_queue",
      R"({"lam": 4, "mu": 3, "c": 2})", "", "", ""},
-    {"An M/M/1 queue has lambda = 3 per hour and mu = 5 per hour. Find W.", "NEEDS_INPUT", "mm1_queue",
-     R"({"lam": 3, "mu": 5})", "", "", ""},
+    {"An M/M/1 queue has lambda = 3 per hour and mu = 5 per hour. Find W.", "SOLVED", "mm1_queue",
+     R"({"lam": 3, "mu": 5})", "", "", "W", 0.5},
     {"The profit is p + c = 12 where c = 5. Find the EOQ for D = 100, S = 10, H = 2.", "NEEDS_INPUT", "eoq",
      R"({"D": 100, "S": 10, "H": 2})", "", "", ""},
     {"Maximize 3x + 2y subject to p + c = 12, x + y <= 4, x, y >= 0.", "NEEDS_INPUT", "", R"({"sense": "maximize"})",

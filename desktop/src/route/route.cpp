@@ -102,7 +102,8 @@ RoutedQuestion routed_from(const json::Value& record, const std::string& key, fl
 
 NoReading no_reading_from(const json::Value& record, const std::string& t) {
     NoReading n;
-    if (const json::Value* alts = record.is_object() ? record.find("alternatives") : nullptr; alts && alts->is_array())
+    const json::Value* alts = record.is_object() ? record.find("alternatives") : nullptr;
+    if (alts && alts->is_array())
         for (const auto& a : alts->items()) {
             const std::string* cap = member_string(a, "capability");
             if (!cap) continue;
@@ -110,7 +111,11 @@ NoReading no_reading_from(const json::Value& record, const std::string& t) {
             n.closest.push_back(make_hit(kModelId, *cap, name ? *name : "", 0.0f, ""));
         }
     n.readings = alternative_readings(record);
-    if (n.closest.empty()) n.closest = search_model(t, 6);
+    // The reader's own list of capabilities, even an empty one, stands: it
+    // ranks them on their names and keywords, where the search also matches
+    // words of their inputs' descriptions. The search fills in only for a
+    // record that offers none at all.
+    if (!(alts && alts->is_array())) n.closest = search_model(t, 6);
     if (n.closest.size() > 6) n.closest.resize(6);
     const std::string* outcome = member_string(record, "outcome");
     const std::string* message = member_string(record, "message");

@@ -137,6 +137,11 @@ TEST(RouteQuestion, NoReadingRecord) {
               "No model reads this question. Try other words, use a worked example's wording, or search on the left.");
     EXPECT_FALSE(o.closest.empty());
     EXPECT_LE(o.closest.size(), 6u);
+    // Outside the model with no capability of a name or keyword like its
+    // words: nothing offered, though the search would match a word of an
+    // input's description ("meaning").
+    Value none = j(R"({"outcome": "OUT_OF_SCOPE", "capability": null, "message": "m", "alternatives": []})");
+    EXPECT_TRUE(std::get<NoReading>(route_record(none, "What is the meaning of life?")).closest.empty());
 }
 
 TEST(RouteQuestion, RoutesThroughTheReader) {

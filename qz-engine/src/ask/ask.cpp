@@ -16,6 +16,7 @@
 #include "ask/index.h"
 #include "ask/record.h"
 #include "ask/rules.h"
+#include "ask/scope.h"
 #include "ask/stated.h"
 #include "ask/words.h"
 #include "text/join.h"
@@ -417,33 +418,16 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
     return reasons;
 }
 
-// Whether a reading placed a value that is no list: a number or a choice
-// read from the question's words, or a written assignment.
-bool places_scalar(const Reading& r) {
-    for (const auto& [symbol, value] : r.inputs) {
-        const json::Value* j = value.json();
-        if (!j || !j->is_array()) return true;
-    }
-    return false;
-}
-
-// A question that places no number or choice and names no reading's
-// capability is no question of this model: its readings go.
-void drop_readings_out_of_scope(const core::Pack& pack, const Tokens& tokens, std::vector<Reading>& readings) {
-    if (readings.empty() || std::any_of(readings.begin(), readings.end(), places_scalar)) return;
-    for (const auto& r : readings)
-        if (names_capability_word(pack, r.key, tokens)) return;
-    readings.clear();
-}
-
 }  // namespace
 
 std::vector<WordGroup> query_terms(const Tokens& tokens) {
     std::vector<WordGroup> terms;
     std::unordered_set<std::string> taken;
-    for (const Token& t : tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
         if (t.kind != TokenKind::Word) continue;
-        std::string w = normalise_word(token_word(t));
+        // "min" after a number is a unit of time, not the goal word.
+        std::string w = is_time_min(tokens, i) ? token_word(t) : normalise_word(token_word(t));
         if (is_stop_word(w) || !taken.insert(w).second) continue;
         terms.push_back(WordGroup{WeightedWord{w, 1.0f}});
         if (terms.size() == kMaxQueryTerms) break;
@@ -576,7 +560,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         readings.push_back(std::move(r));
     }
     const std::vector<std::string> ruled_out = apply_question_rules(pack, index, tokens, facts, candidates, readings);
-    drop_readings_out_of_scope(pack, tokens, readings);
+    keep_in_scope(pack, index, tokens, candidates, readings);
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);
 
@@ -593,9 +577,10 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     }
     if (trace_on() && !readings.empty()) write_trace(readings);
 
-    std::vector<std::string> keys;
-    for (size_t i = 0; i < candidates.size() && i < 4; ++i) keys.push_back(index.entries[candidates[i].entry].key);
-    return decide_readings(pack, readings, keys, notes);
+    // The capabilities offered are ranked only for a question left without
+    // readings.
+    return decide_readings(pack, readings, readings.empty() ? closest_capabilities(index, trimmed, 4) : std::vector<std::string>{},
+                           notes);
 }
 
 }  // namespace qz::ask

@@ -84,16 +84,118 @@ std::optional<std::string> name_abbreviation(const std::string& name) {
     return normalise_word(lower_text(inside));
 }
 
+std::string output_symbol_word(const core::OutputSpec& output) {
+    // Symbols are mostly ASCII, lowered here without the Unicode case mapping.
+    std::string lower = output.symbol;
+    for (char& c : lower) {
+        if (static_cast<unsigned char>(c) >= 0x80) return normalise_word(lower_text(output.symbol));
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return normalise_word(lower);
+}
+
 namespace {
 
-std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
+// The asked words of the tokens, normalised, with the parts of hyphenated
+// words after them.
+std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
         asked.push_back(normalise_word(word));
         if (word.find('-') != std::string::npos)
             for (const auto& part : hyphen_parts(word)) asked.push_back(normalise_word(part));
     }
+    return asked;
+}
+
+// The output whose symbol is the one asked word.
+std::optional<std::string> symbol_of(const core::Procedure& procedure, const std::vector<std::string>& asked) {
+    if (asked.size() != 1) return std::nullopt;
+    for (const auto& o : procedure.outputs)
+        if (output_symbol_word(o) == asked.front()) return o.symbol;
+    return std::nullopt;
+}
+
+// Among tied outputs, the one that the content words of the whole asked
+// span name most ("the mean time in the system": W over Wq, whose
+// meanings both end with "time"); nothing when two stay level.
+std::optional<std::string> tie_by_span(const core::Procedure& procedure, const Tokens& tokens,
+                                       const std::vector<std::string>& tied) {
+    auto [start, end] = asked_span(tokens);
+    std::unordered_set<std::string> words;
+    for (size_t i = start; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        for (const auto& part : hyphen_parts(token_word(tokens[i]))) {
+            std::string w = normalise_word(part);
+            if (!is_stop_word(w) && !is_neutral_asked_word(w)) words.insert(std::move(w));
+        }
+    }
+    const std::string* best = nullptr;
+    size_t best_count = 0;
+    bool level = false;
+    for (const auto& o : procedure.outputs) {
+        if (std::find(tied.begin(), tied.end(), o.symbol) == tied.end()) continue;
+        const auto set = output_word_set(o);
+        size_t n = 0;
+        for (const auto& w : words) n += set.count(w);
+        if (!best || n > best_count) {
+            best = &o.symbol;
+            best_count = n;
+            level = false;
+        } else if (n == best_count) {
+            level = true;
+        }
+    }
+    if (!best || level || best_count == 0) return std::nullopt;
+    return *best;
+}
+
+// The primary output, or the only output; nothing otherwise.
+std::optional<std::string> primary_output(const core::Procedure& procedure) {
     const auto& outputs = procedure.outputs;
+    if (outputs.empty()) return std::nullopt;
+    for (const auto& o : outputs)
+        if (o.symbol == procedure.primary) return procedure.primary;
+    if (outputs.size() == 1) return outputs[0].symbol;
+    return std::nullopt;
+}
+
+// A head word that only describes data ("point" of "the break-even point")
+// names nothing: the asked word before it does. Among the outputs whose
+// words hold that word, the one sharing most asked words; the primary
+// output or the meaning's head breaks a tie.
+std::optional<std::string> by_modifier(const core::Procedure& procedure, const std::vector<std::string>& asked,
+                                       const std::string& head) {
+    if (!is_neutral_asked_word(head)) return std::nullopt;
+    const std::string* modifier = nullptr;
+    for (size_t i = asked.size(); i-- > 0;)
+        if (char_count(asked[i]) > 1 && !is_neutral_asked_word(asked[i]) && !is_stop_word(asked[i])) {
+            modifier = &asked[i];
+            break;
+        }
+    if (!modifier) return std::nullopt;
+    std::vector<OutputWords> sets;
+    std::vector<size_t> all;
+    for (size_t i = 0; i < procedure.outputs.size(); ++i) {
+        sets.push_back(OutputWords{procedure.outputs[i].symbol, output_word_set(procedure.outputs[i])});
+        all.push_back(i);
+    }
+    const auto overlaps = output_overlaps(sets, all, *modifier, asked);
+    if (overlaps.empty()) return std::nullopt;
+    size_t best = 0;
+    for (const auto& o : overlaps) best = std::max(best, o.first);
+    std::vector<std::string> tied;
+    for (const auto& o : overlaps)
+        if (o.first == best) tied.push_back(o.second);
+    if (tied.size() == 1) return tied.front();
+    return break_tie(procedure, tied, *modifier);
+}
+
+std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
+    const std::vector<std::string> asked = normalised_asked_words(tokens);
+    const auto& outputs = procedure.outputs;
+    if (break_ties)
+        if (auto symbol = symbol_of(procedure, asked)) return symbol;
     std::vector<std::unordered_set<std::string>> sets;
     std::vector<OutputWords> named_sets;
     for (const auto& o : outputs) {
@@ -132,21 +234,30 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         std::vector<std::string> tied;
         for (const auto& o : overlaps)
             if (o.first == best) tied.push_back(o.second);
-        return break_tie(procedure, tied, *head);
+        if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
+        return tie_by_span(procedure, tokens, tied);
     }
 
     Tokens name_tokens = tokenize_question(procedure.name);
-    auto name_head = phrase_words(name_tokens, 0, name_tokens.size()).head;
+    // The reader route reads the name's head past a name of numbers such as
+    // "0/1" ("0/1 knapsack problem" ends with "problem").
+    size_t name_start = 0;
+    if (break_ties)
+        while (name_start < name_tokens.size() && name_tokens[name_start].kind != TokenKind::Word) ++name_start;
+    auto name_head = phrase_words(name_tokens, name_start, name_tokens.size()).head;
     const bool by_abbreviation = break_ties && name_abbreviation(procedure.name) == *head;
-    if ((name_head.empty() || normalise_word(name_head.back()) != *head) && !by_abbreviation) return std::nullopt;
-    if (outputs.empty()) return std::nullopt;
-    for (const auto& o : outputs)
-        if (o.symbol == procedure.primary) return procedure.primary;
-    if (outputs.size() == 1) return outputs[0].symbol;
-    return std::nullopt;
+    if ((name_head.empty() || normalise_word(name_head.back()) != *head) && !by_abbreviation) {
+        if (break_ties) return by_modifier(procedure, asked, *head);
+        return std::nullopt;
+    }
+    return primary_output(procedure);
 }
 
 }  // namespace
+
+std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens) {
+    return symbol_of(procedure, normalised_asked_words(tokens));
+}
 
 std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens) {
     return asked_output(procedure, tokens, false);

@@ -33,9 +33,23 @@ std::optional<std::string> name_abbreviation(const std::string& name);
 
 // find_asked_output, but also when the asked words name outputs alike: among
 // tied outputs the primary one, else the one whose meaning's head ends with
-// the head word; and the head word equal to the word in parentheses of the
-// capability's name ("EOQ") names it as its name's head does. The reader
-// route's reading of the asked output.
+// the head word, else the one the content words of the whole asked span name
+// most ("the mean time in the system" is W, not Wq); the head word equal to
+// the word in parentheses of the capability's name ("EOQ") names it as its
+// name's head does; an asked word alone that is an output's symbol ("Wq",
+// "rho", "ρ", "P0", in any case) names that output; and a head word that
+// only describes data ("point") gives way to the asked word before it ("the
+// break-even point" is the break-even quantity). The reader route's reading
+// of the asked output.
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens);
+
+// The output whose symbol is the question's one asked word ("Find Wq.",
+// "What is rho?", "what is ρ"), compared in lower case with Greek letters by
+// name; nothing otherwise.
+std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens);
+
+// The symbol of an output as the reader compares words: lower case,
+// normalised ("Wq" -> "wq", "P0" -> "p0").
+std::string output_symbol_word(const core::OutputSpec& output);
 
 }  // namespace qz::ask

@@ -15,6 +15,7 @@
 #include "ask/forms.h"
 #include "ask/kinds.h"
 #include "ask/rules.h"
+#include "ask/scope.h"
 #include "ask/values.h"
 #include "ask/words.h"
 #include "json/json.h"
@@ -210,9 +211,20 @@ private:
     std::unordered_set<std::string> qw_;
     std::unordered_map<std::string, std::string> question_stems_;  // stem -> the first question word with it
     float rare_ = 0;
+    mutable std::optional<std::vector<std::string>> output_symbols_;  // the outputs' symbols as words ("wq")
     Reading reading_;
 
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
+
+    // Whether a normalised word is the symbol of one of this capability's
+    // outputs.
+    bool is_own_symbol(const std::string& w) const {
+        if (!output_symbols_) {
+            output_symbols_.emplace();
+            for (const auto& o : proc_.outputs) output_symbols_->push_back(output_symbol_word(o));
+        }
+        return std::find(output_symbols_->begin(), output_symbols_->end(), w) != output_symbols_->end();
+    }
 
     bool is_bound(const InputSpec& in) const { return bound_.count(in.symbol) > 0; }
 
@@ -639,7 +651,7 @@ private:
                          in.symbol + " is not read from it");
                     ++reading_.unread;
                 } else if (is_bound(in)) {
-                    note(kUnclearLists);
+                    note(in.symbol + " is given twice");
                     ++reading_.unread;
                 } else {
                     bind(in, clone_input_value(lv.value), lv.start);
@@ -682,6 +694,7 @@ private:
     // several inputs; a list that one open input alone can take goes there,
     // and one that several could take stays unplaced.
     void lists_to_inputs() {
+        bool words_disagree = false;
         std::vector<const InputSpec*> open;
         for (const auto& in : proc_.inputs)
             if (classify(in) == InputClass::list && !is_bound(in)) open.push_back(&in);
@@ -703,9 +716,10 @@ private:
                 for (auto [r, c] : m.pairs) bind(*open[c], clone_input_value(lists_[r].value), lists_[r].start);
                 lists_.clear();
             } else if (any_positive) {
-                note(kUnclearLists);
+                words_disagree = true;
             }
         }
+        std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>> unplaced;
         for (const auto& lv : lists_) {
             std::vector<const InputSpec*> fit;
             const InputSpec* misshapen = nullptr;
@@ -720,12 +734,46 @@ private:
                 continue;
             }
             if (fit.empty() && misshapen) rule_out_shape(*misshapen, lv);
-            if (fit.size() >= 2 && std::find(reading_.doubts.begin(), reading_.doubts.end(), kUnclearLists) ==
-                                       reading_.doubts.end())
-                note(kUnclearLists);
+            if (fit.size() >= 2) unplaced.emplace_back(&lv, std::move(fit));
             ++reading_.unread;
         }
+        unplaced_lists_note(unplaced, words_disagree);
         lists_.clear();
+    }
+
+    // The note on lists that stay unplaced although inputs could take them:
+    // "which list is which" only for two or more; one list alone is named
+    // with the inputs it could be. Words that matched the lists to inputs
+    // without a clear winner leave a note even when the shapes placed them.
+    void unplaced_lists_note(const std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>>& unplaced,
+                             bool words_disagree) {
+        if (unplaced.size() >= 2) {
+            note(kUnclearLists);
+            return;
+        }
+        if (unplaced.size() == 1) {
+            std::vector<std::string> symbols;
+            for (const InputSpec* in : unplaced.front().second) symbols.push_back(in->symbol);
+            std::string names;
+            for (size_t i = 0; i < symbols.size(); ++i)
+                names += (i == 0 ? "" : i + 1 == symbols.size() ? " or " : ", ") + symbols[i];
+            const json::Value* list = unplaced.front().first->value.json();
+            note("the list " + (list ? written_list(*list) : std::string("given")) + " could be " + names +
+                 ", and the words before it do not say which");
+            return;
+        }
+        if (words_disagree) note("the words before the lists do not tell which input each one is");
+    }
+
+    // A list as the question wrote it, for a note: "[4, 8, 15]".
+    static std::string written_list(const json::Value& list) {
+        if (!list.is_array()) return json::write_json(list);
+        std::string out = "[";
+        for (size_t i = 0; i < list.items().size(); ++i) {
+            if (i) out += ", ";
+            out += written_list(list.items()[i]);
+        }
+        return out + "]";
     }
 
     struct Stated {
@@ -1051,17 +1099,30 @@ private:
         m.free_cols.erase(std::find(m.free_cols.begin(), m.free_cols.end(), *column));
     }
 
-    // 5. Choices written in the question.
+    // 5. Choices written in the question; goal words in any spelling
+    // ("Minimise", "minimize", "min") choose alike.
     void choices() {
-        const auto words = question_words(tokens_);
+        std::optional<std::vector<std::string>> words;
         for (const auto& in : proc_.inputs) {
             if (classify(in) != InputClass::choice || is_bound(in)) continue;
+            if (!words) words = goal_spelled(question_words(tokens_));
             std::vector<const std::string*> matches;
             for (const auto& choice : in.choices)
-                if (contains_run(words, free_phrase_words(choice))) matches.push_back(&choice);
+                if (contains_run(*words, goal_spelled(free_phrase_words(choice)))) matches.push_back(&choice);
             if (matches.size() == 1) bound_.insert_or_assign(in.symbol, str_value(*matches[0]));
             else if (matches.size() > 1) note("several values of " + in.symbol + " are written");
         }
+    }
+
+    // Words with goal words in their one spelling; "min" stays as written
+    // when the question uses it as a unit of time.
+    std::vector<std::string> goal_spelled(std::vector<std::string> words) const {
+        bool time_min = false;
+        for (size_t i = 0; i < tokens_.size() && !time_min; ++i) time_min = is_time_min(tokens_, i);
+        for (auto& w : words)
+            if (!(time_min && w == "min"))
+                if (auto g = goal_spelling(w)) w = std::move(*g);
+        return words;
     }
 
     // 6. The inputs read, the required inputs missing, and optional inputs
@@ -1120,7 +1181,8 @@ private:
             note("the question does not name a result this capability gives");
             return;
         }
-        // The name's abbreviation ("EOQ") says every word of the name.
+        // The name's abbreviation ("EOQ") says every word of the name, and
+        // an output's symbol ("Wq") every word of its meaning.
         if (const auto abbreviation = name_abbreviation(proc_.name); abbreviation && qw_.count(*abbreviation)) return;
         for (const auto& o : proc_.outputs) {
             if (o.symbol != *reading_.target) continue;
@@ -1130,6 +1192,7 @@ private:
                 for (const auto& part : hyphen_parts(head[h])) {
                     std::string p = normalise_word(part);
                     if (char_count(p) > 2 && !is_stop_word(p) && !is_neutral_asked_word(p) && !qw_.count(p)) {
+                        if (asked_output_symbol(proc_, tokens_) == reading_.target) return;
                         note("the result is the '" + p + "' one, which the question does not say");
                         return;
                     }
@@ -1138,9 +1201,17 @@ private:
         }
     }
 
+    // Whether the capability's words hold `w`; a goal word counts as any
+    // word of its goal ("maximize" as "maximum").
     bool capability_has_word(size_t position, const std::string& w) const {
-        for (const auto& f : index_.entries[position].fields)
-            if (f.words.count(w)) return true;
+        auto has = [&](std::string_view word) {
+            for (const auto& f : index_.entries[position].fields)
+                if (f.words.count(std::string(word))) return true;
+            return false;
+        };
+        if (has(w)) return true;
+        for (std::string_view member : goal_family(w))
+            if (has(member)) return true;
         return false;
     }
 
@@ -1156,10 +1227,11 @@ private:
         auto found = [&](const std::string& what) {
             note("the question asks about '" + what + "', which this capability does not mention");
         };
+        // The symbols of this capability's outputs are its words ("rho", "Wq").
         for (const Token& t : tokens_) {
             if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text, true)) continue;
             std::string w = normalise_word(t.lower);
-            if (index_.idf.count(w) && !capability_has_word(*position, w)) {
+            if (index_.idf.count(w) && !capability_has_word(*position, w) && !is_own_symbol(w)) {
                 found(w);
                 return;
             }
@@ -1180,7 +1252,8 @@ private:
             for (const auto& part : hyphen_parts(t.lower)) {
                 std::string p = normalise_word(without_apostrophes(part));
                 if (is_stop_word(p) || char_count(p) < 2) continue;
-                if (!capability_has_word(*position, p) && (caps || is_arithmetic_word(p) || is_rare(p))) {
+                if (!capability_has_word(*position, p) && (caps || is_arithmetic_word(p) || is_rare(p)) &&
+                    !is_own_symbol(p)) {
                     found(p);
                     return;
                 }
@@ -1224,6 +1297,19 @@ private:
             if (said) continue;
             note("the question does not say '" + d[0] + "', which tells this capability from " + other->name);
         }
+    }
+
+    // Whether a normalised word is the first word of one of the
+    // capability's worked questions.
+    bool opens_worked_question(const std::string& w) const {
+        for (const auto& q : proc_.questions) {
+            size_t end = 0;
+            while (end < q.size() && q[end] != ' ') ++end;
+            const Tokens qt = tokenize_question(std::string_view(q).substr(0, end));
+            if (!qt.empty() && qt.front().kind == TokenKind::Word && normalise_word(token_word(qt.front())) == w)
+                return true;
+        }
+        return false;
     }
 
     // 10. The asked phrase against the target and the capability's words,
@@ -1284,19 +1370,42 @@ private:
             add_all(vocabulary, symbol_parts(target->symbol));
             vocabulary.insert(normalise_word(lower_text(target->symbol)));
         }
-        for (const auto& word : np.head) {
+        // The choices of its inputs are its words too ("minimize"), a goal
+        // word as any word of its goal; read only when a word is not found
+        // otherwise.
+        bool choices_added = false;
+        auto in_vocabulary = [&](const std::string& w) {
+            for (int pass = 0; pass < 2; ++pass) {
+                if (vocabulary.count(w)) return true;
+                for (std::string_view member : goal_family(w))
+                    if (vocabulary.count(std::string(member))) return true;
+                if (choices_added) return false;
+                choices_added = true;
+                for (const auto& in : proc_.inputs)
+                    for (const auto& choice : in.choices)
+                        for (const auto& cw : free_phrase_words(choice)) vocabulary.insert(normalise_word(cw));
+            }
+            return false;
+        };
+        for (size_t h = 0; h < np.head.size(); ++h) {
+            const std::string& word = np.head[h];
             std::string w = normalise_word(word);
             if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
+            // An output's symbol names that output ("Wq", "P0").
             if (char_count(w) < 3) {
+                if (is_own_symbol(w)) continue;
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
             }
-            bool passes = vocabulary.count(w) > 0;
+            // The verb that opens the capability's own worked questions
+            // ("Solve", "Rank") is one of its words where it opens the asked
+            // phrase.
+            bool passes = in_vocabulary(w) || (h == 0 && first == start && opens_worked_question(w)) || is_own_symbol(w);
             if (!passes && word.find('-') != std::string::npos) {
                 passes = true;
                 for (const auto& part : hyphen_parts(word)) {
                     std::string p = normalise_word(part);
-                    if (!(char_count(p) < 3 || is_stop_word(p) || is_neutral_asked_word(p) || vocabulary.count(p)))
+                    if (!(char_count(p) < 3 || is_stop_word(p) || is_neutral_asked_word(p) || in_vocabulary(p)))
                         passes = false;
                 }
             }

@@ -1,6 +1,6 @@
 // Words that rule a reading out: units of time, counts of servers, constant
 // service, queue notation, the column player and payoffs to them, how often
-// a knapsack item may be taken, and words that name a capability.
+// a knapsack item may be taken.
 #include "ask/rules.h"
 
 #include <algorithm>
@@ -59,9 +59,12 @@ constexpr std::array<std::string_view, 9> kCountAdjectives = {"identical", "para
 // Words that say "more than one" before a word of servers.
 constexpr std::array<std::string_view, 4> kSeveralWords = {"multi", "multiple", "several", "parallel"};
 
-constexpr std::array<std::pair<std::string_view, int64_t>, 13> kCountWords = {{
-    {"one", 1}, {"single", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6},
-    {"seven", 7}, {"eight", 8}, {"nine", 9}, {"ten", 10}, {"eleven", 11}, {"twelve", 12},
+// A count in words; an ordinal counts as many servers ("a second server"
+// makes two), never machines ("the second machine").
+constexpr std::array<std::pair<std::string_view, int64_t>, 16> kCountWords = {{
+    {"one", 1}, {"single", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6}, {"seven", 7},
+    {"eight", 8}, {"nine", 9}, {"ten", 10}, {"eleven", 11}, {"twelve", 12}, {"second", 2}, {"third", 3},
+    {"fourth", 4},
 }};
 
 std::optional<int64_t> count_word(std::string_view w) {
@@ -242,7 +245,11 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
             }
         return std::nullopt;
     };
-    auto several_fits = [](int64_t n, const std::string& what) { return n != kSeveralServers || what != "machine"; };
+    // "Several" and ordinals count servers, never machines.
+    auto several_fits = [&](int64_t n, const std::string& what) {
+        const bool ordinal = t.lower == "second" || t.lower == "third" || t.lower == "fourth";
+        return (n != kSeveralServers && !ordinal) || what != "machine";
+    };
     size_t last = i;
     if (t.kind == TokenKind::Word) {
         auto parts = hyphen_parts(t.lower);
@@ -322,10 +329,6 @@ ItemRepeats says_item_repeats(const Tokens& tokens) {
     }
     return r;
 }
-
-// Words of capability names that name no capability on their own.
-constexpr std::array<std::string_view, 10> kGenericNameWords = {
-    "problem", "method", "rule", "model", "algorithm", "formula", "minimum", "maximum", "optimal", "total"};
 
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
@@ -498,26 +501,6 @@ bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts&
     if (m.constant_service)
         for (const auto& n : procedure_notations(procedure))
             if (n[1] == "g" || n[1] == "d") return true;
-    return false;
-}
-
-bool names_capability_word(const core::Pack& pack, const std::string& key, const Tokens& tokens) {
-    const core::Procedure* procedure = core::find_procedure(pack.procedures, key);
-    std::vector<std::string> words = content_words(procedure ? procedure->name : lookup_capability(pack, key).first);
-    std::erase_if(words, [](const std::string& w) {
-        return is_neutral_asked_word(w) || char_count(w) < 3 ||
-               std::find(kGenericNameWords.begin(), kGenericNameWords.end(), w) != kGenericNameWords.end();
-    });
-    std::vector<std::string> said;
-    for (const auto& w : question_words(tokens)) said.push_back(normalise_word(w));
-    for (const auto& w : said)
-        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
-    if (procedure)
-        for (const auto& k : procedure->keywords) {
-            std::vector<std::string> phrase;
-            for (const auto& w : free_phrase_words(k)) phrase.push_back(normalise_word(w));
-            if (contains_run(said, phrase)) return true;
-        }
     return false;
 }
 

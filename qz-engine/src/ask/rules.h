@@ -1,7 +1,7 @@
 // Words of a question that rule a reading out: the units of time its values
-// are stated in, a count of servers, constant service, queue notation, the
-// column player's side of a game, and whether the question names anything
-// this model does at all. The question-level facts are read once per
+// are stated in, a count of servers, constant service, queue notation and
+// the column player's side of a game (whether a question is one of this
+// model at all is scope.h's). The question-level facts are read once per
 // question; the per-capability checks are pure functions of a procedure and
 // those facts.
 #pragma once
@@ -124,10 +124,5 @@ bool has_one_server(const core::Procedure& procedure);
 // nothing.
 bool notation_fits(const core::Procedure& procedure, const QueueNotation& notation, bool exact);
 bool has_notation(const core::Procedure& procedure);
-
-// Whether the question names the capability: a word of its name (stop
-// words, data words, words of two letters and generic words such as
-// "problem", "method", "maximum" left out) or one of its keywords whole.
-bool names_capability_word(const core::Pack& pack, const std::string& key, const Tokens& tokens);
 
 }  // namespace qz::ask

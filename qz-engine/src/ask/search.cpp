@@ -22,6 +22,29 @@ std::string without_apostrophes(std::string_view s) {
     return out;
 }
 
+// The vocabulary words of the word being typed: those of its normalised
+// form, and while it may still grow into another word, those it begins as
+// typed ("min" also begins "minimum") and in the one spelling of goal words
+// ("minimis" begins "minimize").
+WordGroup typed_goal_word(const std::string& typed, const std::vector<std::string>& vocabulary) {
+    WordGroup group = expand_word(normalise_word(typed), vocabulary, true);
+    std::vector<std::string> prefixes;
+    if (goal_spelling(typed)) prefixes.push_back(typed);
+    for (std::string_view stem : {std::string_view("minimis"), std::string_view("maximis"), std::string_view("optimis")})
+        if (typed.size() >= stem.size() && typed.compare(0, stem.size(), stem) == 0 && !goal_spelling(typed)) {
+            std::string american = typed;
+            american[stem.size() - 1] = 'z';
+            prefixes.push_back(std::move(american));
+        }
+    for (const auto& prefix : prefixes)
+        for (auto& ww : expand_word(prefix, vocabulary, true)) {
+            const bool known = std::any_of(group.begin(), group.end(), [&](const WeightedWord& g) { return g.text == ww.text; });
+            if (!known) group.push_back(std::move(ww));
+        }
+    std::stable_sort(group.begin(), group.end(), [](const WeightedWord& a, const WeightedWord& b) { return a.weight > b.weight; });
+    return group;
+}
+
 }  // namespace
 
 std::string search_capabilities(const ReadingIndex& index, std::string_view query, size_t limit) {
@@ -41,7 +64,7 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
         const std::string& w = words[i];
         const bool last = i + 1 == words.size() && prefix_mode;
         if (is_stop_word(w) && !last) continue;
-        groups.push_back(expand_word(normalise_word(w), index.vocabulary, last));
+        groups.push_back(last ? typed_goal_word(w, index.vocabulary) : expand_word(normalise_word(w), index.vocabulary, false));
         if (w.find('-') == std::string::npos) continue;
         size_t start = 0;
         for (size_t j = 0; j <= w.size(); ++j) {

@@ -520,7 +520,27 @@ Tokens tokenize_question(std::string_view text) {
     return out;
 }
 
+std::optional<std::string> goal_spelling(std::string_view word) {
+    if (word.size() < 3 || (word[0] != 'm' && word[0] != 'o')) return std::nullopt;
+    if (word == "min") return std::string("minimize");
+    if (word == "max") return std::string("maximize");
+    for (std::string_view stem : {std::string_view("minimi"), std::string_view("maximi"), std::string_view("optimi")}) {
+        if (word.size() <= stem.size() || word.substr(0, stem.size()) != stem) continue;
+        const char s_or_z = word[stem.size()];
+        if (s_or_z != 's' && s_or_z != 'z') continue;
+        const std::string_view rest = word.substr(stem.size() + 1);
+        const std::string base = std::string(stem) + "z";
+        if (rest == "e" || rest == "es" || rest == "ed" || rest == "ing") return base + "e";
+        if (rest == "ation" || rest == "ations") return base + "ation";
+        if (rest == "er" || rest == "ers") return base + "er";
+    }
+    return std::nullopt;
+}
+
 std::string normalise_word(std::string_view word) {
+    // Goal words begin with "m" or "o"; the test spares the others the call.
+    if (word.size() >= 3 && (word[0] == 'm' || word[0] == 'o'))
+        if (auto goal = goal_spelling(word)) return std::move(*goal);
     std::u32string w = decode_utf8(word);
     if (w.size() == 1) {
         switch (w[0]) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -61,12 +62,19 @@ Tokens tokenize_question(std::string_view text);
 // dropped).
 std::u32string substitute_characters(std::string_view text);
 
-// The form under which the reader compares a lower-case word: a single Greek
-// letter becomes its name ("μ" -> "mu"); "times" and words of fewer than four
-// characters stay; "-ies" of words longer than four becomes "-y"; a final
-// "s" is dropped from words of four or more characters unless they end in
-// "ss", "us" or "is".
+// The form under which the reader compares a lower-case word: a goal word
+// takes its one spelling (goal_spelling); a single Greek letter becomes its
+// name ("μ" -> "mu"); "times" and words of fewer than four characters stay;
+// "-ies" of words longer than four becomes "-y"; a final "s" is dropped from
+// words of four or more characters unless they end in "ss", "us" or "is".
 std::string normalise_word(std::string_view word);
+
+// The one spelling of a lower-case goal word, or nothing for other words:
+// minimise, minimize and their inflections (-s, -d, -ing) read "minimize",
+// likewise "maximize" and "optimize"; their nouns read "minimization",
+// "minimizer" and so on; "min" and "max" read "minimize" and "maximize"
+// (a caller that sees "min" as a unit of time after a number does not ask).
+std::optional<std::string> goal_spelling(std::string_view word);
 
 // The normalised words of a text that are not stop words, in text order,
 // duplicates kept; a hyphenated word also gives its pieces after it

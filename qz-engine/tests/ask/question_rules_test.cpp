@@ -175,7 +175,7 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"A switchboard with 4 lines.", 4, false, false},
         {"5 machines and 2 mechanics.", 2, false, false},
         {"Jobs on 2 identical machines.", std::nullopt, false, false},
-        {"A second server is added.", std::nullopt, false, false},
+        {"A second server is added.", 2, false, false},
         {"A queue with 1234567 servers.", std::nullopt, false, false},
         {"A queue with deterministic service times. Find Wq.", std::nullopt, true, false},
         {"Service times are constant. Find Wq.", std::nullopt, true, false},

@@ -1,0 +1,593 @@
+// The out-of-scope decision: the words, values and formulas that make a
+// question one of this model, and the capabilities offered when none does.
+#include "ask/scope.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "ask/bind.h"
+#include "ask/words.h"
+
+namespace qz::ask {
+
+namespace {
+
+template <size_t N>
+bool listed(const std::string_view (&list)[N], std::string_view w) {
+    return std::find(std::begin(list), std::end(list), w) != std::end(list);
+}
+
+// Goal words in their normalised spelling (goal_spelling, plurals dropped).
+constexpr std::string_view kGoalWords[] = {
+    "minimize", "maximize", "optimize", "minimization", "maximization", "optimization", "minimizer", "maximizer",
+    "minimum", "maximum", "optimum", "optimal", "least", "most", "fewest", "lowest", "highest", "greatest",
+    "smallest", "largest", "shortest", "longest", "best"};
+
+// Words of business and everyday quantities, and words that name a kind of
+// method or object, normalised: none of them names a capability alone.
+constexpr std::string_view kGeneralWords[] = {
+    // business and quantities
+    "cost", "price", "profit", "revenue", "value", "worth", "money", "interest", "time", "mean", "average",
+    "number", "quantity", "amount", "total", "sum", "order", "demand", "supply", "level", "point", "rate",
+    "probability", "ratio", "weight", "weighted", "schedule", "output", "economic", "simple", "unit", "target",
+    // kinds of method or object
+    "problem", "method", "rule", "model", "algorithm", "formula", "function", "process", "decision", "solution",
+    "system", "step",
+    // everyday words
+    "all", "two", "given", "exact", "closed", "open", "normal", "dynamic", "general", "with", "for", "from",
+    "and", "its", "the", "person", "area", "volume", "length", "surface", "work",
+    // units of time
+    "second", "minute", "hour", "day", "week", "month", "quarter", "year"};
+
+// Words of the shape of data, normalised: they name no input alone ("the
+// matrix [[1, 2], [3, 4]]").
+constexpr std::string_view kShapeWords[] = {"matrix", "vector", "table", "array", "row", "column", "entry"};
+
+bool is_letter_at(std::string_view s, size_t i) {
+    return i < s.size() && s[i] >= 'a' && s[i] <= 'z';
+}
+bool is_digit_at(std::string_view s, size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+bool is_word_char_at(std::string_view s, size_t i) {
+    return i < s.size() && (is_letter_at(s, i) || is_digit_at(s, i) || static_cast<unsigned char>(s[i]) >= 0x80);
+}
+
+size_t skip_spaces(std::string_view s, size_t i) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    return i;
+}
+
+// The bit of a variable (a letter a to z) in a set of variables.
+uint32_t variable_bit(char c) { return uint32_t{1} << (c - 'a'); }
+
+// One polynomial expression read from a text: its variables (single
+// letters, one bit each), its degree, and where it ends.
+struct Expression {
+    uint32_t variables = 0;
+    size_t degree = 0;
+    size_t terms = 0;
+    bool written_as_algebra = false;  // a term with a coefficient or a power ("3x", "x^2")
+    size_t end = 0;
+};
+
+// A term at `i`: a number, one or two letters (a product such as "xy"), or
+// both, then at most one power "^n". Nothing when no term starts there or a
+// word of three or more letters does.
+std::optional<Expression> read_term(std::string_view s, size_t i) {
+    Expression e;
+    i = skip_spaces(s, i);
+    const size_t start = i;
+    while (is_digit_at(s, i) || (i < s.size() && s[i] == '.' && is_digit_at(s, i + 1))) ++i;
+    const bool number = i > start;
+    const size_t letters_start = i;
+    while (is_letter_at(s, i)) ++i;
+    const size_t letters = i - letters_start;
+    if (letters > 2 || (!number && letters == 0)) return std::nullopt;
+    // A letter run followed by a digit, a bracket or another word character
+    // is a name ("x1", "f(x)", "é"), not variables.
+    if (letters > 0 && (is_word_char_at(s, i) || (i < s.size() && s[i] == '('))) return std::nullopt;
+    for (size_t k = letters_start; k < letters_start + letters; ++k) e.variables |= variable_bit(s[k]);
+    e.degree = letters;
+    size_t j = skip_spaces(s, i);
+    if (j < s.size() && s[j] == '^') {
+        j = skip_spaces(s, j + 1);
+        const size_t digits = j;
+        while (is_digit_at(s, j)) ++j;
+        if (j == digits || j - digits > 2) return std::nullopt;
+        const size_t power = static_cast<size_t>(std::stoi(std::string(s.substr(digits, j - digits))));
+        if (letters > 0) e.degree = letters - 1 + power;
+        e.written_as_algebra = letters > 0;
+        i = j;
+    }
+    e.written_as_algebra = e.written_as_algebra || (number && letters > 0);
+    e.terms = 1;
+    e.end = i;
+    return e;
+}
+
+// An expression at `i`: an optional sign, then terms joined by "+", "-" or
+// "*".
+std::optional<Expression> read_expression(std::string_view s, size_t i) {
+    i = skip_spaces(s, i);
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    auto first = read_term(s, i);
+    if (!first) return std::nullopt;
+    Expression e = std::move(*first);
+    for (;;) {
+        size_t j = skip_spaces(s, e.end);
+        if (j >= s.size() || (s[j] != '+' && s[j] != '-' && s[j] != '*')) break;
+        auto next = read_term(s, j + 1);
+        if (!next) break;
+        e.variables |= next->variables;
+        e.degree = std::max(e.degree, next->degree);
+        e.written_as_algebra = e.written_as_algebra || next->written_as_algebra;
+        e.terms += 1;
+        e.end = next->end;
+    }
+    return e;
+}
+
+// The relation written at `i` ("<=", ">=", "<", ">", "="), with its length;
+// 0 when none.
+size_t relation_at(std::string_view s, size_t i) {
+    if (i >= s.size()) return 0;
+    if ((s[i] == '<' || s[i] == '>') && i + 1 < s.size() && s[i + 1] == '=') return 2;
+    if (s[i] == '<' || s[i] == '>') return 1;
+    if (s[i] == '=' && !(i + 1 < s.size() && s[i + 1] == '=')) return 1;
+    return 0;
+}
+
+// "=" alone at `i` (not part of "<=", ">=", "==").
+bool equals_at(std::string_view s, size_t i) {
+    return i < s.size() && s[i] == '=' && !(i + 1 < s.size() && s[i + 1] == '=') &&
+           !(i > 0 && (s[i - 1] == '<' || s[i - 1] == '>' || s[i - 1] == '!' || s[i - 1] == '='));
+}
+
+// A function defined at `i`: a name of one to three letters, its variables
+// in brackets, "=" and an expression in those variables ("f(x) = ...",
+// "g(x, y) = ...").
+std::optional<FormulaShape> function_at(std::string_view s, size_t i) {
+    if (i > 0 && is_word_char_at(s, i - 1)) return std::nullopt;
+    size_t j = i;
+    while (is_letter_at(s, j)) ++j;
+    if (j == i || j - i > 3) return std::nullopt;
+    j = skip_spaces(s, j);
+    if (j >= s.size() || s[j] != '(') return std::nullopt;
+    uint32_t arguments = 0;
+    for (;;) {
+        j = skip_spaces(s, j + 1);
+        if (!is_letter_at(s, j) || is_word_char_at(s, j + 1)) return std::nullopt;
+        arguments |= variable_bit(s[j]);
+        j = skip_spaces(s, j + 1);
+        if (j < s.size() && s[j] == ',') continue;
+        if (j < s.size() && s[j] == ')') break;
+        return std::nullopt;
+    }
+    j = skip_spaces(s, j + 1);
+    if (!equals_at(s, j)) return std::nullopt;
+    auto e = read_expression(s, j + 1);
+    if (!e || e->variables == 0 || (e->variables & ~arguments) != 0) return std::nullopt;
+    return FormulaShape{false, static_cast<size_t>(std::popcount(arguments)), e->degree};
+}
+
+// A variable defined at `i` by an expression in other variables: a single
+// letter, "=" and an expression ("y = -x^2 + 6x + 1", "p = 100 - 2q").
+std::optional<FormulaShape> explicit_at(std::string_view s, size_t i) {
+    if ((i > 0 && is_word_char_at(s, i - 1)) || !is_letter_at(s, i) || is_word_char_at(s, i + 1)) return std::nullopt;
+    const size_t j = skip_spaces(s, i + 1);
+    if (!equals_at(s, j)) return std::nullopt;
+    auto e = read_expression(s, j + 1);
+    if (!e || e->variables == 0 || (e->variables & variable_bit(s[i])) != 0) return std::nullopt;
+    return FormulaShape{false, static_cast<size_t>(std::popcount(e->variables)), e->degree};
+}
+
+// Where "subject to" or "s.t." ends in the text; nothing without one.
+std::optional<size_t> constraints_start(std::string_view s) {
+    for (std::string_view marker : {std::string_view("subject to"), std::string_view("s.t.")}) {
+        for (size_t at = s.find(marker); at != std::string_view::npos; at = s.find(marker, at + 1)) {
+            const bool open = at == 0 || !is_word_char_at(s, at - 1);
+            const size_t end = at + marker.size();
+            const bool close = marker.back() == '.' || !is_word_char_at(s, end);
+            if (open && close) return end;
+        }
+    }
+    return std::nullopt;
+}
+
+// A relation between expressions after "subject to" ("x + y >= 4").
+bool constraint_after(std::string_view s, size_t from) {
+    for (size_t i = from; i < s.size(); ++i) {
+        if (i > from && is_word_char_at(s, i - 1)) continue;
+        auto left = read_expression(s, i);
+        if (!left) continue;
+        const size_t r = skip_spaces(s, left->end);
+        const size_t length = relation_at(s, r);
+        if (length == 0) {
+            // Each expression is read once, from its start.
+            if (left->end > i) i = left->end - 1;
+            continue;
+        }
+        auto right = read_expression(s, r + length);
+        if (right && (left->variables != 0 || right->variables != 0)) return true;
+    }
+    return false;
+}
+
+std::string plain_lower(std::string_view text) {
+    return lower_text(encode_utf8(substitute_characters(text)));
+}
+
+// The formula shapes each procedure's worked questions hold, kept per thread
+// by the procedure's key and name (they never change for a Pack).
+const std::vector<FormulaShape>& procedure_shapes(const core::Procedure& procedure) {
+    constexpr size_t kMostKept = 1024;
+    thread_local std::unordered_map<std::string, std::vector<FormulaShape>> kept;
+    std::string key = procedure.key + '\n' + procedure.name;
+    for (const auto& q : procedure.questions) key += '\n' + q;
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= kMostKept) kept.clear();
+    std::vector<FormulaShape> shapes;
+    for (const auto& q : procedure.questions)
+        for (const auto& shape : formula_shapes(q))
+            if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) shapes.push_back(shape);
+    return kept.emplace(std::move(key), std::move(shapes)).first->second;
+}
+
+// The question's words, normalised, hyphenated words split into their
+// parts, "min" as a unit of time left out.
+std::vector<std::string> spoken_words(const Tokens& tokens) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || is_time_min(tokens, i)) continue;
+        for (const auto& part : hyphen_parts(token_word(tokens[i]))) out.push_back(normalise_word(part));
+    }
+    return out;
+}
+
+bool says_goal(const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_goal_word(w); });
+}
+
+// The words of a text that name something specific: content words of three
+// or more characters that are neither general nor data words. A hyphenated
+// word counts by its parts ("minimum-cost" by "minimum" and "cost").
+std::vector<std::string> specific_words(std::string_view text) {
+    std::vector<std::string> out;
+    for (auto& w : content_words(text))
+        if (char_count(w) >= 3 && w.find('-') == std::string::npos && !is_general_word(w) && !is_neutral_asked_word(w))
+            out.push_back(std::move(w));
+    return out;
+}
+
+// The normalised words of a keyword when it can name its capability: it
+// holds a specific word, or it is a term of several words without a goal
+// word; empty otherwise. Kept per thread (keywords never change for a Pack).
+const std::vector<std::string>& naming_phrase(const std::string& keyword) {
+    constexpr size_t kMostKept = 1024;
+    thread_local std::unordered_map<std::string, std::vector<std::string>> kept;
+    if (auto it = kept.find(keyword); it != kept.end()) return it->second;
+    if (kept.size() >= kMostKept) kept.clear();
+    std::vector<std::string> phrase;
+    bool specific = false, goal = false;
+    for (const auto& w : free_phrase_words(keyword)) {
+        phrase.push_back(normalise_word(w));
+        const std::string& n = phrase.back();
+        goal = goal || is_goal_word(n);
+        specific = specific || (!is_general_word(n) && !is_neutral_asked_word(n) && !is_stop_word(n));
+    }
+    if (!(specific || (phrase.size() >= 2 && !goal))) phrase.clear();
+    return kept.emplace(keyword, std::move(phrase)).first->second;
+}
+
+bool is_all_caps(std::string_view text) {
+    bool letter = false;
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z') return false;
+        letter = letter || (c >= 'A' && c <= 'Z');
+    }
+    return letter;
+}
+
+// Whether the question names a capability by its own words: a specific word
+// of its name outside the parentheses ("knapsack", "queue", "bin"), or one
+// of its keywords whole when it holds a specific word ("eoq", "mean flow
+// time") or is a term of several words without a goal word ("economic order
+// quantity", but not "optimal solution" or "maximum profit"). A keyword in
+// capitals ("SAW", "LP") is named only in capitals.
+bool names_capability(const core::Procedure& procedure, const std::vector<std::string>& words,
+                      const Tokens& tokens) {
+    const std::string main = procedure.name.substr(0, procedure.name.find('('));
+    for (const auto& w : specific_words(main))
+        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    for (const auto& k : procedure.keywords) {
+        const std::vector<std::string>& phrase = naming_phrase(k);
+        if (phrase.empty()) continue;
+        if (is_all_caps(k)) {
+            for (const Token& t : tokens)
+                if (t.kind == TokenKind::Word && t.text == k) return true;
+            continue;
+        }
+        if (contains_run(words, phrase)) return true;
+    }
+    return false;
+}
+
+// Whether the asked words name the reading's target by its symbol, whole or
+// by a specific part of it ("the diameter", "Wq", "the makespan").
+bool names_target(const core::Procedure& procedure, const Reading& reading, const std::vector<std::string>& asked) {
+    if (!reading.target) return false;
+    for (const auto& o : procedure.outputs) {
+        if (o.symbol != *reading.target) continue;
+        auto specific = [](const std::string& w) {
+            return !is_general_word(w) && !is_neutral_asked_word(w) && !is_stop_word(w);
+        };
+        std::vector<std::string> words;
+        const std::string symbol = normalise_word(lower_text(o.symbol));
+        if (char_count(symbol) >= 2 && specific(symbol)) words.push_back(symbol);
+        for (auto& part : symbol_parts(o.symbol))
+            if (char_count(part) >= 3 && specific(part)) words.push_back(std::move(part));
+        for (const auto& w : asked)
+            if (!is_general_word(w) && std::find(words.begin(), words.end(), w) != words.end()) return true;
+    }
+    return false;
+}
+
+// The stated values of a question with the words around them: each number
+// and each list (bracketed, or a run of three or more numbers), with its
+// context words; and each value written right after a symbol and "=" or
+// ":".
+struct StatedPlaces {
+    std::vector<std::unordered_set<std::string>> number_words;
+    std::vector<std::unordered_set<std::string>> list_words;
+    std::unordered_set<std::string> assigned;  // lower-case symbols given a value
+};
+
+std::unordered_set<std::string> words_around(const Tokens& tokens, size_t index) {
+    std::unordered_set<std::string> out;
+    for (auto& cw : context_words(tokens, index, 0)) out.insert(std::move(cw.word));
+    return out;
+}
+
+bool is_mark(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
+
+StatedPlaces stated_places(const Tokens& tokens) {
+    StatedPlaces p;
+    const size_t n = tokens.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == TokenKind::Group) {
+            p.list_words.push_back(words_around(tokens, i));
+            continue;
+        }
+        if (t.kind != TokenKind::Number) continue;
+        p.number_words.push_back(words_around(tokens, i));
+        // A run of three or more numbers joined by "," or "and" is a list,
+        // read from its first number.
+        auto joins = [&](size_t k) { return is_mark(tokens[k], ",") || tokens[k].lower == "and"; };
+        if (i >= 2 && joins(i - 1) && tokens[i - 2].kind == TokenKind::Number) continue;
+        size_t count = 1;
+        for (size_t k = i; k + 2 < n && joins(k + 1) && tokens[k + 2].kind == TokenKind::Number; k += 2) ++count;
+        if (count >= 3) p.list_words.push_back(words_around(tokens, i));
+    }
+    for (size_t i = 0; i + 2 < n; ++i)
+        if (tokens[i].kind == TokenKind::Word && (is_mark(tokens[i + 1], "=") || is_mark(tokens[i + 1], ":")) &&
+            tokens[i + 2].kind != TokenKind::Symbol)
+            p.assigned.insert(tokens[i].lower);
+    return p;
+}
+
+// Whether two normalised words are forms of one word: equal, or sharing a
+// beginning of at least four characters that is two thirds of the shorter
+// one ("arrive" and "arrival", "served" and "service", "weigh" and
+// "weight").
+bool same_stem(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    const size_t shorter = std::min(a.size(), b.size());
+    size_t common = 0;
+    while (common < shorter && a[common] == b[common]) ++common;
+    return common >= 4 && 3 * common >= 2 * shorter;
+}
+
+bool shares_word(const std::vector<std::unordered_set<std::string>>& places, const std::vector<std::string>& words) {
+    for (const auto& place : places)
+        for (const auto& said : place)
+            for (const auto& w : words)
+                if (same_stem(said, w)) return true;
+    return false;
+}
+
+// The words that name an input: the content words of its meaning and the
+// parts of its symbol, without data and goal words and words of the shape of
+// data; for a number only the specific ones (a cost or a mean placed by
+// those words alone is no value of a capability), for a list also words of
+// business ("supply [20, 30]", "costs [[4, 6], [5, 3]]").
+std::vector<std::string> naming_words(const core::InputSpec& input, bool list) {
+    std::vector<std::string> words = content_words(input.meaning);
+    for (auto& part : symbol_parts(input.symbol)) words.push_back(std::move(part));
+    std::erase_if(words, [&](const std::string& w) {
+        return char_count(w) < 2 || w.find('-') != std::string::npos || is_stop_word(w) || is_neutral_asked_word(w) ||
+               is_goal_word(w) || listed(kShapeWords, w) || (!list && is_general_word(w));
+    });
+    return words;
+}
+
+// Whether a reading holds a value that the words of its input placed: a
+// number or a list whose words around it hold a word naming the input, or
+// a value written after the input's symbol. A choice ("minimize",
+// "maximum") is a goal word, never such a value.
+bool places_by_words(const core::Procedure& procedure, const Reading& reading, const StatedPlaces& places) {
+    for (const auto& [symbol, value] : reading.inputs) {
+        const core::InputSpec* input = nullptr;
+        for (const auto& in : procedure.inputs)
+            if (in.symbol == symbol) input = &in;
+        if (!input || input->type == "choice") continue;
+        if (places.assigned.count(lower_text(symbol))) return true;
+        const json::Value* j = value.json();
+        const bool list = j && j->is_array();
+        if (shares_word(list ? places.list_words : places.number_words, naming_words(*input, list))) return true;
+    }
+    return false;
+}
+
+// The formula rule: the readings of the capabilities that read the
+// question's formula, and no others. False when no capability reads it.
+bool keep_formula_readers(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
+                          const std::vector<ScoredEntry>& candidates, const std::vector<FormulaShape>& shapes,
+                          std::vector<Reading>& readings) {
+    std::vector<const core::Procedure*> readers;
+    for (const auto& p : pack.procedures)
+        for (const auto& shape : procedure_shapes(p))
+            if (std::find(shapes.begin(), shapes.end(), shape) != shapes.end()) {
+                readers.push_back(&p);
+                break;
+            }
+    if (readers.empty()) return false;
+    auto reads = [&](const std::string& key) {
+        return std::any_of(readers.begin(), readers.end(), [&](const core::Procedure* p) { return p->key == key; });
+    };
+    std::erase_if(readings, [&](const Reading& r) { return !reads(r.key); });
+    for (const core::Procedure* p : readers) {
+        if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p->key; })) continue;
+        Reading r = bind_quantities(pack, index, *p, tokens);
+        float own = 0;
+        for (const auto& c : candidates)
+            if (index.entries[c.entry].key == p->key) {
+                own = c.score;
+                break;
+            }
+        r.score = own + r.bonus;
+        readings.push_back(std::move(r));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_time_min(const Tokens& tokens, size_t index) {
+    if (index == 0 || index >= tokens.size() || tokens[index].lower != "min") return false;
+    const Token& before = tokens[index - 1];
+    return before.kind == TokenKind::Number || before.lower == "per" || before.text == "/";
+}
+
+bool is_goal_word(std::string_view normalised) { return listed(kGoalWords, normalised); }
+
+std::span<const std::string_view> goal_family(std::string_view normalised) {
+    static constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal"};
+    static constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal"};
+    if (normalised.size() < 7 || normalised[0] != 'm') return {};
+    if (listed(kLeast, normalised)) return kLeast;
+    if (listed(kMost, normalised)) return kMost;
+    return {};
+}
+
+bool is_general_word(std::string_view normalised) {
+    return is_goal_word(normalised) || listed(kGeneralWords, normalised) || listed(kShapeWords, normalised);
+}
+
+std::vector<FormulaShape> formula_shapes(std::string_view text) {
+    std::vector<FormulaShape> out;
+    auto add = [&](const FormulaShape& shape) {
+        if (std::find(out.begin(), out.end(), shape) == out.end()) out.push_back(shape);
+    };
+    const std::string s = plain_lower(text);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (!is_letter_at(s, i)) continue;
+        if (auto f = function_at(s, i)) add(*f);
+        else if (auto e = explicit_at(s, i)) add(*e);
+    }
+    // A polynomial written alone, of two or more terms in two variables or
+    // of degree two or more, with a coefficient or a power ("3x + 5y",
+    // "x^2 - 4x + 7"), is a function of its variables; one of a single
+    // variable and degree one is too plain to tell ("2x + 3"), and letters
+    // joined by "-" alone are names ("A-B 3").
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i > 0 && (is_word_char_at(s, i - 1) || s[i - 1] == '^' || s[i - 1] == '.')) continue;
+        auto e = read_expression(s, i);
+        if (!e) continue;
+        const auto count = static_cast<size_t>(std::popcount(e->variables));
+        // Each expression is read once, from its start.
+        if (e->end > i) i = e->end - 1;
+        if (e->terms < 2 || count == 0 || !e->written_as_algebra || (count < 2 && e->degree < 2)) continue;
+        add(FormulaShape{false, count, e->degree});
+    }
+    if (auto from = constraints_start(s); from && constraint_after(s, *from)) add(FormulaShape{true, 0, 0});
+    return out;
+}
+
+std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens) {
+    std::string text;
+    for (const Token& t : tokens) {
+        if (t.after_space && !text.empty()) text.push_back(' ');
+        text += t.text;
+    }
+    return formula_shapes(text);
+}
+
+void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
+                   const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings) {
+    if (readings.empty()) return;
+    const std::vector<std::string> words = spoken_words(tokens);
+    // Formulas are read only from a question with a sign of one.
+    const bool signs = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.kind == TokenKind::Symbol && t.text.size() == 1 && std::string_view("=<>+-*^").find(t.text[0]) != std::string_view::npos;
+    });
+    if (signs) {
+        const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
+        const bool constraints =
+            std::any_of(shapes.begin(), shapes.end(), [](const FormulaShape& s) { return s.constraints; });
+        if (!shapes.empty() && (constraints || says_goal(words)) &&
+            keep_formula_readers(pack, index, tokens, candidates, shapes, readings))
+            return;
+    }
+    // The cheaper tests first: the capabilities' own words, then the asked
+    // symbol, then the words around each stated value.
+    std::vector<const core::Procedure*> procedures;
+    for (const auto& r : readings) {
+        const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+        if (!p) return;  // a formula capability's reading is judged by its own reader
+        if (names_capability(*p, words, tokens)) return;
+        procedures.push_back(p);
+    }
+    std::vector<std::string> asked;
+    for (const auto& w : asked_words(tokens))
+        for (const auto& part : hyphen_parts(w)) asked.push_back(normalise_word(part));
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (names_target(*procedures[i], readings[i], asked)) return;
+    const StatedPlaces places = stated_places(tokens);
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (places_by_words(*procedures[i], readings[i], places)) return;
+    readings.clear();
+}
+
+std::vector<std::string> closest_capabilities(const ReadingIndex& index, const Tokens& tokens, size_t limit) {
+    // Name 4.0, key 3.5 and keywords 3.0 are the index's heaviest fields
+    // (index.h); topic, meanings, questions and method weigh less.
+    constexpr float kLightestNameField = 3.0f;
+    std::vector<std::string> terms;
+    for (auto& w : spoken_words(tokens))
+        if (char_count(w) >= 2 && !is_stop_word(w) && std::find(terms.begin(), terms.end(), w) == terms.end())
+            terms.push_back(std::move(w));
+    std::vector<ScoredEntry> scored;
+    for (size_t e = 0; e < index.entries.size(); ++e) {
+        float score = 0.0f;
+        for (const auto& term : terms) {
+            float best = 0.0f;
+            for (const auto& f : index.entries[e].fields)
+                if (f.weight >= kLightestNameField && f.words.count(term)) best = std::max(best, f.weight);
+            if (best > 0.0f) {
+                auto it = index.idf.find(term);
+                score += best * (it == index.idf.end() ? 0.0f : it->second);
+            }
+        }
+        if (score > 0.0f) scored.push_back(ScoredEntry{e, score});
+    }
+    sort_scored(index, scored);
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < scored.size() && keys.size() < limit; ++i) keys.push_back(index.entries[scored[i].entry].key);
+    return keys;
+}
+
+}  // namespace qz::ask
