@@ -22,6 +22,19 @@ rt::Rational rational_of_shortest(double d);
 // Overflow error is thrown.
 double float_of(const rt::Rational& q);
 
+// a - b with both inputs read as written (exact_of: a float through its
+// shortest decimal text), rounded once: for 1.0000000000000002 and 1 it is
+// 2e-16, not the 2.220446049250313e-16 between their doubles, so that a
+// formula dividing by or taking the root of the difference of near-equal
+// inputs keeps the digits they were written with. One step of the work
+// budget; beyond the double range an Overflow error.
+double written_difference(const rt::Value& a, const rt::Value& b);
+
+// (a - b) / a, that is 1 - b/a, likewise from the inputs as written and
+// rounded once; a must not be 0 (ZeroDivision error). Two steps of the work
+// budget.
+double excess_share(const rt::Value& a, const rt::Value& b);
+
 // An exact result as the float a user is shown: float_of(q), except that a
 // value beyond the double range is the input's fault, refused with the Value
 // error kOutOfRange.
@@ -29,6 +42,11 @@ double output_float(const rt::Rational& q);
 inline constexpr const char* kOutOfRange =
     "the answer lies outside the range of numbers this program can show (about 1.8e308 in size); "
     "try inputs of a more moderate size";
+// The refusal of a number that leaves the double range on the way, or whose
+// size is below it.
+inline constexpr const char* kOutOfRangeStep =
+    "with inputs this small or this large, a step of the computation leaves the range of numbers this "
+    "program can represent (about 1e-308 to 1.8e308 in size); try inputs of a more moderate size";
 
 // The items of a sequence value (throws the runtime's Type error otherwise).
 std::vector<rt::Value> items_of(const rt::Value& v);
