@@ -1,6 +1,7 @@
 // The single-period newsvendor: the shared price rule, uniform demand and
 // normal demand in floating point, discrete demand in exact fractions. Each
-// order quantity comes from the critical ratio (p - c)/(p - s).
+// order quantity comes from the critical ratio (p - c)/(p - s), whose price
+// margins the float forms take from the prices as written.
 #include "topics/newsvendor.h"
 
 #include <vector>
@@ -25,6 +26,23 @@ namespace {
 // NormalDist().inv_cdf(x), with the runtime's message outside 0 < x < 1.
 Flt inv_cdf(Flt x) { return Flt::of(rt::unwrap(rt::normal_dist_method("inv_cdf", Value::flt(x.v)))); }
 
+// The margins between the three prices, each from the prices as written and
+// rounded once, so that the critical ratio (p - c)/(p - s) of prices a few
+// units in the last written digit apart keeps the digits they were written
+// with: p - c, p - s and c - s.
+struct Prices {
+    Flt p_c, p_s, c_s;
+};
+Prices written_prices(const Value& p, const Value& c, const Value& s) {
+    return {kit::written_difference(p, c), kit::written_difference(p, s), kit::written_difference(c, s)};
+}
+
+// The salvage value a check reads: the input, or the float 0.0 when absent.
+Value salvage_of(const kit::DictView& in) {
+    const Value s = in.get("s");
+    return s.is_none() ? Value::flt(0.0) : s;
+}
+
 }  // namespace
 
 PyResult check_newsvendor_prices(const Value& p, const Value& c, const Value& s) {
@@ -46,12 +64,17 @@ PyResult newsvendor_uniform(std::span<const Value> args) {
         require_finite_inputs({lo_, hi_});
         if (!(Num::integer(0) <= Num::of(lo_) && Num::of(lo_) < Num::of(hi_)))
             kit::fail_value("uniform demand needs 0 <= lower < upper");
-        const Flt p = Flt::of(p_), c = Flt::of(c_), lo = Flt::of(lo_), hi = Flt::of(hi_), s = Flt::of(s_);
-        const Flt cr = (p - c) / (p - s);
-        const Flt Q = lo + cr * (hi - lo);
-        const Flt shortage = inv::square(hi - Q) / (Flt(2.0) * (hi - lo));
-        const Flt sales = (lo + hi) / 2.0 - shortage;
-        const Flt profit = (p - s) * sales - (c - s) * Q;
+        const Flt lo = Flt::of(lo_);
+        const Prices d = written_prices(p_, c_, s_);
+        const Flt width = kit::written_difference(hi_, lo_);
+        const Flt cr = d.p_c / d.p_s;
+        const Flt Q = lo + cr * width;
+        // (p - s) E[min(Q, demand)] - (c - s) Q, with E[min(Q, demand)] =
+        // Q - cr^2 (hi - lo)/2 at Q = lo + cr (hi - lo), is (p - c) times
+        // lo + cr (hi - lo)/2: positive terms, where revenue less cost would
+        // cancel to the rounding of the revenue when the price is close to
+        // the cost.
+        const Flt profit = d.p_c * (lo + (cr * width) / 2.0);
         kit::Outputs o;
         o.add("critical_ratio", cr.v).add("Q", Q.v).add("expected_profit", profit.v);
         return o.dict();
@@ -61,18 +84,20 @@ PyResult newsvendor_uniform(std::span<const Value> args) {
 // The share of the demand interval below Q is the critical ratio (in
 // quantile space, scaled so that the rounding of Q and lo themselves does
 // not count when the interval is narrow against them), and the reported
-// profit is the expected profit at Q, measured against the size of the
-// revenue and cost that cancel in it.
+// profit is the expected profit at Q: (p - s) E[min(Q, demand)] - (c - s) Q
+// written as (p - c) Q less the expected unsold stock (Q - lo)^2 / (2 (hi -
+// lo)) at p - s, two terms of which the second is at most half the first,
+// measured against their size.
 PyResult check_newsvendor_uniform(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
-    const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
-    const Flt lo = inv::num_at(in, "lo"), hi = inv::num_at(in, "hi"), s = inv::num_get0(in, "s");
+    const Flt lo = inv::num_at(in, "lo");
+    const Prices d = written_prices(in.at("p"), in.at("c"), salvage_of(in));
     const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
-    const Flt width = hi - lo;
-    const Flt g1 = term_gap((Q - lo) / width, (p - c) / (p - s), {Q / width, lo / width});
-    const Flt revenue = (p - s) * ((lo + hi) / 2.0 - inv::square(hi - Q) / (Flt(2.0) * width));
-    const Flt cost = (c - s) * Q;
-    const Flt g2 = term_gap(profit, revenue - cost, {revenue, cost});
+    const Flt width = kit::written_difference(in.at("hi"), in.at("lo"));
+    const Flt g1 = term_gap((Q - lo) / width, d.p_c / d.p_s, {Q / width, lo / width});
+    const Flt margin = d.p_c * Q;
+    const Flt unsold = d.p_s * ((Q - lo) * ((Q - lo) / (Flt(2.0) * width)));
+    const Flt g2 = term_gap(profit, margin - unsold, {margin, unsold});
     return kit::fmax2(g1, g2).value();
 }
 
@@ -194,9 +219,10 @@ PyResult newsvendor_normal(std::span<const Value> args) {
                         [](const Value& p_, const Value& c_, const Value& mu_, const Value& sigma_, const Value& s_) {
         rt::unwrap(check_newsvendor_prices(p_, c_, s_));
         require_finite_inputs({mu_, sigma_});
-        const Flt p = Flt::of(p_), c = Flt::of(c_), mu = Flt::of(mu_), sigma = Flt::of(sigma_), s = Flt::of(s_);
+        const Flt mu = Flt::of(mu_), sigma = Flt::of(sigma_);
         if (sigma <= 0.0) kit::fail_value("the standard deviation of demand must be > 0");
-        const Flt cr = (p - c) / (p - s);
+        const Prices d = written_prices(p_, c_, s_);
+        const Flt cr = d.p_c / d.p_s;
         // Prices far apart in magnitude can round the ratio to 0 or 1, where
         // no quantile exists.
         if (cr <= 0.0 || Flt(1.0) <= cr)
@@ -207,7 +233,7 @@ PyResult newsvendor_normal(std::span<const Value> args) {
         const Flt loss = Flt(rt::normal_pdf(z.v)) - z * (Flt(1.0) - cr);
         const Flt shortage = sigma * loss;
         const Flt sales = mu - shortage;
-        const Flt profit = (p - s) * sales - (c - s) * Q;
+        const Flt profit = d.p_s * sales - d.c_s * Q;
         kit::Outputs o;
         o.add("critical_ratio", cr.v).add("Q", Q.v).add("expected_profit", profit.v);
         o.add("expected_shortage", shortage.v);
@@ -221,17 +247,16 @@ PyResult newsvendor_normal(std::span<const Value> args) {
 // the revenue and cost that cancel in it.
 PyResult check_newsvendor_normal(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
-    const Flt s = inv::num_get0(in, "s");
-    const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
+    const Prices d = written_prices(in.at("p"), in.at("c"), salvage_of(in));
     const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
     const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
     const Flt shortage = inv::num_at(out, "expected_shortage");
-    const Flt cr = (p - c) / (p - s);
+    const Flt cr = d.p_c / d.p_s;
     const Flt z = inv_cdf(cr);
     const Flt fractile = kit::fabs(Flt(rt::normal_cdf(z.v)) - cr);
     const Flt quantile = term_gap((Q - mu) / sigma, z, {Q / sigma, mu / sigma});
     const Flt g1 = kit::fmax2(fractile, quantile);
-    const Flt revenue = (p - s) * (mu - shortage), cost = (c - s) * Q;
+    const Flt revenue = d.p_s * (mu - shortage), cost = d.c_s * Q;
     const Flt g2 = term_gap(profit, revenue - cost, {revenue, cost});
     return kit::fmax2(g1, g2).value();
 }

@@ -109,7 +109,9 @@ PyResult littlewood_protection(std::span<const Value> args) {
         const Flt p1 = Flt::of(p1_), p2 = Flt::of(p2_), mu = Flt::of(mu_), sigma = Flt::of(sigma_);
         if (!(Flt(0.0) < p2 && p2 < p1)) kit::fail_value("the discount fare must be positive and below the full fare");
         if (sigma <= 0.0) kit::fail_value("the standard deviation of full-fare demand must be > 0");
-        const Flt ratio = Flt(1.0) - p2 / p1;
+        // 1 - p2/p1 from the fares as written: near-equal fares keep the
+        // digits their difference was written with.
+        const Flt ratio = kit::excess_share(p1_, p2_);
         // A discount fare tiny against the full fare rounds the ratio to 1,
         // where no quantile exists.
         if (ratio <= 0.0 || Flt(1.0) <= ratio)
