@@ -115,6 +115,10 @@ TEST(InventoryScale, ExtremeScalesAgainstExactValues) {
         // The square of hi - Q once overflowed on the way.
         {R"({"key":"newsvendor_uniform","inputs":{"p":10,"c":4,"lo":0,"hi":1e160}})",
          {{"critical_ratio", 0.6}, {"Q", 6e159}, {"expected_profit", 1.8e160}}},
+        // Price margins of 3e-318 and 4e-318, which a double holds to 4 or 5
+        // bits, and a demand interval 3e139 wide at 9.5e152.
+        {R"({"key":"newsvendor_uniform","inputs":{"p":9.5698e-314,"c":9.5695e-314,"s":9.5694e-314,"lo":9.4552816154893e152,"hi":9.4552816154896e152}})",
+         {{"critical_ratio", 0.75}, {"Q", 9.4552816154895250e152}, {"expected_profit", 2.83658448464682375e-165}}},
         // Outputs outside the range.
         {R"({"key":"eoq","inputs":{"D":1e300,"S":1e300,"H":1e-300}})", {}, kit::kOutOfRange},
         {R"({"key":"eoq","inputs":{"D":1e-300,"S":1e-300,"H":1e300}})", {}, kit::kOutOfRangeStep},
@@ -125,6 +129,8 @@ TEST(InventoryScale, ExtremeScalesAgainstExactValues) {
          {},
          kit::kOutOfRange},
         {R"({"key":"break_even_point","inputs":{"F_":1e308,"p":1e-300,"v":0}})", {}, kit::kOutOfRange},
+        {R"({"key":"newsvendor_uniform","inputs":{"p":1e307,"c":1e306,"lo":0,"hi":100}})", {}, kit::kOutOfRange},
+        {R"({"key":"newsvendor_normal","inputs":{"p":1e307,"c":1e306,"mu":100,"sigma":20}})", {}, kit::kOutOfRange},
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.request);
@@ -165,17 +171,23 @@ double nearest_sqrt(const Rational& q) {
     return b.to_double();
 }
 
-// Phi(z) relative to the exact probability: 0 where a quantile is exact.
+// The standard normal probability below z against the exact probability, or
+// above z against its complement where that is the smaller tail, relative to
+// it: 0 where a quantile is exact.
 double tail_error(double z, const Rational& probability) {
-    Big phi;
-    mpfr_set_d(phi.x, -z, MPFR_RNDN);
-    mpfr_div_d(phi.x, phi.x, std::sqrt(2.0), MPFR_RNDN);
-    mpfr_erfc(phi.x, phi.x, MPFR_RNDN);
-    mpfr_div_ui(phi.x, phi.x, 2, MPFR_RNDN);
-    const Big p(probability);
-    mpfr_sub(phi.x, phi.x, p.x, MPFR_RNDN);
-    mpfr_div(phi.x, phi.x, p.x, MPFR_RNDN);
-    return std::fabs(phi.to_double());
+    const bool upper = probability > Rational(1, 2);
+    Big tail;
+    mpfr_set_d(tail.x, upper ? z : -z, MPFR_RNDN);
+    Big root2;
+    mpfr_set_ui(root2.x, 2, MPFR_RNDN);
+    mpfr_sqrt(root2.x, root2.x, MPFR_RNDN);
+    mpfr_div(tail.x, tail.x, root2.x, MPFR_RNDN);
+    mpfr_erfc(tail.x, tail.x, MPFR_RNDN);
+    mpfr_div_ui(tail.x, tail.x, 2, MPFR_RNDN);
+    const Big p(upper ? Rational(Rational(1) - probability) : probability);
+    mpfr_sub(tail.x, tail.x, p.x, MPFR_RNDN);
+    mpfr_div(tail.x, tail.x, p.x, MPFR_RNDN);
+    return std::fabs(tail.to_double());
 }
 
 // A number as written: its text and its exact value.
@@ -288,6 +300,15 @@ TEST(InventoryScale, NearEqualInputsAsWritten) {
     ratio.canonicalize();
     expect_exact(R"({"key":"littlewood_protection","inputs":{"p1":1.0000000000000002,"p2":1,"mu":0,"sigma":1}})",
                  {{"z", NAN, 0.0, ratio}, {"protection_level", NAN, 0.0, ratio}});
+    // Fractiles next to 1, whose doubles keep a few digits of their
+    // complements: cost and salvage equal in their first 14 digits (Q was
+    // 7.9414 for 7.9283), fares 1e10 apart. Their quantiles are judged by
+    // the upper tail.
+    Rational upper(1, 899999999999999);
+    expect_exact(R"({"key":"newsvendor_normal","inputs":{"p":10,"c":1.00000000000002,"s":1.00000000000001,"mu":0,"sigma":1}})",
+                 {{"Q", NAN, 0.0, Rational(1) - upper}});
+    expect_exact(R"({"key":"littlewood_protection","inputs":{"p1":1e10,"p2":1.5,"mu":0,"sigma":1}})",
+                 {{"z", NAN, 0.0, Rational(1) - Rational(3, 20000000000)}});
 }
 
 // Pairs of 12- to 17-digit numbers one and three units apart in their last
@@ -295,8 +316,9 @@ TEST(InventoryScale, NearEqualInputsAsWritten) {
 // written digits: the production lot with the rates as the pair, the uniform
 // newsvendor with the pair as price and cost, as cost and salvage value (a
 // critical ratio next to 1) and as the ends of the demand interval, the
-// normal newsvendor's critical ratio and its quantile, and Littlewood's
-// quantile of 1 - p2/p1, each against exact arithmetic on the digits.
+// normal newsvendor's critical ratio and its quantile with the pair as
+// price and cost and as cost and salvage, and Littlewood's quantile of
+// 1 - p2/p1, each against exact arithmetic on the digits.
 TEST(InventoryScale, NearEqualPairsAgainstExactArithmetic) {
     // Four units in the last place: the formulas round a few times after the
     // one rounding of the difference.
@@ -353,6 +375,23 @@ TEST(InventoryScale, NearEqualPairsAgainstExactArithmetic) {
                         largest = std::max(largest, expect_exact(R"({"key":"newsvendor_normal","inputs":{"p":)" + b.text +
                                                                      R"(,"c":)" + a.text + R"(,"mu":0,"sigma":1}})",
                                                                  {{"critical_ratio", nearest(cr), kTolerance}, {"Q", NAN, 0.0, cr}}));
+                    }
+                    // The pair as cost and salvage, the price twice the salvage: a
+                    // critical ratio next to 1, which the double keeps only where
+                    // it rounds below 1 (else it is refused as too close to 1).
+                    {
+                        const Written p = written(m * 2, scale);
+                        const Rational cr = Rational(1) - (B - A) / A;
+                        const std::string request = R"({"key":"newsvendor_normal","inputs":{"p":)" + p.text + R"(,"c":)" +
+                                                    b.text + R"(,"s":)" + a.text + R"(,"mu":0,"sigma":1}})";
+                        if (!keeps_digits(p)) {
+                            ++skipped;
+                        } else if (nearest(cr) == 1.0) {
+                            EXPECT_NE(solve_line(request).message.find("too close to 0 or 1"), std::string::npos) << request;
+                        } else {
+                            largest = std::max(largest,
+                                               expect_exact(request, {{"critical_ratio", nearest(cr), kTolerance}, {"Q", NAN, 0.0, cr}}));
+                        }
                     }
                     expect_exact(R"({"key":"littlewood_protection","inputs":{"p1":)" + b.text + R"(,"p2":)" + a.text +
                                      R"(,"mu":0,"sigma":1}})",

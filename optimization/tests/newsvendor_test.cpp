@@ -263,19 +263,6 @@ TEST(NewsvendorRefusals, MessagesInValidationOrder) {
     }
 }
 
-TEST(NewsvendorRefusals, NoAnswerBeyondTheFloatRange) {
-    // An infinite expected profit: a result the boundary refuses before any
-    // check runs.
-    const std::pair<const char*, Named> huge[] = {{"newsvendor_uniform", uni(1e307, 1e306, 0, 100)},
-                                                  {"newsvendor_normal", normal(1e307, 1e306, 100, 20)}};
-    for (const auto& [key, in] : huge) {
-        SCOPED_TRACE(key);
-        Answer b = solve(key, in);
-        ASSERT_TRUE(b.result.ok());
-        EXPECT_TRUE(std::isinf(output(b.result.value(), "expected_profit")));
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Checks
 // ---------------------------------------------------------------------------

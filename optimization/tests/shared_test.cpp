@@ -175,16 +175,19 @@ TEST(ExactReading, ShortestDecimalAtEveryMagnitude) {
     EXPECT_TRUE(kit::rational_of_shortest(1.7976931348623157e308) == rt::Rational(mpz_class(17976931348623157) * e292));
 }
 
-// A difference of inputs as written, rounded once, and the errors of one
-// that leaves the range or divides by 0.
+// A difference of inputs as written, rounded once to 53 bits at any
+// magnitude, and a share that divides by 0.
 TEST(ExactReading, WrittenDifferences) {
-    EXPECT_EQ(kit::written_difference(F(1.0000000000000002), I(1)), 2e-16);
-    EXPECT_EQ(kit::written_difference(F(0.3), F(0.1)), 0.2);  // the doubles: 0.19999999999999998
-    EXPECT_EQ(kit::excess_share(F(1.0000000000000002), F(1)), 1.9999999999999996e-16);
-    EXPECT_EQ(kit::excess_share(F(2e-310), F(1e-310)), 0.5);
-    EXPECT_EQ(shown(kit::guarded([] { return F(kit::written_difference(F(1e308), F(-1e308))); })), "error Overflow");
-    EXPECT_EQ(shown(kit::guarded([] { return F(kit::excess_share(F(0.0), F(1))); })),
-              "error ZeroDivision");
+    EXPECT_EQ(kit::written_difference(F(1.0000000000000002), I(1)).to_double(), 2e-16);
+    EXPECT_EQ(kit::written_difference(F(0.3), F(0.1)).to_double(), 0.2);  // the doubles: 0.19999999999999998
+    EXPECT_EQ(kit::excess_share(F(1.0000000000000002), F(1)).to_double(), 1.9999999999999996e-16);
+    EXPECT_EQ(kit::excess_share(F(2e-310), F(1e-310)).to_double(), 0.5);
+    // 2e-322 as written keeps its digits (the double 2e-322 has 6 bits), and
+    // 2e308 is held beyond the double range.
+    EXPECT_EQ((kit::written_difference(F(7.18259030109e-311), F(7.18259030107e-311)) * kit::Wide(1e300)).to_double(),
+              2e-22);
+    EXPECT_EQ((kit::written_difference(F(1e308), F(-1e308)) / kit::Wide(2.0)).to_double(), 1e308);
+    EXPECT_EQ(shown(kit::guarded([] { return F(kit::excess_share(F(0.0), F(1)).to_double()); })), "error ZeroDivision");
 }
 
 // Inside the double range every operation gives the double's own bits; beyond

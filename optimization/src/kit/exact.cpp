@@ -66,18 +66,6 @@ double float_of(const Rational& q) {
     return d;
 }
 
-double written_difference(const Value& a, const Value& b) {
-    charge();
-    return float_of(exact_of(a) - exact_of(b));
-}
-
-double excess_share(const Value& a, const Value& b) {
-    charge(2);
-    const Rational whole = exact_of(a);
-    if (sgn(whole) == 0) fail(PyError::zero_division());
-    return float_of((whole - exact_of(b)) / whole);
-}
-
 double output_float(const Rational& q) {
     double d = rt::rational_to_double(q);
     if (std::isinf(d)) fail_value(kOutOfRange);

@@ -22,19 +22,6 @@ rt::Rational rational_of_shortest(double d);
 // Overflow error is thrown.
 double float_of(const rt::Rational& q);
 
-// a - b with both inputs read as written (exact_of: a float through its
-// shortest decimal text), rounded once: for 1.0000000000000002 and 1 it is
-// 2e-16, not the 2.220446049250313e-16 between their doubles, so that a
-// formula dividing by or taking the root of the difference of near-equal
-// inputs keeps the digits they were written with. One step of the work
-// budget; beyond the double range an Overflow error.
-double written_difference(const rt::Value& a, const rt::Value& b);
-
-// (a - b) / a, that is 1 - b/a, likewise from the inputs as written and
-// rounded once; a must not be 0 (ZeroDivision error). Two steps of the work
-// budget.
-double excess_share(const rt::Value& a, const rt::Value& b);
-
 // An exact result as the float a user is shown: float_of(q), except that a
 // value beyond the double range is the input's fault, refused with the Value
 // error kOutOfRange.

@@ -3,7 +3,6 @@
 #include <cfloat>
 
 #include "kit/exact.h"
-#include "runtime/rational.h"
 
 namespace qz::opt::kit {
 
@@ -18,12 +17,31 @@ double Wide::to_double() const {
 Wide wide_of(const rt::Value& x) {
     const double d = Flt::of(x).v;
     if (d == 0.0 || !(std::fabs(d) < DBL_MIN)) return d;
-    // Scaled by 2^1100 the written value lies well inside the normal range,
-    // where the double nearest to it has all 53 bits.
-    constexpr int kShift = 1100;
-    rt::Rational q = exact_of(x);
-    mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), kShift);
-    return Wide::scaled(rt::rational_to_double(q), -kShift);
+    return wide_of(exact_of(x));
+}
+
+Wide wide_of(const rt::Rational& q) {
+    if (sgn(q) == 0) return 0.0;
+    // Scaled by a power of two to a magnitude near 1, where the double
+    // nearest to it has all 53 bits, and scaled back exactly.
+    const int64_t shift = static_cast<int64_t>(mpz_sizeinbase(q.get_den_mpz_t(), 2)) -
+                          static_cast<int64_t>(mpz_sizeinbase(q.get_num_mpz_t(), 2));
+    rt::Rational scaled = q;
+    if (shift > 0) mpq_mul_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), static_cast<mp_bitcnt_t>(shift));
+    if (shift < 0) mpq_div_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), static_cast<mp_bitcnt_t>(-shift));
+    return Wide::scaled(rt::rational_to_double(scaled), -shift);
+}
+
+Wide written_difference(const rt::Value& a, const rt::Value& b) {
+    charge();
+    return wide_of(rt::Rational(exact_of(a) - exact_of(b)));
+}
+
+Wide excess_share(const rt::Value& a, const rt::Value& b) {
+    charge(2);
+    const rt::Rational whole = exact_of(a);
+    if (sgn(whole) == 0) fail(rt::PyError::zero_division());
+    return wide_of(rt::Rational((whole - exact_of(b)) / whole));
 }
 
 Wide sqrt(Wide a) {
@@ -41,6 +59,14 @@ Flt relative_gap(Wide a, Wide b) {
     const Wide d = fabs(a - b);
     if (d == Wide(0.0)) return 0.0;
     return (d / fmax2(fabs(a), fabs(b))).to_double();
+}
+
+Flt relative_gap(Wide a, Wide b, std::initializer_list<Wide> terms) {
+    const Wide d = fabs(a - b);
+    if (d == Wide(0.0)) return 0.0;
+    Wide scale = fmax2(fabs(a), fabs(b));
+    for (Wide t : terms) scale = fmax2(scale, fabs(t));
+    return (d / scale).to_double();
 }
 
 double output_float(Wide x) {

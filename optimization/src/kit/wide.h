@@ -15,9 +15,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "kit/flt.h"
 #include "kit/guard.h"
+#include "runtime/rational.h"
 #include "runtime/value.h"
 
 namespace qz::opt::kit {
@@ -96,6 +98,23 @@ private:
 // written (its shortest decimal, as exact_of reads it) to 53 bits.
 Wide wide_of(const rt::Value& x);
 
+// An exact value rounded once to 53 bits (to nearest, ties to even), at any
+// magnitude.
+Wide wide_of(const rt::Rational& q);
+
+// a - b with both inputs read as written (exact_of: a float through its
+// shortest decimal text), rounded once: for 1.0000000000000002 and 1 it is
+// 2e-16, not the 2.220446049250313e-16 between their doubles, so that a
+// formula dividing by or taking a root or quantile of the difference of
+// near-equal inputs keeps the digits they were written with. One step of
+// the work budget.
+Wide written_difference(const rt::Value& a, const rt::Value& b);
+
+// (a - b) / a, that is 1 - b/a, likewise from the inputs as written and
+// rounded once; a must not be 0 (ZeroDivision error). Two steps of the work
+// budget.
+Wide excess_share(const rt::Value& a, const rt::Value& b);
+
 inline Wide fabs(Wide a) { return a.mantissa() < 0.0 ? -a : a; }
 // max(a, b) as the runtime's: b only when a < b.
 inline Wide fmax2(Wide a, Wide b) { return a < b ? b : a; }
@@ -107,6 +126,10 @@ Wide sqrt(Wide a);
 // magnitude, so a value shown as 0 where it is 1e-200 fails a check, and
 // nothing in it leaves the double range.
 Flt relative_gap(Wide a, Wide b);
+// |a - b| / max(|a|, |b|, |t| for each t of terms), 0 when a == b: the gap of
+// a sum to its reference relative to the size of the terms that cancel in
+// it, at every magnitude.
+Flt relative_gap(Wide a, Wide b, std::initializer_list<Wide> terms);
 
 // A result as the float a user is shown: its nearest double, refused when
 // it leaves the double's normal range (about 2.2e-308 to 1.8e308 in size):

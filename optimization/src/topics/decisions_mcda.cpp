@@ -299,8 +299,8 @@ std::vector<Flt> topsis_reference_scores(const Value& X_in, const Value& w_in, c
         double top = 0.0;
         bool nan = false;
         for (size_t j = 0; j < n; ++j) {
-            const Flt gap = kit::fabs(Flt(kit::written_difference(cells[i][j], cells[to[j]][j])));
-            const double g = (d.w[j] * (gap / length[j])).v;
+            const kit::Wide gap = kit::fabs(kit::written_difference(cells[i][j], cells[to[j]][j]));
+            const double g = (kit::Wide(d.w[j]) * (gap / kit::Wide(length[j]))).to_double();
             diffs.push_back(g);
             if (std::isnan(g))
                 nan = true;
