@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "kit/flt.h"
@@ -30,9 +31,19 @@ public:
     Wide(double x) { *this = scaled(x, 0); }  // NOLINT: implicit, so literals and doubles mix in
     Wide(Flt x) : Wide(x.v) {}                // NOLINT
 
-    // m * 2^e, normalised.
+    // m * 2^e, normalised. A normal double's exponent is read from its bits
+    // (the mantissa's set to that of [0.5, 1)); frexp takes the rest.
     static Wide scaled(double m, int64_t e) {
         Wide w;
+        uint64_t bits;
+        std::memcpy(&bits, &m, sizeof bits);
+        const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+        if (biased != 0 && biased != 0x7ff) {
+            bits = (bits & ~(uint64_t{0x7ff} << 52)) | (uint64_t{1022} << 52);
+            std::memcpy(&w.m_, &bits, sizeof bits);
+            w.e_ = e + (biased - 1022);
+            return w;
+        }
         int k = 0;
         w.m_ = std::frexp(m, &k);
         w.e_ = w.m_ == 0.0 || !std::isfinite(w.m_) ? 0 : e + k;
@@ -81,6 +92,8 @@ private:
     // -1, 0, 1, or 2 when unordered (NaN).
     static int order(Wide a, Wide b) {
         if (std::isnan(a.m_) || std::isnan(b.m_)) return 2;
+        // An infinity (its exponent 0) is beyond every finite mantissa.
+        if (std::isinf(a.m_) || std::isinf(b.m_)) return a.m_ < b.m_ ? -1 : a.m_ > b.m_ ? 1 : 0;
         const int sa = (a.m_ > 0.0) - (a.m_ < 0.0), sb = (b.m_ > 0.0) - (b.m_ < 0.0);
         if (sa != sb) return sa < sb ? -1 : 1;
         if (sa == 0 || a.e_ == b.e_) return a.m_ < b.m_ ? -1 : a.m_ > b.m_ ? 1 : 0;

@@ -183,18 +183,15 @@ PyResult eoq_quantity_discount(std::span<const Value> args) {
         const std::vector<Value> break_items = kit::items_of(breaks_v);
         if (break_items.size() != price_items.size() || break_items.empty())
             kit::fail_value("give one price per quantity break");
-        std::vector<Flt> breaks, prices;
-        for (const Value& b : break_items) breaks.push_back(Flt::of(b));
-        for (const Value& p : price_items) prices.push_back(Flt::of(p));
+        const std::vector<Wide> breaks = wide_items(break_items), prices = wide_items(price_items);
         if (!(breaks[0] == 0.0 || breaks[0] == 1.0)) kit::fail_value("the first price break must start at 0 or 1 unit");
         bool bad = false;
         for (size_t k = 1; k < breaks.size(); ++k) bad = (breaks[k] <= breaks[k - 1]) || bad;
         if (!bad)
-            for (const Flt& p : prices) bad = (p <= 0.0) || bad;
+            for (const Wide& p : prices) bad = (p <= 0.0) || bad;
         if (bad) kit::fail_value("quantity breaks must increase and prices must be > 0");
 
         const Wide D = kit::wide_of(D_), S = kit::wide_of(S_), i = kit::wide_of(i_);
-        const std::vector<Wide> at_break = wide_items(break_items), at_price = wide_items(price_items);
         const size_t n = breaks.size();
         std::optional<Tier> best;
         // The least cost of a tier whose order quantity passes the next break
@@ -202,26 +199,26 @@ PyResult eoq_quantity_discount(std::span<const Value> args) {
         // the tier's own price, never reached by any order size.
         std::optional<Wide> unreached;
         for (size_t k = 0; k < n; ++k) {
-            const Wide q = tier_quantity(D, S, i, at_price[k]);
+            const Wide q = tier_quantity(D, S, i, prices[k]);
             Wide Q;
             size_t at = k;
             // The last tier has no next break: its order quantity stays its
             // own.
-            if (k + 1 < n && at_break[k + 1] <= q) {
+            if (k + 1 < n && breaks[k + 1] <= q) {
                 // The tier's own order quantity reaches the next break, where
                 // the next tier's price applies: its best order is that break.
                 if (prices[k] < prices[k + 1]) {
-                    const Wide limit = discount_cost(D, S, i, at_price[k], at_break[k + 1]);
+                    const Wide limit = discount_cost(D, S, i, prices[k], breaks[k + 1]);
                     if (!unreached || limit < *unreached) unreached = limit;
                 }
-                Q = at_break[k + 1];
+                Q = breaks[k + 1];
                 at = k + 1;
             } else {
                 // Positive inputs give a positive q, which no floor needs to
                 // keep away from 0.
-                Q = kit::fmax2(q, at_break[k]);
+                Q = kit::fmax2(q, breaks[k]);
             }
-            const Wide cost = discount_cost(D, S, i, at_price[at], Q);
+            const Wide cost = discount_cost(D, S, i, prices[at], Q);
             // A later tier must be cheaper by more than a relative 1e-12:
             // ties stay with the lower quantity.
             if (!best || cost < best->cost - Wide(1e-12) * cost) best = Tier{cost, Q, price_items[at]};
@@ -247,43 +244,41 @@ PyResult check_eoq_quantity_discount(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
     const Wide D = inv::wide_at(in, "D"), S = inv::wide_at(in, "S"), i = inv::wide_at(in, "i_rate");
     const std::vector<Value> break_items = kit::items_of(in.at("breaks")), price_items = kit::items_of(in.at("prices"));
-    std::vector<Flt> breaks, prices;
-    for (const Value& b : break_items) breaks.push_back(Flt::of(b));
-    for (const Value& p : price_items) prices.push_back(Flt::of(p));
-    const std::vector<Wide> at_break = wide_items(break_items), at_price = wide_items(price_items);
+    const std::vector<Wide> breaks = wide_items(break_items), prices = wide_items(price_items);
     const Wide Q = inv::wide_at(out, "order_quantity");
     const Flt p = inv::num_at(out, "unit_price");
     const Wide tc = inv::wide_at(out, "total_cost");
     size_t k = 0;
-    while (k < prices.size() && !(prices[k] == p)) ++k;
+    // The reported price is the float of a listed one.
+    while (k < prices.size() && !(Flt::of(price_items[k]) == p)) ++k;
     if (k == prices.size()) return Value::flt(1.0);
     if (k >= breaks.size()) kit::fail(rt::PyError::index());
-    const Wide floor = at_break[k];
+    const Wide floor = breaks[k];
     if (Q < floor - Wide(1e-9) * floor) return Value::flt(1.0);
-    Flt r = relative_gap(tc, discount_cost(D, S, i, at_price[k], Q));
+    Flt r = relative_gap(tc, discount_cost(D, S, i, prices[k], Q));
     for (size_t j = 0; j < breaks.size(); ++j) {
-        const Flt b = breaks[j];
+        const Wide b = breaks[j];
         if (j >= prices.size()) kit::fail(rt::PyError::index());
         size_t priced = j;
-        const Wide own = kit::fmax2(tier_quantity(D, S, i, at_price[j]), at_break[j]);
+        const Wide own = kit::fmax2(tier_quantity(D, S, i, prices[j]), b);
         Wide q = own;
         size_t next = 0;
         while (next < breaks.size() && !(breaks[next] > b)) ++next;
-        if (next < breaks.size() && at_break[next] <= q) {
-            q = at_break[next];
+        if (next < breaks.size() && breaks[next] <= q) {
+            q = breaks[next];
             size_t at = 0;
             while (!(breaks[at] == breaks[next])) ++at;
             if (at >= prices.size()) kit::fail(rt::PyError::index());
             priced = at;
         }
-        const Wide c = discount_cost(D, S, i, at_price[priced], q);
+        const Wide c = discount_cost(D, S, i, prices[priced], q);
         r = kit::fmax2(r, excess(tc, c));
         // The tier's own least cost over its range closed at the next break
         // (its price held up to that break): no order in the tier costs
         // less, so the report must not cost more.
         if (next < breaks.size()) {
-            const Wide closed = own < at_break[next] ? own : at_break[next];
-            const Wide c_own = discount_cost(D, S, i, at_price[j], closed);
+            const Wide closed = own < breaks[next] ? own : breaks[next];
+            const Wide c_own = discount_cost(D, S, i, prices[j], closed);
             r = kit::fmax2(r, excess(tc, c_own) - Flt(1e-12));
         }
     }

@@ -25,15 +25,14 @@ using rt::Value;
 
 namespace {
 
-// The margins between the three prices, each from the prices as written and
-// rounded once, so that the critical ratio (p - c)/(p - s) of prices a few
-// units in the last written digit apart keeps the digits they were written
-// with: p - c, p - s and c - s.
+// The margins p - c and p - s of the critical ratio, each from the prices as
+// written and rounded once, so that the ratio of prices a few units in the
+// last written digit apart keeps the digits they were written with.
 struct Prices {
-    Wide p_c, p_s, c_s;
+    Wide p_c, p_s;
 };
 Prices written_prices(const Value& p, const Value& c, const Value& s) {
-    return {kit::written_difference(p, c), kit::written_difference(p, s), kit::written_difference(c, s)};
+    return {kit::written_difference(p, c), kit::written_difference(p, s)};
 }
 
 // The salvage value a check reads: the input, or the float 0.0 when absent.
@@ -244,9 +243,10 @@ PyResult newsvendor_normal(std::span<const Value> args) {
         if (Flt::of(sigma_) <= 0.0) kit::fail_value("the standard deviation of demand must be > 0");
         const Wide mu = kit::wide_of(mu_), sigma = kit::wide_of(sigma_);
         const Prices d = written_prices(p_, c_, s_);
+        const Wide c_s = kit::written_difference(c_, s_);
         // The critical ratio and its complement (c - s)/(p - s), each rounded
         // once.
-        const Flt cr = (d.p_c / d.p_s).to_double(), upper = (d.c_s / d.p_s).to_double();
+        const Flt cr = (d.p_c / d.p_s).to_double(), upper = (c_s / d.p_s).to_double();
         // Prices far apart in magnitude can round the ratio to 1, or it or
         // its complement below the normal range, where no quantile is
         // computed.
@@ -260,7 +260,7 @@ PyResult newsvendor_normal(std::span<const Value> args) {
         const Flt loss = Flt(rt::normal_pdf(z.v)) - z * above;
         const Wide shortage = sigma * loss;
         const Wide sales = mu - shortage;
-        const Wide profit = d.p_s * sales - d.c_s * Q;
+        const Wide profit = d.p_s * sales - c_s * Q;
         kit::Outputs o;
         o.add("critical_ratio", cr.v).add("Q", output_float(Q)).add("expected_profit", output_float(profit));
         o.add("expected_shortage", output_float(shortage));
@@ -276,16 +276,18 @@ PyResult newsvendor_normal(std::span<const Value> args) {
 // it.
 PyResult check_newsvendor_normal(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
-    const Prices d = written_prices(in.at("p"), in.at("c"), salvage_of(in));
+    const Value s = salvage_of(in);
+    const Prices d = written_prices(in.at("p"), in.at("c"), s);
+    const Wide c_s = kit::written_difference(in.at("c"), s);
     const Wide mu = inv::wide_at(in, "mu"), sigma = inv::wide_at(in, "sigma");
     const Wide Q = inv::wide_at(out, "Q"), profit = inv::wide_at(out, "expected_profit");
     const Wide shortage = inv::wide_at(out, "expected_shortage");
-    const Flt cr = (d.p_c / d.p_s).to_double(), upper = (d.c_s / d.p_s).to_double();
+    const Flt cr = (d.p_c / d.p_s).to_double(), upper = (c_s / d.p_s).to_double();
     const Flt z = inv::normal_quantile(cr, upper);
     const Flt fractile = inv::tail_gap(z, cr, upper);
     const Flt quantile = relative_gap((Q - mu) / sigma, z, {Q / sigma, mu / sigma});
     const Flt g1 = kit::fmax2(fractile, quantile);
-    const Wide revenue = d.p_s * (mu - shortage), cost = d.c_s * Q;
+    const Wide revenue = d.p_s * (mu - shortage), cost = c_s * Q;
     const Flt g2 = relative_gap(profit, revenue - cost, {revenue, cost});
     return kit::fmax2(g1, g2).value();
 }

@@ -26,14 +26,16 @@ Flt inv_cdf(Flt x) { return Flt::of(rt::unwrap(rt::normal_dist_method("inv_cdf",
 
 // Littlewood's fractile: the probability 1 - p2/p1 that full-fare demand
 // stays at or below the protection level, and the probability p2/p1 that it
-// exceeds it, each from the fares as written and rounded once.
+// exceeds it, each from the fares as written and rounded once. (Below the
+// upper tail region the complement of the rounded fractile is as good.)
 struct Ratio {
     Flt below, above;
 };
 Ratio fare_ratio(const Value& p1, const Value& p2) {
+    const Flt below = kit::excess_share(p1, p2).to_double();
+    if (!inv::upper_tail(below)) return {below, Flt(1.0) - below};
     kit::charge();
-    return {kit::excess_share(p1, p2).to_double(),
-            kit::wide_of(rt::Rational(kit::exact_of(p2) / kit::exact_of(p1))).to_double()};
+    return {below, kit::wide_of(rt::Rational(kit::exact_of(p2) / kit::exact_of(p1))).to_double()};
 }
 
 Flt cdf(Flt x) { return rt::normal_cdf(x.v); }
