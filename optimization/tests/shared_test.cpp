@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <random>
 #include <string>
@@ -188,6 +190,29 @@ TEST(ExactReading, WrittenDifferences) {
               2e-22);
     EXPECT_EQ((kit::written_difference(F(1e308), F(-1e308)) / kit::Wide(2.0)).to_double(), 1e308);
     EXPECT_EQ(shown(kit::guarded([] { return F(kit::excess_share(F(0.0), F(1)).to_double()); })), "error ZeroDivision");
+    // Pairs of 1- to 17-digit numbers from 1e-30 to 1e30, near each other or
+    // not, and whole numbers: the same 53 bits as the exact fractions rounded
+    // once, whichever way they are computed.
+    std::mt19937_64 gen(11);
+    const auto number = [&](int digits) {
+        const double m = static_cast<double>(gen() % 100000000000000000ULL) / std::pow(10.0, 17 - digits);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0fe%d", std::floor(m) + 1, static_cast<int>(gen() % 61) - 30 - digits);
+        double d = 0.0;
+        std::from_chars(text, text + std::strlen(text), d);
+        return gen() % 2 ? d : -d;
+    };
+    const auto wide_bits = [](kit::Wide w) { return std::pair(w.mantissa(), w.exponent()); };
+    for (int k = 0; k < 20000; ++k) {
+        const double a = k % 5 == 0 ? std::floor(number(16)) : number(1 + static_cast<int>(gen() % 17));
+        const double b = k % 3 == 0 ? std::nextafter(a, 0.0) : k % 3 == 1 ? a * (1 + 1e-12) : number(1 + static_cast<int>(gen() % 17));
+        const rt::Rational ea = kit::exact_of(F(a)), eb = kit::exact_of(F(b));
+        ASSERT_EQ(wide_bits(kit::written_difference(F(a), F(b))), wide_bits(kit::wide_of(rt::Rational(ea - eb)))) << a << " " << b;
+        if (a != 0.0) {
+            ASSERT_EQ(wide_bits(kit::excess_share(F(a), F(b))), wide_bits(kit::wide_of(rt::Rational((ea - eb) / ea))))
+                << a << " " << b;
+        }
+    }
 }
 
 // Inside the double range every operation gives the double's own bits; beyond
