@@ -8,6 +8,7 @@
 
 #include "core/coerced.h"
 #include "core/native.h"
+#include "kit/exact.h"
 #include "procedure.h"
 #include "runtime/value.h"
 
@@ -45,9 +46,7 @@ core::NativeOutcome wrap_result(rt::PyResult result, const core::InputMap& input
 // so that wrap_result sees only what that body and its check raised.
 void clear_range_flags();
 
-inline constexpr const char* kOutOfRangeStep =
-    "with inputs this small or this large, a step of the computation leaves the range of numbers this "
-    "program can represent (about 1e-308 to 1.8e308 in size); try inputs of a more moderate size";
+using kit::kOutOfRangeStep;
 
 inline constexpr const char* kPrecisionLimit =
     "with inputs this large, this small or this far apart in size, the answer cannot be confirmed to the "

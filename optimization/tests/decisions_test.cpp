@@ -394,6 +394,20 @@ TEST(DecisionsChecks, WithholdDoctoredAnswers) {
     EXPECT_EQ(residual(checked(check_topsis, tin, with(tr, "best", fl(1)))), 1.0);
     EXPECT_EQ(residual(checked(check_topsis, tin, with(tr, "scores", floats({0, 1, 1})))), 1.0);
     EXPECT_GT(residual(checked(check_topsis, tin, with(tr, "scores", floats({0.1, 1})))), 1e-9);
+
+    // Values equal in their first 13 digits, 1e-12 apart as written (one
+    // cost criterion, one benefit): the middle alternative scores 1/2 and the
+    // check judges the differences as written, while the differences of the
+    // normalised doubles are 1e-4 off.
+    const Value near = matrix({{1, 5}, {1.000000000001, 5.000000000001}, {1.000000000002, 5.000000000002}});
+    for (const Value& types : {floats({1, 1}), floats({-1, -1})}) {
+        const Value nin = dict({{"X", near}, {"w", floats({1, 1})}, {"types", types}});
+        const double first = types.as_list().items[0].as_float() > 0 ? 0.0 : 1.0;
+        Value exact = with(tr, "scores", floats({first, 0.5, 1 - first}));
+        exact = with(with(exact, "best_score", fl(1)), "best", fl(first > 0 ? 1 : 3));
+        EXPECT_LE(residual(checked(check_topsis, nin, exact)), 1e-9);
+        EXPECT_GT(residual(checked(check_topsis, nin, with(exact, "scores", floats({first, 0.50009, 1 - first})))), 1e-9);
+    }
 }
 
 }  // namespace

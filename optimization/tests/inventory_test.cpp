@@ -79,26 +79,6 @@ void expect_refusal(const std::string& key, const Named& in, const std::string& 
     EXPECT_EQ(a.result.error().message, message);
 }
 
-// True when a result reports a number that is not finite: the boundary
-// refuses such a result before its check runs.
-bool reports_non_finite(const Value& result) {
-    for (const auto& [k, v] : result.as_dict().items)
-        if (v.is(rt::Kind::Float) && !std::isfinite(v.as_float())) return true;
-    return false;
-}
-
-// No answer: the body fails with an error that is not a Value error, its
-// result reports a number that is not finite, or its check does not certify
-// the result.
-void expect_no_answer(const std::string& key, const Named& in) {
-    Answer a = solve(key, in);
-    if (!a.result.ok()) {
-        EXPECT_NE(a.result.error().kind, rt::ErrKind::Value) << a.result.error().message;
-    } else if (!reports_non_finite(a.result.value())) {
-        EXPECT_FALSE(a.residual <= 1e-9) << "residual " << a.residual;
-    }
-}
-
 const Value D1200 = fl(1200);
 
 // ---------------------------------------------------------------------------
@@ -282,33 +262,6 @@ TEST(InventoryRefusals, MessagesInValidationOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + ": " + c.message);
         expect_refusal(c.key, c.in, c.message);
-    }
-}
-
-// Answers whose numbers overflow or underflow are never shown: the body
-// fails with an error that is not a Value error, or the check fails on a
-// reported number that is not finite.
-TEST(InventoryRefusals, NoAnswerBeyondTheFloatRange) {
-    const Value brk = floats({0, 1000, 2000}), prc = floats({5, 4.8, 4.75});
-    struct Case {
-        const char* key;
-        Named in;
-    };
-    const Case cases[] = {
-        {"eoq", {{"D", fl(1e-200)}, {"S", fl(1e-200)}, {"H", fl(1)}}},
-        {"eoq", {{"D", fl(1e200)}, {"S", fl(1e100)}, {"H", fl(1e10)}}},
-        {"epq_production_lot", {{"D", fl(1e200)}, {"P", fl(2e200)}, {"S", fl(1e100)}, {"H", fl(1e10)}}},
-        {"epq_production_lot", {{"D", fl(1e-200)}, {"P", fl(2e-200)}, {"S", fl(1e-200)}, {"H", fl(1)}}},
-        {"eoq_planned_shortages", {{"D", fl(1e-200)}, {"S", fl(1e-200)}, {"H", fl(1)}, {"B", fl(1)}}},
-        {"eoq_planned_shortages", {{"D", fl(1e200)}, {"S", fl(1e100)}, {"H", fl(1e10)}, {"B", fl(1e10)}}},
-        {"eoq_quantity_discount", {{"D", fl(1e300)}, {"S", fl(1e300)}, {"i_rate", fl(0.2)}, {"breaks", brk}, {"prices", prc}}},
-        {"eoq_quantity_discount", {{"D", fl(1e300)}, {"S", fl(1e300)}, {"i_rate", fl(0.2)}, {"breaks", floats({0})}, {"prices", floats({5})}}},
-        {"eoq_quantity_discount", {{"D", fl(5000)}, {"S", fl(49)}, {"i_rate", fl(1e-300)}, {"breaks", brk}, {"prices", floats({1e-300, 1e-300, 1e-300})}}},
-        {"break_even_point", {{"F_", fl(1e308)}, {"p", fl(1e-300)}, {"v", fl(0)}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        expect_no_answer(c.key, c.in);
     }
 }
 

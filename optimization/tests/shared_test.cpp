@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "kit/exact.h"
+#include "kit/guard.h"
+#include "kit/wide.h"
 #include "module_dict.h"
+#include "runtime/rational.h"
 #include "runtime/text.h"
 
 namespace qz::opt {
@@ -170,6 +175,91 @@ TEST(ExactReading, ShortestDecimalAtEveryMagnitude) {
     mpz_class e292;
     mpz_ui_pow_ui(e292.get_mpz_t(), 10, 292);
     EXPECT_TRUE(kit::rational_of_shortest(1.7976931348623157e308) == rt::Rational(mpz_class(17976931348623157) * e292));
+}
+
+// A difference of inputs as written, rounded once to 53 bits at any
+// magnitude, and a share that divides by 0.
+TEST(ExactReading, WrittenDifferences) {
+    EXPECT_EQ(kit::written_difference(F(1.0000000000000002), I(1)).to_double(), 2e-16);
+    EXPECT_EQ(kit::written_difference(F(0.3), F(0.1)).to_double(), 0.2);  // the doubles: 0.19999999999999998
+    EXPECT_EQ(kit::excess_share(F(1.0000000000000002), F(1)).to_double(), 1.9999999999999996e-16);
+    EXPECT_EQ(kit::excess_share(F(2e-310), F(1e-310)).to_double(), 0.5);
+    // 2e-322 as written keeps its digits (the double 2e-322 has 6 bits), and
+    // 2e308 is held beyond the double range.
+    EXPECT_EQ((kit::written_difference(F(7.18259030109e-311), F(7.18259030107e-311)) * kit::Wide(1e300)).to_double(),
+              2e-22);
+    EXPECT_EQ((kit::written_difference(F(1e308), F(-1e308)) / kit::Wide(2.0)).to_double(), 1e308);
+    EXPECT_EQ(shown(kit::guarded([] { return F(kit::excess_share(F(0.0), F(1)).to_double()); })), "error ZeroDivision");
+    // Pairs of 1- to 17-digit numbers from 1e-30 to 1e30, near each other or
+    // not, and whole numbers: the same 53 bits as the exact fractions rounded
+    // once, whichever way they are computed.
+    std::mt19937_64 gen(11);
+    const auto number = [&](int digits) {
+        const double m = static_cast<double>(gen() % 100000000000000000ULL) / std::pow(10.0, 17 - digits);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0fe%d", std::floor(m) + 1, static_cast<int>(gen() % 61) - 30 - digits);
+        double d = 0.0;
+        std::from_chars(text, text + std::strlen(text), d);
+        return gen() % 2 ? d : -d;
+    };
+    const auto wide_bits = [](kit::Wide w) { return std::pair(w.mantissa(), w.exponent()); };
+    for (int k = 0; k < 20000; ++k) {
+        const double a = k % 5 == 0 ? std::floor(number(16)) : number(1 + static_cast<int>(gen() % 17));
+        const double b = k % 3 == 0 ? std::nextafter(a, 0.0) : k % 3 == 1 ? a * (1 + 1e-12) : number(1 + static_cast<int>(gen() % 17));
+        const rt::Rational ea = kit::exact_of(F(a)), eb = kit::exact_of(F(b));
+        ASSERT_EQ(wide_bits(kit::written_difference(F(a), F(b))), wide_bits(kit::wide_of(rt::Rational(ea - eb)))) << a << " " << b;
+        if (a != 0.0) {
+            ASSERT_EQ(wide_bits(kit::excess_share(F(a), F(b))), wide_bits(kit::wide_of(rt::Rational((ea - eb) / ea))))
+                << a << " " << b;
+        }
+    }
+}
+
+// Inside the double range every operation gives the double's own bits; beyond
+// it the 53 bits of an unbounded exponent, and the output refusals at both
+// ends of the range.
+TEST(WideFloats, BitForBitInsideTheRangeExactBeyond) {
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> exponent(-150.0, 150.0), unit(-1.0, 1.0);
+    for (int k = 0; k < 20000; ++k) {
+        const auto number = [&] { return std::pow(10.0, exponent(gen)) * (unit(gen) < 0 ? -1 : 1); };
+        const double a = number();
+        // Every fourth b within a few units in the last place of -a, so that
+        // the sum cancels.
+        const double b = k % 4 == 0 ? -a * (1 + 4e-16 * unit(gen)) : number();
+        const kit::Wide A = a, B = b;
+        ASSERT_EQ((A + B).to_double(), a + b) << a << " " << b;
+        ASSERT_EQ((A - B).to_double(), a - b) << a << " " << b;
+        ASSERT_EQ((A * B).to_double(), a * b) << a << " " << b;
+        ASSERT_EQ((A / B).to_double(), a / b) << a << " " << b;
+        ASSERT_EQ(kit::sqrt(kit::fabs(A)).to_double(), std::sqrt(std::fabs(a))) << a;
+        ASSERT_EQ(A < B, a < b);
+        ASSERT_EQ(A <= B, a <= b);
+    }
+    const kit::Wide big = std::ldexp(1.0, 1000), tiny = std::ldexp(1.0, -1074);
+    EXPECT_EQ(((big * big) / big).to_double(), std::ldexp(1.0, 1000));
+    EXPECT_EQ(kit::sqrt(tiny * tiny).to_double(), std::ldexp(1.0, -1074));
+    EXPECT_EQ(((big * big - big * big) + 1.0).to_double(), 1.0);
+    EXPECT_EQ((kit::Wide(1.0) + std::ldexp(1.0, -100)).to_double(), 1.0);
+    EXPECT_TRUE(big * big > kit::Wide(1.7976931348623157e308));
+    EXPECT_TRUE(-(big * big) < kit::Wide(-1.7976931348623157e308));
+    EXPECT_TRUE(tiny * tiny < tiny && kit::Wide(0.0) < tiny * tiny);
+    EXPECT_EQ(kit::relative_gap(big * big, big * big * 1.5), 1.0 / 3.0);
+    EXPECT_EQ(kit::relative_gap(tiny * tiny, tiny * tiny), 0.0);
+    // Shown: inside the normal range only.
+    EXPECT_EQ(kit::output_float((big * big) / big), std::ldexp(1.0, 1000));
+    EXPECT_EQ(kit::output_float(kit::Wide(0.0)), 0.0);
+    const auto refusal = [](kit::Wide x) { return shown(kit::guarded([x] { return F(kit::output_float(x)); })); };
+    EXPECT_EQ(refusal(big * big), "error Value(\"" + std::string(kit::kOutOfRange) + "\")");
+    EXPECT_EQ(refusal(tiny * 2.0), "error Value(\"" + std::string(kit::kOutOfRangeStep) + "\")");
+    EXPECT_EQ(refusal(tiny * tiny), "error Value(\"" + std::string(kit::kOutOfRangeStep) + "\")");
+    // An input read as written where its double keeps fewer than 53 bits.
+    rt::Rational five("5/1" + std::string(324, '0'));
+    five.canonicalize();
+    mpq_mul_2exp(five.get_mpq_t(), five.get_mpq_t(), 1074);
+    EXPECT_EQ((kit::wide_of(F(5e-324)) / tiny).to_double(), rt::rational_to_double(five));
+    EXPECT_EQ(kit::wide_of(F(1e-300)).to_double(), 1e-300);
+    EXPECT_EQ(kit::wide_of(I(3)).to_double(), 3.0);
 }
 
 TEST(SharedRoutines, ListRange) {

@@ -29,6 +29,11 @@ double output_float(const rt::Rational& q);
 inline constexpr const char* kOutOfRange =
     "the answer lies outside the range of numbers this program can show (about 1.8e308 in size); "
     "try inputs of a more moderate size";
+// The refusal of a number that leaves the double range on the way, or whose
+// size is below it.
+inline constexpr const char* kOutOfRangeStep =
+    "with inputs this small or this large, a step of the computation leaves the range of numbers this "
+    "program can represent (about 1e-308 to 1.8e308 in size); try inputs of a more moderate size";
 
 // The items of a sequence value (throws the runtime's Type error otherwise).
 std::vector<rt::Value> items_of(const rt::Value& v);

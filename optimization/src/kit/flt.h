@@ -49,6 +49,7 @@ inline Flt fmax2(Flt a, Flt b) { return a < b ? b : a; }
 inline Flt fmin2(Flt a, Flt b) { return b < a ? b : a; }
 // math.sqrt: a negative argument is the Value error "math domain error".
 Flt sqrt(Flt a);
+inline Flt sqrt(double a) { return sqrt(Flt(a)); }  // a double stays a Flt (not a kit::Wide)
 // math.exp (a finite overflow: Overflow) and math.log (x <= 0: "math domain
 // error"). For x ** y use the runtime's py_pow on Values.
 Flt exp(Flt a);

@@ -8,6 +8,8 @@
 //   messages.h   the Value-error texts procedures of several topics share
 //   num.h        Num: work-charging Int/Fraction/Float numbers, rel_gap, py_sum
 //   exact.h      exact_of, float_of, items_of, len_of
+//   wide.h       Wide: work-charging floats with an exponent of their own,
+//                relative_gap and output_float over them
 //   shared.h     rel_diff, rel_gap, to_exact, list_range, require_finite,
 //                to_float_list (on runtime Values), and require_finite_inputs
 //                (throwing)
@@ -22,3 +24,4 @@
 #include "kit/num.h"
 #include "kit/outputs.h"
 #include "kit/shared.h"
+#include "kit/wide.h"

@@ -270,29 +270,37 @@ PyResult topsis(std::span<const Value> args) {
     });
 }
 
+// The closeness scores from the criterion values as written: the distance of
+// an alternative to the ideal (or anti-ideal) value of a criterion is w |x -
+// x*| / |column|, with x - x* the difference of the two inputs as written,
+// rounded once. Values equal in their first 12 or more digits then keep the
+// digits of their difference, which the difference of the normalised values
+// loses to the rounding of each.
 std::vector<Flt> topsis_reference_scores(const Value& X_in, const Value& w_in, const Value& types_in) {
     const DecisionData d = read_decision_matrix(X_in, w_in, types_in);
     const size_t m = d.X.size(), n = d.X[0].size();
-    FltMatrix W(m, std::vector<Flt>(n));
-    for (size_t i = 0; i < m; ++i)
-        for (size_t j = 0; j < n; ++j) {
-            const Flt r = d.X[i][j] / column_length(column(d.X, j));
-            const Flt u = d.types[j] == 1 ? r : Flt(1.0) - r;
-            W[i][j] = d.w[j] * u;
+    std::vector<std::vector<Value>> cells;
+    for (const Value& row : kit::items_of(X_in)) cells.push_back(kit::items_of(row));
+    // The rows of the ideal and anti-ideal values of each criterion: the
+    // largest and smallest value of a benefit, the reverse for a cost.
+    std::vector<size_t> ideal(n, 0), anti(n, 0);
+    for (size_t j = 0; j < n; ++j)
+        for (size_t i = 1; i < m; ++i) {
+            const bool benefit = d.types[j] == 1;
+            const Flt x = d.X[i][j];
+            if (benefit ? d.X[ideal[j]][j] < x : x < d.X[ideal[j]][j]) ideal[j] = i;
+            if (benefit ? x < d.X[anti[j]][j] : d.X[anti[j]][j] < x) anti[j] = i;
         }
-    std::vector<Flt> ideal(n), anti(n);
-    for (size_t j = 0; j < n; ++j) {
-        const std::vector<Flt> c = column(W, j);
-        ideal[j] = max_of(c);
-        anti[j] = min_of(c);
-    }
-    // math.dist of two points.
-    auto dist = [](std::span<const Flt> p, std::span<const Flt> q) {
+    std::vector<Flt> length(n);
+    for (size_t j = 0; j < n; ++j) length[j] = column_length(column(d.X, j));
+    // math.dist to the ideal or anti-ideal point.
+    auto dist = [&](size_t i, const std::vector<size_t>& to) {
         std::vector<double> diffs;
         double top = 0.0;
         bool nan = false;
-        for (size_t k = 0; k < p.size(); ++k) {
-            const double g = std::fabs(p[k].v - q[k].v);
+        for (size_t j = 0; j < n; ++j) {
+            const kit::Wide gap = kit::fabs(kit::written_difference(cells[i][j], cells[to[j]][j]));
+            const double g = (kit::Wide(d.w[j]) * (gap / kit::Wide(length[j]))).to_double();
             diffs.push_back(g);
             if (std::isnan(g))
                 nan = true;
@@ -303,8 +311,8 @@ std::vector<Flt> topsis_reference_scores(const Value& X_in, const Value& w_in, c
     };
     std::vector<Flt> scores;
     for (size_t i = 0; i < m; ++i) {
-        const Flt dm = dist(W[i], anti);
-        const Flt dp = dist(W[i], ideal);
+        const Flt dm = dist(i, anti);
+        const Flt dp = dist(i, ideal);
         scores.push_back(dm / (dm + dp));
     }
     return scores;

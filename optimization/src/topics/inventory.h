@@ -14,6 +14,12 @@
 
 namespace qz::opt {
 
+// The four order quantities compute with kit::Wide, reading their inputs with
+// kit::wide_of: every output whose value lies in the double's normal range is
+// answered, however far outside it the products and quotients on the way
+// go; an output above the range is refused with kit::kOutOfRange, one below
+// it with kit::kOutOfRangeStep (after the messages listed with each).
+
 // eoq(D, S, H) -> {Q, total_cost, orders_per_period, cycle_time}.
 // "demand, ordering cost and holding cost must all be > 0".
 rt::PyResult eoq(std::span<const rt::Value> args);
@@ -21,7 +27,8 @@ rt::PyResult check_eoq(const rt::Value& inputs, const rt::Value& result);
 
 // epq_production_lot(D, P, S, H) -> {Q, max_inventory, total_cost, runs_per_period}.
 // "demand, production rate, setup and holding costs must be > 0", then
-// "the production rate must exceed the demand rate".
+// "the production rate must exceed the demand rate". 1 - D/P is taken from
+// the rates as written (kit::excess_share).
 rt::PyResult epq_production_lot(std::span<const rt::Value> args);
 rt::PyResult check_epq_production_lot(const rt::Value& inputs, const rt::Value& result);
 
@@ -65,12 +72,11 @@ rt::PyResult check_profit_max_linear_demand(const rt::Value& inputs, const rt::V
 // Small helpers shared by the inventory, pricing and newsvendor units.
 namespace inv {
 
-// x ** 2 by the runtime's power (a finite square beyond the float range is
-// an Overflow error).
-kit::Flt square(kit::Flt x);
-
 // The number under a key of a checked Dict (missing: Key error).
 inline kit::Flt num_at(const kit::DictView& d, std::string_view key) { return kit::Flt::of(d.at(key)); }
+
+// The number under a key of a checked Dict as kit::wide_of reads it.
+inline kit::Wide wide_at(const kit::DictView& d, std::string_view key) { return kit::wide_of(d.at(key)); }
 
 // An optional input read with get and the default 0.0.
 inline kit::Flt num_get0(const kit::DictView& d, std::string_view key) {

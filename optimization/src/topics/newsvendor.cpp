@@ -1,8 +1,11 @@
 // The single-period newsvendor: the shared price rule, uniform demand and
 // normal demand in floating point, discrete demand in exact fractions. Each
-// order quantity comes from the critical ratio (p - c)/(p - s).
+// order quantity comes from the critical ratio (p - c)/(p - s), whose price
+// margins the float forms take from the prices as written.
 #include "topics/newsvendor.h"
 
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "kit/messages.h"
@@ -14,11 +17,33 @@ namespace qz::opt {
 
 using kit::Flt;
 using kit::Num;
+using kit::output_float;
+using kit::relative_gap;
+using kit::Wide;
 using rt::PyResult;
 using rt::Value;
 
-using kit::rel_gap;
-using kit::term_gap;
+namespace {
+
+// The margins p - c and p - s of the critical ratio, each from the prices as
+// written and rounded once, so that the ratio of prices a few units in the
+// last written digit apart keeps the digits they were written with.
+struct Prices {
+    Wide p_c, p_s;
+};
+Prices written_prices(const Value& p, const Value& c, const Value& s) {
+    return {kit::written_difference(p, c), kit::written_difference(p, s)};
+}
+
+// The salvage value a check reads: the input, or the float 0.0 when absent.
+Value salvage_of(const kit::DictView& in) {
+    const Value s = in.get("s");
+    return s.is_none() ? Value::flt(0.0) : s;
+}
+
+}  // namespace
+
+namespace inv {
 
 namespace {
 
@@ -26,6 +51,19 @@ namespace {
 Flt inv_cdf(Flt x) { return Flt::of(rt::unwrap(rt::normal_dist_method("inv_cdf", Value::flt(x.v)))); }
 
 }  // namespace
+
+bool upper_tail(Flt lower) { return Flt(0.925) < lower; }
+
+Flt normal_quantile(Flt lower, Flt upper) { return upper_tail(lower) ? -inv_cdf(upper) : inv_cdf(lower); }
+
+Flt tail_gap(Flt z, Flt lower, Flt upper) {
+    const bool below = lower <= upper;
+    const Flt tail = 0.5 * std::erfc((below ? -z.v : z.v) / std::sqrt(2.0));
+    const Flt probability = below ? lower : upper;
+    return kit::fabs(tail - probability) / probability;
+}
+
+}  // namespace inv
 
 PyResult check_newsvendor_prices(const Value& p, const Value& c, const Value& s) {
     require_finite_inputs({p, c, s});
@@ -46,14 +84,20 @@ PyResult newsvendor_uniform(std::span<const Value> args) {
         require_finite_inputs({lo_, hi_});
         if (!(Num::integer(0) <= Num::of(lo_) && Num::of(lo_) < Num::of(hi_)))
             kit::fail_value("uniform demand needs 0 <= lower < upper");
-        const Flt p = Flt::of(p_), c = Flt::of(c_), lo = Flt::of(lo_), hi = Flt::of(hi_), s = Flt::of(s_);
-        const Flt cr = (p - c) / (p - s);
-        const Flt Q = lo + cr * (hi - lo);
-        const Flt shortage = inv::square(hi - Q) / (Flt(2.0) * (hi - lo));
-        const Flt sales = (lo + hi) / 2.0 - shortage;
-        const Flt profit = (p - s) * sales - (c - s) * Q;
+        const Wide lo = kit::wide_of(lo_);
+        const Prices d = written_prices(p_, c_, s_);
+        const Wide width = kit::written_difference(hi_, lo_);
+        const Wide cr = d.p_c / d.p_s;
+        const Wide Q = lo + cr * width;
+        // (p - s) E[min(Q, demand)] - (c - s) Q, with E[min(Q, demand)] =
+        // Q - cr^2 (hi - lo)/2 at Q = lo + cr (hi - lo), is (p - c) times
+        // lo + cr (hi - lo)/2: positive terms, where revenue less cost would
+        // cancel to the rounding of the revenue when the price is close to
+        // the cost.
+        const Wide profit = d.p_c * (lo + (cr * width) / 2.0);
         kit::Outputs o;
-        o.add("critical_ratio", cr.v).add("Q", Q.v).add("expected_profit", profit.v);
+        o.add("critical_ratio", output_float(cr)).add("Q", output_float(Q));
+        o.add("expected_profit", output_float(profit));
         return o.dict();
     });
 }
@@ -61,18 +105,20 @@ PyResult newsvendor_uniform(std::span<const Value> args) {
 // The share of the demand interval below Q is the critical ratio (in
 // quantile space, scaled so that the rounding of Q and lo themselves does
 // not count when the interval is narrow against them), and the reported
-// profit is the expected profit at Q, measured against the size of the
-// revenue and cost that cancel in it.
+// profit is the expected profit at Q: (p - s) E[min(Q, demand)] - (c - s) Q
+// written as (p - c) Q less the expected unsold stock (Q - lo)^2 / (2 (hi -
+// lo)) at p - s, two terms of which the second is at most half the first,
+// measured against their size. Both relative at every magnitude.
 PyResult check_newsvendor_uniform(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
-    const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
-    const Flt lo = inv::num_at(in, "lo"), hi = inv::num_at(in, "hi"), s = inv::num_get0(in, "s");
-    const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
-    const Flt width = hi - lo;
-    const Flt g1 = term_gap((Q - lo) / width, (p - c) / (p - s), {Q / width, lo / width});
-    const Flt revenue = (p - s) * ((lo + hi) / 2.0 - inv::square(hi - Q) / (Flt(2.0) * width));
-    const Flt cost = (c - s) * Q;
-    const Flt g2 = term_gap(profit, revenue - cost, {revenue, cost});
+    const Wide lo = inv::wide_at(in, "lo");
+    const Prices d = written_prices(in.at("p"), in.at("c"), salvage_of(in));
+    const Wide Q = inv::wide_at(out, "Q"), profit = inv::wide_at(out, "expected_profit");
+    const Wide width = kit::written_difference(in.at("hi"), in.at("lo"));
+    const Flt g1 = relative_gap((Q - lo) / width, d.p_c / d.p_s, {Q / width, lo / width});
+    const Wide margin = d.p_c * Q;
+    const Wide unsold = d.p_s * ((Q - lo) * ((Q - lo) / (Wide(2.0) * width)));
+    const Flt g2 = relative_gap(profit, margin - unsold, {margin, unsold});
     return kit::fmax2(g1, g2).value();
 }
 
@@ -194,45 +240,55 @@ PyResult newsvendor_normal(std::span<const Value> args) {
                         [](const Value& p_, const Value& c_, const Value& mu_, const Value& sigma_, const Value& s_) {
         rt::unwrap(check_newsvendor_prices(p_, c_, s_));
         require_finite_inputs({mu_, sigma_});
-        const Flt p = Flt::of(p_), c = Flt::of(c_), mu = Flt::of(mu_), sigma = Flt::of(sigma_), s = Flt::of(s_);
-        if (sigma <= 0.0) kit::fail_value("the standard deviation of demand must be > 0");
-        const Flt cr = (p - c) / (p - s);
-        // Prices far apart in magnitude can round the ratio to 0 or 1, where
-        // no quantile exists.
-        if (cr <= 0.0 || Flt(1.0) <= cr)
+        if (Flt::of(sigma_) <= 0.0) kit::fail_value("the standard deviation of demand must be > 0");
+        const Wide mu = kit::wide_of(mu_), sigma = kit::wide_of(sigma_);
+        const Prices d = written_prices(p_, c_, s_);
+        const Wide c_s = kit::written_difference(c_, s_);
+        // The critical ratio and its complement (c - s)/(p - s), each rounded
+        // once.
+        const Flt cr = (d.p_c / d.p_s).to_double(), upper = (c_s / d.p_s).to_double();
+        // Prices far apart in magnitude can round the ratio to 1, or it or
+        // its complement below the normal range, where no quantile is
+        // computed.
+        if (cr < DBL_MIN || Flt(1.0) <= cr || upper < DBL_MIN)
             kit::fail_value("the critical ratio (p - c)/(p - s) is too close to 0 or 1 to compute an order quantity");
-        const Flt z = inv_cdf(cr);
-        const Flt Q = mu + z * sigma;
-        // Standard normal loss at z, with 1 - F(z) taken as 1 - cr.
-        const Flt loss = Flt(rt::normal_pdf(z.v)) - z * (Flt(1.0) - cr);
-        const Flt shortage = sigma * loss;
-        const Flt sales = mu - shortage;
-        const Flt profit = (p - s) * sales - (c - s) * Q;
+        const Flt z = inv::normal_quantile(cr, upper);
+        const Wide Q = mu + Wide(z) * sigma;
+        // Standard normal loss at z, with 1 - F(z) taken as 1 - cr (as the
+        // complement where the quantile came from it).
+        const Flt above = inv::upper_tail(cr) ? upper : Flt(1.0) - cr;
+        const Flt loss = Flt(rt::normal_pdf(z.v)) - z * above;
+        const Wide shortage = sigma * loss;
+        const Wide sales = mu - shortage;
+        const Wide profit = d.p_s * sales - c_s * Q;
         kit::Outputs o;
-        o.add("critical_ratio", cr.v).add("Q", Q.v).add("expected_profit", profit.v);
-        o.add("expected_shortage", shortage.v);
+        o.add("critical_ratio", cr.v).add("Q", output_float(Q)).add("expected_profit", output_float(profit));
+        o.add("expected_shortage", output_float(shortage));
         return o.dict();
     });
 }
 
-// Q sits at the critical fractile, measured in quantile space and scaled so
-// that the rounding of Q and mu themselves does not count; the reported
-// profit follows from the reported shortage, measured against the size of
-// the revenue and cost that cancel in it.
+// Q sits at the critical fractile: the quantile's smaller tail against the
+// critical ratio or its complement, relatively, and Q against the quantile,
+// measured in quantile space and scaled so that the rounding of Q and mu
+// themselves does not count; the reported profit follows from the reported
+// shortage, measured against the size of the revenue and cost that cancel in
+// it.
 PyResult check_newsvendor_normal(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
-    const Flt s = inv::num_get0(in, "s");
-    const Flt p = inv::num_at(in, "p"), c = inv::num_at(in, "c");
-    const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
-    const Flt Q = inv::num_at(out, "Q"), profit = inv::num_at(out, "expected_profit");
-    const Flt shortage = inv::num_at(out, "expected_shortage");
-    const Flt cr = (p - c) / (p - s);
-    const Flt z = inv_cdf(cr);
-    const Flt fractile = kit::fabs(Flt(rt::normal_cdf(z.v)) - cr);
-    const Flt quantile = term_gap((Q - mu) / sigma, z, {Q / sigma, mu / sigma});
+    const Value s = salvage_of(in);
+    const Prices d = written_prices(in.at("p"), in.at("c"), s);
+    const Wide c_s = kit::written_difference(in.at("c"), s);
+    const Wide mu = inv::wide_at(in, "mu"), sigma = inv::wide_at(in, "sigma");
+    const Wide Q = inv::wide_at(out, "Q"), profit = inv::wide_at(out, "expected_profit");
+    const Wide shortage = inv::wide_at(out, "expected_shortage");
+    const Flt cr = (d.p_c / d.p_s).to_double(), upper = (c_s / d.p_s).to_double();
+    const Flt z = inv::normal_quantile(cr, upper);
+    const Flt fractile = inv::tail_gap(z, cr, upper);
+    const Flt quantile = relative_gap((Q - mu) / sigma, z, {Q / sigma, mu / sigma});
     const Flt g1 = kit::fmax2(fractile, quantile);
-    const Flt revenue = (p - s) * (mu - shortage), cost = (c - s) * Q;
-    const Flt g2 = term_gap(profit, revenue - cost, {revenue, cost});
+    const Wide revenue = d.p_s * (mu - shortage), cost = c_s * Q;
+    const Flt g2 = relative_gap(profit, revenue - cost, {revenue, cost});
     return kit::fmax2(g1, g2).value();
 }
 

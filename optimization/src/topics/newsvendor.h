@@ -5,6 +5,7 @@
 // residual of the defining relations at the reported values.
 #pragma once
 
+#include "kit/flt.h"
 #include "procedure.h"
 #include "runtime/value.h"
 
@@ -57,5 +58,27 @@ rt::PyResult check_order_up_to_level(const rt::Value& inputs, const rt::Value& r
 // no booking limit) is validated after the computation: "capacity must be > 0".
 rt::PyResult littlewood_protection(std::span<const rt::Value> args);
 rt::PyResult check_littlewood_protection(const rt::Value& inputs, const rt::Value& result);
+
+// The standard normal quantile of a probability given with its complement,
+// shared by the normal newsvendor and Littlewood's rule.
+namespace inv {
+
+// Whether the quantile of `lower` lies in the upper tail region (lower above
+// 0.925), where the inverse distribution computes it from 1 - lower.
+bool upper_tail(kit::Flt lower);
+
+// NormalDist().inv_cdf(lower); in the upper tail region -inv_cdf(upper), from
+// the complement upper = 1 - lower as the caller took it from the inputs:
+// the double next to 1 that lower is keeps fewer digits of 1 - lower than
+// upper does. (The same bits as inv_cdf(lower) where upper is 1 - lower.)
+// The runtime's Value error outside 0 < x < 1.
+kit::Flt normal_quantile(kit::Flt lower, kit::Flt upper);
+
+// The standard normal probability below z against lower, or above z against
+// upper, whichever is smaller, relative to it (erfc keeps the digits of a
+// small tail): how far z is from the quantile.
+kit::Flt tail_gap(kit::Flt z, kit::Flt lower, kit::Flt upper);
+
+}  // namespace inv
 
 }  // namespace qz::opt

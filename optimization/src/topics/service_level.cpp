@@ -4,12 +4,15 @@
 #include <string_view>
 
 #include "runtime/normal.h"
+#include "runtime/rational.h"
 #include "topics/inventory.h"
 #include "topics/newsvendor.h"
 
 namespace qz::opt {
 
 using kit::Flt;
+using kit::relative_gap;
+using kit::Wide;
 using rt::PyResult;
 using rt::Value;
 
@@ -20,6 +23,20 @@ namespace {
 
 // NormalDist().inv_cdf(x), with the runtime's message outside 0 < x < 1.
 Flt inv_cdf(Flt x) { return Flt::of(rt::unwrap(rt::normal_dist_method("inv_cdf", Value::flt(x.v)))); }
+
+// Littlewood's fractile: the probability 1 - p2/p1 that full-fare demand
+// stays at or below the protection level, and the probability p2/p1 that it
+// exceeds it, each from the fares as written and rounded once. (Below the
+// upper tail region the complement of the rounded fractile is as good.)
+struct Ratio {
+    Flt below, above;
+};
+Ratio fare_ratio(const Value& p1, const Value& p2) {
+    const Flt below = kit::excess_share(p1, p2).to_double();
+    if (!inv::upper_tail(below)) return {below, Flt(1.0) - below};
+    kit::charge();
+    return {below, kit::wide_of(rt::Rational(kit::exact_of(p2) / kit::exact_of(p1))).to_double()};
+}
 
 Flt cdf(Flt x) { return rt::normal_cdf(x.v); }
 
@@ -106,16 +123,19 @@ PyResult littlewood_protection(std::span<const Value> args) {
                         [](const Value& p1_, const Value& p2_, const Value& mu_, const Value& sigma_,
                            const Value& capacity_) {
         require_finite_inputs({p1_, p2_, mu_, sigma_});
-        const Flt p1 = Flt::of(p1_), p2 = Flt::of(p2_), mu = Flt::of(mu_), sigma = Flt::of(sigma_);
+        const Flt p1 = Flt::of(p1_), p2 = Flt::of(p2_), sigma = Flt::of(sigma_);
         if (!(Flt(0.0) < p2 && p2 < p1)) kit::fail_value("the discount fare must be positive and below the full fare");
         if (sigma <= 0.0) kit::fail_value("the standard deviation of full-fare demand must be > 0");
-        const Flt ratio = Flt(1.0) - p2 / p1;
+        // 1 - p2/p1 and p2/p1 from the fares as written: near-equal fares
+        // keep the digits their difference was written with.
+        const Ratio r = fare_ratio(p1_, p2_);
         // A discount fare tiny against the full fare rounds the ratio to 1,
         // where no quantile exists.
-        if (ratio <= 0.0 || Flt(1.0) <= ratio)
+        if (r.below <= 0.0 || Flt(1.0) <= r.below)
             kit::fail_value("the fare ratio p2/p1 is too close to 0 or 1 to compute a protection level");
-        const Flt z = inv_cdf(ratio);
-        const Flt y = mu + z * sigma;
+        const Flt z = inv::normal_quantile(r.below, r.above);
+        const Wide y_w = kit::wide_of(mu_) + Wide(z) * kit::wide_of(sigma_);
+        const Flt y = kit::output_float(y_w);
         kit::Outputs o;
         o.add("protection_level", y.v).add("z", z.v);
         if (capacity_.is_none()) return o.dict();
@@ -129,18 +149,21 @@ PyResult littlewood_protection(std::span<const Value> args) {
     });
 }
 
-// P(full-fare demand > y) = p2/p1 at the reported z, the protection level at
-// that quantile (in quantile space, scaled so that the rounding of y and mu
-// themselves does not count), and y = mu + z sigma.
+// P(full-fare demand > y) = p2/p1 at the reported z (the smaller tail of the
+// two against its probability, relatively), the protection level at that
+// quantile (in quantile space, scaled so that the rounding of y and mu
+// themselves does not count), and y = mu + z sigma against the size of its
+// terms.
 PyResult check_littlewood_protection(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
-    const Flt p1 = inv::num_at(in, "p1"), p2 = inv::num_at(in, "p2");
-    const Flt mu = inv::num_at(in, "mu"), sigma = inv::num_at(in, "sigma");
-    const Flt y = inv::num_at(out, "protection_level"), z = inv::num_at(out, "z");
-    const Flt tail = kit::fabs((Flt(1.0) - cdf(z)) - p2 / p1);
-    const Flt quantile = term_gap((y - mu) / sigma, z, {y / sigma, mu / sigma});
+    const Ratio r = fare_ratio(in.at("p1"), in.at("p2"));
+    const Wide mu = inv::wide_at(in, "mu"), sigma = inv::wide_at(in, "sigma");
+    const Wide y = inv::wide_at(out, "protection_level");
+    const Flt z = inv::num_at(out, "z");
+    const Flt tail = inv::tail_gap(z, r.below, r.above);
+    const Flt quantile = relative_gap((y - mu) / sigma, z, {y / sigma, mu / sigma});
     const Flt g1 = kit::fmax2(tail, quantile);
-    const Flt g2 = rel_gap(y, mu + z * sigma);
+    const Flt g2 = relative_gap(y, mu + Wide(z) * sigma, {mu, Wide(z) * sigma});
     return kit::fmax2(g1, g2).value();
 }
 
