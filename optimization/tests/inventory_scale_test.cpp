@@ -291,8 +291,12 @@ TEST(InventoryScale, NearEqualInputsAsWritten) {
         {R"({"key":"newsvendor_uniform","inputs":{"p":10.000000000001,"c":10,"lo":100,"hi":300}})",
          {{"critical_ratio", 9.999999999999e-14, ulps}, {"Q", 100.00000000002, ulps},
           {"expected_profit", 1.0000000000001e-10, ulps}}},
+        // The expected profit where the price is next to the cost: revenue
+        // less cost would cancel to the size of the revenue's rounding.
         {R"({"key":"newsvendor_normal","inputs":{"p":1.0000000000000002,"c":1,"mu":100,"sigma":20}})",
-         {{"critical_ratio", 1.99999999999999960000e-16, ulps}}},
+         {{"critical_ratio", 1.99999999999999960000e-16, ulps}, {"expected_profit", -1.30319056216018084274e-14, 1e-12}}},
+        {R"({"key":"newsvendor_normal","inputs":{"p":10,"c":9.999999999999,"mu":100,"sigma":10}})",
+         {{"expected_profit", 2.51975462607729443534e-11, 1e-12}}},
     };
     for (const auto& c : cases) expect_exact(c.request, c.exact);
     // The fare ratio 1 - p2/p1 as written is 2e-16 / 1.0000000000000002.

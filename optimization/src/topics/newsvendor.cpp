@@ -260,7 +260,14 @@ PyResult newsvendor_normal(std::span<const Value> args) {
         const Flt loss = Flt(rt::normal_pdf(z.v)) - z * above;
         const Wide shortage = sigma * loss;
         const Wide sales = mu - shortage;
-        const Wide profit = d.p_s * sales - c_s * Q;
+        // (p - s) E[min(Q, demand)] - (c - s) Q. At the critical fractile it
+        // equals (p - c) mu - (p - s) sigma phi(z), whose terms do not hold
+        // the revenue and cost that cancel when the price is near the cost;
+        // that form is taken where the first loses more than ten bits.
+        const Wide revenue = d.p_s * sales, cost = c_s * Q;
+        Wide profit = revenue - cost;
+        if (kit::fabs(profit) * 1024.0 < kit::fmax2(kit::fabs(revenue), kit::fabs(cost)))
+            profit = d.p_c * mu - d.p_s * sigma * Wide(Flt(rt::normal_pdf(z.v)));
         kit::Outputs o;
         o.add("critical_ratio", cr.v).add("Q", output_float(Q)).add("expected_profit", output_float(profit));
         o.add("expected_shortage", output_float(shortage));
@@ -271,9 +278,10 @@ PyResult newsvendor_normal(std::span<const Value> args) {
 // Q sits at the critical fractile: the quantile's smaller tail against the
 // critical ratio or its complement, relatively, and Q against the quantile,
 // measured in quantile space and scaled so that the rounding of Q and mu
-// themselves does not count; the reported profit follows from the reported
-// shortage, measured against the size of the revenue and cost that cancel in
-// it.
+// themselves does not count; the reported profit is (p - c) mu - (p - s)
+// sigma phi(z), relative to those terms, and the revenue less the cost of
+// the reported order, relative to those; the shortage is sigma times the
+// normal loss at z.
 PyResult check_newsvendor_normal(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
     const Value s = salvage_of(in);
@@ -287,9 +295,17 @@ PyResult check_newsvendor_normal(const Value& inputs, const Value& result) {
     const Flt fractile = inv::tail_gap(z, cr, upper);
     const Flt quantile = relative_gap((Q - mu) / sigma, z, {Q / sigma, mu / sigma});
     const Flt g1 = kit::fmax2(fractile, quantile);
+    // The profit against (p - c) mu - (p - s) sigma phi(z), relative to
+    // those terms, which stay small when the price is near the cost; and the
+    // shortage against the standard normal loss at z.
+    const Wide margin = d.p_c * mu, spread = d.p_s * sigma * Wide(Flt(rt::normal_pdf(z.v)));
     const Wide revenue = d.p_s * (mu - shortage), cost = c_s * Q;
-    const Flt g2 = relative_gap(profit, revenue - cost, {revenue, cost});
-    return kit::fmax2(g1, g2).value();
+    const Flt g2 = kit::fmax2(relative_gap(profit, margin - spread, {margin, spread}),
+                              relative_gap(profit, revenue - cost, {revenue, cost}));
+    const Flt above = inv::upper_tail(cr) ? upper : Flt(1.0) - cr;
+    const Wide loss = Wide(Flt(rt::normal_pdf(z.v)) - z * above);
+    const Flt g3 = relative_gap(shortage, sigma * loss, {sigma * Wide(Flt(rt::normal_pdf(z.v))), sigma * Wide(z * above)});
+    return kit::fmax2(kit::fmax2(g1, g2), g3).value();
 }
 
 }  // namespace qz::opt
