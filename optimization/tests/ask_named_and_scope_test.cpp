@@ -189,6 +189,13 @@ TEST(AskUnplacedLists, Table) {
 // input place its values, or it holds a formula a capability reads with a
 // goal word or "subject to".
 const Case kInScope[] = {
+    // A story that names no capability, whose lists its verbs place (items
+    // "weigh" a weight, are "worth" a value): the knapsack opens with them;
+    // "15 kg" is a weight, which the capacity does not take.
+    {"A hiker can carry 15 kg. Items weigh 3, 4, 5 and 9 kg and are worth 4, 5, 6 and 10. Which items should she "
+     "take to get the most value?",
+     "NEEDS_INPUT", "knapsack_01", "", R"({"values": [4, 5, 6, 10], "weights": [3, 4, 5, 9]})", "it needs: capacity",
+     "", NAN},
     {"Minimise 3x + 2y subject to x + y >= 4, x >= 1, y >= 0.", "NEEDS_INPUT", "lp_two_variable_graphical", "",
      R"({"sense": "minimize"})", "", "", NAN},
     {"Maximise 4x + 3y subject to 2x + y <= 10, x + 3y <= 15, x, y >= 0.", "NEEDS_INPUT",
@@ -229,7 +236,7 @@ const Case kOutOfScope[] = {
     {"Maximise my happiness.", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     {"What is the average of 3, 5 and 10?", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     {"What is the optimal temperature for tea?", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
-    {"Find the least common multiple of 4 and 6.", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
+    {"Find the least common multiple of 4 and 6.", "UNRECOGNIZED_FORMAT", "", "", "{}", "", "", NAN},
     {"What is the total cost of 3 apples at $2 each?", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     {"Compute the compound interest on $500 at 4% for 2 years.", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     {"Which is the most popular colour?", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
@@ -237,11 +244,6 @@ const Case kOutOfScope[] = {
     {"Schedule my meetings for next week.", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     {"Differentiate f(x) = x^2 + 3x.", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     {"Find the minimum-cost way to plan my wedding.", "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
-    // A story whose lists no words place and that says no word of a
-    // capability: the knapsack is offered, not opened.
-    {"A hiker can carry 15 kg. Items weigh 3, 4, 5 and 9 kg and are worth 4, 5, 6 and 10. Which items should she "
-     "take to get the most value?",
-     "OUT_OF_SCOPE", "", "", "{}", "", "", NAN},
     // No word of any capability: not even a search hit.
     {"Optimise my morning routine.", "UNRECOGNIZED_FORMAT", "", "", "{}", "", "", NAN},
 };

@@ -420,6 +420,16 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
 
 }  // namespace
 
+namespace {
+
+bool is_superlative(std::string_view w) {
+    static constexpr std::string_view kSuperlatives[] = {"most",    "least",    "fewest",  "greatest", "highest",
+                                                         "lowest",  "smallest", "largest", "biggest"};
+    return std::find(std::begin(kSuperlatives), std::end(kSuperlatives), w) != std::end(kSuperlatives);
+}
+
+}  // namespace
+
 std::vector<WordGroup> query_terms(const Tokens& tokens) {
     std::vector<WordGroup> terms;
     std::unordered_set<std::string> taken;
@@ -429,6 +439,9 @@ std::vector<WordGroup> query_terms(const Tokens& tokens) {
         // "min" after a number is a unit of time, not the goal word.
         std::string w = is_time_min(tokens, i) ? token_word(t) : normalise_word(token_word(t));
         if (is_stop_word(w) || !taken.insert(w).second) continue;
+        // A superlative ("the most value", "the fewest bins") says a goal,
+        // not what is computed: it finds no capability ("most likely").
+        if (is_superlative(w)) continue;
         terms.push_back(WordGroup{WeightedWord{w, 1.0f}});
         if (terms.size() == kMaxQueryTerms) break;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ask/scope.h"
 #include "ask/words.h"
 
 namespace qz::ask {
@@ -101,7 +102,11 @@ namespace {
 std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
-        asked.push_back(normalise_word(word));
+        // A superlative asks for its goal's result: "the greatest value" is
+        // the maximum value, "the fewest bins" the minimum number.
+        std::string w = normalise_word(word);
+        if (const auto family = goal_family(w); family.size() > 1) w = std::string(family[1]);
+        asked.push_back(std::move(w));
         if (word.find('-') != std::string::npos)
             for (const auto& part : hyphen_parts(word)) asked.push_back(normalise_word(part));
     }

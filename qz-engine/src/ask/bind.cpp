@@ -165,6 +165,10 @@ public:
         for (const auto& w : question_words(tokens)) {
             std::string n = normalise_word(w);
             question_stems_.emplace(word_stem(n), n);
+            // A word says the noun of its verb ("arrive": arrival) and every
+            // word of its goal ("fewest": minimum).
+            if (const std::string_view noun = noun_of_verb(w); !noun.empty()) qw_.emplace(noun);
+            for (std::string_view member : goal_family(n)) qw_.emplace(member);
             qw_.insert(std::move(n));
         }
         const float n = static_cast<float>(index.entries.size());
@@ -598,8 +602,14 @@ private:
             std::string w = normalise_word(without_apostrophes(t.lower));
             // "times" stays whole for products; before a list it is a plural.
             if (w == "times") w = "time";
-            const bool names_input =
-                std::any_of(names.begin(), names.end(), [&](const auto& name) { return name.count(w) > 0; });
+            auto named_by = [&](const std::string& word) {
+                return std::any_of(names.begin(), names.end(), [&](const auto& name) { return name.count(word) > 0; });
+            };
+            // "Items weigh 3, 4 and 5": the noun of the verb names the input.
+            if (const std::string_view noun = noun_of_verb(t.lower); !noun.empty() && !named_by(w) &&
+                                                                       named_by(std::string(noun)))
+                w = std::string(noun);
+            const bool names_input = named_by(w);
             if (!names_input && (is_stop_word(t.lower) || is_stop_word(w))) continue;
             out.emplace_back(std::move(w), k);
         }
@@ -1191,6 +1201,9 @@ private:
             for (size_t h = 0; h + 1 < head.size(); ++h)
                 for (const auto& part : hyphen_parts(head[h])) {
                     std::string p = normalise_word(part);
+                    // "total" qualifies nothing ("maximum total value" is the
+                    // maximum value).
+                    if (p == "total") continue;
                     if (char_count(p) > 2 && !is_stop_word(p) && !is_neutral_asked_word(p) && !qw_.count(p)) {
                         if (asked_output_symbol(proc_, tokens_) == reading_.target) return;
                         note("the result is the '" + p + "' one, which the question does not say");

@@ -10,6 +10,10 @@ namespace qz::ask {
 
 bool reading_before(const Reading& a, const Reading& b) {
     if (a.score != b.score) return a.score > b.score;
+    // Equal scores: the reading that left fewer stated values unread and
+    // needs fewer inputs first.
+    if (a.unread != b.unread) return a.unread < b.unread;
+    if (a.needs.size() != b.needs.size()) return a.needs.size() < b.needs.size();
     return a.key < b.key;
 }
 

@@ -36,7 +36,8 @@ struct Reading {
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }
 };
 
-// The reading order: higher score first, equal scores by key in byte order.
+// The reading order: higher score first; equal scores by fewer values
+// unread, then fewer inputs needed, then by key in byte order.
 bool reading_before(const Reading& a, const Reading& b);
 // Sorts readings by the reading order, stably.
 void sort_readings(std::vector<Reading>& readings);

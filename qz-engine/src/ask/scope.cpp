@@ -475,9 +475,11 @@ bool is_time_min(const Tokens& tokens, size_t index) {
 bool is_goal_word(std::string_view normalised) { return listed(kGoalWords, normalised); }
 
 std::span<const std::string_view> goal_family(std::string_view normalised) {
-    static constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal"};
-    static constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal"};
-    if (normalised.size() < 7 || normalised[0] != 'm') return {};
+    static constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal",
+                                                  "fewest",   "least",   "lowest",       "smallest"};
+    static constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal",
+                                                 "greatest", "highest", "most",         "largest",   "biggest"};
+    if (normalised.size() < 4) return {};
     if (listed(kLeast, normalised)) return kLeast;
     if (listed(kMost, normalised)) return kMost;
     return {};

@@ -37,8 +37,10 @@ bool is_time_min(const Tokens& tokens, size_t index);
 bool is_goal_word(std::string_view normalised);
 
 // The words of one goal in their normalised spellings: for a word of
-// minimising (minimize, minimum, minimization, minimizer, minimal) all of
-// those, likewise for maximising; empty for other words.
+// minimising (minimize, minimum, minimization, minimizer, minimal, and the
+// superlatives fewest, least, lowest, smallest) all of those, likewise for
+// maximising (greatest, highest, most, largest, biggest); empty for other
+// words.
 std::span<const std::string_view> goal_family(std::string_view normalised);
 
 // Whether a normalised word is general: a goal word, a word of business or

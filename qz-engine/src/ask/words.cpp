@@ -14,7 +14,8 @@ bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
-constexpr std::array<std::string_view, 55> kPhraseEndWords = {
+constexpr std::array<std::string_view, 61> kPhraseEndWords = {
+    "he", "she", "it", "we", "they", "you",
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
     "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between", "while",
     "as", "than", "and", "or", "is", "are", "was", "were", "be", "will", "does", "do", "would",
@@ -64,9 +65,8 @@ bool stops_context(const Token& t) {
            t.lower == "and";
 }
 
-// The noun an input's meaning uses for what a verb of the question does:
-// customers "arrive" at an arrival rate, a clerk "serves" at a service rate,
-// a machine "breaks down" or "fails" at a failure rate.
+}  // namespace
+
 std::string_view noun_of_verb(std::string_view w) {
     static constexpr std::pair<std::string_view, std::string_view> kNouns[] = {
         {"arrive", "arrival"},  {"arrives", "arrival"}, {"arriving", "arrival"}, {"arrived", "arrival"},
@@ -74,11 +74,15 @@ std::string_view noun_of_verb(std::string_view w) {
         {"break", "failure"},   {"breaks", "failure"},  {"fail", "failure"},     {"fails", "failure"},
         {"failing", "failure"}, {"produce", "production"}, {"produces", "production"},
         {"repaired", "repair"}, {"repairing", "repair"}, {"sells", "selling"}, {"sell", "selling"},
+        {"weigh", "weight"},    {"weighs", "weight"},   {"weighing", "weight"},  {"worth", "value"},
+        {"carry", "capacity"},  {"carries", "capacity"},
     };
     for (const auto& [verb, noun] : kNouns)
         if (verb == w) return noun;
     return {};
 }
+
+namespace {
 
 void append_context(std::vector<ContextWord>& out, const Token& t, float weight) {
     for (const auto& part : hyphen_parts(t.lower)) {

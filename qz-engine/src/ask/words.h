@@ -20,7 +20,7 @@ namespace qz::ask {
 
 // Word lists, all lower case, matched as whole words. The stop words are
 // tokens.h's is_stop_word.
-bool is_phrase_end_word(std::string_view w);     // 55 words that end a noun phrase
+bool is_phrase_end_word(std::string_view w);     // 61 words that end a noun phrase
 bool is_leading_filler_word(std::string_view w); // 29 words passed over before a head
 bool is_tail_connector(std::string_view w);      // of, in, for, about, around
 bool is_tail_filler_word(std::string_view w);    // 10 words passed over in a tail
@@ -76,6 +76,12 @@ struct ContextWord {
 // passed over.
 std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length,
                                        const std::vector<char>* passed = nullptr);
+
+// The noun an input's meaning uses for what a verb of the question does,
+// or an empty view: customers "arrive" at an arrival rate, a clerk
+// "serves" at a service rate, a machine "breaks down" or "fails" at a
+// failure rate, items "weigh" a weight and are "worth" a value.
+std::string_view noun_of_verb(std::string_view lower);
 
 using WordWeights = std::unordered_map<std::string, float>;
 

@@ -91,7 +91,11 @@ TEST(AskScope, GeneralWordsNameNothing) {
     for (const char* w : {"knapsack", "queue", "bin", "eoq", "makespan", "server"})
         EXPECT_FALSE(is_general_word(w)) << w;
     EXPECT_EQ(goal_family("maximum").size(), goal_family("maximize").size());
-    EXPECT_TRUE(goal_family("most").empty());
+    // A superlative belongs to its goal's family; other words to none.
+    EXPECT_EQ(goal_family("most").size(), goal_family("maximize").size());
+    EXPECT_EQ(goal_family("fewest").size(), goal_family("minimum").size());
+    EXPECT_TRUE(goal_family("mostly").empty());
+    EXPECT_TRUE(goal_family("cost").empty());
 }
 
 }  // namespace
