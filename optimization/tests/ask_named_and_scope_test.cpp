@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ask/ask.h"
+#include "ask_record_util.h"
 #include "ask/search.h"
 #include "json/json.h"
 #include "model.h"
@@ -31,31 +32,6 @@ struct Case {
     double value = NAN;      // the target's answered value; NaN to skip
 };
 
-std::string member(const Value& v, const char* key) {
-    const Value* m = v.find(key);
-    return m && m->is_string() ? m->str() : "";
-}
-
-bool same_value(const Value& a, const Value& b) {
-    if (a.is_number() && b.is_number()) return a.as_double() && b.as_double() && *a.as_double() == *b.as_double();
-    if (a.is_array() && b.is_array()) {
-        if (a.items().size() != b.items().size()) return false;
-        for (size_t i = 0; i < a.items().size(); ++i)
-            if (!same_value(a.items()[i], b.items()[i])) return false;
-        return true;
-    }
-    return a == b;
-}
-
-std::optional<double> answer_value(const Value& rec, const std::string& name) {
-    const Value* answer = rec.find("answer");
-    const Value* values = answer ? answer->find("values") : nullptr;
-    if (!values || !values->is_array()) return std::nullopt;
-    for (const Value& row : values->items())
-        if (row.is_array() && row.items().size() >= 2 && row.items()[0].is_string() && row.items()[0].str() == name)
-            return row.items()[1].as_double();
-    return std::nullopt;
-}
 
 std::vector<std::string> alternative_keys(const Value& rec) {
     std::vector<std::string> keys;
