@@ -90,7 +90,7 @@ bool fits_depth(const InputSpec& in, int depth) {
 // The rows and columns a matrix input takes when its meaning fixes them
 // ("2 x 2 payoff matrix").
 std::optional<std::pair<size_t, size_t>> fixed_shape(const InputSpec& in) {
-    if (in.type != "matrix") return std::nullopt;
+    if (in.type != "matrix" || in.meaning.find(" x ") == std::string::npos) return std::nullopt;
     const Tokens t = tokenize_question(in.meaning);
     for (size_t i = 0; i + 2 < t.size(); ++i)
         if (t[i].kind == TokenKind::Number && (t[i + 1].lower == "x" || t[i + 1].text == "*") &&

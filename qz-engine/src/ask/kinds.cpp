@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 #include "ask/rules.h"
 #include "ask/words.h"
@@ -248,7 +249,9 @@ std::vector<StatedKind> read_value_kinds(const Tokens& tokens) {
     return out;
 }
 
-InputKinds input_kinds(const core::InputSpec& input) {
+namespace {
+
+InputKinds read_input_kinds(const core::InputSpec& input) {
     InputKinds k;
     const std::string meaning = lower_text(input.meaning);
     std::vector<std::string> remarks;
@@ -297,6 +300,20 @@ InputKinds input_kinds(const core::InputSpec& input) {
         k.money = k.duration = k.rate = false;
         k.fraction = true;
     }
+    return k;
+}
+
+}  // namespace
+
+InputKinds input_kinds(const core::InputSpec& input) {
+    // Read again for every candidate of every question: kept per thread by
+    // symbol and meaning, the store emptied past its limit.
+    thread_local std::unordered_map<std::string, InputKinds> kept;
+    std::string key = input.symbol + '\n' + input.meaning;
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    const InputKinds k = read_input_kinds(input);
+    if (kept.size() >= 4096) kept.clear();
+    kept.emplace(std::move(key), k);
     return k;
 }
 
