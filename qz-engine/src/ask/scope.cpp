@@ -544,31 +544,24 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
             keep_formula_readers(pack, index, tokens, candidates, shapes, readings))
             return;
     }
-    // Each reading fits when the question says its capability's own words,
-    // asks for its result by symbol, or places a value by words that name
-    // its input. The readings that fit stay, the others go: a capability
-    // the question neither names nor gives values to does not open in place
-    // of one it does.
+    // The cheaper tests first: the capabilities' own words, then the asked
+    // symbol, then the words around each stated value.
     std::vector<const core::Procedure*> procedures;
     for (const auto& r : readings) {
         const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
         if (!p) return;  // a formula capability's reading is judged by its own reader
+        if (names_capability(*p, words, tokens)) return;
         procedures.push_back(p);
     }
     std::vector<std::string> asked;
     for (const auto& w : asked_words(tokens))
         for (const auto& part : hyphen_parts(w)) asked.push_back(normalise_word(part));
-    std::optional<StatedPlaces> places;
-    std::vector<char> fits(readings.size(), 0);
-    for (size_t i = 0; i < readings.size(); ++i) {
-        fits[i] = names_capability(*procedures[i], words, tokens) || names_target(*procedures[i], readings[i], asked);
-        if (!fits[i]) {
-            if (!places) places = stated_places(tokens);
-            fits[i] = places_by_words(*procedures[i], readings[i], *places);
-        }
-    }
-    size_t i = 0;
-    std::erase_if(readings, [&](const Reading&) { return !fits[i++]; });
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (names_target(*procedures[i], readings[i], asked)) return;
+    const StatedPlaces places = stated_places(tokens);
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (places_by_words(*procedures[i], readings[i], places)) return;
+    readings.clear();
 }
 
 std::vector<std::string> closest_capabilities(const ReadingIndex& index, const Tokens& tokens, size_t limit) {

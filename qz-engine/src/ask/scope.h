@@ -73,12 +73,11 @@ std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens);
 // The out-of-scope decision over the readings made. A question holding a
 // formula that capabilities read, with a goal word or "subject to", keeps
 // only the readings of those capabilities, and reads the ones missing (each
-// scored by its search score and its bonus). Otherwise a reading stays
-// only when its capability is named by its own words, its target is asked
-// by its symbol ("Wq", "the diameter"), or it holds a value placed by words
-// that name its input (for a number a specific word; for a list words of
-// business too: "supply [20, 30]"); a question none of whose readings stays
-// is out of scope.
+// scored by its search score and its bonus). Otherwise every reading is
+// dropped unless a capability of a reading is named by its own words, a
+// reading's target is asked by its symbol ("Wq", "the diameter"), or a
+// reading holds a value placed by words that name its input (for a number a
+// specific word; for a list words of business too: "supply [20, 30]").
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
                    const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings);
 
