@@ -144,6 +144,7 @@ Reading clone_reading(const Reading& r) {
     c.score = r.score;
     c.bonus = r.bonus;
     c.ruled_out = r.ruled_out;
+    c.withheld = r.withheld;
     return c;
 }
 

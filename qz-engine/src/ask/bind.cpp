@@ -995,6 +995,7 @@ private:
             if (facts_.kinds[t].unit.empty()) continue;
             items.emplace_back(t, "the " + input_label(in) + " as " + said(t));
             units.insert(facts_.kinds[t].unit);
+            reading_.withheld.push_back(in.symbol);
             bound_.erase(in.symbol);
             source_.erase(it);
         }

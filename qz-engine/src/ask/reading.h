@@ -31,6 +31,10 @@ struct Reading {
     // Why what the question states rules this capability out (a matrix of
     // a shape it does not take); such a reading never opens as the page.
     std::optional<std::string> ruled_out;
+    // Inputs the question gave values for in units of time that disagree
+    // ("3 per minute" and "240 per hour"), left empty; they still show
+    // what the question is about.
+    std::vector<std::string> withheld;
 
     // Needs nothing, doubts nothing and leaves no stated value unread.
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }

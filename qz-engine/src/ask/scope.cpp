@@ -419,15 +419,24 @@ std::vector<std::string> naming_words(const core::InputSpec& input, bool list) {
 // a value written after the input's symbol. A choice ("minimize",
 // "maximum") is a goal word, never such a value.
 bool places_by_words(const core::Procedure& procedure, const Reading& reading, const StatedPlaces& places) {
-    for (const auto& [symbol, value] : reading.inputs) {
+    auto placed = [&](const std::string& symbol, bool list) {
         const core::InputSpec* input = nullptr;
         for (const auto& in : procedure.inputs)
             if (in.symbol == symbol) input = &in;
-        if (!input || input->type == "choice") continue;
+        if (!input || input->type == "choice") return false;
         if (places.assigned.count(lower_text(symbol))) return true;
+        return shares_word(list ? places.list_words : places.number_words, naming_words(*input, list));
+    };
+    for (const auto& [symbol, value] : reading.inputs) {
         const json::Value* j = value.json();
-        const bool list = j && j->is_array();
-        if (shares_word(list ? places.list_words : places.number_words, naming_words(*input, list))) return true;
+        if (placed(symbol, j && j->is_array())) return true;
+    }
+    // Values withheld for their units of time were placed all the same.
+    for (const auto& symbol : reading.withheld) {
+        bool list = false;
+        for (const auto& in : procedure.inputs)
+            if (in.symbol == symbol) list = in.type == "vector" || in.type == "matrix" || in.type == "edges";
+        if (placed(symbol, list)) return true;
     }
     return false;
 }
