@@ -421,16 +421,6 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
 
 }  // namespace
 
-namespace {
-
-bool is_superlative(std::string_view w) {
-    static constexpr std::string_view kSuperlatives[] = {"most",    "least",    "fewest",  "greatest", "highest",
-                                                         "lowest",  "smallest", "largest", "biggest"};
-    return std::find(std::begin(kSuperlatives), std::end(kSuperlatives), w) != std::end(kSuperlatives);
-}
-
-}  // namespace
-
 std::vector<WordGroup> query_terms(const Tokens& tokens) {
     std::vector<WordGroup> terms;
     std::unordered_set<std::string> taken;

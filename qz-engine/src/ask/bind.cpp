@@ -19,6 +19,7 @@
 #include "ask/values.h"
 #include "ask/words.h"
 #include "json/json.h"
+#include "text/join.h"
 
 namespace qz::ask {
 
@@ -210,7 +211,6 @@ private:
     std::map<std::string, size_t> source_;      // the token a bound value was read from
     std::map<size_t, std::string> run_said_;    // first token of a run of numbers -> the run as said
     std::unordered_set<size_t> run_tokens_;      // the numbers of runs read as lists
-    std::unordered_set<std::string> blocked_;   // inputs stated by arithmetic the reader does not do
     std::vector<ListValue> lists_;
     std::unordered_set<std::string> qw_;
     std::unordered_map<std::string, std::string> question_stems_;  // stem -> the first question word with it
@@ -764,9 +764,7 @@ private:
         if (unplaced.size() == 1) {
             std::vector<std::string> symbols;
             for (const InputSpec* in : unplaced.front().second) symbols.push_back(in->symbol);
-            std::string names;
-            for (size_t i = 0; i < symbols.size(); ++i)
-                names += (i == 0 ? "" : i + 1 == symbols.size() ? " or " : ", ") + symbols[i];
+            const std::string names = text::join_listing(symbols, " or ");
             const json::Value* list = unplaced.front().first->value.json();
             note("the list " + (list ? written_list(*list) : std::string("given")) + " could be " + names +
                  ", and the words before it do not say which");
@@ -846,6 +844,24 @@ private:
 
     bool is_word(size_t k) const { return k < tokens_.size() && tokens_[k].kind == TokenKind::Word; }
 
+    // The input among those `open` admits that the words name best, whatever
+    // the kinds: the first of the highest positive fit, or nothing.
+    template <typename Open>
+    std::optional<size_t> named_column(const std::vector<ContextWord>& context,
+                                       const std::vector<std::unordered_set<std::string>>& words, Open open) const {
+        std::optional<size_t> named;
+        float best = 0.0f;
+        for (size_t c = 0; c < words.size(); ++c) {
+            if (!open(c)) continue;
+            const float f = weigh(context, words[c]);
+            if (f > best) {
+                best = f;
+                named = c;
+            }
+        }
+        return named;
+    }
+
     // Whether an input takes a share of the value a percentage is said of:
     // its meaning says "fraction of" (or "share of", "percent of") that value
     // ("holding cost as a fraction of the unit price").
@@ -907,18 +923,9 @@ private:
             bool taken = false;
             for (const InputSpec* in : scalars) taken = taken || takes_share_of(*in, *of_words);
             if (taken) continue;
-            std::optional<size_t> named;
-            float best = 0.0f;
-            for (size_t c = 0; c < scalars.size(); ++c) {
-                const float f = weigh(s.before, words[c]);
-                if (f > best) {
-                    best = f;
-                    named = c;
-                }
-            }
+            const std::optional<size_t> named = named_column(s.before, words, [](size_t) { return true; });
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
-            blocked_.insert(scalars[*named]->symbol);
             std::string phrase = tokens_[s.token].text + "% of";
             for (size_t k = s.token + 3; k < share_end(s); ++k)
                 phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
@@ -1015,12 +1022,7 @@ private:
         for (auto& [t, text] : items) parts.push_back(std::move(text));
         for (const auto& [unit, how] : facts_.time_units)
             if (!units.count(unit)) parts.push_back("values " + how);
-        std::string text = "the question gives ";
-        for (size_t i = 0; i < parts.size(); ++i) {
-            if (i) text += i + 1 == parts.size() ? " and " : ", ";
-            text += parts[i];
-        }
-        note(text + "; state them in one unit");
+        note("the question gives " + text::join_listing(parts, " and ") + "; state them in one unit");
     }
 
     // A value that no input took while the input its words name does not
@@ -1033,16 +1035,8 @@ private:
             const Stated& s = numbers[r];
             const ValueKind kind = facts_.kinds[s.token].kind;
             if (kind == ValueKind::plain || share_of(s)) continue;
-            std::optional<size_t> named;
-            float best = 0.0f;
-            for (size_t c = 0; c < scalars.size(); ++c) {
-                if (blocked[c] || is_bound(*scalars[c])) continue;
-                const float f = weigh(s.context, words[c]);
-                if (f > best) {
-                    best = f;
-                    named = c;
-                }
-            }
+            const std::optional<size_t> named = named_column(
+                s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c]); });
             if (!named) continue;
             const InputSpec& in = *scalars[*named];
             // A time for a rate has its own note (durations_left).

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ask/words.h"
+#include "text/join.h"
 
 namespace qz::ask {
 
@@ -394,13 +395,10 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
 
 std::optional<std::string> mixed_time_note(const QuestionFacts& facts) {
     if (facts.time_units.size() < 2) return std::nullopt;
-    std::string said;
-    for (size_t i = 0; i < facts.time_units.size(); ++i) {
-        if (i) said += i + 1 == facts.time_units.size() ? " and " : ", ";
-        said += facts.time_units[i].second;
-    }
-    return std::string("the question gives ") + (facts.all_rates ? "rates " : "values ") + said +
-           "; state them in one unit";
+    std::vector<std::string> said;
+    for (const auto& unit : facts.time_units) said.push_back(unit.second);
+    return std::string("the question gives ") + (facts.all_rates ? "rates " : "values ") +
+           text::join_listing(said, " and ") + "; state them in one unit";
 }
 
 std::optional<QueueNotation> find_queue_notation(const Tokens& tokens) {

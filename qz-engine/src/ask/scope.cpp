@@ -483,15 +483,28 @@ bool is_time_min(const Tokens& tokens, size_t index) {
 
 bool is_goal_word(std::string_view normalised) { return listed(kGoalWords, normalised); }
 
+namespace {
+
+// The words of each goal: its verbs and nouns first, then its superlatives.
+constexpr size_t kGoalStems = 5;
+constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal",
+                                       "fewest",   "least",   "lowest",       "smallest"};
+constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal",
+                                      "greatest", "highest", "most",         "largest",   "biggest"};
+
+}  // namespace
+
 std::span<const std::string_view> goal_family(std::string_view normalised) {
-    static constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal",
-                                                  "fewest",   "least",   "lowest",       "smallest"};
-    static constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal",
-                                                 "greatest", "highest", "most",         "largest",   "biggest"};
     if (normalised.size() < 4) return {};
     if (listed(kLeast, normalised)) return kLeast;
     if (listed(kMost, normalised)) return kMost;
     return {};
+}
+
+bool is_superlative(std::string_view normalised) {
+    const auto least = std::span(kLeast).subspan(kGoalStems), most = std::span(kMost).subspan(kGoalStems);
+    return std::find(least.begin(), least.end(), normalised) != least.end() ||
+           std::find(most.begin(), most.end(), normalised) != most.end();
 }
 
 bool is_general_word(std::string_view normalised) {

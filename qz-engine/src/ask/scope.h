@@ -43,6 +43,11 @@ bool is_goal_word(std::string_view normalised);
 // words.
 std::span<const std::string_view> goal_family(std::string_view normalised);
 
+// Whether a normalised word is a superlative of a goal (most, least,
+// fewest, greatest, highest, lowest, smallest, largest, biggest): it says a
+// goal, not what is computed.
+bool is_superlative(std::string_view normalised);
+
 // Whether a normalised word is general: a goal word, a word of business or
 // everyday quantities (cost, price, profit, value, time, mean, number,
 // order, demand, interest, schedule ...), or a word that names a kind of

@@ -17,4 +17,15 @@ inline std::string join(const std::vector<std::string>& parts, std::string_view 
     return out;
 }
 
+// Texts listed as a sentence lists them: "a", "a and b", "a, b and c", with
+// `last` (" and ", " or ") before the last one.
+inline std::string join_listing(const std::vector<std::string>& parts, std::string_view last) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out.append(i + 1 == parts.size() ? last : std::string_view(", "));
+        out.append(parts[i]);
+    }
+    return out;
+}
+
 }  // namespace qz::text
