@@ -250,6 +250,12 @@ const Case kAssignmentCases[] = {
      R"({"lam": 4, "mu": 3, "c": 2})", "", "", ""},
     {"An M/M/1 queue has lambda = 3 per hour and mu = 5 per hour. Find W.", "SOLVED", "mm1_queue",
      R"({"lam": 3, "mu": 5})", "", "", "W", 0.5},
+    // "/hr" after a value is its unit of time, not a division.
+    {"A 2-server queue: lambda=5/hr, mu=3/hr. Find Wq.", "SOLVED", "mmc_queue", R"({"lam": 5, "mu": 3, "c": 2})", "",
+     "", "Wq", 25.0 / 33},
+    // A plain word before ":" is a label, not another capability's symbol.
+    {"Annual demand: 12000. Ordering cost: 40. Holding cost: 1.5. What is the EOQ?", "NEEDS_INPUT", "eoq",
+     R"({"D": 12000, "S": 40, "H": 1.5})", "", "", ""},
     {"The profit is p + c = 12 where c = 5. Find the EOQ for D = 100, S = 10, H = 2.", "NEEDS_INPUT", "eoq",
      R"({"D": 100, "S": 10, "H": 2})", "", "", ""},
     {"Maximize 3x + 2y subject to p + c = 12, x + y <= 4, x, y >= 0.", "NEEDS_INPUT", "", R"({"sense": "maximize"})",

@@ -375,6 +375,9 @@ private:
         };
         if (i > 0 && (is_operator(i - 1) || (tokens_[i - 1].kind == TokenKind::Number && !tokens_[i].after_space)))
             return true;
+        // "/" before a word of time is a rate's unit ("lambda = 5/hr").
+        if (is_raw(tokens_, i + 3, "/") && i + 4 < tokens_.size() && time_unit_word(tokens_[i + 4].lower, true))
+            return false;
         return is_operator(i + 3) && tokens_[i + 3].text != ")";
     }
 
@@ -414,7 +417,10 @@ private:
                 }
             const Token& v = tokens_[i + 2];
             if (!input) {
-                if (index_.input_symbols.count(sym.lower) &&
+                // Another capability's symbol takes its value away; a plain
+                // word before ":" is a label ("Annual demand: 12000").
+                const bool label = is_raw(tokens_, i + 1, ":") && !is_symbol_word(sym);
+                if (!label && index_.input_symbols.count(sym.lower) &&
                     (v.kind == TokenKind::Number || v.kind == TokenKind::Group)) {
                     used_[i + 2] = 1;
                     ++reading_.unread;

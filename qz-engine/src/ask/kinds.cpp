@@ -111,6 +111,12 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
             j += 2;
             continue;
         }
+        // "12,000 units annually": an adverb of time after what is counted.
+        if (w.kind == TokenKind::Word)
+            if (auto unit = time_adjective(w.lower); unit && w.lower.ends_with("ly")) {
+                end = j;
+                return std::string(*unit);
+            }
         if (w.kind != TokenKind::Word || in(kNotCounted, w.lower) || time_unit_word(w.lower, true) ||
             ++counted > 2)
             return std::nullopt;

@@ -75,7 +75,8 @@ std::string_view noun_of_verb(std::string_view w) {
         {"failing", "failure"}, {"produce", "production"}, {"produces", "production"},
         {"repaired", "repair"}, {"repairing", "repair"}, {"sells", "selling"}, {"sell", "selling"},
         {"weigh", "weight"},    {"weighs", "weight"},   {"weighing", "weight"},  {"worth", "value"},
-        {"carry", "capacity"},  {"carries", "capacity"},
+        {"carry", "capacity"},  {"carries", "capacity"}, {"hold", "holding"}, {"holds", "holding"},
+        {"keep", "holding"},    {"keeping", "holding"},
     };
     for (const auto& [verb, noun] : kNouns)
         if (verb == w) return noun;

@@ -90,6 +90,7 @@ TEST(AskQuestionRules, KindsOfStatedValues) {
         {"Calls arrive 2 per minute.", "2", ValueKind::rate, "minute"},
         {"Customers arrive 50 an hour.", "50", ValueKind::rate, "hour"},
         {"A cafe uses 3,000 cups a year.", "3000", ValueKind::rate, "year"},
+        {"A firm sells 12,000 units annually.", "12000", ValueKind::rate, "year"},
         {"A holding cost of 3 per unit per year.", "3", ValueKind::money, "year"},
         {"Demand is 100 per period.", "100", ValueKind::rate, ""},
         {"An annual demand of 1200 units.", "1200", ValueKind::plain, "year"},
