@@ -216,6 +216,7 @@ private:
     std::unordered_map<std::string, std::string> question_stems_;  // stem -> the first question word with it
     float rare_ = 0;
     mutable std::optional<std::vector<std::string>> output_symbols_;  // the outputs' symbols as words ("wq")
+    mutable std::optional<std::unordered_set<std::string>> capability_words_;
     Reading reading_;
 
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
@@ -278,7 +279,35 @@ private:
         }
         slash_names_ = slash_name_tokens(tokens_);
         for (size_t i = 0; i < n; ++i)
-            if (slash_names_[i]) used_[i] = 1;
+            if (slash_names_[i] || facts_.roles.of(i) == NumberRole::name) used_[i] = 1;
+        ranges();
+    }
+
+    // 0a. A range ("3-4", "between 200 and 800") states no one value: its
+    // ends fill the two inputs that are the low and the high end of a range
+    // ("lowest possible demand", "highest possible demand"), and nothing
+    // else.
+    void ranges() {
+        const InputSpec* low = nullptr;
+        const InputSpec* high = nullptr;
+        for (const auto& in : proc_.inputs) {
+            if (classify(in) != InputClass::scalar) continue;
+            if (kinds_of(in).low_end && !kinds_of(in).high_end && !low) low = &in;
+            if (kinds_of(in).high_end && !kinds_of(in).low_end && !high) high = &in;
+        }
+        for (const NumberSpan& span : facts_.roles.spans) {
+            if (span.role != NumberRole::range || span.numbers.size() != 2) continue;
+            const size_t a = span.numbers[0], b = span.numbers[1];
+            if (used_[a] || used_[b]) continue;
+            used_[a] = used_[b] = 1;
+            if (low && high && !is_bound(*low) && !is_bound(*high) && facts_.kinds[a].kind == ValueKind::plain) {
+                bind(*low, float_value(tokens_[a].value), a);
+                bind(*high, float_value(tokens_[b].value), b);
+                continue;
+            }
+            note("'" + span.said + "' is a range, not one value");
+            ++reading_.unread;
+        }
     }
 
     // 0b. Queue notation ("M/M/3", "M/M/2/5", "M/D/1"): its digits are no
@@ -481,15 +510,44 @@ private:
         bool has_list_input = false;
         for (const auto& in : proc_.inputs) has_list_input = has_list_input || classify(in) == InputClass::list;
         size_t paren_lists = 0;
-        for (const auto& t : tokens_)
-            if (t.kind == TokenKind::Group && t.text.starts_with("(")) ++paren_lists;
+        for (size_t k = 0; k < tokens_.size(); ++k)
+            if (tokens_[k].kind == TokenKind::Group && tokens_[k].text.starts_with("(") && !used_[k]) ++paren_lists;
         const size_t n = tokens_.size();
+        bool pairs_noted = false, sets_noted = false;
         size_t b = 0;
         while (b < n) {
             const Token& t = tokens_[b];
+            // Two or more groups in parentheses are points or rows of a
+            // table ("A (1, 3, 5), B (2, 4, 14)", "(1, 2), (2, 4)"): none of
+            // them is a list of one input.
+            if (t.kind == TokenKind::Group && !used_[b] && t.text.starts_with("(") && paren_lists >= 2) {
+                if (!pairs_noted) note("points written as pairs are read only by a documented form");
+                pairs_noted = true;
+                used_[b] = 1;
+                ++reading_.unread;
+                ++b;
+                continue;
+            }
+            // Numbers in braces are a set ("S1 = {1, 2, 3}"), not a list of
+            // values.
+            if (t.kind == TokenKind::Symbol && t.text == "{") {
+                size_t k = b + 1;
+                bool numbers = false;
+                while (k < n && tokens_[k].text != "}" && (tokens_[k].kind == TokenKind::Number || tokens_[k].text == ",")) {
+                    numbers = numbers || tokens_[k].kind == TokenKind::Number;
+                    ++k;
+                }
+                if (numbers && k < n && tokens_[k].text == "}") {
+                    if (!sets_noted) note("a set written in braces is not read");
+                    sets_noted = true;
+                    for (size_t j = b + 1; j < k; ++j)
+                        if (tokens_[j].kind == TokenKind::Number && !used_[j]) used_[j] = 1;
+                    ++reading_.unread;
+                    b = k + 1;
+                    continue;
+                }
+            }
             if (t.kind == TokenKind::Group && !used_[b]) {
-                if (t.text.starts_with("(") && paren_lists >= 2)
-                    note("points written as pairs are read only by a documented form");
                 if (auto list = parse_number_list(t.text)) lists_.push_back(ListValue{b, InputValue{std::move(*list)}});
                 else note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 used_[b] = 1;
@@ -695,6 +753,7 @@ private:
             return tokens_[start - 1].lower;
         size_t before = start;
         if (before > 0 && (is_raw(tokens_, before - 1, ":") || is_raw(tokens_, before - 1, "="))) --before;
+        if (auto label = labelled_for_other(before)) return label;
         if (lead.empty() || before == 0 || lead.front().second != before - 1 ||
             tokens_[lead.front().second].kind != TokenKind::Word)
             return std::nullopt;
@@ -704,6 +763,72 @@ private:
         for (const auto& in : proc_.inputs)
             if (classify(in) == InputClass::scalar && input_words(in).count(w)) return w;
         return std::nullopt;
+    }
+
+    // The noun written right before a list (past "are", "is", "were",
+    // "was"), when it is one this capability does not know: a list after
+    // "districts" ("covers districts 1, 2 and 4") or "need" is not one of
+    // its inputs. Nouns of its name, keywords, inputs and outputs, the words
+    // of data and shapes ("matrix", "values"), general and goal words,
+    // verbs of a story ("weigh") and words of time name no other thing.
+    std::optional<std::string> labelled_for_other(size_t before) const {
+        size_t k = before;
+        while (k > 0 && tokens_[k - 1].kind == TokenKind::Word &&
+               (tokens_[k - 1].lower == "are" || tokens_[k - 1].lower == "is" || tokens_[k - 1].lower == "were" ||
+                tokens_[k - 1].lower == "was"))
+            --k;
+        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return std::nullopt;
+        // A verb that states the subject's amounts ("activities A to D take
+        // 3, 2, 4 and 1 days", "three stores need 30, 35 and 35"): the
+        // subject names the list, past the labels written before the verb.
+        if (is_stating_verb(tokens_[k - 1].lower)) {
+            --k;
+            while (k > 0 && (tokens_[k - 1].text == "," || tokens_[k - 1].lower == "and" ||
+                             (tokens_[k - 1].kind == TokenKind::Word && tokens_[k - 1].text.size() == 1 &&
+                              std::isupper(static_cast<unsigned char>(tokens_[k - 1].text[0])))))
+                --k;
+            if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return std::nullopt;
+        }
+        const Token& t = tokens_[k - 1];
+        const std::string w = normalise_word(without_apostrophes(t.lower));
+        if (is_stop_word(t.lower) || is_stop_word(w) || is_neutral_asked_word(w) || is_general_word(w) ||
+            !noun_of_verb(t.lower).empty() || time_unit_word(t.lower, true) || time_adjective(t.lower) ||
+            char_count(w) < 3 || is_symbol_word(t))
+            return std::nullopt;
+        if (capability_words().count(w)) return std::nullopt;
+        return w;
+    }
+
+    // Verbs that state amounts of their subject right before a list.
+    static bool is_stating_verb(std::string_view w) {
+        static constexpr std::string_view kVerbs[] = {
+            "take", "takes", "took", "last", "lasts", "need", "needs", "require", "requires", "get", "gets",
+            "make", "makes", "earn", "earns", "bring", "brings", "give", "gives", "yield", "yields", "pay", "pays",
+            "score", "scores", "measure", "measures", "use", "uses", "want", "wants", "order", "orders"};
+        return std::find(std::begin(kVerbs), std::end(kVerbs), w) != std::end(kVerbs);
+    }
+
+    // Every word of this capability: its name, key, topic, keywords and the
+    // meanings and symbols of its inputs and outputs, normalised.
+    const std::unordered_set<std::string>& capability_words() const {
+        if (!capability_words_) {
+            capability_words_.emplace();
+            auto add = [&](std::string_view text) {
+                for (auto& w : content_words(text)) capability_words_->insert(std::move(w));
+            };
+            add(proc_.name);
+            add(proc_.topic);
+            for (const auto& k : proc_.keywords) add(k);
+            for (const auto& in : proc_.inputs) {
+                add(in.meaning);
+                for (auto& p : symbol_parts(in.symbol)) capability_words_->insert(std::move(p));
+            }
+            for (const auto& o : proc_.outputs) {
+                add(o.meaning);
+                for (auto& p : symbol_parts(o.symbol)) capability_words_->insert(std::move(p));
+            }
+        }
+        return *capability_words_;
     }
 
     // 3. Lists to the list inputs: by their words when several lists meet
@@ -806,6 +931,8 @@ private:
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
         const InputKinds& kinds = kinds_of(in);
+        // A bound ("at most 4") states a limit only.
+        if (facts_.roles.of(s.token) == NumberRole::bound && !kinds.limit) return false;
         if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
     }
@@ -1039,6 +1166,13 @@ private:
                     const GreedyMatch& m) {
         for (size_t r : m.free_rows) {
             const Stated& s = numbers[r];
+            if (const NumberSpan* bound = facts_.roles.span_of(s.token); bound && bound->role == NumberRole::bound) {
+                const std::optional<size_t> named = named_column(
+                    s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c]); });
+                note("'" + bound->said + "' is a bound, not one value" +
+                     (named ? ": " + scalars[*named]->symbol + " is not read from it" : std::string()));
+                continue;
+            }
             const ValueKind kind = facts_.kinds[s.token].kind;
             if (kind == ValueKind::plain || share_of(s)) continue;
             const std::optional<size_t> named = named_column(

@@ -35,6 +35,13 @@ constexpr std::array<std::string_view, 7> kFractionMeaning = {"probability", "le
                                                               "percent",     "percentage", "proportion"};
 constexpr std::array<std::string_view, 8> kDurationMeaning = {"time",     "duration", "period", "deadline",
                                                               "date",     "wait",     "lead",   "times"};
+// Words of a meaning that name a limit, which a bound ("at most 4") states.
+constexpr std::array<std::string_view, 7> kLimitMeaning = {"capacity", "target", "deadline", "budget",
+                                                           "limit",    "maximum", "max"};
+// Words of a meaning that name an end of a range, and which end.
+constexpr std::array<std::string_view, 4> kEndWords = {"end", "possible", "bound", "limit"};
+constexpr std::array<std::string_view, 5> kLowWords = {"lowest", "lower", "left", "minimum", "smallest"};
+constexpr std::array<std::string_view, 5> kHighWords = {"highest", "upper", "right", "maximum", "largest"};
 // Words that end the head of a meaning ("holding cost per unit").
 constexpr std::array<std::string_view, 12> kHeadEnds = {"of", "in", "at", "per", "for", "as",
                                                         "to", "with", "on", "from", "when", "or"};
@@ -279,6 +286,12 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
     k.rate = std::find(main_words.begin(), main_words.end(), "rate") != main_words.end() ||
              std::find(main_words.begin(), main_words.end(), "demand") != main_words.end() || says_per_time(main_tokens);
+    k.limit = any_in(main_words, kLimitMeaning);
+    // The ends of a range: "lowest possible demand", "left end of the interval".
+    if (any_in(main_words, kEndWords)) {
+        k.low_end = any_in(main_words, kLowWords);
+        k.high_end = any_in(main_words, kHighWords);
+    }
     // Remarks add kinds by their own heads: "(a probability, or a mean
     // wait ...)", "(price at zero quantity)", "(currency)", "(0.2 = 20%)".
     // A remark that is a formula ("arrival rate x mean holding time") says

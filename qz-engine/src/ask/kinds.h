@@ -39,13 +39,23 @@ std::vector<StatedKind> read_value_kinds(const Tokens& tokens);
 // meaning (parenthesised remarks read apart): money (cost, price, fare,
 // revenue, profit, salvage), a fraction (probability, level, fraction,
 // share, percent), a time (time, duration, period, deadline, date, wait),
-// a rate (rate, "per period", demand), a count ("number of ...").
+// a rate (rate, "per period", demand), a count ("number of ..."), a limit
+// (capacity, target, deadline, budget, limit, maximum), an end of a range
+// (lowest, lower, left, minimum; highest, upper, right, maximum; said with
+// "end" or "possible").
 struct InputKinds {
     bool money = false;
     bool fraction = false;
     bool duration = false;
     bool rate = false;
     bool count = false;
+    // A limit, which a bound states ("at most 4", "no more than 10%"): a
+    // capacity, a target, a deadline, a budget, a limit, a maximum.
+    bool limit = false;
+    // The low or the high end of a range ("lowest possible demand", "left
+    // end of the interval"), which the ends of a range state.
+    bool low_end = false;
+    bool high_end = false;
 };
 
 InputKinds input_kinds(const core::InputSpec& input);

@@ -361,6 +361,7 @@ bool names_column_player(const Tokens& tokens, size_t i) {
 
 QuestionFacts read_question_facts(const Tokens& tokens) {
     QuestionFacts f;
+    f.roles = read_number_roles(tokens);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (auto m = mention_at(tokens, i)) {
             f.all_rates = f.all_rates && m->rate;
@@ -368,7 +369,9 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
                                            [&](const auto& u) { return u.first == m->unit; });
             if (!known) f.time_units.emplace_back(m->unit, m->rate ? "per " + m->unit : "in " + plural(m->unit));
         }
-        if (auto c = count_at(tokens, i)) {
+        // A number of a range, a bound or a name counts nothing ("3-4
+        // machines", "up to 3 servers").
+        if (auto c = count_at(tokens, i); c && !(c->number && f.roles.of(*c->number) != NumberRole::value)) {
             if (!f.model.servers && c->what != "machine") f.model.servers = c->count;
             f.counts.push_back(std::move(*c));
         }

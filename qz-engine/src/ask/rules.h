@@ -14,6 +14,7 @@
 
 #include "ask/kinds.h"
 #include "ask/reading.h"
+#include "ask/roles.h"
 #include "ask/tokens.h"
 #include "core/pack.h"
 
@@ -82,6 +83,7 @@ struct QuestionFacts {
     ModelWords model;
     std::vector<CountFact> counts;         // in text order
     std::vector<StatedKind> kinds;         // one per token (kinds.h)
+    NumberRoles roles;                     // names, ranges and bounds among the numbers (roles.h)
 
     // Values stated in more than one unit of time.
     bool mixed_units() const { return time_units.size() >= 2; }

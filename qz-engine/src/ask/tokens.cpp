@@ -88,6 +88,81 @@ bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t&
     return true;
 }
 
+// The value of a vulgar fraction character ("½", "¼", "⅔"), as a
+// numerator and a denominator; nothing for any other character.
+std::optional<std::pair<int, int>> vulgar_fraction(char32_t c) {
+    switch (c) {
+        case 0x00BC: return std::make_pair(1, 4);
+        case 0x00BD: return std::make_pair(1, 2);
+        case 0x00BE: return std::make_pair(3, 4);
+        case 0x2150: return std::make_pair(1, 7);
+        case 0x2151: return std::make_pair(1, 9);
+        case 0x2152: return std::make_pair(1, 10);
+        case 0x2153: return std::make_pair(1, 3);
+        case 0x2154: return std::make_pair(2, 3);
+        case 0x2155: return std::make_pair(1, 5);
+        case 0x2156: return std::make_pair(2, 5);
+        case 0x2157: return std::make_pair(3, 5);
+        case 0x2158: return std::make_pair(4, 5);
+        case 0x2159: return std::make_pair(1, 6);
+        case 0x215A: return std::make_pair(5, 6);
+        case 0x215B: return std::make_pair(1, 8);
+        case 0x215C: return std::make_pair(3, 8);
+        case 0x215D: return std::make_pair(5, 8);
+        case 0x215E: return std::make_pair(7, 8);
+        default: return std::nullopt;
+    }
+}
+
+// A space between digit groups or between the whole part and the fraction
+// of a mixed number: the space or any other space separator (no-break,
+// thin, figure space ...), never a tab or a line break.
+bool is_inline_space(char32_t c) {
+    if (c < 0x80) return c == ' ';
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
+
+// The whole number of plain digits [from, end), when it has at most 15 of
+// them; nothing otherwise.
+std::optional<int64_t> plain_whole(const std::u32string& s, size_t from, size_t end) {
+    if (end <= from || end - from > 15) return std::nullopt;
+    int64_t v = 0;
+    for (size_t k = from; k < end; ++k) {
+        if (!is_digit(s[k])) return std::nullopt;
+        v = v * 10 + static_cast<int64_t>(s[k] - '0');
+    }
+    return v;
+}
+
+// A proper fraction written with "/" at `at`: digits, "/", digits, with a
+// numerator from 1 to below the denominator, not run on by another "/",
+// a letter, a digit group or a decimal point ("1/2", "3/4"; not "0/1",
+// "24/7", "12/25/2024" or "1/2x"). Sets the numerator, the denominator and
+// the end.
+bool proper_fraction_at(const std::u32string& s, size_t at, int64_t& num, int64_t& den, size_t& end) {
+    const size_t n = s.size();
+    size_t k = at;
+    while (k < n && is_digit(s[k])) ++k;
+    if (k == at || k >= n || s[k] != '/') return false;
+    const size_t d = k + 1;
+    size_t e = d;
+    while (e < n && is_digit(s[e])) ++e;
+    if (e == d) return false;
+    if (e < n && (s[e] == '/' || s[e] == '_' || is_letter(s[e]) || (s[e] == '.' && e + 1 < n && is_digit(s[e + 1])) ||
+                  (s[e] == ',' && e + 1 < n && is_digit(s[e + 1]))))
+        return false;
+    const auto a = plain_whole(s, at, k), b = plain_whole(s, d, e);
+    if (!a || !b || *a < 1 || *a >= *b) return false;
+    num = *a;
+    den = *b;
+    end = e;
+    return true;
+}
+
+// The double nearest to p / q for whole numbers below 2^53: one division,
+// which rounds correctly.
+double ratio(int64_t p, int64_t q) { return static_cast<double>(p) / static_cast<double>(q); }
+
 enum class DigitGroups { none, grouped, unreadable };
 
 // The digits [from, end) of a number and what follows them: "," and a digit
@@ -169,7 +244,7 @@ std::optional<size_t> space_digit_groups(const std::u32string& s, size_t from, s
     if (!after_commas && (end - from < 1 || end - from > 3 || s[from] == '0')) return std::nullopt;
     const size_t n = s.size();
     auto group_at = [&](size_t k) {
-        return k + 4 <= n && (s[k] == ' ' || s[k] == 0x2009 || s[k] == 0x202F) && is_digit(s[k + 1]) &&
+        return k + 4 <= n && (is_inline_space(s[k]) || s[k] == '\'') && is_digit(s[k + 1]) &&
                is_digit(s[k + 2]) && is_digit(s[k + 3]) && !(k + 4 < n && is_digit(s[k + 4]));
     };
     if (!group_at(end)) return std::nullopt;
@@ -330,12 +405,42 @@ std::u32string substitute_characters(std::string_view text) {
             case 0x201C: case 0x201D: out.push_back('"'); break;
             case 0x2264: out += U"<="; break;
             case 0x2265: out += U">="; break;
+            // The fraction and division slashes write a fraction as "/" does.
+            case 0x2044: case 0x2215: out.push_back('/'); break;
             default:
-                if (u_charType(static_cast<UChar32>(c)) != U_FORMAT_CHAR) out.push_back(c);
+                if (c < 0x80) {
+                    out.push_back(c);
+                } else if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER) {
+                    // A digit of any script reads as its ASCII digit, so that
+                    // a number is read whole whatever its digits ("1\uFF10" is 10).
+                    out.push_back(static_cast<char32_t>('0' + u_charDigitValue(static_cast<UChar32>(c))));
+                } else if (u_charType(static_cast<UChar32>(c)) != U_FORMAT_CHAR) {
+                    out.push_back(c);
+                }
         }
     }
     return out;
 }
+
+namespace {
+
+// Whether the last token is the whole part of a mixed number whose fraction
+// is written at [at, end): a number of plain digits, then one space, then
+// the fraction, neither of them inside a run of numbers written with spaces
+// alone ("3 1/2", but not "2 3 1/2" or "3 1/2 5", where each is a value).
+bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, size_t end) {
+    const Token& whole = out.back();
+    if (whole.kind != TokenKind::Number || whole.text.empty() || whole.text.size() > 9) return false;
+    for (char ch : whole.text)
+        if (ch < '0' || ch > '9') return false;
+    if (at < 2 || !is_inline_space(s[at - 1]) || !is_digit(s[at - 2])) return false;
+    if (out.size() >= 2 && out[out.size() - 2].kind == TokenKind::Number && whole.after_space) return false;
+    size_t k = end;
+    while (k < s.size() && is_inline_space(s[k])) ++k;
+    return !(k > end && k < s.size() && is_digit(s[k]));
+}
+
+}  // namespace
 
 Tokens tokenize_question(std::string_view text) {
     const std::u32string s = substitute_characters(text);
@@ -405,6 +510,34 @@ Tokens tokenize_question(std::string_view text) {
                             next_is(dots_end(s, i), is_digit);
         // 4. A number. One that cannot be read whole becomes one Symbol
         // token, never a reading of its part.
+        // A fraction: a vulgar fraction character ("½"), or a proper fraction
+        // written with "/" ("1/2"); after a whole number and one space it
+        // makes a mixed number with it ("3 1/2", "2 ½").
+        int64_t frac_num = 0, frac_den = 0;
+        size_t frac_end = i;
+        if (const auto vf = vulgar_fraction(c)) {
+            frac_num = vf->first;
+            frac_den = vf->second;
+            frac_end = i + 1;
+        } else if (!sign && !stacked && is_digit(c) && !(i > 0 && (s[i - 1] == '/' || s[i - 1] == '.')) &&
+                   proper_fraction_at(s, i, frac_num, frac_den, frac_end)) {
+        }
+        if (frac_den > 0 && !(frac_end < n && (is_letter(s[frac_end]) || is_digit(s[frac_end])))) {
+            int64_t num = frac_num;
+            bool mixed = false;
+            if (!out.empty() && mixed_number_whole(out, s, i, frac_end)) {
+                num += frac_den * static_cast<int64_t>(out.back().value);
+                mixed = true;
+            }
+            Token t = make_token(TokenKind::Number, json::double_repr(ratio(num, frac_den)),
+                                 mixed ? out.back().after_space : after_space);
+            t.lower = t.text;
+            t.value = ratio(num, frac_den);
+            if (mixed) out.back() = std::move(t);
+            else out.push_back(std::move(t));
+            i = frac_end;
+            continue;
+        }
         if (stacked || sign || dotted || is_digit(c) || (c == '.' && next_is(i + 1, is_digit))) {
             auto unread = [&](size_t j) {
                 j = unreadable_number_end(s, j);
@@ -438,6 +571,33 @@ Tokens tokenize_question(std::string_view text) {
                 case DigitGroups::unreadable: unread(j); continue;
             }
             const bool plain_digits = !sign && !grouped && !(j < n && s[j] == '.');
+            // A vulgar fraction glued to whole digits: a mixed number ("2½").
+            if (plain_digits && j < n && vulgar_fraction(s[j])) {
+                const auto vf = vulgar_fraction(s[j]);
+                const bool runs_on = j + 1 < n && (is_letter(s[j + 1]) || is_digit(s[j + 1]) || s[j + 1] == '_');
+                if (const auto whole = plain_whole(s, int_from, j); whole && !runs_on) {
+                    const double v = ratio(*whole * vf->second + vf->first, vf->second);
+                    Token t = make_token(TokenKind::Number, json::double_repr(v), after_space);
+                    t.value = v;
+                    out.push_back(std::move(t));
+                    i = j + 1;
+                    continue;
+                }
+                unread(j + 1);
+                continue;
+            }
+            // A point right before the exponent ("10.e3") belongs to the number.
+            bool point_exponent = false;
+            if (j + 1 < n && s[j] == '.' && (s[j + 1] == 'e' || s[j + 1] == 'E') && int_from < j) {
+                size_t k = j + 2;
+                if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
+                const size_t digits_from = k;
+                while (k < n && is_digit(s[k])) ++k;
+                if (k > digits_from && !(k < n && is_letter(s[k]))) {
+                    point_exponent = true;
+                    ++j;
+                }
+            }
             if (j + 1 < n && s[j] == '.' && is_digit(s[j + 1])) {
                 ++j;
                 while (j < n && is_digit(s[j])) ++j;
@@ -481,6 +641,7 @@ Tokens tokenize_question(std::string_view text) {
             }
             std::string written = encode_utf8(s.substr(i, j - i));
             std::string plain = grouped ? without_group_commas(written) : written;
+            if (point_exponent) plain.erase(plain.find_first_of("eE") - 1, 1);
             std::optional<double> v = json::read_double(plain);
             // A number beyond the double range is not read as an infinity,
             // a non-zero number below it not as 0, and a number with more
@@ -537,10 +698,51 @@ std::optional<std::string> goal_spelling(std::string_view word) {
     return std::nullopt;
 }
 
+namespace {
+
+// British spellings and their American forms: the reader compares words in
+// one spelling ("judgements" and "judgments", "utilisation" and
+// "utilization", "litres" and "liters").
+constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
+    {"judgement", "judgment"},     {"judgements", "judgments"},   {"programme", "program"},
+    {"programmes", "programs"},    {"labour", "labor"},           {"colour", "color"},
+    {"colours", "colors"},         {"favour", "favor"},           {"behaviour", "behavior"},
+    {"neighbour", "neighbor"},     {"neighbours", "neighbors"},   {"centre", "center"},
+    {"centres", "centers"},        {"metre", "meter"},            {"metres", "meters"},
+    {"litre", "liter"},            {"litres", "liters"},          {"fibre", "fiber"},
+    {"kilometre", "kilometer"},    {"kilometres", "kilometers"},  {"travelling", "traveling"},
+    {"travelled", "traveled"},     {"traveller", "traveler"},     {"modelling", "modeling"},
+    {"modelled", "modeled"},       {"labelled", "labeled"},       {"labelling", "labeling"},
+    {"catalogue", "catalog"},      {"analyse", "analyze"},        {"analysed", "analyzed"},
+    {"prioritise", "prioritize"},  {"prioritised", "prioritized"}, {"utilise", "utilize"},
+    {"utilised", "utilized"},      {"organise", "organize"},      {"organised", "organized"},
+    {"normalise", "normalize"},    {"normalised", "normalized"},  {"standardise", "standardize"},
+    {"summarise", "summarize"},    {"recognise", "recognize"},    {"realise", "realize"},
+    {"categorise", "categorize"},
+};
+
+// The American spelling of a British one; words ending in "isation(s)"
+// take "ization(s)".
+std::string_view american_spelling(std::string_view word, std::string& buffer) {
+    for (const auto& [british, american] : kSpellings)
+        if (word == british) return american;
+    for (std::string_view tail : {std::string_view("isation"), std::string_view("isations")}) {
+        if (word.size() > tail.size() + 2 && word.ends_with(tail)) {
+            buffer = std::string(word.substr(0, word.size() - tail.size())) + "iz" + std::string(tail.substr(2));
+            return buffer;
+        }
+    }
+    return word;
+}
+
+}  // namespace
+
 std::string normalise_word(std::string_view word) {
     // Goal words begin with "m" or "o"; the test spares the others the call.
     if (word.size() >= 3 && (word[0] == 'm' || word[0] == 'o'))
         if (auto goal = goal_spelling(word)) return std::move(*goal);
+    std::string spelled;
+    word = american_spelling(word, spelled);
     std::u32string w = decode_utf8(word);
     if (w.size() == 1) {
         switch (w[0]) {

@@ -81,7 +81,8 @@ TEST(AskBind, ListsFromRunsOfNumbers) {
         {"What is the sum of 2, 4 and 6, 8?", {}, 4},
         {"What is the sum of 1, 2?", {}, 2},
         {"What is the sum of [1, 2.5] and 7?", {"values=[1,2.5]"}, 1},
-        {"What is the sum of (1, 2) and (3, 4)?", {"values=[1,2]"}, 1},
+        // Two or more groups in parentheses are points: none is one input's list.
+        {"What is the sum of (1, 2) and (3, 4)?", {}, 2},
     };
     for (const auto& c : cases) {
         Reading r = bind("series", c.question);
@@ -91,7 +92,7 @@ TEST(AskBind, ListsFromRunsOfNumbers) {
     Reading pairs = bind("series", "What is the sum of (1, 2) and (3, 4)?");
     EXPECT_EQ(std::count(pairs.doubts.begin(), pairs.doubts.end(),
                          "points written as pairs are read only by a documented form"),
-              2);
+              1);
     // Without a list input the numbers go to the scalar inputs.
     Reading scalars = bind("eoq", "What is the EOQ for annual demand 1, 2, 3?");
     EXPECT_EQ(inputs(scalars), Texts{"D=1.0"});

@@ -101,6 +101,19 @@ TEST(AskTokenize, NumbersAreReadWholeOrNotAtAll) {
         {"50. Then 50... 1... 2", "N:50 S:. W:Then N:50 S:. S:. S:. N:1 S:. S:. S:. N:2"},
         // Beyond the double range: never read as an infinity.
         {"1e400 -1e999 1e300 1e-300", "S:1e400 S:-1e999 N:1e300 N:1e-300"},
+        // Fractions and mixed numbers read whole, never as their whole part.
+        {"2\u00bd weeks, 3 1/2 kg, 1\u00bc, 4 \u00be", "N:2.5 W:weeks S:, N:3.5 W:kg S:, N:1.25 S:, N:4.75"},
+        {"1/2, 3/4 and 1\u20443", "N:0.5 S:, N:0.75 W:and N:0.3333333333333333"},
+        // ... but not inside a run of numbers written with spaces alone.
+        {"2 3 1/2 | 3 1/2 5", "N:2 N:3 N:0.5 S:| N:3 N:0.5 N:5"},
+        // Names and dates joined by "/" read as before.
+        {"24/7 0/1 3/3 12/25/2024", "N:24 S:/ N:7 N:0 S:/ N:1 N:3 S:/ N:3 N:12 S:/ N:25 S:/ N:2024"},
+        {"2\u00bdx 2\u00bd3", "S:2\u00bdx S:2\u00bd3"},
+        // Digits of any script, an exponent after a point, groups after any
+        // space or an apostrophe.
+        {"1\uff10 \uff11\uff12 \u0661\u0662", "N:10 N:12 N:12"},
+        {"10.e3 2.E-1 10.Each", "N:10e3 N:2E-1 N:10 S:. W:Each"},
+        {"1'000'005 1\u2007000 2\u00a0500 5'10", "S:1'000'005 S:1\u2007000 S:2 500 N:5 S:' N:10"},
     };
     for (const auto& c : cases) EXPECT_EQ(kinds_and_texts(tokenize_question(c.text)), c.expected) << c.text;
 

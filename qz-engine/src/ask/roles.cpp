@@ -1,0 +1,181 @@
+// The roles of a question's numbers: stated values, names, ranges, bounds.
+#include "ask/roles.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace qz::ask {
+
+namespace {
+
+template <size_t N>
+bool listed(const std::array<std::string_view, N>& list, std::string_view w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+}
+
+// Words right before a year ("in 2024", "since 2019").
+constexpr std::array<std::string_view, 8> kYearWords = {"in", "since", "during", "until", "till", "through", "fy",
+                                                        "year"};
+constexpr std::array<std::string_view, 23> kMonths = {
+    "january", "february", "march", "april",   "may", "june", "july", "august", "september", "october", "november",
+    "december", "jan",     "feb",   "mar",     "apr", "jun",  "jul",  "aug",    "sep",       "sept",    "oct", "nov"};
+// Words after which the numbers are a telephone number or an extension.
+constexpr std::array<std::string_view, 8> kPhoneWords = {"tel", "phone", "telephone", "fax", "ext", "mobile", "mob",
+                                                         "call"};
+
+// Bounds said in words: the words before the number, and whether the bound
+// is from above.
+struct BoundPhrase {
+    std::array<std::string_view, 3> words;
+    bool upper;
+};
+constexpr std::array<BoundPhrase, 16> kBoundPhrases = {{
+    {{"at", "most", ""}, true},        {{"up", "to", ""}, true},          {{"no", "more", "than"}, true},
+    {{"not", "more", "than"}, true},   {{"less", "than", ""}, true},      {{"fewer", "than", ""}, true},
+    {{"maximum", "of", ""}, true},     {{"at", "least", ""}, false},      {{"no", "less", "than"}, false},
+    {{"not", "less", "than"}, false},  {{"no", "fewer", "than"}, false},  {{"more", "than", ""}, false},
+    {{"greater", "than", ""}, false},  {{"minimum", "of", ""}, false},    {{"exceed", "", ""}, true},
+    {{"exceeds", "", ""}, true},
+}};
+
+bool is_number(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Number; }
+bool is_word(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
+bool is_mark(const Tokens& t, size_t i, std::string_view text) {
+    return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].text == text;
+}
+
+bool plain_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A Number joined to the token before it with no space.
+bool glued(const Tokens& t, size_t i) { return i < t.size() && !t[i].after_space; }
+
+// "-" between two tokens with no space on either side.
+bool dash_between(const Tokens& t, size_t i) { return is_mark(t, i, "-") && glued(t, i) && glued(t, i + 1); }
+
+// Whether the number at `i` is followed by a glued variable ("4x"), making it
+// the coefficient of a formula term.
+bool before_variable(const Tokens& t, size_t i) { return is_word(t, i + 1) && glued(t, i + 1); }
+
+bool is_year(const Tokens& t, size_t i) {
+    const Token& n = t[i];
+    if (!plain_digits(n.text) || n.text.size() != 4 || n.value < 1900 || n.value > 2099) return false;
+    // Not before a word it would count ("in 2000 units").
+    if (is_word(t, i + 1) && !is_stop_word(t[i + 1].lower) && t[i + 1].lower != "and" && t[i + 1].lower != "we")
+        return i > 0 && is_mark(t, i - 1, "(");
+    if (i == 0) return false;
+    const Token& b = t[i - 1];
+    if (b.kind == TokenKind::Word) return listed(kYearWords, b.lower) || listed(kMonths, b.lower);
+    return is_mark(t, i - 1, "(");
+}
+
+}  // namespace
+
+const NumberSpan* NumberRoles::span_of(size_t token) const {
+    for (const auto& s : spans)
+        if (std::find(s.numbers.begin(), s.numbers.end(), token) != s.numbers.end()) return &s;
+    return nullptr;
+}
+
+NumberRoles read_number_roles(const Tokens& t) {
+    NumberRoles r;
+    const size_t n = t.size();
+    r.role.assign(n, NumberRole::value);
+    const std::vector<char> slash = slash_name_tokens(t);
+    auto name = [&](size_t k) {
+        if (is_number(t, k)) r.role[k] = NumberRole::name;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (slash[i]) name(i);
+        if (!is_number(t, i) || r.role[i] != NumberRole::value) continue;
+        // Numbers joined by "-": a chain of three or more is a date or a
+        // code, "0-1" the binary notation, two others a range.
+        if (dash_between(t, i + 1) && is_number(t, i + 2) && !(i > 0 && (is_mark(t, i - 1, "^") || dash_between(t, i - 1)))) {
+            size_t last = i + 2;
+            while (dash_between(t, last + 1) && is_number(t, last + 2)) last += 2;
+            const bool binary = last == i + 2 && t[i].text == "0" && t[i + 2].text == "1";
+            if (last > i + 2 || binary) {
+                for (size_t k = i; k <= last; k += 2) name(k);
+            } else if (t[i].value >= 0 && t[i].value < t[i + 2].value && !before_variable(t, i + 2)) {
+                r.role[i] = r.role[i + 2] = NumberRole::range;
+                r.spans.push_back(NumberSpan{NumberRole::range, {i, i + 2}, t[i].text + "-" + t[i + 2].text, false});
+            }
+            i = last;
+            continue;
+        }
+        // A number joined by "-" to a word before it: "X-200", "COVID-19".
+        if (i >= 2 && dash_between(t, i - 1) && is_word(t, i - 2) && plain_digits(t[i].text)) {
+            const std::string& w = t[i - 2].text;
+            const bool variable = w.size() == 1 && w[0] >= 'a' && w[0] <= 'z';
+            if (!variable) {
+                name(i);
+                continue;
+            }
+        }
+        // A code with a leading zero, and a telephone number.
+        if (t[i].text.size() >= 2 && t[i].text[0] == '0' && plain_digits(t[i].text)) {
+            name(i);
+            continue;
+        }
+        if (is_year(t, i)) {
+            name(i);
+            continue;
+        }
+        // "from A to B", "A to B", "between A and B".
+        if (is_word(t, i + 1) && is_number(t, i + 2) && t[i].value < t[i + 2].value) {
+            const std::string& join = t[i + 1].lower;
+            const bool between = i > 0 && t[i - 1].lower == "between" && join == "and";
+            const bool from = i > 0 && t[i - 1].lower == "from" && join == "to";
+            if (between || from || join == "to") {
+                r.role[i] = r.role[i + 2] = NumberRole::range;
+                std::string said = t[i].text + " " + t[i + 1].text + " " + t[i + 2].text;
+                if (between || from) said = t[i - 1].text + " " + said;
+                r.spans.push_back(NumberSpan{NumberRole::range, {i, i + 2}, said, false});
+                i += 2;
+                continue;
+            }
+        }
+        // A bound written with a sign of order: "lam <= 5", "x < 3".
+        size_t k = i;
+        if (k > 0 && is_mark(t, k - 1, "=")) --k;
+        if (k > 0 && (is_mark(t, k - 1, "<") || is_mark(t, k - 1, ">"))) {
+            const size_t from = k >= 2 && is_word(t, k - 2) ? k - 2 : k - 1;
+            std::string said;
+            for (size_t j = from; j <= i; ++j) said += (j > from && t[j].after_space ? " " : "") + t[j].text;
+            r.role[i] = NumberRole::bound;
+            r.spans.push_back(NumberSpan{NumberRole::bound, {i}, said, t[k - 1].text == "<"});
+            continue;
+        }
+        // A bound said in words, with "not", "the" or an amount's sign between
+        // ("does not exceed 0.1", "at most $20").
+        size_t end = i;
+        if (end > 0 && t[end - 1].kind == TokenKind::Symbol && t[end - 1].text != "(" ) --end;
+        for (const BoundPhrase& p : kBoundPhrases) {
+            const size_t len = p.words[2].empty() ? (p.words[1].empty() ? 1 : 2) : 3;
+            size_t at = end;
+            while (at > 0 && at + 2 > end && (t[at - 1].lower == "the" || t[at - 1].lower == "a")) --at;
+            if (at < len) continue;
+            bool match = true;
+            for (size_t w = 0; w < len && match; ++w) match = is_word(t, at - len + w) && t[at - len + w].lower == p.words[w];
+            if (!match) continue;
+            std::string said;
+            for (size_t j = at - len; j <= i; ++j) said += (j > at - len && t[j].after_space ? " " : "") + t[j].text;
+            r.role[i] = NumberRole::bound;
+            r.spans.push_back(NumberSpan{NumberRole::bound, {i}, said, p.upper});
+            break;
+        }
+    }
+    // The numbers after a word of telephones: "tel. 020 7946 0321".
+    for (size_t i = 0; i < n; ++i) {
+        if (!is_word(t, i) || !listed(kPhoneWords, t[i].lower)) continue;
+        size_t k = i + 1;
+        while (k < n && (is_mark(t, k, ".") || is_mark(t, k, ":"))) ++k;
+        if (!is_number(t, k) || t[k].text[0] != '0') continue;
+        for (; k < n && (is_number(t, k) || is_mark(t, k, "-")); ++k) name(k);
+    }
+    return r;
+}
+
+}  // namespace qz::ask

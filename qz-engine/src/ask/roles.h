@@ -1,0 +1,65 @@
+// The role each number of a question plays. Most numbers are stated values;
+// some are part of a name or a date, and some state a range or a bound
+// rather than one value. Read once per question, before any capability
+// binds it; the binding places only stated values as values, the ends of a
+// range only in the two inputs that take a range's ends, and a bound only in
+// an input that is itself a limit (a capacity, a target, a deadline).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/tokens.h"
+
+namespace qz::ask {
+
+enum class NumberRole : uint8_t {
+    value,  // a stated value (every token that is no number is a value too)
+    name,   // part of a name, a code or a date: "0/1", "24/7", "0-1", "X-200",
+            // "020 7946 0321", "12/25/2024", "in 2024"
+    range,  // an end of a range: "3-4", "10–12", "from 20 to 30", "between 200 and 800"
+    bound,  // a bound: "<= 5", "at most 12", "no more than 10%", "up to 4", "does not exceed 0.1"
+};
+
+// A range or a bound as the question writes it.
+struct NumberSpan {
+    NumberRole role = NumberRole::range;
+    std::vector<size_t> numbers;  // the Number tokens: a range's two ends, a bound's one number
+    std::string said;             // as written: "3-4", "between 200 and 800", "at most 4", "lam <= 5"
+    bool upper = false;           // a bound from above ("at most", "<="); false for "at least", ">="
+};
+
+struct NumberRoles {
+    std::vector<NumberRole> role;  // one per token
+    std::vector<NumberSpan> spans; // the ranges and bounds, in text order
+
+    NumberRole of(size_t token) const { return token < role.size() ? role[token] : NumberRole::value; }
+    // The range or bound a Number token belongs to, or null.
+    const NumberSpan* span_of(size_t token) const;
+};
+
+// The roles of a question's numbers:
+//  - names: numbers joined by "/" with no space ("0/1", "24/7"; see
+//    slash_name_tokens), numbers joined by "-" with no space in a chain of
+//    three or more ("2024-03-15") and the binary "0-1"; a number joined by
+//    "-" to a word before it ("X-200", "COVID-19"; not a one-letter
+//    lower-case variable: "x-2"); a whole number written with a leading
+//    zero ("020", "0321") and the numbers after "tel", "phone", "fax" or
+//    "ext"; a year (a four-digit whole number from 1900 to 2099 after
+//    "in", "since", "during", "until", "till", "through", "(", a month or
+//    "FY", and not before a word it would count: "in 2024 we sold", but not
+//    "in 2000 units");
+//  - ranges: two numbers joined by "-" with no space, the first below the
+//    second ("3-4", "10–12"; not after "^" or before a variable: "x^2-4x"),
+//    "from A to B", "A to B" with A below B, and "between A and B";
+//  - bounds: a number after "<", "<=", ">", ">=" or after "at most", "at
+//    least", "up to", "no more than", "not more than", "no less than", "not
+//    less than", "no fewer than", "less than", "fewer than", "more than",
+//    "greater than", "maximum of", "minimum of", "exceed", "exceeds",
+//    "exceeding" (with a negation or "the" between, as in "does not exceed").
+NumberRoles read_number_roles(const Tokens& tokens);
+
+}  // namespace qz::ask
