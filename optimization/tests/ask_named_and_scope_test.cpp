@@ -134,12 +134,13 @@ const Case kOpeningVerbs[] = {
     {"Solve the transportation problem with supply [20, 30], demand [25, 25] and costs [[4, 6], [5, 3]].",
      "NEEDS_INPUT", "transportation_problem", "", R"({"supply": [20, 30], "demand": [25, 25], "cost": [[4, 6], [5, 3]]})",
      "", "is not a word of this capability", NAN},
+    // Naming the capability asks for its primary result.
     {"Rank the alternatives by TOPSIS with decision matrix [[7, 9], [8, 7]], weights [0.5, 0.5] and criteria types "
      "[1, 1].",
-     "NEEDS_INPUT", "topsis", "", "", "", "is not a word of this capability", NAN},
-    // A verb that opens none of its worked questions is still noted.
-    {"Apply Smith's rule to [3, 1, 4].", "NEEDS_INPUT", "wspt_weighted_completion", "", "{}",
-     "the asked 'apply' is not a word of this capability", "", NAN},
+     "SOLVED", "topsis", "best", "", "", "is not a word of this capability", 1.0},
+    // A verb of asking is no word of a quantity.
+    {"Apply Smith's rule to [3, 1, 4].", "NEEDS_INPUT", "wspt_weighted_completion", "", "{}", "",
+     "the asked 'apply' is not a word of this capability", NAN},
 };
 
 TEST(AskOpeningVerbs, Table) {
@@ -189,11 +190,11 @@ const Case kInScope[] = {
     {"If demand is q = 500 - 5p, what price maximises revenue?", "NEEDS_INPUT", "revenue_max_linear_demand", "", "{}",
      "", "", NAN},
     {"Boxes of sizes 4, 8, 1, 4, 2 and 1 must be packed into bins of capacity 10. How many bins are needed?",
-     "NEEDS_INPUT", "bin_packing", "", R"({"sizes": [4, 8, 1, 4, 2, 1], "capacity": 10})", "", "", NAN},
+     "SOLVED", "bin_packing", "min_bins", R"({"sizes": [4, 8, 1, 4, 2, 1], "capacity": 10})", "", "", 2.0},
     {"A knapsack can hold 10 kg. Items weigh [5, 4, 6, 3] kg and are worth [10, 40, 30, 50]. Find the maximum value.",
      "NEEDS_INPUT", "knapsack_01", "", "", "", "", NAN},
-    {"Jobs take 4, 8 and 15 minutes. In which order should they run to minimise the mean flow time?", "NEEDS_INPUT",
-     "spt_mean_flow_time", "", R"({"p": [4, 8, 15]})", "", "", NAN},
+    {"Jobs take 4, 8 and 15 minutes. In which order should they run to minimise the mean flow time?", "SOLVED",
+     "spt_mean_flow_time", "sequence", R"({"p": [4, 8, 15]})", "", "", NAN},
     {"What is the economic order quantity with annual demand 3 units?", "NEEDS_INPUT", "eoq", "", R"({"D": 3})", "",
      "", NAN},
     {"What value of x minimises x^2 - 4x + 7?", "NEEDS_INPUT", "quadratic_optimum", "", "{}", "", "", NAN},

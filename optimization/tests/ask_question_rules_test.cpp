@@ -117,12 +117,12 @@ const Case kCases[] = {
      "NEEDS_INPUT", "mg1_pollaczek_khinchine", R"({"lam": 0.5, "sd": 0})", "it needs: ES", "", ""},
     {"Service is constant at 2 minutes per part and parts arrive at 0.4 per minute at a single machine. Find the "
      "mean number of parts waiting.",
-     "NEEDS_INPUT", "mg1_pollaczek_khinchine", R"({"lam": 0.4, "ES": 2, "sd": 0})", "", "", ""},
+     "SOLVED", "mg1_pollaczek_khinchine", R"({"lam": 0.4, "ES": 2, "sd": 0})", "", "", "Lq", 1.6},
     // How often an item may be taken: the unbounded knapsack opens.
     {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50; items can be "
      "repeated.",
-     "NEEDS_INPUT", "knapsack_unbounded", R"({"values": [60, 100, 120], "weights": [10, 20, 30], "capacity": 50})",
-     "", "at most once", ""},
+     "SOLVED", "knapsack_unbounded", R"({"values": [60, 100, 120], "weights": [10, 20, 30], "capacity": 50})",
+     "", "at most once", "max_value", 300},
     {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50; items cannot be "
      "repeated.",
      "SOLVED", "knapsack_01", "", "", "", "max_value", 220},

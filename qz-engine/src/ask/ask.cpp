@@ -145,6 +145,7 @@ Reading clone_reading(const Reading& r) {
     c.bonus = r.bonus;
     c.ruled_out = r.ruled_out;
     c.withheld = r.withheld;
+    c.twin_named = r.twin_named;
     return c;
 }
 
@@ -564,6 +565,13 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         readings.push_back(std::move(r));
     }
     const std::vector<std::string> ruled_out = apply_question_rules(pack, index, tokens, facts, candidates, readings);
+    // A reading whose look-alike the question names gives way to that
+    // look-alike's reading.
+    {
+        std::unordered_set<std::string> read;
+        for (const auto& r : readings) read.insert(r.key);
+        std::erase_if(readings, [&](const Reading& r) { return r.twin_named && read.count(*r.twin_named); });
+    }
     keep_in_scope(pack, index, tokens, candidates, readings);
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ask/lexicon.h"
 #include "ask/scope.h"
 #include "ask/words.h"
 
@@ -196,9 +197,60 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
     return break_tie(procedure, tied, *modifier);
 }
 
+// Whether an output's meaning is a count: "number of ...", "minimum number
+// of ...", "count", "size of ...".
+bool is_count_output(const core::OutputSpec& output) {
+    const auto words = content_words(output.meaning);
+    for (size_t i = 0; i < words.size() && i < 3; ++i)
+        if (words[i] == "number" || words[i] == "count" || words[i] == "size") return true;
+    return false;
+}
+
+// "How many ...": the count output that the words of the asked span name
+// most (their synonyms counted: "late" for "tardy"); nothing when no count
+// output is named or two are named alike.
+std::optional<std::string> how_many(const core::Procedure& procedure, const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    std::unordered_set<std::string> words;
+    for (size_t i = start; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        for (const auto& part : hyphen_parts(token_word(tokens[i]))) {
+            std::string w = normalise_word(part);
+            if (is_stop_word(w) || is_neutral_asked_word(w) || w == "many" || w == "how") continue;
+            for (std::string_view model : model_words_for(w)) words.emplace(model);
+            words.insert(std::move(w));
+        }
+    }
+    const std::string* best = nullptr;
+    size_t best_count = 0;
+    bool level = false;
+    for (const auto& o : procedure.outputs) {
+        if (!is_count_output(o)) continue;
+        const auto set = output_word_set(o);
+        size_t n = 0;
+        for (const auto& w : words) n += set.count(w);
+        if (n == 0) continue;
+        if (!best || n > best_count) {
+            best = &o.symbol;
+            best_count = n;
+            level = false;
+        } else if (n == best_count) {
+            level = true;
+        }
+    }
+    if (!best || level) return std::nullopt;
+    return *best;
+}
+
 std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
     const std::vector<std::string> asked = normalised_asked_words(tokens);
     const auto& outputs = procedure.outputs;
+    // "How many" asks for a count.
+    if (break_ties) {
+        const size_t start = asked_span(tokens).first;
+        if (start + 1 < tokens.size() && tokens[start].lower == "how" && tokens[start + 1].lower == "many")
+            return how_many(procedure, tokens);
+    }
     if (break_ties)
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
     std::vector<std::unordered_set<std::string>> sets;
@@ -220,6 +272,31 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     }
     if (!head) return bag_of_words(procedure, tokens, sets);
 
+    // The words after "of" count too: "the mean number of parts waiting" is
+    // the mean number waiting, not the mean number in the system.
+    if (break_ties) {
+        auto [start, end] = asked_span(tokens);
+        if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower))
+            ++start;
+        const NounPhrase np = phrase_words(tokens, start, end);
+        if (!np.tail.empty()) {
+            std::vector<std::string> extended = asked;
+            for (const auto& w : np.tail)
+                for (const auto& part : hyphen_parts(w)) extended.push_back(normalise_word(part));
+            std::vector<size_t> all;
+            for (size_t i = 0; i < outputs.size(); ++i) all.push_back(i);
+            const auto overlaps = output_overlaps(named_sets, all, *head, extended);
+            size_t best = 0, winners = 0;
+            const std::string* winner = nullptr;
+            for (const auto& o : overlaps) best = std::max(best, o.first);
+            for (const auto& o : overlaps)
+                if (o.first == best) {
+                    winner = &o.second;
+                    ++winners;
+                }
+            if (winners == 1 && best > asked.size()) return *winner;
+        }
+    }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
     if (candidates.empty())
         for (size_t i = 0; i < outputs.size(); ++i) candidates.push_back(i);

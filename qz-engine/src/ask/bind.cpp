@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "ask/asked.h"
+#include "ask/checks.h"
 #include "ask/forms.h"
 #include "ask/kinds.h"
 #include "ask/rules.h"
@@ -133,30 +134,6 @@ std::unordered_set<std::string> word_set(const std::vector<std::string>& words) 
     return std::unordered_set<std::string>(words.begin(), words.end());
 }
 
-// Content words longer than two characters, without "-", not neutral.
-std::unordered_set<std::string> name_words(std::string_view text) {
-    std::unordered_set<std::string> out;
-    for (auto& w : content_words(text))
-        if (char_count(w) > 2 && w.find('-') == std::string::npos && !is_neutral_asked_word(w))
-            out.insert(std::move(w));
-    return out;
-}
-
-bool is_all_caps_raw(const std::string& raw, bool need_letter) {
-    std::u32string s = decode_utf8(raw);
-    if (s.size() < 2) return false;
-    bool letter = false;
-    for (char32_t c : s) {
-        if (c >= '0' && c <= '9') continue;
-        if ((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)))) {
-            letter = true;
-            continue;
-        }
-        return false;
-    }
-    return letter || !need_letter;
-}
-
 class Binder {
 public:
     Binder(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
@@ -190,10 +167,7 @@ public:
         mixed_units();
         choices();
         inputs_and_needs();
-        asked_output();
-        foreign_terms();
-        look_alikes();
-        asked_phrase();
+        check_asked(pack_, index_, proc_, tokens_, facts_, reading_);
         return std::move(reading_);
     }
 
@@ -215,21 +189,10 @@ private:
     std::unordered_set<std::string> qw_;
     std::unordered_map<std::string, std::string> question_stems_;  // stem -> the first question word with it
     float rare_ = 0;
-    mutable std::optional<std::vector<std::string>> output_symbols_;  // the outputs' symbols as words ("wq")
     mutable std::optional<std::unordered_set<std::string>> capability_words_;
     Reading reading_;
 
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
-
-    // Whether a normalised word is the symbol of one of this capability's
-    // outputs.
-    bool is_own_symbol(const std::string& w) const {
-        if (!output_symbols_) {
-            output_symbols_.emplace();
-            for (const auto& o : proc_.outputs) output_symbols_->push_back(output_symbol_word(o));
-        }
-        return std::find(output_symbols_->begin(), output_symbols_->end(), w) != output_symbols_->end();
-    }
 
     bool is_bound(const InputSpec& in) const { return bound_.count(in.symbol) > 0; }
 
@@ -1319,269 +1282,6 @@ private:
         return std::nullopt;
     }
 
-    // 7. The asked output, and a qualifying word of it the question omits.
-    void asked_output() {
-        reading_.target = find_named_output(proc_, tokens_);
-        if (!reading_.target) {
-            note("the question does not name a result this capability gives");
-            return;
-        }
-        // The name's abbreviation ("EOQ") says every word of the name, and
-        // an output's symbol ("Wq") every word of its meaning.
-        if (const auto abbreviation = name_abbreviation(proc_.name); abbreviation && qw_.count(*abbreviation)) return;
-        for (const auto& o : proc_.outputs) {
-            if (o.symbol != *reading_.target) continue;
-            Tokens mt = tokenize_question(o.meaning);
-            auto head = phrase_words(mt, 0, mt.size()).head;
-            for (size_t h = 0; h + 1 < head.size(); ++h)
-                for (const auto& part : hyphen_parts(head[h])) {
-                    std::string p = normalise_word(part);
-                    // "total" qualifies nothing ("maximum total value" is the
-                    // maximum value).
-                    if (p == "total") continue;
-                    if (char_count(p) > 2 && !is_stop_word(p) && !is_neutral_asked_word(p) && !qw_.count(p)) {
-                        if (asked_output_symbol(proc_, tokens_) == reading_.target) return;
-                        note("the result is the '" + p + "' one, which the question does not say");
-                        return;
-                    }
-                }
-            return;
-        }
-    }
-
-    // Whether the capability's words hold `w`; a goal word counts as any
-    // word of its goal ("maximize" as "maximum").
-    bool capability_has_word(size_t position, const std::string& w) const {
-        auto has = [&](std::string_view word) {
-            for (const auto& f : index_.entries[position].fields)
-                if (f.words.count(std::string(word))) return true;
-            return false;
-        };
-        if (has(w)) return true;
-        for (std::string_view member : goal_family(w))
-            if (has(member)) return true;
-        return false;
-    }
-
-    // 8. Terms of the question this capability does not know.
-    void foreign_terms() {
-        std::optional<size_t> position;
-        for (size_t i = 0; i < index_.entries.size(); ++i)
-            if (index_.entries[i].key == proc_.key) {
-                position = i;
-                break;
-            }
-        if (!position) return;
-        auto found = [&](const std::string& what) {
-            note("the question asks about '" + what + "', which this capability does not mention");
-        };
-        // The symbols of this capability's outputs are its words ("rho", "Wq").
-        for (const Token& t : tokens_) {
-            if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text, true)) continue;
-            std::string w = normalise_word(t.lower);
-            if (index_.idf.count(w) && !capability_has_word(*position, w) && !is_own_symbol(w)) {
-                found(w);
-                return;
-            }
-        }
-        auto [start, end] = asked_span(tokens_);
-        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
-            const Token& t = tokens_[i];
-            if (t.kind == TokenKind::Symbol) {
-                if (t.text == "/" && i < slash_names_.size() && slash_names_[i]) continue;
-                if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") {
-                    found(t.text);
-                    return;
-                }
-                continue;
-            }
-            if (t.kind != TokenKind::Word) continue;
-            const bool caps = is_all_caps_raw(t.text, false);
-            for (const auto& part : hyphen_parts(t.lower)) {
-                std::string p = normalise_word(without_apostrophes(part));
-                if (is_stop_word(p) || char_count(p) < 2) continue;
-                if (!capability_has_word(*position, p) && (caps || is_arithmetic_word(p) || is_rare(p)) &&
-                    !is_own_symbol(p)) {
-                    found(p);
-                    return;
-                }
-            }
-        }
-    }
-
-    // 9. Capabilities with the same inputs that a name word tells apart.
-    void look_alikes() {
-        // Queue notation of this capability, or the model words that name it
-        // ("two servers", "constant service", "items can be repeated"), tell
-        // it from the others.
-        if (notation_is_own_ || named_by_model_words(proc_, facts_)) return;
-        std::vector<std::string> keys;
-        auto collect = [&](InputSignature sig) {
-            auto it = index_.signatures.find(sig);
-            if (it == index_.signatures.end()) return;
-            for (const auto& k : it->second)
-                if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
-        };
-        InputSignature full = input_signature(proc_.inputs, false);
-        full.emplace_back("*", "all");
-        collect(std::move(full));
-        collect(input_signature(proc_.inputs, true));
-        if (keys.size() < 2) return;
-        const auto nw = name_words(proc_.name);
-        size_t examined = 0;
-        for (const auto& key : keys) {
-            if (key == proc_.key) continue;
-            if (examined++ == 64) break;
-            const core::Procedure* other = core::find_procedure(pack_.procedures, key);
-            if (!other) continue;
-            const auto other_words = name_words(other->name);
-            std::vector<std::string> d;
-            for (const auto& w : nw)
-                if (!other_words.count(w)) d.push_back(w);
-            std::sort(d.begin(), d.end());
-            if (d.empty()) continue;
-            bool said = false;
-            for (const auto& w : d) said = said || qw_.count(w) > 0;
-            if (said) continue;
-            note("the question does not say '" + d[0] + "', which tells this capability from " + other->name);
-        }
-    }
-
-    // Whether a normalised word is the first word of one of the
-    // capability's worked questions.
-    bool opens_worked_question(const std::string& w) const {
-        for (const auto& q : proc_.questions) {
-            size_t end = 0;
-            while (end < q.size() && q[end] != ' ') ++end;
-            const Tokens qt = tokenize_question(std::string_view(q).substr(0, end));
-            if (!qt.empty() && qt.front().kind == TokenKind::Word && normalise_word(token_word(qt.front())) == w)
-                return true;
-        }
-        return false;
-    }
-
-    // 10. The asked phrase against the target and the capability's words,
-    // and the bonus.
-    void asked_phrase() {
-        auto [start, end] = asked_span(tokens_);
-        size_t first = start;
-        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
-            first = start + 1;
-        NounPhrase np;
-        if (!asked_words(tokens_).empty()) np = phrase_words(tokens_, first, end);
-        if (np.head.empty()) note("the question does not say which quantity it asks for");
-
-        std::unordered_set<std::string> asked_set;
-        for (const auto* list : {&np.head, &np.tail})
-            for (const auto& w : *list) {
-                std::string n = normalise_word(w);
-                if (!is_stop_word(n) && !is_neutral_asked_word(n)) asked_set.insert(std::move(n));
-            }
-
-        const core::OutputSpec* target = nullptr;
-        if (reading_.target)
-            for (const auto& o : proc_.outputs)
-                if (o.symbol == *reading_.target) {
-                    target = &o;
-                    break;
-                }
-        if (reading_.target) {
-            std::unordered_set<std::string> tw;
-            if (target) {
-                tw = word_set(content_words(target->meaning));
-                tw.insert(normalise_word(lower_text(target->symbol)));
-                if (target->symbol == proc_.primary)
-                    if (auto abbreviation = name_abbreviation(proc_.name)) tw.insert(std::move(*abbreviation));
-            }
-            size_t c = 0;
-            for (const auto& w : tw) c += asked_set.count(w);
-            reading_.bonus = static_cast<float>(c);
-            if (*reading_.target == proc_.primary) reading_.bonus += 1.5f;
-            for (const auto& in : proc_.inputs) {
-                size_t shared = 0;
-                for (const auto& w : input_words(in)) shared += asked_set.count(w);
-                if (shared > c) {
-                    note("the asked quantity is the input " + in.symbol);
-                    break;
-                }
-            }
-        }
-
-        std::unordered_set<std::string> vocabulary = word_set(content_words(proc_.name));
-        auto add_all = [](std::unordered_set<std::string>& set, std::vector<std::string> words) {
-            for (auto& w : words) set.insert(std::move(w));
-        };
-        add_all(vocabulary, content_words(proc_.topic));
-        for (const auto& k : proc_.keywords) add_all(vocabulary, content_words(k));
-        if (target) {
-            add_all(vocabulary, content_words(target->meaning));
-            add_all(vocabulary, symbol_parts(target->symbol));
-            vocabulary.insert(normalise_word(lower_text(target->symbol)));
-        }
-        // The choices of its inputs are its words too ("minimize"), a goal
-        // word as any word of its goal; read only when a word is not found
-        // otherwise.
-        bool choices_added = false;
-        auto in_vocabulary = [&](const std::string& w) {
-            for (int pass = 0; pass < 2; ++pass) {
-                if (vocabulary.count(w)) return true;
-                for (std::string_view member : goal_family(w))
-                    if (vocabulary.count(std::string(member))) return true;
-                if (choices_added) return false;
-                choices_added = true;
-                for (const auto& in : proc_.inputs)
-                    for (const auto& choice : in.choices)
-                        for (const auto& cw : free_phrase_words(choice)) vocabulary.insert(normalise_word(cw));
-            }
-            return false;
-        };
-        for (size_t h = 0; h < np.head.size(); ++h) {
-            const std::string& word = np.head[h];
-            std::string w = normalise_word(word);
-            if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
-            // An output's symbol names that output ("Wq", "P0").
-            if (char_count(w) < 3) {
-                if (is_own_symbol(w)) continue;
-                note("the asked quantity is written as the symbol '" + w + "'");
-                break;
-            }
-            // The verb that opens the capability's own worked questions
-            // ("Solve", "Rank") is one of its words where it opens the asked
-            // phrase.
-            bool passes = in_vocabulary(w) || (h == 0 && first == start && opens_worked_question(w)) || is_own_symbol(w);
-            if (!passes && word.find('-') != std::string::npos) {
-                passes = true;
-                for (const auto& part : hyphen_parts(word)) {
-                    std::string p = normalise_word(part);
-                    if (!(char_count(p) < 3 || is_stop_word(p) || is_neutral_asked_word(p) || in_vocabulary(p)))
-                        passes = false;
-                }
-            }
-            if (!passes) {
-                note("the asked '" + w + "' is not a word of this capability");
-                break;
-            }
-        }
-
-        if (np.tail.empty()) return;
-        std::unordered_set<std::string> named = word_set(content_words(proc_.name));
-        for (const auto& o : proc_.outputs) {
-            add_all(named, content_words(o.meaning));
-            named.insert(normalise_word(lower_text(o.symbol)));
-        }
-        for (const auto& in : proc_.inputs) add_all(named, content_words(in.meaning));
-        for (const auto& k : proc_.keywords) add_all(named, content_words(k));
-        for (const auto& word : np.tail)
-            for (const auto& part : hyphen_parts(word)) {
-                std::string p = normalise_word(part);
-                // Words of time are read apart ("an annual demand").
-                if (time_adjective(part) || time_unit_word(part, false)) continue;
-                if (!is_stop_word(p) && !is_neutral_asked_word(p) && !named.count(p)) {
-                    note("the question asks about a result of '" + p + "', which this capability does not name");
-                    return;
-                }
-            }
-    }
 };
 
 }  // namespace

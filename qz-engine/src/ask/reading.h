@@ -35,6 +35,10 @@ struct Reading {
     // ("3 per minute" and "240 per hour"), left empty; they still show
     // what the question is about.
     std::vector<std::string> withheld;
+    // A capability that reads the same inputs and that the question names by
+    // a word of its name this one lacks ("minimum-cost" for the minimum-cost
+    // assignment, read against the maximum-value one): its key.
+    std::optional<std::string> twin_named;
 
     // Needs nothing, doubts nothing and leaves no stated value unread.
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }

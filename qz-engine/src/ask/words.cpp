@@ -83,6 +83,28 @@ std::string_view noun_of_verb(std::string_view w) {
     return {};
 }
 
+std::vector<std::string> as_possible_goals(const Tokens& tokens) {
+    static constexpr std::string_view kMost[] = {"many", "much", "large", "big", "high", "great", "long"};
+    static constexpr std::string_view kLeast[] = {"few", "little", "small", "low", "short", "cheap", "cheaply"};
+    std::vector<std::string> out;
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].lower != "as") continue;
+        const std::string& w = tokens[i + 1].lower;
+        const bool most = std::find(std::begin(kMost), std::end(kMost), w) != std::end(kMost);
+        const bool least = std::find(std::begin(kLeast), std::end(kLeast), w) != std::end(kLeast);
+        if (!most && !least) continue;
+        // "as many orders as possible": up to three words before "as possible".
+        for (size_t k = i + 2; k < tokens.size() && k <= i + 5; ++k) {
+            if (tokens[k].kind != TokenKind::Word) break;
+            if (tokens[k].lower == "as" && k + 1 < tokens.size() && tokens[k + 1].lower == "possible") {
+                out.emplace_back(most ? "maximum" : "minimum");
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 namespace {
 
 void append_context(std::vector<ContextWord>& out, const Token& t, float weight) {
@@ -170,8 +192,22 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
 
 std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
     size_t start = 0;
+    bool verb = false;
     for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower)) start = i;
+        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower)) {
+            start = i;
+            verb = true;
+        }
+    // Without a question verb, the sentence that ends with the last "?"
+    // asks ("... unlimited copies of each item. max value?").
+    if (!verb)
+        for (size_t i = tokens.size(); i-- > 0;)
+            if (is_mark(tokens[i], "?")) {
+                size_t k = i;
+                while (k > 0 && !is_mark(tokens[k - 1], ".?!;")) --k;
+                start = k;
+                break;
+            }
     size_t end = tokens.size();
     for (size_t i = start + 1; i < tokens.size(); ++i)
         if (is_mark(tokens[i], ".?!;")) {
@@ -185,7 +221,8 @@ std::vector<std::string> asked_words(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
     if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower))
         return phrase_words(tokens, start + 1, end).head;
-    if (tokens.empty() || tokens[0].kind != TokenKind::Word || is_no_target_opener(tokens[0].lower)) return {};
+    if (start >= tokens.size() || tokens[start].kind != TokenKind::Word || is_no_target_opener(tokens[start].lower))
+        return {};
     return phrase_words(tokens, start, end).head;
 }
 

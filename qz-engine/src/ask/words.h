@@ -51,13 +51,14 @@ struct NounPhrase {
 NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end);
 
 // The asked part of a question: start is the last Word that is a question
-// verb (0 when none); end is the first ".", "?", "!" or ";" after it (the
-// token count when none).
+// verb; without one, the first token of the sentence that ends with the
+// last "?" (0 when there is none); end is the first ".", "?", "!" or ";"
+// after start (the token count when none).
 std::pair<size_t, size_t> asked_span(const Tokens& tokens);
 
 // The head words of the asked quantity: the noun phrase after the question
-// verb, or, without one, of the asked span unless the question opens with a
-// non-Word or an opener such as "check", "is", "given"; empty otherwise.
+// verb, or, without one, of the asked span unless it opens with a non-Word
+// or an opener such as "check", "is", "given"; empty otherwise.
 std::vector<std::string> asked_words(const Tokens& tokens);
 
 struct ContextWord {
@@ -76,6 +77,13 @@ struct ContextWord {
 // passed over.
 std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length,
                                        const std::vector<char>* passed = nullptr);
+
+// The goal words a question says with "as ... as possible": "as many orders
+// as possible on time" says "maximum", "as few as possible" "minimum"
+// (many, much, large, big, high, great, long say the maximum; few, little,
+// small, low, short, cheap, cheaply the minimum). One word per phrase, in
+// text order.
+std::vector<std::string> as_possible_goals(const Tokens& tokens);
 
 // The noun an input's meaning uses for what a verb of the question does,
 // or an empty view: customers "arrive" at an arrival rate, a clerk

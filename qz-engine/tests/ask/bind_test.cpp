@@ -262,18 +262,27 @@ TEST(AskBind, AskedQuantityChecks) {
     EXPECT_TRUE(has_doubt(order, "the question does not say 'order', which tells this capability from Economic production lot"));
     Reading said = bind("lot_order", "What is the order lot quantity for a lot factor of 2?");
     EXPECT_FALSE(has_doubt(said, "the question does not say 'order', which tells this capability from Economic production lot"));
-    // An arithmetic word and a mark in the asked part.
+    // An arithmetic word and another capability's word in the asked part;
+    // marks and words of asking are no such terms.
     Reading ratio = bind("sales", "What is the ratio of revenue?");
     EXPECT_TRUE(has_doubt(ratio, "the question asks about 'ratio', which this capability does not mention"));
-    Reading slash = bind("sales", "What is the revenue / price?");
-    EXPECT_TRUE(has_doubt(slash, "the question asks about '/', which this capability does not mention"));
+    Reading other = bind("sales", "What is the revenue growth?");
+    EXPECT_TRUE(has_doubt(other, "the question asks about 'growth', which this capability does not mention"));
+    for (const char* q : {"What is the revenue / price?", "Please tell me the revenue*, quick.",
+                          "Could you state the revenue + price?"}) {
+        Reading plain = bind("sales", q);
+        for (const auto& d : plain.doubts) EXPECT_EQ(d.find("the question asks about"), std::string::npos) << q << ": " << d;
+    }
     // A qualifying word of the target the question omits.
     Reading q = bind("eoq", "What is the annual cost?");
     EXPECT_EQ(q.target, "TC");
     EXPECT_TRUE(has_doubt(q, "the result is the 'overall' one, which the question does not say"));
-    // A word after "of" the capability does not name.
-    Reading tail = bind("sales", "What is the revenue of the bakery?");
-    EXPECT_TRUE(has_doubt(tail, "the question asks about a result of 'bakery', which this capability does not name"));
+    // A word after "of" that names another capability's quantity; a word of
+    // the question's story names nothing.
+    Reading tail = bind("sales", "What is the revenue of the growth?");
+    EXPECT_TRUE(has_doubt(tail, "the question asks about a result of 'growth', which this capability does not name"));
+    Reading story = bind("sales", "What is the revenue of the bakery?");
+    EXPECT_FALSE(has_doubt(story, "the question asks about a result of 'bakery', which this capability does not name"));
     Reading asked_input = bind("eoq", "What is the holding cost per unit?");
     EXPECT_EQ(asked_input.target, "TC");
     EXPECT_TRUE(has_doubt(asked_input, "the asked quantity is the input H"));

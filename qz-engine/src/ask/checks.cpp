@@ -1,0 +1,567 @@
+// The checks of the asked quantity of one capability's reading.
+#include "ask/checks.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ask/asked.h"
+#include "ask/bind.h"
+#include "ask/forms.h"
+#include "ask/lexicon.h"
+#include "ask/scope.h"
+#include "ask/words.h"
+
+namespace qz::ask {
+
+namespace {
+
+std::unordered_set<std::string> word_set(const std::vector<std::string>& words) {
+    return std::unordered_set<std::string>(words.begin(), words.end());
+}
+
+// Content words longer than two characters, without "-", not neutral.
+std::unordered_set<std::string> name_words(std::string_view text) {
+    std::unordered_set<std::string> out;
+    for (auto& w : content_words(text))
+        if (char_count(w) > 2 && w.find('-') == std::string::npos && !is_neutral_asked_word(w))
+            out.insert(std::move(w));
+    return out;
+}
+
+bool is_all_caps_raw(const std::string& raw, bool need_letter) {
+    std::u32string s = decode_utf8(raw);
+    if (s.size() < 2) return false;
+    bool letter = false;
+    for (char32_t c : s) {
+        if (c >= '0' && c <= '9') continue;
+        if ((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)))) {
+            letter = true;
+            continue;
+        }
+        return false;
+    }
+    return letter || !need_letter;
+}
+
+bool has_digit(std::string_view w) {
+    return std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether an output's symbol is written as a symbol rather than a word: it
+// holds "_", a digit or a capital, is of three characters at most, or is a
+// Greek letter's name ("P_block", "Lq", "rho", "alpha"; not "orders" or
+// "makespan", which a question writes as words).
+bool is_symbolic(std::string_view symbol) {
+    static constexpr std::string_view kGreek[] = {"alpha", "beta", "gamma", "delta", "theta", "lambda", "sigma", "omega"};
+    if (char_count(symbol) <= 3) return true;
+    if (std::find(std::begin(kGreek), std::end(kGreek), symbol) != std::end(kGreek)) return true;
+    return std::any_of(symbol.begin(), symbol.end(),
+                       [](char c) { return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
+}
+
+// A symbol as a question may write it: lower case, "_" left out, subscript
+// digits as digits, a Greek letter by its name ("P_0", "P₀" and "p0" are
+// "p0"; "ρ" is "rho").
+std::string symbol_form(std::string_view text) {
+    std::string out;
+    for (char32_t c : decode_utf8(text)) {
+        if (c == '_') continue;
+        if (c >= 0x2080 && c <= 0x2089) c = '0' + (c - 0x2080);
+        std::u32string one(1, c);
+        out += encode_utf8(one);
+    }
+    return normalise_word(lower_text(out));
+}
+
+class Checks {
+public:
+    Checks(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
+           const QuestionFacts& facts, Reading& reading)
+        : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading) {
+        for (const auto& w : question_words(tokens)) {
+            std::string n = normalise_word(w);
+            question_stems_.emplace(word_stem(n), n);
+            if (const std::string_view noun = noun_of_verb(w); !noun.empty()) qw_.emplace(noun);
+            for (std::string_view member : goal_family(n)) qw_.emplace(member);
+            for (std::string_view model : model_words_for(n)) qw_.emplace(model);
+            qw_.insert(std::move(n));
+        }
+        for (const auto& g : as_possible_goals(tokens)) {
+            for (std::string_view member : goal_family(g)) qw_.emplace(member);
+            says_goal_ = true;
+        }
+        for (const auto& w : qw_) says_goal_ = says_goal_ || is_goal_word(w);
+        const float n = static_cast<float>(index.entries.size());
+        rare_ = std::log(1.0f + n / 15.0f);
+        for (size_t i = 0; i < index.entries.size(); ++i)
+            if (index.entries[i].key == proc.key) position_ = i;
+    }
+
+    void run() {
+        asked_output();
+        foreign_terms();
+        look_alikes();
+        asked_phrase();
+    }
+
+private:
+    const core::Pack& pack_;
+    const ReadingIndex& index_;
+    const core::Procedure& proc_;
+    const Tokens& tokens_;
+    const QuestionFacts& facts_;
+    Reading& reading_;
+    std::unordered_set<std::string> qw_;
+    std::unordered_map<std::string, std::string> question_stems_;
+    float rare_ = 0;
+    std::optional<size_t> position_;
+    // How the target was named: by a symbol or the capability itself, which
+    // say every word of the result.
+    bool named_outright_ = false;
+    bool says_goal_ = false;  // a goal word, or "as many ... as possible"
+
+    void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
+
+    bool is_own_symbol(const std::string& w) const {
+        for (const auto& o : proc_.outputs)
+            if (output_symbol_word(o) == w) return true;
+        return false;
+    }
+
+    // Whether this capability's words hold `w` or a model word it stands for;
+    // a goal word counts as any word of its goal.
+    bool capability_has_word(const std::string& w) const {
+        if (!position_) return false;
+        auto has = [&](std::string_view word) {
+            for (const auto& f : index_.entries[*position_].fields)
+                if (f.words.count(std::string(word))) return true;
+            return false;
+        };
+        if (has(w)) return true;
+        for (std::string_view member : goal_family(w))
+            if (has(member)) return true;
+        for (std::string_view model : model_words_for(w))
+            if (has(model)) return true;
+        return false;
+    }
+
+    // Whether `w` names a quantity of another capability: a word of the
+    // name, key, keywords, topic or meanings of one (not of its worked
+    // questions alone).
+    bool names_other_quantity(const std::string& w) const {
+        for (size_t i = 0; i < index_.entries.size(); ++i) {
+            if (position_ && i == *position_) continue;
+            for (const auto& f : index_.entries[i].fields)
+                if (f.weight >= 1.5f && f.words.count(w)) return true;
+        }
+        return false;
+    }
+
+    // A word that never names a quantity of its own: a stop word, a word of
+    // data, asking or counting, a label with digits ("P1", "m1"), a word of
+    // one or two characters.
+    static bool plain_word(const std::string& w) {
+        return is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w) || is_number_word(w) ||
+               has_digit(w) || char_count(w) < 3 || is_question_verb(w);
+    }
+
+    // The output the question names by its symbol in a common writing, in
+    // the asked part: "Q*", "TC", "ρ", "W_q", "P₀". A single letter counts
+    // only as written in the symbol's own case ("L", "W"); a symbol given a
+    // value ("W = 20") is an input's.
+    std::optional<std::string> symbol_in_asked_part() const {
+        auto [start, end] = asked_span(tokens_);
+        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (t.kind != TokenKind::Word) continue;
+            if (i + 1 < tokens_.size() && (tokens_[i + 1].text == "=" || tokens_[i + 1].text == ":" ||
+                                           tokens_[i + 1].text == "(" || tokens_[i + 1].text == "^"))
+                continue;
+            const bool starred = i + 1 < tokens_.size() && tokens_[i + 1].text == "*" && !tokens_[i + 1].after_space;
+            const std::string form = symbol_form(t.text);
+            for (const auto& o : proc_.outputs) {
+                if (!is_symbolic(o.symbol)) continue;
+                const std::string own = symbol_form(o.symbol);
+                const bool single = char_count(o.symbol) == 1;
+                if (single ? t.text == o.symbol && !is_stop_word(t.lower) : form == own) return o.symbol;
+                // "x*" for the minimiser x_star.
+                if (starred && own == form + "star") return o.symbol;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether the question names this capability outright: one of its
+    // keywords whole (when it can name a capability) or the abbreviation
+    // of its name ("EOQ", "TOPSIS", "Wagner-Whitin", "steepest descent").
+    bool capability_named() const {
+        std::vector<std::string> words;
+        for (const auto& w : question_words(tokens_)) words.push_back(normalise_word(w));
+        if (const auto abbreviation = name_abbreviation(proc_.name))
+            if (std::find(words.begin(), words.end(), *abbreviation) != words.end()) return true;
+        std::string text;
+        for (const Token& t : tokens_) text += (t.after_space && !text.empty() ? " " : "") + t.lower;
+        for (const auto& k : proc_.keywords) {
+            // A keyword with digits or marks ("2x2 game", "m/m/1") is named
+            // only as written.
+            if (std::any_of(k.begin(), k.end(), [](char c) { return (c >= '0' && c <= '9') || c == '/'; })) {
+                if (text.find(lower_text(k)) != std::string::npos) return true;
+                continue;
+            }
+            std::vector<std::string> phrase;
+            bool specific = false;
+            for (const auto& w : free_phrase_words(k)) {
+                phrase.push_back(normalise_word(w));
+                specific = specific || (!is_general_word(phrase.back()) && !is_stop_word(phrase.back()) &&
+                                        !is_neutral_asked_word(phrase.back()));
+            }
+            if (specific && !phrase.empty() && contains_run(words, phrase)) return true;
+        }
+        return false;
+    }
+
+    static bool not_optimised(std::string_view meaning) {
+        for (std::string_view marker : {"not minimised", "not minimized", "not maximised", "not maximized",
+                                        "not optimised", "not optimized", "not optimal"})
+            if (meaning.find(marker) != std::string_view::npos) return true;
+        return false;
+    }
+
+    // Whether the asked part names another capability's result: its symbol
+    // ("Find P_block" of an M/M/1 queue) or a word of its quantities that
+    // this capability does not know.
+    bool asks_for_other() const {
+        auto [start, end] = asked_span(tokens_);
+        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (t.kind != TokenKind::Word) continue;
+            const std::string form = symbol_form(t.text);
+            if (char_count(form) >= 2)
+                for (const auto& p : pack_.procedures) {
+                    if (p.key == proc_.key) continue;
+                    for (const auto& o : p.outputs)
+                        if (is_symbolic(o.symbol) && symbol_form(o.symbol) == form && !is_own_symbol(form)) return true;
+                }
+        }
+        for (const auto& word : asked_words(tokens_))
+            for (const auto& part : hyphen_parts(word)) {
+                const std::string w = normalise_word(without_apostrophes(part));
+                if (!plain_word(w) && !is_general_word(w) && !capability_has_word(w) && names_other_quantity(w))
+                    return true;
+            }
+        return false;
+    }
+
+    // 7. The asked output, and a qualifying word of it the question omits.
+    void asked_output() {
+        reading_.target = find_named_output(proc_, tokens_);
+        if (!reading_.target) {
+            if (auto symbol = symbol_in_asked_part()) {
+                reading_.target = symbol;
+                named_outright_ = true;
+            } else if (capability_named() && !proc_.primary.empty() && !asks_for_other()) {
+                reading_.target = proc_.primary;
+                named_outright_ = true;
+            }
+        } else if (asked_output_symbol(proc_, tokens_) == reading_.target) {
+            named_outright_ = true;
+        }
+        if (!reading_.target) {
+            note("the question does not name a result this capability gives");
+            return;
+        }
+        // A result this capability gives without optimising it ("number of
+        // late jobs in this sequence (not minimised)") answers no question
+        // that asks for an optimum.
+        for (const auto& o : proc_.outputs)
+            if (o.symbol == *reading_.target && says_goal_ && not_optimised(o.meaning)) {
+                std::string why = "the question asks for an optimum, and " + o.symbol + " of " + proc_.name +
+                                  " is the " + o.meaning;
+                if (!reading_.ruled_out) reading_.ruled_out = why;
+                note(std::move(why));
+                return;
+            }
+        // The name's abbreviation ("EOQ") says every word of the name, and
+        // an output's symbol ("Wq") every word of its meaning.
+        if (named_outright_) return;
+        if (const auto abbreviation = name_abbreviation(proc_.name); abbreviation && qw_.count(*abbreviation)) return;
+        for (const auto& o : proc_.outputs) {
+            if (o.symbol != *reading_.target) continue;
+            Tokens mt = tokenize_question(o.meaning);
+            auto head = phrase_words(mt, 0, mt.size()).head;
+            for (size_t h = 0; h + 1 < head.size(); ++h)
+                for (const auto& part : hyphen_parts(head[h])) {
+                    std::string p = normalise_word(part);
+                    // "total" qualifies nothing ("maximum total value" is the
+                    // maximum value), nor does a goal word: the result is
+                    // the capability's optimum whether or not the question
+                    // says so.
+                    if (p == "total" || is_goal_word(p) || !goal_family(p).empty() || plain_word(p)) continue;
+                    if (qw_.count(p)) continue;
+                    note("the result is the '" + p + "' one, which the question does not say");
+                    return;
+                }
+            return;
+        }
+    }
+
+    // 8. Terms of the asked part that name another capability's quantity.
+    void foreign_terms() {
+        if (!position_) return;
+        // A word of the asked part that names another capability's quantity,
+        // or an operation on values ("ratio", "difference"), that this
+        // capability does not know.
+        auto foreign = [&](const std::string& w) {
+            if (plain_word(w) || w == "total" || capability_has_word(w) || is_own_symbol(w)) return false;
+            return is_arithmetic_word(w) || (!is_general_word(w) && names_other_quantity(w));
+        };
+        auto found = [&](const std::string& what) {
+            note("the question asks about '" + what + "', which this capability does not mention");
+        };
+        for (const Token& t : tokens_) {
+            if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text, true)) continue;
+            std::string w = normalise_word(t.lower);
+            if (foreign(w)) {
+                found(w);
+                return;
+            }
+        }
+        auto [start, end] = asked_span(tokens_);
+        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (t.kind != TokenKind::Word) continue;
+            for (const auto& part : hyphen_parts(t.lower)) {
+                std::string p = normalise_word(without_apostrophes(part));
+                if (!foreign(p)) continue;
+                if (!(is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text, false))) continue;
+                found(p);
+                return;
+            }
+        }
+    }
+
+    bool is_rare(const std::string& w) const {
+        auto it = index_.idf.find(w);
+        return it != index_.idf.end() && it->second >= rare_;
+    }
+
+    // 9. Capabilities that would read the same inputs and that a word of
+    // their names tells apart.
+    void look_alikes() {
+        // Queue notation of this capability, or the model words that name it
+        // ("two servers", "constant service", "items can be repeated"), tell
+        // it from the others.
+        if ((facts_.model.notation && notation_fits(proc_, *facts_.model.notation, false)) ||
+            named_by_model_words(proc_, facts_))
+            return;
+        std::vector<std::string> keys;
+        auto collect = [&](InputSignature sig) {
+            auto it = index_.signatures.find(sig);
+            if (it == index_.signatures.end()) return;
+            for (const auto& k : it->second)
+                if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+        };
+        InputSignature full = input_signature(proc_.inputs, false);
+        full.emplace_back("*", "all");
+        collect(std::move(full));
+        collect(input_signature(proc_.inputs, true));
+        if (keys.size() < 2) return;
+        const auto nw = name_words(proc_.name);
+        size_t examined = 0;
+        for (const auto& key : keys) {
+            if (key == proc_.key) continue;
+            if (examined++ == 64) break;
+            const core::Procedure* other = core::find_procedure(pack_.procedures, key);
+            if (!other || !reads_same_inputs(*other)) continue;
+            const auto other_words = name_words(other->name);
+            std::vector<std::string> d, theirs;
+            for (const auto& w : nw)
+                if (!other_words.count(w)) d.push_back(w);
+            for (const auto& w : other_words)
+                if (!nw.count(w)) theirs.push_back(w);
+            std::sort(d.begin(), d.end());
+            std::sort(theirs.begin(), theirs.end());
+            if (d.empty()) continue;
+            bool said = false;
+            for (const auto& w : d) said = said || qw_.count(w) > 0;
+            if (said) continue;
+            // The other capability's own word is said: the question names it.
+            for (const auto& w : theirs)
+                if (qw_.count(w)) {
+                    if (!reading_.twin_named) reading_.twin_named = other->key;
+                    break;
+                }
+            note("the question does not say '" + d[0] + "', which tells this capability from " + other->name);
+        }
+    }
+
+    // Whether another capability has an input of the same symbol and type
+    // for every value this reading placed (a look-alike reads them alike).
+    bool reads_same_inputs(const core::Procedure& other) const {
+        for (const auto& [symbol, value] : reading_.inputs) {
+            const core::InputSpec* own = nullptr;
+            for (const auto& in : proc_.inputs)
+                if (in.symbol == symbol) own = &in;
+            bool found = false;
+            for (const auto& in : other.inputs)
+                found = found || (in.symbol == symbol && own && in.type == own->type);
+            if (!found) return false;
+        }
+        return true;
+    }
+
+    // Whether a normalised word is the first word of one of the
+    // capability's worked questions.
+    bool opens_worked_question(const std::string& w) const {
+        for (const auto& q : proc_.questions) {
+            size_t end = 0;
+            while (end < q.size() && q[end] != ' ') ++end;
+            const Tokens qt = tokenize_question(std::string_view(q).substr(0, end));
+            if (!qt.empty() && qt.front().kind == TokenKind::Word && normalise_word(token_word(qt.front())) == w)
+                return true;
+        }
+        return false;
+    }
+
+    // 10. The asked phrase against the target and the capability's words,
+    // and the bonus.
+    void asked_phrase() {
+        auto [start, end] = asked_span(tokens_);
+        size_t first = start;
+        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
+            first = start + 1;
+        NounPhrase np;
+        if (!asked_words(tokens_).empty()) np = phrase_words(tokens_, first, end);
+        if (np.head.empty() && !reading_.target) note("the question does not say which quantity it asks for");
+
+        std::unordered_set<std::string> asked_set;
+        for (const auto* list : {&np.head, &np.tail})
+            for (const auto& w : *list) {
+                std::string n = normalise_word(w);
+                if (!is_stop_word(n) && !is_neutral_asked_word(n)) asked_set.insert(std::move(n));
+            }
+
+        const core::OutputSpec* target = nullptr;
+        if (reading_.target)
+            for (const auto& o : proc_.outputs)
+                if (o.symbol == *reading_.target) {
+                    target = &o;
+                    break;
+                }
+        if (reading_.target) {
+            std::unordered_set<std::string> tw;
+            if (target) {
+                tw = word_set(content_words(target->meaning));
+                tw.insert(normalise_word(lower_text(target->symbol)));
+                if (target->symbol == proc_.primary)
+                    if (auto abbreviation = name_abbreviation(proc_.name)) tw.insert(std::move(*abbreviation));
+            }
+            size_t c = 0;
+            for (const auto& w : tw) c += asked_set.count(w);
+            reading_.bonus = static_cast<float>(c);
+            if (*reading_.target == proc_.primary) reading_.bonus += 1.5f;
+            if (!named_outright_)
+                for (const auto& in : proc_.inputs) {
+                    size_t shared = 0;
+                    for (const auto& w : input_words(in)) shared += asked_set.count(w);
+                    if (shared > c) {
+                        note("the asked quantity is the input " + in.symbol);
+                        break;
+                    }
+                }
+        }
+
+        std::unordered_set<std::string> vocabulary = word_set(content_words(proc_.name));
+        auto add_all = [](std::unordered_set<std::string>& set, std::vector<std::string> words) {
+            for (auto& w : words) set.insert(std::move(w));
+        };
+        add_all(vocabulary, content_words(proc_.topic));
+        for (const auto& k : proc_.keywords) add_all(vocabulary, content_words(k));
+        // Every output's words are the capability's words: a question may
+        // name several results.
+        for (const auto& o : proc_.outputs) {
+            add_all(vocabulary, content_words(o.meaning));
+            add_all(vocabulary, symbol_parts(o.symbol));
+            vocabulary.insert(normalise_word(lower_text(o.symbol)));
+        }
+        // The choices of its inputs are its words too ("minimize"), a goal
+        // word as any word of its goal; read only when a word is not found
+        // otherwise.
+        bool choices_added = false;
+        auto in_vocabulary = [&](const std::string& w) {
+            for (int pass = 0; pass < 2; ++pass) {
+                if (vocabulary.count(w)) return true;
+                for (std::string_view member : goal_family(w))
+                    if (vocabulary.count(std::string(member))) return true;
+                for (std::string_view model : model_words_for(w))
+                    if (vocabulary.count(std::string(model))) return true;
+                if (choices_added) return false;
+                choices_added = true;
+                for (const auto& in : proc_.inputs)
+                    for (const auto& choice : in.choices)
+                        for (const auto& cw : free_phrase_words(choice)) vocabulary.insert(normalise_word(cw));
+            }
+            return false;
+        };
+        for (size_t h = 0; h < np.head.size(); ++h) {
+            const std::string& word = np.head[h];
+            std::string w = normalise_word(word);
+            if (is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w) || is_number_word(w)) continue;
+            // An output's symbol names that output ("Wq", "P0").
+            if (char_count(w) < 3) {
+                if (is_own_symbol(w) || named_outright_ || is_own_symbol(symbol_form(word))) continue;
+                note("the asked quantity is written as the symbol '" + w + "'");
+                break;
+            }
+            // The verb that opens the capability's own worked questions
+            // ("Solve", "Rank") is one of its words where it opens the asked
+            // phrase.
+            bool passes = in_vocabulary(w) || (h == 0 && first == start && opens_worked_question(w)) ||
+                          is_own_symbol(w) || is_own_symbol(symbol_form(word)) || !names_other_quantity(w);
+            if (!passes && word.find('-') != std::string::npos) {
+                passes = true;
+                for (const auto& part : hyphen_parts(word)) {
+                    std::string p = normalise_word(part);
+                    if (!(char_count(p) < 3 || is_stop_word(p) || is_neutral_asked_word(p) || in_vocabulary(p)))
+                        passes = false;
+                }
+            }
+            if (!passes) {
+                note("the asked '" + w + "' is not a word of this capability");
+                break;
+            }
+        }
+
+        if (np.tail.empty()) return;
+        std::unordered_set<std::string> named = word_set(content_words(proc_.name));
+        for (const auto& o : proc_.outputs) {
+            add_all(named, content_words(o.meaning));
+            named.insert(normalise_word(lower_text(o.symbol)));
+        }
+        for (const auto& in : proc_.inputs) add_all(named, content_words(in.meaning));
+        for (const auto& k : proc_.keywords) add_all(named, content_words(k));
+        for (const auto& word : np.tail)
+            for (const auto& part : hyphen_parts(word)) {
+                std::string p = normalise_word(part);
+                // Words of time are read apart ("an annual demand").
+                if (time_adjective(part) || time_unit_word(part, false)) continue;
+                if (plain_word(p) || named.count(p) || !names_other_quantity(p)) continue;
+                bool synonym = false;
+                for (std::string_view model : model_words_for(p)) synonym = synonym || named.count(std::string(model));
+                if (synonym) continue;
+                note("the question asks about a result of '" + p + "', which this capability does not name");
+                return;
+            }
+    }
+};
+
+}  // namespace
+
+void check_asked(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
+                 const Tokens& tokens, const QuestionFacts& facts, Reading& reading) {
+    Checks(pack, index, procedure, tokens, facts, reading).run();
+}
+
+}  // namespace qz::ask

@@ -1,0 +1,30 @@
+// Word classes of the question reader, as data: the words a question uses
+// for the model's own words, the words that only ask, the number words.
+// Every rule that compares a question's words with a capability's reads
+// them from here; the lists are of normalised words (normalise_word).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace qz::ask {
+
+// The model words a word of a question may stand for: "average" and
+// "expected" say "mean"; "fraction", "share", "proportion", "chance" say
+// "probability"; "long" (how long) says "time"; "many" (how many) says
+// "number"; "cmax" says "makespan"; "flow" (flow time) says "completion";
+// "size" says "length" and "quantity"; "lost" and "blocked" say
+// "blocking" ... Empty for a word that stands only for itself.
+std::span<const std::string_view> model_words_for(std::string_view normalised);
+
+// Whether a normalised word only asks, or fills the sentence of a question,
+// and names no quantity: need, want, please, help, tell, show, work,
+// figure, state, get, solve, perform, apply, use, start, starting, both,
+// each, also, then, now ... and the pronouns.
+bool is_asking_word(std::string_view normalised);
+
+// Whether a word is a number written in words ("one" to "twenty", "dozen",
+// "hundred", "thousand", "both", "single", "double").
+bool is_number_word(std::string_view normalised);
+
+}  // namespace qz::ask
