@@ -572,7 +572,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         for (const auto& r : readings) read.insert(r.key);
         std::erase_if(readings, [&](const Reading& r) { return r.twin_named && read.count(*r.twin_named); });
     }
-    keep_in_scope(pack, index, tokens, candidates, readings);
+    keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), readings);
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);
 

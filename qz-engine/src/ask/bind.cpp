@@ -1208,8 +1208,14 @@ private:
     }
 
     // 5. Choices written in the question; goal words in any spelling
-    // ("Minimise", "minimize", "min") choose alike.
+    // ("Minimise", "minimize", "min") choose alike. A reading that reads none
+    // of the question's stated values fills no choice either.
     void choices() {
+        // A goal word alone, while every stated value of the question is left
+        // unread, says nothing of this model's data: it fills no choice,
+        // unless the question's formula is of this capability's kind.
+        if (bound_.empty() && reading_.unread > 0 && !holds_formula_of(proc_, question_formula_shapes(tokens_)))
+            return;
         std::optional<std::vector<std::string>> words;
         for (const auto& in : proc_.inputs) {
             if (classify(in) != InputClass::choice || is_bound(in)) continue;

@@ -419,26 +419,41 @@ std::vector<std::string> naming_words(const core::InputSpec& input, bool list) {
 // a value written after the input's symbol. A choice ("minimize",
 // "maximum") is a goal word, never such a value.
 bool places_by_words(const core::Procedure& procedure, const Reading& reading, const StatedPlaces& places) {
+    // A value placed by a specific word of its input counts twice, one
+    // placed by words of business ("demand 8000", "order cost $62.50") once;
+    // two make the question this model's.
+    size_t weight = 0;
     auto placed = [&](const std::string& symbol, bool list) {
         const core::InputSpec* input = nullptr;
         for (const auto& in : procedure.inputs)
             if (in.symbol == symbol) input = &in;
-        if (!input || input->type == "choice") return false;
-        if (places.assigned.count(lower_text(symbol))) return true;
-        return shares_word(list ? places.list_words : places.number_words, naming_words(*input, list));
+        if (!input || input->type == "choice") return;
+        if (places.assigned.count(lower_text(symbol)) ||
+            shares_word(list ? places.list_words : places.number_words, naming_words(*input, list))) {
+            weight += 2;
+            return;
+        }
+        if (!list && shares_word(places.number_words, naming_words(*input, true))) weight += 1;
     };
     for (const auto& [symbol, value] : reading.inputs) {
         const json::Value* j = value.json();
-        if (placed(symbol, j && j->is_array())) return true;
+        placed(symbol, j && j->is_array());
     }
     // Values withheld for their units of time were placed all the same.
     for (const auto& symbol : reading.withheld) {
         bool list = false;
         for (const auto& in : procedure.inputs)
             if (in.symbol == symbol) list = in.type == "vector" || in.type == "matrix" || in.type == "edges";
-        if (placed(symbol, list)) return true;
+        placed(symbol, list);
     }
-    return false;
+    return weight >= 2;
+}
+
+// The stated numbers and lists of a question.
+size_t stated_values(const Tokens& tokens) {
+    size_t n = 0;
+    for (const Token& t : tokens) n += t.kind == TokenKind::Number || t.kind == TokenKind::Group;
+    return n;
 }
 
 // The formula rule: the readings of the capabilities that read the
@@ -541,6 +556,12 @@ std::vector<FormulaShape> formula_shapes(std::string_view text) {
     return out;
 }
 
+bool holds_formula_of(const core::Procedure& procedure, const std::vector<FormulaShape>& shapes) {
+    for (const auto& shape : procedure_shapes(procedure))
+        if (std::find(shapes.begin(), shapes.end(), shape) != shapes.end()) return true;
+    return false;
+}
+
 std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens) {
     std::string text;
     for (const Token& t : tokens) {
@@ -551,9 +572,10 @@ std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens) {
 }
 
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                   const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings) {
+                   const std::vector<ScoredEntry>& candidates, bool counts_servers, std::vector<Reading>& readings) {
     if (readings.empty()) return;
-    const std::vector<std::string> words = spoken_words(tokens);
+    std::vector<std::string> words = spoken_words(tokens);
+    for (auto& g : as_possible_goals(tokens)) words.push_back(std::move(g));
     // Formulas are read only from a question with a sign of one.
     const bool signs = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
         return t.kind == TokenKind::Symbol && t.text.size() == 1 && std::string_view("=<>+-*^").find(t.text[0]) != std::string_view::npos;
@@ -566,6 +588,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
             keep_formula_readers(pack, index, tokens, candidates, shapes, readings))
             return;
     }
+    if (counts_servers) return;
     // The cheaper tests first: the capabilities' own words, then the asked
     // symbol, then the words around each stated value.
     std::vector<const core::Procedure*> procedures;
@@ -583,6 +606,9 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     const StatedPlaces places = stated_places(tokens);
     for (size_t i = 0; i < readings.size(); ++i)
         if (places_by_words(*procedures[i], readings[i], places)) return;
+    // A goal said of two or more stated values ("the cheapest plan" of a
+    // table of costs) asks for an optimum of this model's kind.
+    if (says_goal(words) && stated_values(tokens) >= 2) return;
     readings.clear();
 }
 

@@ -75,16 +75,24 @@ std::vector<FormulaShape> formula_shapes(std::string_view text);
 // written, spaces kept where the question had them).
 std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens);
 
+// Whether one of the shapes is a formula shape of the procedure's worked
+// questions.
+bool holds_formula_of(const core::Procedure& procedure, const std::vector<FormulaShape>& shapes);
+
 // The out-of-scope decision over the readings made. A question holding a
 // formula that capabilities read, with a goal word or "subject to", keeps
 // only the readings of those capabilities, and reads the ones missing (each
 // scored by its search score and its bonus). Otherwise every reading is
-// dropped unless a capability of a reading is named by its own words, a
-// reading's target is asked by its symbol ("Wq", "the diameter"), or a
-// reading holds a value placed by words that name its input (for a number a
-// specific word; for a list words of business too: "supply [20, 30]").
+// dropped unless a capability of a reading is named by its own words, the
+// question counts servers (`counts_servers`: "4 tellers"), a reading's
+// target is asked by its symbol ("Wq", "the diameter"), a reading holds
+// values placed by words that name their inputs (one by a specific word, or
+// two by words of business: "demand 8000, order cost $62.50"; for a list
+// words of business count too: "supply [20, 30]"), or the question says a
+// goal of two or more stated values ("the cheapest plan" for a table of
+// costs, "as few as possible").
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                   const std::vector<ScoredEntry>& candidates, std::vector<Reading>& readings);
+                   const std::vector<ScoredEntry>& candidates, bool counts_servers, std::vector<Reading>& readings);
 
 // The keys of at most `limit` capabilities offered for a question out of
 // scope: scored on the question's words (goal words as one spelling) in

@@ -447,9 +447,22 @@ Tokens tokenize_question(std::string_view text) {
     const size_t n = s.size();
     Tokens out;
     size_t i = 0;
+    // The first token made after white space holding a line break starts a
+    // line: a line of a data block is a clause of its own.
+    size_t marked = 0;
+    bool line_break = false;
+    auto mark_line = [&] {
+        if (out.size() <= marked) return;
+        out[marked].after_line_break = out[marked].after_line_break || line_break;
+        marked = out.size();
+        line_break = false;
+    };
     while (i < n && out.size() < kMaxQuestionTokens) {
+        mark_line();
         char32_t c = s[i];
         if (is_white_space(c)) {
+            if (c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029)
+                line_break = true;
             ++i;
             continue;
         }
@@ -533,7 +546,10 @@ Tokens tokenize_question(std::string_view text) {
                                  mixed ? out.back().after_space : after_space);
             t.lower = t.text;
             t.value = ratio(num, frac_den);
-            if (mixed) out.back() = std::move(t);
+            if (mixed) {
+                t.after_line_break = out.back().after_line_break;
+                out.back() = std::move(t);
+            }
             else out.push_back(std::move(t));
             i = frac_end;
             continue;
@@ -678,6 +694,7 @@ Tokens tokenize_question(std::string_view text) {
         out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, 1)), after_space));
         ++i;
     }
+    mark_line();
     return out;
 }
 

@@ -21,6 +21,7 @@ struct Token {
     std::string text;    // as written, after the character substitutions
     double value = 0;    // a Number's value; NaN for the other kinds
     bool after_space = false;  // first token, or white space before it
+    bool after_line_break = false;  // a line break in the white space before it
     TokenKind kind = TokenKind::Word;
 };
 

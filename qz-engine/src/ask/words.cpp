@@ -230,7 +230,8 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
                                        const std::vector<char>* passed) {
     std::vector<ContextWord> out;
     size_t counted = 0;
-    for (size_t i = index; i-- > 0;) {
+    // A line break ends the walk: a line of a data block is a clause.
+    for (size_t i = index; i-- > 0 && !tokens[i + 1].after_line_break;) {
         const Token& t = tokens[i];
         if (stops_context(t)) break;
         if (t.kind != TokenKind::Word || (passed && i < passed->size() && (*passed)[i])) continue;
@@ -240,7 +241,7 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
     counted = 0;
     for (size_t i = index + unit_length + 1; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (stops_context(t)) break;
+        if (stops_context(t) || t.after_line_break) break;
         if (t.kind != TokenKind::Word || (passed && i < passed->size() && (*passed)[i])) continue;
         append_context(out, t, counted == 0 ? 1.5f : 0.5f);
         if (++counted == 3) break;
