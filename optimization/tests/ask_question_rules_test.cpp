@@ -74,9 +74,9 @@ const Case kCases[] = {
      "makespan in hours.",
      "NEEDS_INPUT", "parallel_machine_makespan", R"({"m": 2})",
      "the processing time as [7, 5, 4, 3, 3, 2] minutes and values in hours", "", ""},
-    // An amount of money never fills a count.
-    {"A machine costs $10,000 and earns $3,000 a year for 5 years. Find the NPV at 8%.", "NEEDS_INPUT",
-     "parallel_machine_makespan", "{}", "it needs: p, m", "", ""},
+    // A question about a notion outside the model opens no page.
+    {"A machine costs $10,000 and earns $3,000 a year for 5 years. Find the NPV at 8%.", "OUT_OF_SCOPE", "", "",
+     "", "", ""},
     {"Jobs with processing times [7, 5, 4, 3, 3, 2] are scheduled on $2 identical machines. Find the minimum "
      "makespan.",
      "NEEDS_INPUT", "parallel_machine_makespan", R"({"p": [7, 5, 4, 3, 3, 2]})", "it needs: m", "", ""},

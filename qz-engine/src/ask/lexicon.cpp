@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace qz::ask {
 
@@ -63,7 +65,51 @@ constexpr std::string_view kNumberWords[] = {
     "sixteen", "seventeen", "eighteen", "nineteen", "twenty", "thirty",    "forty",    "fifty",
     "hundred", "thousand", "dozen",    "both",     "single",  "double",    "half",     "quarter"};
 
+// Notions outside the model, each as its normalised words (plurals
+// dropped and hyphenated words split, as the question's words are).
+constexpr std::string_view kOutside[] = {
+    // money over time
+    "present value", "net present value", "npv", "internal rate of return", "irr", "payback period",
+    "pay for itself", "depreciation", "amortization", "mortgage",
+    "compound interest", "simple interest", "annuity", "loan",
+    // statistics and forecasting
+    "histogram", "sturge", "regression", "least square", "trend line", "line of best fit",
+    "exponential smoothing", "moving average", "correlation", "hypothesis", "significance level",
+    "significant difference", "p value", "t test", "chi square", "confidence interval", "kruskal",
+    "anova", "expected monetary value", "emv", "probability that exactly", "binomial", "little law",
+    // algebra, calculus and physics
+    "eigenvalue", "eigenvector", "determinant", "resistor", "resistance", "ohm", "voltage", "velocity",
+    "acceleration", "projectile", "friction", "momentum", "elasticity",
+    // programming and systems
+    "in python", "in java", "in javascript", "heapq", "time complexity", "big o", "cron", "protocol", "ethernet",
+    "programming language", "source code"};
+
+constexpr std::string_view kStatistics[] = {"mean", "average", "median", "mode", "variance", "deviation"};
+
 }  // namespace
+
+std::string_view outside_notion(std::span<const std::string> words) {
+    for (std::string_view notion : kOutside) {
+        // The notion's words, split at spaces.
+        std::vector<std::string_view> parts;
+        size_t start = 0;
+        for (size_t j = 0; j <= notion.size(); ++j)
+            if (j == notion.size() || notion[j] == ' ') {
+                parts.push_back(notion.substr(start, j - start));
+                start = j + 1;
+            }
+        for (size_t i = 0; i + parts.size() <= words.size(); ++i) {
+            bool run = true;
+            for (size_t k = 0; k < parts.size() && run; ++k) run = words[i + k] == parts[k];
+            if (run) return notion;
+        }
+    }
+    return {};
+}
+
+bool is_statistic_word(std::string_view w) {
+    return std::find(std::begin(kStatistics), std::end(kStatistics), w) != std::end(kStatistics);
+}
 
 std::span<const std::string_view> model_words_for(std::string_view w) {
     const auto* end = std::end(kSynonyms);

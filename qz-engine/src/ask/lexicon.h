@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace qz::ask {
@@ -22,6 +23,16 @@ std::span<const std::string_view> model_words_for(std::string_view normalised);
 // figure, state, get, solve, perform, apply, use, start, starting, both,
 // each, also, then, now ... and the pronouns.
 bool is_asking_word(std::string_view normalised);
+
+// A notion outside this model that a question may ask about, as normalised
+// words: present value, depreciation, regression, hypothesis tests,
+// physics, programming ... (see lexicon.cpp). The first one whose words
+// run in `words`, or an empty view.
+std::string_view outside_notion(std::span<const std::string> words);
+
+// Whether a normalised word names a statistic of data (mean, average,
+// median, mode, variance, deviation).
+bool is_statistic_word(std::string_view normalised);
 
 // Whether a word is a number written in words ("one" to "twenty", "dozen",
 // "hundred", "thousand", "both", "single", "double").

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "ask/bind.h"
+#include "ask/lexicon.h"
 #include "ask/words.h"
 
 namespace qz::ask {
@@ -315,6 +316,84 @@ bool names_capability(const core::Procedure& procedure, const std::vector<std::s
     return false;
 }
 
+// Whether the question speaks of a notion outside this model (outside_notion
+// over its words, a word written as a table's column label left out) that
+// no capability's name, keywords, topic or meanings use ("principal
+// eigenvector" is the AHP's, "demand intercept" a linear demand's), and says
+// no goal but the notion's own ("least squares").
+bool says_outside_notion(const ReadingIndex& index, const Tokens& tokens) {
+    std::vector<std::string> words;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || is_time_min(tokens, i)) continue;
+        const bool label = (i > 0 && tokens[i - 1].text == "|") || (i + 1 < tokens.size() && tokens[i + 1].text == "|");
+        for (const auto& part : hyphen_parts(token_word(tokens[i]))) words.push_back(label ? "|" : normalise_word(part));
+    }
+    const std::string_view notion = outside_notion(words);
+    if (notion.empty()) return false;
+    // A goal said of the notion ("which projects maximise total NPV") asks
+    // for an optimum of this model's kind.
+    for (const auto& w : words)
+        if (is_goal_word(w) && notion.find(w) == std::string_view::npos) return false;
+    // A notion whose every word the model's own texts use is no outside one.
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t j = 0; j <= notion.size(); ++j)
+        if (j == notion.size() || notion[j] == ' ') {
+            parts.emplace_back(notion.substr(start, j - start));
+            start = j + 1;
+        }
+    for (const auto& e : index.entries) {
+        bool all = true;
+        for (const auto& p : parts) {
+            bool found = false;
+            for (const auto& f : e.fields) found = found || (f.weight >= 1.5f && f.words.count(p));
+            all = all && found;
+        }
+        if (all) return false;
+    }
+    return true;
+}
+
+// Whether the question names a capability by one of its keywords whole,
+// when the keyword can name it (names_capability without the words of its
+// name alone: "bins" of a histogram names no bin packing).
+bool names_by_keyword(const core::Procedure& procedure, const std::vector<std::string>& words, const Tokens& tokens) {
+    for (const auto& k : procedure.keywords) {
+        const std::vector<std::string>& phrase = naming_phrase(k);
+        if (phrase.empty()) continue;
+        if (is_all_caps(k)) {
+            for (const Token& t : tokens)
+                if (t.kind == TokenKind::Word && t.text == k) return true;
+            continue;
+        }
+        if (contains_run(words, phrase)) return true;
+    }
+    return false;
+}
+
+// Whether the asked quantity is a statistic (mean, median, variance,
+// standard deviation) and the question states a run or list of data.
+bool asks_statistic_of_data(const Tokens& tokens) {
+    const auto asked = asked_words(tokens);
+    bool statistic = false;
+    for (const auto& w : asked) {
+        const std::string n = normalise_word(w);
+        if (is_statistic_word(n)) statistic = true;
+        else if (n != "standard" && n != "and" && !is_stop_word(n)) return false;
+    }
+    if (!statistic) return false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Group) return true;
+        size_t count = 0;
+        for (size_t k = i; k < tokens.size() && tokens[k].kind == TokenKind::Number; k += 2) {
+            ++count;
+            if (k + 1 >= tokens.size() || !(tokens[k + 1].text == "," || tokens[k + 1].lower == "and")) break;
+        }
+        if (count >= 3) return true;
+    }
+    return false;
+}
+
 // Whether the asked words name the reading's target by its symbol, whole or
 // by a specific part of it ("the diameter", "Wq", "the makespan").
 bool names_target(const core::Procedure& procedure, const Reading& reading, const std::vector<std::string>& asked) {
@@ -587,6 +666,23 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
         if (!shapes.empty() && (constraints || says_goal(words)) &&
             keep_formula_readers(pack, index, tokens, candidates, shapes, readings))
             return;
+    }
+    // A question about a notion outside this model (present value,
+    // regression, a hypothesis test, physics, programming) or about a
+    // statistic of its data ("the mean and standard deviation of 4, 8 and
+    // 15") is out of scope, unless it names a capability by a keyword or
+    // asks for a result by its symbol.
+    if (says_outside_notion(index, tokens) || asks_statistic_of_data(tokens)) {
+        std::vector<std::string> asked;
+        for (const auto& w : asked_words(tokens))
+            for (const auto& part : hyphen_parts(w)) asked.push_back(normalise_word(part));
+        for (const auto& r : readings) {
+            const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+            if (!p) return;
+            if (names_by_keyword(*p, words, tokens) || names_target(*p, r, asked)) return;
+        }
+        readings.clear();
+        return;
     }
     if (counts_servers) return;
     // The cheaper tests first: the capabilities' own words, then the asked
