@@ -89,7 +89,7 @@ const Case kCases[] = {
     // servers opens, with the count as its number of servers.
     {"A two-server queue has an arrival rate of 4 per minute and a service rate of 5 per minute. What is the mean "
      "number of customers waiting in the queue?",
-     "NEEDS_INPUT", "mmc_queue", R"({"lam": 4, "mu": 5, "c": 2})", "", "one server", ""},
+     "SOLVED", "mmc_queue", R"({"lam": 4, "mu": 5, "c": 2})", "", "one server", "Lq", 16.0 / 105},
     {"A multi-server queue has an arrival rate of 4 per minute and a service rate of 5 per minute. Find the mean "
      "number waiting in the queue.",
      "NEEDS_INPUT", "mmc_queue", R"({"lam": 4, "mu": 5})", "it needs: c", "one server", ""},

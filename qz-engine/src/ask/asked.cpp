@@ -298,6 +298,19 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         }
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
+    // Words of the question for the model's words name what those name:
+    // "the finish time" is the makespan, "the average wait" the mean wait.
+    if (candidates.empty() && break_ties) {
+        std::vector<std::string> tied;
+        for (const auto& w : asked)
+            for (std::string_view model : model_words_for(w))
+                for (size_t i : outputs_named_by(outputs, model))
+                    if (std::find(tied.begin(), tied.end(), outputs[i].symbol) == tied.end())
+                        tied.push_back(outputs[i].symbol);
+        if (tied.size() == 1) return tied.front();
+        if (tied.size() > 1)
+            if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
+    }
     if (candidates.empty())
         for (size_t i = 0; i < outputs.size(); ++i) candidates.push_back(i);
     auto overlaps = output_overlaps(named_sets, candidates, *head, asked);

@@ -166,6 +166,7 @@ public:
         numbers_to_scalars();
         mixed_units();
         choices();
+        lone_counts();
         inputs_and_needs();
         check_asked(pack_, index_, proc_, tokens_, facts_, reading_);
         return std::move(reading_);
@@ -315,15 +316,7 @@ private:
     void counts() {
         for (const CountFact& c : facts_.counts) {
             if (c.count == kSeveralServers) continue;
-            const InputSpec* target = nullptr;
-            for (const auto& in : proc_.inputs) {
-                if (classify(in) != InputClass::scalar || !kinds_of(in).count) continue;
-                const auto words = content_words(in.meaning);
-                if (std::find(words.begin(), words.end(), c.what) != words.end()) {
-                    target = &in;
-                    break;
-                }
-            }
+            const InputSpec* target = count_input(proc_, c.what);
             if (!target) continue;
             if (c.number) used_[*c.number] = 1;
             if (!is_bound(*target)) {
@@ -1239,6 +1232,52 @@ private:
         return words;
     }
 
+    // 5b. A count read from the words ("2 identical servers") of a
+    // capability that takes no list, while the question states a list ("jobs
+    // of 12, 7, 7, 5 minutes" against a queue), shows nothing of this
+    // capability's data: it fills nothing.
+    // (Counts are read before the values; this is judged once the values
+    // are.)
+    void lone_counts() {
+        const bool takes_lists = std::any_of(proc_.inputs.begin(), proc_.inputs.end(),
+                                             [](const InputSpec& in) { return classify(in) == InputClass::list; });
+        if (takes_lists || !list_left_unread()) return;
+        for (const auto& [symbol, value] : bound_) {
+            const bool from_count = std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
+                const core::InputSpec* in = count_input(proc_, c.what);
+                return in && in->symbol == symbol;
+            });
+            if (!from_count) return;
+        }
+        bound_.clear();
+        source_.clear();
+    }
+
+    // Whether the question states a list (bracketed, or a run of three or
+    // more numbers joined by "," or "and") that no input of this reading
+    // took.
+    bool list_left_unread() const {
+        std::unordered_set<size_t> sources;
+        for (const auto& [symbol, token] : source_) sources.insert(token);
+        const size_t n = tokens_.size();
+        auto joins = [&](size_t k) { return k < n && (tokens_[k].text == "," || tokens_[k].lower == "and"); };
+        for (size_t i = 0; i < n; ++i) {
+            if (tokens_[i].kind == TokenKind::Group) {
+                if (!sources.count(i)) return true;
+                continue;
+            }
+            if (tokens_[i].kind != TokenKind::Number) continue;
+            size_t count = 1, k = i;
+            while (joins(k + 1) && k + 2 < n && tokens_[k + 2].kind == TokenKind::Number) {
+                k += 2;
+                ++count;
+            }
+            if (count >= 3 && !sources.count(i)) return true;
+            i = k;
+        }
+        return false;
+    }
+
     // 6. The inputs read, the required inputs missing, and optional inputs
     // the question mentions but does not give.
     void inputs_and_needs() {
@@ -1294,9 +1333,33 @@ private:
 
 std::unordered_set<std::string> input_words(const core::InputSpec& input) {
     std::unordered_set<std::string> set;
-    for (auto& w : content_words(input.meaning)) set.insert(std::move(w));
+    for (auto& w : content_words(meaning_without_formula_remarks(input.meaning))) set.insert(std::move(w));
     for (auto& p : symbol_parts(input.symbol)) set.insert(std::move(p));
     return set;
+}
+
+std::string meaning_without_formula_remarks(std::string_view meaning) {
+    std::string out;
+    size_t i = 0;
+    while (i < meaning.size()) {
+        if (meaning[i] == '(') {
+            const size_t close = meaning.find(')', i);
+            if (close != std::string_view::npos) {
+                const std::string_view remark = meaning.substr(i + 1, close - i - 1);
+                const bool formula = remark.find(" plus ") != std::string_view::npos ||
+                                     remark.find(" x ") != std::string_view::npos ||
+                                     remark.find('+') != std::string_view::npos ||
+                                     remark.find('=') != std::string_view::npos ||
+                                     remark.find('/') != std::string_view::npos;
+                if (formula) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(meaning[i++]);
+    }
+    return out;
 }
 
 bool fits_integer(double number, bool percent) {

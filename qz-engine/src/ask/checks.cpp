@@ -151,12 +151,32 @@ private:
     // name, key, keywords, topic or meanings of one (not of its worked
     // questions alone).
     bool names_other_quantity(const std::string& w) const {
-        for (size_t i = 0; i < index_.entries.size(); ++i) {
-            if (position_ && i == *position_) continue;
-            for (const auto& f : index_.entries[i].fields)
-                if (f.weight >= 1.5f && f.words.count(w)) return true;
+        for (const auto& p : pack_.procedures) {
+            if (p.key == proc_.key) continue;
+            if (quantity_words(p).count(w)) return true;
         }
         return false;
+    }
+
+    // The words that name a capability's quantities: the specific words of
+    // its name and keywords, and the head word that ends each of its
+    // inputs' and outputs' meanings ("demand" of "lowest possible demand",
+    // not "possible"). Kept per thread: the model's texts never change.
+    static const std::unordered_set<std::string>& quantity_words(const core::Procedure& p) {
+        thread_local std::unordered_map<std::string, std::unordered_set<std::string>> kept;
+        const std::string key = p.key + '\n' + p.name;
+        if (auto it = kept.find(key); it != kept.end()) return it->second;
+        if (kept.size() >= 1024) kept.clear();
+        std::unordered_set<std::string> words = name_words(p.name);
+        for (const auto& k : p.keywords)
+            for (auto& w : name_words(k)) words.insert(std::move(w));
+        auto add_head = [&](std::string_view meaning) {
+            const auto head = meaning_head(meaning);
+            if (!head.empty()) words.insert(head.back());
+        };
+        for (const auto& in : p.inputs) add_head(in.meaning);
+        for (const auto& o : p.outputs) add_head(o.meaning);
+        return kept.emplace(key, std::move(words)).first->second;
     }
 
     // A word that never names a quantity of its own: a stop word, a word of

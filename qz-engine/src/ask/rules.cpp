@@ -333,6 +333,134 @@ ItemRepeats says_item_repeats(const Tokens& tokens) {
 
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
+// Verbs and states that say a noun serves: "each bay washes", "4 pickers,
+// each handling", "all vehicles are busy".
+constexpr std::array<std::string_view, 34> kServingWords = {
+    "serve",  "serves",   "serving",  "handle",  "handles",  "handling", "process", "processes", "processing",
+    "wash",   "washes",   "washing",  "load",    "loads",    "loading",  "answer",  "answers",   "answering",
+    "treat",  "treats",   "treating", "attend",  "attends",  "complete", "completes", "close",  "closes",
+    "finish", "finishes", "deal",     "deals",   "busy",     "occupied", "engaged"};
+
+bool is_serving_word(std::string_view w) { return listed(kServingWords, w); }
+
+// A noun's singular: "bays" is "bay"; other words as they are.
+std::string singular(std::string_view w) {
+    if (w.size() > 3 && w.ends_with("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
+    if (w.size() > 2 && w.back() == 's' && !w.ends_with("ss")) return std::string(w.substr(0, w.size() - 1));
+    return std::string(w);
+}
+
+// Whether the question says the noun (singular) serves: "each <noun>" or
+// "every <noun>" with a serving word within the next three words, "<noun>
+// ... each <serving word>" right after the count at `after`, or "all
+// <nouns> are busy".
+bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
+    auto serving_within = [&](size_t from, size_t words) {
+        for (size_t k = from; k < tokens.size() && k < from + words; ++k) {
+            if (sentence_end(tokens[k])) return false;
+            if (is_word(tokens, k) && is_serving_word(tokens[k].lower)) return true;
+        }
+        return false;
+    };
+    // "4 pickers, each handling ...".
+    size_t k = after + 1;
+    if (is_text(tokens, k, ",")) ++k;
+    if (is_word(tokens, k) && (tokens[k].lower == "each" || tokens[k].lower == "every") && serving_within(k + 1, 3))
+        return true;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        if ((w == "each" || w == "every" || w == "all") && is_word(tokens, i + 1) &&
+            singular(tokens[i + 1].lower) == noun && serving_within(i + 2, 3))
+            return true;
+    }
+    return false;
+}
+
+// A count of a noun the question says serves, at token `i`: a count in
+// figures or words before a plural noun of no known class ("4 pickers",
+// "two bays").
+std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
+    const Token& t = tokens[i];
+    std::optional<int64_t> n;
+    if (t.kind == TokenKind::Number && is_digits(t.text) && t.text.size() <= 6) {
+        if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text != "(" && tokens[i - 1].text != ",")
+            return std::nullopt;
+        n = static_cast<int64_t>(std::stoll(t.text));
+    } else if (t.kind == TokenKind::Word) {
+        n = count_word(t.lower);
+        if (t.lower == "second" || t.lower == "third" || t.lower == "fourth") n.reset();
+    }
+    if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
+    const std::string& w = tokens[i + 1].lower;
+    if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
+    if (!says_serves(tokens, singular(w), i + 1)) return std::nullopt;
+    return CountFact{*n, "server", t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
+                     t.text + " " + tokens[i + 1].text, i, i + 1};
+}
+
+bool is_waiting_word(std::string_view w) {
+    return w == "wait" || w == "waits" || w == "waiting" || w == "queue" || w == "queueing" || w == "queuing";
+}
+
+// Whether a word of negation stands among the two words before token `i`
+// ("no queueing", "cannot wait", "without waiting").
+bool negated_at(const Tokens& tokens, size_t i) {
+    for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k) {
+        const std::string& w = tokens[k].lower;
+        if (w == "no" || w == "not" || w == "without" || w == "never" || w == "cannot" || w == "can't" ||
+            w == "cant" || w == "don't" || w == "dont")
+            return true;
+    }
+    return false;
+}
+
+// Whether the question says arrivals wait: "has to wait", "waiting time",
+// "the wait in the queue", "waiting line".
+bool says_arrivals_wait(const Tokens& tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (is_word(tokens, i) && is_waiting_word(tokens[i].lower) && !negated_at(tokens, i)) return true;
+    return false;
+}
+
+// Whether the question says that arrivals finding the system full are lost:
+// a word of loss (lost, blocked, turned away, rejected, refused, balk,
+// passed on, go elsewhere) in a sentence that speaks of arrivals (arrive,
+// call, caller, customer, job, busy, full), or room for a number of them
+// ("room for at most 4 cars", "a waiting area with 5 chairs").
+bool says_arrivals_lost(const Tokens& tokens) {
+    bool loss = false, arrivals = false;
+    for (size_t i = 0; i <= tokens.size(); ++i) {
+        if (i == tokens.size() || sentence_end(tokens[i])) {
+            if (loss && arrivals) return true;
+            loss = arrivals = false;
+            continue;
+        }
+        if (!is_word(tokens, i)) continue;
+        const std::string& w = tokens[i].lower;
+        const std::string next = is_word(tokens, i + 1) ? tokens[i + 1].lower : std::string();
+        // "lost sales" and "lost profit" are a cost, not arrivals turned away.
+        if (w == "lost" && (next.starts_with("sale") || next.starts_with("profit") || next.starts_with("revenue") ||
+                            next.starts_with("demand") || next == "goodwill"))
+            continue;
+        if (w == "lost" || w == "blocked" || w == "rejected" || w == "refused" || w.starts_with("balk") ||
+            ((w == "turned" || w == "turn" || w == "turns") && next == "away") ||
+            ((w == "passed" || w == "pass") && next == "on") || ((w == "go" || w == "goes") && next == "elsewhere"))
+            loss = true;
+        if (w.starts_with("arriv") || w.starts_with("call") || w.starts_with("customer") || w == "busy" ||
+            w == "full" || w.starts_with("job"))
+            arrivals = true;
+        // "room for (at most) 4", "waiting area with 5 chairs"; "no
+        // queueing", "cannot wait".
+        if (w == "room" && next == "for") return true;
+        if (is_waiting_word(w) && negated_at(tokens, i)) return true;
+        if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number) {
+            for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
+                if (tokens[k].lower == "waiting") return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
@@ -371,8 +499,10 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         }
         // A number of a range, a bound or a name counts nothing ("3-4
         // machines", "up to 3 servers").
-        if (auto c = count_at(tokens, i); c && !(c->number && f.roles.of(*c->number) != NumberRole::value)) {
-            if (!f.model.servers && c->what != "machine") f.model.servers = c->count;
+        std::optional<CountFact> c = count_at(tokens, i);
+        if (!c) c = learned_server_count(tokens, i);
+        if (c && !(c->number && f.roles.of(*c->number) != NumberRole::value)) {
+            if (!f.model.servers && c->what == "server") f.model.servers = c->count;
             f.counts.push_back(std::move(*c));
         }
     }
@@ -382,6 +512,8 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     const ItemRepeats repeats = says_item_repeats(tokens);
     f.model.items_repeat = repeats.many && !repeats.once;
     f.model.items_once = repeats.once && !repeats.many;
+    f.model.arrivals_lost = says_arrivals_lost(tokens);
+    f.model.arrivals_wait = says_arrivals_wait(tokens);
     auto [start, end] = asked_span(tokens);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (!names_column_player(tokens, i)) continue;
@@ -424,6 +556,22 @@ bool notation_fits(const core::Procedure& procedure, const QueueNotation& notati
     return false;
 }
 
+const core::InputSpec* count_input(const core::Procedure& procedure, std::string_view what) {
+    auto counting = [&](std::string_view w) -> const core::InputSpec* {
+        for (const auto& in : procedure.inputs) {
+            const std::string& t = in.type;
+            if (!(t.empty() || t == "integer" || t == "number")) continue;
+            if (!lower_text(in.meaning).starts_with("number of")) continue;
+            const auto words = content_words(in.meaning);
+            if (std::find(words.begin(), words.end(), w) != words.end()) return &in;
+        }
+        return nullptr;
+    };
+    if (const core::InputSpec* in = counting(what)) return in;
+    if (what == "server" && !counting("repairer")) return counting("machine");
+    return nullptr;
+}
+
 bool has_one_server(const core::Procedure& procedure) {
     for (const auto& in : procedure.inputs)
         for (const auto& w : content_words(in.meaning))
@@ -450,6 +598,39 @@ bool has_exponential_service(const core::Procedure& procedure) {
     return false;
 }
 
+// The name and keywords of a procedure, lower case, joined by " | ".
+std::string name_and_keywords(const core::Procedure& procedure) {
+    std::string text = lower_text(procedure.name);
+    for (const auto& k : procedure.keywords) text += " | " + lower_text(k);
+    return text;
+}
+
+// A system that loses arrivals when full: blocking, loss or finite capacity
+// in its name or keywords.
+bool loses_arrivals(const core::Procedure& procedure) {
+    const std::string text = name_and_keywords(procedure);
+    return contains(text, "blocking") || contains(text, "loss") || contains(text, "finite capacity");
+}
+
+// A system with no waiting room: a notation whose capacity is its servers
+// ("m/m/c/c") or a loss system by name.
+bool has_no_waiting_room(const core::Procedure& procedure) {
+    if (contains(lower_text(procedure.name), "loss system")) return true;
+    for (const auto& n : procedure_notations(procedure))
+        if (n.size() == 4 && n[2] == n[3]) return true;
+    return false;
+}
+
+// A queue whose waiting room has no limit: a notation of three places
+// (M/M/1, M/M/c, M/G/1) or Erlang C, and no loss.
+bool waits_without_limit(const core::Procedure& procedure) {
+    if (loses_arrivals(procedure)) return false;
+    if (contains(name_and_keywords(procedure), "erlang c")) return true;
+    const auto notations = procedure_notations(procedure);
+    return !notations.empty() &&
+           std::all_of(notations.begin(), notations.end(), [](const auto& n) { return n.size() == 3; });
+}
+
 bool meaning_says(const core::Procedure& procedure, std::string_view what) {
     for (const auto& in : procedure.inputs)
         if (contains(lower_text(in.meaning), what)) return true;
@@ -470,6 +651,11 @@ std::optional<std::string> rule_out_reason(const core::Procedure& procedure, con
         return "the question lets an item be taken more than once, and " + name + " takes each item at most once";
     if (m.items_once && contains(lower, "unbounded"))
         return "the question takes each item at most once, and " + name + " lets an item be taken any number of times";
+    if (m.arrivals_wait && !m.arrivals_lost && has_no_waiting_room(procedure))
+        return "the question speaks of arrivals that wait, and " + name + " has no waiting room";
+    if (m.arrivals_lost && waits_without_limit(procedure))
+        return "the question says arrivals are lost when the system is full, and " + name +
+               " lets every arrival wait";
     if (m.servers && *m.servers != 1 && has_one_server(procedure))
         return "the question speaks of " +
                (*m.servers == kSeveralServers ? std::string("several") : std::to_string(*m.servers)) +
@@ -493,11 +679,12 @@ bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts&
     const std::string lower = lower_text(procedure.name);
     if (m.items_repeat && contains(lower, "unbounded")) return true;
     if (m.items_once && contains(lower, "0/1")) return true;
+    if (m.arrivals_lost && loses_arrivals(procedure)) return true;
+    // Servers name the queues that count servers (not the machines that
+    // servers of a scheduling question are).
     if (m.servers && *m.servers != 1) {
-        for (const auto& in : procedure.inputs) {
-            const std::string meaning = lower_text(in.meaning);
-            if (meaning.starts_with("number of") && contains(meaning, "server")) return true;
-        }
+        const core::InputSpec* in = count_input(procedure, "server");
+        if (in && contains(lower_text(in->meaning), "server")) return true;
     }
     if (m.constant_service)
         for (const auto& n : procedure_notations(procedure))

@@ -49,7 +49,10 @@ inline constexpr int64_t kSeveralServers = -1;
 // A count said before what it counts: "three clerks", "2-server", "5
 // machines", "2 identical machines", "a single machine". `what` is the
 // class of the thing counted: "server" (servers, tellers, clerks, lines,
-// ...), "repairer" (repairers, mechanics, technicians, ...) or "machine";
+// ..., and any other noun the question says serves: "4 pickers, each
+// handling 300 orders a day", "two bays ... each bay washes", "6 vehicles
+// ... while all vehicles are busy"), "repairer" (repairers, mechanics,
+// technicians, ...) or "machine";
 // `number` is the Number token of a count written in figures.
 struct CountFact {
     int64_t count = 0;  // kSeveralServers for "several", "multi-server"
@@ -70,6 +73,12 @@ struct ModelWords {
     bool column_payoffs = false;           // payoffs are said to be the column player's
     bool items_repeat = false;             // "items can be repeated", "unlimited copies"
     bool items_once = false;               // "at most once", "items cannot be repeated"
+    // Arrivals that find the system full do not wait: "blocked calls are
+    // lost", "customers who find every chair taken leave", "room for at
+    // most 4 cars".
+    bool arrivals_lost = false;
+    // Arrivals wait: "has to wait", "waiting time", "queue".
+    bool arrivals_wait = false;
     std::optional<QueueNotation> notation;
     bool operator==(const ModelWords&) const = default;
 };
@@ -96,7 +105,10 @@ QuestionFacts read_question_facts(const Tokens& tokens);
 // one unit". The binding names the values instead where it can.
 std::optional<std::string> mixed_time_note(const QuestionFacts& facts);
 
-// Why the question's words rule a capability out, or nothing: a count of
+// Why the question's words rule a capability out, or nothing: arrivals that
+// wait (and none lost), for a system with no waiting room (M/M/c/c, a loss
+// system); arrivals lost when the system is full, for a queue whose waiting
+// room has no limit (notation of three places, Erlang C); a count of
 // servers a single-server model does not take, items taken more than once
 // for a 0/1 knapsack or at most once for an unbounded one, constant service
 // for a model of exponential service (said in its assumptions or by the "M"
@@ -109,9 +121,18 @@ std::optional<std::string> rule_out_reason(const core::Procedure& procedure, con
 // Whether the question's model words name a capability: more than one
 // server names those that take a count of servers, constant service those
 // whose notation has general or deterministic service ("M/G/1", "M/D/1"),
-// repeated items the unbounded knapsack and items taken once the 0/1 one.
+// repeated items the unbounded knapsack and items taken once the 0/1 one,
+// arrivals lost when the system is full the loss and finite-capacity
+// systems (blocking, loss or finite capacity in their names or keywords).
 // (Queue notation names its models through notation_fits.)
 bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts& facts);
+
+// The input of a procedure that a count of `what` ("server", "repairer",
+// "machine") fills: a scalar "number of ..." input whose meaning names
+// what is counted. Servers that process jobs are the machines of a
+// capability that counts no servers and no repairers ("2 identical servers"
+// for parallel machines). Null when none.
+const core::InputSpec* count_input(const core::Procedure& procedure, std::string_view what);
 
 // Whether a procedure has one server: "one server" or "single server" in its
 // name, keywords or assumptions, or "1" in the server place of its

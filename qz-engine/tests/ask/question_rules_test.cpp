@@ -174,7 +174,14 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"A multi-server queue. Find Lq.", kSeveralServers, false, false},
         {"A ticket office has three clerks.", 3, false, false},
         {"A switchboard with 4 lines.", 4, false, false},
-        {"5 machines and 2 mechanics.", 2, false, false},
+        // Repairers are no servers of a queue; a noun the question says
+        // serves is.
+        {"5 machines and 2 mechanics.", std::nullopt, false, false},
+        {"A car wash has two bays; each bay washes 6 cars per hour.", 2, false, false},
+        {"A depot has 4 pickers, each handling 300 orders a day.", 4, false, false},
+        {"An ambulance service has 6 vehicles; calls arriving while all vehicles are busy are lost.", 6, false,
+         false},
+        {"A farm has 4 fields, each growing wheat.", std::nullopt, false, false},
         {"Jobs on 2 identical machines.", std::nullopt, false, false},
         {"A second server is added.", 2, false, false},
         {"A queue with 1234567 servers.", std::nullopt, false, false},
