@@ -182,11 +182,21 @@ const Case kInScope[] = {
      R"({"sense": "minimize"})", "", "", NAN},
     {"Maximise 4x + 3y subject to 2x + y <= 10, x + 3y <= 15, x, y >= 0.", "NEEDS_INPUT",
      "lp_two_variable_graphical", "", R"({"sense": "maximize"})", "", "", NAN},
-    {"Find the max of g(x) = -x^2 + 4x + 1.", "NEEDS_INPUT", "quadratic_optimum", "", "{}", "", "", NAN},
-    {"What is the lowest value of h(t) = t^2 - 6t + 11?", "NEEDS_INPUT", "quadratic_optimum", "", "{}", "", "", NAN},
-    {"Find the greatest value of y = -2x^2 + 8x - 3.", "NEEDS_INPUT", "quadratic_optimum", "", "{}", "", "", NAN},
-    {"Find the minimum of f(x, y) = x^2 + xy + y^2 - 3x.", "NEEDS_INPUT", "critical_point_two_variables", "", "{}",
-     "", "", NAN},
+    // A written polynomial is read term by term, its goal from any word of it.
+    {"Find the max of g(x) = -x^2 + 4x + 1.", "SOLVED", "quadratic_optimum", "f_opt",
+     R"({"a": -1, "b": 4, "c": 1, "goal": "maximum"})", "", "", 5.0},
+    {"What is the lowest value of h(t) = t^2 - 6t + 11?", "SOLVED", "quadratic_optimum", "f_opt", "", "", "", 2.0},
+    {"Find the greatest value of y = -2x^2 + 8x - 3.", "SOLVED", "quadratic_optimum", "f_opt", "", "", "", 5.0},
+    {"Find the minimum of f(x, y) = x^2 + xy + y^2 - 3x.", "SOLVED", "critical_point_two_variables", "f_value",
+     R"({"a": 1, "b": 1, "c": 1, "d": -3, "e": 0, "f0": 0})", "", "", -3.0},
+    // The goal said against the kind of the critical point.
+    {"Find the minimum of f(x, y) = x^2 - y^2.", "INVALID_INPUT", "critical_point_two_variables", "", "",
+     "saddle point, so the function has no minimum", "", NAN},
+    {"Find the minimum of f(x, y) = 3 - x^2 - y^2 + 2x.", "INVALID_INPUT", "critical_point_two_variables", "", "",
+     "local maximum, so the function has no minimum", "", NAN},
+    // A polynomial asked for no optimum is no question of this model.
+    {"Differentiate g(x) = 4x^2 - 3x + 2.", "OUT_OF_SCOPE", "", "", "", "", "", NAN},
+    {"Find the roots of f(x) = x^2 - 5x + 6.", "OUT_OF_SCOPE", "", "", "", "", "", NAN},
     {"If demand is q = 500 - 5p, what price maximises revenue?", "NEEDS_INPUT", "revenue_max_linear_demand", "", "{}",
      "", "", NAN},
     {"Boxes of sizes 4, 8, 1, 4, 2 and 1 must be packed into bins of capacity 10. How many bins are needed?",
@@ -197,7 +207,8 @@ const Case kInScope[] = {
      "spt_mean_flow_time", "sequence", R"({"p": [4, 8, 15]})", "", "", NAN},
     {"What is the economic order quantity with annual demand 3 units?", "NEEDS_INPUT", "eoq", "", R"({"D": 3})", "",
      "", NAN},
-    {"What value of x minimises x^2 - 4x + 7?", "NEEDS_INPUT", "quadratic_optimum", "", "{}", "", "", NAN},
+    {"What value of x minimises x^2 - 4x + 7?", "SOLVED", "quadratic_optimum", "x_opt",
+     R"({"a": 1, "b": -4, "c": 7, "goal": "minimum"})", "", "", 2.0},
     // Lists placed by the words of business that name their inputs.
     {"What is the lowest cost to ship goods from 2 factories with supply [20, 30] to 2 shops with demand [25, 25] "
      "and costs [[4, 6], [5, 3]]?",

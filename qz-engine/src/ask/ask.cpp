@@ -14,6 +14,7 @@
 #include "ask/bind.h"
 #include "ask/forms.h"
 #include "ask/index.h"
+#include "ask/polynomial.h"
 #include "ask/record.h"
 #include "ask/rules.h"
 #include "ask/scope.h"
@@ -146,6 +147,7 @@ Reading clone_reading(const Reading& r) {
     c.ruled_out = r.ruled_out;
     c.withheld = r.withheld;
     c.twin_named = r.twin_named;
+    c.goal = r.goal;
     return c;
 }
 
@@ -313,6 +315,41 @@ float own_score(const ReadingIndex& index, const std::vector<ScoredEntry>& candi
 
 bool has_reading(const std::vector<Reading>& readings, const std::string& key) {
     return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+}
+
+// Whether a question asks for an optimum: a goal word (minimum, maximise,
+// greatest ..., "as few as possible") or a word of a function's optimum
+// (vertex, turning point, stationary or critical point, extrema).
+bool asks_optimum(const Tokens& tokens) {
+    static constexpr std::string_view kOptimumWords[] = {"vertex",   "turning",  "stationary", "critical",
+                                                         "extrema",  "extremum", "extreme",    "optimum"};
+    if (!as_possible_goals(tokens).empty()) return true;
+    for (const auto& w : question_words(tokens)) {
+        const std::string n = normalise_word(w);
+        if (is_goal_word(n) || !goal_family(n).empty() ||
+            std::find(std::begin(kOptimumWords), std::end(kOptimumWords), n) != std::end(kOptimumWords))
+            return true;
+    }
+    return false;
+}
+
+// Whether a capability takes a polynomial's coefficients: an input that is
+// the coefficient of a monomial, or the coefficients highest power first.
+bool takes_polynomial(const core::Procedure& p) {
+    return std::any_of(p.inputs.begin(), p.inputs.end(), [](const core::InputSpec& in) {
+        return coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients");
+    });
+}
+
+// Whether a reading holds the coefficients of the question's polynomial.
+bool reads_polynomial(const core::Procedure& p, const Reading& r) {
+    for (const auto& in : p.inputs) {
+        if (!(coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients")))
+            continue;
+        for (const auto& [symbol, value] : r.inputs)
+            if (symbol == in.symbol) return true;
+    }
+    return false;
 }
 
 // The rules on what the question says, over the readings made. A queue
@@ -564,6 +601,22 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
             if (n.size() >= 11 && n.starts_with("the wording")) r.doubts.push_back(n);
         readings.push_back(std::move(r));
     }
+    // A polynomial the question writes is read by the capabilities that take
+    // its coefficients, whatever their words; those that read it are the
+    // question's only readings.
+    bool polynomial = facts.polynomial.has_value() && asks_optimum(tokens) && !says_outside_notion(index, tokens);
+    if (polynomial) {
+        std::vector<Reading> polynomial_readings;
+        for (const auto& p : pack.procedures) {
+            if (!takes_polynomial(p)) continue;
+            auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
+            Reading r = made != readings.end() ? clone_reading(*made) : bind_quantities(pack, index, p, tokens, facts);
+            if (made == readings.end()) r.score = own_score(index, candidates, r);
+            if (reads_polynomial(p, r)) polynomial_readings.push_back(std::move(r));
+        }
+        if (!polynomial_readings.empty()) readings = std::move(polynomial_readings);
+        else polynomial = false;
+    }
     const std::vector<std::string> ruled_out = apply_question_rules(pack, index, tokens, facts, candidates, readings);
     // A reading whose look-alike the question names gives way to that
     // look-alike's reading.
@@ -572,7 +625,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         for (const auto& r : readings) read.insert(r.key);
         std::erase_if(readings, [&](const Reading& r) { return r.twin_named && read.count(*r.twin_named); });
     }
-    keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), readings);
+    // A question whose polynomial a capability reads is in scope.
+    if (!polynomial) keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), readings);
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);
 

@@ -301,12 +301,21 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // Words of the question for the model's words name what those name:
     // "the finish time" is the makespan, "the average wait" the mean wait.
     if (candidates.empty() && break_ties) {
+        std::vector<std::string> said;
+        for (const auto& w : asked) {
+            if (is_neutral_asked_word(w)) continue;
+            for (std::string_view model : model_words_for(w)) said.emplace_back(model);
+        }
         std::vector<std::string> tied;
-        for (const auto& w : asked)
-            for (std::string_view model : model_words_for(w))
-                for (size_t i : outputs_named_by(outputs, model))
-                    if (std::find(tied.begin(), tied.end(), outputs[i].symbol) == tied.end())
-                        tied.push_back(outputs[i].symbol);
+        size_t best = 0;
+        for (size_t i = 0; i < outputs.size(); ++i) {
+            size_t n = 0;
+            for (const auto& w : said) n += sets[i].count(w);
+            if (n == 0 || n < best) continue;
+            if (n > best) tied.clear();
+            best = n;
+            tied.push_back(outputs[i].symbol);
+        }
         if (tied.size() == 1) return tied.front();
         if (tied.size() > 1)
             if (auto chosen = break_tie(procedure, tied, *head)) return chosen;

@@ -160,6 +160,7 @@ public:
         counts();
         constant_service();
         assignments();
+        polynomial_terms();
         stated_lists();
         lists_by_names();
         lists_to_inputs();
@@ -351,7 +352,8 @@ private:
 
     // Whether the assignment of the symbol at `i` to the value at `i + 2` is
     // part of an expression: an operator or a glued number before the symbol
-    // ("p + c = 12", "2c = 12") or an operator after the value ("c = 12 - p").
+    // ("p + c = 12", "2c = 12"), an operator after the value ("c = 12 - p")
+    // or a variable glued to it ("C = 3x + 2y").
     bool in_expression(size_t i) const {
         auto is_operator = [&](size_t k) {
             if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Symbol) return false;
@@ -363,6 +365,9 @@ private:
         // "/" before a word of time is a rate's unit ("lambda = 5/hr").
         if (is_raw(tokens_, i + 3, "/") && i + 4 < tokens_.size() && time_unit_word(tokens_[i + 4].lower, true))
             return false;
+        // A variable glued to the value: a formula's term ("C = 3x + 2y").
+        if (i + 3 < tokens_.size() && tokens_[i + 3].kind == TokenKind::Word && !tokens_[i + 3].after_space)
+            return true;
         return is_operator(i + 3) && tokens_[i + 3].text != ")";
     }
 
@@ -457,6 +462,61 @@ private:
             if (bound_.count(input->symbol)) note(input->symbol + " is given twice");
             bind(*input, std::move(*value), i + 2);
             used_[i] = used_[i + 1] = used_[i + 2] = 1;
+        }
+    }
+
+    // 1b. The coefficients of a polynomial the question writes ("f(x) = 2x² −
+    // 8x + 3"), for a capability whose inputs are its coefficients ("coefficient
+    // of x^2", "constant term") or its coefficients highest power first. A
+    // term missing from the formula has the coefficient 0. A polynomial of
+    // another degree or with a term no input takes fills nothing here.
+    void polynomial_terms() {
+        if (!facts_.polynomial) return;
+        const WrittenPolynomial& poly = *facts_.polynomial;
+        std::vector<std::pair<const InputSpec*, std::string>> coefficients;
+        const InputSpec* list = nullptr;
+        int degree = 0;
+        for (const auto& in : proc_.inputs) {
+            if (classify(in) == InputClass::scalar) {
+                if (auto m = coefficient_monomial(in.meaning)) {
+                    int d = 0;
+                    for (char c : *m) d += c == 'x' || c == 'y';
+                    if (const size_t caret = m->find('^'); caret != std::string::npos) d += m->at(caret + 1) - '0' - 1;
+                    degree = std::max(degree, d);
+                    coefficients.emplace_back(&in, *m);
+                }
+            } else if (in.type == "vector" && lower_text(in.meaning).starts_with("polynomial coefficients")) {
+                list = &in;
+            }
+        }
+        if (coefficients.empty() && !list) return;
+        bool fits = true;
+        if (list) {
+            fits = poly.variables == 1 && poly.degree >= 2;
+        } else {
+            const bool two = std::any_of(coefficients.begin(), coefficients.end(),
+                                         [](const auto& c) { return c.second.find('y') != std::string::npos; });
+            fits = poly.degree == degree && poly.variables == (two ? 2u : 1u);
+            for (const auto& [term, value] : poly.terms)
+                fits = fits && std::any_of(coefficients.begin(), coefficients.end(),
+                                           [&](const auto& c) { return c.second == term; });
+        }
+        if (!fits) return;
+        for (size_t k : poly.tokens) used_[k] = 1;
+        if (list) {
+            json::Value arr = json::Value::array();
+            for (int p = poly.degree; p >= 0; --p) {
+                const std::string key = p == 0 ? "1" : p == 1 ? "x" : "x^" + std::to_string(p);
+                auto it = poly.terms.find(key);
+                arr.push_back(json::Value::number(it == poly.terms.end() ? 0.0 : it->second));
+            }
+            if (!is_bound(*list)) bind(*list, InputValue{std::move(arr)}, std::nullopt);
+            return;
+        }
+        for (const auto& [in, term] : coefficients) {
+            if (is_bound(*in)) continue;
+            auto it = poly.terms.find(term);
+            bind(*in, float_value(it == poly.terms.end() ? 0.0 : it->second), std::nullopt);
         }
     }
 
@@ -641,6 +701,7 @@ private:
     // input alone. A list named for what no list input takes (an interval:
     // "on the interval [0, 5]", "on [-2, 2]") is not placed.
     void lists_by_names() {
+        std::erase_if(lists_, [&](const ListValue& lv) { return interval_ends(lv); });
         std::vector<const InputSpec*> open;
         std::vector<std::unordered_set<std::string>> names;
         for (const auto& in : proc_.inputs)
@@ -698,6 +759,28 @@ private:
             rest.push_back(std::move(lv));
         }
         lists_ = std::move(rest);
+    }
+
+    // An interval written as a list of its two ends after "on", "over" or
+    // "interval" ("on [0, 5]"), for a capability that takes the low and the
+    // high end of a range: its ends fill them. True when it did.
+    bool interval_ends(const ListValue& lv) {
+        const json::Value* j = lv.value.json();
+        if (!j || !j->is_array() || j->items().size() != 2 || lv.start == 0) return false;
+        const std::string& before = tokens_[lv.start - 1].lower;
+        if (before != "on" && before != "over" && before != "interval") return false;
+        const InputSpec* low = nullptr;
+        const InputSpec* high = nullptr;
+        for (const auto& in : proc_.inputs) {
+            if (classify(in) != InputClass::scalar || is_bound(in)) continue;
+            if (kinds_of(in).low_end && !kinds_of(in).high_end && !low) low = &in;
+            if (kinds_of(in).high_end && !kinds_of(in).low_end && !high) high = &in;
+        }
+        const auto a = j->items()[0].as_double(), b = j->items()[1].as_double();
+        if (!low || !high || !a || !b) return false;
+        bind(*low, float_value(*a), lv.start);
+        bind(*high, float_value(*b), lv.start);
+        return true;
     }
 
     // The word that names a list for something no list input takes, written
@@ -995,8 +1078,10 @@ private:
         }
         std::vector<const InputSpec*> scalars;
         std::vector<std::unordered_set<std::string>> words;
+        // A coefficient of a formula is read from the written formula alone
+        // (polynomial_terms), never from the words around a number.
         for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::scalar && !is_bound(in)) {
+            if (classify(in) == InputClass::scalar && !is_bound(in) && !coefficient_monomial(in.meaning)) {
                 scalars.push_back(&in);
                 words.push_back(input_words(in));
             }
@@ -1214,11 +1299,44 @@ private:
             if (classify(in) != InputClass::choice || is_bound(in)) continue;
             if (!words) words = goal_spelled(question_words(tokens_));
             std::vector<const std::string*> matches;
-            for (const auto& choice : in.choices)
-                if (contains_run(*words, goal_spelled(free_phrase_words(choice)))) matches.push_back(&choice);
+            for (const auto& choice : in.choices) {
+                const auto choice_words = goal_spelled(free_phrase_words(choice));
+                bool said = contains_run(*words, choice_words);
+                // A goal word says any word of its goal: "Minimise" chooses
+                // "minimum", "the greatest value" "maximum".
+                if (!said && choice_words.size() == 1) {
+                    const std::string c = normalise_word(choice_words[0]);
+                    for (const auto& w : *words)
+                        for (std::string_view member : goal_family(normalise_word(w)))
+                            said = said || member == c;
+                }
+                if (said) matches.push_back(&choice);
+            }
             if (matches.size() == 1) bound_.insert_or_assign(in.symbol, str_value(*matches[0]));
-            else if (matches.size() > 1) note("several values of " + in.symbol + " are written");
+            // An optional choice whose values are written as alternatives
+            // ("is it a min or max", "whether it is a maximum or a minimum")
+            // is asked, not given: it keeps its default.
+            else if (matches.size() > 1 && !(!in.required && alternatives_asked()))
+                note("several values of " + in.symbol + " are written");
         }
+    }
+
+    // Whether the question asks which of two goals holds: two goal words of
+    // opposite goals joined by "or" ("a min or max", "a maximum or a
+    // minimum").
+    bool alternatives_asked() const {
+        for (size_t i = 0; i + 1 < tokens_.size(); ++i) {
+            if (tokens_[i].lower != "or") continue;
+            auto goal_at = [&](size_t k) -> int {
+                if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Word) return 0;
+                const auto family = goal_family(normalise_word(goal_spelling(tokens_[k].lower).value_or(tokens_[k].lower)));
+                if (family.empty()) return 0;
+                return family[0] == "minimize" ? -1 : 1;
+            };
+            const int before = goal_at(i - 1), after = goal_at(i + 1) ? goal_at(i + 1) : goal_at(i + 2);
+            if (before && after && before != after) return true;
+        }
+        return false;
     }
 
     // Words with goal words in their one spelling; "min" stays as written

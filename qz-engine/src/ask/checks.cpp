@@ -93,6 +93,15 @@ public:
             says_goal_ = true;
         }
         for (const auto& w : qw_) says_goal_ = says_goal_ || is_goal_word(w);
+        // The one goal the question says, minimum or maximum.
+        bool least = false, most = false;
+        for (const auto& w : question_words(tokens)) {
+            const auto family = goal_family(normalise_word(w));
+            if (family.empty()) continue;
+            (family[0] == "minimize" ? least : most) = true;
+        }
+        for (const auto& g : as_possible_goals(tokens)) (g == "minimum" ? least : most) = true;
+        if (least != most) reading.goal = least ? "minimum" : "maximum";
         const float n = static_cast<float>(index.entries.size());
         rare_ = std::log(1.0f + n / 15.0f);
         for (size_t i = 0; i < index.entries.size(); ++i)
@@ -100,6 +109,10 @@ public:
     }
 
     void run() {
+        if (facts_.polynomial)
+            for (const auto& in : proc_.inputs)
+                if (coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients"))
+                    for (const auto& r : reading_.inputs) reads_polynomial_ = reads_polynomial_ || r.first == in.symbol;
         asked_output();
         foreign_terms();
         look_alikes();
@@ -121,6 +134,9 @@ private:
     // say every word of the result.
     bool named_outright_ = false;
     bool says_goal_ = false;  // a goal word, or "as many ... as possible"
+    // The reading holds the coefficients of the question's polynomial, whose
+    // words of business ("cost", "profit") say what the function is.
+    bool reads_polynomial_ = false;
 
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
 
@@ -249,6 +265,48 @@ private:
         return false;
     }
 
+    // Whether the question's polynomial is read by this reading and its name
+    // is the asked quantity's head ("Minimise y = ...", "Find the minimum of
+    // f(x) = ...": the asked phrase's last head word or the word after its
+    // "of").
+    bool asks_for_polynomial() const {
+        if (!reads_polynomial_) return false;
+        auto [start, end] = asked_span(tokens_);
+        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
+            ++start;
+        const NounPhrase np = phrase_words(tokens_, start, end);
+        const std::string& name = facts_.polynomial->name;
+        if (!np.head.empty() && np.head.back() == name) return true;
+        if (!np.tail.empty() && np.tail.front() == name) return true;
+        // "the maximum profit", "the least cost": the goal of what the
+        // function stands for.
+        if (np.head.size() >= 2) {
+            const std::string last = normalise_word(np.head.back());
+            bool goal = false;
+            for (size_t k = 0; k + 1 < np.head.size(); ++k) goal = goal || !goal_family(normalise_word(np.head[k])).empty();
+            if (goal && is_general_word(last)) return true;
+        }
+        return false;
+    }
+
+    // The output for the optimum's first variable ("x_opt", "x") when the
+    // asked phrase's head or tail word is the polynomial's first variable.
+    std::optional<std::string> asks_for_variable() const {
+        if (!reads_polynomial_ || facts_.polynomial->variable_names.empty()) return std::nullopt;
+        auto [start, end] = asked_span(tokens_);
+        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
+            ++start;
+        const NounPhrase np = phrase_words(tokens_, start, end);
+        const std::string& v = facts_.polynomial->variable_names.front();
+        const bool asked = (!np.head.empty() && np.head.back() == v) || (!np.tail.empty() && np.tail.front() == v);
+        if (!asked) return std::nullopt;
+        for (const auto& o : proc_.outputs) {
+            const auto parts = symbol_parts(o.symbol);
+            if (!parts.empty() && parts.front() == "x") return o.symbol;
+        }
+        return std::nullopt;
+    }
+
     // Whether the asked part names another capability's result: its symbol
     // ("Find P_block" of an M/M/1 queue) or a word of its quantities that
     // this capability does not know.
@@ -276,6 +334,21 @@ private:
 
     // 7. The asked output, and a qualifying word of it the question omits.
     void asked_output() {
+        // Asking for the function a polynomial defines ("Minimise y = ...",
+        // "the minimum of f(x)") asks for its optimum, this capability's
+        // primary result, when it reads that polynomial.
+        if (asks_for_polynomial() && !proc_.primary.empty()) {
+            reading_.target = proc_.primary;
+            named_outright_ = true;
+            return;
+        }
+        // Asking for the polynomial's variable ("what value of x", "which t")
+        // asks where the optimum lies: the output of its first variable.
+        if (auto point = asks_for_variable()) {
+            reading_.target = point;
+            named_outright_ = true;
+            return;
+        }
         reading_.target = find_named_output(proc_, tokens_);
         if (!reading_.target) {
             if (auto symbol = symbol_in_asked_part()) {
@@ -376,6 +449,14 @@ private:
         if ((facts_.model.notation && notation_fits(proc_, *facts_.model.notation, false)) ||
             named_by_model_words(proc_, facts_))
             return;
+        // The coefficients of a written polynomial tell the capability by the
+        // formula's own variables and degree.
+        if (facts_.polynomial)
+            for (const auto& in : proc_.inputs)
+                if (coefficient_monomial(in.meaning) &&
+                    std::any_of(reading_.inputs.begin(), reading_.inputs.end(),
+                                [&](const auto& r) { return r.first == in.symbol; }))
+                    return;
         std::vector<std::string> keys;
         auto collect = [&](InputSignature sig) {
             auto it = index_.signatures.find(sig);
@@ -484,6 +565,9 @@ private:
             if (*reading_.target == proc_.primary) reading_.bonus += 1.5f;
             if (!named_outright_)
                 for (const auto& in : proc_.inputs) {
+                    // A choice ("minimum, maximum or optimum") is never the
+                    // asked quantity.
+                    if (!in.choices.empty()) continue;
                     size_t shared = 0;
                     for (const auto& w : input_words(in)) shared += asked_set.count(w);
                     if (shared > c) {
@@ -531,7 +615,8 @@ private:
             if (is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w) || is_number_word(w)) continue;
             // An output's symbol names that output ("Wq", "P0").
             if (char_count(w) < 3) {
-                if (is_own_symbol(w) || named_outright_ || is_own_symbol(symbol_form(word))) continue;
+                if (is_own_symbol(w) || named_outright_ || is_own_symbol(symbol_form(word)) || symbol_in_asked_part())
+                    continue;
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
             }
@@ -539,7 +624,8 @@ private:
             // ("Solve", "Rank") is one of its words where it opens the asked
             // phrase.
             bool passes = in_vocabulary(w) || (h == 0 && first == start && opens_worked_question(w)) ||
-                          is_own_symbol(w) || is_own_symbol(symbol_form(word)) || !names_other_quantity(w);
+                          is_own_symbol(w) || is_own_symbol(symbol_form(word)) || !names_other_quantity(w) ||
+                          (reads_polynomial_ && is_general_word(w));
             if (!passes && word.find('-') != std::string::npos) {
                 passes = true;
                 for (const auto& part : hyphen_parts(word)) {

@@ -39,7 +39,9 @@ constexpr Synonym kSynonyms[] = {
     {"loss", {"blocking", "lost", ""}},
     {"lost", {"blocking", "lost", ""}},
     {"many", {"number", "", ""}},
+    {"maximum", {"optimal", "optimum", ""}},
     {"mean", {"average", "expected", ""}},
+    {"minimum", {"optimal", "optimum", ""}},
     {"much", {"quantity", "amount", ""}},
     {"occupancy", {"utilization", "", ""}},
     {"often", {"frequency", "number", ""}},
@@ -47,8 +49,11 @@ constexpr Synonym kSynonyms[] = {
     {"proportion", {"probability", "fraction", "share"}},
     {"rejected", {"blocking", "lost", ""}},
     {"share", {"probability", "fraction", ""}},
+    {"stationary", {"critical", "optimum", ""}},
     {"size", {"length", "quantity", "lot"}},
     {"turned", {"blocking", "lost", ""}},
+    {"turning", {"optimum", "critical", ""}},
+    {"vertex", {"optimum", "optimal", ""}},
 };
 
 constexpr std::string_view kAsking[] = {
@@ -78,7 +83,8 @@ constexpr std::string_view kOutside[] = {
     "significant difference", "p value", "t test", "chi square", "confidence interval", "kruskal",
     "anova", "expected monetary value", "emv", "probability that exactly", "binomial", "little law",
     // algebra, calculus and physics
-    "eigenvalue", "eigenvector", "determinant", "resistor", "resistance", "ohm", "voltage", "velocity",
+    "eigenvalue", "eigenvector", "determinant", "area under", "integral", "integrate", "derivative of",
+    "antiderivative", "differentiate", "root of", "factorise", "factorize", "resistor", "resistance", "ohm", "voltage", "velocity",
     "acceleration", "projectile", "friction", "momentum", "elasticity",
     // programming and systems
     "in python", "in java", "in javascript", "heapq", "time complexity", "big o", "cron", "protocol", "ethernet",

@@ -39,6 +39,9 @@ struct Reading {
     // a word of its name this one lacks ("minimum-cost" for the minimum-cost
     // assignment, read against the maximum-value one): its key.
     std::optional<std::string> twin_named;
+    // The goal the question says, "minimum" or "maximum", when it says one
+    // and not the other.
+    std::optional<std::string> goal;
 
     // Needs nothing, doubts nothing and leaves no stated value unread.
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }

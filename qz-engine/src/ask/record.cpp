@@ -108,6 +108,24 @@ void drop_answer(json::Value& record) {
 
 namespace {
 
+// Where a solved answer classifies its point (an output "type" saying local
+// minimum, local maximum or saddle point) and that is not the goal asked:
+// why the asked optimum does not exist.
+std::optional<std::string> goal_conflict(const core::SolveResult& result, const std::string& goal) {
+    for (const auto& entry : result.values) {
+        if (entry.name != "type") continue;
+        const std::string* text = entry.value.if_string();
+        if (!text) return std::nullopt;
+        const bool saddle = text->find("saddle") != std::string::npos;
+        const bool max = text->find("maximum") != std::string::npos;
+        const bool min = text->find("minimum") != std::string::npos;
+        if (saddle) return "the critical point is a saddle point, so the function has no " + goal;
+        if (goal == "minimum" && max && !min) return "the critical point is a " + *text + ", so the function has no minimum";
+        if (goal == "maximum" && min && !max) return "the critical point is a " + *text + ", so the function has no maximum";
+    }
+    return std::nullopt;
+}
+
 json::Value build_record(const core::Pack& pack, const Reading& r, std::string_view way, json::Array alternatives,
                          bool run_solve) {
     auto [name, kind] = lookup_capability(pack, r.key);
@@ -153,6 +171,16 @@ json::Value build_record(const core::Pack& pack, const Reading& r, std::string_v
     std::optional<std::string> target;
     if (formula && r.target) target = r.target;
     core::SolveResult result = core::solve(pack, r.key, r.inputs, target);
+    // An answer whose point is of another kind than the goal the question
+    // says ("the minimum of" a function whose critical point is a maximum or
+    // a saddle) answers another question: the capability's finding is said
+    // instead.
+    if (result.outcome == core::Outcome::Solved && r.goal)
+        if (auto conflict = goal_conflict(result, *r.goal)) {
+            set_entry(rec, "outcome", core::outcome_json(core::Outcome::InvalidInput));
+            set_entry(rec, "message", json::Value::string(name + ": " + *conflict));
+            return rec;
+        }
     set_entry(rec, "outcome", core::outcome_json(result.outcome));
     set_entry(rec, "message", json::Value::string(result.outcome == core::Outcome::Solved ? name + "." : result.message));
     set_entry(rec, "answer", solve_result_json(result));

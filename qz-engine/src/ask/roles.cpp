@@ -114,6 +114,13 @@ NumberRoles read_number_roles(const Tokens& t) {
                 continue;
             }
         }
+        // A value equated to a gradient or a derivative ("∇f = 0", "f'(x) =
+        // 0") states a condition, not data.
+        if (i >= 3 && is_mark(t, i - 1, "=") &&
+            (is_mark(t, i - 3, "\u2207") || (is_mark(t, i - 2, ")") && i >= 5 && is_mark(t, i - 5, "'")))) {
+            name(i);
+            continue;
+        }
         // A code with a leading zero, and a telephone number.
         if (t[i].text.size() >= 2 && t[i].text[0] == '0' && plain_digits(t[i].text)) {
             name(i);

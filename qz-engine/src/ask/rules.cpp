@@ -490,6 +490,7 @@ bool names_column_player(const Tokens& tokens, size_t i) {
 QuestionFacts read_question_facts(const Tokens& tokens) {
     QuestionFacts f;
     f.roles = read_number_roles(tokens);
+    f.polynomial = read_written_polynomial(tokens);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (auto m = mention_at(tokens, i)) {
             f.all_rates = f.all_rates && m->rate;

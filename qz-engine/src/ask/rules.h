@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ask/kinds.h"
+#include "ask/polynomial.h"
 #include "ask/reading.h"
 #include "ask/roles.h"
 #include "ask/tokens.h"
@@ -93,6 +94,7 @@ struct QuestionFacts {
     std::vector<CountFact> counts;         // in text order
     std::vector<StatedKind> kinds;         // one per token (kinds.h)
     NumberRoles roles;                     // names, ranges and bounds among the numbers (roles.h)
+    std::optional<WrittenPolynomial> polynomial;  // the first polynomial written (polynomial.h)
 
     // Values stated in more than one unit of time.
     bool mixed_units() const { return time_units.size() >= 2; }

@@ -217,8 +217,36 @@ bool constraint_after(std::string_view s, size_t from) {
     return false;
 }
 
+// The text as formulas are read: the reader's character substitutions, lower
+// case, superscript digits as powers ("x²" is "x^2"), a Greek letter before
+// "(" as a function's name ("π(x, y)" is "f(x, y)").
 std::string plain_lower(std::string_view text) {
-    return lower_text(encode_utf8(substitute_characters(text)));
+    std::u32string in = substitute_characters(text);
+    std::u32string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        const char32_t c = in[i];
+        int digit = -1;
+        switch (c) {
+            case 0x2070: digit = 0; break;
+            case 0x00B9: digit = 1; break;
+            case 0x00B2: digit = 2; break;
+            case 0x00B3: digit = 3; break;
+            default:
+                if (c >= 0x2074 && c <= 0x2079) digit = static_cast<int>(c - 0x2070);
+        }
+        if (digit >= 0) {
+            if (out.empty() || out.back() != '^') out.push_back('^');
+            out.push_back(static_cast<char32_t>('0' + digit));
+            continue;
+        }
+        if (c >= 0x0370 && c <= 0x03FF && i + 1 < in.size() && in[i + 1] == '(') {
+            out.push_back('f');
+            continue;
+        }
+        out.push_back(c);
+    }
+    return lower_text(encode_utf8(out));
 }
 
 // The formula shapes each procedure's worked questions hold, kept per thread
@@ -314,44 +342,6 @@ bool names_capability(const core::Procedure& procedure, const std::vector<std::s
         if (contains_run(words, phrase)) return true;
     }
     return false;
-}
-
-// Whether the question speaks of a notion outside this model (outside_notion
-// over its words, a word written as a table's column label left out) that
-// no capability's name, keywords, topic or meanings use ("principal
-// eigenvector" is the AHP's, "demand intercept" a linear demand's), and says
-// no goal but the notion's own ("least squares").
-bool says_outside_notion(const ReadingIndex& index, const Tokens& tokens) {
-    std::vector<std::string> words;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || is_time_min(tokens, i)) continue;
-        const bool label = (i > 0 && tokens[i - 1].text == "|") || (i + 1 < tokens.size() && tokens[i + 1].text == "|");
-        for (const auto& part : hyphen_parts(token_word(tokens[i]))) words.push_back(label ? "|" : normalise_word(part));
-    }
-    const std::string_view notion = outside_notion(words);
-    if (notion.empty()) return false;
-    // A goal said of the notion ("which projects maximise total NPV") asks
-    // for an optimum of this model's kind.
-    for (const auto& w : words)
-        if (is_goal_word(w) && notion.find(w) == std::string_view::npos) return false;
-    // A notion whose every word the model's own texts use is no outside one.
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t j = 0; j <= notion.size(); ++j)
-        if (j == notion.size() || notion[j] == ' ') {
-            parts.emplace_back(notion.substr(start, j - start));
-            start = j + 1;
-        }
-    for (const auto& e : index.entries) {
-        bool all = true;
-        for (const auto& p : parts) {
-            bool found = false;
-            for (const auto& f : e.fields) found = found || (f.weight >= 1.5f && f.words.count(p));
-            all = all && found;
-        }
-        if (all) return false;
-    }
-    return true;
 }
 
 // Whether the question names a capability by one of its keywords whole,
@@ -551,7 +541,25 @@ bool keep_formula_readers(const core::Pack& pack, const ReadingIndex& index, con
     auto reads = [&](const std::string& key) {
         return std::any_of(readers.begin(), readers.end(), [&](const core::Procedure* p) { return p->key == key; });
     };
-    std::erase_if(readings, [&](const Reading& r) { return !reads(r.key); });
+    // A capability the question names by a keyword, or whose own symbols it
+    // gives values ("Q = [[4, 0], [0, 2]]" of a quadratic program under
+    // linear constraints), stays beside the formula's readers.
+    const StatedPlaces places = stated_places(tokens);
+    const std::vector<std::string> words = spoken_words(tokens);
+    auto kept = [&](const Reading& r) {
+        const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+        if (!p) return false;
+        if (names_by_keyword(*p, words, tokens)) return true;
+        for (const auto& [symbol, value] : r.inputs)
+            if (places.assigned.count(lower_text(symbol)) && char_count(symbol) == 1 &&
+                std::none_of(readers.begin(), readers.end(), [&](const core::Procedure* q) {
+                    return std::any_of(q->inputs.begin(), q->inputs.end(),
+                                       [&](const core::InputSpec& in) { return in.symbol == symbol; });
+                }))
+                return true;
+        return false;
+    };
+    std::erase_if(readings, [&](const Reading& r) { return !reads(r.key) && !kept(r); });
     for (const core::Procedure* p : readers) {
         if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p->key; })) continue;
         Reading r = bind_quantities(pack, index, *p, tokens);
@@ -706,6 +714,44 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     // table of costs) asks for an optimum of this model's kind.
     if (says_goal(words) && stated_values(tokens) >= 2) return;
     readings.clear();
+}
+
+// Whether the question speaks of a notion outside this model (outside_notion
+// over its words, a word written as a table's column label left out) that
+// no capability's name, keywords, topic or meanings use ("principal
+// eigenvector" is the AHP's, "demand intercept" a linear demand's), and says
+// no goal but the notion's own ("least squares").
+bool says_outside_notion(const ReadingIndex& index, const Tokens& tokens) {
+    std::vector<std::string> words;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || is_time_min(tokens, i)) continue;
+        const bool label = (i > 0 && tokens[i - 1].text == "|") || (i + 1 < tokens.size() && tokens[i + 1].text == "|");
+        for (const auto& part : hyphen_parts(token_word(tokens[i]))) words.push_back(label ? "|" : normalise_word(part));
+    }
+    const std::string_view notion = outside_notion(words);
+    if (notion.empty()) return false;
+    // A goal said of the notion ("which projects maximise total NPV") asks
+    // for an optimum of this model's kind.
+    for (const auto& w : words)
+        if (is_goal_word(w) && notion.find(w) == std::string_view::npos) return false;
+    // A notion whose every word the model's own texts use is no outside one.
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t j = 0; j <= notion.size(); ++j)
+        if (j == notion.size() || notion[j] == ' ') {
+            parts.emplace_back(notion.substr(start, j - start));
+            start = j + 1;
+        }
+    for (const auto& e : index.entries) {
+        bool all = true;
+        for (const auto& p : parts) {
+            bool found = false;
+            for (const auto& f : e.fields) found = found || (f.weight >= 1.5f && f.words.count(p));
+            all = all && found;
+        }
+        if (all) return false;
+    }
+    return true;
 }
 
 std::vector<std::string> closest_capabilities(const ReadingIndex& index, const Tokens& tokens, size_t limit) {

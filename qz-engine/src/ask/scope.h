@@ -94,6 +94,13 @@ bool holds_formula_of(const core::Procedure& procedure, const std::vector<Formul
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
                    const std::vector<ScoredEntry>& candidates, bool counts_servers, std::vector<Reading>& readings);
 
+// Whether the question speaks of a notion outside this model that no
+// capability's texts use (present value, regression, a hypothesis test,
+// physics, programming: see outside_notion), and says no goal but the
+// notion's own ("least squares"); a word written as a table's column label
+// is no such notion.
+bool says_outside_notion(const ReadingIndex& index, const Tokens& tokens);
+
 // The keys of at most `limit` capabilities offered for a question out of
 // scope: scored on the question's words (goal words as one spelling) in
 // the capabilities' names, keys and keywords only, best first; none when

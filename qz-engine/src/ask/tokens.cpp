@@ -253,10 +253,10 @@ std::optional<size_t> space_digit_groups(const std::u32string& s, size_t from, s
 }
 
 // The letters of a formula term glued to its coefficient: x, y and z in
-// either case, and p and q, the price and quantity of demand and cost
-// formulas.
+// either case, p and q, the price and quantity of demand and cost
+// formulas, and t, a function's variable of time.
 bool is_variable_letter(char32_t c) {
-    return c == 'x' || c == 'y' || c == 'z' || c == 'X' || c == 'Y' || c == 'Z' || c == 'p' || c == 'q';
+    return c == 'x' || c == 'y' || c == 'z' || c == 'X' || c == 'Y' || c == 'Z' || c == 'p' || c == 'q' || c == 't';
 }
 
 // What the letters glued right after a number ("2k", "3x", "1st", "5min")

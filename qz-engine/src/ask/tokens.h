@@ -50,7 +50,7 @@ inline constexpr size_t kMaxQuestionTokens = 400;
 //    "2 dozen");
 //  - one with letters or "_" glued to it ("2k", "15k", "3M", "5bn", "2e3x",
 //    "30e-1x", "5kg", "10s"), except a formula term, whose letters are the
-//    variables x, y, z (either case), p or q, each with optional digits
+//    variables x, y, z (either case), p, q or t, each with optional digits
 //    ("3x", "2xy", "0.5q", "3y1": a Number, then a Word), a word of time the
 //    reader knows ("5min", "3h", "2hrs": a Number, then a Word), and an
 //    ordinal after digits alone ("1st", "2nd", "3rd", "4th": one Word).

@@ -190,11 +190,32 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
     return np;
 }
 
+namespace {
+
+// Whether "which" or "what" at `i` opens a relative clause rather than a
+// question: after a preposition ("the value of t at which it occurs", "the
+// order in which") or a comma.
+bool relative_use(const Tokens& tokens, size_t i) {
+    if (i == 0 || (tokens[i].lower != "which" && tokens[i].lower != "what")) return false;
+    static constexpr std::string_view kPrepositions[] = {"at", "in", "on", "for", "of", "by", "to", "from", "with",
+                                                         "under", "after", "before", "during"};
+    const std::string& before = tokens[i - 1].lower;
+    if (tokens[i].lower == "which" && tokens[i - 1].text == ",") return true;
+    if (std::find(std::begin(kPrepositions), std::end(kPrepositions), before) == std::end(kPrepositions)) return false;
+    // "the value of t at which": a noun before the preposition; "In which
+    // order ...?" opens a question.
+    if (i < 2 || tokens[i - 2].kind != TokenKind::Word) return false;
+    const std::string& noun = tokens[i - 2].lower;
+    return noun != "and" && noun != "or" && noun != "but" && noun != "so" && noun != "then";
+}
+
+}  // namespace
+
 std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
     size_t start = 0;
     bool verb = false;
     for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower)) {
+        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower) && !relative_use(tokens, i)) {
             start = i;
             verb = true;
         }

@@ -51,7 +51,8 @@ struct NounPhrase {
 NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end);
 
 // The asked part of a question: start is the last Word that is a question
-// verb; without one, the first token of the sentence that ends with the
+// verb (not "which" or "what" opening a relative clause after a preposition
+// or a comma: "the value of t at which it occurs"); without one, the first token of the sentence that ends with the
 // last "?" (0 when there is none); end is the first ".", "?", "!" or ";"
 // after start (the token count when none).
 std::pair<size_t, size_t> asked_span(const Tokens& tokens);

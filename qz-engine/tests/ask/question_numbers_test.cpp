@@ -199,10 +199,11 @@ const Row kRows[] = {
     {"Knapsack profit with values [60, 100, 120], weights [10, 20, 30] and capacity 50?", "SOLVED", "knapsack",
      R"({"values":[60,100,120],"weights":[10,20,30],"capacity":50.0})", "", "which list is which"},
     // A list named for what no list input takes fills none.
+    // An interval after "on" or "interval" gives the ends of a range.
     {"Find the absolute extrema of the polynomial with coefficients [1, 0, -3, 0] on the interval [0, 5].",
-     "NEEDS_INPUT", "extrema", R"({"coefficients":[1,0,-3,0]})", "the list after 'interval'", ""},
-    {"Find the absolute extrema of the polynomial x^3 - 3x on [-2, 2].", "NEEDS_INPUT", "extrema", R"({})",
-     "the list after 'on'", ""},
+     "SOLVED", "extrema", R"({"coefficients":[1,0,-3,0],"lo":0.0,"hi":5.0})", "", ""},
+    {"Find the absolute extrema of the polynomial x^3 - 3x on [-2, 2].", "SOLVED", "extrema",
+     R"({"coefficients":[1.0,0.0,-3.0,0.0],"lo":-2.0,"hi":2.0})", "", ""},
     // A single list after "probabilities" never fills the demands.
     {"The selling price is 10, the cost is 4 and the probabilities are [0.2, 0.5, 0.3]. What is the newsvendor order quantity?",
      "NEEDS_INPUT", "newsvendor", R"({"p":10.0,"c":4.0,"probs":[0.2,0.5,0.3]})", "it needs: demands", ""},

@@ -1,0 +1,223 @@
+// Reading a polynomial written in a question.
+#include "ask/polynomial.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qz::ask {
+
+namespace {
+
+constexpr int kMostDegree = 6;
+
+bool is_mark(const Tokens& t, size_t i, std::string_view text) {
+    return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].text == text;
+}
+
+// The power of a superscript digit, or -1.
+int superscript(char32_t c) {
+    switch (c) {
+        case 0x2070: return 0;
+        case 0x00B9: return 1;
+        case 0x00B2: return 2;
+        case 0x00B3: return 3;
+        default: return c >= 0x2074 && c <= 0x2079 ? static_cast<int>(c - 0x2070) : -1;
+    }
+}
+
+// The powers of a monomial written as one word ("x²y", "xy", "t"), each
+// letter a variable with an optional superscript power; nothing when the
+// word holds anything else.
+std::optional<std::vector<std::pair<char32_t, int>>> monomial_word(const std::string& text) {
+    std::vector<std::pair<char32_t, int>> out;
+    for (char32_t c : decode_utf8(text)) {
+        if (const int p = superscript(c); p >= 0) {
+            if (out.empty() || out.back().second != 1) return std::nullopt;
+            out.back().second = p;
+            continue;
+        }
+        if (!is_letter(c)) return std::nullopt;
+        out.emplace_back(c, 1);
+    }
+    if (out.empty() || out.size() > 2) return std::nullopt;
+    return out;
+}
+
+struct Parser {
+    const Tokens& t;
+    std::vector<char32_t> vars;  // declared, or found in order
+    bool declared = false;
+    WrittenPolynomial poly;
+
+    // The index of a variable, adding it when the variables were not
+    // declared; nothing for a letter that is no variable.
+    std::optional<size_t> var(char32_t c) {
+        for (size_t k = 0; k < vars.size(); ++k)
+            if (vars[k] == c) return k;
+        if (declared || vars.size() == 2) return std::nullopt;
+        vars.push_back(c);
+        return vars.size() - 1;
+    }
+
+    static std::string key(int a, int b) {
+        if (a == 0 && b == 0) return "1";
+        std::string k;
+        if (a > 0) k += a == 1 ? "x" : "x^" + std::to_string(a);
+        if (b > 0) k += b == 1 ? "y" : "y^" + std::to_string(b);
+        return k;
+    }
+
+    // A term from `i`: returns the index after it, or nothing when no term
+    // starts there.
+    std::optional<size_t> term(size_t i, bool first) {
+        double sign = 1;
+        if (is_mark(t, i, "+") || is_mark(t, i, "-")) {
+            sign = t[i].text == "-" ? -1 : 1;
+            ++i;
+        } else if (!first) {
+            return std::nullopt;
+        }
+        std::optional<double> number;
+        std::optional<size_t> number_token;
+        if (i < t.size() && t[i].kind == TokenKind::Number && std::isfinite(t[i].value)) {
+            number = t[i].value;
+            number_token = i;
+            ++i;
+            if (is_mark(t, i, "*")) ++i;
+        }
+        int powers[2] = {0, 0};
+        bool monomial = false;
+        // The monomial must follow its coefficient with no space, or after "*".
+        if (i < t.size() && t[i].kind == TokenKind::Word &&
+            (!number || !t[i].after_space || is_mark(t, i - 1, "*"))) {
+            const auto letters = monomial_word(t[i].text);
+            if (letters) {
+                for (const auto& [c, p] : *letters) {
+                    const auto v = var(c);
+                    if (!v || powers[*v] != 0) return std::nullopt;
+                    powers[*v] = p;
+                }
+                monomial = true;
+                ++i;
+                // "x^2", and "x ^ 2".
+                if (is_mark(t, i, "^") && i + 1 < t.size() && t[i + 1].kind == TokenKind::Number) {
+                    if (letters->size() != 1 || (*letters)[0].second != 1) return std::nullopt;
+                    const double p = t[i + 1].value;
+                    if (!(p >= 0 && p <= kMostDegree && p == std::floor(p))) return std::nullopt;
+                    powers[*var((*letters)[0].first)] = static_cast<int>(p);
+                    i += 2;
+                }
+            }
+        }
+        if (!number && !monomial) return std::nullopt;
+        // A number after a sign was read with it ("−3x²" is a Number -3).
+        const double value = sign * number.value_or(1.0);
+        if (powers[0] + powers[1] > kMostDegree) return std::nullopt;
+        const std::string k = key(powers[0], powers[1]);
+        if (poly.terms.count(k)) return std::nullopt;
+        poly.terms[k] = value;
+        poly.degree = std::max(poly.degree, powers[0] + powers[1]);
+        if (number_token) poly.tokens.push_back(*number_token);
+        return i;
+    }
+};
+
+// The variables in parentheses at `i` ("(x)", "(x, y)"), with the index
+// after ")".
+std::optional<std::pair<std::vector<char32_t>, size_t>> arguments(const Tokens& t, size_t i) {
+    if (!is_mark(t, i, "(")) return std::nullopt;
+    std::vector<char32_t> vars;
+    ++i;
+    while (i < t.size()) {
+        if (t[i].kind != TokenKind::Word) return std::nullopt;
+        const std::u32string w = decode_utf8(t[i].text);
+        if (w.size() != 1 || !is_letter(w[0])) return std::nullopt;
+        vars.push_back(w[0]);
+        ++i;
+        if (is_mark(t, i, ",")) {
+            ++i;
+            continue;
+        }
+        if (is_mark(t, i, ")")) break;
+        return std::nullopt;
+    }
+    if (i >= t.size() || vars.empty() || vars.size() > 2) return std::nullopt;
+    return std::make_pair(std::move(vars), i + 1);
+}
+
+}  // namespace
+
+std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != TokenKind::Word || char_count(t[i].text) > 3) continue;
+        Parser p{t, {}, false, {}};
+        size_t at = i + 1;
+        if (auto args = arguments(t, at)) {
+            p.vars = std::move(args->first);
+            p.declared = true;
+            at = args->second;
+        } else if (char_count(t[i].text) != 1) {
+            continue;
+        }
+        if (!is_mark(t, at, "=")) continue;
+        // A variable defined by itself ("y = ...") is no variable of its
+        // definition.
+        const char32_t own = decode_utf8(t[i].text)[0];
+        std::optional<size_t> next = p.term(at + 1, true);
+        size_t terms = 0;
+        while (next) {
+            at = *next;
+            ++terms;
+            next = p.term(at, false);
+        }
+        if (terms < 2 || p.vars.empty() || p.poly.degree < 1) continue;
+        if (!p.declared && std::find(p.vars.begin(), p.vars.end(), own) != p.vars.end()) continue;
+        // The definition ends where a term could not be read: a word, a mark
+        // of a sentence, or the question's end; anything else (a bracket, a
+        // product of factors, a fraction of terms) is more than a polynomial.
+        // A remark in parentheses after a space ("− 600 (thousand dollars)")
+        // ends it too.
+        const bool remark = is_mark(t, at, "(") && t[at].after_space && at + 1 < t.size() &&
+                            t[at + 1].kind == TokenKind::Word;
+        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark(t, at, ",") && !is_mark(t, at, ".") &&
+            !is_mark(t, at, "?") && !is_mark(t, at, ";") && !is_mark(t, at, ":") && !remark)
+            continue;
+        p.poly.variables = p.vars.size();
+        p.poly.name = t[i].lower;
+        for (char32_t v : p.vars) p.poly.variable_names.push_back(lower_text(encode_utf8(std::u32string(1, v))));
+        return std::move(p.poly);
+    }
+    // A polynomial written alone after a word ("minimises x^2 - 4x + 7",
+    // "the polynomial x^3 - 3x"): two terms or more, of degree two or more.
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i - 1].kind != TokenKind::Word) continue;
+        Parser p{t, {}, false, {}};
+        std::optional<size_t> next = p.term(i, true);
+        size_t terms = 0, at = i;
+        while (next) {
+            at = *next;
+            ++terms;
+            next = p.term(at, false);
+        }
+        if (terms < 2 || p.poly.degree < 2 || p.vars.empty()) continue;
+        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark(t, at, ",") && !is_mark(t, at, ".") &&
+            !is_mark(t, at, "?") && !is_mark(t, at, ";"))
+            continue;
+        p.poly.variables = p.vars.size();
+        for (char32_t v : p.vars) p.poly.variable_names.push_back(lower_text(encode_utf8(std::u32string(1, v))));
+        return std::move(p.poly);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> coefficient_monomial(const std::string& meaning) {
+    const std::string m = lower_text(meaning);
+    if (m == "constant term") return std::string("1");
+    constexpr std::string_view kOf = "coefficient of ";
+    if (!m.starts_with(kOf)) return std::nullopt;
+    std::string rest = m.substr(kOf.size());
+    if (const size_t space = rest.find(' '); space != std::string::npos) rest.resize(space);
+    return rest;
+}
+
+}  // namespace qz::ask
