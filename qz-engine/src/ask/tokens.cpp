@@ -13,6 +13,7 @@
 #include "json/json.h"
 #include "runtime/fraction.h"
 #include "runtime/strmethods.h"
+#include "text/dropped.h"
 #include "text/trim.h"
 #include "text/utf8.h"
 
@@ -331,7 +332,7 @@ std::u32string substitute_characters(std::string_view text) {
             case 0x2264: out += U"<="; break;
             case 0x2265: out += U">="; break;
             default:
-                if (u_charType(static_cast<UChar32>(c)) != U_FORMAT_CHAR) out.push_back(c);
+                if (!text::is_dropped(c)) out.push_back(c);
         }
     }
     return out;
