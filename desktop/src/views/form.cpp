@@ -18,13 +18,6 @@ namespace {
 constexpr const char* kChoose = "\xE2\x80\x94 choose \xE2\x80\x94";
 constexpr const char* kDefault = "\xE2\x80\x94 default \xE2\x80\x94";
 
-bool enter_pressed() {
-    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
-}
-
-bool space_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false); }
-
 std::string pair_text(const InputField& f) { return f.symbol + " \xE2\x80\x94 " + f.meaning; }
 
 void target_chooser(CapabilityForm& form) {
