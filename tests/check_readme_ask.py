@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Every `--ask "..."` example of a README or a page under docs/ is answered:
-qz-probe ask gives it the outcome SOLVED.
+qz-probe ask gives it the outcome SOLVED. A placeholder in angle brackets
+(`--ask "<question>"`, as the usage writes it) is no example.
 Usage: check_readme_ask.py PAGE.md PATH/TO/qz-probe"""
 import json
 import re
@@ -11,7 +12,7 @@ import sys
 def main():
     readme, probe = sys.argv[1], sys.argv[2]
     with open(readme, encoding="utf-8") as f:
-        questions = re.findall(r'--ask "([^"]+)"', f.read())
+        questions = re.findall(r'--ask "([^"<][^"]*)"', f.read())
     if not questions:
         print(f"{readme}: no --ask example")
         return 1

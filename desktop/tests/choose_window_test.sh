@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Drives questions the reader cannot settle alone in the real window under a
-# private X server: a question two capabilities read ("choose one") opens
-# either chosen capability with the asked matrix in its form and computes it;
+# private X server: a question two capabilities read alike shows the card
+# "More than one reading" with a button for each reading, no note in the
+# colour of a fault and no link, and either chosen capability opens with the
+# asked matrix in its form and computes it; a question nothing reads keeps
+# the card "Not read" with its closest capabilities as links and no button;
 # a matrix only one of them takes is answered at once with no choice; a
 # partly read question writes its whole numbers as typed and drops its note
 # once the form is completed and computed; "--open" of an unknown key says
@@ -47,6 +50,12 @@ bands() {  # bands NAME COLOUR TOL MIN_RUN X0 X1 [Y0 Y1]
 #   cardlines COLOUR TOL X
 #       the text lines holding such pixels in the first card of the central
 #       area (the first stretch of the card colour down the column X)
+#   heading COLOUR TOL X
+#       the first of those lines: "x0 y0 x1 y1" around its pixels
+#   buttons COLOUR TOL X
+#       the framed buttons in that card, "x0 y0 x1 y1" each: two rows of
+#       the card holding the same run (40 pixels or more) of exactly COLOUR,
+#       the frame's outline, are a button's top and bottom edges
 cat >"$work/near.py" <<'PY'
 import sys
 def read_ppm(data):
@@ -117,22 +126,43 @@ elif mode == "links":
                 runs.append([x, x])
         for a, b in runs:
             print((a + b) // 2, (top + bottom) // 2)
-elif mode == "cardlines":
+elif mode in ("cardlines", "heading", "buttons"):
     x = int(sys.argv[4])
-    card = at(x, 60 if h > 60 else 0)
     y = 50
     while y < h and at(x, y) != bytes.fromhex("ffffff") and at(x, y) != bytes.fromhex("1d1c25"):
         y += 1
     top, card = y, at(x, y)
     while y < h and at(x, y) == card:
         y += 1
-    lines, inside = 0, False
+    if mode == "buttons":
+        edges = {}
+        for row in range(top, y):
+            start = None
+            for c in range(340, w + 1):
+                if c < w and at(c, row) == colour:
+                    start = c if start is None else start
+                    continue
+                if start is not None and c - start >= 40:
+                    edges.setdefault((start, c - 1), []).append(row)
+                start = None
+        for (x0, x1), rows in sorted(edges.items(), key=lambda e: (e[1][0], e[0])):
+            if len(rows) >= 2:
+                print(x0, rows[0], x1, rows[-1])
+        sys.exit(0)
+    lines, inside, box = 0, False, None
     for row in range(top, y):
-        hit = any(near(c, row) for c in range(340, w))
-        if hit and not inside:
+        hits = [c for c in range(340, w) if near(c, row)]
+        if hits and not inside:
             lines += 1
-        inside = hit
-    print(lines)
+        if mode == "heading" and lines == 1 and hits:
+            box = [min(hits), row, max(hits), row] if box is None else \
+                [min(box[0], min(hits)), box[1], max(box[2], max(hits)), row]
+        inside = bool(hits)
+    if mode == "heading":
+        if box:
+            print(*box)
+    else:
+        print(lines)
 PY
 near() {  # near NAME MODE ARGS...
   local name="$1"; shift
@@ -194,9 +224,9 @@ key() { xdotool key --window "$WIN" "$@"; sync_app; }
 
 theme_colours() {  # theme_colours light|dark
   if [ "$1" = dark ]; then
-    GOOD="#3dd69b"; BAD="#ff8a7a"; ACCENT="#ff5c93"; BORDER="#302e3b"; FILL="#14131a"
+    GOOD="#3dd69b"; BAD="#ff8a7a"; ACCENT="#ff5c93"; BORDER="#302e3b"; FILL="#14131a"; TEXT="#e8e6ef"
   else
-    GOOD="#128a5e"; BAD="#b43a2a"; ACCENT="#e0306f"; BORDER="#e0dee8"; FILL="#faf9fc"
+    GOOD="#128a5e"; BAD="#b43a2a"; ACCENT="#e0306f"; BORDER="#e0dee8"; FILL="#faf9fc"; TEXT="#1d1b26"
   fi
 }
 # Whether a fresh screenshot NAME shows a band of COLOUR in the central area
@@ -259,31 +289,76 @@ same_number() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a != "" && a + 0 == b + 
 accent_lines() {  # accent_lines NAME
   near "$1" cardlines "$ACCENT" 48 364
 }
+# The framed buttons in the first card of the central area, one
+# "x0 y0 x1 y1" a line.
+card_buttons() {  # card_buttons NAME
+  near "$1" buttons "$BORDER" 0 364
+}
+# The width of the first card's first text line in the text colour: its
+# heading.
+heading_width() {  # heading_width NAME
+  local box
+  box="$(near "$1" heading "$TEXT" 48 364)"
+  [ -n "$box" ] || { echo 0; return; }
+  set -- $box
+  echo $(( $3 - $1 + 1 ))
+}
+# Whether a fresh screenshot NAME shows buttons in the first card.
+shows_buttons() {  # shows_buttons NAME
+  shot "$1"
+  [ -n "$(card_buttons "$1")" ]
+}
 
 Q2="Solve the zero-sum game with payoff matrix [[5, 3], [4, 1]]."
 Q3="Solve the zero-sum game with payoff matrix [[3, -1, 2], [-2, 4, 1], [0, 1, -1]]."
 
-# ---- Choose one: each capability offered, in both themes.
+# ---- More than one reading: each capability offered as a button, in both
+# themes; a question nothing reads is "Not read" with links and no button.
+QN="What is the mean of 4, 8 and 15?"
 for theme in light dark; do
   theme_colours "$theme"
+  start_app "$theme" --ask "$QN"
+  if [ -z "$WIN" ]; then
+    bad "$theme: not read: no window"
+  else
+    if until_app 60 shows_band "notread-$theme" "$BAD"; then
+      sync_app
+      shot "notread-$theme"
+      msg="$(bands "notread-$theme" "$BAD" 0 1 340 1600 | tail -n1)"
+      my="${msg#* }"
+      nlinks="$(near "notread-$theme" links "$ACCENT" 48 340 $((my + 4)) 1600 $((my + 40)) | wc -l)"
+      [ "$nlinks" -ge 1 ] && ok || bad "$theme: not read: no closest capability offered as a link"
+      [ -z "$(card_buttons "notread-$theme")" ] && ok || bad "$theme: not read: buttons in the card"
+      NOT_READ_HEADING="$(heading_width "notread-$theme")"
+    else
+      bad "$theme: not read: no card with the message"
+    fi
+    stop_app
+  fi
   for n in 1 2; do
     tag="$theme-$n"
     start_app "$theme" --ask "$Q2"
     if [ -z "$WIN" ]; then bad "$tag: no window"; continue; fi
-    if ! until_app 60 shows_band "offer-$tag" "$BAD"; then
-      bad "$tag: no choose-one card"; stop_app; continue
+    if ! until_app 60 shows_buttons "offer-$tag"; then
+      bad "$tag: no reading to choose offered as a button"; stop_app; continue
     fi
     sync_app
     shot "offer-$tag"
-    # The links follow the card's message (its last band in the bad colour).
-    msg="$(bands "offer-$tag" "$BAD" 0 1 340 1600 | tail -n1)"
-    my="${msg#* }"
-    [ -z "$(bands "offer-$tag" "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "$tag: an answer under the choose-one card"
-    link="$(near "offer-$tag" links "$ACCENT" 48 340 $((my + 4)) 1600 $((my + 120)) | sed -n "${n}p")"
-    nlinks="$(near "offer-$tag" links "$ACCENT" 48 340 $((my + 4)) 1600 $((my + 120)) | wc -l)"
-    [ "$nlinks" = 2 ] && ok || bad "$tag: $nlinks capabilities offered (want 2)"
-    if [ -z "$link" ]; then bad "$tag: no link $n under the message"; stop_app; continue; fi
-    xdotool mousemove --window "$WIN" $link click 1
+    [ -z "$(bands "offer-$tag" "$GOOD" 0 1 340 1600 | head -n1)" ] && ok || bad "$tag: an answer under the choice"
+    [ -z "$(bands "offer-$tag" "$BAD" 0 1 340 1600 | head -n1)" ] && ok || bad "$tag: a note in the colour of a fault"
+    # "More than one reading" is far wider than "Not read".
+    width="$(heading_width "offer-$tag")"
+    [ "$width" -gt $(( ${NOT_READ_HEADING:-0} + 60 )) ] && ok ||
+      bad "$tag: the heading is $width pixels wide ('Not read' is ${NOT_READ_HEADING:-?})"
+    buttons="$(card_buttons "offer-$tag")"
+    nbuttons="$(printf '%s\n' "$buttons" | grep -c .)"
+    [ "$nbuttons" = 2 ] && ok || bad "$tag: $nbuttons readings offered as buttons (want 2): $buttons"
+    # No link in the card: its only accent text would be a link.
+    [ "$(accent_lines "offer-$tag")" = 0 ] && ok || bad "$tag: a link in the card"
+    set -- $(printf '%s\n' "$buttons" | sed -n "${n}p")
+    if [ $# -lt 4 ]; then bad "$tag: no button $n"; stop_app; continue; fi
+    spot="$(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 ))"
+    xdotool mousemove --window "$WIN" $spot click 1
     if wait_answer "chosen-$tag"; then ok; else bad "$tag: the chosen capability computed no answer"; fi
     sync_app
     shot "chosen-$tag"

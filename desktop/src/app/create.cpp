@@ -13,6 +13,7 @@
 #include "shell/threads.h"
 #include "model.h"
 #include "pages/pages.h"
+#include "text/dropped.h"
 #include "views/views.h"
 
 namespace qz::desktop {
@@ -25,7 +26,9 @@ bool choose_theme(const std::optional<std::string>& theme, bool (*system_dark)()
 
 std::optional<std::string> open_first_page(AppState& s, const StartOptions& o) {
     if (o.ask) {
-        s.question_text = *o.ask;
+        // The question field holds the question as a typed or pasted one
+        // would be: without the characters that say nothing.
+        s.question_text = text::without_dropped(*o.ask);
         submit_question(s);
         return std::nullopt;
     }

@@ -42,8 +42,15 @@ int program_main(int argc, char** argv) {
     }
     if (has_arg(args, "-h", "--help")) {
         std::printf(
-            "usage: %s [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | "
-            "--selftest | --version\n",
+            "usage: %s [--open <model>/<capability>] [--theme dark|light] [--ask \"<question>\"] | "
+            "--selftest | --version\n"
+            "\n"
+            "  --open <model>/<capability>  open one capability's page, e.g. --open optimization/eoq\n"
+            "  --ask \"<question>\"           ask a question in words, as in the question field\n"
+            "  --theme dark|light           the window's colours (by default the desktop's, else dark)\n"
+            "  --selftest                   solve and draw every worked example, no window\n"
+            "  -V, --version                print the version\n"
+            "  -h, --help                   print this help\n",
             program_name().c_str());
         return 0;
     }

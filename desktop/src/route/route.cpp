@@ -119,7 +119,9 @@ NoReading no_reading_from(const json::Value& record, const std::string& t) {
     if (n.closest.size() > 6) n.closest.resize(6);
     const std::string* outcome = member_string(record, "outcome");
     const std::string* message = member_string(record, "message");
-    n.message = outcome && *outcome == "AMBIGUOUS" && message && !message->empty() ? *message : kNoReadingMessage;
+    const bool ambiguous = outcome && *outcome == "AMBIGUOUS" && message && !message->empty();
+    n.message = ambiguous ? *message : kNoReadingMessage;
+    n.choose = ambiguous && !n.closest.empty();
     return n;
 }
 

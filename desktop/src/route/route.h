@@ -1,7 +1,8 @@
 // Question routing and the desktop's capability search: a question in words
 // becomes a routed question (the capability the reader chose, the values it
 // read, its other readings, what it still needs, whether it answered) or a
-// no-reading view (a message and the closest capabilities). Search results
+// no-reading view (a message and the closest capabilities, or the readings
+// to choose from when several capabilities read it alike). Search results
 // carry the catalogue's display names and topics.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "embedded.h"
+#include "text/dropped.h"
 #include "text/marks.h"
 #include "text/trim.h"
 
@@ -124,35 +125,30 @@ void fit_marks(ImFont& font) {
     }
 }
 
-// A character that text fields and the views draw as nothing: a format
-// character (general category Cf: the zero-width space, joiners and
-// direction marks, the word joiner and invisible operators, the byte-order
-// mark, the interlinear annotation marks, the soft hyphen) or the object
-// replacement character U+FFFC, which stands for an object that plain text
-// does not hold. Not the prepended concatenation marks (U+0600 to U+0605,
-// U+06DD, U+070F, U+0890, U+0891, U+08E2): they are drawn as signs over the
-// digits that follow, so a face without them draws the toolkit's "?" as for
-// any other character it lacks.
-bool draws_nothing(char32_t c) {
-    if (c == 0xFFFC) return true;
-    const auto u = static_cast<UChar32>(c);
-    return u_charType(u) == U_FORMAT_CHAR && !u_hasBinaryProperty(u, UCHAR_PREPENDED_CONCATENATION_MARK);
-}
-
-// Pasted or typed text may hold such characters (a byte-order mark copied
-// with the text, an object replacement left by a rich-text editor): the
-// fonts draw a few of them blank with no width, have visible glyphs for
-// others (the soft hyphen), and the ranges leave most out, which the toolkit
-// would draw as "?". Each gets a glyph that draws nothing and takes no
-// width, in every face. Only the drawing changes, never the text.
-void draw_format_characters_as_nothing(ImFont& font) {
+// Pasted or typed text may hold characters that say nothing
+// (text::is_dropped: the format characters and the object replacement
+// character): the fonts draw a few of them blank with no width, have visible
+// glyphs for others (the soft hyphen), and the ranges leave most out (the
+// prepended concatenation marks such as U+0600 among them), which the
+// toolkit would draw as "?". Each of them up to the ideographic space gets a
+// glyph that draws nothing and takes no width, in every face.
+//
+// None above it does: a face's lookup tables (a glyph index and an advance
+// per code point) reach its highest glyph, and the white space drawn as a
+// space already makes that U+3000 in every face. A glyph for the byte-order
+// mark U+FEFF or U+FFF9 to U+FFFC would stretch the tables of all 13 faces
+// from 12,289 to 65,533 entries for five characters. The text fields never
+// take those (text_field drops them as they are typed or pasted), the views
+// draw every text without them (text::without_dropped), and the built-in
+// documents hold none, so they never reach the fonts.
+void draw_dropped_characters_as_nothing(ImFont& font) {
     // The toolkit keeps its tab glyph last and makes it again when the
     // lookup table is built; the glyphs added here go before it.
     if (!font.Glyphs.empty() && font.Glyphs.back().Codepoint == '\t') font.Glyphs.pop_back();
     static const std::vector<ImWchar> kNothing = [] {
         std::vector<ImWchar> v;
-        for (char32_t c = 0x80; c <= 0xFFFF; ++c)
-            if (draws_nothing(c)) v.push_back(static_cast<ImWchar>(c));
+        for (char32_t c = 0x80; c <= kLastWhiteSpace; ++c)
+            if (text::is_dropped(c)) v.push_back(static_cast<ImWchar>(c));
         return v;
     }();
     for (ImWchar c : kNothing) {
@@ -208,7 +204,7 @@ void install_fonts(ImFontAtlas& atlas) {
     atlas.Build();
     for (ImFont* f : atlas.Fonts) {
         fit_marks(*f);
-        draw_format_characters_as_nothing(*f);
+        draw_dropped_characters_as_nothing(*f);
         f->BuildLookupTable();
         // After the lookup table is built again: building it drops the
         // remapping.

@@ -151,12 +151,18 @@ struct RoutedQuestion {
     // its page computes once nothing required is left empty.
     bool chosen = false;
 };
+// A question that opened no capability page: one no capability reads (the
+// card offers the closest capabilities), or one that several capabilities
+// read alike (the card offers `closest` as the readings to choose from).
 struct NoReading {
     std::string message;
     std::vector<ModelSearchHit> closest;
     // The values the reader read for some of `closest`; choosing one of
     // those opens it with them.
     OtherReadings readings = {};
+    // The reader read the question alike for each of `closest` (the outcome
+    // AMBIGUOUS): a choice of readings, not a question left unread.
+    bool choose = false;
 };
 
 struct AppState {

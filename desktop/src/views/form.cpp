@@ -1,7 +1,6 @@
 // The form card: heading, intro, the "Find" row of relation forms, the grid
 // of inputs and the compute bar.
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <string>
@@ -18,13 +17,6 @@ namespace {
 
 constexpr const char* kChoose = "\xE2\x80\x94 choose \xE2\x80\x94";
 constexpr const char* kDefault = "\xE2\x80\x94 default \xE2\x80\x94";
-
-bool enter_pressed() {
-    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
-}
-
-bool space_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false); }
 
 std::string pair_text(const InputField& f) { return f.symbol + " \xE2\x80\x94 " + f.meaning; }
 
@@ -113,14 +105,14 @@ void input_editor(InputField& f, size_t index, float width, const std::optional<
         if (focus_request && *focus_request == f.symbol) ImGui::SetKeyboardFocusHere();
         text_stop_before("value:" + f.symbol);
         ImGui::SetNextItemWidth(value_w);
-        ImGui::InputTextWithHint("##value", hint, &f.value);
+        text_field("##value", hint, f.value);
         text_stop_after("value:" + f.symbol);
         if (ImGui::IsItemDeactivated() && enter_pressed()) requests.compute = true;
         if (has_unit) {
             ImGui::SameLine(0.0f, 8.0f);
             text_stop_before("unit:" + f.symbol);
             ImGui::SetNextItemWidth(84.0f);
-            ImGui::InputText("##unit", &f.value_unit);
+            text_field("##unit", nullptr, f.value_unit);
             text_stop_after("unit:" + f.symbol);
             if (ImGui::IsItemHovered())
                 ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", f.unit.c_str());

@@ -120,6 +120,13 @@ bool control_stop(std::string_view key, unsigned id, float x0, float y0, float x
     return true;
 }
 
+bool enter_pressed() {
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+}
+
+bool space_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false); }
+
 bool control_stop(std::string_view key, Rgb ring) {
     const ImVec2 a = ImGui::GetItemRectMin(), z = ImGui::GetItemRectMax();
     return control_stop(key, ImGui::GetItemID(), a.x, a.y, z.x, z.y, ring);

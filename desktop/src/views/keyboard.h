@@ -1,6 +1,7 @@
 // The keyboard's Tab order across the window: the question field, the
-// search field and, on a capability page, its inputs (each value field, then
-// its unit field) and its Compute and Reset buttons, in the order the frame
+// search field, the buttons of the readings a question leaves to choose
+// from and, on a capability page, its inputs (each value field, then its
+// unit field) and its Compute and Reset buttons, in the order the frame
 // draws them. Tab gives the keyboard to the next stop, Shift+Tab to the one
 // before, round the ends. A text field takes the keyboard as the toolkit's
 // active item; a button or a choice list holds it here and shows a focus
@@ -42,6 +43,10 @@ void text_stop_after(std::string_view key);
 // control's identity and rectangle (a choice list whose list is open is no
 // longer the last item).
 bool control_stop(std::string_view key, Rgb ring);
+// Enter (either Enter key) or Space pressed in this frame, not repeated:
+// what presses the control holding the keyboard.
+bool enter_pressed();
+bool space_pressed();
 bool control_stop(std::string_view key, unsigned id, float x0, float y0, float x1, float y1, Rgb ring);
 
 }  // namespace qz::desktop

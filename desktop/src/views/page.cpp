@@ -14,6 +14,7 @@
 #include "route/question.h"
 #include "text/notation.h"
 #include "views/formula.h"
+#include "views/keyboard.h"
 #include "views/layout.h"
 #include "views/page_views.h"
 #include "views/widgets.h"
@@ -142,8 +143,40 @@ bool shows_reading_card(const AppState& s, const CapabilityPage& page) {
                        [&page](const ModelSearchHit& h) { return same_capability(h, page); });
 }
 
+namespace {
+
+// The card of a question several capabilities read alike: the answer
+// card's heading for that outcome, the question, the reader's message and
+// one button per reading, named by its capability.
+void choose_reading_view(const NoReading& nr, const std::string& question_text, const Palette& p,
+                         std::optional<ModelSearchHit>& chosen) {
+    text_in_default(Family::Bold, 14.5f, outcome_heading_text("AMBIGUOUS"));
+    text_in(Family::Italic, 14.5f, p.muted, question_echo(question_text));
+    text_in(Family::Prose, 14.5f, p.muted, nr.message);
+    space(4.0f);
+    text_in_default(Family::Prose, 14.5f, "Choose the reading to open:");
+    const float right = ImGui::GetCursorScreenPos().x + box_inner_width();
+    const ImGuiStyle& st = ImGui::GetStyle();
+    for (size_t i = 0; i < nr.closest.size(); ++i) {
+        const ModelSearchHit& h = nr.closest[i];
+        const float w = text_width(Family::Prose, 14.5f, h.name) + 2 * st.FramePadding.x;
+        next_in_row(w, right, i == 0);
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Button(h.name.c_str())) chosen = h;
+        if (control_stop("reading:" + h.model_id + "/" + h.key, p.accent) && (enter_pressed() || space_pressed()))
+            chosen = h;
+        ImGui::PopID();
+    }
+}
+
+}  // namespace
+
 void no_reading_view(const NoReading& nr, const std::string& question_text, const Palette& p,
                      std::optional<ModelSearchHit>& chosen) {
+    if (nr.choose) {
+        choose_reading_view(nr, question_text, p, chosen);
+        return;
+    }
     text_in_default(Family::Bold, 14.5f, "Not read");
     text_in(Family::Italic, 14.5f, p.muted, question_echo(question_text));
     text_in(Family::Prose, 14.5f, p.bad, nr.message);

@@ -39,6 +39,12 @@ std::vector<ModelSearchHit> other_readings(const RoutedQuestion& rq, const std::
 bool shows_reading_card(const AppState& s, const CapabilityPage& page);
 
 // The no-reading card's content; sets `chosen` to the picked capability.
+// A question no capability reads: "Not read", the question, the message and
+// links to the closest capabilities ("Closest capabilities:"). One that
+// several capabilities read alike (NoReading::choose): "More than one
+// reading" (the answer card's heading for that outcome), the question, the
+// reader's message, "Choose the reading to open:" and a button naming each
+// capability.
 void no_reading_view(const NoReading& nr, const std::string& question_text, const Palette& p,
                      std::optional<ModelSearchHit>& chosen);
 

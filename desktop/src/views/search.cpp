@@ -4,7 +4,6 @@
 #include "views/search.h"
 
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -191,8 +190,8 @@ void search_panel(AppState& s, const Palette& p) {
     text_stop_before("search");
     // After Ctrl+K the field's text is selected once the field has the
     // focus (it may have had it already), so that typing replaces it.
-    ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &s.search_text,
-                             s.select_search ? ImGuiInputTextFlags_CallbackAlways : 0, select_all_once, &s);
+    text_field("##search", "Search this model  (Ctrl+K)", s.search_text,
+               s.select_search ? ImGuiInputTextFlags_CallbackAlways : 0, select_all_once, &s);
     text_stop_after("search");
     ImGui::PopStyleVar();
     SearchFieldFrame f;

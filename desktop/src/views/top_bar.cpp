@@ -1,7 +1,6 @@
 // The top bar: brand (home action), question field with its hint, Ask, and
 // on the right the theme and About buttons.
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 
@@ -11,6 +10,7 @@
 #include "views/layout.h"
 #include "views/keyboard.h"
 #include "views/views.h"
+#include "views/widgets.h"
 
 namespace qz::desktop {
 
@@ -60,8 +60,7 @@ void top_bar_panel(Rgb accent, AppState& s) {
     ImGui::SetNextItemWidth(w - 70.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
     text_stop_before("question");
-    bool entered = ImGui::InputTextWithHint(
-        "##question", kQuestionHint, &s.question_text, ImGuiInputTextFlags_EnterReturnsTrue);
+    bool entered = text_field("##question", kQuestionHint, s.question_text, ImGuiInputTextFlags_EnterReturnsTrue);
     text_stop_after("question");
     ImGui::PopStyleVar();
     if (entered) submit_question(s);

@@ -2,6 +2,7 @@
 #include "views/widgets.h"
 
 #include <imgui_internal.h>
+#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "text/dropped.h"
 #include "views/wrap.h"
 
 namespace qz::desktop {
@@ -76,9 +78,42 @@ std::string wrapped_in_current_font(std::string_view text, float width) {
     });
 }
 
+// The text as the views draw it: without the characters text::is_dropped
+// names (the fonts have no glyph for some of them). Most texts hold none and
+// are drawn as they are; `kept` holds the text without them otherwise.
+std::string_view drawn(std::string_view text, std::string& kept) {
+    if (!text::holds_dropped(text)) return text;
+    kept = text::without_dropped(text);
+    return kept;
+}
+
+// The toolkit calls a text field's callback for every event the field asks
+// for: the character filter is text_field's own, the other events go on to
+// the caller's callback with the caller's data.
+struct FieldCallback {
+    ImGuiInputTextCallback callback;
+    void* user_data;
+};
+
+int field_event(ImGuiInputTextCallbackData* data) {
+    const auto* f = static_cast<const FieldCallback*>(data->UserData);
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) return text::is_dropped(data->EventChar) ? 1 : 0;
+    if (!f->callback) return 0;
+    data->UserData = f->user_data;
+    return f->callback(data);
+}
+
 }  // namespace
 
-void running_text(std::string_view text, bool edge) {
+bool text_field(const char* id, const char* hint, std::string& text, ImGuiInputTextFlags flags,
+                ImGuiInputTextCallback callback, void* user_data) {
+    FieldCallback f{callback, user_data};
+    return ImGui::InputTextWithHint(id, hint, &text, flags | ImGuiInputTextFlags_CallbackCharFilter, field_event, &f);
+}
+
+void running_text(std::string_view whole, bool edge) {
+    std::string kept;
+    const std::string_view text = drawn(whole, kept);
     float wrap_pos = ImGui::GetCurrentWindow()->DC.TextWrapPos;
     if (wrap_pos < 0.0f && edge) wrap_pos = 0.0f;
     if (wrap_pos < 0.0f) {
@@ -93,28 +128,27 @@ void running_text(std::string_view text, bool edge) {
 }
 
 void text_in(Family family, float size, Rgb colour, std::string_view text, bool wrap) {
-    push_font(family, size);
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec4(colour));
-    if (wrap)
-        running_text(text, false);
-    else
-        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    text_in_default(family, size, text, wrap);
     ImGui::PopStyleColor();
-    pop_font();
 }
 
-void text_in_default(Family family, float size, std::string_view text, bool wrap) {
+void text_in_default(Family family, float size, std::string_view whole, bool wrap) {
     push_font(family, size);
-    if (wrap)
-        running_text(text, false);
-    else
+    if (wrap) {
+        running_text(whole, false);
+    } else {
+        std::string kept;
+        const std::string_view text = drawn(whole, kept);
         ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    }
     pop_font();
 }
 
-bool wrapped_selectable(std::string_view text, std::string_view id, bool selected) {
+bool wrapped_selectable(std::string_view whole, std::string_view id, bool selected) {
     const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
-    std::string label = wrapped_in_current_font(text, width);
+    std::string kept;
+    std::string label = wrapped_in_current_font(drawn(whole, kept), width);
     label += "##";
     label += id;
     return ImGui::Selectable(label.c_str(), selected);
@@ -122,7 +156,9 @@ bool wrapped_selectable(std::string_view text, std::string_view id, bool selecte
 
 void space(float h) { ImGui::Dummy(ImVec2(0.0f, std::max(h - ImGui::GetStyle().ItemSpacing.y, 0.0f))); }
 
-bool link(std::string_view text, const char* id, float size, float wrap_width) {
+bool link(std::string_view whole, const char* id, float size, float wrap_width) {
+    std::string kept;
+    const std::string_view text = drawn(whole, kept);
     push_font(Family::Prose, size);
     ImGui::PushID(id);
     const ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive);

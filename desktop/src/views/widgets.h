@@ -1,10 +1,12 @@
 // Small drawing helpers shared by the page views: cards and inset frames
 // (a filled, outlined, rounded box around content of a given width), text in
-// a family, size and colour, wrapping text, links and the busy spinner.
+// a family, size and colour, wrapping text, links, text fields and the busy
+// spinner.
 #pragma once
 
 #include <imgui.h>
 
+#include <string>
 #include <string_view>
 
 #include "shell/fonts.h"
@@ -28,6 +30,11 @@ float box_inner_width();
 inline void begin_card(float width) { begin_box(width, 16.0f, 16.0f); }
 void end_card(const Palette& p);
 
+// Every text these helpers draw is drawn without the characters
+// text::is_dropped names (format characters such as the byte-order mark or
+// the zero-width space, and the object replacement character): they say
+// nothing, and the fonts have no glyph for some of them.
+
 // Text in the current font and colour, broken into lines (wrap_text) at the
 // current wrap position: the right edge of the innermost box, or of the
 // given width from the cursor. Where no wrap position is set, `edge` wraps
@@ -48,6 +55,13 @@ bool link(std::string_view text, const char* id, float size, float wrap_width = 
 // never cut inside a word; `id` tells rows of equal text apart. True when
 // clicked.
 bool wrapped_selectable(std::string_view text, std::string_view id, bool selected);
+// The toolkit's text field (ImGui::InputTextWithHint on a std::string;
+// `hint` may be null) that never takes a character text::is_dropped names:
+// they are dropped as they are typed or pasted, as the question reader
+// drops them. `callback` gets the field's other events (those `flags` ask
+// for) with `user_data`. Returns what the toolkit's field returns.
+bool text_field(const char* id, const char* hint, std::string& text, ImGuiInputTextFlags flags = 0,
+                ImGuiInputTextCallback callback = nullptr, void* user_data = nullptr);
 // A spinner as tall as a framed widget.
 void spinner(Rgb colour);
 

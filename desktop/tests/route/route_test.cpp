@@ -128,11 +128,16 @@ TEST(RouteQuestion, NoReadingRecord) {
     EXPECT_EQ(n.message, "choose one");
     ASSERT_EQ(n.closest.size(), 6u);
     EXPECT_EQ(n.closest[1].key, "k1");  // repeats stay
+    EXPECT_TRUE(n.choose) << "the readings are offered to choose from";
     Value empty_message = j(R"({"outcome": "AMBIGUOUS", "capability": null, "message": "", "alternatives": [{"capability": "k"}]})");
     EXPECT_EQ(std::get<NoReading>(route_record(empty_message, "x")).message,
               "No model reads this question. Try other words, use a worked example's wording, or search on the left.");
+    EXPECT_FALSE(std::get<NoReading>(route_record(empty_message, "x")).choose);
+    Value nothing_to_choose = j(R"({"outcome": "AMBIGUOUS", "capability": null, "message": "choose one", "alternatives": []})");
+    EXPECT_FALSE(std::get<NoReading>(route_record(nothing_to_choose, "x")).choose);
     Value outside = j(R"({"outcome": "UNRECOGNIZED_FORMAT", "capability": null, "message": "long"})");
     auto o = std::get<NoReading>(route_record(outside, "linear program"));
+    EXPECT_FALSE(o.choose);
     EXPECT_EQ(o.message,
               "No model reads this question. Try other words, use a worked example's wording, or search on the left.");
     EXPECT_FALSE(o.closest.empty());

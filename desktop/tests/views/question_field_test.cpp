@@ -1,7 +1,8 @@
 // The question field's one trim (the Ask button, the question asked and its
 // echo agree on every kind of white space), every white-space character
-// drawn as a space, format characters drawn as nothing, and Reset on a page
-// opened for a question: the reading card goes with the question's values.
+// drawn as a space, the characters the reader drops drawn as nothing, and
+// Reset on a page opened for a question: the reading card goes with the
+// question's values.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -16,6 +17,7 @@
 #include "pages/pages.h"
 #include "route/question.h"
 #include "shell/fonts.h"
+#include "text/dropped.h"
 #include "text/trim.h"
 #include "views/layout.h"
 #include "views/page_views.h"
@@ -109,38 +111,47 @@ TEST(QuestionField, EveryWhiteSpaceIsDrawnAsABlank) {
     EXPECT_EQ(body->GetCharAdvance(0x0085), body->GetCharAdvance(' '));
 }
 
-// The format characters and the object replacement character draw nothing
-// in every face: no glyph shown and no width, so a field with "a<U+FEFF>b"
-// looks as it does with "ab" (never with a "?"). The prepended
-// concatenation marks are signs drawn over digits, not among them: the faces
-// have none, and they draw as any character a face lacks.
-TEST(QuestionField, FormatCharactersDrawNothing) {
+// The characters the reader drops (text::is_dropped: the format characters
+// and the object replacement character) draw nothing in every face up to
+// the ideographic space, where the faces' lookup tables end: no glyph shown
+// and no width, so "a<U+200B>b" looks as "ab" does (never with a "?"). The
+// prepended concatenation marks are dropped too: "1<U+0600>200" is read as
+// 1200 and looks like it. Above U+3000 (the byte-order mark, U+FFF9 to
+// U+FFFC) no face has a glyph, so that no face's tables grow to reach them:
+// the fields never take them and the views draw text without them.
+TEST(QuestionField, DroppedCharactersDrawNothing) {
     ImFontAtlas& atlas = testing::math_test_atlas();
     ASSERT_FALSE(atlas.Fonts.empty());
-    const std::pair<char32_t, char32_t> invisible[] = {
-        {0x00AD, 0x00AD},  // soft hyphen (the faces have a visible glyph)
-        {0x061C, 0x061C},  // Arabic letter mark
-        {0x180E, 0x180E},  // Mongolian vowel separator
-        {0x200B, 0x200F},  // zero-width space, joiners, direction marks
-        {0x202A, 0x202E},  // direction embeddings and overrides
-        {0x2060, 0x2064},  // word joiner, invisible operators
-        {0x2066, 0x206F},  // direction isolates, deprecated format characters
-        {0xFEFF, 0xFEFF},  // byte-order mark
-        {0xFFF9, 0xFFFC},  // interlinear annotation, object replacement
-    };
     std::string wrong;
     auto note = [&wrong](char32_t c, float size) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "U+%04X@%.1f ", static_cast<unsigned>(c), size);
         wrong += buf;
     };
-    for (const auto& [first, last] : invisible)
-        for (char32_t c = first; c <= last; ++c)
-            for (const ImFont* font : atlas.Fonts) {
-                const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(c));
-                if (!g || g->Visible || g->AdvanceX != 0.0f || font->GetCharAdvance(static_cast<ImWchar>(c)) != 0.0f)
-                    note(c, font->FontSize);
-            }
+    size_t drawn_as_nothing = 0;
+    for (char32_t c = 0x80; c <= 0x3000; ++c) {
+        if (!text::is_dropped(c)) continue;
+        ++drawn_as_nothing;
+        for (const ImFont* font : atlas.Fonts) {
+            const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(c));
+            if (!g || g->Visible || g->AdvanceX != 0.0f || font->GetCharAdvance(static_cast<ImWchar>(c)) != 0.0f)
+                note(c, font->FontSize);
+        }
+    }
+    EXPECT_EQ(wrong, "");
+    // U+00AD, U+0600..U+0605, U+061C, U+06DD, U+070F, U+0890, U+0891,
+    // U+08E2, U+180E, U+200B..U+200F, U+202A..U+202E, U+2060..U+2064,
+    // U+2066..U+206F.
+    EXPECT_EQ(drawn_as_nothing, 39u);
+
+    // The tables of every face end at U+3000: 12,289 entries, as with no
+    // character drawn as nothing.
+    for (const ImFont* font : atlas.Fonts) {
+        EXPECT_EQ(font->IndexLookup.Size, 0x3001) << font->FontSize;
+        EXPECT_EQ(font->IndexAdvanceX.Size, 0x3001) << font->FontSize;
+        for (char32_t c : {0xFEFF, 0xFFF9, 0xFFFA, 0xFFFB, 0xFFFC})
+            if (font->FindGlyphNoFallback(static_cast<ImWchar>(c))) note(c, font->FontSize);
+    }
     EXPECT_EQ(wrong, "");
 
     // Measured text: the characters add no width; the letters, the white
@@ -150,9 +161,10 @@ TEST(QuestionField, FormatCharactersDrawNothing) {
     auto width = [body](const std::string& t) {
         return body->CalcTextSizeA(body->FontSize, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x;
     };
-    EXPECT_EQ(width("a\xEF\xBB\xBF\xEF\xBF\xBC\xE2\x80\x8B" "b\xC2\xAD"), width("ab"));
+    EXPECT_EQ(width("a\xE2\x80\x8B\xE2\x80\x8D" "b\xC2\xAD"), width("ab"));
+    EXPECT_EQ(width("1\xD8\x80" "200"), width("1200")) << "U+0600 draws nothing";
     EXPECT_GT(width("a b"), width("ab"));
-    EXPECT_EQ(width("\xD8\x80"), width("?")) << "U+0600 draws as a character the faces lack";
+    EXPECT_EQ(width("\xE4\xB8\x80"), width("?")) << "U+4E00 draws as a character the faces lack";
     const ImFontGlyph* a = body->FindGlyphNoFallback('a');
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->Visible);

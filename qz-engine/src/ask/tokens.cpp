@@ -13,6 +13,7 @@
 #include "json/json.h"
 #include "runtime/fraction.h"
 #include "runtime/strmethods.h"
+#include "text/dropped.h"
 #include "text/trim.h"
 #include "text/utf8.h"
 
@@ -414,7 +415,7 @@ std::u32string substitute_characters(std::string_view text) {
                     // A digit of any script reads as its ASCII digit, so that
                     // a number is read whole whatever its digits ("1\uFF10" is 10).
                     out.push_back(static_cast<char32_t>('0' + u_charDigitValue(static_cast<UChar32>(c))));
-                } else if (u_charType(static_cast<UChar32>(c)) != U_FORMAT_CHAR) {
+                } else if (!text::is_dropped(c)) {
                     out.push_back(c);
                 }
         }
