@@ -234,7 +234,7 @@ const Case kKindCases[] = {
      "SOLVED", "break_even_point", R"({"F_": 50000, "v": 15, "p": 25})", "", "", "quantity", 5000},
     {"Quantity discounts: annual demand 6000, ordering cost 49, holding cost 20% of the unit price, price breaks at "
      "[0, 1000, 2000] with prices [5, 4.8, 4.75]. Find the best order quantity.",
-     "NEEDS_INPUT", "eoq_quantity_discount",
+     "SOLVED", "eoq_quantity_discount",
      R"({"D": 6000, "S": 49, "i_rate": 0.2, "breaks": [0, 1000, 2000], "prices": [5, 4.8, 4.75]})", "", "", ""},
 };
 
@@ -254,8 +254,8 @@ const Case kAssignmentCases[] = {
     {"A 2-server queue: lambda=5/hr, mu=3/hr. Find Wq.", "SOLVED", "mmc_queue", R"({"lam": 5, "mu": 3, "c": 2})", "",
      "", "Wq", 25.0 / 33},
     // A plain word before ":" is a label, not another capability's symbol.
-    {"Annual demand: 12000. Ordering cost: 40. Holding cost: 1.5. What is the EOQ?", "NEEDS_INPUT", "eoq",
-     R"({"D": 12000, "S": 40, "H": 1.5})", "", "", ""},
+    {"Annual demand: 12000. Ordering cost: 40. Holding cost: 1.5. What is the EOQ?", "SOLVED", "eoq",
+     R"({"D": 12000, "S": 40, "H": 1.5})", "", "", "Q", 800},
     {"The profit is p + c = 12 where c = 5. Find the EOQ for D = 100, S = 10, H = 2.", "NEEDS_INPUT", "eoq",
      R"({"D": 100, "S": 10, "H": 2})", "", "", ""},
     {"Maximize 3x + 2y subject to p + c = 12, x + y <= 4, x, y >= 0.", "NEEDS_INPUT", "", R"({"sense": "maximize"})",

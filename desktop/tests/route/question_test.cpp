@@ -159,10 +159,9 @@ TEST(OpenRoutedCapability, UnansweredQuestionWaitsForTheNeededValue) {
     }
 }
 
-// A question read in part: the value the reader placed although the words
-// before it fit a result is in the form, and the message says that it was
-// placed there, so the card's "Read from the question" and the message
-// agree. The page waits for the values still needed.
+// A question read in part: the value the reader placed is in the form, and
+// the message says nothing against it, since the input's own words come
+// right before it. The page waits for the values still needed.
 TEST(OpenRoutedCapability, PartlyReadQuestionSaysWhereItPlacedAValue) {
     Fixture fx;
     fx.s.question_text = "What is the economic order quantity with annual demand 3 units?";
@@ -174,8 +173,8 @@ TEST(OpenRoutedCapability, PartlyReadQuestionSaysWhereItPlacedAValue) {
     EXPECT_EQ(rq.needs, (std::vector<std::string>{"S", "H"}));
     ASSERT_EQ(rq.values.size(), 1u);
     EXPECT_EQ(rq.values[0], std::make_tuple(std::string("D"), std::string("3"), std::string("")));
-    EXPECT_NE(rq.message.find("3 is read as D, though the words before it may describe a result"), std::string::npos)
-        << rq.message;
+    // "annual demand" right before 3 makes it the demand, with no doubt.
+    EXPECT_EQ(rq.message.find("may describe a result"), std::string::npos) << rq.message;
     EXPECT_EQ(rq.message.find("not D"), std::string::npos) << rq.message;
 
     EXPECT_FALSE(capability_page(fx.s)->busy);

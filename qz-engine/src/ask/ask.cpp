@@ -32,6 +32,26 @@ constexpr const char* kFormsDisagree =
     "This question matches documented questions of different capabilities, or reads its values differently: "
     "choose one.";
 
+// Whether the turn word at `k` opens a phrase whose meaning the reader reads:
+// a bound ("no more than", "not less than", "does not exceed"), arrivals
+// that do not wait ("no queueing", "cannot wait", "no waiting room"),
+// repetition ("no limit on how many", "cannot be repeated"), and words that
+// state what is assumed anyway ("no splitting", "not counting the one in
+// service", "no fixed costs").
+bool turns_read_phrase(const std::vector<std::string>& words, size_t k) {
+    auto at = [&](size_t i) -> std::string_view { return i < words.size() ? std::string_view(words[i]) : ""; };
+    const std::string_view next = at(k + 1), after = at(k + 2);
+    if ((next == "more" || next == "less" || next == "fewer") && after == "than") return true;
+    if (next == "exceed" || next == "exceeds" || next == "limit" || next == "counting" || next == "fixed" ||
+        next == "splitting" || next == "split")
+        return true;
+    for (std::string_view w : {next, after})
+        if (w == "queue" || w == "queueing" || w == "queuing" || w == "wait" || w == "waiting" || w == "room")
+            return true;
+    if (next == "be" && (after == "repeated" || after == "reused" || after == "split")) return true;
+    return next == "repeated" || next == "reused";
+}
+
 // The words that turn a question's meaning in a way the reader does not read.
 constexpr std::string_view kTurnWords[] = {
     "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore",
@@ -478,9 +498,11 @@ std::vector<WordGroup> query_terms(const Tokens& tokens) {
 }
 
 const std::string* find_turn_word(const std::vector<std::string>& words) {
-    for (const auto& w : words)
-        for (auto t : kTurnWords)
-            if (w == t) return &w;
+    for (size_t k = 0; k < words.size(); ++k) {
+        const std::string& w = words[k];
+        if (std::find(std::begin(kTurnWords), std::end(kTurnWords), w) == std::end(kTurnWords)) continue;
+        if (!turns_read_phrase(words, k)) return &w;
+    }
     return nullptr;
 }
 

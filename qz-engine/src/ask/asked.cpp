@@ -199,10 +199,11 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
 
 // Whether an output's meaning is a count: "number of ...", "minimum number
 // of ...", "count", "size of ...".
-bool is_count_output(const core::OutputSpec& output) {
+bool is_count_output(const core::OutputSpec& output, bool quantities) {
     const auto words = content_words(output.meaning);
     for (size_t i = 0; i < words.size() && i < 3; ++i)
-        if (words[i] == "number" || words[i] == "count" || words[i] == "size") return true;
+        if (words[i] == "number" || words[i] == "count" || words[i] == "size" || (quantities && words[i] == "quantity"))
+            return true;
     return false;
 }
 
@@ -221,25 +222,35 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
             words.insert(std::move(w));
         }
     }
-    const std::string* best = nullptr;
-    size_t best_count = 0;
-    bool level = false;
-    for (const auto& o : procedure.outputs) {
-        if (!is_count_output(o)) continue;
-        const auto set = output_word_set(o);
-        size_t n = 0;
-        for (const auto& w : words) n += set.count(w);
-        if (n == 0) continue;
-        if (!best || n > best_count) {
-            best = &o.symbol;
-            best_count = n;
-            level = false;
-        } else if (n == best_count) {
-            level = true;
+    // Counts first ("number of orders"), then quantities ("order quantity").
+    for (bool quantities : {false, true}) {
+        const std::string* best = nullptr;
+        size_t best_count = 0;
+        bool level = false;
+        for (const auto& o : procedure.outputs) {
+            if (!is_count_output(o, quantities)) continue;
+            const auto set = output_word_set(o);
+            size_t n = 0;
+            for (const auto& w : words) n += set.count(w);
+            if (n == 0) continue;
+            if (!best || n > best_count) {
+                best = &o.symbol;
+                best_count = n;
+                level = false;
+            } else if (n == best_count) {
+                level = true;
+            }
+        }
+        if (best) {
+            if (level) return std::nullopt;
+            return *best;
         }
     }
-    if (!best || level) return std::nullopt;
-    return *best;
+    // "How many hot dogs should she stock?": words of the story name no
+    // output; the primary output answers when it is a count or a quantity.
+    for (const auto& o : procedure.outputs)
+        if (o.symbol == procedure.primary && is_count_output(o, true)) return o.symbol;
+    return std::nullopt;
 }
 
 std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {

@@ -843,7 +843,8 @@ private:
         static constexpr std::string_view kVerbs[] = {
             "take", "takes", "took", "last", "lasts", "need", "needs", "require", "requires", "get", "gets",
             "make", "makes", "earn", "earns", "bring", "brings", "give", "gives", "yield", "yields", "pay", "pays",
-            "score", "scores", "measure", "measures", "use", "uses", "want", "wants", "order", "orders"};
+            "score", "scores", "measure", "measures", "use", "uses", "want", "wants", "order", "orders",
+            "cover", "covers", "covering", "contain", "contains", "include", "includes"};
         return std::find(std::begin(kVerbs), std::end(kVerbs), w) != std::end(kVerbs);
     }
 
@@ -1125,6 +1126,9 @@ private:
             const Stated& s = numbers[r];
             const InputSpec& in = *scalars[c];
             const float own = weigh(s.context, words[c]);
+            // The input's own words right before the value make it that
+            // input's value ("a mean of 1,800"), whatever follows.
+            if (names_right_before(s.token, words[c])) continue;
             for (const auto& o : proc_.outputs) {
                 std::unordered_set<std::string> ow = word_set(content_words(o.meaning));
                 for (auto& p : symbol_parts(o.symbol)) ow.insert(std::move(p));
@@ -1158,6 +1162,26 @@ private:
         reading_.unread += m.free_rows.size();
         kinds_left(numbers, scalars, words, blocked, m);
         durations_left(numbers, m);
+    }
+
+    // Whether one of the two words right before the value at `token` (past
+    // "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word of the
+    // input.
+    bool names_right_before(size_t token, const std::unordered_set<std::string>& input) const {
+        size_t seen = 0;
+        for (size_t k = token; k-- > 0 && seen < 2;) {
+            const Token& t = tokens_[k];
+            if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":" || t.text == "$" || t.text == "£" ||
+                                                t.text == "\u20AC"))
+                continue;
+            if (t.kind != TokenKind::Word) return false;
+            if (t.lower == "of" || t.lower == "is" || t.lower == "are" || t.lower == "at" || t.lower == "a" ||
+                t.lower == "an" || t.lower == "the" || t.lower == "was" || t.lower == "be")
+                continue;
+            if (input.count(normalise_word(without_apostrophes(t.lower)))) return true;
+            ++seen;
+        }
+        return false;
     }
 
     // 4b. Values stated in more than one unit of time: those that carry a

@@ -408,6 +408,9 @@ private:
         // capability does not know.
         auto foreign = [&](const std::string& w) {
             if (plain_word(w) || w == "total" || capability_has_word(w) || is_own_symbol(w)) return false;
+            // A word the question's data already uses belongs to its story
+            // ("per game" of a hot-dog stand).
+            if (said_outside_asked_part(w)) return false;
             return is_arithmetic_word(w) || (!is_general_word(w) && names_other_quantity(w));
         };
         auto found = [&](const std::string& what) {
@@ -433,6 +436,18 @@ private:
                 return;
             }
         }
+    }
+
+    // Whether the question says a normalised word outside its asked part.
+    bool said_outside_asked_part(const std::string& w) const {
+        auto [start, end] = asked_span(tokens_);
+        for (size_t i = 0; i < tokens_.size(); ++i) {
+            if (i >= start && i < end) continue;
+            if (tokens_[i].kind != TokenKind::Word) continue;
+            for (const auto& part : hyphen_parts(tokens_[i].lower))
+                if (normalise_word(without_apostrophes(part)) == w) return true;
+        }
+        return false;
     }
 
     bool is_rare(const std::string& w) const {
@@ -615,7 +630,10 @@ private:
             if (is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w) || is_number_word(w)) continue;
             // An output's symbol names that output ("Wq", "P0").
             if (char_count(w) < 3) {
-                if (is_own_symbol(w) || named_outright_ || is_own_symbol(symbol_form(word)) || symbol_in_asked_part())
+                // A symbol after the words that name the result is its name
+                // in the question's own notation ("the order-up-to level S").
+                if (is_own_symbol(w) || named_outright_ || is_own_symbol(symbol_form(word)) || symbol_in_asked_part() ||
+                    (h > 0 && reading_.target))
                     continue;
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
@@ -653,7 +671,7 @@ private:
                 std::string p = normalise_word(part);
                 // Words of time are read apart ("an annual demand").
                 if (time_adjective(part) || time_unit_word(part, false)) continue;
-                if (plain_word(p) || named.count(p) || !names_other_quantity(p)) continue;
+                if (plain_word(p) || named.count(p) || !names_other_quantity(p) || said_outside_asked_part(p)) continue;
                 bool synonym = false;
                 for (std::string_view model : model_words_for(p)) synonym = synonym || named.count(std::string(model));
                 if (synonym) continue;

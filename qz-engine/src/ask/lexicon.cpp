@@ -21,8 +21,11 @@ constexpr Synonym kSynonyms[] = {
     {"avg", {"mean", "average", ""}},
     {"average", {"mean", "expected", ""}},
     {"big", {"quantity", "size", ""}},
+    {"backordered", {"backorder", "shortage", ""}},
     {"blocked", {"blocking", "lost", ""}},
     {"busy", {"utilization", "", ""}},
+    {"carrying", {"holding", "", ""}},
+    {"changeover", {"setup", "", ""}},
     {"c_max", {"makespan", "", ""}},
     {"chance", {"probability", "", ""}},
     {"cheapest", {"minimum", "cost", ""}},
@@ -34,6 +37,7 @@ constexpr Synonym kSynonyms[] = {
     {"idle", {"empty", "probability", ""}},
     {"large", {"quantity", "size", "value"}},
     {"late", {"tardy", "lateness", ""}},
+    {"leftover", {"salvage", "unsold", ""}},
     {"likelihood", {"probability", "", ""}},
     {"long", {"time", "length", "duration"}},
     {"loss", {"blocking", "lost", ""}},
@@ -48,8 +52,13 @@ constexpr Synonym kSynonyms[] = {
     {"percentage", {"probability", "fraction", "share"}},
     {"proportion", {"probability", "fraction", "share"}},
     {"rejected", {"blocking", "lost", ""}},
+    {"retail", {"selling", "price", ""}},
     {"share", {"probability", "fraction", ""}},
     {"stationary", {"critical", "optimum", ""}},
+    {"stock", {"order", "inventory", ""}},
+    {"stockout", {"shortage", "backorder", ""}},
+    {"storage", {"holding", "", ""}},
+    {"storing", {"holding", "", ""}},
     {"size", {"length", "quantity", "lot"}},
     {"turned", {"blocking", "lost", ""}},
     {"turning", {"optimum", "critical", ""}},
@@ -58,7 +67,8 @@ constexpr Synonym kSynonyms[] = {
 
 constexpr std::string_view kAsking[] = {
     "also",   "answer", "anyone", "apply",  "both",   "check",   "could",     "each",   "explain", "figure",
-    "get",    "help",   "her",    "him",    "his",    "it",      "its",       "just",   "kindly",  "know",
+    "get",    "help",   "her",    "him",    "his",    "how",     "it",        "its",    "just",    "kindly",
+    "know",   "many",
     "let",    "like",   "me",     "much",   "need",   "now",     "our",       "out",    "perform", "please",
     "quick",  "resulting", "run", "say",    "show",   "solve",   "someone",   "start",  "starting", "state",
     "tell",   "them",   "then",   "there",  "they",   "this",    "those",     "us",     "use",     "want",
@@ -124,6 +134,12 @@ std::span<const std::string_view> model_words_for(std::string_view w) {
     size_t n = 0;
     while (n < it->model.size() && !it->model[n].empty()) ++n;
     return std::span<const std::string_view>(it->model.data(), n);
+}
+
+std::span<const std::string_view> context_words_for(std::string_view w) {
+    static constexpr std::string_view kAskedOnly[] = {"long", "large", "big", "many", "much", "often", "finish"};
+    if (std::find(std::begin(kAskedOnly), std::end(kAskedOnly), w) != std::end(kAskedOnly)) return {};
+    return model_words_for(w);
 }
 
 bool is_asking_word(std::string_view w) {

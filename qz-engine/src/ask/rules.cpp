@@ -327,6 +327,23 @@ ItemRepeats says_item_repeats(const Tokens& tokens) {
             (tokens[i + 3].lower == "times" || tokens[i + 3].lower.starts_with("cop")))
             r.many = true;
         if ((w == "most" || w == "only") && next == "once") r.once = true;
+        // "as many crates of each type as we like", "no limit on how many".
+        if (w == "as" && (next == "many" || next == "much"))
+            for (size_t k = i + 2; k < tokens.size() && k <= i + 7 && !sentence_end(tokens[k]); ++k)
+                if (tokens[k].lower == "as" && k + 1 < tokens.size() &&
+                    (tokens[k + 1].lower == "like" || tokens[k + 1].lower == "want" || tokens[k + 1].lower == "wish" ||
+                     tokens[k + 1].lower == "need" || tokens[k + 1].lower == "please"))
+                    r.many = true;
+        if (w == "no" && next == "limit") r.many = true;
+        if (w == "repeatedly" || (w == "more" && next == "than" && i + 2 < tokens.size() && tokens[i + 2].lower == "once"))
+            (negated ? r.once : r.many) = true;
+        // "there is one of each", "only one of each item".
+        if (w == "one" && next == "of" && i + 2 < tokens.size() && tokens[i + 2].lower == "each") r.once = true;
+        // "each item can be used once", "taken once".
+        if (w == "once" && i > 0 && (tokens[i - 1].lower == "used" || tokens[i - 1].lower == "taken" ||
+                                     tokens[i - 1].lower == "chosen" || tokens[i - 1].lower == "packed" ||
+                                     tokens[i - 1].lower == "included"))
+            r.once = true;
     }
     return r;
 }

@@ -1,6 +1,8 @@
 // Word lists, noun phrases, asked words, context words and greedy matching.
 #include "ask/words.h"
 
+#include "ask/lexicon.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -77,6 +79,18 @@ std::string_view noun_of_verb(std::string_view w) {
         {"weigh", "weight"},    {"weighs", "weight"},   {"weighing", "weight"},  {"worth", "value"},
         {"carry", "capacity"},  {"carries", "capacity"}, {"hold", "holding"}, {"holds", "holding"},
         {"keep", "holding"},    {"keeping", "holding"},
+        // Arrivals received, served, handled; demand used or needed; output
+        // turned out or made.
+        {"receive", "arrival"}, {"receives", "arrival"}, {"received", "arrival"}, {"receiving", "arrival"},
+        {"handle", "service"},  {"handles", "service"},  {"handling", "service"}, {"handled", "service"},
+        {"complete", "service"}, {"completes", "service"}, {"close", "service"}, {"closes", "service"},
+        {"answer", "service"},  {"answers", "service"},  {"treat", "service"},   {"treats", "service"},
+        {"wash", "service"},    {"washes", "service"},   {"need", "demand"},     {"needs", "demand"},
+        {"use", "demand"},      {"uses", "demand"},      {"consume", "demand"},  {"consumes", "demand"},
+        {"pay", "cost"},        {"pays", "cost"},        {"paid", "cost"},       {"buy", "cost"},
+        {"buys", "cost"},       {"bought", "cost"},
+        {"turn", "production"}, {"turns", "production"}, {"make", "production"}, {"makes", "production"},
+        {"manufacture", "production"}, {"manufactures", "production"},
     };
     for (const auto& [verb, noun] : kNouns)
         if (verb == w) return noun;
@@ -112,8 +126,12 @@ void append_context(std::vector<ContextWord>& out, const Token& t, float weight)
         std::string w = normalise_word(without_apostrophes(part));
         if (w.empty() || is_stop_word(w)) continue;
         const std::string_view noun = noun_of_verb(part);
+        // The model's words a question's word stands for ("average" for
+        // "mean", "changeover" for "setup").
+        const auto model = context_words_for(w);
         out.push_back(ContextWord{std::move(w), weight});
         if (!noun.empty()) out.push_back(ContextWord{std::string(noun), weight});
+        for (std::string_view m : model) out.push_back(ContextWord{std::string(m), weight});
     }
 }
 

@@ -173,14 +173,12 @@ TEST(AskBind, NumbersByTheirWords) {
     EXPECT_EQ(pow.unread, 0u);
 }
 
-// A number placed in an input although the words before it fit a result
-// better: the value is kept, and the doubt says where it went, so that the
-// message agrees with the values the form shows.
-TEST(AskBind, NumberAfterResultWordsIsPlacedAndSaidSo) {
-    Reading r = bind("eoq", "What is the EOQ order quantity with demand 3?");
-    EXPECT_EQ(inputs(r), Texts{"D=3.0"});
-    EXPECT_EQ(r.needs, (Texts{"S", "H"}));
-    EXPECT_EQ(r.doubts, Texts{"3 is read as D, though the words before it may describe a result"});
+// A number right after its input's own words is that input's value, even
+// where the words around it fit a result better: no doubt is said.
+TEST(AskBind, NumberRightAfterItsInputsWordsIsThatInputsValue) {
+    Reading own = bind("eoq", "What is the EOQ order quantity with demand 3?");
+    EXPECT_EQ(inputs(own), Texts{"D=3.0"});
+    EXPECT_TRUE(own.doubts.empty()) << own.doubts.front();
 }
 
 TEST(AskBind, LastChancePair) {
