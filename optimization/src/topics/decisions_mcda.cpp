@@ -1,6 +1,7 @@
 // Decision matrices: the shared reader, the linear normalisation and the
 // answer Dict, and the three rankings built on them (weighted sum, weighted
 // product, TOPSIS) with the checks that recompute their scores.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -308,9 +309,15 @@ PyResult topsis(std::span<const Value> args) {
         const size_t m = d.X.size(), n = d.X[0].size();
         std::vector<Wide> length(n);
         for (size_t j = 0; j < n; ++j) length[j] = column_length(column(d.X, j));
+        // A length beyond the double range divides in floats with an
+        // exponent of their own (the weighted values stay below 1).
         FltMatrix V(m, std::vector<Flt>(n));
-        for (size_t i = 0; i < m; ++i)
-            for (size_t j = 0; j < n; ++j) V[i][j] = ((Wide(d.w[j]) * Wide(d.X[i][j])) / length[j]).to_double();
+        for (size_t j = 0; j < n; ++j) {
+            const Flt plain = length[j].to_double();
+            for (size_t i = 0; i < m; ++i)
+                V[i][j] = std::isfinite(plain.v) ? (d.w[j] * d.X[i][j]) / plain
+                                                 : ((Wide(d.w[j]) * Wide(d.X[i][j])) / length[j]).to_double();
+        }
         const Extremes rows = extreme_rows(d);
         std::vector<Flt> ideal(n), anti(n);
         for (size_t j = 0; j < n; ++j) {
@@ -383,18 +390,20 @@ std::vector<Flt> topsis_reference_scores(const Value& X_in, const Value& w_in, c
     // math.dist to the ideal or anti-ideal point, over the gaps in units of
     // the largest (a weight of 1e-300 against 1e300 leaves every gap below
     // the double range).
+    std::vector<Wide> gaps(n);
+    std::vector<double> units(n);
     auto dist = [&](size_t i, const std::vector<size_t>& to) {
-        std::vector<Wide> gaps;
         Wide top = 0.0;
         for (size_t j = 0; j < n; ++j) {
             const Wide gap = kit::fabs(kit::written_difference(cells[i][j], cells[to[j]][j]));
-            gaps.push_back(weights[j] * (gap / length[j]));
-            top = kit::fmax2(top, gaps.back());
+            gaps[j] = weights[j] * (gap / length[j]);
+            top = kit::fmax2(top, gaps[j]);
         }
         if (top == Wide(0.0)) return top;
-        std::vector<double> units;
-        for (const Wide& g : gaps) units.push_back((g / top).to_double());
-        return top * Wide(rt::vector_norm(units, 1.0, false));
+        // Each gap over the power of two of the largest: exact, in [0, 1).
+        for (size_t j = 0; j < n; ++j)
+            units[j] = std::ldexp(gaps[j].mantissa(), static_cast<int>(std::max<int64_t>(gaps[j].exponent() - top.exponent(), -1100)));
+        return Wide::scaled(rt::vector_norm(units, top.mantissa(), false), top.exponent());
     };
     std::vector<Flt> scores;
     for (size_t i = 0; i < m; ++i) {

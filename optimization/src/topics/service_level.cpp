@@ -45,19 +45,24 @@ void require_service_level(Flt SL, const char* message) {
     if (!(Flt(0.5) <= SL && SL < 1.0)) kit::fail_value(message);
 }
 
-// A service level 0.5 <= SL < 1 by its distances from 1/2 and from 1, each
-// from SL as written and rounded once: SL - 1/2, which the quantile is
-// nearly proportional to near 1/2, and 1 - SL, which it is taken from in the
-// upper tail. The differences of the doubles, though exact, are off these by
-// up to half a unit in the last place of SL: by 11 % of 1 - SL for
-// 0.9999999999999999, whose quantile is then 8.2095 for 8.2221.
+// A service level 0.5 <= SL < 1 by its distances from 1/2 and from 1:
+// SL - 1/2, which the quantile is nearly proportional to near 1/2, and
+// 1 - SL, which it is taken from in the upper tail. The differences of the
+// doubles are exact, but the double SL is off the written one by up to half
+// a unit in its last place, 2^-54: by 11 % of 1 - SL for
+// 0.9999999999999999, whose quantile is then 8.2095 for 8.2221. Within 2^-7
+// of 1/2 and within 2^-11 of 1, where that offset can exceed 2^-47 and 2^-43
+// of the difference, each is taken from SL as written and rounded once;
+// farther off, the doubles' own differences keep within those bounds.
 struct ServiceLevel {
     Flt SL, above_half, below_one;
 };
 ServiceLevel service_level(const Value& SL_) {
     const Flt SL = Flt::of(SL_);
-    return {SL, kit::written_difference(SL_, Value::flt(0.5)).to_double(),
-            kit::written_difference(Value::integer(1), SL_).to_double()};
+    ServiceLevel s{SL, SL - 0.5, Flt(1.0) - SL};
+    if (s.above_half < 0x1p-7) s.above_half = kit::written_difference(SL_, Value::flt(0.5)).to_double();
+    if (s.below_one < 0x1p-11) s.below_one = kit::written_difference(Value::integer(1), SL_).to_double();
+    return s;
 }
 
 // Whether the difference a of two doubles, exact, agrees with its written
