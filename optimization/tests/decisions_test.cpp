@@ -327,7 +327,55 @@ TEST(DecisionsAnswers, TopsisColumnsBeyondTheSquareRange) {
     }
     // Ordinary columns keep the plain length bit for bit.
     const std::vector<Flt> col = {3.0, 4.0};
-    EXPECT_EQ(column_length(col).v, 5.0);
+    EXPECT_EQ(column_length(col).to_double(), 5.0);
+}
+
+// Alternatives that differ in so few leading digits that their normalised
+// values round alike, columns whose length passes the double range, and
+// weights 600 orders of magnitude apart: the scores of the differences as
+// written (exact here), confirmed by the check. "Identical" is refused only
+// for alternatives equal as written, a score below the double's normal
+// range as such.
+TEST(DecisionsAnswers, TopsisMeasuresDifferencesAsWritten) {
+    struct Case {
+        Value X, w, types;
+        std::vector<double> scores;  // exact
+        const char* refusal = nullptr;
+    };
+    const Value one = floats({1}), benefit = floats({1}), both = floats({1, 1});
+    const Case cases[] = {
+        // Normalised to the same double: once refused as identical.
+        {matrix({{937}, {936.9999999999999}}), one, benefit, {1, 0}},
+        {matrix({{1, 2}, {1.0000000000000002, 2}}), both, both, {0, 1}},
+        // Squares beyond the range that fsum refused as an overflow.
+        {matrix({{1e154}, {1.0000000001e154}, {1e154}}), one, benefit, {0, 1, 0}},
+        // A column 2.1e308 long.
+        {matrix({{1.206000000003e308}, {1.206000000002e308}, {1.206000000001e308}}), one, benefit, {1, 0.5, 0}},
+        {matrix({{1}, {1.000000000001}, {1.000000000002}}), one, floats({-1}), {1, 0.5, 0}},
+        // 17 digits: 99999999999999980, 1e17 and 100000000000000020 as written.
+        {matrix({{99999999999999984.0}, {1e17}, {100000000000000016.0}}), one, benefit, {0, 0.5, 1}},
+        // Only the column of weight 1e-600 (or 1e-310, a subnormal share)
+        // tells the alternatives apart.
+        {matrix({{5, 1}, {5, 2}, {5, 3}}), floats({1e300, 1e-300}), both, {0, 0.5, 1}},
+        {matrix({{5, 1}, {5, 2}}), floats({1, 1e-310}), both, {0, 1}},
+        {matrix({{1, 1}, {2, 2}, {1, 2}}), floats({1e10, 1e-290}), both, {0, 1, 8.16496580927726032732e-301}},
+        {matrix({{1, 1}, {2, 2}, {1, 2}}), floats({1e10, 1e-300}), both, {}, kit::kOutOfRangeStep},
+        {matrix({{1e-300, 1e300}, {1e-300, 1e300}}), both, both, {}, "every alternative is identical: no ranking"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(show(c.X) + " w=" + show(c.w));
+        const rt::PyResult r = call(topsis, {c.X, c.w, c.types});
+        if (c.refusal) {
+            EXPECT_EQ(outcome(r), refusal(c.refusal));
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.error().debug_text();
+        const auto& scores = r.value().as_dict().items[0].second.as_list().items;
+        ASSERT_EQ(scores.size(), c.scores.size());
+        for (size_t k = 0; k < scores.size(); ++k)
+            EXPECT_LE(std::fabs(scores[k].as_float() - c.scores[k]), 4e-16 * c.scores[k]) << k;
+        EXPECT_LE(residual(checked(check_topsis, dict({{"X", c.X}, {"w", c.w}, {"types", c.types}}), r.value())), 1e-9);
+    }
 }
 
 TEST(DecisionsAnswers, LargestTopsisStaysWithinTheWorkBudget) {

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <random>
@@ -64,13 +65,34 @@ struct ScaleCase {
     const char* request;
     std::vector<std::pair<const char*, double>> exact;  // each output's exact value, rounded by the compiler
     const char* refusal = nullptr;                      // or the message that refuses it
+    double tolerance = 4e-16;                           // relative; 0: the double nearest to the exact value
 };
+
+// Solves each request: a refusal with its message, or every output answered
+// within the case's tolerance of its exact value.
+void expect_cases(const std::vector<ScaleCase>& cases) {
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.request);
+        const Record r = solve_line(c.request);
+        if (c.refusal) {
+            EXPECT_EQ(r.outcome, "INVALID_INPUT");
+            EXPECT_NE(r.message.find(c.refusal), std::string::npos) << r.message;
+            continue;
+        }
+        ASSERT_EQ(r.outcome, "SOLVED") << r.message;
+        EXPECT_EQ(r.values.size(), c.exact.size());
+        for (const auto& [name, exact] : c.exact) {
+            ASSERT_TRUE(r.values.count(name)) << name;
+            EXPECT_LE(relative_error(r.values.at(name), exact), c.tolerance) << name << " " << r.values.at(name);
+        }
+    }
+}
 
 // Each answered output within 4e-16 of its exact value (two units in the
 // last place); the first three are the requests a user tried. Exact values
 // to 21 digits.
 TEST(InventoryScale, ExtremeScalesAgainstExactValues) {
-    const ScaleCase cases[] = {
+    expect_cases({
         // EOQ: 2 D S or 2 D S H leaves the range, Q and the cost do not.
         {R"({"key":"eoq","inputs":{"D":1,"S":1e-200,"H":1e-200}})",
          {{"Q", 1.41421356237309504880}, {"total_cost", 1.41421356237309504880e-200},
@@ -131,22 +153,105 @@ TEST(InventoryScale, ExtremeScalesAgainstExactValues) {
         {R"({"key":"break_even_point","inputs":{"F_":1e308,"p":1e-300,"v":0}})", {}, kit::kOutOfRange},
         {R"({"key":"newsvendor_uniform","inputs":{"p":1e307,"c":1e306,"lo":0,"hi":100}})", {}, kit::kOutOfRange},
         {R"({"key":"newsvendor_normal","inputs":{"p":1e307,"c":1e306,"mu":100,"sigma":20}})", {}, kit::kOutOfRange},
-    };
-    for (const ScaleCase& c : cases) {
-        SCOPED_TRACE(c.request);
-        const Record r = solve_line(c.request);
-        if (c.refusal) {
-            EXPECT_EQ(r.outcome, "INVALID_INPUT");
-            EXPECT_NE(r.message.find(c.refusal), std::string::npos) << r.message;
-            continue;
-        }
-        ASSERT_EQ(r.outcome, "SOLVED") << r.message;
-        EXPECT_EQ(r.values.size(), c.exact.size());
-        for (const auto& [name, exact] : c.exact) {
-            ASSERT_TRUE(r.values.count(name)) << name;
-            EXPECT_LE(relative_error(r.values.at(name), exact), 4e-16) << name << " " << r.values.at(name);
-        }
-    }
+    });
+}
+
+// The reorder point and the order-up-to level where d L, d (R + L) or z
+// sigma leave the double range on the way while the outputs do not, and
+// outputs outside the double's normal range refused, those below it never
+// shown as 0 (d = L = 1e-300 once gave a lead-time demand of 0.0). Outputs
+// holding the quantile z are within 2e-15 of their exact values: the
+// quantile's rational approximation is good to about five units in the
+// last place (1.6448536269514715 for 1.64485362695147271). Exact values to
+// 21 digits.
+TEST(InventoryScale, StockLevelsAtExtremeScales) {
+    const double z95 = 1.64485362695147271486, z99 = 2.32634787404084110089;
+    const double quantile = 2e-15;
+    expect_cases({
+        // z sigma is 3.5e308, z sigma sqrt(L) is not.
+        {R"({"key":"reorder_point","inputs":{"d":1,"L":0.01,"sigma":1.5e308,"SL":0.99}})",
+         {{"reorder_point", 3.48952181106126165133e307}, {"safety_stock", 3.48952181106126165133e307}, {"z", z99},
+          {"lead_time_demand", 0.01}},
+         nullptr,
+         quantile},
+        {R"({"key":"reorder_point","inputs":{"d":1e-200,"L":1e-100,"sigma":1e-160,"SL":0.95}})",
+         {{"reorder_point", 1.64485362695147271486e-210}, {"safety_stock", 1.64485362695147271486e-210}, {"z", z95},
+          {"lead_time_demand", 1e-300}},
+         nullptr,
+         quantile},
+        // A subnormal lead time is read as written: 5e-324, not 4.94e-324.
+        {R"({"key":"reorder_point","inputs":{"d":1e300,"L":5e-324,"sigma":1e300,"SL":0.95}})",
+         {{"reorder_point", 3.67800452290057316555e138}, {"safety_stock", 3.67800452290057316555e138}, {"z", z95},
+          {"lead_time_demand", 5e-24}},
+         nullptr,
+         quantile},
+        // d (R + L) is 2e-600, z sigma 1.6e300.
+        {R"({"key":"order_up_to_level","inputs":{"d":1e-300,"sigma":1e300,"R":1e-300,"L":1e-300,"SL":0.95}})",
+         {{"order_up_to_level", 2.32617430735334817345e150}, {"safety_stock", 2.32617430735334817345e150}, {"z", z95}},
+         nullptr,
+         quantile},
+        {R"({"key":"order_up_to_level","inputs":{"d":1e200,"sigma":1e154,"R":1e100,"L":1e100,"SL":0.99}})",
+         {{"order_up_to_level", 2e300}, {"safety_stock", 3.28995271426637410035e204}, {"z", z99}},
+         nullptr,
+         quantile},
+        // Outputs outside the range: a lead-time demand of 1e-600 or 1e-320,
+        // a safety stock of 1.6e-450 or 2.3e-450, stock levels of 1e400,
+        // 2.8e308 and 1e310.
+        {R"({"key":"reorder_point","inputs":{"d":1e-300,"L":1e-300,"sigma":0,"SL":0.99}})", {}, kit::kOutOfRangeStep},
+        {R"({"key":"reorder_point","inputs":{"d":1e-320,"L":1,"sigma":0,"SL":0.95}})", {}, kit::kOutOfRangeStep},
+        {R"({"key":"reorder_point","inputs":{"d":1e300,"L":1e-300,"sigma":1e-300,"SL":0.95}})", {}, kit::kOutOfRangeStep},
+        {R"({"key":"order_up_to_level","inputs":{"d":1,"sigma":1e-300,"R":1e-300,"L":0,"SL":0.99}})", {}, kit::kOutOfRangeStep},
+        {R"({"key":"reorder_point","inputs":{"d":1e200,"L":1e200,"sigma":1,"SL":0.95}})", {}, kit::kOutOfRange},
+        {R"({"key":"reorder_point","inputs":{"d":0,"L":3,"sigma":1e308,"SL":0.95}})", {}, kit::kOutOfRange},
+        {R"({"key":"order_up_to_level","inputs":{"d":1e300,"sigma":0,"R":1e10,"L":1e-10,"SL":0.95}})", {}, kit::kOutOfRange},
+    });
+}
+
+// The discrete newsvendor, exact on the prices and demands as written: each
+// output the double nearest to its exact value, or refused when it lies
+// outside the double's normal range (a profit of 5e-401 was shown as 0.0, a
+// critical ratio of 1e-600 likewise).
+TEST(InventoryScale, DiscreteNewsvendorAtExtremeScales) {
+    expect_cases({
+        // Margins of 1e-14 and 5e-11 on prices of 68, which the check once
+        // judged by revenue less cost in doubles and withheld.
+        {R"({"key":"newsvendor_discrete","inputs":{"p":68.00000000005001,"c":68.00000000005,"s":68,"demands":[552797000],"probs":[1]}})",
+         {{"critical_ratio", 1.99960007998400319936e-4}, {"Q", 552797000}, {"expected_profit", 5.52797e-6}},
+         nullptr,
+         0.0},
+        // Margins of 2e-15 as written (1.78e-15 between the doubles): the
+        // profit is 28, not 24.9.
+        {R"({"key":"newsvendor_discrete","inputs":{"p":10.000000000000002,"c":10,"s":9.999999999999998,"demands":[1e16,3e16],"probs":[0.4,0.6]}})",
+         {{"critical_ratio", 0.5}, {"Q", 3e16}, {"expected_profit", 28}},
+         nullptr,
+         0.0},
+        // A tie: both orders earn 0.03.
+        {R"({"key":"newsvendor_discrete","inputs":{"p":1.3,"c":1.2,"s":1.1,"demands":[0.3,0.7],"probs":[0.5,0.5]}})",
+         {{"critical_ratio", 0.5}, {"Q", 0.3}, {"expected_profit", 0.03}},
+         nullptr,
+         0.0},
+        {R"({"key":"newsvendor_discrete","inputs":{"p":1e300,"c":5e299,"demands":[1e-100,3e-100],"probs":[0.5,0.5]}})",
+         {{"critical_ratio", 0.5}, {"Q", 1e-100}, {"expected_profit", 5e199}},
+         nullptr,
+         0.0},
+        {R"({"key":"newsvendor_discrete","inputs":{"p":3e-300,"c":1e-300,"s":-1e-300,"demands":[1e150,2e150,4e150],"probs":[0.25,0.5,0.25]}})",
+         {{"critical_ratio", 0.5}, {"Q", 2e150}, {"expected_profit", 3e-150}},
+         nullptr,
+         0.0},
+        // Subnormal prices read as written.
+        {R"({"key":"newsvendor_discrete","inputs":{"p":1e-310,"c":5e-311,"demands":[1e10],"probs":[1]}})",
+         {{"critical_ratio", 0.5}, {"Q", 1e10}, {"expected_profit", 5e-301}},
+         nullptr,
+         0.0},
+        // Demands of 17 digits next to each other in the double.
+        {R"({"key":"newsvendor_discrete","inputs":{"p":2,"c":1,"demands":[123456789012345680,123456789012345696],"probs":[0.5,0.5]}})",
+         {{"critical_ratio", 0.5}, {"Q", 123456789012345680.0}, {"expected_profit", 123456789012345680.0}},
+         nullptr,
+         0.0},
+        {R"({"key":"newsvendor_discrete","inputs":{"p":1e-200,"c":5e-201,"demands":[1e-200],"probs":[1]}})", {}, kit::kOutOfRangeStep},
+        {R"({"key":"newsvendor_discrete","inputs":{"p":2e-300,"c":1e-300,"s":-1e300,"demands":[1],"probs":[1]}})", {}, kit::kOutOfRangeStep},
+        {R"({"key":"newsvendor_discrete","inputs":{"p":1e308,"c":1e-300,"demands":[1e10],"probs":[1]}})", {}, kit::kOutOfRange},
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -313,6 +418,24 @@ TEST(InventoryScale, NearEqualInputsAsWritten) {
                  {{"Q", NAN, 0.0, Rational(1) - upper}});
     expect_exact(R"({"key":"littlewood_protection","inputs":{"p1":1e10,"p2":1.5,"mu":0,"sigma":1}})",
                  {{"z", NAN, 0.0, Rational(1) - Rational(3, 20000000000)}});
+    // Service levels whose doubles are off their complements 1 - SL by 11 %
+    // (z was 8.2095 for 8.2221), 8e-8 and 5e-12, and off SL - 1/2 by 11 %
+    // (z was 2.78e-16 for 2.51e-16): each quantile as written.
+    const auto level = [](const char* digits) {
+        Rational q(mpz_class(digits), mpz_class("1" + std::string(std::strlen(digits), '0')));
+        q.canonicalize();
+        return q;
+    };
+    expect_exact(R"({"key":"reorder_point","inputs":{"d":40,"L":9,"sigma":8,"SL":0.9999999999999999}})",
+                 {{"z", NAN, 0.0, level("9999999999999999")},
+                  {"safety_stock", 197.329973187130454704, 1e-15},
+                  {"lead_time_demand", 360.0}});
+    expect_exact(R"({"key":"order_up_to_level","inputs":{"d":20,"sigma":4,"R":7,"L":2,"SL":0.9999999999}})",
+                 {{"z", NAN, 0.0, level("9999999999")}, {"safety_stock", 76.3360908288486744563, 1e-15}});
+    expect_exact(R"({"key":"order_up_to_level","inputs":{"d":20,"sigma":4,"R":7,"L":2,"SL":0.99999}})",
+                 {{"z", NAN, 0.0, level("99999")}, {"order_up_to_level", 231.178689527073895542, 1e-15}});
+    expect_exact(R"({"key":"reorder_point","inputs":{"d":0,"L":1,"sigma":1e16,"SL":0.5000000000000001}})",
+                 {{"z", 2.50662827463100050242e-16, 1e-15}, {"safety_stock", 2.50662827463100050242, 1e-15}});
 }
 
 // Pairs of 12- to 17-digit numbers one and three units apart in their last

@@ -305,6 +305,47 @@ TEST(NewsvendorChecks, WithholdDoctoredAnswers) {
     }
 }
 
+// The checks judge relatively at every magnitude: an output moved by a
+// relative 1e-6 is withheld at 1e-210 and 1e-150 as at 100, where a gap
+// absolute below 1 once let it pass, and at margins of 1e-14 on prices of
+// 68, where revenue less cost in doubles once withheld the right answer.
+TEST(NewsvendorChecks, WithholdDoctoredAnswersAtEveryScale) {
+    const DoctorCase cases[] = {
+        {"reorder_point", rop(1e-200, 1e-100, 1e-160, 0.95), {"reorder_point", "safety_stock", "z"}, {"lead_time_demand"}},
+        {"order_up_to_level", upto(1e-300, 1e300, 1e-300, 1e-300, 0.95), {"order_up_to_level", "safety_stock", "z"}, {}},
+        // A quantile from the written 1 - SL, and one from the written SL - 1/2.
+        {"reorder_point", rop(40, 9, 8, 0.9999999999999999), {"reorder_point", "safety_stock", "z"}, {}},
+        {"reorder_point", rop(0, 1, 1e16, 0.5000000000000001), {"reorder_point", "safety_stock", "z"}, {}},
+        {"newsvendor_discrete", plus(disc(3e-300, 1e-300, floats({1e150, 2e150, 4e150}), floats({0.25, 0.5, 0.25})), "s", fl(-1e-300)),
+         {"Q", "expected_profit"}, {"critical_ratio"}},
+        {"newsvendor_discrete", plus(disc(68.00000000005001, 68.00000000005, floats({552797000}), floats({1})), "s", fl(68)),
+         {"Q", "expected_profit"}, {"critical_ratio"}},
+        // Two orders that tie at a profit of 0.03 between terms of 0.035
+        // (every order between them earns as much, so Q is not moved).
+        {"newsvendor_discrete", plus(disc(1.3, 1.2, floats({0.3, 0.7}), floats({0.5, 0.5})), "s", fl(1.1)),
+         {"expected_profit"}, {"critical_ratio"}},
+    };
+    for (const DoctorCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + captest::show(dict_of(c.in), captest::FloatText::Repr));
+        const DispatchRow* row = find_dispatch_row(c.key);
+        Answer a = solve(c.key, c.in);
+        ASSERT_TRUE(a.result.ok()) << a.result.error().debug_text();
+        EXPECT_LE(a.residual, 1e-9);
+        const Value& good = a.result.value();
+        const Value inputs = dict_of(c.in);
+        for (const std::string& name : c.read) {
+            SCOPED_TRACE(name);
+            const double v = output(good, name);
+            EXPECT_GT(residual_of(checked(row->check, inputs, with_output(good, name, fl(v * (1 + 1e-6))))), 1e-9);
+        }
+        for (const std::string& name : c.unread) {
+            SCOPED_TRACE(name);
+            const double v = output(good, name);
+            EXPECT_EQ(residual_of(checked(row->check, inputs, with_output(good, name, fl(v * 1.5 + 1)))), a.residual);
+        }
+    }
+}
+
 TEST(NewsvendorChecks, QuantileGapAndDiscreteOptimality) {
     // A quantity 0.001 above the optimum is withheld (about 8e-6).
     const Named in = plus(normal(2, 0.5, 100, 20), "s", fl(0.2));

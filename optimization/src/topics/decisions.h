@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/flt.h"
+#include "kit/wide.h"
 #include "procedure.h"
 
 namespace qz::opt {
@@ -94,11 +95,15 @@ rt::Value mcda_result(const std::vector<kit::Flt>& scores);
 
 // The Euclidean length of a column. When the plain sum of squares leaves the
 // range of normal doubles (overflow, or underflow towards 0), the length is
-// taken from the column scaled by its largest value instead.
-kit::Flt column_length(std::span<const kit::Flt> column);
+// taken from the column scaled by its largest value instead, as a float with
+// an exponent of its own (the length of three values of 1.2e308 is beyond
+// the double range).
+kit::Wide column_length(std::span<const kit::Flt> column);
 
-// TOPSIS scores by the second route: costs turned into benefits (1 - r),
-// distances by math.dist. Throws the reader's Value errors.
+// TOPSIS scores by the second route: each distance by math.dist over the
+// criterion values' differences from the ideal and anti-ideal values as
+// written, w |x - x*| / |column|, each rounded once. Throws the reader's
+// Value errors.
 std::vector<kit::Flt> topsis_reference_scores(const rt::Value& X, const rt::Value& w, const rt::Value& types);
 
 rt::PyResult weighted_sum_model(std::span<const rt::Value> args);

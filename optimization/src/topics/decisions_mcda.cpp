@@ -1,6 +1,7 @@
 // Decision matrices: the shared reader, the linear normalisation and the
 // answer Dict, and the three rankings built on them (weighted sum, weighted
 // product, TOPSIS) with the checks that recompute their scores.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -15,6 +16,7 @@
 namespace qz::opt {
 
 using kit::Flt;
+using kit::Wide;
 using rt::PyResult;
 using rt::Value;
 
@@ -141,19 +143,24 @@ Value mcda_result(const std::vector<Flt>& scores) {
     return out.dict();
 }
 
-Flt column_length(std::span<const Flt> col) {
+Wide column_length(std::span<const Flt> col) {
     std::vector<Flt> squares;
     for (Flt x : col) squares.push_back(x * x);
-    const double s = fsum(squares).v;
-    if (std::isfinite(s) && s >= DBL_MIN) return kit::sqrt(s);
+    // math.fsum raises Overflow where finite squares sum beyond the range
+    // (three of 1e154), and gives an infinity where a square is one.
+    const rt::PyResult sum = kit::guarded([&] { return Value::flt(fsum(squares).v); });
+    if (!sum.ok() && sum.error().kind != rt::ErrKind::Overflow) kit::fail(sum.error());
+    const double s = sum.ok() ? sum.value().as_float() : INFINITY;
+    if (std::isfinite(s) && s >= DBL_MIN) return kit::sqrt(s).v;
     // The squares overflow or underflow: measure the column in units of its
-    // largest value, whose scaled squares lie in (0, 1].
+    // largest value, whose scaled squares lie in (0, 1]. The length itself
+    // may pass the double range (1.2e308 three times).
     const Flt top = max_of(col);
     for (size_t i = 0; i < col.size(); ++i) {
         const Flt r = col[i] / top;
         squares[i] = r * r;
     }
-    return top * kit::sqrt(fsum(squares));
+    return Wide(top) * Wide(kit::sqrt(fsum(squares)));
 }
 
 // ---------------------------------------------------------------------------
@@ -231,36 +238,131 @@ PyResult check_weighted_product_model(const Value& inputs, const Value& result) 
 // TOPSIS
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The rows of the ideal and anti-ideal values of each criterion: the
+// largest and smallest value of a benefit, the reverse for a cost, the first
+// listed on a tie. (The weighted normalised values rise with the values, so
+// these rows hold the ideal and anti-ideal of those too.)
+struct Extremes {
+    std::vector<size_t> ideal, anti;
+};
+Extremes extreme_rows(const DecisionData& d) {
+    const size_t m = d.X.size(), n = d.X[0].size();
+    Extremes e{std::vector<size_t>(n, 0), std::vector<size_t>(n, 0)};
+    for (size_t j = 0; j < n; ++j)
+        for (size_t i = 1; i < m; ++i) {
+            const bool benefit = d.types[j] == 1;
+            const Flt x = d.X[i][j];
+            if (benefit ? d.X[e.ideal[j]][j] < x : x < d.X[e.ideal[j]][j]) e.ideal[j] = i;
+            if (benefit ? x < d.X[e.anti[j]][j] : d.X[e.anti[j]][j] < x) e.anti[j] = i;
+        }
+    return e;
+}
+
+// The normalised weights as kit::Wide numbers: each weight's float, except
+// that one below the double's normal range (a weight 1e-310 of the total),
+// which keeps fewer than 53 bits, is its exact share rounded once.
+std::vector<Wide> wide_weights(const Value& w_in, const DecisionData& d) {
+    std::vector<Wide> out;
+    std::vector<Value> items;
+    rt::Rational total(0);
+    for (size_t j = 0; j < d.w.size(); ++j) {
+        if (d.w[j].v >= DBL_MIN) {
+            out.emplace_back(d.w[j]);
+            continue;
+        }
+        if (items.empty()) {
+            items = kit::items_of(w_in);
+            for (const Value& v : items) total += kit::exact_of(v);
+        }
+        kit::charge();
+        out.push_back(kit::wide_of(rt::Rational(kit::exact_of(items[j]) / total)));
+    }
+    return out;
+}
+
+// Whether the gap a = v - t of two weighted normalised values, of criterion
+// values that differ, keeps too few digits to measure a distance by: it
+// cancelled to 0 or lost more than 12 of its 53 bits (v and t each carry a
+// rounding of a unit in their last place or so), or its square leaves the
+// double's normal range.
+bool cancelled(Flt a, Flt v, Flt t) {
+    const Flt size = kit::fabs(a);
+    return size * 0x1p12 < kit::fmax2(kit::fabs(v), kit::fabs(t)) || size < 0x1p-500;
+}
+
+}  // namespace
+
+// Vector normalisation and the distances of the weighted normalised values
+// to the ideal and anti-ideal ones. Where a criterion value differs from the
+// ideal or anti-ideal one in so few of its leading digits that the
+// difference of the normalised values loses more than 12 bits (or
+// underflows when squared), the alternative's distances are taken instead
+// from the differences of the criterion values as written, w |x - x*| /
+// |column|, each rounded once, in floats with an exponent of their own: 937
+// and 936.9999999999999 normalise to values whose difference keeps none of
+// the 1e-13 written.
 PyResult topsis(std::span<const Value> args) {
     return kit::bind<3>("topsis", args, [](const Value& X_in, const Value& w_in, const Value& types_in) {
         const DecisionData d = read_decision_matrix(X_in, w_in, types_in);
         const size_t m = d.X.size(), n = d.X[0].size();
-        std::vector<Flt> length(n);
+        std::vector<Wide> length(n);
         for (size_t j = 0; j < n; ++j) length[j] = column_length(column(d.X, j));
+        // A length beyond the double range divides in floats with an
+        // exponent of their own (the weighted values stay below 1).
         FltMatrix V(m, std::vector<Flt>(n));
-        for (size_t i = 0; i < m; ++i)
-            for (size_t j = 0; j < n; ++j) V[i][j] = (d.w[j] * d.X[i][j]) / length[j];
+        for (size_t j = 0; j < n; ++j) {
+            const Flt plain = length[j].to_double();
+            for (size_t i = 0; i < m; ++i)
+                V[i][j] = std::isfinite(plain.v) ? (d.w[j] * d.X[i][j]) / plain
+                                                 : ((Wide(d.w[j]) * Wide(d.X[i][j])) / length[j]).to_double();
+        }
+        const Extremes rows = extreme_rows(d);
         std::vector<Flt> ideal(n), anti(n);
         for (size_t j = 0; j < n; ++j) {
-            const std::vector<Flt> c = column(V, j);
-            ideal[j] = d.types[j] == 1 ? max_of(c) : min_of(c);
+            ideal[j] = V[rows.ideal[j]][j];
+            anti[j] = V[rows.anti[j]][j];
         }
-        for (size_t j = 0; j < n; ++j) {
-            const std::vector<Flt> c = column(V, j);
-            anti[j] = d.types[j] == 1 ? min_of(c) : max_of(c);
-        }
+        // The written values and the weights, read when an alternative first
+        // needs them.
+        std::vector<std::vector<Value>> cells;
+        std::vector<Wide> weights;
+        auto written_distance = [&](size_t i, const std::vector<size_t>& to) {
+            if (cells.empty()) {
+                for (const Value& row : kit::items_of(X_in)) cells.push_back(kit::items_of(row));
+                weights = wide_weights(w_in, d);
+            }
+            Wide sum = 0.0;
+            for (size_t j = 0; j < n; ++j) {
+                const Wide gap = kit::fabs(kit::written_difference(cells[i][j], cells[to[j]][j]));
+                const Wide a = weights[j] * (gap / length[j]);
+                sum = sum + a * a;
+            }
+            return kit::sqrt(sum);
+        };
         std::vector<Flt> scores;
         for (size_t i = 0; i < m; ++i) {
             std::vector<Flt> to_ideal, to_anti;
+            bool as_written = false;
             for (size_t j = 0; j < n; ++j) {
                 const Flt a = V[i][j] - ideal[j];
                 to_ideal.push_back(a * a);
+                if (!(d.X[i][j] == d.X[rows.ideal[j]][j])) as_written = as_written || cancelled(a, V[i][j], ideal[j]);
             }
-            const Flt dplus = kit::sqrt(fsum(to_ideal));
             for (size_t j = 0; j < n; ++j) {
                 const Flt b = V[i][j] - anti[j];
                 to_anti.push_back(b * b);
+                if (!(d.X[i][j] == d.X[rows.anti[j]][j])) as_written = as_written || cancelled(b, V[i][j], anti[j]);
             }
+            if (as_written) {
+                const Wide dplus = written_distance(i, rows.ideal), dminus = written_distance(i, rows.anti);
+                const Wide both = dplus + dminus;
+                if (both == Wide(0.0)) kit::fail_value("every alternative is identical: no ranking");
+                scores.push_back(kit::output_float(dminus / both));
+                continue;
+            }
+            const Flt dplus = kit::sqrt(fsum(to_ideal));
             const Flt dminus = kit::sqrt(fsum(to_anti));
             const Flt both = dplus + dminus;
             if (both == 0.0) kit::fail_value("every alternative is identical: no ranking");
@@ -281,39 +383,33 @@ std::vector<Flt> topsis_reference_scores(const Value& X_in, const Value& w_in, c
     const size_t m = d.X.size(), n = d.X[0].size();
     std::vector<std::vector<Value>> cells;
     for (const Value& row : kit::items_of(X_in)) cells.push_back(kit::items_of(row));
-    // The rows of the ideal and anti-ideal values of each criterion: the
-    // largest and smallest value of a benefit, the reverse for a cost.
-    std::vector<size_t> ideal(n, 0), anti(n, 0);
-    for (size_t j = 0; j < n; ++j)
-        for (size_t i = 1; i < m; ++i) {
-            const bool benefit = d.types[j] == 1;
-            const Flt x = d.X[i][j];
-            if (benefit ? d.X[ideal[j]][j] < x : x < d.X[ideal[j]][j]) ideal[j] = i;
-            if (benefit ? x < d.X[anti[j]][j] : d.X[anti[j]][j] < x) anti[j] = i;
-        }
-    std::vector<Flt> length(n);
+    const Extremes rows = extreme_rows(d);
+    const std::vector<Wide> weights = wide_weights(w_in, d);
+    std::vector<Wide> length(n);
     for (size_t j = 0; j < n; ++j) length[j] = column_length(column(d.X, j));
-    // math.dist to the ideal or anti-ideal point.
+    // math.dist to the ideal or anti-ideal point, over the gaps in units of
+    // the largest (a weight of 1e-300 against 1e300 leaves every gap below
+    // the double range).
+    std::vector<Wide> gaps(n);
+    std::vector<double> units(n);
     auto dist = [&](size_t i, const std::vector<size_t>& to) {
-        std::vector<double> diffs;
-        double top = 0.0;
-        bool nan = false;
+        Wide top = 0.0;
         for (size_t j = 0; j < n; ++j) {
-            const kit::Wide gap = kit::fabs(kit::written_difference(cells[i][j], cells[to[j]][j]));
-            const double g = (kit::Wide(d.w[j]) * (gap / kit::Wide(length[j]))).to_double();
-            diffs.push_back(g);
-            if (std::isnan(g))
-                nan = true;
-            else if (g > top)
-                top = g;
+            const Wide gap = kit::fabs(kit::written_difference(cells[i][j], cells[to[j]][j]));
+            gaps[j] = weights[j] * (gap / length[j]);
+            top = kit::fmax2(top, gaps[j]);
         }
-        return Flt(rt::vector_norm(diffs, top, nan));
+        if (top == Wide(0.0)) return top;
+        // Each gap over the power of two of the largest: exact, in [0, 1).
+        for (size_t j = 0; j < n; ++j)
+            units[j] = std::ldexp(gaps[j].mantissa(), static_cast<int>(std::max<int64_t>(gaps[j].exponent() - top.exponent(), -1100)));
+        return Wide::scaled(rt::vector_norm(units, top.mantissa(), false), top.exponent());
     };
     std::vector<Flt> scores;
     for (size_t i = 0; i < m; ++i) {
-        const Flt dm = dist(i, anti);
-        const Flt dp = dist(i, ideal);
-        scores.push_back(dm / (dm + dp));
+        const Wide dm = dist(i, rows.anti);
+        const Wide dp = dist(i, rows.ideal);
+        scores.push_back((dm / (dm + dp)).to_double());
     }
     return scores;
 }

@@ -126,19 +126,53 @@ PyResult check_newsvendor_uniform(const Value& inputs, const Value& result) {
 // Discrete demand, exact
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The expected margin on the units sold and the expected cost of the units
+// left over, (p - c) E[min(Q, demand)] and (c - s) E[max(Q - demand, 0)],
+// whose difference is the expected profit of ordering Q: two sums of
+// nonnegative terms, so that the one cancellation (a price near the cost, or
+// a tie between orders) is the last subtraction, measured against them.
+struct Earned {
+    Wide gain, loss;
+    Wide net() const { return gain - loss; }
+};
+
+// The margins p - c and c - s as written, rounded once.
+struct Margins {
+    Wide p_c, c_s;
+};
+Margins written_margins(const Value& p, const Value& c, const Value& s) {
+    return {kit::written_difference(p, c), kit::written_difference(c, s)};
+}
+
+std::vector<Wide> wide_items(const Value& xs) {
+    std::vector<Wide> out;
+    for (const Value& v : kit::items_of(xs)) out.push_back(kit::wide_of(v));
+    return out;
+}
+
+Earned earned(const Margins& m, const std::vector<Wide>& demands, const std::vector<Wide>& probs, Wide Q) {
+    Earned e{0.0, 0.0};
+    for (size_t k = 0; k < demands.size() && k < probs.size(); ++k) {
+        const Wide d = demands[k];
+        if (d < Q) {
+            e.gain = e.gain + probs[k] * (m.p_c * d);
+            e.loss = e.loss + probs[k] * (m.c_s * (Q - d));
+        } else {
+            e.gain = e.gain + probs[k] * (m.p_c * Q);
+        }
+    }
+    return e;
+}
+
+}  // namespace
+
 PyResult newsvendor_discrete_profit(const Value& p_, const Value& c_, const Value& s_, const Value& demands,
                                     const Value& probs, const Value& Q_) {
     return kit::guarded([&]() -> Value {
-        const Num p = Num::of(p_), c = Num::of(c_), s = Num::of(s_), Q = Num::of(Q_);
-        const std::vector<Value> ds = kit::items_of(demands), qs = kit::items_of(probs);
-        std::vector<Num> terms;
-        for (size_t k = 0; k < ds.size() && k < qs.size(); ++k) {
-            const Num d = Num::of(ds[k]), q = Num::of(qs[k]);
-            const Num sold = kit::min2(d, Q);
-            const Num left = kit::max2(Q - d, Num::integer(0));
-            terms.push_back(q * ((p * sold + s * left) - c * Q));
-        }
-        return kit::py_sum(terms).to_value();
+        const Earned e = earned(written_margins(p_, c_, s_), wide_items(demands), wide_items(probs), kit::wide_of(Q_));
+        return Value::flt(e.net().to_double());
     });
 }
 
@@ -169,9 +203,11 @@ PyResult newsvendor_discrete(std::span<const Value> args) {
         for (const Value& v : probs) q.push_back(Num::exact(kit::exact_of(v)));
         const Num total = kit::py_sum(q);
         for (Num& x : q) x = x / total;
+        // The margins of the prices as written, exactly.
         const Num P = Num::exact(kit::exact_of(p_)), C = Num::exact(kit::exact_of(c_));
         const Num S = Num::exact(kit::exact_of(s_));
-        const Num cr = (P - C) / (P - S);
+        const Num p_c = P - C, c_s = C - S;
+        const Num cr = p_c / (P - S);
 
         // The smallest listed demand whose cumulative probability reaches the ratio.
         Num cumulative = Num::exact(rt::Rational(0));
@@ -188,47 +224,52 @@ PyResult newsvendor_discrete(std::span<const Value> args) {
         std::vector<Num> d;
         for (const Value& v : demands) d.push_back(Num::exact(kit::exact_of(v)));
         const Num Q = Num::exact(kit::exact_of(demands[chosen]));
+        // p min(d, Q) + s max(Q - d, 0) - c Q, written with the margins:
+        // (p - c) min(d, Q) - (c - s) max(Q - d, 0).
         std::vector<Num> terms;
         for (size_t k = 0; k < d.size(); ++k)
-            terms.push_back(q[k] * ((P * kit::min2(d[k], Q) + S * kit::max2(Q - d[k], Num::integer(0))) - C * Q));
+            terms.push_back(q[k] * (p_c * kit::min2(d[k], Q) - c_s * kit::max2(Q - d[k], Num::integer(0))));
         const Num profit = kit::py_sum(terms);
 
+        // Each output rounded once; one outside the double's normal range
+        // (a profit of 5e-401, say) is refused rather than shown as 0.
         kit::Outputs o;
-        o.add("critical_ratio", rt::rational_to_double(cr.q()));
-        o.add("Q", Flt::of(demands[chosen]).v);
-        o.add("expected_profit", rt::rational_to_double(profit.q()));
+        o.add("critical_ratio", output_float(kit::wide_of(cr.q())));
+        o.add("Q", output_float(kit::wide_of(demands[chosen])));
+        o.add("expected_profit", output_float(kit::wide_of(profit.q())));
         return o.dict();
     });
 }
 
 // The reported profit is the expected profit of the reported order, and no
-// listed order earns more (floats, probabilities as given). The first gap
-// is measured against the size of the largest revenue or cost that cancels
-// in an expected profit (price, cost or salvage times the largest demand);
-// an excess is measured against the reported profit.
+// listed order earns more, each from the margins p - c and c - s as written
+// and the probabilities scaled to sum to 1, in floats of an exponent of their
+// own. The first gap is measured against the expected margin and leftover
+// cost that cancel in the profit; an excess against the reported profit, or
+// where that is below 1e-4 of the other order's margin and leftover cost (a
+// profit near 0 between large terms), against that, so that the rounding of
+// those terms does not count.
 PyResult check_newsvendor_discrete(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
-    const Value p = in.at("p"), c = in.at("c"), demands = in.at("demands"), probs = in.at("probs");
-    const Value s_given = in.get("s");
-    const Value s = s_given.is_none() ? Value::flt(0.0) : s_given;
-    const Value Q = out.at("Q");
-    const Num profit = Num::of(out.at("expected_profit"));
-    auto earned = [&](const Value& order) {
-        return Num::of(rt::unwrap(newsvendor_discrete_profit(p, c, s, demands, probs, order)));
-    };
-    std::vector<Num> excess;
-    Num top = Num::flt(0.0);
-    for (const Value& d : kit::items_of(demands)) {
-        excess.push_back(kit::max2(Num::flt(0.0), earned(d) - profit));
-        top = kit::max2(top, abs(Num::of(d)));
+    const Margins m = written_margins(in.at("p"), in.at("c"), salvage_of(in));
+    const std::vector<Wide> demands = wide_items(in.at("demands"));
+    if (demands.empty()) kit::fail_value(kit::msg::kEmptyMax);
+    std::vector<Wide> probs = wide_items(in.at("probs"));
+    Wide total = 0.0;
+    for (const Wide& q : probs) total = total + q;
+    for (Wide& q : probs) q = q / total;
+    const Wide Q = inv::wide_at(out, "Q"), profit = inv::wide_at(out, "expected_profit");
+    const Earned at_Q = earned(m, demands, probs, Q);
+    const Flt g1 = relative_gap(profit, at_Q.net(), {at_Q.gain, at_Q.loss});
+    Flt g2 = 0.0;
+    for (const Wide& d : demands) {
+        const Earned e = earned(m, demands, probs, d);
+        const Wide excess = e.net() - profit;
+        if (excess <= 0.0) continue;
+        const Wide scale = kit::fmax2(kit::fabs(profit), Wide(1e-4) * (e.gain + e.loss));
+        g2 = kit::fmax2(g2, Flt((excess / scale).to_double()));
     }
-    if (excess.empty()) kit::fail_value(kit::msg::kEmptyMax);
-    const Num revenue = abs(Num::of(p)) * top, cost = abs(Num::of(c)) * top, salvage = abs(Num::of(s)) * top;
-    const Num g1 = kit::term_gap(profit, earned(Q), {revenue, cost, salvage});
-    Num largest = excess[0];
-    for (size_t k = 1; k < excess.size(); ++k) largest = kit::max2(largest, excess[k]);
-    const Num g2 = largest / kit::max2(Num::flt(1.0), abs(profit));
-    return kit::max2(g1, g2).to_value();
+    return kit::fmax2(g1, g2).value();
 }
 
 // ---------------------------------------------------------------------------

@@ -23,13 +23,17 @@ rt::PyResult newsvendor_uniform(std::span<const rt::Value> args);
 rt::PyResult check_newsvendor_uniform(const rt::Value& inputs, const rt::Value& result);
 
 // newsvendor_discrete(p, c, demands, probs, s) -> {critical_ratio, Q, expected_profit},
-// exact. Messages after the price rule: "give one probability per demand
-// value", "the probabilities must be >= 0 and sum to 1", "demand values must
-// be >= 0 and increasing".
+// exact (the prices as written), each output rounded once; one outside the
+// double's normal range is refused with kit::kOutOfRange above it and
+// kit::kOutOfRangeStep below it. Messages after the price rule: "give one
+// probability per demand value", "the probabilities must be >= 0 and sum to
+// 1", "demand values must be >= 0 and increasing".
 rt::PyResult newsvendor_discrete(std::span<const rt::Value> args);
 rt::PyResult check_newsvendor_discrete(const rt::Value& inputs, const rt::Value& result);
-// The expected profit of ordering Q, in the arithmetic of its arguments,
-// with the probabilities as given (not scaled).
+// The expected profit of ordering Q, (p - c) E[min(Q, demand)] - (c - s)
+// E[max(Q - demand, 0)] with the margins as written, in floats of an
+// exponent of their own, with the probabilities as given (not scaled); a
+// Float.
 rt::PyResult newsvendor_discrete_profit(const rt::Value& p, const rt::Value& c, const rt::Value& s,
                                         const rt::Value& demands, const rt::Value& probs, const rt::Value& Q);
 
@@ -38,6 +42,14 @@ rt::PyResult newsvendor_discrete_profit(const rt::Value& p, const rt::Value& c, 
 // (p - c)/(p - s) is too close to 0 or 1 to compute an order quantity".
 rt::PyResult newsvendor_normal(std::span<const rt::Value> args);
 rt::PyResult check_newsvendor_normal(const rt::Value& inputs, const rt::Value& result);
+
+// The two stock levels take z as the quantile of the service level as
+// written (its differences from 1/2 and from 1 as written where the doubles'
+// differ from them) and compute with kit::Wide: every output whose value
+// lies in the double's normal range is answered, however far outside it the
+// products on the way go; an output above the range is refused with
+// kit::kOutOfRange, one below it with kit::kOutOfRangeStep (after the
+// messages listed with each).
 
 // reorder_point(d, L, sigma, SL) -> {reorder_point, safety_stock, z, lead_time_demand}.
 // "demand must be >= 0, lead time > 0 and the standard deviation >= 0";

@@ -1,6 +1,10 @@
 // Stock levels from a quantile of normal demand: the continuous-review
 // reorder point, the periodic-review order-up-to level and Littlewood's
-// protection level for two fare classes. All in floating point.
+// protection level for two fare classes. The quantile is a double; the stock
+// levels compute in floats with an exponent of their own (kit::Wide), so
+// that no product on the way leaves the double range while the outputs lie
+// inside it, and an output outside the double's normal range is refused.
+#include <cmath>
 #include <string_view>
 
 #include "runtime/normal.h"
@@ -11,13 +15,11 @@
 namespace qz::opt {
 
 using kit::Flt;
+using kit::output_float;
 using kit::relative_gap;
 using kit::Wide;
 using rt::PyResult;
 using rt::Value;
-
-using kit::rel_gap;
-using kit::term_gap;
 
 namespace {
 
@@ -38,11 +40,63 @@ Ratio fare_ratio(const Value& p1, const Value& p2) {
     return {below, kit::wide_of(rt::Rational(kit::exact_of(p2) / kit::exact_of(p1))).to_double()};
 }
 
-Flt cdf(Flt x) { return rt::normal_cdf(x.v); }
-
 // The service level rule shared by the two stock levels: 0.5 <= SL < 1.
 void require_service_level(Flt SL, const char* message) {
     if (!(Flt(0.5) <= SL && SL < 1.0)) kit::fail_value(message);
+}
+
+// A service level 0.5 <= SL < 1 by its distances from 1/2 and from 1:
+// SL - 1/2, which the quantile is nearly proportional to near 1/2, and
+// 1 - SL, which it is taken from in the upper tail. The differences of the
+// doubles are exact, but the double SL is off the written one by up to half
+// a unit in its last place, 2^-54: by 11 % of 1 - SL for
+// 0.9999999999999999, whose quantile is then 8.2095 for 8.2221. Within 2^-7
+// of 1/2 and within 2^-11 of 1, where that offset can exceed 2^-47 and 2^-43
+// of the difference, each is taken from SL as written and rounded once;
+// farther off, the doubles' own differences keep within those bounds.
+struct ServiceLevel {
+    Flt SL, above_half, below_one;
+};
+ServiceLevel service_level(const Value& SL_) {
+    const Flt SL = Flt::of(SL_);
+    ServiceLevel s{SL, SL - 0.5, Flt(1.0) - SL};
+    if (s.above_half < 0x1p-7) s.above_half = kit::written_difference(SL_, Value::flt(0.5)).to_double();
+    if (s.below_one < 0x1p-11) s.below_one = kit::written_difference(Value::integer(1), SL_).to_double();
+    return s;
+}
+
+// Whether the difference a of two doubles, exact, agrees with its written
+// value b to the relative tolerance given.
+bool agrees(Flt a, Flt b, double tolerance) { return kit::fabs(a - b) <= kit::fabs(b) * tolerance; }
+
+// The standard normal quantile of the service level as written. Where the
+// doubles' differences agree with the written ones (to 2^-42 of 1 - SL, to
+// 2^-46 of SL - 1/2), the quantile of the double SL, as before: within about
+// 2e-14 of the written level's. Otherwise in the upper tail region the
+// quantile of the written 1 - SL; below it, where they can disagree only
+// within 2^-8 of 1/2, the quantile of the double SL scaled by the ratio of
+// the written SL - 1/2 to the double's: the quantile is SL - 1/2 times a
+// function of it that moves by less than 1e-16 between the two.
+Flt service_quantile(const ServiceLevel& s) {
+    if (inv::upper_tail(s.SL)) {
+        if (agrees(Flt(1.0) - s.SL, s.below_one, 0x1p-42)) return inv_cdf(s.SL);
+        return inv::normal_quantile(s.SL, s.below_one);
+    }
+    const Flt q = s.SL - 0.5;
+    if (agrees(q, s.above_half, 0x1p-46)) return inv_cdf(s.SL);
+    return inv_cdf(s.SL) * (s.above_half / q);
+}
+
+// How far z is from the quantile of the service level: the standard normal
+// probability between 1/2 and z against SL - 1/2 (erf keeps its digits near
+// 1/2), or above z against 1 - SL in the upper half of the levels, relative
+// to it.
+Flt quantile_gap(Flt z, const ServiceLevel& s) {
+    if (s.above_half <= 0.25) {
+        const Flt between = 0.5 * std::erf(z.v / std::sqrt(2.0));
+        return relative_gap(Wide(between), Wide(s.above_half));
+    }
+    return inv::tail_gap(z, s.SL, s.below_one);
 }
 
 }  // namespace
@@ -54,30 +108,33 @@ void require_service_level(Flt SL, const char* message) {
 PyResult reorder_point(std::span<const Value> args) {
     return kit::bind<4>("reorder_point", args, [](const Value& d_, const Value& L_, const Value& sigma_, const Value& SL_) {
         require_finite_inputs({d_, L_, sigma_, SL_});
-        const Flt d = Flt::of(d_), L = Flt::of(L_), sigma = Flt::of(sigma_), SL = Flt::of(SL_);
-        if (d < 0.0 || L <= 0.0 || sigma < 0.0)
+        const Flt d0 = Flt::of(d_), L0 = Flt::of(L_), sigma0 = Flt::of(sigma_), SL = Flt::of(SL_);
+        if (d0 < 0.0 || L0 <= 0.0 || sigma0 < 0.0)
             kit::fail_value("demand must be >= 0, lead time > 0 and the standard deviation >= 0");
         require_service_level(SL, "the service level must be at least 0.5 and below 1 (e.g. 0.95)");
-        const Flt z = inv_cdf(SL);
-        const Flt safety = (z * sigma) * kit::sqrt(L);
-        const Flt lead_time_demand = d * L;
-        const Flt rop = d * L + safety;
+        const Flt z = service_quantile(service_level(SL_));
+        const Wide d = kit::wide_of(d_), L = kit::wide_of(L_), sigma = kit::wide_of(sigma_);
+        const Wide safety = (Wide(z) * sigma) * kit::sqrt(L);
+        const Wide lead_time_demand = d * L;
+        const Wide rop = lead_time_demand + safety;
         kit::Outputs o;
-        o.add("reorder_point", rop.v).add("safety_stock", safety.v).add("z", z.v);
-        o.add("lead_time_demand", lead_time_demand.v);
+        o.add("reorder_point", output_float(rop)).add("safety_stock", output_float(safety)).add("z", z.v);
+        o.add("lead_time_demand", output_float(lead_time_demand));
         return o.dict();
     });
 }
 
+// The reorder point is the lead-time demand plus the reported safety stock,
+// z is the quantile of the service level, and the safety stock is z sigma
+// sqrt(L); each relative at every magnitude.
 PyResult check_reorder_point(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
-    const Flt d = inv::num_at(in, "d"), L = inv::num_at(in, "L");
-    const Flt sigma = inv::num_at(in, "sigma"), SL = inv::num_at(in, "SL");
-    const Flt rop = inv::num_at(out, "reorder_point"), safety = inv::num_at(out, "safety_stock");
+    const Wide d = inv::wide_at(in, "d"), L = inv::wide_at(in, "L"), sigma = inv::wide_at(in, "sigma");
+    const Wide rop = inv::wide_at(out, "reorder_point"), safety = inv::wide_at(out, "safety_stock");
     const Flt z = inv::num_at(out, "z");
-    const Flt g1 = rel_gap(rop, d * L + safety);
-    const Flt g2 = kit::fabs(cdf(z) - SL);
-    const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(L));
+    const Flt g1 = relative_gap(rop, d * L + safety);
+    const Flt g2 = quantile_gap(z, service_level(in.at("SL")));
+    const Flt g3 = relative_gap(safety, (Wide(z) * sigma) * kit::sqrt(L));
     return kit::fmax2(kit::fmax2(g1, g2), g3).value();
 }
 
@@ -89,28 +146,31 @@ PyResult order_up_to_level(std::span<const Value> args) {
     return kit::bind<5>("order_up_to_level", args,
                         [](const Value& d_, const Value& sigma_, const Value& R_, const Value& L_, const Value& SL_) {
         require_finite_inputs({d_, sigma_, R_, L_, SL_});
-        const Flt d = Flt::of(d_), sigma = Flt::of(sigma_), R = Flt::of(R_), L = Flt::of(L_), SL = Flt::of(SL_);
-        if (d < 0.0 || sigma < 0.0 || R <= 0.0 || L < 0.0)
+        const Flt d0 = Flt::of(d_), sigma0 = Flt::of(sigma_), R0 = Flt::of(R_), L0 = Flt::of(L_), SL = Flt::of(SL_);
+        if (d0 < 0.0 || sigma0 < 0.0 || R0 <= 0.0 || L0 < 0.0)
             kit::fail_value("demand and its standard deviation must be >= 0, the review period > 0 and the lead time >= 0");
         require_service_level(SL, "the service level must be at least 0.5 and below 1");
-        const Flt z = inv_cdf(SL);
-        const Flt safety = (z * sigma) * kit::sqrt(R + L);
-        const Flt level = d * (R + L) + safety;
+        const Flt z = service_quantile(service_level(SL_));
+        const Wide d = kit::wide_of(d_), sigma = kit::wide_of(sigma_);
+        const Wide exposure = kit::wide_of(R_) + kit::wide_of(L_);
+        const Wide safety = (Wide(z) * sigma) * kit::sqrt(exposure);
+        const Wide level = d * exposure + safety;
         kit::Outputs o;
-        o.add("order_up_to_level", level.v).add("safety_stock", safety.v).add("z", z.v);
+        o.add("order_up_to_level", output_float(level)).add("safety_stock", output_float(safety)).add("z", z.v);
         return o.dict();
     });
 }
 
+// As the reorder point's, over the review period and lead time R + L.
 PyResult check_order_up_to_level(const Value& inputs, const Value& result) {
     const kit::DictView in(inputs), out(result);
-    const Flt d = inv::num_at(in, "d"), sigma = inv::num_at(in, "sigma");
-    const Flt R = inv::num_at(in, "R"), L = inv::num_at(in, "L"), SL = inv::num_at(in, "SL");
-    const Flt level = inv::num_at(out, "order_up_to_level"), safety = inv::num_at(out, "safety_stock");
+    const Wide d = inv::wide_at(in, "d"), sigma = inv::wide_at(in, "sigma");
+    const Wide exposure = inv::wide_at(in, "R") + inv::wide_at(in, "L");
+    const Wide level = inv::wide_at(out, "order_up_to_level"), safety = inv::wide_at(out, "safety_stock");
     const Flt z = inv::num_at(out, "z");
-    const Flt g1 = rel_gap(level, d * (R + L) + safety);
-    const Flt g2 = kit::fabs(cdf(z) - SL);
-    const Flt g3 = rel_gap(safety, (z * sigma) * kit::sqrt(R + L));
+    const Flt g1 = relative_gap(level, d * exposure + safety);
+    const Flt g2 = quantile_gap(z, service_level(in.at("SL")));
+    const Flt g3 = relative_gap(safety, (Wide(z) * sigma) * kit::sqrt(exposure));
     return kit::fmax2(kit::fmax2(g1, g2), g3).value();
 }
 
