@@ -132,8 +132,9 @@ const Case kOpeningVerbs[] = {
      "knapsack_01", "max_value", R"({"capacity": 15, "weights": [3, 4, 5, 9], "values": [4, 5, 6, 10]})", "",
      "is not a word of this capability", NAN},
     {"Solve the transportation problem with supply [20, 30], demand [25, 25] and costs [[4, 6], [5, 3]].",
-     "NEEDS_INPUT", "transportation_problem", "", R"({"supply": [20, 30], "demand": [25, 25], "cost": [[4, 6], [5, 3]]})",
-     "", "is not a word of this capability", NAN},
+     "SOLVED", "transportation_problem", "min_cost",
+     R"({"supply": [20, 30], "demand": [25, 25], "cost": [[4, 6], [5, 3]]})", "", "is not a word of this capability",
+     180.0},
     // Naming the capability asks for its primary result.
     {"Rank the alternatives by TOPSIS with decision matrix [[7, 9], [8, 7]], weights [0.5, 0.5] and criteria types "
      "[1, 1].",

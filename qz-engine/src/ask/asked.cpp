@@ -328,8 +328,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             tied.push_back(outputs[i].symbol);
         }
         if (tied.size() == 1) return tied.front();
-        if (tied.size() > 1)
+        if (tied.size() > 1) {
             if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
+            if (auto chosen = tie_by_span(procedure, tokens, tied)) return chosen;
+        }
     }
     if (candidates.empty())
         for (size_t i = 0; i < outputs.size(); ++i) candidates.push_back(i);

@@ -564,8 +564,11 @@ private:
                 }
             }
             if (t.kind == TokenKind::Group && !used_[b]) {
+                // A bracket of letters alone is an index or a label ("D[i][j]"),
+                // no list of values.
+                const bool digits = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
                 if (auto list = parse_number_list(t.text)) lists_.push_back(ListValue{b, InputValue{std::move(*list)}});
-                else note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
+                else if (digits) note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 used_[b] = 1;
                 ++b;
                 continue;
@@ -1164,12 +1167,12 @@ private:
         durations_left(numbers, m);
     }
 
-    // Whether one of the two words right before the value at `token` (past
-    // "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word of the
-    // input.
+    // Whether one of the three words right before the value at `token`
+    // (past "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word
+    // of the input, or a verb that says its noun ("serves").
     bool names_right_before(size_t token, const std::unordered_set<std::string>& input) const {
         size_t seen = 0;
-        for (size_t k = token; k-- > 0 && seen < 2;) {
+        for (size_t k = token; k-- > 0 && seen < 3;) {
             const Token& t = tokens_[k];
             if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":" || t.text == "$" || t.text == "£" ||
                                                 t.text == "\u20AC"))
@@ -1179,6 +1182,9 @@ private:
                 t.lower == "an" || t.lower == "the" || t.lower == "was" || t.lower == "be")
                 continue;
             if (input.count(normalise_word(without_apostrophes(t.lower)))) return true;
+            // "each clerk serves on average 16": the verb says the input's noun.
+            if (const std::string_view noun = noun_of_verb(t.lower); !noun.empty() && input.count(std::string(noun)))
+                return true;
             ++seen;
         }
         return false;

@@ -237,6 +237,7 @@ private:
         for (const auto& w : question_words(tokens_)) words.push_back(normalise_word(w));
         if (const auto abbreviation = name_abbreviation(proc_.name))
             if (std::find(words.begin(), words.end(), *abbreviation) != words.end()) return true;
+        if (named_by_initials()) return true;
         std::string text;
         for (const Token& t : tokens_) text += (t.after_space && !text.empty() ? " " : "") + t.lower;
         for (const auto& k : proc_.keywords) {
@@ -332,6 +333,36 @@ private:
         return false;
     }
 
+    // Whether a word in capitals (two to five letters) or the part after "_"
+    // of a symbol ("Q_BE") is the initials of the capability's name or of
+    // one of its keywords of two words or more: "UFL" of "Uncapacitated
+    // facility location", "NE" of "nash equilibrium", "BE" of "Break-even
+    // quantity", "CPM" of "Critical path method".
+    bool named_by_initials() const {
+        std::vector<std::string> phrases;
+        phrases.push_back(proc_.name.substr(0, proc_.name.find('(')));
+        for (const auto& k : proc_.keywords) phrases.push_back(k);
+        std::vector<std::string> initials;
+        for (const auto& p : phrases) {
+            std::string letters;
+            for (const auto& w : free_phrase_words(p))
+                if (!w.empty() && std::isalpha(static_cast<unsigned char>(w[0]))) letters.push_back(w[0]);
+            if (letters.size() >= 2) initials.push_back(lower_text(letters));
+        }
+        for (const Token& t : tokens_) {
+            if (t.kind != TokenKind::Word) continue;
+            std::string cand;
+            if (const size_t u = t.text.find('_'); u != std::string::npos && u + 2 < t.text.size())
+                cand = lower_text(t.text.substr(u + 1));
+            else if (is_all_caps_raw(t.text, true) && t.text.size() <= 5)
+                cand = t.lower;
+            if (cand.size() < 2 || cand.size() > 5) continue;
+            for (const auto& ini : initials)
+                if (ini.starts_with(cand) && (cand.size() == ini.size() || cand.size() >= 2)) return true;
+        }
+        return false;
+    }
+
     // 7. The asked output, and a qualifying word of it the question omits.
     void asked_output() {
         // Asking for the function a polynomial defines ("Minimise y = ...",
@@ -378,7 +409,7 @@ private:
             }
         // The name's abbreviation ("EOQ") says every word of the name, and
         // an output's symbol ("Wq") every word of its meaning.
-        if (named_outright_) return;
+        if (named_outright_ || capability_named()) return;
         if (const auto abbreviation = name_abbreviation(proc_.name); abbreviation && qw_.count(*abbreviation)) return;
         for (const auto& o : proc_.outputs) {
             if (o.symbol != *reading_.target) continue;
@@ -598,8 +629,9 @@ private:
         };
         add_all(vocabulary, content_words(proc_.topic));
         for (const auto& k : proc_.keywords) add_all(vocabulary, content_words(k));
-        // Every output's words are the capability's words: a question may
-        // name several results.
+        // Every output's and input's words are the capability's words: a
+        // question may name several results, and say of what.
+        for (const auto& in : proc_.inputs) add_all(vocabulary, content_words(in.meaning));
         for (const auto& o : proc_.outputs) {
             add_all(vocabulary, content_words(o.meaning));
             add_all(vocabulary, symbol_parts(o.symbol));

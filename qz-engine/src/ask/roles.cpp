@@ -121,6 +121,12 @@ NumberRoles read_number_roles(const Tokens& t) {
             name(i);
             continue;
         }
+        // The coefficient of a formula written in matrix notation ("½ xᵀQx",
+        // "2 xᵀAx"): part of the formula, no value of it.
+        if (i + 1 < n && t[i + 1].kind == TokenKind::Word && t[i + 1].text.find("\u1D40") != std::string::npos) {
+            name(i);
+            continue;
+        }
         // A code with a leading zero, and a telephone number.
         if (t[i].text.size() >= 2 && t[i].text[0] == '0' && plain_digits(t[i].text)) {
             name(i);

@@ -227,6 +227,24 @@ bool relative_use(const Tokens& tokens, size_t i) {
     return noun != "and" && noun != "or" && noun != "but" && noun != "so" && noun != "then";
 }
 
+// Whether the words after the question verb at `start` (up to `end`) name
+// nothing but a pronoun: "how large is it", "what are they".
+bool refers_back(const Tokens& tokens, size_t start, size_t end) {
+    static constexpr std::string_view kPronounClause[] = {
+        "is", "are", "was", "were", "it", "they", "them", "that", "this", "these", "those", "large", "big", "long",
+        "much", "high", "low", "small", "many", "of", "be", "will", "would"};
+    bool pronoun = false;
+    for (size_t i = start + 1; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const std::string& w = tokens[i].lower;
+        if (std::find(std::begin(kPronounClause), std::end(kPronounClause), w) == std::end(kPronounClause))
+            return false;
+        pronoun = pronoun || w == "it" || w == "they" || w == "them" || w == "that" || w == "this" || w == "these" ||
+                  w == "those";
+    }
+    return pronoun;
+}
+
 }  // namespace
 
 std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
@@ -242,17 +260,27 @@ std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
     if (!verb)
         for (size_t i = tokens.size(); i-- > 0;)
             if (is_mark(tokens[i], "?")) {
+                // Back to the sentence's start, or the start of its line.
                 size_t k = i;
-                while (k > 0 && !is_mark(tokens[k - 1], ".?!;")) --k;
+                while (k > 0 && !is_mark(tokens[k - 1], ".?!;") && !tokens[k].after_line_break) --k;
                 start = k;
                 break;
             }
-    size_t end = tokens.size();
-    for (size_t i = start + 1; i < tokens.size(); ++i)
-        if (is_mark(tokens[i], ".?!;")) {
-            end = i;
-            break;
-        }
+    auto end_of = [&](size_t from) {
+        for (size_t i = from + 1; i < tokens.size(); ++i)
+            if (is_mark(tokens[i], ".?!;")) return i;
+        return tokens.size();
+    };
+    size_t end = end_of(start);
+    // "..., and how large is it?": a clause that asks of a pronoun alone
+    // asks of what the question verb before it named.
+    if (verb && refers_back(tokens, start, end))
+        for (size_t i = start; i-- > 0;)
+            if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower) && !relative_use(tokens, i)) {
+                start = i;
+                end = end_of(start);
+                break;
+            }
     return {start, end};
 }
 
