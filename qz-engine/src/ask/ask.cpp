@@ -372,6 +372,23 @@ bool reads_polynomial(const core::Procedure& p, const Reading& r) {
     return false;
 }
 
+// Whether a capability takes a graph's edges.
+bool takes_edges(const core::Procedure& p) {
+    return std::any_of(p.inputs.begin(), p.inputs.end(), [](const core::InputSpec& in) { return in.type == "edges"; });
+}
+
+// Whether a reading holds the edges of the question's edge list, or read
+// them and withheld them.
+bool reads_edges(const core::Procedure& p, const Reading& r) {
+    for (const auto& in : p.inputs) {
+        if (in.type == "edges" && std::find(r.withheld.begin(), r.withheld.end(), in.symbol) != r.withheld.end())
+            return true;
+        for (const auto& [symbol, value] : r.inputs)
+            if (in.type == "edges" && symbol == in.symbol) return true;
+    }
+    return false;
+}
+
 // The rules on what the question says, over the readings made. A queue
 // notation keeps only the queue models it names (reading one that was not
 // among them). A reading that the question's words rule out (servers,
@@ -639,6 +656,73 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         if (!polynomial_readings.empty()) readings = std::move(polynomial_readings);
         else polynomial = false;
     }
+    // An edge list the question writes is read by every capability that
+    // takes edges and whose words the question says; the words rank them.
+    bool edge_list = false;
+    if (facts.edges && facts.edges->unread.empty() && !polynomial) {
+        for (const auto& c : candidates) {
+            const std::string& key = index.entries[c.entry].key;
+            const core::Procedure* p = core::find_procedure(pack.procedures, key);
+            if (!p || !takes_edges(*p)) continue;
+            auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+            if (made == readings.end()) {
+                Reading r = bind_quantities(pack, index, *p, tokens, facts);
+                r.score = c.score + r.bonus;
+                made = readings.insert(readings.end(), std::move(r));
+            }
+            edge_list = edge_list || reads_edges(*p, *made);
+        }
+        // Edges that the question does not tell one capability from another
+        // by (a list of pairs read alike as the conflicts of a colouring and
+        // the edges of a cover), or that leave other stated values unread
+        // (the supplies and demands around a table of shipping costs), are
+        // shown, not filled in.
+        for (auto& r : readings) {
+            const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+            if (!p || !(r.look_alike_unsaid || r.unread > 0) || !reads_edges(*p, r)) continue;
+            // The graph's other inputs (directed, the nodes to start and
+            // end at) were read with it and go with it.
+            for (const auto& in : p->inputs) {
+                if (in.type != "edges" && in.type != "boolean" && in.type != "text") continue;
+                const auto placed = std::find_if(r.inputs.begin(), r.inputs.end(), [&](const auto& named) { return named.first == in.symbol; });
+                if (placed == r.inputs.end()) continue;
+                r.inputs.erase(placed);
+                if (in.type == "edges") r.withheld.push_back(in.symbol);
+                if (in.required) r.needs.push_back(in.symbol);
+            }
+        }
+        // The readings that read the list go clearly before those that
+        // cannot, in their own order.
+        if (edge_list) {
+            float edge_top = 0, other_top = 0;
+            for (const auto& r : readings) {
+                const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+                const bool reads = p && reads_edges(*p, r);
+                (reads ? edge_top : other_top) = std::max(reads ? edge_top : other_top, r.score);
+            }
+            const float lift = 1.25f * other_top - edge_top;
+            if (lift > 0)
+                for (auto& r : readings)
+                    if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && reads_edges(*p, r))
+                        r.score += lift;
+            // Of those, the ones that leave fewest stated values unread (the
+            // nodes to start and end at) go first.
+            uint64_t fewest = UINT64_MAX;
+            for (const auto& r : readings)
+                if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && reads_edges(*p, r))
+                    fewest = std::min(fewest, r.unread);
+            float best_top = 0, rest_top = 0;
+            for (const auto& r : readings)
+                if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && reads_edges(*p, r))
+                    (r.unread == fewest ? best_top : rest_top) = std::max(r.unread == fewest ? best_top : rest_top, r.score);
+            const float ahead = 1.25f * rest_top - best_top;
+            if (ahead > 0)
+                for (auto& r : readings)
+                    if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+                        p && reads_edges(*p, r) && r.unread == fewest)
+                        r.score += ahead;
+        }
+    }
     const std::vector<std::string> ruled_out = apply_question_rules(pack, index, tokens, facts, candidates, readings);
     // A reading whose look-alike the question names gives way to that
     // look-alike's reading.
@@ -647,8 +731,9 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         for (const auto& r : readings) read.insert(r.key);
         std::erase_if(readings, [&](const Reading& r) { return r.twin_named && read.count(*r.twin_named); });
     }
-    // A question whose polynomial a capability reads is in scope.
-    if (!polynomial) keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), readings);
+    // A question whose polynomial or edge list a capability reads is in
+    // scope.
+    if (!polynomial && !edge_list) keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), readings);
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);
 

@@ -161,6 +161,7 @@ public:
         constant_service();
         assignments();
         polynomial_terms();
+        edge_list();
         stated_lists();
         lists_by_names();
         lists_to_inputs();
@@ -518,6 +519,106 @@ private:
             auto it = poly.terms.find(term);
             bind(*in, float_value(it == poly.terms.end() ? 0.0 : it->second), std::nullopt);
         }
+    }
+
+    // 1c. An edge list the question writes ("A-B 5, A-C 2", "S→A 12",
+    // "Maths–Physics, Physics–Biology"): the edges input whose meaning takes
+    // edges of its kind (with a value each, or pairs alone) takes it, as
+    // edges or as a text of pairs ("A-B, A-C" for precedences); "from S to
+    // T" gives the source and the target, "one-way" or arrows a directed
+    // graph. A list it cannot read whole fills nothing, with a note.
+    void edge_list() {
+        if (!facts_.edges) return;
+        const WrittenEdges& w = *facts_.edges;
+        const InputSpec* target = nullptr;
+        for (const auto& in : proc_.inputs)
+            if (in.type == "edges" && !is_bound(in)) {
+                target = &in;
+                break;
+            }
+        for (size_t k : w.tokens) used_[k] = 1;
+        for (size_t k : w.endpoint_tokens) used_[k] = 1;
+        // A capability that takes no edges reads none of the list's names
+        // and values: they stay unread.
+        if (!target) {
+            note("the edge list is not read: " + proc_.name + " takes no edges");
+            ++reading_.unread;
+            return;
+        }
+        if (!w.unread.empty()) {
+            note("the edge list is not read: " + w.unread);
+            ++reading_.unread;
+            return;
+        }
+        const std::string meaning = lower_text(target->meaning);
+        const bool pairs_text = meaning.find("precedence") != std::string::npos;
+        // Weighted edges ("'A-B 4, ...'", "with capacities") or pairs alone.
+        const bool takes_weights = meaning.find(" 4") != std::string::npos || meaning.find(" 10") != std::string::npos ||
+                                   meaning.find("weight") != std::string::npos ||
+                                   meaning.find("capacit") != std::string::npos;
+        // A graph said to go both ways fills no input of directed edges,
+        // and one with arrows or one-way edges none of undirected edges.
+        const bool takes_undirected = meaning.find("undirected") != std::string::npos;
+        const bool takes_directed = !takes_undirected && (meaning.find("directed") != std::string::npos ||
+                                                          meaning.find("arcs") != std::string::npos);
+        if (w.directed && *w.directed != takes_directed && (takes_directed || takes_undirected)) {
+            note(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
+                 target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");
+            ++reading_.unread;
+            return;
+        }
+        // Amounts of money on edges are costs, no capacities.
+        if (w.money && meaning.find("capacit") != std::string::npos) {
+            note("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
+            ++reading_.unread;
+            return;
+        }
+        if (w.weighted != takes_weights) {
+            note(std::string("the edge list gives ") + (w.weighted ? "a value for each edge" : "no values") + ", and " +
+                 target->symbol + " takes " + (takes_weights ? "edges with values" : "pairs alone"));
+            ++reading_.unread;
+            return;
+        }
+        if (pairs_text) {
+            std::string text;
+            for (const auto& e : w.edges) text += (text.empty() ? "" : ", ") + e.from + "-" + e.to;
+            bind(*target, str_value(text), w.tokens.front());
+        } else {
+            json::Value arr = json::Value::array();
+            for (const auto& e : w.edges) {
+                json::Value edge = json::Value::array();
+                edge.push_back(json::Value::string(e.from));
+                edge.push_back(json::Value::string(e.to));
+                if (e.weight) edge.push_back(json::Value::number(*e.weight));
+                arr.push_back(std::move(edge));
+            }
+            bind(*target, InputValue{std::move(arr)}, w.tokens.front());
+        }
+        // The nodes said to start and end at fill the inputs of a start and
+        // an end node; a capability without them leaves them unread.
+        bool start_taken = false, end_taken = false;
+        for (const auto& in : proc_.inputs) {
+            const std::string m = lower_text(in.meaning);
+            if (in.type == "boolean" && m.find("directed") != std::string::npos && w.directed && !is_bound(in))
+                bind(in, InputValue{json::Value::boolean(*w.directed)}, std::nullopt);
+            if (in.type != "text") continue;
+            const bool start = m.find("start") != std::string::npos || m.find("source") != std::string::npos;
+            const bool end = m.find("end") != std::string::npos || m.find("sink") != std::string::npos;
+            start_taken = start_taken || start;
+            end_taken = end_taken || end;
+            if (is_bound(in)) continue;
+            if (start && !w.source.empty()) bind(in, str_value(w.source), std::nullopt);
+            else if (end && !w.target.empty()) bind(in, str_value(w.target), std::nullopt);
+        }
+        if (w.endpoints_unread && (start_taken || end_taken)) {
+            note("the question names more than one node to start or end at");
+            ++reading_.unread;
+        }
+        for (const auto& [node, taken] : {std::pair{&w.source, start_taken}, std::pair{&w.target, end_taken}})
+            if (!node->empty() && !taken) {
+                note("the question runs from or to node " + *node + ", and " + proc_.name + " takes no such node");
+                ++reading_.unread;
+            }
     }
 
     // 2. Bracketed lists, and runs of three or more numbers when the

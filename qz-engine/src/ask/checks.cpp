@@ -113,6 +113,10 @@ public:
             for (const auto& in : proc_.inputs)
                 if (coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients"))
                     for (const auto& r : reading_.inputs) reads_polynomial_ = reads_polynomial_ || r.first == in.symbol;
+        if (facts_.edges)
+            for (const auto& in : proc_.inputs)
+                if (in.type == "edges")
+                    for (const auto& r : reading_.inputs) reads_edges_ = reads_edges_ || r.first == in.symbol;
         asked_output();
         foreign_terms();
         look_alikes();
@@ -137,6 +141,7 @@ private:
     // The reading holds the coefficients of the question's polynomial, whose
     // words of business ("cost", "profit") say what the function is.
     bool reads_polynomial_ = false;
+    bool reads_edges_ = false;  // the reading placed the question's edge list
 
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
 
@@ -308,6 +313,56 @@ private:
         return std::nullopt;
     }
 
+    // Whether a word names the values of the edge list this reading placed
+    // ("cost" of "one-way leg costs: ...").
+    bool names_edge_values(const std::string& w) const {
+        if (!reads_edges_ || plain_word(w) || time_unit_word(w, false)) return false;
+        for (const auto& v : facts_.edges->value_words)
+            if (normalise_word(v) == w) return true;
+        return false;
+    }
+
+    // Whether the asked part's head names the values of the edge list.
+    bool asks_for_edge_values() const {
+        if (!reads_edges_) return false;
+        for (const auto& word : asked_words(tokens_))
+            if (names_edge_values(normalise_word(word))) return true;
+        return false;
+    }
+
+    // Whether the asked part is a goal word and one word of the story that
+    // names no quantity of any capability ("the most oil", "the fewest
+    // trucks"), and the capability's primary result is an optimum of that
+    // goal ("maximum flow value").
+    bool asks_optimum_of_story() const {
+        const core::OutputSpec* primary = nullptr;
+        for (const auto& o : proc_.outputs)
+            if (o.symbol == proc_.primary) primary = &o;
+        if (!primary || reading_.inputs.size() < 1) return false;
+        const auto meaning = content_words(primary->meaning);
+        if (meaning.empty() || goal_family(meaning.front()).empty()) return false;
+        const std::string_view goal = goal_family(meaning.front()).front();
+        auto [start, end] = asked_span(tokens_);
+        size_t first = start;
+        if (first < tokens_.size() && tokens_[first].kind == TokenKind::Word && is_question_verb(tokens_[first].lower)) ++first;
+        const NounPhrase np = phrase_words(tokens_, first, end);
+        bool said_goal = false;
+        size_t story = 0;
+        for (const auto& word : np.head) {
+            const std::string w = normalise_word(word);
+            if (is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w)) continue;
+            const auto family = goal_family(w);
+            if (!family.empty()) {
+                if (family.front() != goal) return false;
+                said_goal = true;
+                continue;
+            }
+            if (names_other_quantity(w) || capability_has_word(w) || time_unit_word(w, false)) return false;
+            ++story;
+        }
+        return said_goal && story == 1;
+    }
+
     // Whether the asked part names another capability's result: its symbol
     // ("Find P_block" of an M/M/1 queue) or a word of its quantities that
     // this capability does not know.
@@ -384,6 +439,12 @@ private:
         if (!reading_.target) {
             if (auto symbol = symbol_in_asked_part()) {
                 reading_.target = symbol;
+                named_outright_ = true;
+            } else if ((asks_for_edge_values() || asks_optimum_of_story()) && !proc_.primary.empty()) {
+                // "the cheapest cost" of edges the question calls costs, or
+                // "the most oil" through a network: the capability's optimum
+                // over them, whatever its own words for it.
+                reading_.target = proc_.primary;
                 named_outright_ = true;
             } else if (capability_named() && !proc_.primary.empty() && !asks_for_other()) {
                 reading_.target = proc_.primary;
@@ -540,6 +601,7 @@ private:
                     if (!reading_.twin_named) reading_.twin_named = other->key;
                     break;
                 }
+            reading_.look_alike_unsaid = true;
             note("the question does not say '" + d[0] + "', which tells this capability from " + other->name);
         }
     }
@@ -675,6 +737,7 @@ private:
             // phrase.
             bool passes = in_vocabulary(w) || (h == 0 && first == start && opens_worked_question(w)) ||
                           is_own_symbol(w) || is_own_symbol(symbol_form(word)) || !names_other_quantity(w) ||
+                          names_edge_values(w) ||
                           (reads_polynomial_ && is_general_word(w));
             if (!passes && word.find('-') != std::string::npos) {
                 passes = true;

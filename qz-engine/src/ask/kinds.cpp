@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "ask/rules.h"
+#include "ask/lexicon.h"
 #include "ask/words.h"
 
 namespace qz::ask {

@@ -18,11 +18,13 @@ struct Synonym {
 };
 
 constexpr Synonym kSynonyms[] = {
+    {"arc", {"edge", "", ""}},
     {"avg", {"mean", "average", ""}},
     {"average", {"mean", "expected", ""}},
     {"big", {"quantity", "size", ""}},
     {"backordered", {"backorder", "shortage", ""}},
     {"blocked", {"blocking", "lost", ""}},
+    {"bottleneck", {"cut", "", ""}},
     {"busy", {"utilization", "", ""}},
     {"carrying", {"holding", "", ""}},
     {"changeover", {"setup", "", ""}},
@@ -35,6 +37,7 @@ constexpr Synonym kSynonyms[] = {
     {"finish", {"completion", "makespan", ""}},
     {"flow", {"completion", "", ""}},
     {"fraction", {"probability", "share", ""}},
+    {"graph", {"edge", "node", "vertex"}},
     {"idle", {"empty", "probability", ""}},
     {"iteration", {"step", "", ""}},
     {"large", {"quantity", "size", "value"}},
@@ -49,12 +52,14 @@ constexpr Synonym kSynonyms[] = {
     {"mean", {"average", "expected", ""}},
     {"minimum", {"optimal", "optimum", ""}},
     {"much", {"quantity", "amount", ""}},
+    {"network", {"edge", "arc", "node"}},
     {"occupancy", {"utilization", "", ""}},
     {"often", {"frequency", "number", ""}},
     {"percentage", {"probability", "fraction", "share"}},
     {"program", {"plan", "schedule", ""}},
     {"proportion", {"probability", "fraction", "share"}},
     {"rejected", {"blocking", "lost", ""}},
+    {"route", {"path", "", ""}},
     {"retail", {"selling", "price", ""}},
     {"share", {"probability", "fraction", ""}},
     {"stationary", {"critical", "optimum", ""}},
@@ -63,6 +68,7 @@ constexpr Synonym kSynonyms[] = {
     {"storage", {"holding", "", ""}},
     {"storing", {"holding", "", ""}},
     {"size", {"length", "quantity", "lot"}},
+    {"table", {"matrix", "", ""}},
     {"turned", {"blocking", "lost", ""}},
     {"turning", {"optimum", "critical", ""}},
     {"vertex", {"optimum", "optimal", ""}},
@@ -105,7 +111,47 @@ constexpr std::string_view kOutside[] = {
 
 constexpr std::string_view kStatistics[] = {"mean", "average", "median", "mode", "variance", "deviation"};
 
+// Words of time and their units.
+struct Named {
+    std::string_view word;
+    std::string_view unit;
+};
+
+constexpr std::array<Named, 16> kTimeWords = {{
+    {"second", "second"}, {"seconds", "second"}, {"minute", "minute"}, {"minutes", "minute"},
+    {"hour", "hour"},     {"hours", "hour"},     {"day", "day"},       {"days", "day"},
+    {"week", "week"},     {"weeks", "week"},     {"month", "month"},   {"months", "month"},
+    {"quarter", "quarter"}, {"quarters", "quarter"}, {"year", "year"}, {"years", "year"},
+}};
+
+constexpr std::array<Named, 11> kShortTimeWords = {{
+    {"sec", "second"}, {"secs", "second"}, {"min", "minute"}, {"mins", "minute"}, {"hr", "hour"},
+    {"hrs", "hour"},   {"h", "hour"},      {"wk", "week"},    {"wks", "week"},    {"yr", "year"},
+    {"yrs", "year"},
+}};
+
+constexpr std::array<Named, 8> kTimeAdjectives = {{
+    {"hourly", "hour"}, {"daily", "day"}, {"weekly", "week"}, {"monthly", "month"},
+    {"quarterly", "quarter"}, {"yearly", "year"}, {"annual", "year"}, {"annually", "year"},
+}};
+
+template <size_t N>
+std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::string_view w) {
+    for (const auto& n : list)
+        if (n.word == w) return n.unit;
+    return std::nullopt;
+}
+
+
 }  // namespace
+
+std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
+    if (auto u = look_up(kTimeWords, lower)) return u;
+    if (short_forms) return look_up(kShortTimeWords, lower);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> time_adjective(std::string_view lower) { return look_up(kTimeAdjectives, lower); }
 
 std::string_view outside_notion(std::span<const std::string> words) {
     for (std::string_view notion : kOutside) {

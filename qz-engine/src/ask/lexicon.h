@@ -1,14 +1,24 @@
-// Word classes of the question reader, as data: the words a question uses
-// for the model's own words, the words that only ask, the number words.
+// Word classes of the question reader, as data: the words of time, the words
+// a question uses for the model's own words, the words that only ask, the
+// number words, the notions outside the model.
 // Every rule that compares a question's words with a capability's reads
 // them from here; the lists are of normalised words (normalise_word).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace qz::ask {
+
+// The unit of time a word names, in its singular ("minute" for "minutes",
+// "min", "per-minute" is not a word): second, minute, hour, day, week,
+// month, quarter, year. Short forms (sec, min, hr, h, wk, yr) are names only
+// when `short_forms` holds; the adjectives hourly, daily, weekly, monthly,
+// quarterly, yearly, annual and annually are read by time_adjective.
+std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms);
+std::optional<std::string_view> time_adjective(std::string_view lower);
 
 // The model words a word of a question may stand for: "average" and
 // "expected" say "mean"; "fraction", "share", "proportion", "chance" say

@@ -39,6 +39,9 @@ struct Reading {
     // a word of its name this one lacks ("minimum-cost" for the minimum-cost
     // assignment, read against the maximum-value one): its key.
     std::optional<std::string> twin_named;
+    // A capability that reads the same inputs and that the question does not
+    // tell this one from by a word of either name.
+    bool look_alike_unsaid = false;
     // The goal the question says, "minimum" or "maximum", when it says one
     // and not the other.
     std::optional<std::string> goal;

@@ -15,36 +15,6 @@ namespace qz::ask {
 
 namespace {
 
-struct Named {
-    std::string_view word;
-    std::string_view unit;
-};
-
-constexpr std::array<Named, 16> kTimeWords = {{
-    {"second", "second"}, {"seconds", "second"}, {"minute", "minute"}, {"minutes", "minute"},
-    {"hour", "hour"},     {"hours", "hour"},     {"day", "day"},       {"days", "day"},
-    {"week", "week"},     {"weeks", "week"},     {"month", "month"},   {"months", "month"},
-    {"quarter", "quarter"}, {"quarters", "quarter"}, {"year", "year"}, {"years", "year"},
-}};
-
-constexpr std::array<Named, 11> kShortTimeWords = {{
-    {"sec", "second"}, {"secs", "second"}, {"min", "minute"}, {"mins", "minute"}, {"hr", "hour"},
-    {"hrs", "hour"},   {"h", "hour"},      {"wk", "week"},    {"wks", "week"},    {"yr", "year"},
-    {"yrs", "year"},
-}};
-
-constexpr std::array<Named, 8> kTimeAdjectives = {{
-    {"hourly", "hour"}, {"daily", "day"}, {"weekly", "week"}, {"monthly", "month"},
-    {"quarterly", "quarter"}, {"yearly", "year"}, {"annual", "year"}, {"annually", "year"},
-}};
-
-template <size_t N>
-std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::string_view w) {
-    for (const auto& n : list)
-        if (n.word == w) return n.unit;
-    return std::nullopt;
-}
-
 // The words that count servers and repairers, in the singular (a final
 // "s" is dropped before they are compared), and the words passed over
 // between a count and what it counts ("2 identical machines", "3 service
@@ -444,6 +414,30 @@ bool says_arrivals_wait(const Tokens& tokens) {
 // passed on, go elsewhere) in a sentence that speaks of arrivals (arrive,
 // call, caller, customer, job, busy, full), or room for a number of them
 // ("room for at most 4 cars", "a waiting area with 5 chairs").
+// Whether the question asks for a closed route: "round trip", "tour",
+// "comes back", "go home", "returns to", "return home".
+bool says_round_trip(const Tokens& tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!is_word(tokens, i)) continue;
+        const std::string& w = tokens[i].lower;
+        const std::string next = is_word(tokens, i + 1) ? tokens[i + 1].lower : std::string();
+        // "tour" as the route asked for ("the shortest tour", "a tour
+        // that visits"), not a word before a noun ("tour t-shirts").
+        const std::string before = i > 0 && is_word(tokens, i - 1) ? tokens[i - 1].lower : std::string();
+        const bool tour = (w == "tour" || w == "tours") &&
+                          (before == "a" || before == "the" || before == "one" || before == "shortest" ||
+                           before == "cheapest" || before == "best" || before == "optimal" || before == "fastest" ||
+                           before == "quickest" || next == "that" || next == "of" || next == "through" ||
+                           next == "visiting" || next == "which" || next.empty());
+        if (tour || w == "round-trip" || (w == "round" && next.starts_with("trip")) ||
+            ((w == "come" || w == "comes" || w == "coming" || w == "came" || w == "go" || w == "goes" || w == "get" ||
+              w == "gets") && (next == "back" || next == "home")) ||
+            ((w == "return" || w == "returns" || w == "returning") && (next == "to" || next == "home")))
+            return true;
+    }
+    return false;
+}
+
 bool says_arrivals_lost(const Tokens& tokens) {
     bool loss = false, arrivals = false;
     for (size_t i = 0; i <= tokens.size(); ++i) {
@@ -480,14 +474,6 @@ bool says_arrivals_lost(const Tokens& tokens) {
 
 }  // namespace
 
-std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
-    if (auto u = look_up(kTimeWords, lower)) return u;
-    if (short_forms) return look_up(kShortTimeWords, lower);
-    return std::nullopt;
-}
-
-std::optional<std::string_view> time_adjective(std::string_view lower) { return look_up(kTimeAdjectives, lower); }
-
 // Whether the tokens at `i` name the column player of a game: "column
 // player", "col player", "player B", "player 2", "player II", "player two"
 // or "second player" (a plural or possessive "player" too).
@@ -508,6 +494,19 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     QuestionFacts f;
     f.roles = read_number_roles(tokens);
     f.polynomial = read_written_polynomial(tokens);
+    f.edges = read_written_edges(tokens);
+    // The numbers of an edge list ("1-2, 1-3") are its nodes and weights, no
+    // ranges.
+    if (f.edges) {
+        std::vector<size_t> nodes = f.edges->tokens;
+        nodes.insert(nodes.end(), f.edges->endpoint_tokens.begin(), f.edges->endpoint_tokens.end());
+        for (size_t k : nodes)
+            if (tokens[k].kind == TokenKind::Number && f.roles.role[k] == NumberRole::range) f.roles.role[k] = NumberRole::value;
+        std::erase_if(f.roles.spans, [&](const NumberSpan& span) {
+            return std::any_of(span.numbers.begin(), span.numbers.end(),
+                               [&](size_t k) { return std::find(nodes.begin(), nodes.end(), k) != nodes.end(); });
+        });
+    }
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (auto m = mention_at(tokens, i)) {
             f.all_rates = f.all_rates && m->rate;
@@ -532,6 +531,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     f.model.items_once = repeats.once && !repeats.many;
     f.model.arrivals_lost = says_arrivals_lost(tokens);
     f.model.arrivals_wait = says_arrivals_wait(tokens);
+    f.model.round_trip = says_round_trip(tokens);
     auto [start, end] = asked_span(tokens);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (!names_column_player(tokens, i)) continue;
@@ -657,6 +657,12 @@ bool meaning_says(const core::Procedure& procedure, std::string_view what) {
 
 }  // namespace
 
+// Whether a capability gives a closed route: a keyword of a tour.
+static bool closes_route(const core::Procedure& procedure) {
+    return std::any_of(procedure.keywords.begin(), procedure.keywords.end(),
+                       [](const std::string& k) { return contains(lower_text(k), "tour"); });
+}
+
 std::optional<std::string> rule_out_reason(const core::Procedure& procedure, const QuestionFacts& facts,
                                            const std::optional<std::string>& target) {
     const ModelWords& m = facts.model;
@@ -680,6 +686,10 @@ std::optional<std::string> rule_out_reason(const core::Procedure& procedure, con
                " servers, and " + name + " has one server";
     if (m.constant_service && has_exponential_service(procedure))
         return "the question says the service time is constant, and " + name + " takes exponential service times";
+    // A closed route is no path, tree, flow or matching of a graph.
+    if (m.round_trip && !closes_route(procedure) &&
+        std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const core::InputSpec& in) { return in.type == "edges"; }))
+        return "the question asks for a round trip, and " + name + " gives no closed route";
     // Payoffs given to the column player, where the capability takes the row
     // player's payoffs alone.
     if (m.column_payoffs && meaning_says(procedure, "row player") && !meaning_says(procedure, "column player"))
@@ -698,6 +708,7 @@ bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts&
     if (m.items_repeat && contains(lower, "unbounded")) return true;
     if (m.items_once && contains(lower, "0/1")) return true;
     if (m.arrivals_lost && loses_arrivals(procedure)) return true;
+    if (m.round_trip && closes_route(procedure)) return true;
     // Servers name the queues that count servers (not the machines that
     // servers of a scheduling question are).
     if (m.servers && *m.servers != 1) {

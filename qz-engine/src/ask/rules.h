@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/edges.h"
 #include "ask/kinds.h"
+#include "ask/lexicon.h"
 #include "ask/polynomial.h"
 #include "ask/reading.h"
 #include "ask/roles.h"
@@ -20,14 +22,6 @@
 #include "core/pack.h"
 
 namespace qz::ask {
-
-// The unit of time a word names, in its singular ("minute" for "minutes",
-// "min", "per-minute" is not a word): second, minute, hour, day, week,
-// month, quarter, year. Short forms (sec, min, hr, h, wk, yr) are names only
-// when `short_forms` holds; the adjectives hourly, daily, weekly, monthly,
-// quarterly, yearly, annual and annually are read by time_adjective.
-std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms);
-std::optional<std::string_view> time_adjective(std::string_view lower);
 
 // Queue notation written in a question: M/M/1, M/M/c, M/M/c/K, M/G/1, M/D/1
 // with letters or digits in the server and capacity places.
@@ -80,6 +74,9 @@ struct ModelWords {
     bool arrivals_lost = false;
     // Arrivals wait: "has to wait", "waiting time", "queue".
     bool arrivals_wait = false;
+    // A closed route through every place: "round trip", "tour", "comes
+    // back", "returns to the depot".
+    bool round_trip = false;
     std::optional<QueueNotation> notation;
     bool operator==(const ModelWords&) const = default;
 };
@@ -95,6 +92,7 @@ struct QuestionFacts {
     std::vector<StatedKind> kinds;         // one per token (kinds.h)
     NumberRoles roles;                     // names, ranges and bounds among the numbers (roles.h)
     std::optional<WrittenPolynomial> polynomial;  // the first polynomial written (polynomial.h)
+    std::optional<WrittenEdges> edges;     // the first edge list written (edges.h)
 
     // Values stated in more than one unit of time.
     bool mixed_units() const { return time_units.size() >= 2; }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "ask/rules.h"
+#include "ask/lexicon.h"
 #include "json/json.h"
 #include "runtime/fraction.h"
 #include "runtime/strmethods.h"

@@ -1,0 +1,243 @@
+// Reading an edge list written in a question.
+#include "ask/edges.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ask/lexicon.h"
+
+namespace qz::ask {
+
+namespace {
+
+bool is_mark(const Tokens& t, size_t i, std::string_view text) {
+    return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].text == text;
+}
+
+// A node name: letters and digits, a capital letter or a digit first, at
+// most 16 characters ("A", "H1", "York", "Maths", "S").
+bool node_name(std::string_view s) {
+    if (s.empty() || s.size() > 16) return false;
+    const unsigned char first = static_cast<unsigned char>(s[0]);
+    if (!(std::isupper(first) || std::isdigit(first) || first >= 0x80)) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
+// Two names of one graph's nodes start alike: both with a digit ("1-2") or
+// both with a letter ("A-B", "H1-H2"); "X-200" is a model's name.
+bool same_shape(std::string_view a, std::string_view b) {
+    return !a.empty() && !b.empty() &&
+           (std::isdigit(static_cast<unsigned char>(a[0])) != 0) == (std::isdigit(static_cast<unsigned char>(b[0])) != 0);
+}
+
+struct EdgeAt {
+    std::string from, to;
+    size_t end = 0;  // the token after the edge's names
+    bool arrow = false;
+};
+
+// An edge's names at `i`: "A-B" (one word), "A → B", "R1->R2", "1-2", "1→2".
+std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
+    if (i >= t.size()) return std::nullopt;
+    if (t[i].kind == TokenKind::Word) {
+        const size_t dash = t[i].text.find('-');
+        if (dash != std::string::npos && t[i].text.find('-', dash + 1) == std::string::npos) {
+            const std::string a = t[i].text.substr(0, dash), b = t[i].text.substr(dash + 1);
+            if (node_name(a) && node_name(b) && same_shape(a, b)) return EdgeAt{a, b, i + 1, false};
+        }
+    }
+    const bool name = (t[i].kind == TokenKind::Word && node_name(t[i].text)) ||
+                      (t[i].kind == TokenKind::Number && t[i].text.find_first_not_of("0123456789") == std::string::npos);
+    if (!name) return std::nullopt;
+    size_t k = i + 1;
+    bool arrow = false;
+    if (is_mark(t, k, "\u2192")) {
+        arrow = true;
+        ++k;
+    } else if (is_mark(t, k, "-") && is_mark(t, k + 1, ">")) {
+        arrow = true;
+        k += 2;
+    } else if (is_mark(t, k, "-") && !t[k].after_space && t[i].kind == TokenKind::Number && k + 1 < t.size() &&
+               !t[k + 1].after_space) {
+        // "1-2": numbered nodes joined by a dash with no space.
+        ++k;
+    } else {
+        return std::nullopt;
+    }
+    if (k >= t.size()) return std::nullopt;
+    const bool other = (t[k].kind == TokenKind::Word && node_name(t[k].text)) ||
+                       (t[k].kind == TokenKind::Number && t[k].text.find_first_not_of("0123456789") == std::string::npos);
+    if (!other || (t[k].kind != t[i].kind)) return std::nullopt;
+    return EdgeAt{t[i].text, t[k].text, k + 1, arrow};
+}
+
+bool is_separator(const Tokens& t, size_t i) {
+    return is_mark(t, i, ",") || is_mark(t, i, ";") || (i < t.size() && t[i].lower == "and");
+}
+
+// The run of edges that starts at `i`, joined by separators, into `w`.
+void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::string>& units, bool& weights_seen,
+              bool& bare_seen) {
+    size_t k = i;
+    while (auto e = edge_at(t, k)) {
+        for (size_t j = k; j < e->end; ++j) w.tokens.push_back(j);
+        WrittenEdge edge{e->from, e->to, std::nullopt};
+        w.arrows = w.arrows || e->arrow;
+        size_t j = e->end;
+        // "Alton-Bexley is 12 miles", "A-B = 4", "A-B: 4".
+        if (j + 1 < t.size() && t[j + 1].kind == TokenKind::Number &&
+            (t[j].lower == "is" || is_mark(t, j, "=") || is_mark(t, j, ":"))) {
+            w.tokens.push_back(j);
+            ++j;
+        }
+        if (is_mark(t, j, "$") || is_mark(t, j, "\u00A3") || is_mark(t, j, "\u20AC")) {
+            w.money = true;
+            w.tokens.push_back(j);
+            ++j;
+        }
+        if (j < t.size() && t[j].kind == TokenKind::Number && std::isfinite(t[j].value)) {
+            edge.weight = t[j].value;
+            w.tokens.push_back(j);
+            ++j;
+            std::string unit;
+            if (j < t.size() && t[j].kind == TokenKind::Word && time_unit_word(t[j].lower, true)) {
+                unit = std::string(*time_unit_word(t[j].lower, true));
+                w.tokens.push_back(j);
+                ++j;
+            }
+            units.push_back(unit);
+            // A second number ("1 h 20 min"), a group ("(30, 2)"), a range
+            // ("10-12") or a number that is not read whole make no weight of
+            // one value.
+            if (j < t.size() && (t[j].kind == TokenKind::Number || t[j].kind == TokenKind::Group ||
+                                 is_unread_number(t[j])))
+                w.unread = "an edge is given more than one value";
+            if (is_mark(t, j, "-") && !t[j].after_space && j + 1 < t.size() && t[j + 1].kind == TokenKind::Number &&
+                !t[j + 1].after_space)
+                w.unread = "an edge is given a range of values";
+        } else if (j < t.size() && (t[j].kind == TokenKind::Group || is_unread_number(t[j]))) {
+            w.unread = is_unread_number(t[j]) ? unread_number_note(t[j]) : "an edge is given more than one value";
+        }
+        (edge.weight ? weights_seen : bare_seen) = true;
+        w.edges.push_back(std::move(edge));
+        // The next edge after a separator, or right after the weight.
+        size_t next = j;
+        while (next < t.size() && is_separator(t, next)) ++next;
+        if (!edge_at(t, next)) break;
+        k = next;
+    }
+}
+
+// The edges of the runs found so far end at the last token read.
+size_t run_end(const WrittenEdges& w) { return w.tokens.empty() ? 0 : w.tokens.back() + 1; }
+
+}  // namespace
+
+std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
+    // A question writes a graph when it has a run of two or more edges.
+    bool list = false;
+    for (size_t i = 0; i < t.size() && !list; ++i) {
+        if (!edge_at(t, i)) continue;
+        WrittenEdges run;
+        std::vector<std::string> units;
+        bool weights_seen = false, bare_seen = false;
+        read_run(t, i, run, units, weights_seen, bare_seen);
+        list = run.edges.size() >= 2;
+        i = run_end(run) - 1;
+    }
+    if (!list) return std::nullopt;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!edge_at(t, i)) continue;
+        WrittenEdges w;
+        std::vector<std::string> units;
+        bool weights_seen = false, bare_seen = false;
+        // Every edge the question writes belongs to the graph: the runs, and
+        // an edge with a value written apart ("with the diagonal A-C 2").
+        // One written apart without a value may be a range of names
+        // ("activities A-E", "1-6") and is passed over.
+        for (size_t q = i; q < t.size(); ++q) {
+            if (!edge_at(t, q)) continue;
+            WrittenEdges run;
+            std::vector<std::string> run_units;
+            bool run_weights = false, run_bare = false;
+            read_run(t, q, run, run_units, run_weights, run_bare);
+            if (run.edges.size() >= 2 || run_weights) {
+                read_run(t, q, w, units, weights_seen, bare_seen);
+            }
+            q = run_end(run) - 1;
+        }
+        if (w.edges.size() < 2) return std::nullopt;
+        // The clause before the list names its values: back to a colon, the
+        // end of a sentence or eight words.
+        for (size_t q = i, n = 0; q > 0 && n < 8; --q) {
+            const Token& b = t[q - 1];
+            if (b.kind == TokenKind::Symbol && b.text == ":" && q == i) continue;  // "costs: A-B 3"
+            if (b.kind == TokenKind::Symbol && (b.text == ":" || b.text == "." || b.text == "?" || b.text == "!" || b.text == ";"))
+                break;
+            if (b.kind != TokenKind::Word) continue;
+            w.value_words.push_back(b.lower);
+            ++n;
+        }
+        if (weights_seen && bare_seen) w.unread = "some edges are given a value and some are not";
+        if (std::any_of(units.begin(), units.end(), [&](const std::string& u) { return u != units.front(); }))
+            w.unread = "the edges' values are given in more than one unit";
+        w.weighted = weights_seen && !bare_seen;
+        // Whether the graph is directed, as said anywhere in the question.
+        for (size_t q = 0; q < t.size(); ++q) {
+            const std::string& word = t[q].lower;
+            if (word == "one-way" || word == "directed" || word == "arcs" || word == "arc") w.directed = true;
+            if (word == "two-way" || word == "undirected" || (word == "both" && q + 1 < t.size() &&
+                                                               (t[q + 1].lower == "ways" || t[q + 1].lower == "directions")))
+                w.directed = false;
+        }
+        if (!w.directed && w.arrows) w.directed = true;
+        // The nodes the question runs from and to: "from S", "from vertex
+        // S", "to T", "reach T", "between A and D"; a node of the list that
+        // the list itself does not write there, and only one of each.
+        auto is_node = [&](const std::string& s) {
+            return std::any_of(w.edges.begin(), w.edges.end(), [&](const WrittenEdge& e) { return e.from == s || e.to == s; });
+        };
+        auto node_after = [&](size_t q) -> std::optional<size_t> {
+            for (size_t k = q + 1; k < t.size() && k <= q + 3; ++k) {
+                if (std::find(w.tokens.begin(), w.tokens.end(), k) != w.tokens.end()) return std::nullopt;
+                if ((t[k].kind == TokenKind::Word || t[k].kind == TokenKind::Number) && is_node(t[k].text)) return k;
+                // Words in lower case name the node's kind ("the refinery T",
+                // "vertex S").
+                if (t[k].kind != TokenKind::Word || t[k].text != t[k].lower) return std::nullopt;
+            }
+            return std::nullopt;
+        };
+        std::vector<std::string> from, to;
+        auto add = [](std::vector<std::string>& list, const std::string& node) {
+            if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
+        };
+        for (size_t q = 0; q < t.size(); ++q) {
+            const std::string& word = t[q].lower;
+            const bool from_word = word == "from", to_word = word == "to" || word == "reach" || word == "reaches";
+            if (!from_word && !to_word && word != "between") continue;
+            const auto k = node_after(q);
+            if (!k) continue;
+            if (word == "between") {
+                if (*k + 2 < t.size() && t[*k + 1].lower == "and")
+                    if (const auto other = node_after(*k + 1)) {
+                        add(from, t[*k].text);
+                        add(to, t[*other].text);
+                        w.endpoint_tokens.push_back(*k);
+                        w.endpoint_tokens.push_back(*other);
+                    }
+                continue;
+            }
+            add(from_word ? from : to, t[*k].text);
+            w.endpoint_tokens.push_back(*k);
+        }
+        if (from.size() == 1) w.source = from.front();
+        if (to.size() == 1) w.target = to.front();
+        w.endpoints_unread = from.size() > 1 || to.size() > 1;
+        return w;
+    }
+    return std::nullopt;
+}
+
+}  // namespace qz::ask
