@@ -723,6 +723,33 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
                         r.score += ahead;
         }
     }
+    // Values given to two or more symbols ("Q = [[...]]", "c = [...]") name
+    // the capabilities whose inputs carry every one of those symbols: their
+    // readings go clearly before the others, in their own order.
+    if (facts.labelled_symbols.size() >= 2 && !polynomial) {
+        auto has_all = [&](const core::Procedure& p) {
+            return std::all_of(facts.labelled_symbols.begin(), facts.labelled_symbols.end(), [&](const std::string& s) {
+                return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& in) { return in.symbol == s; });
+            });
+        };
+        for (const auto& c : candidates) {
+            const std::string& key = index.entries[c.entry].key;
+            const core::Procedure* p = core::find_procedure(pack.procedures, key);
+            if (!p || !has_all(*p) || has_reading(readings, key)) continue;
+            Reading r = bind_quantities(pack, index, *p, tokens, facts);
+            r.score = c.score + r.bonus;
+            readings.push_back(std::move(r));
+        }
+        float named_top = 0, other_top = 0;
+        for (const auto& r : readings) {
+            const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+            (p && has_all(*p) ? named_top : other_top) = std::max(p && has_all(*p) ? named_top : other_top, r.score);
+        }
+        const float lift = 1.25f * other_top - named_top;
+        if (named_top > 0 && lift > 0)
+            for (auto& r : readings)
+                if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && has_all(*p)) r.score += lift;
+    }
     const std::vector<std::string> ruled_out = apply_question_rules(pack, index, tokens, facts, candidates, readings);
     // A reading whose look-alike the question names gives way to that
     // look-alike's reading.
@@ -736,6 +763,19 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     if (!polynomial && !edge_list) keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), readings);
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);
+    // Of two readings the search ranks nearly alike, the one that reads
+    // every stated value goes before one that leaves some unread and places
+    // no more.
+    if (readings.size() >= 2 && readings[0].unread > 0)
+        for (size_t i = 1; i < readings.size(); ++i) {
+            Reading& r = readings[i];
+            if (1.1f * r.score < readings[0].score) break;
+            if (r.unread == 0 && r.inputs.size() >= readings[0].inputs.size()) {
+                r.score = readings[0].score + 0.001f;
+                sort_readings(readings);
+                break;
+            }
+        }
 
     const auto words = question_words(tokens);
     if (const std::string* turn = find_turn_word(words))

@@ -100,6 +100,19 @@ namespace {
 
 // The asked words of the tokens, normalised, with the parts of hyphenated
 // words after them.
+// The nouns of the verbs of the asked clause that say what is asked of a
+// time or a number ("waits": waiting).
+std::vector<std::string> asked_verb_nouns(const Tokens& tokens) {
+    std::vector<std::string> nouns;
+    auto [start, end] = asked_span(tokens);
+    for (size_t i = start; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const std::string_view noun = noun_of_verb(tokens[i].lower);
+        if (noun == "waiting" && std::find(nouns.begin(), nouns.end(), noun) == nouns.end()) nouns.emplace_back(noun);
+    }
+    return nouns;
+}
+
 std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
@@ -111,6 +124,12 @@ std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
         if (word.find('-') != std::string::npos)
             for (const auto& part : hyphen_parts(word)) asked.push_back(normalise_word(part));
     }
+    // The verb of the asked clause qualifies what is asked: "the mean time
+    // a customer waits", "how long does a job wait" ask for the waiting
+    // time.
+    if (!asked.empty())
+        for (auto& noun : asked_verb_nouns(tokens))
+            if (std::find(asked.begin(), asked.end(), noun) == asked.end()) asked.insert(asked.end() - 1, std::move(noun));
     return asked;
 }
 
@@ -329,6 +348,22 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         }
         if (tied.size() == 1) return tied.front();
         if (tied.size() > 1) {
+            // The verbs of the asked clause tell them apart ("the mean time
+            // a customer waits": the mean waiting time, not the mean number
+            // waiting).
+            const std::vector<std::string> verbs = asked_verb_nouns(tokens);
+            std::vector<std::string> by_all;
+            size_t most = 0;
+            for (size_t i = 0; i < outputs.size() && !verbs.empty(); ++i) {
+                if (std::find(tied.begin(), tied.end(), outputs[i].symbol) == tied.end()) continue;
+                size_t n = 0;
+                for (const auto& w : asked) n += !is_neutral_asked_word(w) && sets[i].count(w);
+                if (n < most) continue;
+                if (n > most) by_all.clear();
+                most = n;
+                by_all.push_back(outputs[i].symbol);
+            }
+            if (by_all.size() == 1) return by_all.front();
             if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
             if (auto chosen = tie_by_span(procedure, tokens, tied)) return chosen;
         }

@@ -1502,9 +1502,9 @@ private:
         source_.clear();
     }
 
-    // Whether the question states a list (bracketed, or a run of three or
-    // more numbers joined by "," or "and") that no input of this reading
-    // took.
+    // Whether the question states a list (bracketed, a run of three or more
+    // numbers joined by "," or "and", or a row of a table: three or more
+    // numbers with only spaces between) that no input of this reading took.
     bool list_left_unread() const {
         std::unordered_set<size_t> sources;
         for (const auto& [symbol, token] : source_) sources.insert(token);
@@ -1521,6 +1521,11 @@ private:
                 k += 2;
                 ++count;
             }
+            if (count == 1)
+                while (k + 1 < n && tokens_[k + 1].kind == TokenKind::Number && !tokens_[k + 1].after_line_break) {
+                    ++k;
+                    ++count;
+                }
             if (count >= 3 && !sources.count(i)) return true;
             i = k;
         }

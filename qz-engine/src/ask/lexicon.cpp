@@ -72,6 +72,7 @@ constexpr Synonym kSynonyms[] = {
     {"turned", {"blocking", "lost", ""}},
     {"turning", {"optimum", "critical", ""}},
     {"vertex", {"optimum", "optimal", ""}},
+    {"wait", {"waiting", "queue", ""}},
 };
 
 constexpr std::string_view kAsking[] = {

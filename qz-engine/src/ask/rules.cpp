@@ -268,6 +268,32 @@ bool says_constant_service(const Tokens& tokens) {
     return false;
 }
 
+// Whether the question gives the spread of the service time: a standard
+// deviation, variance or coefficient of variation in a sentence that speaks
+// of service ("Repair jobs take on average 0.5 days, with a standard
+// deviation of 0.5 days", "service time has variance 4").
+bool says_service_spread(const Tokens& tokens) {
+    bool spread = false, service = false, demand = false;
+    for (size_t i = 0; i <= tokens.size(); ++i) {
+        if (i == tokens.size() || sentence_end(tokens[i])) {
+            if (spread && service && !demand) return true;
+            spread = service = demand = false;
+            continue;
+        }
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const std::string& w = tokens[i].lower;
+        const std::string next = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
+        // The spread of a demand is no service's ("a service level of 95%").
+        demand = demand || w.starts_with("demand") || (w == "service" && next == "level");
+        spread = spread || (w == "standard" && next == "deviation") || w == "variance" || w == "sd" || w == "std" ||
+                 (w == "coefficient" && next == "of");
+        for (const auto& part : hyphen_parts(w))
+            service = service || part == "service" || part == "served" || part == "serve" || part == "serves" ||
+                      part == "repair" || part == "repairs" || part == "take" || part == "takes" || part == "processing";
+    }
+    return false;
+}
+
 // How often the question lets an item be taken, sentence by sentence: more
 // than once ("items can be repeated", "unlimited copies", "any number of
 // times", "unbounded") or at most once ("at most once", "only once",
@@ -526,12 +552,28 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     f.kinds = read_value_kinds(tokens);
     f.model.notation = find_queue_notation(tokens);
     f.model.constant_service = says_constant_service(tokens);
+    f.model.service_spread = says_service_spread(tokens);
     const ItemRepeats repeats = says_item_repeats(tokens);
     f.model.items_repeat = repeats.many && !repeats.once;
     f.model.items_once = repeats.once && !repeats.many;
     f.model.arrivals_lost = says_arrivals_lost(tokens);
     f.model.arrivals_wait = says_arrivals_wait(tokens);
     f.model.round_trip = says_round_trip(tokens);
+    // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Word || t.text.size() > 3 || !(tokens[i + 1].kind == TokenKind::Symbol && tokens[i + 1].text == "="))
+            continue;
+        if (tokens[i + 2].kind != TokenKind::Group && tokens[i + 2].kind != TokenKind::Number) continue;
+        // Not a side of an equation: "x1 + x3 = 1" gives x3 no value.
+        auto operator_at = [&](size_t k) {
+            return k < tokens.size() && tokens[k].kind == TokenKind::Symbol && tokens[k].text.size() == 1 &&
+                   std::string_view("+-*/^").find(tokens[k].text[0]) != std::string_view::npos;
+        };
+        if ((i > 0 && (operator_at(i - 1) || tokens[i - 1].kind == TokenKind::Number)) || operator_at(i + 3)) continue;
+        if (std::find(f.labelled_symbols.begin(), f.labelled_symbols.end(), t.text) == f.labelled_symbols.end())
+            f.labelled_symbols.push_back(t.text);
+    }
     auto [start, end] = asked_span(tokens);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (!names_column_player(tokens, i)) continue;
@@ -609,8 +651,11 @@ namespace {
 // Exponential service: said in the assumptions, or an "M" in the service
 // place of the capability's notation (M/M/c).
 bool has_exponential_service(const core::Procedure& procedure) {
-    for (const auto& a : procedure.assumptions)
-        if (contains(lower_text(a), "exponential service")) return true;
+    for (const auto& a : procedure.assumptions) {
+        const std::string lower = lower_text(a);
+        if (contains(lower, "exponential service") || (contains(lower, "exponential") && contains(lower, "repair times")))
+            return true;
+    }
     for (const auto& n : procedure_notations(procedure))
         if (n[1] == "m") return true;
     return false;
@@ -686,6 +731,8 @@ std::optional<std::string> rule_out_reason(const core::Procedure& procedure, con
                " servers, and " + name + " has one server";
     if (m.constant_service && has_exponential_service(procedure))
         return "the question says the service time is constant, and " + name + " takes exponential service times";
+    if (m.service_spread && has_exponential_service(procedure))
+        return "the question gives the spread of the service time, and " + name + " takes exponential service times";
     // A closed route is no path, tree, flow or matching of a graph.
     if (m.round_trip && !closes_route(procedure) &&
         std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const core::InputSpec& in) { return in.type == "edges"; }))
@@ -718,6 +765,9 @@ bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts&
     if (m.constant_service)
         for (const auto& n : procedure_notations(procedure))
             if (n[1] == "g" || n[1] == "d") return true;
+    if (m.service_spread)
+        for (const auto& n : procedure_notations(procedure))
+            if (n[1] == "g") return true;
     return false;
 }
 

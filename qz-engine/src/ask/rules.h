@@ -64,6 +64,7 @@ struct CountFact {
 struct ModelWords {
     std::optional<int64_t> servers;        // a stated count of servers, or kSeveralServers
     bool constant_service = false;         // "deterministic service", "service times are constant"
+    bool service_spread = false;           // the service time's standard deviation or variance
     bool column_player = false;            // the asked part names the column player
     bool column_payoffs = false;           // payoffs are said to be the column player's
     bool items_repeat = false;             // "items can be repeated", "unlimited copies"
@@ -93,6 +94,9 @@ struct QuestionFacts {
     NumberRoles roles;                     // names, ranges and bounds among the numbers (roles.h)
     std::optional<WrittenPolynomial> polynomial;  // the first polynomial written (polynomial.h)
     std::optional<WrittenEdges> edges;     // the first edge list written (edges.h)
+    // The symbols the question gives values to ("Q = [[2, 1], [1, 2]]",
+    // "c = [1, 0]", "lam = 3"), in text order, each once.
+    std::vector<std::string> labelled_symbols;
 
     // Values stated in more than one unit of time.
     bool mixed_units() const { return time_units.size() >= 2; }

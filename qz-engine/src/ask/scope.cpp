@@ -678,16 +678,14 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     // A question about a notion outside this model (present value,
     // regression, a hypothesis test, physics, programming) or about a
     // statistic of its data ("the mean and standard deviation of 4, 8 and
-    // 15") is out of scope, unless it names a capability by a keyword or
-    // asks for a result by its symbol.
+    // 15") is out of scope, unless it names a capability by a keyword: a
+    // result's word alone ("how many bins" of a histogram) is the notion's
+    // own.
     if (says_outside_notion(index, tokens) || asks_statistic_of_data(tokens)) {
-        std::vector<std::string> asked;
-        for (const auto& w : asked_words(tokens))
-            for (const auto& part : hyphen_parts(w)) asked.push_back(normalise_word(part));
         for (const auto& r : readings) {
             const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
             if (!p) return;
-            if (names_by_keyword(*p, words, tokens) || names_target(*p, r, asked)) return;
+            if (names_by_keyword(*p, words, tokens)) return;
         }
         readings.clear();
         return;

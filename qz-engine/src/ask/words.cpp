@@ -91,6 +91,7 @@ std::string_view noun_of_verb(std::string_view w) {
         {"buys", "cost"},       {"bought", "cost"},
         {"turn", "production"}, {"turns", "production"}, {"make", "production"}, {"makes", "production"},
         {"manufacture", "production"}, {"manufactures", "production"},
+        {"wait", "waiting"},    {"waits", "waiting"},    {"waited", "waiting"},
     };
     for (const auto& [verb, noun] : kNouns)
         if (verb == w) return noun;
