@@ -372,6 +372,26 @@ bool reads_polynomial(const core::Procedure& p, const Reading& r) {
     return false;
 }
 
+// Raises the readings `first` holds for clearly above the others (to a
+// quarter above the others' best score), keeping their own order.
+template <class First>
+void lift_readings(std::vector<Reading>& readings, First first) {
+    float first_top = 0, other_top = 0;
+    bool any = false;
+    for (const auto& r : readings) {
+        if (first(r)) {
+            any = true;
+            first_top = std::max(first_top, r.score);
+        } else {
+            other_top = std::max(other_top, r.score);
+        }
+    }
+    const float lift = 1.25f * other_top - first_top;
+    if (any && lift > 0)
+        for (auto& r : readings)
+            if (first(r)) r.score += lift;
+}
+
 // Whether a capability takes a graph's edges.
 bool takes_edges(const core::Procedure& p) {
     return std::any_of(p.inputs.begin(), p.inputs.end(), [](const core::InputSpec& in) { return in.type == "edges"; });
@@ -387,6 +407,41 @@ bool reads_edges(const core::Procedure& p, const Reading& r) {
             if (in.type == "edges" && symbol == in.symbol) return true;
     }
     return false;
+}
+
+// The capabilities offered for a question nothing reads: those that take
+// the kind of data it writes (an edge list) first, then those whose names
+// and keywords its words say, then the search's first group when it matches
+// clearly and stands apart (the next one below half the last of it).
+std::vector<std::string> offered_capabilities(const core::Pack& pack, const ReadingIndex& index, const Tokens& trimmed,
+                                              const std::vector<ScoredEntry>& candidates, const QuestionFacts& facts) {
+    constexpr size_t kOffered = 4;
+    constexpr float kClearMatch = 10.0f;  // well above what one common word scores
+    std::vector<std::string> keys;
+    auto add = [&](const std::string& key) {
+        if (keys.size() < kOffered && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    };
+    const std::vector<std::string> closest = closest_capabilities(index, trimmed, kOffered);
+    if (facts.edges) {
+        std::vector<std::string> takers;
+        for (const auto& key : closest)
+            if (const core::Procedure* p = core::find_procedure(pack.procedures, key); p && takes_edges(*p)) takers.push_back(key);
+        for (const auto& c : candidates)
+            if (const core::Procedure* p = core::find_procedure(pack.procedures, index.entries[c.entry].key); p && takes_edges(*p))
+                takers.push_back(p->key);
+        for (const auto& key : takers) add(key);
+    }
+    for (const auto& key : closest) add(key);
+    // The search's first group, when it stands clearly apart (twice the
+    // score of the next) and the question speaks of no outside notion.
+    if (!candidates.empty() && candidates[0].score >= kClearMatch && !says_outside_notion(index, trimmed)) {
+        size_t group = 1;
+        while (group < candidates.size() && group < kOffered && candidates[group].score >= 0.5f * candidates[group - 1].score)
+            ++group;
+        const bool apart = group == candidates.size() || candidates[group].score < 0.5f * candidates[group - 1].score;
+        for (size_t i = 0; apart && i < group; ++i) add(index.entries[candidates[i].entry].key);
+    }
+    return keys;
 }
 
 // The rules on what the question says, over the readings made. A queue
@@ -478,19 +533,10 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
     }
     // Readings of the models the words name ("a single teller" names the
     // single-server queue) go clearly before the others, in their own order.
-    float named_top = 0, other_top = 0;
-    bool any_named = false;
-    for (const auto& r : readings) {
+    lift_readings(readings, [&](const Reading& r) {
         const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-        const bool named = p && named_by_model_words(*p, facts);
-        any_named = any_named || named;
-        (named ? named_top : other_top) = std::max(named ? named_top : other_top, r.score);
-    }
-    const float lift = 1.25f * other_top - named_top;
-    if (any_named && lift > 0)
-        for (auto& r : readings)
-            if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && named_by_model_words(*p, facts))
-                r.score += lift;
+        return p && named_by_model_words(*p, facts);
+    });
     return reasons;
 }
 
@@ -657,21 +703,22 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         else polynomial = false;
     }
     // An edge list the question writes is read by every capability that
-    // takes edges and whose words the question says; the words rank them.
-    bool edge_list = false;
-    if (facts.edges && facts.edges->unread.empty() && !polynomial) {
-        for (const auto& c : candidates) {
-            const std::string& key = index.entries[c.entry].key;
-            const core::Procedure* p = core::find_procedure(pack.procedures, key);
-            if (!p || !takes_edges(*p)) continue;
-            auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+    // takes edges; the words rank them.
+    bool edge_list = false, graph = false;
+    if (facts.edges && !polynomial) {
+        for (const auto& p : pack.procedures) {
+            if (!takes_edges(p)) continue;
+            auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
             if (made == readings.end()) {
-                Reading r = bind_quantities(pack, index, *p, tokens, facts);
-                r.score = c.score + r.bonus;
+                Reading r = bind_quantities(pack, index, p, tokens, facts);
+                r.score = own_score(index, candidates, r);
                 made = readings.insert(readings.end(), std::move(r));
             }
-            edge_list = edge_list || reads_edges(*p, *made);
+            edge_list = edge_list || reads_edges(p, *made);
         }
+        // A list written with a fault (values in two units, an edge given
+        // two values) still says the question is about a graph.
+        graph = edge_list || !says_outside_notion(index, tokens);
         // Edges that the question does not tell one capability from another
         // by (a list of pairs read alike as the conflicts of a colouring and
         // the edges of a cover), or that leave other stated values unread
@@ -692,35 +739,32 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
             }
         }
         // The readings that read the list go clearly before those that
-        // cannot, in their own order.
+        // cannot, and of those the ones that leave fewest stated values
+        // unread (the nodes to start and end at); a list not read whole puts
+        // the capabilities that take edges first.
+        auto reads = [&](const Reading& r) {
+            const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+            return p && reads_edges(*p, r);
+        };
         if (edge_list) {
-            float edge_top = 0, other_top = 0;
-            for (const auto& r : readings) {
-                const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-                const bool reads = p && reads_edges(*p, r);
-                (reads ? edge_top : other_top) = std::max(reads ? edge_top : other_top, r.score);
-            }
-            const float lift = 1.25f * other_top - edge_top;
-            if (lift > 0)
-                for (auto& r : readings)
-                    if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && reads_edges(*p, r))
-                        r.score += lift;
-            // Of those, the ones that leave fewest stated values unread (the
-            // nodes to start and end at) go first.
+            lift_readings(readings, reads);
             uint64_t fewest = UINT64_MAX;
             for (const auto& r : readings)
-                if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && reads_edges(*p, r))
-                    fewest = std::min(fewest, r.unread);
-            float best_top = 0, rest_top = 0;
-            for (const auto& r : readings)
-                if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && reads_edges(*p, r))
-                    (r.unread == fewest ? best_top : rest_top) = std::max(r.unread == fewest ? best_top : rest_top, r.score);
-            const float ahead = 1.25f * rest_top - best_top;
-            if (ahead > 0)
-                for (auto& r : readings)
-                    if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-                        p && reads_edges(*p, r) && r.unread == fewest)
-                        r.score += ahead;
+                if (reads(r)) fewest = std::min(fewest, r.unread);
+            lift_readings(readings, [&](const Reading& r) { return reads(r) && r.unread == fewest; });
+        } else if (graph) {
+            lift_readings(readings, [&](const Reading& r) {
+                const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+                return p && takes_edges(*p);
+            });
+            // The one whose name or keywords the words say ("quickest
+            // journey": shortest path) first.
+            for (const auto& key : closest_capabilities(index, trimmed, 4)) {
+                const core::Procedure* p = core::find_procedure(pack.procedures, key);
+                if (!p || !takes_edges(*p)) continue;
+                lift_readings(readings, [&](const Reading& r) { return r.key == key; });
+                break;
+            }
         }
     }
     // Values given to two or more symbols ("Q = [[...]]", "c = [...]") name
@@ -740,15 +784,10 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
             r.score = c.score + r.bonus;
             readings.push_back(std::move(r));
         }
-        float named_top = 0, other_top = 0;
-        for (const auto& r : readings) {
+        lift_readings(readings, [&](const Reading& r) {
             const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-            (p && has_all(*p) ? named_top : other_top) = std::max(p && has_all(*p) ? named_top : other_top, r.score);
-        }
-        const float lift = 1.25f * other_top - named_top;
-        if (named_top > 0 && lift > 0)
-            for (auto& r : readings)
-                if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key); p && has_all(*p)) r.score += lift;
+            return p && has_all(*p);
+        });
     }
     const std::vector<std::string> ruled_out = apply_question_rules(pack, index, tokens, facts, candidates, readings);
     // A reading whose look-alike the question names gives way to that
@@ -760,7 +799,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     }
     // A question whose polynomial or edge list a capability reads is in
     // scope.
-    if (!polynomial && !edge_list) keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), readings);
+    if (!polynomial && !graph) keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), readings);
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);
     // Of two readings the search ranks nearly alike, the one that reads
@@ -792,7 +831,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
 
     // The capabilities offered are ranked only for a question left without
     // readings.
-    return decide_readings(pack, readings, readings.empty() ? closest_capabilities(index, trimmed, 4) : std::vector<std::string>{},
+    return decide_readings(pack, readings, readings.empty() ? offered_capabilities(pack, index, trimmed, candidates, facts)
+                                                            : std::vector<std::string>{},
                            notes);
 }
 

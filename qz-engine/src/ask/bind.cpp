@@ -157,6 +157,7 @@ public:
     Reading run() {
         numbers_not_read();
         queue_notation();
+        table_rows();
         counts();
         constant_service();
         assignments();
@@ -567,9 +568,25 @@ private:
             ++reading_.unread;
             return;
         }
-        // Amounts of money on edges are costs, no capacities.
-        if (w.money && meaning.find("capacit") != std::string::npos) {
+        // Amounts of money on edges are costs, no capacities; values the
+        // question calls capacities are no lengths or costs.
+        const bool takes_capacities = meaning.find("capacit") != std::string::npos;
+        if (w.money && takes_capacities) {
             note("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
+            ++reading_.unread;
+            return;
+        }
+        const bool capacities = std::any_of(w.value_words.begin(), w.value_words.end(),
+                                            [](const std::string& v) { return v.starts_with("capacit"); });
+        if (capacities && !takes_capacities && w.weighted) {
+            note("the edge list gives capacities, and " + target->symbol + " takes no capacities");
+            ++reading_.unread;
+            return;
+        }
+        // Pairs are precedences only where the question says that one comes
+        // before another.
+        if (pairs_text && !says_precedence()) {
+            note("the pairs are not said to give an order of activities");
             ++reading_.unread;
             return;
         }
@@ -619,6 +636,76 @@ private:
                 note("the question runs from or to node " + *node + ", and " + proc_.name + " takes no such node");
                 ++reading_.unread;
             }
+    }
+
+    // 1d. Rows of a table: three or more numbers in a line with only spaces
+    // between ("Demand:  40   0   75   30"), and two or more runs of one
+    // length each after a label ("Car A: 18, 24, 4; Car B: 15, 19, 5").
+    // No input takes a table's rows: they stay unread.
+    void table_rows() {
+        const size_t n = tokens_.size();
+        std::vector<char> edge(n, 0);
+        if (facts_.edges)
+            for (size_t k : facts_.edges->tokens) edge[k] = 1;
+        auto number = [&](size_t k) { return k < n && tokens_[k].kind == TokenKind::Number && !used_[k] && !edge[k]; };
+        bool noted = false;
+        auto unread_row = [&](size_t from, size_t to) {
+            for (size_t k = from; k <= to; ++k)
+                if (tokens_[k].kind == TokenKind::Number) used_[k] = 1;
+            ++reading_.unread;
+            if (!noted) note("the rows of a table are not read");
+            noted = true;
+        };
+        for (size_t i = 0; i < n; ++i) {
+            if (!number(i)) continue;
+            size_t k = i;
+            while (number(k + 1) && !tokens_[k + 1].after_line_break) ++k;
+            if (k - i + 1 >= 3) unread_row(i, k);
+            i = k;
+        }
+        // Labelled runs: a name that ends in a letter or a number ("Car A",
+        // "Option C", "Stock 1", "F1"), ':' and numbers joined by ','. A
+        // label of words ("Due dates:") names a list.
+        struct Row {
+            size_t from, to, length;
+        };
+        std::vector<Row> rows;
+        auto identifier = [&](const Token& t) {
+            if (t.kind == TokenKind::Number) return true;
+            if (t.kind != TokenKind::Word) return false;
+            const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return digit || (t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z');
+        };
+        for (size_t i = 1; i < n; ++i) {
+            if (!(tokens_[i - 1].kind == TokenKind::Symbol && tokens_[i - 1].text == ":") || !number(i)) continue;
+            if (i < 2 || !identifier(tokens_[i - 2])) continue;
+            size_t k = i, length = 1;
+            while (k + 2 < n && tokens_[k + 1].text == "," && number(k + 2)) {
+                k += 2;
+                ++length;
+            }
+            if (length >= 2) rows.push_back(Row{i, k, length});
+        }
+        for (const Row& r : rows) {
+            const size_t alike = static_cast<size_t>(
+                std::count_if(rows.begin(), rows.end(), [&](const Row& o) { return o.length == r.length; }));
+            if (alike >= 2) unread_row(r.from, r.to);
+        }
+    }
+
+    // Whether the question says one activity comes before another:
+    // "before", "after", "precede(s)", "predecessor(s)", "follow(s)",
+    // "depend(s) on", "prerequisite(s)", "requires", "once".
+    bool says_precedence() const {
+        for (const Token& t : tokens_) {
+            if (t.kind != TokenKind::Word) continue;
+            const std::string& w = t.lower;
+            if (w == "before" || w == "after" || w.starts_with("preced") || w.starts_with("predecessor") ||
+                w.starts_with("follow") || w.starts_with("depend") || w.starts_with("prerequisite") || w == "requires" ||
+                w == "require" || w == "once" || w.starts_with("precedence"))
+                return true;
+        }
+        return false;
     }
 
     // 2. Bracketed lists, and runs of three or more numbers when the

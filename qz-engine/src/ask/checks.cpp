@@ -313,6 +313,17 @@ private:
         return std::nullopt;
     }
 
+    // Whether a symbol is the usual notation of the target ("χ" of the
+    // chromatic number): a model word it stands for is a word of the
+    // target's meaning.
+    static bool names_target_in_notation(const std::string& w, const core::OutputSpec* target) {
+        if (!target) return false;
+        const auto meaning = content_words(target->symbol + " " + target->meaning);
+        for (std::string_view model : model_words_for(w))
+            if (std::find(meaning.begin(), meaning.end(), model) != meaning.end()) return true;
+        return false;
+    }
+
     // Whether a word names the values of the edge list this reading placed
     // ("cost" of "one-way leg costs: ...").
     bool names_edge_values(const std::string& w) const {
@@ -727,7 +738,7 @@ private:
                 // A symbol after the words that name the result is its name
                 // in the question's own notation ("the order-up-to level S").
                 if (is_own_symbol(w) || named_outright_ || is_own_symbol(symbol_form(word)) || symbol_in_asked_part() ||
-                    (h > 0 && reading_.target))
+                    (h > 0 && reading_.target) || names_target_in_notation(w, target))
                     continue;
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;

@@ -130,6 +130,56 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
     }
 }
 
+// A name token of a node: a word or a whole number shaped as node_name.
+bool node_token(const Token& t) {
+    return (t.kind == TokenKind::Word && node_name(t.text)) ||
+           (t.kind == TokenKind::Number && t.text.find_first_not_of("0123456789") == std::string::npos);
+}
+
+// An edge list written one edge a line after a line that names it ("edge
+// list:", "Arcs:"): each line two node names and at most one value ("1 2",
+// "A B 4"), three lines or more, every line alike.
+std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
+    size_t i = 0;
+    while (i < t.size()) {
+        // The line that names the list.
+        size_t line_end = i + 1;
+        while (line_end < t.size() && !t[line_end].after_line_break) ++line_end;
+        bool names = false;
+        for (size_t k = i; k < line_end; ++k) {
+            const std::string& w = t[k].lower;
+            names = names || w == "edge" || w == "edges" || w == "arc" || w == "arcs" || w == "pairs";
+        }
+        if (!names) {
+            i = line_end;
+            continue;
+        }
+        WrittenEdges w;
+        bool weights_seen = false, bare_seen = false;
+        size_t q = line_end;
+        while (q < t.size()) {
+            size_t e = q + 1;
+            while (e < t.size() && !t[e].after_line_break) ++e;
+            const size_t n = e - q;
+            if (!(n == 2 || n == 3) || !node_token(t[q]) || !node_token(t[q + 1]) ||
+                same_shape(t[q].text, t[q + 1].text) == false || (n == 3 && t[q + 2].kind != TokenKind::Number))
+                break;
+            WrittenEdge edge{t[q].text, t[q + 1].text, std::nullopt};
+            if (n == 3) edge.weight = t[q + 2].value;
+            (edge.weight ? weights_seen : bare_seen) = true;
+            for (size_t k = q; k < e; ++k) w.tokens.push_back(k);
+            w.edges.push_back(std::move(edge));
+            q = e;
+        }
+        if (w.edges.size() >= 3 && !(weights_seen && bare_seen)) {
+            w.weighted = weights_seen;
+            return w;
+        }
+        i = line_end;
+    }
+    return std::nullopt;
+}
+
 // The edges of the runs found so far end at the last token read.
 size_t run_end(const WrittenEdges& w) { return w.tokens.empty() ? 0 : w.tokens.back() + 1; }
 
@@ -147,7 +197,7 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         list = run.edges.size() >= 2;
         i = run_end(run) - 1;
     }
-    if (!list) return std::nullopt;
+    if (!list) return read_line_edges(t);
     for (size_t i = 0; i < t.size(); ++i) {
         if (!edge_at(t, i)) continue;
         WrittenEdges w;
@@ -170,12 +220,19 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         }
         if (w.edges.size() < 2) return std::nullopt;
         // The clause before the list names its values: back to a colon, the
-        // end of a sentence or eight words.
+        // end of a sentence or eight words. Their unit after them ("costs in
+        // thousands of dollars", "capacities (vehicles/hour)") names
+        // nothing.
         for (size_t q = i, n = 0; q > 0 && n < 8; --q) {
             const Token& b = t[q - 1];
             if (b.kind == TokenKind::Symbol && b.text == ":" && q == i) continue;  // "costs: A-B 3"
             if (b.kind == TokenKind::Symbol && (b.text == ":" || b.text == "." || b.text == "?" || b.text == "!" || b.text == ";"))
                 break;
+            if ((b.kind == TokenKind::Symbol && b.text == "(") || b.lower == "in" || b.kind == TokenKind::Group) {
+                w.value_words.clear();
+                n = 0;
+                continue;
+            }
             if (b.kind != TokenKind::Word) continue;
             w.value_words.push_back(b.lower);
             ++n;
@@ -199,10 +256,21 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         auto is_node = [&](const std::string& s) {
             return std::any_of(w.edges.begin(), w.edges.end(), [&](const WrittenEdge& e) { return e.from == s || e.to == s; });
         };
+        // A node's name as written at `k`: "S", "1", or "(N)" after a longer
+        // name ("Northgate (N)").
+        auto node_text = [&](size_t k) -> std::string {
+            const std::string& text = t[k].text;
+            if (t[k].kind == TokenKind::Group && text.size() >= 3 && text.front() == '(' && text.back() == ')')
+                return text.substr(1, text.size() - 2);
+            return text;
+        };
         auto node_after = [&](size_t q) -> std::optional<size_t> {
             for (size_t k = q + 1; k < t.size() && k <= q + 3; ++k) {
                 if (std::find(w.tokens.begin(), w.tokens.end(), k) != w.tokens.end()) return std::nullopt;
                 if ((t[k].kind == TokenKind::Word || t[k].kind == TokenKind::Number) && is_node(t[k].text)) return k;
+                if (t[k].kind == TokenKind::Word && k + 1 < t.size() && t[k + 1].kind == TokenKind::Group &&
+                    is_node(node_text(k + 1)))
+                    return k + 1;
                 // Words in lower case name the node's kind ("the refinery T",
                 // "vertex S").
                 if (t[k].kind != TokenKind::Word || t[k].text != t[k].lower) return std::nullopt;
@@ -222,14 +290,14 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
             if (word == "between") {
                 if (*k + 2 < t.size() && t[*k + 1].lower == "and")
                     if (const auto other = node_after(*k + 1)) {
-                        add(from, t[*k].text);
-                        add(to, t[*other].text);
+                        add(from, node_text(*k));
+                        add(to, node_text(*other));
                         w.endpoint_tokens.push_back(*k);
                         w.endpoint_tokens.push_back(*other);
                     }
                 continue;
             }
-            add(from_word ? from : to, t[*k].text);
+            add(from_word ? from : to, node_text(*k));
             w.endpoint_tokens.push_back(*k);
         }
         if (from.size() == 1) w.source = from.front();

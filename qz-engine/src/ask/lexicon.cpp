@@ -32,8 +32,10 @@ constexpr Synonym kSynonyms[] = {
     {"chance", {"probability", "", ""}},
     {"cheapest", {"minimum", "cost", ""}},
     {"cmax", {"makespan", "", ""}},
+    {"connect", {"spanning", "tree", ""}},
     {"expected", {"mean", "average", ""}},
     {"factor", {"z", "", ""}},
+    {"fastest", {"shortest", "minimum", ""}},
     {"finish", {"completion", "makespan", ""}},
     {"flow", {"completion", "", ""}},
     {"fraction", {"probability", "share", ""}},
@@ -41,6 +43,7 @@ constexpr Synonym kSynonyms[] = {
     {"idle", {"empty", "probability", ""}},
     {"iteration", {"step", "", ""}},
     {"large", {"quantity", "size", "value"}},
+    {"journey", {"path", "route", ""}},
     {"late", {"tardy", "lateness", ""}},
     {"leftover", {"salvage", "unsold", ""}},
     {"likelihood", {"probability", "", ""}},
@@ -58,6 +61,7 @@ constexpr Synonym kSynonyms[] = {
     {"percentage", {"probability", "fraction", "share"}},
     {"program", {"plan", "schedule", ""}},
     {"proportion", {"probability", "fraction", "share"}},
+    {"quickest", {"shortest", "minimum", ""}},
     {"rejected", {"blocking", "lost", ""}},
     {"route", {"path", "", ""}},
     {"retail", {"selling", "price", ""}},
@@ -73,6 +77,8 @@ constexpr Synonym kSynonyms[] = {
     {"turning", {"optimum", "critical", ""}},
     {"vertex", {"optimum", "optimal", ""}},
     {"wait", {"waiting", "queue", ""}},
+    // Greek letters that name a result in the usual notation.
+    {"\u03c7", {"chromatic", "number", ""}},
 };
 
 constexpr std::string_view kAsking[] = {
@@ -106,9 +112,11 @@ constexpr std::string_view kOutside[] = {
     "eigenvalue", "eigenvector", "determinant", "area under", "integral", "integrate", "derivative of",
     "antiderivative", "differentiate", "root of", "factorise", "factorize", "resistor", "resistance", "ohm", "voltage", "velocity",
     "acceleration", "projectile", "friction", "momentum", "elasticity",
+    // graph properties no capability computes
+    "euler", "eulerian", "planar", "isomorphic", "isomorphism", "degree sequence",
     // programming and systems
     "in python", "in java", "in javascript", "heapq", "time complexity", "big o", "cron", "protocol", "ethernet",
-    "programming language", "source code"};
+    "programming language", "language", "source code", "concurrent connection"};
 
 constexpr std::string_view kStatistics[] = {"mean", "average", "median", "mode", "variance", "deviation"};
 

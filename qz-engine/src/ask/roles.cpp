@@ -136,18 +136,30 @@ NumberRoles read_number_roles(const Tokens& t) {
             name(i);
             continue;
         }
-        // "from A to B", "A to B", "between A and B".
-        if (is_word(t, i + 1) && is_number(t, i + 2) && t[i].value < t[i + 2].value) {
-            const std::string& join = t[i + 1].lower;
-            const bool between = i > 0 && t[i - 1].lower == "between" && join == "and";
-            const bool from = i > 0 && t[i - 1].lower == "from" && join == "to";
-            if (between || from || join == "to") {
-                r.role[i] = r.role[i + 2] = NumberRole::range;
-                std::string said = t[i].text + " " + t[i + 1].text + " " + t[i + 2].text;
-                if (between || from) said = t[i - 1].text + " " + said;
-                r.spans.push_back(NumberSpan{NumberRole::range, {i, i + 2}, said, false});
-                i += 2;
-                continue;
+        // "from A to B", "A to B", "between A and B", "A or B" (not the
+        // last of a list: "2, 3 or 4"), each end with its own "%" or
+        // amount's sign ("between 95% and 97%", "$20 to $30").
+        {
+            const size_t join_at = i + 1 + (is_mark(t, i + 1, "%") ? 1 : 0);
+            size_t other = join_at + 1;
+            if (is_mark(t, other, "$") || is_mark(t, other, "\u00A3") || is_mark(t, other, "\u20AC")) ++other;
+            if (is_word(t, join_at) && is_number(t, other) && t[i].value < t[other].value) {
+                const std::string& join = t[join_at].lower;
+                const size_t first = i > 0 && (is_mark(t, i - 1, "$") || is_mark(t, i - 1, "\u00A3") || is_mark(t, i - 1, "\u20AC"))
+                                         ? i - 1
+                                         : i;
+                const bool between = first > 0 && t[first - 1].lower == "between" && join == "and";
+                const bool from = first > 0 && t[first - 1].lower == "from" && join == "to";
+                const bool alternatives = join == "or" && !(first > 0 && is_mark(t, first - 1, ","));
+                if (between || from || join == "to" || alternatives) {
+                    r.role[i] = r.role[other] = NumberRole::range;
+                    std::string said;
+                    for (size_t j = (between || from) ? first - 1 : first; j <= other; ++j)
+                        said += (said.empty() || !t[j].after_space ? "" : " ") + t[j].text;
+                    r.spans.push_back(NumberSpan{NumberRole::range, {i, other}, said, false});
+                    i = other;
+                    continue;
+                }
             }
         }
         // A bound written with a sign of order: "lam <= 5", "x < 3".

@@ -756,20 +756,29 @@ std::vector<std::string> closest_capabilities(const ReadingIndex& index, const T
     // Name 4.0, key 3.5 and keywords 3.0 are the index's heaviest fields
     // (index.h); topic, meanings, questions and method weigh less.
     constexpr float kLightestNameField = 3.0f;
-    std::vector<std::string> terms;
-    for (auto& w : spoken_words(tokens))
-        if (char_count(w) >= 2 && !is_stop_word(w) && std::find(terms.begin(), terms.end(), w) == terms.end())
-            terms.push_back(std::move(w));
+    // The question's words, and at three quarters of their weight the model's words they
+    // stand for ("cheapest": minimum, cost).
+    std::vector<std::pair<std::string, float>> terms;
+    auto add = [&](std::string w, float weight) {
+        if (char_count(w) < 2 || is_stop_word(w)) return;
+        auto it = std::find_if(terms.begin(), terms.end(), [&](const auto& t) { return t.first == w; });
+        if (it == terms.end()) terms.emplace_back(std::move(w), weight);
+        else it->second = std::max(it->second, weight);
+    };
+    for (auto& w : spoken_words(tokens)) {
+        for (std::string_view model : model_words_for(w)) add(std::string(model), 0.75f);
+        add(std::move(w), 1.0f);
+    }
     std::vector<ScoredEntry> scored;
     for (size_t e = 0; e < index.entries.size(); ++e) {
         float score = 0.0f;
-        for (const auto& term : terms) {
+        for (const auto& [term, weight] : terms) {
             float best = 0.0f;
             for (const auto& f : index.entries[e].fields)
                 if (f.weight >= kLightestNameField && f.words.count(term)) best = std::max(best, f.weight);
             if (best > 0.0f) {
                 auto it = index.idf.find(term);
-                score += best * (it == index.idf.end() ? 0.0f : it->second);
+                score += weight * best * (it == index.idf.end() ? 0.0f : it->second);
             }
         }
         if (score > 0.0f) scored.push_back(ScoredEntry{e, score});
