@@ -409,8 +409,9 @@ bool reads_edges(const core::Procedure& p, const Reading& r) {
     return false;
 }
 
-// The capabilities offered for a question nothing reads: those that take
-// the kind of data it writes (an edge list) first, then those whose names
+// The capabilities offered for a question nothing reads: those its model
+// words name and those that take the kind of data it writes (an edge list)
+// first, then those whose names
 // and keywords its words say, then the search's first group when it matches
 // clearly and stands apart (the next one below half the last of it).
 std::vector<std::string> offered_capabilities(const core::Pack& pack, const ReadingIndex& index, const Tokens& trimmed,
@@ -421,6 +422,10 @@ std::vector<std::string> offered_capabilities(const core::Pack& pack, const Read
     auto add = [&](const std::string& key) {
         if (keys.size() < kOffered && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     };
+    // The models the words name ("one volunteer per shift and one shift
+    // per volunteer": a matching) first.
+    for (const auto& p : pack.procedures)
+        if (named_by_model_words(p, facts)) add(p.key);
     const std::vector<std::string> closest = closest_capabilities(index, trimmed, kOffered);
     if (facts.edges) {
         std::vector<std::string> takers;

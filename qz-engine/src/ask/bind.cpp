@@ -166,6 +166,7 @@ public:
         stated_lists();
         lists_by_names();
         lists_to_inputs();
+        list_counts();
         numbers_to_scalars();
         mixed_units();
         choices();
@@ -690,6 +691,24 @@ private:
             const size_t alike = static_cast<size_t>(
                 std::count_if(rows.begin(), rows.end(), [&](const Row& o) { return o.length == r.length; }));
             if (alike >= 2) unread_row(r.from, r.to);
+        }
+    }
+
+    // 3b. A count of the items a list placed gives their number ("5
+    // reports ... take 2.5, 1, 4, 0.5 and 3 hours"): a whole number before a
+    // plural word, equal to the length of a list read, is no value of its
+    // own.
+    void list_counts() {
+        std::vector<size_t> lengths;
+        for (const auto& [symbol, value] : bound_)
+            if (const json::Value* j = value.json(); j && j->is_array()) lengths.push_back(j->items().size());
+        if (lengths.empty()) return;
+        for (size_t i = 0; i + 1 < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (used_[i] || t.kind != TokenKind::Number || t.value < 2 || t.value != std::floor(t.value)) continue;
+            const Token& next = tokens_[i + 1];
+            if (next.kind != TokenKind::Word || next.lower.size() < 3 || next.lower.back() != 's') continue;
+            if (std::find(lengths.begin(), lengths.end(), static_cast<size_t>(t.value)) != lengths.end()) used_[i] = 1;
         }
     }
 

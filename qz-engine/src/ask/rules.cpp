@@ -464,6 +464,45 @@ bool says_round_trip(const Tokens& tokens) {
     return false;
 }
 
+// Whether each of one kind is said to get exactly one of another: "one X
+// per Y" twice, "each X exactly one Y", "each X gets one Y", "one-to-one".
+bool says_one_to_one(const Tokens& tokens) {
+    size_t per = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!is_word(tokens, i)) continue;
+        const std::string& w = tokens[i].lower;
+        if (w == "one-to-one") return true;
+        if (w == "one" && i + 3 < tokens.size() && is_word(tokens, i + 1) && tokens[i + 2].lower == "per") ++per;
+        if (w == "each" && i + 3 < tokens.size() && is_word(tokens, i + 1)) {
+            // "each technician exactly one job", "each worker gets one task"
+            for (size_t k = i + 2; k < tokens.size() && k <= i + 4; ++k)
+                if (tokens[k].lower == "exactly" && k + 1 < tokens.size() && tokens[k + 1].lower == "one") return true;
+        }
+    }
+    return per >= 2;
+}
+
+// Whether the question asks for an order with the least average wait or
+// completion: "order" or "sequence" with "average" or "mean" and a word of
+// waiting or finishing, in one sentence.
+bool says_order_for_mean(const Tokens& tokens) {
+    bool order = false, mean = false, wait = false;
+    for (size_t i = 0; i <= tokens.size(); ++i) {
+        if (i == tokens.size() || sentence_end(tokens[i])) {
+            if (order && mean && wait) return true;
+            order = mean = wait = false;
+            continue;
+        }
+        if (!is_word(tokens, i)) continue;
+        const std::string& w = tokens[i].lower;
+        order = order || w == "order" || w == "sequence";
+        mean = mean || w == "average" || w == "mean" || w == "avg";
+        wait = wait || is_waiting_word(w) || w.starts_with("finish") || w.starts_with("complet") || w == "done" ||
+               w == "flow";
+    }
+    return false;
+}
+
 bool says_arrivals_lost(const Tokens& tokens) {
     bool loss = false, arrivals = false;
     for (size_t i = 0; i <= tokens.size(); ++i) {
@@ -559,6 +598,8 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     f.model.arrivals_lost = says_arrivals_lost(tokens);
     f.model.arrivals_wait = says_arrivals_wait(tokens);
     f.model.round_trip = says_round_trip(tokens);
+    f.model.one_to_one = says_one_to_one(tokens);
+    f.model.order_for_mean = says_order_for_mean(tokens);
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -756,6 +797,8 @@ bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts&
     if (m.items_once && contains(lower, "0/1")) return true;
     if (m.arrivals_lost && loses_arrivals(procedure)) return true;
     if (m.round_trip && closes_route(procedure)) return true;
+    if (m.one_to_one && (contains(lower, "matching") || contains(lower, "assignment"))) return true;
+    if (m.order_for_mean && contains(lower, "mean flow")) return true;
     // Servers name the queues that count servers (not the machines that
     // servers of a scheduling question are).
     if (m.servers && *m.servers != 1) {

@@ -78,6 +78,12 @@ struct ModelWords {
     // A closed route through every place: "round trip", "tour", "comes
     // back", "returns to the depot".
     bool round_trip = false;
+    // Each of one kind gets exactly one of another: "one volunteer per shift
+    // and one shift per volunteer", "each technician exactly one job".
+    bool one_to_one = false;
+    // An order asked for the least average wait or completion: "in what
+    // order ... wait as little as possible on average".
+    bool order_for_mean = false;
     std::optional<QueueNotation> notation;
     bool operator==(const ModelWords&) const = default;
 };
