@@ -397,11 +397,35 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
             if (!found) break;
             float row_rival = 0.0f, col_rival = 0.0f;
             // A rival already paired elsewhere competes no more: a column
-            // that a better row took leaves this row no choice there.
+            // that a better row took leaves this row no choice there. Nor
+            // does one that another open row takes in a pairing clearly
+            // better than the swapped one ("the mean service time is 1.5
+            // minutes and its standard deviation is 1 minute": 1.5 to the
+            // mean and 1 to the deviation, over the other way round).
+            auto pairs_better = [&](size_t r, size_t c) {
+                const float kept = table[br][bc] + table[r][c], swapped = table[br][c] + table[r][bc];
+                if (std::isnan(kept) || std::isnan(swapped) || !(table[r][c] > 0.0f) || kept < ratio * swapped) return false;
+                // Row r's words name column c clearly before any other.
+                for (size_t o = 0; o < cols; ++o)
+                    if (o != c && !col_paired[o] && !std::isnan(table[r][o]) && table[r][c] < ratio * table[r][o]) return false;
+                return true;
+            };
+            auto claimed_by_other_row = [&](size_t c) {
+                for (size_t r = 0; r < rows; ++r)
+                    if (r != br && row_open[r] && pairs_better(r, c)) return true;
+                return false;
+            };
+            auto claimed_by_other_col = [&](size_t r) {
+                for (size_t c = 0; c < cols; ++c)
+                    if (c != bc && col_open[c] && pairs_better(r, c)) return true;
+                return false;
+            };
             for (size_t c = 0; c < cols; ++c)
-                if (c != bc && !col_paired[c] && !std::isnan(table[br][c])) row_rival = std::max(row_rival, table[br][c]);
+                if (c != bc && !col_paired[c] && !std::isnan(table[br][c]) && !claimed_by_other_row(c))
+                    row_rival = std::max(row_rival, table[br][c]);
             for (size_t r = 0; r < rows; ++r)
-                if (r != br && !row_paired[r] && !std::isnan(table[r][bc])) col_rival = std::max(col_rival, table[r][bc]);
+                if (r != br && !row_paired[r] && !std::isnan(table[r][bc]) && !claimed_by_other_col(r))
+                    col_rival = std::max(col_rival, table[r][bc]);
             if (best < ratio * row_rival) {
                 row_open[br] = 0;
             } else if (best < ratio * col_rival) {
