@@ -128,9 +128,9 @@ TEST(AskNamedResults, Table) {
 // The verb that opens a capability's own worked questions is one of its
 // words.
 const Case kOpeningVerbs[] = {
-    {"Solve the knapsack problem with capacity 15, weights [3, 4, 5, 9] and values [4, 5, 6, 10].", "NEEDS_INPUT",
+    {"Solve the knapsack problem with capacity 15, weights [3, 4, 5, 9] and values [4, 5, 6, 10].", "SOLVED",
      "knapsack_01", "max_value", R"({"capacity": 15, "weights": [3, 4, 5, 9], "values": [4, 5, 6, 10]})", "",
-     "is not a word of this capability", NAN},
+     "is not a word of this capability", 16},
     {"Solve the transportation problem with supply [20, 30], demand [25, 25] and costs [[4, 6], [5, 3]].",
      "SOLVED", "transportation_problem", "min_cost",
      R"({"supply": [20, 30], "demand": [25, 25], "cost": [[4, 6], [5, 3]]})", "", "is not a word of this capability",

@@ -99,12 +99,14 @@ TEST(WorkedQuestions, ExtremeValuesAndTiesRoundTripThroughTheForm) {
 // where the worked question writes an integer, at a position a documented
 // variant changes and at one none changes, in lists too: each is answered as
 // the worked question with that integer is, and the form shows the same
-// field texts. A number with a fraction is no integer and is not answered.
+// field texts. A number with a fraction is no integer: an integer input does
+// not take it, and an input that takes any number takes it as written.
 TEST(WorkedQuestions, WholeNumbersInOtherDigitsReadAsTheInteger) {
     const core::Pack& pack = opt::model_pack();
     struct Case {
         const char* asked;
-        const char* worked;  // the same question as worked; nullptr: not answered
+        const char* worked;  // the same question as worked; nullptr: not answered as one
+        const char* read_as = nullptr;  // with no worked question: the value answered, as written
     };
     const Case cases[] = {
         // The knapsack capacity, which no variant changes.
@@ -114,7 +116,8 @@ TEST(WorkedQuestions, WholeNumbersInOtherDigitsReadAsTheInteger) {
          "Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50."},
         {"Solve the knapsack problem with values [60.0, 100, 120], weights [10, 20.00, 30] and capacity 50.0.",
          "Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50."},
-        {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50.5.", nullptr},
+        {"Solve the knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50.5.", nullptr,
+         "50.5"},
         // The number of servers, an integer input the variants change.
         {"Customers arrive at 24 per hour at a bank with 4.0 tellers; each teller serves 10 per hour. Find the "
          "probability of waiting and Lq for this M/M/c queue.",
@@ -137,7 +140,14 @@ TEST(WorkedQuestions, WholeNumbersInOtherDigitsReadAsTheInteger) {
     for (const Case& c : cases) {
         const Value record = ask::ask_question(pack, c.asked);
         if (!c.worked) {
-            EXPECT_NE(member(record, "outcome"), "SOLVED") << c.asked;
+            if (c.read_as) {
+                EXPECT_EQ(member(record, "outcome"), "SOLVED") << c.asked;
+                const Value* inputs = record.find("inputs");
+                ASSERT_TRUE(inputs) << c.asked;
+                EXPECT_NE(json::write_json(*inputs).find(c.read_as), std::string::npos) << c.asked;
+            } else {
+                EXPECT_NE(member(record, "outcome"), "SOLVED") << c.asked;
+            }
             continue;
         }
         const Value worked = ask::ask_question(pack, c.worked);

@@ -328,13 +328,15 @@ private:
                 continue;
             }
             // The notation's digits and the words disagree ("3 tellers" in an
-            // "M/M/1" queue): neither fills the input.
+            // "M/M/1" queue): the words fill the input, and the note keeps
+            // the reading from being answered.
             const int64_t* count = bound_.at(target->symbol).int_value();
             if (count && *count != c.count && facts_.model.notation) {
                 note("the question gives " + c.text + " and the notation " + facts_.model.notation->text +
                      ", which disagree");
                 bound_.erase(target->symbol);
                 source_.erase(target->symbol);
+                bind(*target, InputValue{c.count}, c.number);
             }
         }
     }

@@ -682,18 +682,22 @@ private:
             for (const auto& w : tw) c += asked_set.count(w);
             reading_.bonus = static_cast<float>(c);
             if (*reading_.target == proc_.primary) reading_.bonus += 1.5f;
-            if (!named_outright_)
+            if (!named_outright_) {
+                // Words of the capability's name say which capability is
+                // asked ("solve the knapsack problem"), not that an input is.
+                const auto name = word_set(content_words(proc_.name));
                 for (const auto& in : proc_.inputs) {
                     // A choice ("minimum, maximum or optimum") is never the
                     // asked quantity.
                     if (!in.choices.empty()) continue;
                     size_t shared = 0;
-                    for (const auto& w : input_words(in)) shared += asked_set.count(w);
+                    for (const auto& w : input_words(in)) shared += !name.count(w) && asked_set.count(w);
                     if (shared > c) {
                         note("the asked quantity is the input " + in.symbol);
                         break;
                     }
                 }
+            }
         }
 
         std::unordered_set<std::string> vocabulary = word_set(content_words(proc_.name));
