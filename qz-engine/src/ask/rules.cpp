@@ -323,12 +323,20 @@ ItemRepeats says_item_repeats(const Tokens& tokens) {
             (tokens[i + 3].lower == "times" || tokens[i + 3].lower.starts_with("cop")))
             r.many = true;
         if ((w == "most" || w == "only") && next == "once") r.once = true;
-        // "as many crates of each type as we like", "no limit on how many".
-        if (w == "as" && (next == "many" || next == "much"))
+        // "as many crates of each type as we like", "as many times as you
+        // want", "as often as needed", "no limit on how many".
+        auto wishing = [](const std::string& v) {
+            return v == "like" || v == "want" || v == "wish" || v == "need" || v == "needed" || v == "please" ||
+                   v == "choose" || v == "desired" || v == "required";
+        };
+        auto pronoun = [](const std::string& v) {
+            return v == "we" || v == "you" || v == "they" || v == "i" || v == "one" || v == "he" || v == "she";
+        };
+        if (w == "as" && (next == "many" || next == "much" || next == "often"))
             for (size_t k = i + 2; k < tokens.size() && k <= i + 7 && !sentence_end(tokens[k]); ++k)
                 if (tokens[k].lower == "as" && k + 1 < tokens.size() &&
-                    (tokens[k + 1].lower == "like" || tokens[k + 1].lower == "want" || tokens[k + 1].lower == "wish" ||
-                     tokens[k + 1].lower == "need" || tokens[k + 1].lower == "please"))
+                    (wishing(tokens[k + 1].lower) ||
+                     (pronoun(tokens[k + 1].lower) && k + 2 < tokens.size() && wishing(tokens[k + 2].lower))))
                     r.many = true;
         if (w == "no" && next == "limit") r.many = true;
         if (w == "repeatedly" || (w == "more" && next == "than" && i + 2 < tokens.size() && tokens[i + 2].lower == "once"))
