@@ -537,6 +537,16 @@ Tokens tokenize_question(std::string_view text) {
                    proper_fraction_at(s, i, frac_num, frac_den, frac_end)) {
         }
         if (frac_den > 0 && !(frac_end < n && (is_letter(s[frac_end]) || is_digit(s[frac_end])))) {
+            // The fraction of a mixed number whose whole part is not read
+            // ("1 200 1/2") is not read either: it is part of that number.
+            const bool glued = i >= 1 && is_digit(s[i - 1]);
+            if (!out.empty() && is_unread_number(out.back()) &&
+                (glued || (i >= 2 && is_inline_space(s[i - 1]) && is_digit(s[i - 2])))) {
+                out.back().text += (glued ? "" : " ") + encode_utf8(s.substr(i, frac_end - i));
+                out.back().lower = out.back().text;
+                i = frac_end;
+                continue;
+            }
             int64_t num = frac_num;
             bool mixed = false;
             if (!out.empty() && mixed_number_whole(out, s, i, frac_end)) {
