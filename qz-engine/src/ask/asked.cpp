@@ -141,20 +141,32 @@ std::optional<std::string> symbol_of(const core::Procedure& procedure, const std
     return std::nullopt;
 }
 
-// Among tied outputs, the one that the content words of the whole asked
-// span name most ("the mean time in the system": W over Wq, whose
-// meanings both end with "time"); nothing when two stay level.
-std::optional<std::string> tie_by_span(const core::Procedure& procedure, const Tokens& tokens,
-                                       const std::vector<std::string>& tied) {
+// The content words of the whole asked span, normalised; with `counting`,
+// less "how" and "many" and with the model's words they stand for.
+std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool counting) {
     auto [start, end] = asked_span(tokens);
     std::unordered_set<std::string> words;
     for (size_t i = start; i < end && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         for (const auto& part : hyphen_parts(token_word(tokens[i]))) {
             std::string w = normalise_word(part);
-            if (!is_stop_word(w) && !is_neutral_asked_word(w)) words.insert(std::move(w));
+            if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
+            if (counting) {
+                if (w == "many" || w == "how") continue;
+                for (std::string_view model : model_words_for(w)) words.emplace(model);
+            }
+            words.insert(std::move(w));
         }
     }
+    return words;
+}
+
+// Among tied outputs, the one that the content words of the whole asked
+// span name most ("the mean time in the system": W over Wq, whose
+// meanings both end with "time"); nothing when two stay level.
+std::optional<std::string> tie_by_span(const core::Procedure& procedure, const Tokens& tokens,
+                                       const std::vector<std::string>& tied) {
+    const std::unordered_set<std::string> words = asked_span_words(tokens, false);
     const std::string* best = nullptr;
     size_t best_count = 0;
     bool level = false;
@@ -230,17 +242,7 @@ bool is_count_output(const core::OutputSpec& output, bool quantities) {
 // most (their synonyms counted: "late" for "tardy"); nothing when no count
 // output is named or two are named alike.
 std::optional<std::string> how_many(const core::Procedure& procedure, const Tokens& tokens) {
-    auto [start, end] = asked_span(tokens);
-    std::unordered_set<std::string> words;
-    for (size_t i = start; i < end && i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word) continue;
-        for (const auto& part : hyphen_parts(token_word(tokens[i]))) {
-            std::string w = normalise_word(part);
-            if (is_stop_word(w) || is_neutral_asked_word(w) || w == "many" || w == "how") continue;
-            for (std::string_view model : model_words_for(w)) words.emplace(model);
-            words.insert(std::move(w));
-        }
-    }
+    const std::unordered_set<std::string> words = asked_span_words(tokens, true);
     // Counts first ("number of orders"), then quantities ("order quantity").
     for (bool quantities : {false, true}) {
         const std::string* best = nullptr;

@@ -320,30 +320,6 @@ bool is_all_caps(std::string_view text) {
     return letter;
 }
 
-// Whether the question names a capability by its own words: a specific word
-// of its name outside the parentheses ("knapsack", "queue", "bin"), or one
-// of its keywords whole when it holds a specific word ("eoq", "mean flow
-// time") or is a term of several words without a goal word ("economic order
-// quantity", but not "optimal solution" or "maximum profit"). A keyword in
-// capitals ("SAW", "LP") is named only in capitals.
-bool names_capability(const core::Procedure& procedure, const std::vector<std::string>& words,
-                      const Tokens& tokens) {
-    const std::string main = procedure.name.substr(0, procedure.name.find('('));
-    for (const auto& w : specific_words(main))
-        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
-    for (const auto& k : procedure.keywords) {
-        const std::vector<std::string>& phrase = naming_phrase(k);
-        if (phrase.empty()) continue;
-        if (is_all_caps(k)) {
-            for (const Token& t : tokens)
-                if (t.kind == TokenKind::Word && t.text == k) return true;
-            continue;
-        }
-        if (contains_run(words, phrase)) return true;
-    }
-    return false;
-}
-
 // Whether the question names a capability by one of its keywords whole,
 // when the keyword can name it (names_capability without the words of its
 // name alone: "bins" of a histogram names no bin packing).
@@ -359,6 +335,20 @@ bool names_by_keyword(const core::Procedure& procedure, const std::vector<std::s
         if (contains_run(words, phrase)) return true;
     }
     return false;
+}
+
+// Whether the question names a capability by its own words: a specific word
+// of its name outside the parentheses ("knapsack", "queue", "bin"), or one
+// of its keywords whole when it holds a specific word ("eoq", "mean flow
+// time") or is a term of several words without a goal word ("economic order
+// quantity", but not "optimal solution" or "maximum profit"). A keyword in
+// capitals ("SAW", "LP") is named only in capitals.
+bool names_capability(const core::Procedure& procedure, const std::vector<std::string>& words,
+                      const Tokens& tokens) {
+    const std::string main = procedure.name.substr(0, procedure.name.find('('));
+    for (const auto& w : specific_words(main))
+        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    return names_by_keyword(procedure, words, tokens);
 }
 
 // Whether the asked quantity is a statistic (mean, median, variance,
