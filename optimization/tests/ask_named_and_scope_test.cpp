@@ -171,7 +171,7 @@ const Case kInScope[] = {
     // still say what the question is about.
     {"Trucks arrive at a loading dock at 3 per hour; unloading takes exactly 15 minutes per truck. Find the average "
      "number of trucks waiting.",
-     "NEEDS_INPUT", "", "", "{}", "the question gives the arrival rate as 3 per hour and 15 minutes", "", NAN},
+     "NEEDS_INPUT", "mg1_pollaczek_khinchine", "", R"({"sd": 0})", "the question gives the arrival rate as 3 per hour and 15 minutes", "", NAN},
     // A story that names no capability, whose lists its verbs place (items
     // "weigh" a weight, are "worth" a value): the knapsack opens with them;
     // "15 kg" is a weight, which the capacity does not take.

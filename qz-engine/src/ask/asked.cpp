@@ -314,7 +314,14 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         if (!np.tail.empty()) {
             std::vector<std::string> extended = asked;
             for (const auto& w : np.tail)
-                for (const auto& part : hyphen_parts(w)) extended.push_back(normalise_word(part));
+                for (const auto& part : hyphen_parts(w)) {
+                    const std::string n = normalise_word(part);
+                    // The model's word a tail word stands for counts for it
+                    // ("in the queue": waiting).
+                    const auto models = model_words_for(n);
+                    if (!models.empty() && !is_neutral_asked_word(n)) extended.emplace_back(models.front());
+                    else extended.push_back(n);
+                }
             std::vector<size_t> all;
             for (size_t i = 0; i < outputs.size(); ++i) all.push_back(i);
             const auto overlaps = output_overlaps(named_sets, all, *head, extended);
@@ -372,7 +379,15 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     }
     if (candidates.empty())
         for (size_t i = 0; i < outputs.size(); ++i) candidates.push_back(i);
-    auto overlaps = output_overlaps(named_sets, candidates, *head, asked);
+    // The model's words the asked words stand for count too ("the mean
+    // number in the queue": waiting).
+    std::vector<std::string> with_models = asked;
+    for (const auto& w : asked) {
+        if (is_neutral_asked_word(w)) continue;
+        for (std::string_view model : model_words_for(w))
+            if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
+    }
+    auto overlaps = output_overlaps(named_sets, candidates, *head, with_models);
     if (!overlaps.empty()) {
         size_t best = 0;
         for (const auto& o : overlaps) best = std::max(best, o.first);

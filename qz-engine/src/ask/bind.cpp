@@ -396,6 +396,11 @@ private:
             const Token& sym = tokens_[i];
             if (sym.kind != TokenKind::Word || !(is_raw(tokens_, i + 1, "=") || is_raw(tokens_, i + 1, ":")))
                 continue;
+            // A letter or number after a noun before ':' ends a name ("option
+            // C: 30", "Car A: 18"): no symbol.
+            if (is_raw(tokens_, i + 1, ":") && i > 0 && tokens_[i - 1].kind == TokenKind::Word &&
+                !is_stop_word(tokens_[i - 1].lower) && char_count(sym.text) <= 2)
+                continue;
             if (is_raw(tokens_, i + 1, "=") && in_expression(i)) {
                 // A value of an expression is no input's value.
                 if (tokens_[i + 2].kind == TokenKind::Number && index_.input_symbols.count(sym.lower)) {

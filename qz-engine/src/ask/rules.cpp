@@ -261,8 +261,10 @@ bool says_constant_service(const Tokens& tokens) {
         }
         if (tokens[i].kind != TokenKind::Word) continue;
         for (const auto& part : hyphen_parts(tokens[i].lower)) {
-            constant = constant || part == "constant" || part == "deterministic";
-            service = service || part == "service" || part == "served" || part == "serve" || part == "serves";
+            // "service takes exactly 0.4 hours" says it as well.
+            constant = constant || part == "constant" || part == "deterministic" || part == "exactly";
+            service = service || part == "service" || part == "served" || part == "serve" || part == "serves" ||
+                      part == "take" || part == "takes";
         }
     }
     return false;
