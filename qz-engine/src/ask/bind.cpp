@@ -1274,6 +1274,12 @@ private:
         std::vector<char> counted_words(n, 0);
         for (const CountFact& c : facts_.counts)
             for (size_t k = c.first; k <= c.last && k < n; ++k) counted_words[k] = 1;
+        // The letter that ends a name before ':' ("option C: 30") is the
+        // name's, no input's symbol.
+        for (size_t k = 1; k + 1 < n; ++k)
+            if (tokens_[k].kind == TokenKind::Word && char_count(tokens_[k].text) <= 2 && is_raw(tokens_, k + 1, ":") &&
+                tokens_[k - 1].kind == TokenKind::Word && !is_stop_word(tokens_[k - 1].lower))
+                counted_words[k] = 1;
         std::vector<Stated> numbers;
         for (size_t t = 0; t < n; ++t) {
             if (tokens_[t].kind != TokenKind::Number || used_[t]) continue;
