@@ -1,0 +1,471 @@
+// Questions over the built-in model that write a graph or say which model
+// they mean: edge lists in their written forms, the words that make a graph
+// directed or not and the nodes it runs between, lists read whole or not at
+// all, words that name a model (a round trip, the spread of a service time,
+// a one-to-one pairing, an order for the least average wait), rows of a
+// table, ranges and alternatives, labelled symbols, the capabilities
+// offered for a question nothing reads, words that name a result, and a
+// count that only counts a list. One table per rule; each row a question
+// and what its record must be.
+#include <gtest/gtest.h>
+
+#include "ask/ask.h"
+#include "ask_record_util.h"
+#include "model.h"
+
+namespace qz::opt {
+namespace {
+
+void check_table(const std::vector<AskCase>& table) {
+    for (const AskCase& c : table) check_record(ask::ask_question(model_pack(), c.question), c);
+}
+
+// An edge list is read whole in each of the forms it is written in: names
+// joined by a dash, an en dash or an arrow, a value after the edge (after
+// "is" too), one edge a line after a line naming the list; the nodes to
+// start and end at come from "from", "to" and "between".
+TEST(AskEdgeLists, WrittenFormsAreRead) {
+    check_table({
+        {.question = "Pipes S\u2192A 12, S\u2192B 9, A\u2192B 4, A\u2192T 7, B\u2192T 11. Find the maximum flow "
+                     "from S to T.",
+         .outcome = "SOLVED", .capability = "max_flow", .target = "max_flow",
+         .inputs = R"({"edges": [["S", "A", 12], ["S", "B", 9], ["A", "B", 4], ["A", "T", 7], ["B", "T", 11]],
+                       "source": "S", "target": "T"})",
+         .value = 18},
+        {.question = "Links R1->R2 100, R1->R3 40, R2->R4 60, R3->R4 80. What is the maximum flow from R1 to R4?",
+         .outcome = "SOLVED", .capability = "max_flow",
+         .inputs = R"({"edges": [["R1", "R2", 100], ["R1", "R3", 40], ["R2", "R4", 60], ["R3", "R4", 80]],
+                       "source": "R1", "target": "R4"})",
+         .value_of = "max_flow", .value = 100},
+        {.question = "Find the minimum spanning tree for the cables 1\u20132 4, 1\u20133 6, 2\u20133 3, "
+                     "3\u20134 2, 2\u20134 5.",
+         .outcome = "SOLVED", .capability = "minimum_spanning_tree",
+         .inputs = R"({"edges": [["1", "2", 4], ["1", "3", 6], ["2", "3", 3], ["3", "4", 2], ["2", "4", 5]]})",
+         .value_of = "total_weight", .value = 9},
+        {.question = "The villages are joined by lanes: Alton-Bexley is 12 miles, Alton-Crane 5, Bexley-Crane 4, "
+                     "Crane-Dunmore 9. What is the shortest distance from Alton to Dunmore? The lanes are two-way.",
+         .outcome = "SOLVED", .capability = "shortest_path", .target = "distance",
+         .inputs = R"({"edges": [["Alton", "Bexley", 12], ["Alton", "Crane", 5], ["Bexley", "Crane", 4],
+                                 ["Crane", "Dunmore", 9]],
+                       "source": "Alton", "target": "Dunmore", "directed": false})",
+         .value = 14},
+        {.question = "Find the chromatic number of the graph with edges 1\u20132, 1\u20133, 2\u20133, 3\u20134.",
+         .outcome = "SOLVED", .capability = "graph_coloring", .target = "chromatic_number",
+         .inputs = R"({"edges": [["1", "2"], ["1", "3"], ["2", "3"], ["3", "4"]]})", .value = 3},
+        // One edge a line, with or without a value.
+        {.question = "What is the chromatic number of the graph?\nedge list:\n1 2\n1 3\n2 3\n3 4",
+         .outcome = "SOLVED", .capability = "graph_coloring",
+         .inputs = R"({"edges": [["1", "2"], ["1", "3"], ["2", "3"], ["3", "4"]]})",
+         .value_of = "chromatic_number", .value = 3},
+        {.question = "Find the minimum spanning tree.\nEdges:\nA B 4\nA C 1\nB C 2\nC D 5", .outcome = "SOLVED",
+         .capability = "minimum_spanning_tree",
+         .inputs = R"({"edges": [["A", "B", 4], ["A", "C", 1], ["B", "C", 2], ["C", "D", 5]]})",
+         .value_of = "total_weight", .value = 8},
+        // Two lines are no list of their own.
+        {.question = "Find the minimum vertex cover.\nedge list:\n1 2\n1 3", .outcome = "NEEDS_INPUT",
+         .capability = "minimum_vertex_cover", .inputs = "{}"},
+        // The nodes: "the depot D", "between 1 and 4".
+        {.question = "Trucks leave from the depot D. Roads (two-way): D-E 3, E-F 4, D-F 9, F-G 2. Find the shortest "
+                     "route from the depot D to G.",
+         .outcome = "SOLVED", .capability = "shortest_path",
+         .inputs = R"({"edges": [["D", "E", 3], ["E", "F", 4], ["D", "F", 9], ["F", "G", 2]],
+                       "source": "D", "target": "G", "directed": false})",
+         .value_of = "distance", .value = 9},
+        {.question = "Find the shortest path between 1 and 4 in the undirected graph with edges 1-2 3, 2-4 4, 1-3 2, "
+                     "3-4 6.",
+         .outcome = "SOLVED", .capability = "shortest_path",
+         .inputs = R"({"edges": [["1", "2", 3], ["2", "4", 4], ["1", "3", 2], ["3", "4", 6]],
+                       "source": "1", "target": "4", "directed": false})",
+         .value_of = "distance", .value = 7},
+        // More than one node to start at names none.
+        {.question = "Two-way roads A-B 5, A-C 2, B-C 1, B-D 4, C-D 7. Trucks start from A or from B. Find the "
+                     "shortest route to D.",
+         .outcome = "NEEDS_INPUT", .capability = "shortest_path", .unfilled = {"source"},
+         .notes = {"the question names more than one node to start or end at"}},
+        // Values of 12 digits and near 1e17 are read whole or the list is
+        // not read; a node's name is no exception.
+        {.question = "Find the shortest path from A to C in the undirected graph with edges A-B 123456789012, B-C 1, "
+                     "A-C 123456789014.",
+         .outcome = "SOLVED", .capability = "shortest_path",
+         .inputs = R"({"edges": [["A", "B", 123456789012], ["B", "C", 1], ["A", "C", 123456789014]],
+                       "source": "A", "target": "C", "directed": false})",
+         .value_of = "distance", .value = 123456789013},
+        {.question = "Find the shortest path from A to C in the undirected graph with edges A-B 100000000000000000, "
+                     "B-C 1, A-C 5.",
+         .outcome = "SOLVED", .capability = "shortest_path",
+         .inputs = R"({"edges": [["A", "B", 1e17], ["B", "C", 1], ["A", "C", 5]],
+                       "source": "A", "target": "C", "directed": false})",
+         .value_of = "distance", .value = 5},
+        {.question = "Find the shortest path from A to C in the undirected graph with edges A-B 100000000000000001, "
+                     "B-C 1, A-C 5.",
+         .outcome = "NEEDS_INPUT", .capability = "shortest_path", .inputs = "{}",
+         .notes = {"the number '100000000000000001' has more digits"}},
+        {.question = "Find the minimum spanning tree.\nEdges:\nA B 4\nA C 1\nB C 2\nC D 1e400",
+         .outcome = "NEEDS_INPUT", .capability = "minimum_spanning_tree", .inputs = "{}",
+         .notes = {"the number '1e400' is too large to read"}},
+        {.question = "Find the chromatic number of the graph with edges 1\u20132, 1\u20133, 2\u20133, 3\u20134, "
+                     "100000000000000001\u20132.",
+         .outcome = "NEEDS_INPUT", .capability = "graph_coloring", .inputs = "{}",
+         .notes = {"the number '100000000000000001' has more digits"}},
+    });
+}
+
+// Arrows and "one-way" make a graph directed, "two-way" and "both ways"
+// undirected; a capability that takes directed edges only reads no list
+// said to go both ways.
+TEST(AskEdgeLists, DirectionIsSaidOrDrawn) {
+    check_table({
+        {.question = "Roads run both ways: A-B 5, A-C 2, B-C 1, B-D 4, C-D 7. What is the shortest route from A to D?",
+         .outcome = "SOLVED", .capability = "shortest_path",
+         .inputs = R"({"edges": [["A", "B", 5], ["A", "C", 2], ["B", "C", 1], ["B", "D", 4], ["C", "D", 7]],
+                       "source": "A", "target": "D", "directed": false})",
+         .value_of = "distance", .value = 7},
+        {.question = "One-way streets: A-B 5, A-C 2, B-C 1, B-D 4, C-D 7. Find the shortest route from A to D.",
+         .outcome = "SOLVED", .capability = "shortest_path",
+         .inputs = R"({"edges": [["A", "B", 5], ["A", "C", 2], ["B", "C", 1], ["B", "D", 4], ["C", "D", 7]],
+                       "source": "A", "target": "D", "directed": true})",
+         .value_of = "distance", .value = 9},
+        {.question = "Find the shortest two-way route between A and D with roads A-B 5, A-C 2, B-C 1, B-D 4, C-D 7.",
+         .outcome = "SOLVED", .capability = "shortest_path", .value_of = "distance", .value = 7},
+        // Arrows: the capability of directed edges reads them.
+        {.question = "Streets S\u2192A 4, S\u2192B 5, A\u2192T 3, B\u2192A -3, B\u2192T 6. With negative weights "
+                     "allowed, find the shortest path from S to T.",
+         .outcome = "SOLVED", .capability = "bellman_ford_shortest_path",
+         .inputs = R"({"edges": [["S", "A", 4], ["S", "B", 5], ["A", "T", 3], ["B", "A", -3], ["B", "T", 6]],
+                       "source": "S", "target": "T"})",
+         .value_of = "distance", .value = 5},
+        // Both ways: it does not, and a negative edge both ways has no
+        // shortest path.
+        {.question = "Roads go both ways: S-A 4, S-B 5, A-T 3, B-A -3, B-T 6. With negative weights allowed, find the "
+                     "shortest path from S to T.",
+         .outcome = "INVALID_INPUT", .capability = "shortest_path",
+         .inputs = R"({"edges": [["S", "A", 4], ["S", "B", 5], ["A", "T", 3], ["B", "A", -3], ["B", "T", 6]],
+                       "source": "S", "target": "T", "directed": false})",
+         .notes = {"negative weights"}},
+    });
+}
+
+// A list with an edge given two values or a range, values in more than one
+// unit of time, or values of a kind the edges input does not take (money
+// for capacities, capacities for lengths) fills nothing; pairs are
+// precedences only where an order is said; pairs that two look-alike
+// capabilities read alike are shown, not filled.
+TEST(AskEdgeLists, ListsNotReadWholeFillNothing) {
+    check_table({
+        {.question = "Find the shortest path from A to D in the undirected graph with edges A\u2013B 10\u201312, "
+                     "A-C 2, B-C 1, B-D 4, C-D 7.",
+         .outcome = "NEEDS_INPUT", .inputs = "{}",
+         .notes = {"the edge list is not read: an edge is given a range of values"}},
+        {.question = "Find the shortest path from A to D in the undirected graph with edges A-B 10 12, A-C 2, B-C 1, "
+                     "B-D 4, C-D 7.",
+         .outcome = "NEEDS_INPUT", .inputs = "{}",
+         .notes = {"the edge list is not read: an edge is given more than one value"}},
+        {.question = "Find the shortest path from A to D in the undirected graph with edges A-B 5, A-C (2, 3), B-C 1, "
+                     "B-D 4, C-D 7.",
+         .outcome = "NEEDS_INPUT", .inputs = "{}", .notes = {"the edge list is not read"}},
+        {.question = "Two-way roads: York-Leeds 25 min, Leeds-Hull 1 h, York-Hull 70 min. Find the shortest route from "
+                     "York to Hull.",
+         .outcome = "NEEDS_INPUT", .capability = "shortest_path", .inputs = "{}",
+         .notes = {"the edge list is not read: the edges' values are given in more than one unit"}},
+        {.question = "Two-way roads: York-Leeds 25 min, Leeds-Hull 60 min, York-Hull 70 min. Find the shortest route "
+                     "from York to Hull.",
+         .outcome = "SOLVED", .capability = "shortest_path", .value_of = "distance", .value = 70},
+        // Money is a cost: it fills lengths, never capacities.
+        {.question = "Leg costs are S\u2192A $7, S\u2192B $4, A\u2192T $5, B\u2192T $6. What is the cheapest "
+                     "cost from S to T?",
+         .outcome = "SOLVED", .capability = "shortest_path",
+         .inputs = R"({"edges": [["S", "A", 7], ["S", "B", 4], ["A", "T", 5], ["B", "T", 6]],
+                       "source": "S", "target": "T", "directed": true})",
+         .value_of = "distance", .value = 10},
+        {.question = "Costs per truck: S\u2192A $7, S\u2192B $4, A\u2192T $5, B\u2192T $6. Find the maximum "
+                     "flow from S to T.",
+         .outcome = "NEEDS_INPUT"},
+        // Capacities are no lengths.
+        {.question = "Pipe capacities: S\u2192A 12, S\u2192B 9, A\u2192T 7, B\u2192T 11. Find the shortest path from S "
+                     "to T.",
+         .outcome = "NEEDS_INPUT", .inputs = "{}",
+         .notes = {"the edge list gives capacities, and edges takes no capacities"}},
+        {.question = "Pipe capacities: S\u2192A 12, S\u2192B 9, A\u2192T 7, B\u2192T 11. Find the maximum flow from S "
+                     "to T.",
+         .outcome = "SOLVED", .capability = "max_flow", .value_of = "max_flow", .value = 16},
+        // Pairs with an order said are precedences; without one they are not.
+        {.question = "Activities A, B, C, D take [3, 4, 2, 5] days; A must finish before B and C start, and D follows "
+                     "B and C: A-B, A-C, B-D, C-D. Find the project duration.",
+         .outcome = "SOLVED", .capability = "critical_path_method", .target = "project_duration",
+         .inputs = R"({"durations": [3, 4, 2, 5], "precedences": "A-B, A-C, B-D, C-D"})", .value = 12},
+        {.question = "Four activities take 3, 4, 2 and 5 days. A comes before B and C, and B and C come before D: A-B, "
+                     "A-C, B-D, C-D. Find the critical path.",
+         .outcome = "SOLVED", .capability = "critical_path_method",
+         .inputs = R"({"durations": [3, 4, 2, 5], "precedences": "A-B, A-C, B-D, C-D"})",
+         .value_of = "project_duration", .value = 12},
+        {.question = "Activities A, B, C, D take [3, 4, 2, 5] days with the pairs A-B, A-C, B-D, C-D. Find the project "
+                     "duration.",
+         .outcome = "NEEDS_INPUT", .unfilled = {"precedences"}},
+        // Pairs a colouring and a cover read alike: a choice, nothing filled.
+        {.question = "The graph has edges A-B, B-C, C-A, C-D, D-E.", .outcome = "AMBIGUOUS", .inputs = "{}",
+         .notes = {"Chromatic number", "Minimum vertex cover", "choose one"}},
+    });
+}
+
+// The graph capabilities' answers at the ends of the double range and at
+// ties.
+TEST(AskEdgeLists, AnswersAtExtremes) {
+    check_table({
+        {.question = "Find the shortest path from A to D in the undirected graph with edges A-B 1e-300, B-D 1e-300, "
+                     "A-C 1e-300, C-D 3e-300.",
+         .outcome = "SOLVED", .capability = "shortest_path",
+         .inputs = R"({"edges": [["A", "B", 1e-300], ["B", "D", 1e-300], ["A", "C", 1e-300], ["C", "D", 3e-300]],
+                       "source": "A", "target": "D", "directed": false})",
+         .value_of = "distance", .value = 2e-300},
+        {.question = "Find the shortest path from A to D in the undirected graph with edges A-B 1e300, B-D 1e300, A-C "
+                     "1e300, C-D 1.5e300.",
+         .outcome = "SOLVED", .capability = "shortest_path", .value_of = "distance", .value = 2e300},
+        // Two shortest paths alike.
+        {.question = "Find the shortest path from A to D in the undirected graph with edges A-B 2, B-D 3, A-C 1, "
+                     "C-D 4.",
+         .outcome = "SOLVED", .capability = "shortest_path", .value_of = "distance", .value = 5},
+        {.question = "A courier goes from the depot D to the hotel H along two-way streets D-E 2, E-H 6, D-F 3, F-H 4, "
+                     "E-F 1. How far is the shortest route?",
+         .outcome = "SOLVED", .capability = "shortest_path", .target = "distance", .value = 7},
+        // Every spanning tree alike.
+        {.question = "Find the minimum spanning tree of the graph with edges A-B 1e300, B-C 1e300, A-C 1e300.",
+         .outcome = "SOLVED", .capability = "minimum_spanning_tree", .value_of = "total_weight", .value = 2e300},
+        {.question = "Find the minimum spanning tree.\nEdges:\nA B 123456789012\nA C 1e-300\nB C 1e300\nC D 5",
+         .outcome = "SOLVED", .capability = "minimum_spanning_tree",
+         .inputs = R"({"edges": [["A", "B", 123456789012], ["A", "C", 1e-300], ["B", "C", 1e300], ["C", "D", 5]]})",
+         .value_of = "total_weight", .value = 123456789017},
+        {.question = "Find the maximum flow from S to T with arcs S\u2192A 1e300, A\u2192T 1e300, S\u2192B 1e300, "
+                     "B\u2192T 1e300.",
+         .outcome = "SOLVED", .capability = "max_flow", .value_of = "max_flow", .value = 2e300},
+    });
+}
+
+// Words that name a model: a route that comes back names the tour (but a
+// tour t-shirt does not); the spread of a service time names the queue of
+// general service (the spread of a demand does not); a one-to-one pairing
+// names matching and assignment; an order asked for the least average wait
+// names the mean-flow-time rule.
+TEST(AskModelWords, NameTheirModel) {
+    check_table({
+        {.question = "A courier starts at the depot, visits each of four shops once and comes back. The distances are "
+                     "[[0, 7, 9, 4], [7, 0, 3, 6], [9, 3, 0, 5], [4, 6, 5, 0]]. How long is the shortest trip?",
+         .outcome = "SOLVED", .capability = "traveling_salesman", .target = "min_tour_length",
+         .inputs = R"({"D": [[0, 7, 9, 4], [7, 0, 3, 6], [9, 3, 0, 5], [4, 6, 5, 0]]})", .value = 19},
+        // Over the graph capabilities that read the list: the tour, which
+        // takes a matrix and leaves the list unread.
+        {.question = "Plan the cheapest round trip through the cities A, B, C and D with roads A-B 7, A-C 9, A-D 4, "
+                     "B-C 3, B-D 6, C-D 5.",
+         .outcome = "NEEDS_INPUT", .capability = "traveling_salesman", .inputs = "{}",
+         .notes = {"the edge list is not read"}},
+        {.question = "An engineer inspects every site, starting and returning to the office, roads O-P 3, O-Q 5, P-Q "
+                     "2, P-R 4, Q-R 6, O-R 7 (two-way). What is the shortest route?",
+         .outcome = "NEEDS_INPUT", .capability = "traveling_salesman"},
+        {.question = "Boxes of tour t-shirts go from the warehouse W to the venue V along two-way roads W-X 4, X-V 3, "
+                     "W-Y 2, Y-V 6. What is the quickest way from W to V?",
+         .outcome = "SOLVED", .capability = "shortest_path", .target = "distance", .value = 7},
+        // The spread of a service time.
+        {.question = "Customers arrive at a kiosk at 0.125 per minute. Serving one takes 6 minutes on average with a "
+                     "standard deviation of 2 minutes. Find the mean number waiting.",
+         .outcome = "SOLVED", .capability = "mg1_pollaczek_khinchine", .target = "Lq",
+         .inputs = R"({"lam": 0.125, "ES": 6, "sd": 2})", .value = 1.25},
+        {.question = "Jobs arrive at a printer at 0.1 per minute; printing takes 5 minutes on average with a standard "
+                     "deviation of 3 minutes. Find Wq.",
+         .outcome = "SOLVED", .capability = "mg1_pollaczek_khinchine", .target = "Wq", .value = 3.4},
+        // A variance is no standard deviation.
+        {.question = "Parts arrive at a single machine at 0.1 per minute; the service time has mean 5 minutes and "
+                     "variance 9. Find Wq.",
+         .outcome = "NEEDS_INPUT", .capability = "mg1_pollaczek_khinchine", .inputs = R"({"lam": 0.1, "ES": 5})"},
+        // The spread of a demand.
+        {.question = "Daily demand averages 60 units with a standard deviation of 12 units; the lead time is 5 days "
+                     "and the service level is 90%. Find the reorder point.",
+         .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 60, "L": 5, "sigma": 12, "SL": 0.9})",
+         .value_of = "reorder_point", .value = 300 + 1.2815515655446004 * 12 * 2.23606797749979},
+        {.question = "An M/M/1 queue has arrival rate 4 per hour and service rate 6 per hour; the demand has a "
+                     "standard deviation of 3 units. Find Lq.",
+         .capability = "mm1_queue", .inputs = R"({"lam": 4, "mu": 6})"},
+        // One of each kind to one of the other.
+        {.question = "Three volunteers cover three shifts, one volunteer per shift and one shift per volunteer. The "
+                     "costs are [[4, 7, 3], [6, 2, 5], [8, 6, 4]]. Find the cheapest plan.",
+         .outcome = "SOLVED", .capability = "assignment_min_cost", .target = "min_cost",
+         .inputs = R"({"C": [[4, 7, 3], [6, 2, 5], [8, 6, 4]]})", .value = 10},
+        {.question = "Each technician gets exactly one job and the hours are [[9, 4, 7], [3, 8, 6], [5, 6, 2]]. "
+                     "Minimise the total hours.",
+         .capability = "assignment_min_cost", .inputs = R"({"C": [[9, 4, 7], [3, 8, 6], [5, 6, 2]]})"},
+        {.question = "Each nurse is given exactly one ward; the allowed pairs are N1-W1, N1-W2, N2-W1, N3-W3. How many "
+                     "nurses can be placed?",
+         .outcome = "SOLVED", .capability = "bipartite_matching", .target = "max_matching", .value = 3},
+        {.question = "Students and projects are paired one-to-one; the allowed pairs are S1-P1, S1-P2, S2-P2, S3-P1, "
+                     "S3-P3. How many students can get a project?",
+         .outcome = "SOLVED", .capability = "bipartite_matching", .target = "max_matching", .value = 3},
+        // An order for the least average wait or completion.
+        {.question = "Five jobs take 4, 9, 2, 6 and 3 hours on one machine. In what order should they be done so that "
+                     "the jobs wait as little as possible on average?",
+         .capability = "spt_mean_flow_time", .target = "sequence", .inputs = R"({"p": [4, 9, 2, 6, 3]})"},
+        {.question = "Jobs of 12, 3, 7 and 5 minutes share one machine. In what sequence should they run so that on "
+                     "average they finish as early as possible?",
+         .outcome = "SOLVED", .capability = "spt_mean_flow_time", .target = "sequence",
+         .inputs = R"({"p": [12, 3, 7, 5]})", .value_of = "mean_flow_time", .value = 13.25},
+    });
+}
+
+// Numbers with only spaces between them on a line, and runs of one length
+// after labels such as "Car A:", are rows of a table: no input takes them.
+// Lists after labels of words are lists.
+TEST(AskTableRows, StayUnread) {
+    check_table({
+        {.question = "Demand:  40   0   75   30\nOrdering cost: 50\nHolding cost: 2\nFind the EOQ.",
+         .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 50, "H": 2})", .unfilled = {"D"},
+         .notes = {"the rows of a table are not read"}},
+        {.question = "Car A: 18, 24, 4; Car B: 15, 19, 5. Which car should we buy by TOPSIS?", .outcome = "NEEDS_INPUT",
+         .capability = "topsis", .inputs = "{}", .notes = {"the rows of a table are not read"}},
+        {.question = "Plant A: 123456789012, 5, 7; Plant B: 4, 5, 6. Rank the plants by TOPSIS.",
+         .outcome = "NEEDS_INPUT", .capability = "topsis", .inputs = "{}",
+         .notes = {"the rows of a table are not read"}},
+        {.question = "Jobs have processing times 6 3 5 and due dates 8 5 9. Find the minimum maximum lateness.",
+         .outcome = "NEEDS_INPUT", .capability = "edd_max_lateness", .inputs = "{}",
+         .notes = {"the rows of a table are not read"}},
+        {.question = "Find the EOQ.\nDemand:  1e300   2e300   3e300\nOrdering cost: 50\nHolding cost: 2",
+         .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 50, "H": 2})",
+         .notes = {"the rows of a table are not read"}},
+        // Lists after labels of words.
+        {.question = "Processing times: 6, 3, 5. Due dates: 8, 5, 9. Find the minimum maximum lateness.",
+         .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness",
+         .inputs = R"({"p": [6, 3, 5], "d": [8, 5, 9]})", .absent = {"table"}, .value = 5},
+        {.question = "Processing times: 6e-300, 3e-300, 5e-300. Due dates: 8e-300, 5e-300, 9e-300. Find the minimum "
+                     "maximum lateness.",
+         .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness",
+         .inputs = R"({"p": [6e-300, 3e-300, 5e-300], "d": [8e-300, 5e-300, 9e-300]})", .value = 5e-300},
+        {.question = "Processing times: 1e300, 3e300, 2e300. Due dates: 1e300, 5e300, 9e300. Find the minimum maximum "
+                     "lateness.",
+         .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness", .value = 0},
+        {.question = "Processing times: 6, 100000000000000001, 5. Due dates: 8, 5, 9. Find the minimum maximum "
+                     "lateness.",
+         .outcome = "NEEDS_INPUT", .capability = "edd_max_lateness", .inputs = R"({"d": [8, 5, 9]})",
+         .notes = {"the number '100000000000000001' has more digits"}},
+    });
+}
+
+// A range or a choice of values ("3 or 4", "3-4", "between 95% and 97%",
+// "$20 to $30") fills no input of one value.
+TEST(AskRanges, FillNoSingleValue) {
+    check_table({
+        {.question = "Jobs take 7, 5, 4, 3, 3 and 2 hours on 3 or 4 identical machines. Find the minimum makespan.",
+         .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .inputs = R"({"p": [7, 5, 4, 3, 3, 2]})",
+         .notes = {"'3 or 4' is a range, not one value"}},
+        {.question = "Jobs take 7, 5, 4, 3, 3 and 2 hours on 3-4 identical machines. Find the minimum makespan.",
+         .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .inputs = R"({"p": [7, 5, 4, 3, 3, 2]})",
+         .notes = {"'3-4' is a range, not one value"}},
+        {.question = "Jobs take 7, 5, 4, 3, 3 and 2 hours on 123456789012 or 123456789013 identical machines. Find the "
+                     "minimum makespan.",
+         .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .inputs = R"({"p": [7, 5, 4, 3, 3, 2]})",
+         .notes = {"'123456789012 or 123456789013' is a range"}},
+        {.question = "Jobs take 7, 5, 4, 3, 3 and 2 hours on 3 identical machines. Find the minimum makespan.",
+         .outcome = "SOLVED", .capability = "parallel_machine_makespan",
+         .inputs = R"({"p": [7, 5, 4, 3, 3, 2], "m": 3})",
+         .value_of = "makespan", .value = 9},
+        {.question = "Daily demand averages 60 units with a standard deviation of 12 units, the lead time is 5 days "
+                     "and the service level is between 95% and 97%. Find the reorder point.",
+         .outcome = "NEEDS_INPUT", .capability = "reorder_point", .inputs = R"({"d": 60, "L": 5, "sigma": 12})",
+         .notes = {"'between 95%", "is a range, not one value"}},
+        {.question = "A product sells for $20 to $30 per unit, the variable cost is $12 per unit and fixed costs are "
+                     "$4,000. Find the break-even quantity.",
+         .outcome = "NEEDS_INPUT", .capability = "break_even_point", .inputs = R"({"F_": 4000, "v": 12})",
+         .notes = {"'$20 to $30' is a range, not one value"}},
+        {.question = "A product sells for between $20 and $30 per unit, the variable cost is $12 per unit and fixed "
+                     "costs are $4,000. Find the break-even quantity.",
+         .outcome = "NEEDS_INPUT", .capability = "break_even_point", .inputs = R"({"F_": 4000, "v": 12})",
+         .notes = {"'between $20 and $30' is a range, not one value"}},
+    });
+}
+
+// Values given to the symbols of a quadratic form, with a constraint that is
+// an equation, open the equality-constrained quadratic program.
+TEST(AskLabelledSymbols, OpenTheEqualityConstrainedQp) {
+    check_table({
+        {.question = "Minimize (1/2) x^T Q x + c^T x where Q = [[4, 1], [1, 2]], c = [1, -1] subject to x1 + x2 = 1.",
+         .capability = "equality_constrained_qp", .inputs = R"({"Q": [[4, 1], [1, 2]], "c": [1, -1]})"},
+        {.question = "Minimize (1/2) x^T Q x + c^T x where Q = [[2, 0], [0, 2]], c = [-2, -4]\nsubject to\nx1 + x2 = 1",
+         .capability = "equality_constrained_qp", .inputs = R"({"Q": [[2, 0], [0, 2]], "c": [-2, -4]})"},
+        {.question = "Q = [[2, 0], [0, 2]], c = [0, 0], A = [[1, 1]], b = [2]. Minimise.",
+         .capability = "equality_constrained_qp",
+         .inputs = R"({"Q": [[2, 0], [0, 2]], "c": [0, 0], "A": [[1, 1]], "b": [2]})"},
+        {.question = "Minimize (1/2) x^T Q x + c^T x where Q = [[1e300, 0], [0, 1e300]], c = [123456789012, -1] "
+                     "subject to x1 + x2 = 1.",
+         .capability = "equality_constrained_qp",
+         .inputs = R"({"Q": [[1e300, 0], [0, 1e300]], "c": [123456789012, -1]})"},
+    });
+}
+
+// Outside the model, the capabilities that the model's words name, and
+// those that take the data written (an edge list), are offered first; a
+// question that says nothing of the model is offered nothing.
+TEST(AskOffers, ModelWordsAndDataLead) {
+    check_table({
+        {.question = "What is the meaning of life?", .outcome = "OUT_OF_SCOPE", .offered = {{}}},
+        {.question = "The volunteers want one volunteer per shift and one shift per volunteer.",
+         .outcome = "OUT_OF_SCOPE",
+         .offered = {{"assignment_max_profit", "assignment_min_cost", "bipartite_matching", "max_weight_matching"}},
+         .offered_more = true},
+        {.question = "A courier comes back to the depot every evening. How should the van be painted?",
+         .outcome = "OUT_OF_SCOPE", .offered = {{"traveling_salesman"}}, .offered_more = true},
+        {.question = "Work out the simple interest on the loans A-B 3 h, B-C 20 min.", .outcome = "OUT_OF_SCOPE",
+         .offered = {{"bellman_ford_shortest_path", "graph_coloring", "minimum_vertex_cover", "shortest_path"}},
+         .offered_more = true},
+    });
+}
+
+// Words that name a result: the time a customer waits (Wq) or the number
+// waiting (Lq), chi of G, the cheapest cost from one node to another over
+// edges called leg costs.
+TEST(AskResultWords, NameTheirResult) {
+    check_table({
+        {.question = "Customers arrive at a single counter at 5 per hour and are served at 6 per hour. What is the "
+                     "mean time a customer waits?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "Wq", .inputs = R"({"lam": 5, "mu": 6})",
+         .value = 5.0 / 6},
+        {.question = "Customers arrive at a single counter at 5 per hour and are served at 6 per hour. How long does a "
+                     "customer wait in the queue on average?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "Wq", .value = 5.0 / 6},
+        {.question = "Customers arrive at a single counter at 5 per hour and are served at 6 per hour. What is the "
+                     "mean number of customers waiting?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "Lq", .value = 25.0 / 6},
+        {.question = "Customers arrive at a single counter at 1e-300 per hour and are served at 2e-300 per hour. What "
+                     "is the mean number of customers waiting?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "Lq", .inputs = R"({"lam": 1e-300, "mu": 2e-300})",
+         .value = 0.5},
+        {.question = "Give \u03c7(G) for G with edges 1-2, 2-3, 3-4, 4-1, 1-3.", .outcome = "SOLVED",
+         .capability = "graph_coloring", .target = "chromatic_number", .value = 3},
+        {.question = "Leg costs: A-B 4, A-C 1, C-B 2, B-D 5, C-D 9, all two-way. What is the cheapest cost from A "
+                     "to D?",
+         .outcome = "SOLVED", .capability = "shortest_path", .target = "distance", .value = 8},
+    });
+}
+
+// A count of the items a list gives ("5 reports ... 2.5, 1, 4, 0.5 and 3
+// hours") is no value of its own; a count that differs is one left unread,
+// and a count of machines still fills their number.
+TEST(AskListCounts, CountOfAListIsNoValue) {
+    check_table({
+        {.question = "An editor has 5 reports to check; they take 2.5, 1, 4, 0.5 and 3 hours. In which order should "
+                     "she check them to minimise the mean flow time?",
+         .outcome = "SOLVED", .capability = "spt_mean_flow_time", .inputs = R"({"p": [2.5, 1, 4, 0.5, 3]})",
+         .value_of = "mean_flow_time", .value = 4.8},
+        {.question = "An editor has 4 reports to check; they take 2.5, 1, 4, 0.5 and 3 hours. In which order should "
+                     "she check them to minimise the mean flow time?",
+         .outcome = "NEEDS_INPUT", .capability = "spt_mean_flow_time", .inputs = R"({"p": [2.5, 1, 4, 0.5, 3]})",
+         .notes = {"1 stated value could not be placed"}},
+        {.question = "There are 3 jobs with processing times 6, 3 and 5 hours and due dates 8, 5 and 9 hours. Find the "
+                     "minimum maximum lateness.",
+         .outcome = "SOLVED", .capability = "edd_max_lateness", .inputs = R"({"p": [6, 3, 5], "d": [8, 5, 9]})",
+         .value_of = "max_lateness", .value = 5},
+        {.question = "The 3 jobs take 123456789012, 5 and 7 hours. Which order minimises the mean flow time?",
+         .outcome = "SOLVED", .capability = "spt_mean_flow_time", .inputs = R"({"p": [123456789012, 5, 7]})",
+         .value_of = "mean_flow_time", .value = 123456789041.0 / 3},
+        {.question = "Jobs take 7, 5 and 4 hours on 3 machines. Find the minimum makespan.", .outcome = "SOLVED",
+         .capability = "parallel_machine_makespan", .inputs = R"({"p": [7, 5, 4], "m": 3})", .value_of = "makespan",
+         .value = 7},
+    });
+}
+
+}  // namespace
+}  // namespace qz::opt
