@@ -120,7 +120,7 @@ const AskCase kInScope[] = {
     {.question = "Trucks arrive at a loading dock at 3 per hour; unloading takes exactly 15 minutes per truck. Find "
                  "the average number of trucks waiting.",
      .outcome = "NEEDS_INPUT", .capability = "mg1_pollaczek_khinchine", .inputs = R"({"sd": 0})",
-     .notes = {"the question gives the arrival rate as 3 per hour and 15 minutes"}},
+     .notes = {"the question gives the arrival rate as 3 per hour and the mean service time as 15 minutes"}},
     // A story that names no capability, whose lists its verbs place (items
     // "weigh" a weight, are "worth" a value): the knapsack opens with them;
     // "15 kg" is a weight, which the capacity does not take.
