@@ -804,7 +804,10 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     }
     // A question whose polynomial or edge list a capability reads is in
     // scope.
-    if (!polynomial && !graph) keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), readings);
+    if (!polynomial && !graph) {
+        auto read = [&](const core::Procedure& p) { return bind_quantities(pack, index, p, tokens, facts); };
+        keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), read, readings);
+    }
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);
     // Of two readings the search ranks nearly alike, the one that reads

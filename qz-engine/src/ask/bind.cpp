@@ -14,7 +14,9 @@
 #include "ask/asked.h"
 #include "ask/checks.h"
 #include "ask/forms.h"
+#include "ask/inputs.h"
 #include "ask/kinds.h"
+#include "ask/lists.h"
 #include "ask/rules.h"
 #include "ask/scope.h"
 #include "ask/values.h"
@@ -31,17 +33,6 @@ using core::InputValue;
 
 // The note on lists whose words do not tell which input each one is.
 constexpr const char* kUnclearLists = "which list is which is not clear from the words before them";
-
-enum class InputClass { scalar, list, choice, text, other };
-
-InputClass classify(const InputSpec& in) {
-    const std::string& t = in.type;
-    if (t.empty() || t == "integer" || t == "number") return InputClass::scalar;
-    if (t == "edges" || t == "vector" || t == "matrix") return InputClass::list;
-    if (t == "choice") return InputClass::choice;
-    if (t == "text") return InputClass::text;
-    return InputClass::other;
-}
 
 bool all_zero(const core::Dims& d) {
     for (const auto& e : d)
@@ -71,53 +62,6 @@ json::Value number_json(const Token& t) {
     if (!std::isfinite(t.value)) return json::Value();
     if (json::is_number_text(t.text)) return json::Value::number_text(t.text);
     return json::Value::number(t.value);
-}
-
-int list_value_depth(const InputValue& v) {
-    const json::Value* j = v.json();
-    int depth = 0;
-    while (j && j->is_array()) {
-        ++depth;
-        if (j->items().empty()) break;
-        j = &j->items().front();
-    }
-    return depth;
-}
-
-bool fits_depth(const InputSpec& in, int depth) {
-    if (in.type == "vector") return depth == 1;
-    return depth == 2;  // edges, matrix
-}
-
-// The rows and columns a matrix input takes when its meaning fixes them
-// ("2 x 2 payoff matrix").
-std::optional<std::pair<size_t, size_t>> fixed_shape(const InputSpec& in) {
-    if (in.type != "matrix" || in.meaning.find(" x ") == std::string::npos) return std::nullopt;
-    const Tokens t = tokenize_question(in.meaning);
-    for (size_t i = 0; i + 2 < t.size(); ++i)
-        if (t[i].kind == TokenKind::Number && (t[i + 1].lower == "x" || t[i + 1].text == "*") &&
-            t[i + 2].kind == TokenKind::Number && t[i].value >= 1 && t[i + 2].value >= 1 && t[i].value <= 1e6 &&
-            t[i + 2].value <= 1e6)
-            return std::make_pair(static_cast<size_t>(t[i].value), static_cast<size_t>(t[i + 2].value));
-    return std::nullopt;
-}
-
-// The rows and columns of a list of rows of equal length; nothing for any
-// other list.
-std::optional<std::pair<size_t, size_t>> matrix_shape(const InputValue& v) {
-    const json::Value* j = v.json();
-    if (!j || !j->is_array() || j->items().empty()) return std::nullopt;
-    std::optional<size_t> cols;
-    for (const auto& row : j->items()) {
-        if (!row.is_array()) return std::nullopt;
-        if (cols && *cols != row.items().size()) return std::nullopt;
-        cols = row.items().size();
-    }
-    return std::make_pair(j->items().size(), *cols);
-}
-
-std::string shape_text(std::pair<size_t, size_t> shape) {
-    return std::to_string(shape.first) + " \u00D7 " + std::to_string(shape.second);
 }
 
 struct ListValue {
@@ -209,6 +153,20 @@ private:
         bound_.insert_or_assign(in.symbol, std::move(value));
         if (source) source_[in.symbol] = *source;
         else source_.erase(in.symbol);
+    }
+
+    // Places what a reader of a written polynomial or edge list gives: its
+    // tokens are read, its notes and unread values kept, its values bound.
+    void place(Placement placement) {
+        for (size_t k : placement.tokens) used_[k] = 1;
+        for (auto& text : placement.notes) note(std::move(text));
+        reading_.unread += placement.unread;
+        for (auto& v : placement.values) bind(*v.input, std::move(v.value), v.source);
+    }
+
+    // Whether an input holds a value already, for those readers.
+    InputGiven given() const {
+        return [this](const InputSpec& in) { return is_bound(in); };
     }
 
     // The value at token `t` as the question says it: "$25", "25%", "3 per
@@ -376,19 +334,6 @@ private:
         return is_operator(i + 3) && tokens_[i + 3].text != ")";
     }
 
-    // Whether a written symbol names an input symbol: the same letters, or a
-    // Greek letter or its name for a symbol that abbreviates it ("lambda" or
-    // "λ" for lam, "μ" for mu).
-    static bool names_symbol(const Token& written, const std::string& symbol) {
-        const std::string own = lower_text(symbol);
-        if (own == written.lower) return true;
-        const std::string name = normalise_word(written.lower);
-        static constexpr std::string_view kGreek[] = {"lambda", "mu", "sigma", "rho", "alpha", "beta", "gamma",
-                                                      "theta", "delta"};
-        if (std::find(std::begin(kGreek), std::end(kGreek), name) == std::end(kGreek)) return false;
-        return own == name || (own.size() >= 2 && name.starts_with(own));
-    }
-
     // 1. Written assignments: a bare symbol, "=" or ":", a value.
     void assignments() {
         const size_t n = tokens_.size();
@@ -476,229 +421,30 @@ private:
     }
 
     // 1b. The coefficients of a polynomial the question writes ("f(x) = 2x² −
-    // 8x + 3"), for a capability whose inputs are its coefficients ("coefficient
-    // of x^2", "constant term") or its coefficients highest power first. A
-    // term missing from the formula has the coefficient 0. A polynomial of
-    // another degree or with a term no input takes fills nothing here.
+    // 8x + 3"), for a capability whose inputs are its coefficients
+    // (polynomial.h).
     void polynomial_terms() {
-        if (!facts_.polynomial) return;
-        const WrittenPolynomial& poly = *facts_.polynomial;
-        std::vector<std::pair<const InputSpec*, std::string>> coefficients;
-        const InputSpec* list = nullptr;
-        int degree = 0;
-        for (const auto& in : proc_.inputs) {
-            if (classify(in) == InputClass::scalar) {
-                if (auto m = coefficient_monomial(in.meaning)) {
-                    int d = 0;
-                    for (char c : *m) d += c == 'x' || c == 'y';
-                    if (const size_t caret = m->find('^'); caret != std::string::npos) d += m->at(caret + 1) - '0' - 1;
-                    degree = std::max(degree, d);
-                    coefficients.emplace_back(&in, *m);
-                }
-            } else if (in.type == "vector" && lower_text(in.meaning).starts_with("polynomial coefficients")) {
-                list = &in;
-            }
-        }
-        if (coefficients.empty() && !list) return;
-        bool fits = true;
-        if (list) {
-            fits = poly.variables == 1 && poly.degree >= 2;
-        } else {
-            const bool two = std::any_of(coefficients.begin(), coefficients.end(),
-                                         [](const auto& c) { return c.second.find('y') != std::string::npos; });
-            fits = poly.degree == degree && poly.variables == (two ? 2u : 1u);
-            for (const auto& [term, value] : poly.terms)
-                fits = fits && std::any_of(coefficients.begin(), coefficients.end(),
-                                           [&](const auto& c) { return c.second == term; });
-        }
-        if (!fits) return;
-        for (size_t k : poly.tokens) used_[k] = 1;
-        if (list) {
-            json::Value arr = json::Value::array();
-            for (int p = poly.degree; p >= 0; --p) {
-                const std::string key = p == 0 ? "1" : p == 1 ? "x" : "x^" + std::to_string(p);
-                auto it = poly.terms.find(key);
-                arr.push_back(json::Value::number(it == poly.terms.end() ? 0.0 : it->second));
-            }
-            if (!is_bound(*list)) bind(*list, InputValue{std::move(arr)}, std::nullopt);
-            return;
-        }
-        for (const auto& [in, term] : coefficients) {
-            if (is_bound(*in)) continue;
-            auto it = poly.terms.find(term);
-            bind(*in, float_value(it == poly.terms.end() ? 0.0 : it->second), std::nullopt);
-        }
+        if (facts_.polynomial) place(place_polynomial_terms(proc_, *facts_.polynomial, given()));
     }
 
     // 1c. An edge list the question writes ("A-B 5, A-C 2", "S→A 12",
-    // "Maths–Physics, Physics–Biology"): the edges input whose meaning takes
-    // edges of its kind (with a value each, or pairs alone) takes it, as
-    // edges or as a text of pairs ("A-B, A-C" for precedences); "from S to
-    // T" gives the source and the target, "one-way" or arrows a directed
-    // graph. A list it cannot read whole fills nothing, with a note.
+    // "Maths–Physics, Physics–Biology"), for a capability that takes edges
+    // (edges.h). A list it cannot read whole fills nothing, with a note.
     void edge_list() {
-        if (!facts_.edges) return;
-        const WrittenEdges& w = *facts_.edges;
-        const InputSpec* target = nullptr;
-        for (const auto& in : proc_.inputs)
-            if (in.type == "edges" && !is_bound(in)) {
-                target = &in;
-                break;
-            }
-        for (size_t k : w.tokens) used_[k] = 1;
-        for (size_t k : w.endpoint_tokens) used_[k] = 1;
-        // A capability that takes no edges reads none of the list's names
-        // and values: they stay unread.
-        if (!target) {
-            note("the edge list is not read: " + proc_.name + " takes no edges");
-            ++reading_.unread;
-            return;
-        }
-        if (!w.unread.empty()) {
-            note("the edge list is not read: " + w.unread);
-            ++reading_.unread;
-            return;
-        }
-        const std::string meaning = lower_text(target->meaning);
-        const bool pairs_text = meaning.find("precedence") != std::string::npos;
-        // Weighted edges ("'A-B 4, ...'", "with capacities") or pairs alone.
-        const bool takes_weights = meaning.find(" 4") != std::string::npos || meaning.find(" 10") != std::string::npos ||
-                                   meaning.find("weight") != std::string::npos ||
-                                   meaning.find("capacit") != std::string::npos;
-        // A graph said to go both ways fills no input of directed edges,
-        // and one with arrows or one-way edges none of undirected edges.
-        const bool takes_undirected = meaning.find("undirected") != std::string::npos;
-        const bool takes_directed = !takes_undirected && (meaning.find("directed") != std::string::npos ||
-                                                          meaning.find("arcs") != std::string::npos);
-        if (w.directed && *w.directed != takes_directed && (takes_directed || takes_undirected)) {
-            note(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
-                 target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");
-            ++reading_.unread;
-            return;
-        }
-        // Amounts of money on edges are costs, no capacities; values the
-        // question calls capacities are no lengths or costs.
-        const bool takes_capacities = meaning.find("capacit") != std::string::npos;
-        if (w.money && takes_capacities) {
-            note("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
-            ++reading_.unread;
-            return;
-        }
-        const bool capacities = std::any_of(w.value_words.begin(), w.value_words.end(),
-                                            [](const std::string& v) { return v.starts_with("capacit"); });
-        if (capacities && !takes_capacities && w.weighted) {
-            note("the edge list gives capacities, and " + target->symbol + " takes no capacities");
-            ++reading_.unread;
-            return;
-        }
-        // Pairs are precedences only where the question says that one comes
-        // before another.
-        if (pairs_text && !says_precedence()) {
-            note("the pairs are not said to give an order of activities");
-            ++reading_.unread;
-            return;
-        }
-        if (w.weighted != takes_weights) {
-            note(std::string("the edge list gives ") + (w.weighted ? "a value for each edge" : "no values") + ", and " +
-                 target->symbol + " takes " + (takes_weights ? "edges with values" : "pairs alone"));
-            ++reading_.unread;
-            return;
-        }
-        if (pairs_text) {
-            std::string text;
-            for (const auto& e : w.edges) text += (text.empty() ? "" : ", ") + e.from + "-" + e.to;
-            bind(*target, str_value(text), w.tokens.front());
-        } else {
-            json::Value arr = json::Value::array();
-            for (const auto& e : w.edges) {
-                json::Value edge = json::Value::array();
-                edge.push_back(json::Value::string(e.from));
-                edge.push_back(json::Value::string(e.to));
-                if (e.weight) edge.push_back(json::Value::number(*e.weight));
-                arr.push_back(std::move(edge));
-            }
-            bind(*target, InputValue{std::move(arr)}, w.tokens.front());
-        }
-        // The nodes said to start and end at fill the inputs of a start and
-        // an end node; a capability without them leaves them unread.
-        bool start_taken = false, end_taken = false;
-        for (const auto& in : proc_.inputs) {
-            const std::string m = lower_text(in.meaning);
-            if (in.type == "boolean" && m.find("directed") != std::string::npos && w.directed && !is_bound(in))
-                bind(in, InputValue{json::Value::boolean(*w.directed)}, std::nullopt);
-            if (in.type != "text") continue;
-            const bool start = m.find("start") != std::string::npos || m.find("source") != std::string::npos;
-            const bool end = m.find("end") != std::string::npos || m.find("sink") != std::string::npos;
-            start_taken = start_taken || start;
-            end_taken = end_taken || end;
-            if (is_bound(in)) continue;
-            if (start && !w.source.empty()) bind(in, str_value(w.source), std::nullopt);
-            else if (end && !w.target.empty()) bind(in, str_value(w.target), std::nullopt);
-        }
-        if (w.endpoints_unread && (start_taken || end_taken)) {
-            note("the question names more than one node to start or end at");
-            ++reading_.unread;
-        }
-        for (const auto& [node, taken] : {std::pair{&w.source, start_taken}, std::pair{&w.target, end_taken}})
-            if (!node->empty() && !taken) {
-                note("the question runs from or to node " + *node + ", and " + proc_.name + " takes no such node");
-                ++reading_.unread;
-            }
+        if (facts_.edges) place(place_written_edges(proc_, *facts_.edges, tokens_, given()));
     }
 
-    // 1d. Rows of a table: three or more numbers in a line with only spaces
-    // between ("Demand:  40   0   75   30"), and two or more runs of one
-    // length each after a label ("Car A: 18, 24, 4; Car B: 15, 19, 5").
-    // No input takes a table's rows: they stay unread.
+    // 1d. Rows of a table (roles.h): no input takes them, so each row stays
+    // unread.
     void table_rows() {
-        const size_t n = tokens_.size();
-        std::vector<char> edge(n, 0);
-        if (facts_.edges)
-            for (size_t k : facts_.edges->tokens) edge[k] = 1;
-        auto number = [&](size_t k) { return k < n && tokens_[k].kind == TokenKind::Number && !used_[k] && !edge[k]; };
-        bool noted = false;
-        auto unread_row = [&](size_t from, size_t to) {
-            for (size_t k = from; k <= to; ++k)
-                if (tokens_[k].kind == TokenKind::Number) used_[k] = 1;
+        bool rows = false;
+        for (const NumberSpan& span : facts_.roles.spans) {
+            if (span.role != NumberRole::cell) continue;
+            for (size_t k : span.numbers) used_[k] = 1;
             ++reading_.unread;
-            if (!noted) note("the rows of a table are not read");
-            noted = true;
-        };
-        for (size_t i = 0; i < n; ++i) {
-            if (!number(i)) continue;
-            size_t k = i;
-            while (number(k + 1) && !tokens_[k + 1].after_line_break) ++k;
-            if (k - i + 1 >= 3) unread_row(i, k);
-            i = k;
+            rows = true;
         }
-        // Labelled runs: a name that ends in a letter or a number ("Car A",
-        // "Option C", "Stock 1", "F1"), ':' and numbers joined by ','. A
-        // label of words ("Due dates:") names a list.
-        struct Row {
-            size_t from, to, length;
-        };
-        std::vector<Row> rows;
-        auto identifier = [&](const Token& t) {
-            if (t.kind == TokenKind::Number) return true;
-            if (t.kind != TokenKind::Word) return false;
-            const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-            return digit || (t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z');
-        };
-        for (size_t i = 1; i < n; ++i) {
-            if (!(tokens_[i - 1].kind == TokenKind::Symbol && tokens_[i - 1].text == ":") || !number(i)) continue;
-            if (i < 2 || !identifier(tokens_[i - 2])) continue;
-            size_t k = i, length = 1;
-            while (k + 2 < n && tokens_[k + 1].text == "," && number(k + 2)) {
-                k += 2;
-                ++length;
-            }
-            if (length >= 2) rows.push_back(Row{i, k, length});
-        }
-        for (const Row& r : rows) {
-            const size_t alike = static_cast<size_t>(
-                std::count_if(rows.begin(), rows.end(), [&](const Row& o) { return o.length == r.length; }));
-            if (alike >= 2) unread_row(r.from, r.to);
-        }
+        if (rows) note("the rows of a table are not read");
     }
 
     // 3b. A count of the items a list placed gives their number ("5
@@ -717,21 +463,6 @@ private:
             if (next.kind != TokenKind::Word || next.lower.size() < 3 || next.lower.back() != 's') continue;
             if (std::find(lengths.begin(), lengths.end(), static_cast<size_t>(t.value)) != lengths.end()) used_[i] = 1;
         }
-    }
-
-    // Whether the question says one activity comes before another:
-    // "before", "after", "precede(s)", "predecessor(s)", "follow(s)",
-    // "depend(s) on", "prerequisite(s)", "requires", "once".
-    bool says_precedence() const {
-        for (const Token& t : tokens_) {
-            if (t.kind != TokenKind::Word) continue;
-            const std::string& w = t.lower;
-            if (w == "before" || w == "after" || w.starts_with("preced") || w.starts_with("predecessor") ||
-                w.starts_with("follow") || w.starts_with("depend") || w.starts_with("prerequisite") || w == "requires" ||
-                w == "require" || w == "once" || w.starts_with("precedence"))
-                return true;
-        }
-        return false;
     }
 
     // 2. Bracketed lists, and runs of three or more numbers when the
@@ -1021,70 +752,19 @@ private:
         return std::nullopt;
     }
 
-    // The noun written right before a list (past "are", "is", "were",
-    // "was"), when it is one this capability does not know: a list after
-    // "districts" ("covers districts 1, 2 and 4") or "need" is not one of
-    // its inputs. Nouns of its name, keywords, inputs and outputs, the words
-    // of data and shapes ("matrix", "values"), general and goal words,
-    // verbs of a story ("weigh") and words of time name no other thing.
+    // The noun written right before a list (lists.h), when it is one this
+    // capability does not know: a list after "districts" ("covers districts
+    // 1, 2 and 4") or "need" is not one of its inputs. Nouns of its name,
+    // keywords, inputs and outputs name no other thing.
     std::optional<std::string> labelled_for_other(size_t before) const {
-        size_t k = before;
-        while (k > 0 && tokens_[k - 1].kind == TokenKind::Word &&
-               (tokens_[k - 1].lower == "are" || tokens_[k - 1].lower == "is" || tokens_[k - 1].lower == "were" ||
-                tokens_[k - 1].lower == "was"))
-            --k;
-        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return std::nullopt;
-        // A verb that states the subject's amounts ("activities A to D take
-        // 3, 2, 4 and 1 days", "three stores need 30, 35 and 35"): the
-        // subject names the list, past the labels written before the verb.
-        if (is_stating_verb(tokens_[k - 1].lower)) {
-            --k;
-            while (k > 0 && (tokens_[k - 1].text == "," || tokens_[k - 1].lower == "and" ||
-                             (tokens_[k - 1].kind == TokenKind::Word && tokens_[k - 1].text.size() == 1 &&
-                              std::isupper(static_cast<unsigned char>(tokens_[k - 1].text[0])))))
-                --k;
-            if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return std::nullopt;
-        }
-        const Token& t = tokens_[k - 1];
-        const std::string w = normalise_word(without_apostrophes(t.lower));
-        if (is_stop_word(t.lower) || is_stop_word(w) || is_neutral_asked_word(w) || is_general_word(w) ||
-            !noun_of_verb(t.lower).empty() || time_unit_word(t.lower, true) || time_adjective(t.lower) ||
-            char_count(w) < 3 || is_symbol_word(t))
-            return std::nullopt;
-        if (capability_words().count(w)) return std::nullopt;
-        return w;
+        std::optional<std::string> noun = noun_before_list(tokens_, before);
+        if (noun && capability_words().count(*noun)) return std::nullopt;
+        return noun;
     }
 
-    // Verbs that state amounts of their subject right before a list.
-    static bool is_stating_verb(std::string_view w) {
-        static constexpr std::string_view kVerbs[] = {
-            "take", "takes", "took", "last", "lasts", "need", "needs", "require", "requires", "get", "gets",
-            "make", "makes", "earn", "earns", "bring", "brings", "give", "gives", "yield", "yields", "pay", "pays",
-            "score", "scores", "measure", "measures", "use", "uses", "want", "wants", "order", "orders",
-            "cover", "covers", "covering", "contain", "contains", "include", "includes"};
-        return std::find(std::begin(kVerbs), std::end(kVerbs), w) != std::end(kVerbs);
-    }
-
-    // Every word of this capability: its name, key, topic, keywords and the
-    // meanings and symbols of its inputs and outputs, normalised.
+    // Every word of this capability (inputs.h), read once it is asked for.
     const std::unordered_set<std::string>& capability_words() const {
-        if (!capability_words_) {
-            capability_words_.emplace();
-            auto add = [&](std::string_view text) {
-                for (auto& w : content_words(text)) capability_words_->insert(std::move(w));
-            };
-            add(proc_.name);
-            add(proc_.topic);
-            for (const auto& k : proc_.keywords) add(k);
-            for (const auto& in : proc_.inputs) {
-                add(in.meaning);
-                for (auto& p : symbol_parts(in.symbol)) capability_words_->insert(std::move(p));
-            }
-            for (const auto& o : proc_.outputs) {
-                add(o.meaning);
-                for (auto& p : symbol_parts(o.symbol)) capability_words_->insert(std::move(p));
-            }
-        }
+        if (!capability_words_) capability_words_ = ask::capability_words(proc_);
         return *capability_words_;
     }
 
@@ -1161,17 +841,6 @@ private:
         if (words_disagree) note("the words before the lists do not tell which input each one is");
     }
 
-    // A list as the question wrote it, for a note: "[4, 8, 15]".
-    static std::string written_list(const json::Value& list) {
-        if (!list.is_array()) return json::write_json(list);
-        std::string out = "[";
-        for (size_t i = 0; i < list.items().size(); ++i) {
-            if (i) out += ", ";
-            out += written_list(list.items()[i]);
-        }
-        return out + "]";
-    }
-
     struct Stated {
         size_t token = 0;
         std::optional<UnitReading> unit;
@@ -1194,10 +863,6 @@ private:
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
     }
 
-    static bool mentions_percent(const InputSpec& in) {
-        return lower_text(in.meaning).find("percent") != std::string::npos;
-    }
-
     // The fit of a stated number to an input: the words around it, or for a
     // percentage the words before it alone (a percentage is said of what
     // comes before it: "a service level of 95%").
@@ -1206,33 +871,11 @@ private:
     }
 
     // The words after "of" of a percentage said of another value ("25% of
-    // the unit cost"), or nothing.
+    // the unit cost"; kinds.h), or nothing.
     std::optional<std::vector<std::string>> share_of(const Stated& s) const {
-        if (!s.percent || !is_word(s.token + 2) || tokens_[s.token + 2].lower != "of") return std::nullopt;
-        std::vector<std::string> words;
-        for (size_t k = s.token + 3; k < share_end(s); ++k)
-            if (tokens_[k].kind == TokenKind::Word && !is_stop_word(tokens_[k].lower))
-                words.push_back(normalise_word(tokens_[k].lower));
-        return words;
+        if (!s.percent) return std::nullopt;
+        return share_words(tokens_, facts_.kinds, s.token);
     }
-
-    // The end of the phrase after the "of" of a percentage: words up to a
-    // word that ends a phrase, an amount of money among them ("of the $20
-    // unit price").
-    size_t share_end(const Stated& s) const {
-        size_t k = s.token + 3;
-        for (size_t words = 0; k < tokens_.size() && words < 6; ++k, ++words) {
-            const Token& t = tokens_[k];
-            if (t.kind == TokenKind::Word && !is_phrase_end_word(t.lower)) continue;
-            if (t.kind == TokenKind::Number && facts_.kinds[k].kind == ValueKind::money) continue;
-            if (t.kind == TokenKind::Symbol && k + 1 < tokens_.size() && facts_.kinds[k + 1].kind == ValueKind::money)
-                continue;
-            break;
-        }
-        return k;
-    }
-
-    bool is_word(size_t k) const { return k < tokens_.size() && tokens_[k].kind == TokenKind::Word; }
 
     // The input among those `open` admits that the words name best, whatever
     // the kinds: the first of the highest positive fit, or nothing.
@@ -1250,20 +893,6 @@ private:
             }
         }
         return named;
-    }
-
-    // Whether an input takes a share of the value a percentage is said of:
-    // its meaning says "fraction of" (or "share of", "percent of") that value
-    // ("holding cost as a fraction of the unit price").
-    bool takes_share_of(const InputSpec& in, const std::vector<std::string>& of_words) const {
-        const std::string meaning = lower_text(in.meaning);
-        const size_t at = std::min({meaning.find("fraction of"), meaning.find("share of"), meaning.find("percent of"),
-                                    meaning.find("percentage of")});
-        if (at == std::string::npos) return false;
-        const auto words = content_words(std::string_view(meaning).substr(at));
-        for (const auto& w : of_words)
-            if (std::find(words.begin(), words.end(), w) != words.end()) return true;
-        return false;
     }
 
     // 4. Numbers to scalar inputs of their kind by the words around them.
@@ -1325,7 +954,7 @@ private:
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
             std::string phrase = tokens_[s.token].text + "% of";
-            for (size_t k = s.token + 3; k < share_end(s); ++k)
+            for (size_t k = s.token + 3; k < share_end(tokens_, facts_.kinds, s.token); ++k)
                 phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
             note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
         }
@@ -1547,10 +1176,10 @@ private:
         std::optional<std::vector<std::string>> words;
         for (const auto& in : proc_.inputs) {
             if (classify(in) != InputClass::choice || is_bound(in)) continue;
-            if (!words) words = goal_spelled(question_words(tokens_));
+            if (!words) words = goal_spelled(tokens_, question_words(tokens_));
             std::vector<const std::string*> matches;
             for (const auto& choice : in.choices) {
-                const auto choice_words = goal_spelled(free_phrase_words(choice));
+                const auto choice_words = goal_spelled(tokens_, free_phrase_words(choice));
                 bool said = contains_run(*words, choice_words);
                 // A goal word says any word of its goal: "Minimise" chooses
                 // "minimum", "the greatest value" "maximum".
@@ -1566,38 +1195,9 @@ private:
             // An optional choice whose values are written as alternatives
             // ("is it a min or max", "whether it is a maximum or a minimum")
             // is asked, not given: it keeps its default.
-            else if (matches.size() > 1 && !(!in.required && alternatives_asked()))
+            else if (matches.size() > 1 && !(!in.required && asks_goal_alternatives(tokens_)))
                 note("several values of " + in.symbol + " are written");
         }
-    }
-
-    // Whether the question asks which of two goals holds: two goal words of
-    // opposite goals joined by "or" ("a min or max", "a maximum or a
-    // minimum").
-    bool alternatives_asked() const {
-        for (size_t i = 0; i + 1 < tokens_.size(); ++i) {
-            if (tokens_[i].lower != "or") continue;
-            auto goal_at = [&](size_t k) -> int {
-                if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Word) return 0;
-                const auto family = goal_family(normalise_word(goal_spelling(tokens_[k].lower).value_or(tokens_[k].lower)));
-                if (family.empty()) return 0;
-                return family[0] == "minimize" ? -1 : 1;
-            };
-            const int before = goal_at(i - 1), after = goal_at(i + 1) ? goal_at(i + 1) : goal_at(i + 2);
-            if (before && after && before != after) return true;
-        }
-        return false;
-    }
-
-    // Words with goal words in their one spelling; "min" stays as written
-    // when the question uses it as a unit of time.
-    std::vector<std::string> goal_spelled(std::vector<std::string> words) const {
-        bool time_min = false;
-        for (size_t i = 0; i < tokens_.size() && !time_min; ++i) time_min = is_time_min(tokens_, i);
-        for (auto& w : words)
-            if (!(time_min && w == "min"))
-                if (auto g = goal_spelling(w)) w = std::move(*g);
-        return words;
     }
 
     // 5b. A count read from the words ("2 identical servers") of a
@@ -1609,7 +1209,10 @@ private:
     void lone_counts() {
         const bool takes_lists = std::any_of(proc_.inputs.begin(), proc_.inputs.end(),
                                              [](const InputSpec& in) { return classify(in) == InputClass::list; });
-        if (takes_lists || !list_left_unread()) return;
+        if (takes_lists) return;
+        std::unordered_set<size_t> sources;
+        for (const auto& [symbol, token] : source_) sources.insert(token);
+        if (!list_left_unread(tokens_, sources)) return;
         for (const auto& [symbol, value] : bound_) {
             const bool from_count = std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
                 const core::InputSpec* in = count_input(proc_, c.what);
@@ -1619,36 +1222,6 @@ private:
         }
         bound_.clear();
         source_.clear();
-    }
-
-    // Whether the question states a list (bracketed, a run of three or more
-    // numbers joined by "," or "and", or a row of a table: three or more
-    // numbers with only spaces between) that no input of this reading took.
-    bool list_left_unread() const {
-        std::unordered_set<size_t> sources;
-        for (const auto& [symbol, token] : source_) sources.insert(token);
-        const size_t n = tokens_.size();
-        auto joins = [&](size_t k) { return k < n && (tokens_[k].text == "," || tokens_[k].lower == "and"); };
-        for (size_t i = 0; i < n; ++i) {
-            if (tokens_[i].kind == TokenKind::Group) {
-                if (!sources.count(i)) return true;
-                continue;
-            }
-            if (tokens_[i].kind != TokenKind::Number) continue;
-            size_t count = 1, k = i;
-            while (joins(k + 1) && k + 2 < n && tokens_[k + 2].kind == TokenKind::Number) {
-                k += 2;
-                ++count;
-            }
-            if (count == 1)
-                while (k + 1 < n && tokens_[k + 1].kind == TokenKind::Number && !tokens_[k + 1].after_line_break) {
-                    ++k;
-                    ++count;
-                }
-            if (count >= 3 && !sources.count(i)) return true;
-            i = k;
-        }
-        return false;
     }
 
     // 6. The inputs read, the required inputs missing, and optional inputs
@@ -1703,37 +1276,6 @@ private:
 };
 
 }  // namespace
-
-std::unordered_set<std::string> input_words(const core::InputSpec& input) {
-    std::unordered_set<std::string> set;
-    for (auto& w : content_words(meaning_without_formula_remarks(input.meaning))) set.insert(std::move(w));
-    for (auto& p : symbol_parts(input.symbol)) set.insert(std::move(p));
-    return set;
-}
-
-std::string meaning_without_formula_remarks(std::string_view meaning) {
-    std::string out;
-    size_t i = 0;
-    while (i < meaning.size()) {
-        if (meaning[i] == '(') {
-            const size_t close = meaning.find(')', i);
-            if (close != std::string_view::npos) {
-                const std::string_view remark = meaning.substr(i + 1, close - i - 1);
-                const bool formula = remark.find(" plus ") != std::string_view::npos ||
-                                     remark.find(" x ") != std::string_view::npos ||
-                                     remark.find('+') != std::string_view::npos ||
-                                     remark.find('=') != std::string_view::npos ||
-                                     remark.find('/') != std::string_view::npos;
-                if (formula) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out.push_back(meaning[i++]);
-    }
-    return out;
-}
 
 bool fits_integer(double number, bool percent) {
     if (percent || !std::isfinite(number) || number != std::trunc(number)) return false;

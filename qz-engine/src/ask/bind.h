@@ -15,7 +15,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 
 #include "ask/index.h"
 #include "ask/reading.h"
@@ -34,16 +33,6 @@ Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const
                         const Tokens& tokens, const QuestionFacts& facts);
 Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
                         const Tokens& tokens);
-
-// The word set of an input: the content words of its meaning (without a
-// parenthesised remark that says how it is made: "(customers in service
-// plus waiting)", "(arrival rate x mean holding time)") and the normalised
-// "_"-parts of its lower-cased symbol.
-std::unordered_set<std::string> input_words(const core::InputSpec& input);
-
-// A meaning without its parenthesised remarks that are formulas: those with
-// " plus ", " x ", "+", "=" or "/".
-std::string meaning_without_formula_remarks(std::string_view meaning);
 
 // Whether a stated number may go to an integer input: no fraction, no
 // percent sign, and a magnitude below 2^63 so that it converts exactly.

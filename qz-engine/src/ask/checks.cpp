@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "ask/asked.h"
-#include "ask/bind.h"
 #include "ask/forms.h"
+#include "ask/inputs.h"
 #include "ask/lexicon.h"
 #include "ask/scope.h"
 #include "ask/words.h"

@@ -1,10 +1,13 @@
-// Reading an edge list written in a question.
+// Reading an edge list written in a question, and placing it in a
+// capability's inputs.
 #include "ask/edges.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ask/lexicon.h"
+#include "json/json.h"
 
 namespace qz::ask {
 
@@ -306,6 +309,132 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         return w;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Whether the question says one activity comes before another:
+// "before", "after", "precede(s)", "predecessor(s)", "follow(s)",
+// "depend(s) on", "prerequisite(s)", "requires", "once".
+bool says_precedence(const Tokens& tokens) {
+    for (const Token& t : tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        const std::string& w = t.lower;
+        if (w == "before" || w == "after" || w.starts_with("preced") || w.starts_with("predecessor") ||
+            w.starts_with("follow") || w.starts_with("depend") || w.starts_with("prerequisite") || w == "requires" ||
+            w == "require" || w == "once" || w.starts_with("precedence"))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Placement place_written_edges(const core::Procedure& procedure, const WrittenEdges& w, const Tokens& tokens,
+                              const InputGiven& given) {
+    Placement out;
+    out.tokens = w.tokens;
+    out.tokens.insert(out.tokens.end(), w.endpoint_tokens.begin(), w.endpoint_tokens.end());
+    auto unread = [&](std::string note) {
+        out.notes.push_back(std::move(note));
+        ++out.unread;
+    };
+    auto place = [&](const core::InputSpec& in, core::InputValue value, std::optional<size_t> source) {
+        out.values.push_back(PlacedValue{&in, std::move(value), source});
+    };
+    const core::InputSpec* target = nullptr;
+    for (const auto& in : procedure.inputs)
+        if (in.type == "edges" && !given(in)) {
+            target = &in;
+            break;
+        }
+    // A capability that takes no edges reads none of the list's names
+    // and values: they stay unread.
+    if (!target) {
+        unread("the edge list is not read: " + procedure.name + " takes no edges");
+        return out;
+    }
+    if (!w.unread.empty()) {
+        unread("the edge list is not read: " + w.unread);
+        return out;
+    }
+    const std::string meaning = lower_text(target->meaning);
+    const bool pairs_text = meaning.find("precedence") != std::string::npos;
+    // Weighted edges ("'A-B 4, ...'", "with capacities") or pairs alone.
+    const bool takes_weights = meaning.find(" 4") != std::string::npos || meaning.find(" 10") != std::string::npos ||
+                               meaning.find("weight") != std::string::npos ||
+                               meaning.find("capacit") != std::string::npos;
+    // A graph said to go both ways fills no input of directed edges,
+    // and one with arrows or one-way edges none of undirected edges.
+    const bool takes_undirected = meaning.find("undirected") != std::string::npos;
+    const bool takes_directed = !takes_undirected && (meaning.find("directed") != std::string::npos ||
+                                                      meaning.find("arcs") != std::string::npos);
+    if (w.directed && *w.directed != takes_directed && (takes_directed || takes_undirected)) {
+        unread(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
+               target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");
+        return out;
+    }
+    // Amounts of money on edges are costs, no capacities; values the
+    // question calls capacities are no lengths or costs.
+    const bool takes_capacities = meaning.find("capacit") != std::string::npos;
+    if (w.money && takes_capacities) {
+        unread("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
+        return out;
+    }
+    const bool capacities = std::any_of(w.value_words.begin(), w.value_words.end(),
+                                        [](const std::string& v) { return v.starts_with("capacit"); });
+    if (capacities && !takes_capacities && w.weighted) {
+        unread("the edge list gives capacities, and " + target->symbol + " takes no capacities");
+        return out;
+    }
+    // Pairs are precedences only where the question says that one comes
+    // before another.
+    if (pairs_text && !says_precedence(tokens)) {
+        unread("the pairs are not said to give an order of activities");
+        return out;
+    }
+    if (w.weighted != takes_weights) {
+        unread(std::string("the edge list gives ") + (w.weighted ? "a value for each edge" : "no values") + ", and " +
+               target->symbol + " takes " + (takes_weights ? "edges with values" : "pairs alone"));
+        return out;
+    }
+    if (pairs_text) {
+        std::string text;
+        for (const auto& e : w.edges) text += (text.empty() ? "" : ", ") + e.from + "-" + e.to;
+        place(*target, core::InputValue{std::move(text)}, w.tokens.front());
+    } else {
+        json::Value arr = json::Value::array();
+        for (const auto& e : w.edges) {
+            json::Value edge = json::Value::array();
+            edge.push_back(json::Value::string(e.from));
+            edge.push_back(json::Value::string(e.to));
+            if (e.weight) edge.push_back(json::Value::number(*e.weight));
+            arr.push_back(std::move(edge));
+        }
+        place(*target, core::InputValue{std::move(arr)}, w.tokens.front());
+    }
+    // The nodes said to start and end at fill the inputs of a start and
+    // an end node; a capability without them leaves them unread.
+    bool start_taken = false, end_taken = false;
+    for (const auto& in : procedure.inputs) {
+        const std::string m = lower_text(in.meaning);
+        if (in.type == "boolean" && m.find("directed") != std::string::npos && w.directed && !given(in))
+            place(in, core::InputValue{json::Value::boolean(*w.directed)}, std::nullopt);
+        if (in.type != "text") continue;
+        const bool start = m.find("start") != std::string::npos || m.find("source") != std::string::npos;
+        const bool end = m.find("end") != std::string::npos || m.find("sink") != std::string::npos;
+        start_taken = start_taken || start;
+        end_taken = end_taken || end;
+        if (given(in)) continue;
+        if (start && !w.source.empty()) place(in, core::InputValue{w.source}, std::nullopt);
+        else if (end && !w.target.empty()) place(in, core::InputValue{w.target}, std::nullopt);
+    }
+    if (w.endpoints_unread && (start_taken || end_taken))
+        unread("the question names more than one node to start or end at");
+    for (const auto& [node, taken] : {std::pair{&w.source, start_taken}, std::pair{&w.target, end_taken}})
+        if (!node->empty() && !taken)
+            unread("the question runs from or to node " + *node + ", and " + procedure.name + " takes no such node");
+    return out;
 }
 
 }  // namespace qz::ask

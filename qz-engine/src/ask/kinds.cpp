@@ -364,6 +364,29 @@ std::string_view kind_phrase(ValueKind kind) {
     return "a number";
 }
 
+size_t share_end(const Tokens& tokens, const std::vector<StatedKind>& kinds, size_t token) {
+    size_t k = token + 3;
+    for (size_t words = 0; k < tokens.size() && words < 6; ++k, ++words) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word && !is_phrase_end_word(t.lower)) continue;
+        if (t.kind == TokenKind::Number && kinds[k].kind == ValueKind::money) continue;
+        if (t.kind == TokenKind::Symbol && k + 1 < tokens.size() && kinds[k + 1].kind == ValueKind::money) continue;
+        break;
+    }
+    return k;
+}
+
+std::optional<std::vector<std::string>> share_words(const Tokens& tokens, const std::vector<StatedKind>& kinds,
+                                                    size_t token) {
+    if (token + 2 >= tokens.size() || tokens[token + 2].kind != TokenKind::Word || tokens[token + 2].lower != "of")
+        return std::nullopt;
+    std::vector<std::string> words;
+    for (size_t k = token + 3; k < share_end(tokens, kinds, token); ++k)
+        if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower))
+            words.push_back(normalise_word(tokens[k].lower));
+    return words;
+}
+
 std::string input_label(const core::InputSpec& input) {
     std::vector<std::string> remarks;
     std::string main = trim_white(without_remarks(lower_text(input.meaning), remarks));

@@ -6,7 +6,9 @@
 // fits any input; any other fits only an input that takes its kind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,15 @@ bool takes_kind(const InputKinds& kinds, ValueKind kind);
 // takes_kind for a stated number: an input that is a fraction alone takes a
 // plain number only from 0 to 1 (a service level of 0.95, never 2400).
 bool takes_value(const InputKinds& kinds, ValueKind kind, double value);
+
+// The end of the phrase after the "of" of the percentage at `token` ("25%
+// of the unit cost"): words up to a word that ends a phrase, an amount of
+// money among them ("of the $20 unit price"), at most six.
+size_t share_end(const Tokens& tokens, const std::vector<StatedKind>& kinds, size_t token);
+// The words of that phrase, normalised and without stop words, when "of"
+// follows the percentage at `token`; nothing otherwise.
+std::optional<std::vector<std::string>> share_words(const Tokens& tokens, const std::vector<StatedKind>& kinds,
+                                                    size_t token);
 
 // "an amount of money", "a percentage", "a time", "a rate", "a number".
 std::string_view kind_phrase(ValueKind kind);

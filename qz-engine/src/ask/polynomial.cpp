@@ -1,8 +1,13 @@
-// Reading a polynomial written in a question.
+// Reading a polynomial written in a question, and placing its coefficients
+// in a capability's inputs.
 #include "ask/polynomial.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "ask/inputs.h"
+#include "json/json.h"
 
 namespace qz::ask {
 
@@ -218,6 +223,60 @@ std::optional<std::string> coefficient_monomial(const std::string& meaning) {
     std::string rest = m.substr(kOf.size());
     if (const size_t space = rest.find(' '); space != std::string::npos) rest.resize(space);
     return rest;
+}
+
+Placement place_polynomial_terms(const core::Procedure& procedure, const WrittenPolynomial& poly,
+                                 const InputGiven& given) {
+    Placement out;
+    auto place = [&](const core::InputSpec& in, core::InputValue value) {
+        out.values.push_back(PlacedValue{&in, std::move(value), std::nullopt});
+    };
+    std::vector<std::pair<const core::InputSpec*, std::string>> coefficients;
+    const core::InputSpec* list = nullptr;
+    int degree = 0;
+    for (const auto& in : procedure.inputs) {
+        if (classify(in) == InputClass::scalar) {
+            if (auto m = coefficient_monomial(in.meaning)) {
+                int d = 0;
+                for (char c : *m) d += c == 'x' || c == 'y';
+                if (const size_t caret = m->find('^'); caret != std::string::npos) d += m->at(caret + 1) - '0' - 1;
+                degree = std::max(degree, d);
+                coefficients.emplace_back(&in, *m);
+            }
+        } else if (in.type == "vector" && lower_text(in.meaning).starts_with("polynomial coefficients")) {
+            list = &in;
+        }
+    }
+    if (coefficients.empty() && !list) return out;
+    bool fits = true;
+    if (list) {
+        fits = poly.variables == 1 && poly.degree >= 2;
+    } else {
+        const bool two = std::any_of(coefficients.begin(), coefficients.end(),
+                                     [](const auto& c) { return c.second.find('y') != std::string::npos; });
+        fits = poly.degree == degree && poly.variables == (two ? 2u : 1u);
+        for (const auto& [term, value] : poly.terms)
+            fits = fits && std::any_of(coefficients.begin(), coefficients.end(),
+                                       [&](const auto& c) { return c.second == term; });
+    }
+    if (!fits) return out;
+    out.tokens = poly.tokens;
+    if (list) {
+        json::Value arr = json::Value::array();
+        for (int p = poly.degree; p >= 0; --p) {
+            const std::string key = p == 0 ? "1" : p == 1 ? "x" : "x^" + std::to_string(p);
+            auto it = poly.terms.find(key);
+            arr.push_back(json::Value::number(it == poly.terms.end() ? 0.0 : it->second));
+        }
+        if (!given(*list)) place(*list, core::InputValue{std::move(arr)});
+        return out;
+    }
+    for (const auto& [in, term] : coefficients) {
+        if (given(*in)) continue;
+        auto it = poly.terms.find(term);
+        place(*in, core::InputValue{it == poly.terms.end() ? 0.0 : it->second});
+    }
+    return out;
 }
 
 }  // namespace qz::ask

@@ -3,7 +3,7 @@
 // its terms read whole, each a number (with the sign written before it)
 // times a monomial of one or two variables. The capabilities that take a
 // polynomial's coefficients read them from here rather than from the words
-// around each number.
+// around each number (place_polynomial_terms).
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ask/placement.h"
 #include "ask/tokens.h"
+#include "core/pack.h"
 
 namespace qz::ask {
 
@@ -45,5 +47,16 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& tokens);
 // "coefficient of x^2", "xy" of "coefficient of xy", "1" of "constant
 // term"; nothing for any other meaning.
 std::optional<std::string> coefficient_monomial(const std::string& meaning);
+
+// What a written polynomial gives `procedure`, whose inputs are its
+// coefficients (scalar inputs whose meaning names a monomial: "coefficient
+// of x^2", "constant term") or its coefficients highest power first (a
+// vector input of "polynomial coefficients ..."). A term missing from the
+// formula has the coefficient 0. A polynomial of another degree or number of
+// variables, or with a term no input takes, gives nothing and reads no
+// token; otherwise its coefficients' tokens are read, and each input that
+// `given` leaves open takes its value.
+Placement place_polynomial_terms(const core::Procedure& procedure, const WrittenPolynomial& polynomial,
+                                 const InputGiven& given);
 
 }  // namespace qz::ask

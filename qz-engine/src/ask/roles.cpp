@@ -1,4 +1,5 @@
-// The roles of a question's numbers: stated values, names, ranges, bounds.
+// The roles of a question's numbers: stated values, names, ranges, bounds,
+// cells of a table.
 #include "ask/roles.h"
 
 #include <algorithm>
@@ -201,6 +202,72 @@ NumberRoles read_number_roles(const Tokens& t) {
         for (; k < n && (is_number(t, k) || is_mark(t, k, "-")); ++k) name(k);
     }
     return r;
+}
+
+void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRoles& roles) {
+    const size_t n = t.size();
+    // The numbers read as something else: names, the ends of ranges (both,
+    // unless one of them is a name already), then the taken tokens.
+    std::vector<char> used(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (roles.of(i) == NumberRole::name) used[i] = 1;
+    for (const NumberSpan& span : roles.spans) {
+        if (span.role != NumberRole::range || span.numbers.size() != 2) continue;
+        const size_t a = span.numbers[0], b = span.numbers[1];
+        if (used[a] || used[b]) continue;
+        used[a] = used[b] = 1;
+    }
+    for (size_t k : taken) used[k] = 1;
+    auto number = [&](size_t k) { return is_number(t, k) && !used[k]; };
+    std::vector<NumberSpan> rows;
+    auto row = [&](size_t from, size_t to) {
+        NumberSpan span{NumberRole::cell, {}, "", false};
+        for (size_t k = from; k <= to; ++k) {
+            span.said += (k > from && t[k].after_space ? " " : "") + t[k].text;
+            if (!is_number(t, k)) continue;
+            used[k] = 1;
+            span.numbers.push_back(k);
+        }
+        rows.push_back(std::move(span));
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!number(i)) continue;
+        size_t k = i;
+        while (number(k + 1) && !t[k + 1].after_line_break) ++k;
+        if (k - i + 1 >= 3) row(i, k);
+        i = k;
+    }
+    // Labelled runs: a name that ends in a letter or a number ("Car A",
+    // "Option C", "Stock 1", "F1"), ':' and numbers joined by ','.
+    struct Run {
+        size_t from, to, length;
+    };
+    std::vector<Run> runs;
+    auto identifier = [&](const Token& w) {
+        if (w.kind == TokenKind::Number) return true;
+        if (w.kind != TokenKind::Word) return false;
+        const bool digit = std::any_of(w.text.begin(), w.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return digit || (w.text.size() == 1 && w.text[0] >= 'A' && w.text[0] <= 'Z');
+    };
+    for (size_t i = 1; i < n; ++i) {
+        if (!is_mark(t, i - 1, ":") || !number(i)) continue;
+        if (i < 2 || !identifier(t[i - 2])) continue;
+        size_t k = i, length = 1;
+        while (k + 2 < n && t[k + 1].text == "," && number(k + 2)) {
+            k += 2;
+            ++length;
+        }
+        if (length >= 2) runs.push_back(Run{i, k, length});
+    }
+    for (const Run& r : runs) {
+        const size_t alike = static_cast<size_t>(
+            std::count_if(runs.begin(), runs.end(), [&](const Run& o) { return o.length == r.length; }));
+        if (alike >= 2) row(r.from, r.to);
+    }
+    for (NumberSpan& span : rows) {
+        for (size_t k : span.numbers) roles.role[k] = NumberRole::cell;
+        roles.spans.push_back(std::move(span));
+    }
 }
 
 }  // namespace qz::ask

@@ -1,9 +1,10 @@
 // The role each number of a question plays. Most numbers are stated values;
-// some are part of a name or a date, and some state a range or a bound
-// rather than one value. Read once per question, before any capability
-// binds it; the binding places only stated values as values, the ends of a
-// range only in the two inputs that take a range's ends, and a bound only in
-// an input that is itself a limit (a capacity, a target, a deadline).
+// some are part of a name or a date, some state a range or a bound rather
+// than one value, and some are cells of a table's rows. Read once per
+// question, before any capability binds it; the binding places only stated
+// values as values, the ends of a range only in the two inputs that take a
+// range's ends, a bound only in an input that is itself a limit (a
+// capacity, a target, a deadline), and the cells of a table nowhere.
 #pragma once
 
 #include <cstddef>
@@ -22,22 +23,27 @@ enum class NumberRole : uint8_t {
             // "020 7946 0321", "12/25/2024", "in 2024"
     range,  // an end of a range: "3-4", "10–12", "from 20 to 30", "between 200 and 800"
     bound,  // a bound: "<= 5", "at most 12", "no more than 10%", "up to 4", "does not exceed 0.1"
+    cell,   // a cell of a row of a table: "Demand:  40   0   75   30", "Car A: 18, 24, 4; Car B: 15, 19, 5"
 };
 
-// A range or a bound as the question writes it.
+// A range, a bound or a row of a table as the question writes it.
 struct NumberSpan {
     NumberRole role = NumberRole::range;
-    std::vector<size_t> numbers;  // the Number tokens: a range's two ends, a bound's one number
+    // The Number tokens: a range's two ends, a bound's one number, a row's
+    // cells.
+    std::vector<size_t> numbers;
     std::string said;             // as written: "3-4", "between 200 and 800", "at most 4", "lam <= 5"
     bool upper = false;           // a bound from above ("at most", "<="); false for "at least", ">="
 };
 
 struct NumberRoles {
     std::vector<NumberRole> role;  // one per token
-    std::vector<NumberSpan> spans; // the ranges and bounds, in text order
+    // The ranges and bounds, in text order, then the rows of a table.
+    std::vector<NumberSpan> spans;
 
     NumberRole of(size_t token) const { return token < role.size() ? role[token] : NumberRole::value; }
-    // The range or bound a Number token belongs to, or null.
+    // The range, bound or row a Number token belongs to (the first in
+    // `spans`), or null.
     const NumberSpan* span_of(size_t token) const;
 };
 
@@ -61,5 +67,16 @@ struct NumberRoles {
 //    "greater than", "maximum of", "minimum of", "exceed", "exceeds",
 //    "exceeding" (with a negation or "the" between, as in "does not exceed").
 NumberRoles read_number_roles(const Tokens& tokens);
+
+// The rows of a table among the numbers `roles` leaves as values or bounds:
+// three or more numbers in a line with only spaces between ("Demand:  40   0
+// 75   30"), then two or more runs of one length each, each after a label
+// that ends in a letter or a number and ':', their numbers joined by ','
+// ("Car A: 18, 24, 4; Car B: 15, 19, 5"; a label of words such as "Due
+// dates:" names a list). The numbers of names and ranges, and the `taken`
+// tokens that are read as something else (an edge list's, a queue
+// notation's), are in no row. Each row's numbers become cells, and the row
+// a span.
+void read_table_rows(const Tokens& tokens, const std::vector<size_t>& taken, NumberRoles& roles);
 
 }  // namespace qz::ask

@@ -600,6 +600,15 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     }
     f.kinds = read_value_kinds(tokens);
     f.model.notation = find_queue_notation(tokens);
+    // Rows of a table, among the numbers that no name, range, edge list or
+    // queue notation holds. Read after the counts: a count written in a
+    // row still counts.
+    {
+        std::vector<size_t> taken;
+        if (f.edges) taken = f.edges->tokens;
+        if (f.model.notation) taken.insert(taken.end(), f.model.notation->tokens.begin(), f.model.notation->tokens.end());
+        read_table_rows(tokens, taken, f.roles);
+    }
     f.model.constant_service = says_constant_service(tokens);
     f.model.service_spread = says_service_spread(tokens);
     const ItemRepeats repeats = says_item_repeats(tokens);

@@ -97,7 +97,7 @@ struct QuestionFacts {
     ModelWords model;
     std::vector<CountFact> counts;         // in text order
     std::vector<StatedKind> kinds;         // one per token (kinds.h)
-    NumberRoles roles;                     // names, ranges and bounds among the numbers (roles.h)
+    NumberRoles roles;                     // names, ranges, bounds and table cells among the numbers (roles.h)
     std::optional<WrittenPolynomial> polynomial;  // the first polynomial written (polynomial.h)
     std::optional<WrittenEdges> edges;     // the first edge list written (edges.h)
     // The symbols the question gives values to ("Q = [[2, 1], [1, 2]]",

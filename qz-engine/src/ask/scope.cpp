@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "ask/bind.h"
 #include "ask/lexicon.h"
 #include "ask/words.h"
 
@@ -519,7 +518,7 @@ size_t stated_values(const Tokens& tokens) {
 // question's formula, and no others. False when no capability reads it.
 bool keep_formula_readers(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
                           const std::vector<ScoredEntry>& candidates, const std::vector<FormulaShape>& shapes,
-                          std::vector<Reading>& readings) {
+                          const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings) {
     std::vector<const core::Procedure*> readers;
     for (const auto& p : pack.procedures)
         for (const auto& shape : procedure_shapes(p))
@@ -552,7 +551,7 @@ bool keep_formula_readers(const core::Pack& pack, const ReadingIndex& index, con
     std::erase_if(readings, [&](const Reading& r) { return !reads(r.key) && !kept(r); });
     for (const core::Procedure* p : readers) {
         if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p->key; })) continue;
-        Reading r = bind_quantities(pack, index, *p, tokens);
+        Reading r = read(*p);
         float own = 0;
         for (const auto& c : candidates)
             if (index.entries[c.entry].key == p->key) {
@@ -591,6 +590,30 @@ std::span<const std::string_view> goal_family(std::string_view normalised) {
     if (listed(kLeast, normalised)) return kLeast;
     if (listed(kMost, normalised)) return kMost;
     return {};
+}
+
+bool asks_goal_alternatives(const Tokens& tokens) {
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].lower != "or") continue;
+        auto goal_at = [&](size_t k) -> int {
+            if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return 0;
+            const auto family = goal_family(normalise_word(goal_spelling(tokens[k].lower).value_or(tokens[k].lower)));
+            if (family.empty()) return 0;
+            return family[0] == "minimize" ? -1 : 1;
+        };
+        const int before = goal_at(i - 1), after = goal_at(i + 1) ? goal_at(i + 1) : goal_at(i + 2);
+        if (before && after && before != after) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> goal_spelled(const Tokens& tokens, std::vector<std::string> words) {
+    bool time_min = false;
+    for (size_t i = 0; i < tokens.size() && !time_min; ++i) time_min = is_time_min(tokens, i);
+    for (auto& w : words)
+        if (!(time_min && w == "min"))
+            if (auto g = goal_spelling(w)) w = std::move(*g);
+    return words;
 }
 
 bool is_superlative(std::string_view normalised) {
@@ -649,7 +672,8 @@ std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens) {
 }
 
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                   const std::vector<ScoredEntry>& candidates, bool counts_servers, std::vector<Reading>& readings) {
+                   const std::vector<ScoredEntry>& candidates, bool counts_servers,
+                   const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings) {
     if (readings.empty()) return;
     std::vector<std::string> words = spoken_words(tokens);
     for (auto& g : as_possible_goals(tokens)) words.push_back(std::move(g));
@@ -662,7 +686,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
         const bool constraints =
             std::any_of(shapes.begin(), shapes.end(), [](const FormulaShape& s) { return s.constraints; });
         if (!shapes.empty() && (constraints || says_goal(words)) &&
-            keep_formula_readers(pack, index, tokens, candidates, shapes, readings))
+            keep_formula_readers(pack, index, tokens, candidates, shapes, read, readings))
             return;
     }
     // A question about a notion outside this model (present value,

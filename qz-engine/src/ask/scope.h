@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +43,15 @@ bool is_goal_word(std::string_view normalised);
 // maximising (greatest, highest, most, largest, biggest); empty for other
 // words.
 std::span<const std::string_view> goal_family(std::string_view normalised);
+
+// Whether the question asks which of two goals holds: two goal words of
+// opposite goals joined by "or" ("a min or max", "a maximum or a
+// minimum").
+bool asks_goal_alternatives(const Tokens& tokens);
+
+// Words with goal words in their one spelling; "min" stays as written
+// when the question uses it as a unit of time.
+std::vector<std::string> goal_spelled(const Tokens& tokens, std::vector<std::string> words);
 
 // Whether a normalised word is a superlative of a goal (most, least,
 // fewest, greatest, highest, lowest, smallest, largest, biggest): it says a
@@ -81,18 +91,19 @@ bool holds_formula_of(const core::Procedure& procedure, const std::vector<Formul
 
 // The out-of-scope decision over the readings made. A question holding a
 // formula that capabilities read, with a goal word or "subject to", keeps
-// only the readings of those capabilities, and reads the ones missing (each
-// scored by its search score and its bonus). Otherwise every reading is
-// dropped unless a capability of a reading is named by its own words, the
-// question counts servers (`counts_servers`: "4 tellers"), a reading's
-// target is asked by its symbol ("Wq", "the diameter"), a reading holds
-// values placed by words that name their inputs (one by a specific word, or
-// two by words of business: "demand 8000, order cost $62.50"; for a list
-// words of business count too: "supply [20, 30]"), or the question says a
-// goal of two or more stated values ("the cheapest plan" for a table of
-// costs, "as few as possible").
+// only the readings of those capabilities, and reads the ones missing with
+// `read` (each scored by its search score and its bonus). Otherwise every
+// reading is dropped unless a capability of a reading is named by its own
+// words, the question counts servers (`counts_servers`: "4 tellers"), a
+// reading's target is asked by its symbol ("Wq", "the diameter"), a reading
+// holds values placed by words that name their inputs (one by a specific
+// word, or two by words of business: "demand 8000, order cost $62.50"; for
+// a list words of business count too: "supply [20, 30]"), or the question
+// says a goal of two or more stated values ("the cheapest plan" for a table
+// of costs, "as few as possible").
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                   const std::vector<ScoredEntry>& candidates, bool counts_servers, std::vector<Reading>& readings);
+                   const std::vector<ScoredEntry>& candidates, bool counts_servers,
+                   const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings);
 
 // Whether the question speaks of a notion outside this model that no
 // capability's texts use (present value, regression, a hypothesis test,

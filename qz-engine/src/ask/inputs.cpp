@@ -1,0 +1,111 @@
+// The classes, words and list shapes of a capability's inputs.
+#include "ask/inputs.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "ask/words.h"
+
+namespace qz::ask {
+
+InputClass classify(const core::InputSpec& in) {
+    const std::string& t = in.type;
+    if (t.empty() || t == "integer" || t == "number") return InputClass::scalar;
+    if (t == "edges" || t == "vector" || t == "matrix") return InputClass::list;
+    if (t == "choice") return InputClass::choice;
+    if (t == "text") return InputClass::text;
+    return InputClass::other;
+}
+
+std::unordered_set<std::string> input_words(const core::InputSpec& input) {
+    std::unordered_set<std::string> set;
+    for (auto& w : content_words(meaning_without_formula_remarks(input.meaning))) set.insert(std::move(w));
+    for (auto& p : symbol_parts(input.symbol)) set.insert(std::move(p));
+    return set;
+}
+
+std::string meaning_without_formula_remarks(std::string_view meaning) {
+    std::string out;
+    size_t i = 0;
+    while (i < meaning.size()) {
+        if (meaning[i] == '(') {
+            const size_t close = meaning.find(')', i);
+            if (close != std::string_view::npos) {
+                const std::string_view remark = meaning.substr(i + 1, close - i - 1);
+                const bool formula = remark.find(" plus ") != std::string_view::npos ||
+                                     remark.find(" x ") != std::string_view::npos ||
+                                     remark.find('+') != std::string_view::npos ||
+                                     remark.find('=') != std::string_view::npos ||
+                                     remark.find('/') != std::string_view::npos;
+                if (formula) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(meaning[i++]);
+    }
+    return out;
+}
+
+bool names_symbol(const Token& written, const std::string& symbol) {
+    const std::string own = lower_text(symbol);
+    if (own == written.lower) return true;
+    const std::string name = normalise_word(written.lower);
+    static constexpr std::string_view kGreek[] = {"lambda", "mu", "sigma", "rho", "alpha", "beta", "gamma",
+                                                  "theta", "delta"};
+    if (std::find(std::begin(kGreek), std::end(kGreek), name) == std::end(kGreek)) return false;
+    return own == name || (own.size() >= 2 && name.starts_with(own));
+}
+
+bool mentions_percent(const core::InputSpec& in) {
+    return lower_text(in.meaning).find("percent") != std::string::npos;
+}
+
+bool takes_share_of(const core::InputSpec& in, const std::vector<std::string>& of_words) {
+    const std::string meaning = lower_text(in.meaning);
+    const size_t at = std::min({meaning.find("fraction of"), meaning.find("share of"), meaning.find("percent of"),
+                                meaning.find("percentage of")});
+    if (at == std::string::npos) return false;
+    const auto words = content_words(std::string_view(meaning).substr(at));
+    for (const auto& w : of_words)
+        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    return false;
+}
+
+bool fits_depth(const core::InputSpec& in, int depth) {
+    if (in.type == "vector") return depth == 1;
+    return depth == 2;  // edges, matrix
+}
+
+std::optional<std::pair<size_t, size_t>> fixed_shape(const core::InputSpec& in) {
+    if (in.type != "matrix" || in.meaning.find(" x ") == std::string::npos) return std::nullopt;
+    const Tokens t = tokenize_question(in.meaning);
+    for (size_t i = 0; i + 2 < t.size(); ++i)
+        if (t[i].kind == TokenKind::Number && (t[i + 1].lower == "x" || t[i + 1].text == "*") &&
+            t[i + 2].kind == TokenKind::Number && t[i].value >= 1 && t[i + 2].value >= 1 && t[i].value <= 1e6 &&
+            t[i + 2].value <= 1e6)
+            return std::make_pair(static_cast<size_t>(t[i].value), static_cast<size_t>(t[i + 2].value));
+    return std::nullopt;
+}
+
+std::unordered_set<std::string> capability_words(const core::Procedure& procedure) {
+    std::unordered_set<std::string> words;
+    auto add = [&](std::string_view text) {
+        for (auto& w : content_words(text)) words.insert(std::move(w));
+    };
+    add(procedure.name);
+    add(procedure.topic);
+    for (const auto& k : procedure.keywords) add(k);
+    for (const auto& in : procedure.inputs) {
+        add(in.meaning);
+        for (auto& p : symbol_parts(in.symbol)) words.insert(std::move(p));
+    }
+    for (const auto& o : procedure.outputs) {
+        add(o.meaning);
+        for (auto& p : symbol_parts(o.symbol)) words.insert(std::move(p));
+    }
+    return words;
+}
+
+}  // namespace qz::ask

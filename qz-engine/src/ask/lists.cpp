@@ -1,0 +1,120 @@
+// Lists a question writes: their nesting and shape, how a note writes one,
+// the noun before one, and whether one is left unread.
+#include "ask/lists.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string_view>
+
+#include "ask/lexicon.h"
+#include "ask/scope.h"
+#include "ask/values.h"
+#include "ask/words.h"
+
+namespace qz::ask {
+
+namespace {
+
+// Verbs that state amounts of their subject right before a list.
+bool is_stating_verb(std::string_view w) {
+    static constexpr std::string_view kVerbs[] = {
+        "take", "takes", "took", "last", "lasts", "need", "needs", "require", "requires", "get", "gets",
+        "make", "makes", "earn", "earns", "bring", "brings", "give", "gives", "yield", "yields", "pay", "pays",
+        "score", "scores", "measure", "measures", "use", "uses", "want", "wants", "order", "orders",
+        "cover", "covers", "covering", "contain", "contains", "include", "includes"};
+    return std::find(std::begin(kVerbs), std::end(kVerbs), w) != std::end(kVerbs);
+}
+
+}  // namespace
+
+int list_value_depth(const core::InputValue& v) {
+    const json::Value* j = v.json();
+    int depth = 0;
+    while (j && j->is_array()) {
+        ++depth;
+        if (j->items().empty()) break;
+        j = &j->items().front();
+    }
+    return depth;
+}
+
+std::optional<std::pair<size_t, size_t>> matrix_shape(const core::InputValue& v) {
+    const json::Value* j = v.json();
+    if (!j || !j->is_array() || j->items().empty()) return std::nullopt;
+    std::optional<size_t> cols;
+    for (const auto& row : j->items()) {
+        if (!row.is_array()) return std::nullopt;
+        if (cols && *cols != row.items().size()) return std::nullopt;
+        cols = row.items().size();
+    }
+    return std::make_pair(j->items().size(), *cols);
+}
+
+std::string shape_text(std::pair<size_t, size_t> shape) {
+    return std::to_string(shape.first) + " \u00D7 " + std::to_string(shape.second);
+}
+
+std::string written_list(const json::Value& list) {
+    if (!list.is_array()) return json::write_json(list);
+    std::string out = "[";
+    for (size_t i = 0; i < list.items().size(); ++i) {
+        if (i) out += ", ";
+        out += written_list(list.items()[i]);
+    }
+    return out + "]";
+}
+
+std::optional<std::string> noun_before_list(const Tokens& tokens, size_t before) {
+    size_t k = before;
+    while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
+           (tokens[k - 1].lower == "are" || tokens[k - 1].lower == "is" || tokens[k - 1].lower == "were" ||
+            tokens[k - 1].lower == "was"))
+        --k;
+    if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return std::nullopt;
+    // A verb that states the subject's amounts ("activities A to D take
+    // 3, 2, 4 and 1 days", "three stores need 30, 35 and 35"): the
+    // subject names the list, past the labels written before the verb.
+    if (is_stating_verb(tokens[k - 1].lower)) {
+        --k;
+        while (k > 0 && (tokens[k - 1].text == "," || tokens[k - 1].lower == "and" ||
+                         (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.size() == 1 &&
+                          std::isupper(static_cast<unsigned char>(tokens[k - 1].text[0])))))
+            --k;
+        if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return std::nullopt;
+    }
+    const Token& t = tokens[k - 1];
+    const std::string w = normalise_word(without_apostrophes(t.lower));
+    if (is_stop_word(t.lower) || is_stop_word(w) || is_neutral_asked_word(w) || is_general_word(w) ||
+        !noun_of_verb(t.lower).empty() || time_unit_word(t.lower, true) || time_adjective(t.lower) ||
+        char_count(w) < 3 || is_symbol_word(t))
+        return std::nullopt;
+    return w;
+}
+
+bool list_left_unread(const Tokens& tokens, const std::unordered_set<size_t>& read) {
+    const size_t n = tokens.size();
+    auto joins = [&](size_t k) { return k < n && (tokens[k].text == "," || tokens[k].lower == "and"); };
+    for (size_t i = 0; i < n; ++i) {
+        if (tokens[i].kind == TokenKind::Group) {
+            if (!read.count(i)) return true;
+            continue;
+        }
+        if (tokens[i].kind != TokenKind::Number) continue;
+        size_t count = 1, k = i;
+        while (joins(k + 1) && k + 2 < n && tokens[k + 2].kind == TokenKind::Number) {
+            k += 2;
+            ++count;
+        }
+        if (count == 1)
+            while (k + 1 < n && tokens[k + 1].kind == TokenKind::Number && !tokens[k + 1].after_line_break) {
+                ++k;
+                ++count;
+            }
+        if (count >= 3 && !read.count(i)) return true;
+        i = k;
+    }
+    return false;
+}
+
+}  // namespace qz::ask
