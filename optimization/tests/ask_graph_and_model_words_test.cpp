@@ -127,6 +127,13 @@ TEST(AskEdgeLists, DirectionIsSaidOrDrawn) {
          .value_of = "distance", .value = 9},
         {.question = "Find the shortest two-way route between A and D with roads A-B 5, A-C 2, B-C 1, B-D 4, C-D 7.",
          .outcome = "SOLVED", .capability = "shortest_path", .value_of = "distance", .value = 7},
+        // Direction not said: the capability of one-way edges reads none,
+        // and the one that asks whether the graph is directed asks it.
+        {.question = "Find the shortest path from A to D in the graph with edges A-B 5, A-C 2, B-C 1, B-D 4, C-D 7.",
+         .outcome = "NEEDS_INPUT", .capability = "shortest_path",
+         .inputs = R"({"edges": [["A", "B", 5], ["A", "C", 2], ["B", "C", 1], ["B", "D", 4], ["C", "D", 7]],
+                       "source": "A", "target": "D"})",
+         .unfilled = {"directed"}},
         // Arrows: the capability of directed edges reads them.
         {.question = "Streets S\u2192A 4, S\u2192B 5, A\u2192T 3, B\u2192A -3, B\u2192T 6. With negative weights "
                      "allowed, find the shortest path from S to T.",
@@ -247,6 +254,13 @@ TEST(AskEdgeLists, AnswersAtExtremes) {
 // names the mean-flow-time rule.
 TEST(AskModelWords, NameTheirModel) {
     check_table({
+        // A service that takes exactly a time is constant service; a car
+        // wash is a place, not the verb of its service.
+        {.question = "Customers arrive at 20 per hour; service takes exactly 0.04 hours. Find Lq.", .outcome = "SOLVED",
+         .capability = "mg1_pollaczek_khinchine", .target = "Lq", .inputs = R"({"lam": 20, "ES": 0.04, "sd": 0})",
+         .value = 1.6},
+        {.question = "Cars arrive at a single car wash at 5 per hour and are washed at 6 per hour. Find Lq.",
+         .capability = "mm1_queue", .inputs = R"({"mu": 6})"},
         {.question = "A courier starts at the depot, visits each of four shops once and comes back. The distances are "
                      "[[0, 7, 9, 4], [7, 0, 3, 6], [9, 3, 0, 5], [4, 6, 5, 0]]. How long is the shortest trip?",
          .outcome = "SOLVED", .capability = "traveling_salesman", .target = "min_tour_length",
@@ -327,7 +341,17 @@ TEST(AskTableRows, StayUnread) {
         {.question = "Find the EOQ.\nDemand:  1e300   2e300   3e300\nOrdering cost: 50\nHolding cost: 2",
          .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 50, "H": 2})",
          .notes = {"the rows of a table are not read"}},
+        // A number not read whole in a row is one of its cells.
+        {.question = "Find the EOQ.\nDemand:  1200   99999999999999999   900\nOrdering cost: 50\nHolding cost: 2",
+         .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 50, "H": 2})", .unfilled = {"D"},
+         .notes = {"the rows of a table are not read"}},
+        {.question = "Find the EOQ.\nDemand:  1200   2k   900\nOrdering cost: 50\nHolding cost: 2",
+         .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 50, "H": 2})", .unfilled = {"D"}},
         // Lists after labels of words.
+        {.question = "Three jobs go first on machine A and then on machine B. Times on machine A: 5, 2, 7; times on "
+                     "machine B: 3, 6, 4. Find the minimum makespan.",
+         .outcome = "SOLVED", .capability = "johnson_two_machine", .inputs = R"({"a": [5, 2, 7], "b": [3, 6, 4]})",
+         .value_of = "makespan", .value = 17},
         {.question = "Processing times: 6, 3, 5. Due dates: 8, 5, 9. Find the minimum maximum lateness.",
          .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness",
          .inputs = R"({"p": [6, 3, 5], "d": [8, 5, 9]})", .absent = {"table"}, .value = 5},
@@ -359,6 +383,15 @@ TEST(AskRanges, FillNoSingleValue) {
                      "minimum makespan.",
          .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .inputs = R"({"p": [7, 5, 4, 3, 3, 2]})",
          .notes = {"'123456789012 or 123456789013' is a range"}},
+        // A choice whose other end is not read whole leaves this end no
+        // value either.
+        {.question = "Jobs take 7, 5, 4, 3, 3 and 2 hours on 3 or 4k identical machines. Find the minimum makespan.",
+         .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .inputs = R"({"p": [7, 5, 4, 3, 3, 2]})",
+         .unfilled = {"m"}, .notes = {"'3 or 4k' is a range, not one value"}},
+        {.question = "Jobs take 7, 5, 4, 3, 3 and 2 hours on 100000000000000000 or 100000000000000001 identical "
+                     "machines. Find the minimum makespan.",
+         .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .inputs = R"({"p": [7, 5, 4, 3, 3, 2]})",
+         .unfilled = {"m"}},
         {.question = "Jobs take 7, 5, 4, 3, 3 and 2 hours on 3 identical machines. Find the minimum makespan.",
          .outcome = "SOLVED", .capability = "parallel_machine_makespan",
          .inputs = R"({"p": [7, 5, 4, 3, 3, 2], "m": 3})",
@@ -366,7 +399,7 @@ TEST(AskRanges, FillNoSingleValue) {
         {.question = "Daily demand averages 60 units with a standard deviation of 12 units, the lead time is 5 days "
                      "and the service level is between 95% and 97%. Find the reorder point.",
          .outcome = "NEEDS_INPUT", .capability = "reorder_point", .inputs = R"({"d": 60, "L": 5, "sigma": 12})",
-         .notes = {"'between 95%", "is a range, not one value"}},
+         .notes = {"'between 95% and 97%' is a range, not one value"}},
         {.question = "A product sells for $20 to $30 per unit, the variable cost is $12 per unit and fixed costs are "
                      "$4,000. Find the break-even quantity.",
          .outcome = "NEEDS_INPUT", .capability = "break_even_point", .inputs = R"({"F_": 4000, "v": 12})",

@@ -222,11 +222,12 @@ private:
             if (kinds_of(in).high_end && !kinds_of(in).low_end && !high) high = &in;
         }
         for (const NumberSpan& span : facts_.roles.spans) {
-            if (span.role != NumberRole::range || span.numbers.size() != 2) continue;
-            const size_t a = span.numbers[0], b = span.numbers[1];
-            if (used_[a] || used_[b]) continue;
+            // One number stands for a range whose other end is not read.
+            if (span.role != NumberRole::range || span.numbers.empty()) continue;
+            const size_t a = span.numbers.front(), b = span.numbers.back();
+            if (used_[a] || (a != b && used_[b])) continue;
             used_[a] = used_[b] = 1;
-            if (low && high && !is_bound(*low) && !is_bound(*high) && facts_.kinds[a].kind == ValueKind::plain) {
+            if (a != b && low && high && !is_bound(*low) && !is_bound(*high) && facts_.kinds[a].kind == ValueKind::plain) {
                 bind(*low, float_value(tokens_[a].value), a);
                 bind(*high, float_value(tokens_[b].value), b);
                 continue;

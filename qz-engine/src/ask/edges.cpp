@@ -374,9 +374,20 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
                target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");
         return out;
     }
+    // Edges that only one way may be taken are read as such only where the
+    // question says so (arrows, "one-way", "directed"); a flow network's
+    // arcs with capacities are one-way by nature, and a capability that
+    // asks whether the graph is directed asks it itself.
+    const bool takes_capacities = meaning.find("capacit") != std::string::npos;
+    const bool asks_direction = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const core::InputSpec& in) {
+        return in.type == "boolean" && lower_text(in.meaning).find("directed") != std::string::npos;
+    });
+    if (takes_directed && !w.directed && !takes_capacities && !asks_direction) {
+        unread("the question does not say that the edges are one-way, and " + target->symbol + " takes one-way edges");
+        return out;
+    }
     // Amounts of money on edges are costs, no capacities; values the
     // question calls capacities are no lengths or costs.
-    const bool takes_capacities = meaning.find("capacit") != std::string::npos;
     if (w.money && takes_capacities) {
         unread("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
         return out;

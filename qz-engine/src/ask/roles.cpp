@@ -144,7 +144,10 @@ NumberRoles read_number_roles(const Tokens& t) {
             const size_t join_at = i + 1 + (is_mark(t, i + 1, "%") ? 1 : 0);
             size_t other = join_at + 1;
             if (is_mark(t, other, "$") || is_mark(t, other, "\u00A3") || is_mark(t, other, "\u20AC")) ++other;
-            if (is_word(t, join_at) && is_number(t, other) && t[i].value < t[other].value) {
+            // An end the tokenizer could not read whole ("3 or 4k") makes the
+            // other end no value either.
+            const bool unread_end = other < t.size() && is_unread_number(t[other]);
+            if (is_word(t, join_at) && (unread_end || (is_number(t, other) && t[i].value < t[other].value))) {
                 const std::string& join = t[join_at].lower;
                 const size_t first = i > 0 && (is_mark(t, i - 1, "$") || is_mark(t, i - 1, "\u00A3") || is_mark(t, i - 1, "\u20AC"))
                                          ? i - 1
@@ -153,11 +156,15 @@ NumberRoles read_number_roles(const Tokens& t) {
                 const bool from = first > 0 && t[first - 1].lower == "from" && join == "to";
                 const bool alternatives = join == "or" && !(first > 0 && is_mark(t, first - 1, ","));
                 if (between || from || join == "to" || alternatives) {
-                    r.role[i] = r.role[other] = NumberRole::range;
+                    r.role[i] = NumberRole::range;
+                    if (!unread_end) r.role[other] = NumberRole::range;
+                    const size_t last = is_mark(t, other + 1, "%") ? other + 1 : other;
                     std::string said;
-                    for (size_t j = (between || from) ? first - 1 : first; j <= other; ++j)
+                    for (size_t j = (between || from) ? first - 1 : first; j <= last; ++j)
                         said += (said.empty() || !t[j].after_space ? "" : " ") + t[j].text;
-                    r.spans.push_back(NumberSpan{NumberRole::range, {i, other}, said, false});
+                    r.spans.push_back(NumberSpan{NumberRole::range,
+                                                 unread_end ? std::vector<size_t>{i} : std::vector<size_t>{i, other}, said,
+                                                 false});
                     i = other;
                     continue;
                 }
@@ -212,8 +219,8 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
     for (size_t i = 0; i < n; ++i)
         if (roles.of(i) == NumberRole::name) used[i] = 1;
     for (const NumberSpan& span : roles.spans) {
-        if (span.role != NumberRole::range || span.numbers.size() != 2) continue;
-        const size_t a = span.numbers[0], b = span.numbers[1];
+        if (span.role != NumberRole::range || span.numbers.empty()) continue;
+        const size_t a = span.numbers.front(), b = span.numbers.back();
         if (used[a] || used[b]) continue;
         used[a] = used[b] = 1;
     }
@@ -230,10 +237,13 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
         }
         rows.push_back(std::move(span));
     };
+    // A number the tokenizer could not read whole stands in its row as a
+    // cell too ("Demand:  1200   2k   900").
+    auto cell = [&](size_t k) { return number(k) || (k < n && is_unread_number(t[k]) && !used[k]); };
     for (size_t i = 0; i < n; ++i) {
-        if (!number(i)) continue;
+        if (!cell(i)) continue;
         size_t k = i;
-        while (number(k + 1) && !t[k + 1].after_line_break) ++k;
+        while (cell(k + 1) && !t[k + 1].after_line_break) ++k;
         if (k - i + 1 >= 3) row(i, k);
         i = k;
     }
@@ -249,9 +259,16 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
         const bool digit = std::any_of(w.text.begin(), w.text.end(), [](char c) { return c >= '0' && c <= '9'; });
         return digit || (w.text.size() == 1 && w.text[0] >= 'A' && w.text[0] <= 'Z');
     };
+    // The label is the name alone, at the start of its clause: a label of
+    // more words ("Times on machine 1:") names a list.
+    auto clause_start = [&](size_t k) {
+        return k == 0 || t[k].after_line_break || is_mark(t, k - 1, ";") || is_mark(t, k - 1, ".") ||
+               is_mark(t, k - 1, ",") || is_mark(t, k - 1, ":");
+    };
     for (size_t i = 1; i < n; ++i) {
         if (!is_mark(t, i - 1, ":") || !number(i)) continue;
         if (i < 2 || !identifier(t[i - 2])) continue;
+        if (!clause_start(i - 2) && !(i >= 3 && t[i - 3].kind == TokenKind::Word && clause_start(i - 3))) continue;
         size_t k = i, length = 1;
         while (k + 2 < n && t[k + 1].text == "," && number(k + 2)) {
             k += 2;

@@ -513,6 +513,21 @@ bool says_order_for_mean(const Tokens& tokens) {
     return false;
 }
 
+// Whether each job is said to pass the machines in turn: "then on" (or
+// "followed by") before a machine, "in sequence", "in series", "flow shop".
+bool says_machines_in_series(const Tokens& tokens) {
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        const std::string& next = tokens[i + 1].lower;
+        const std::string after = i + 2 < tokens.size() ? tokens[i + 2].lower : std::string();
+        if ((w == "then" && next == "on") || (w == "followed" && next == "by") || (w == "flow" && next == "shop") ||
+            w == "flow-shop" || (w == "in" && (next == "sequence" || next == "series") && after.starts_with("machine")))
+            for (size_t k = i + 1; k < tokens.size() && k <= i + 4; ++k)
+                if (tokens[k].lower.starts_with("machine") || tokens[k].lower == "shop") return true;
+    }
+    return false;
+}
+
 bool says_arrivals_lost(const Tokens& tokens) {
     bool loss = false, arrivals = false;
     for (size_t i = 0; i <= tokens.size(); ++i) {
@@ -619,6 +634,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     f.model.round_trip = says_round_trip(tokens);
     f.model.one_to_one = says_one_to_one(tokens);
     f.model.order_for_mean = says_order_for_mean(tokens);
+    f.model.machines_in_series = says_machines_in_series(tokens);
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -793,6 +809,10 @@ std::optional<std::string> rule_out_reason(const core::Procedure& procedure, con
         return "the question says the service time is constant, and " + name + " takes exponential service times";
     if (m.service_spread && has_exponential_service(procedure))
         return "the question gives the spread of the service time, and " + name + " takes exponential service times";
+    // Jobs that pass the machines in turn are no jobs shared among
+    // machines side by side.
+    if (m.machines_in_series && contains(lower, "parallel"))
+        return "the question passes each job through the machines in turn, and " + name + " shares the jobs among them";
     // A closed route is no path, tree, flow or matching of a graph.
     if (m.round_trip && !closes_route(procedure) &&
         std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const core::InputSpec& in) { return in.type == "edges"; }))
@@ -818,6 +838,7 @@ bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts&
     if (m.round_trip && closes_route(procedure)) return true;
     if (m.one_to_one && (contains(lower, "matching") || contains(lower, "assignment"))) return true;
     if (m.order_for_mean && contains(lower, "mean flow")) return true;
+    if (m.machines_in_series && contains(name_and_keywords(procedure), "flow shop")) return true;
     // Servers name the queues that count servers (not the machines that
     // servers of a scheduling question are).
     if (m.servers && *m.servers != 1) {

@@ -84,6 +84,9 @@ struct ModelWords {
     // An order asked for the least average wait or completion: "in what
     // order ... wait as little as possible on average".
     bool order_for_mean = false;
+    // Each job passes the machines in turn: "first on machine 1 and then on
+    // machine 2", "in sequence", "flow shop".
+    bool machines_in_series = false;
     std::optional<QueueNotation> notation;
     bool operator==(const ModelWords&) const = default;
 };
