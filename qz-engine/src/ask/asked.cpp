@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/scope.h"
 #include "ask/words.h"
@@ -11,11 +12,13 @@
 namespace qz::ask {
 
 std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) {
-    std::unordered_set<std::string> set;
-    for (auto& w : content_words(output.meaning)) set.insert(std::move(w));
-    for (auto& p : symbol_parts(output.symbol)) set.insert(std::move(p));
-    set.insert(normalise_word(lower_text(output.symbol)));
-    return set;
+    return kept_result(output.symbol + '\n' + output.meaning, [&] {
+        std::unordered_set<std::string> set;
+        for (auto& w : content_words(output.meaning)) set.insert(std::move(w));
+        for (auto& p : symbol_parts(output.symbol)) set.insert(std::move(p));
+        set.insert(normalise_word(lower_text(output.symbol)));
+        return set;
+    });
 }
 
 namespace {
@@ -407,15 +410,20 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         return tie_by_span(procedure, tokens, tied);
     }
 
-    Tokens name_tokens = tokenize_question(procedure.name);
+    // The last head word of the name, normalised (empty when it has none).
     // The reader route reads the name's head past a name of numbers such as
     // "0/1" ("0/1 knapsack problem" ends with "problem").
-    size_t name_start = 0;
-    if (break_ties)
-        while (name_start < name_tokens.size() && name_tokens[name_start].kind != TokenKind::Word) ++name_start;
-    auto name_head = phrase_words(name_tokens, name_start, name_tokens.size()).head;
+    const std::string name_head =
+        kept_result(std::string(break_ties ? "1" : "0") + procedure.name, [&] {
+            Tokens name_tokens = tokenize_question(procedure.name);
+            size_t name_start = 0;
+            if (break_ties)
+                while (name_start < name_tokens.size() && name_tokens[name_start].kind != TokenKind::Word) ++name_start;
+            const auto words = phrase_words(name_tokens, name_start, name_tokens.size()).head;
+            return words.empty() ? std::string() : normalise_word(words.back());
+        });
     const bool by_abbreviation = break_ties && name_abbreviation(procedure.name) == *head;
-    if ((name_head.empty() || normalise_word(name_head.back()) != *head) && !by_abbreviation) {
+    if ((name_head.empty() || name_head != *head) && !by_abbreviation) {
         if (break_ties) return by_modifier(procedure, asked, *head);
         return std::nullopt;
     }

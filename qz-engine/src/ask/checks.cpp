@@ -9,6 +9,7 @@
 #include "ask/asked.h"
 #include "ask/forms.h"
 #include "ask/inputs.h"
+#include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/scope.h"
 #include "ask/words.h"
@@ -19,15 +20,6 @@ namespace {
 
 std::unordered_set<std::string> word_set(const std::vector<std::string>& words) {
     return std::unordered_set<std::string>(words.begin(), words.end());
-}
-
-// Content words longer than two characters, without "-", not neutral.
-std::unordered_set<std::string> name_words(std::string_view text) {
-    std::unordered_set<std::string> out;
-    for (auto& w : content_words(text))
-        if (char_count(w) > 2 && w.find('-') == std::string::npos && !is_neutral_asked_word(w))
-            out.insert(std::move(w));
-    return out;
 }
 
 bool is_all_caps_raw(const std::string& raw, bool need_letter) {
@@ -49,59 +41,14 @@ bool has_digit(std::string_view w) {
     return std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Whether an output's symbol is written as a symbol rather than a word: it
-// holds "_", a digit or a capital, is of three characters at most, or is a
-// Greek letter's name ("P_block", "Lq", "rho", "alpha"; not "orders" or
-// "makespan", which a question writes as words).
-bool is_symbolic(std::string_view symbol) {
-    static constexpr std::string_view kGreek[] = {"alpha", "beta", "gamma", "delta", "theta", "lambda", "sigma", "omega"};
-    if (char_count(symbol) <= 3) return true;
-    if (std::find(std::begin(kGreek), std::end(kGreek), symbol) != std::end(kGreek)) return true;
-    return std::any_of(symbol.begin(), symbol.end(),
-                       [](char c) { return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
-}
-
-// A symbol as a question may write it: lower case, "_" left out, subscript
-// digits as digits, a Greek letter by its name ("P_0", "P₀" and "p0" are
-// "p0"; "ρ" is "rho").
-std::string symbol_form(std::string_view text) {
-    std::string out;
-    for (char32_t c : decode_utf8(text)) {
-        if (c == '_') continue;
-        if (c >= 0x2080 && c <= 0x2089) c = '0' + (c - 0x2080);
-        std::u32string one(1, c);
-        out += encode_utf8(one);
-    }
-    return normalise_word(lower_text(out));
-}
 
 class Checks {
 public:
     Checks(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
            const QuestionFacts& facts, Reading& reading)
-        : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading) {
-        for (const auto& w : question_words(tokens)) {
-            std::string n = normalise_word(w);
-            question_stems_.emplace(word_stem(n), n);
-            if (const std::string_view noun = noun_of_verb(w); !noun.empty()) qw_.emplace(noun);
-            for (std::string_view member : goal_family(n)) qw_.emplace(member);
-            for (std::string_view model : model_words_for(n)) qw_.emplace(model);
-            qw_.insert(std::move(n));
-        }
-        for (const auto& g : as_possible_goals(tokens)) {
-            for (std::string_view member : goal_family(g)) qw_.emplace(member);
-            says_goal_ = true;
-        }
-        for (const auto& w : qw_) says_goal_ = says_goal_ || is_goal_word(w);
-        // The one goal the question says, minimum or maximum.
-        bool least = false, most = false;
-        for (const auto& w : question_words(tokens)) {
-            const auto family = goal_family(normalise_word(w));
-            if (family.empty()) continue;
-            (family[0] == "minimize" ? least : most) = true;
-        }
-        for (const auto& g : as_possible_goals(tokens)) (g == "minimum" ? least : most) = true;
-        if (least != most) reading.goal = least ? "minimum" : "maximum";
+        : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
+          qw_(facts.words.said), says_goal_(facts.words.says_goal) {
+        if (facts.words.goal) reading.goal = *facts.words.goal;
         const float n = static_cast<float>(index.entries.size());
         rare_ = std::log(1.0f + n / 15.0f);
         for (size_t i = 0; i < index.entries.size(); ++i)
@@ -130,14 +77,13 @@ private:
     const Tokens& tokens_;
     const QuestionFacts& facts_;
     Reading& reading_;
-    std::unordered_set<std::string> qw_;
-    std::unordered_map<std::string, std::string> question_stems_;
+    const std::unordered_set<std::string>& qw_;  // the question's words as said (QuestionWords::said)
     float rare_ = 0;
     std::optional<size_t> position_;
     // How the target was named: by a symbol or the capability itself, which
     // say every word of the result.
     bool named_outright_ = false;
-    bool says_goal_ = false;  // a goal word, or "as many ... as possible"
+    const bool says_goal_;  // a goal word, or "as many ... as possible"
     // The reading holds the coefficients of the question's polynomial, whose
     // words of business ("cost", "profit") say what the function is.
     bool reads_polynomial_ = false;
@@ -168,36 +114,19 @@ private:
         return false;
     }
 
-    // Whether `w` names a quantity of another capability: a word of the
-    // name, key, keywords, topic or meanings of one (not of its worked
-    // questions alone).
-    bool names_other_quantity(const std::string& w) const {
-        for (const auto& p : pack_.procedures) {
-            if (p.key == proc_.key) continue;
-            if (quantity_words(p).count(w)) return true;
-        }
-        return false;
-    }
 
-    // The words that name a capability's quantities: the specific words of
-    // its name and keywords, and the head word that ends each of its
-    // inputs' and outputs' meanings ("demand" of "lowest possible demand",
-    // not "possible"). Kept per thread: the model's texts never change.
-    static const std::unordered_set<std::string>& quantity_words(const core::Procedure& p) {
-        thread_local std::unordered_map<std::string, std::unordered_set<std::string>> kept;
-        const std::string key = p.key + '\n' + p.name;
-        if (auto it = kept.find(key); it != kept.end()) return it->second;
-        if (kept.size() >= 1024) kept.clear();
-        std::unordered_set<std::string> words = name_words(p.name);
-        for (const auto& k : p.keywords)
-            for (auto& w : name_words(k)) words.insert(std::move(w));
-        auto add_head = [&](std::string_view meaning) {
-            const auto head = meaning_head(meaning);
-            if (!head.empty()) words.insert(head.back());
-        };
-        for (const auto& in : p.inputs) add_head(in.meaning);
-        for (const auto& o : p.outputs) add_head(o.meaning);
-        return kept.emplace(key, std::move(words)).first->second;
+    // Whether `w` names a quantity of another capability: a word of the
+    // name, keywords or meanings' heads of one (not of its worked questions
+    // alone).
+    bool names_other_quantity(const std::string& w) const { return owned_by_other(index_.quantity_owners, w); }
+
+    // Whether an owners' map (the index's) gives `w` to a capability other
+    // than this one.
+    bool owned_by_other(const std::unordered_map<std::string, std::vector<std::string>>& owners,
+                        const std::string& w) const {
+        auto it = owners.find(w);
+        if (it == owners.end()) return false;
+        return std::any_of(it->second.begin(), it->second.end(), [&](const std::string& k) { return k != proc_.key; });
     }
 
     // A word that never names a quantity of its own: a stop word, a word of
@@ -238,13 +167,11 @@ private:
     // keywords whole (when it can name a capability) or the abbreviation
     // of its name ("EOQ", "TOPSIS", "Wagner-Whitin", "steepest descent").
     bool capability_named() const {
-        std::vector<std::string> words;
-        for (const auto& w : question_words(tokens_)) words.push_back(normalise_word(w));
+        const std::vector<std::string>& words = facts_.words.normalised;
         if (const auto abbreviation = name_abbreviation(proc_.name))
             if (std::find(words.begin(), words.end(), *abbreviation) != words.end()) return true;
         if (named_by_initials()) return true;
-        std::string text;
-        for (const Token& t : tokens_) text += (t.after_space && !text.empty() ? " " : "") + t.lower;
+        const std::string& text = facts_.words.lower_text;
         for (const auto& k : proc_.keywords) {
             // A keyword with digits or marks ("2x2 game", "m/m/1") is named
             // only as written.
@@ -252,14 +179,19 @@ private:
                 if (text.find(lower_text(k)) != std::string::npos) return true;
                 continue;
             }
-            std::vector<std::string> phrase;
-            bool specific = false;
-            for (const auto& w : free_phrase_words(k)) {
-                phrase.push_back(normalise_word(w));
-                specific = specific || (!is_general_word(phrase.back()) && !is_stop_word(phrase.back()) &&
-                                        !is_neutral_asked_word(phrase.back()));
-            }
-            if (specific && !phrase.empty() && contains_run(words, phrase)) return true;
+            // The keyword's words, normalised, when one of them is specific.
+            const auto phrase = kept_result(k, [&] {
+                std::vector<std::string> phrase;
+                bool specific = false;
+                for (const auto& w : free_phrase_words(k)) {
+                    phrase.push_back(normalise_word(w));
+                    specific = specific || (!is_general_word(phrase.back()) && !is_stop_word(phrase.back()) &&
+                                            !is_neutral_asked_word(phrase.back()));
+                }
+                if (!specific) phrase.clear();
+                return phrase;
+            });
+            if (!phrase.empty() && contains_run(words, phrase)) return true;
         }
         return false;
     }
@@ -383,12 +315,7 @@ private:
             const Token& t = tokens_[i];
             if (t.kind != TokenKind::Word) continue;
             const std::string form = symbol_form(t.text);
-            if (char_count(form) >= 2)
-                for (const auto& p : pack_.procedures) {
-                    if (p.key == proc_.key) continue;
-                    for (const auto& o : p.outputs)
-                        if (is_symbolic(o.symbol) && symbol_form(o.symbol) == form && !is_own_symbol(form)) return true;
-                }
+            if (char_count(form) >= 2 && owned_by_other(index_.symbol_owners, form) && !is_own_symbol(form)) return true;
         }
         for (const auto& word : asked_words(tokens_))
             for (const auto& part : hyphen_parts(word)) {
@@ -410,10 +337,13 @@ private:
         for (const auto& k : proc_.keywords) phrases.push_back(k);
         std::vector<std::string> initials;
         for (const auto& p : phrases) {
-            std::string letters;
-            for (const auto& w : free_phrase_words(p))
-                if (!w.empty() && std::isalpha(static_cast<unsigned char>(w[0]))) letters.push_back(w[0]);
-            if (letters.size() >= 2) initials.push_back(lower_text(letters));
+            std::string ini = kept_result(p, [&] {
+                std::string letters;
+                for (const auto& w : free_phrase_words(p))
+                    if (!w.empty() && std::isalpha(static_cast<unsigned char>(w[0]))) letters.push_back(w[0]);
+                return letters.size() >= 2 ? lower_text(letters) : std::string();
+            });
+            if (!ini.empty()) initials.push_back(std::move(ini));
         }
         for (const Token& t : tokens_) {
             if (t.kind != TokenKind::Word) continue;
@@ -647,6 +577,27 @@ private:
 
     // 10. The asked phrase against the target and the capability's words,
     // and the bonus.
+    // The words of a capability: of its name, topic and keywords, and every
+    // input's and output's (a question may name several results, and say
+    // of what). Kept per thread by key and name, as quantity_words.
+    static std::shared_ptr<const std::unordered_set<std::string>> capability_vocabulary(const core::Procedure& p) {
+        return kept_shared(p.key + '\n' + p.name, [&] {
+            std::unordered_set<std::string> vocabulary = word_set(content_words(p.name));
+            auto add_all = [&](std::vector<std::string> words) {
+                for (auto& w : words) vocabulary.insert(std::move(w));
+            };
+            add_all(content_words(p.topic));
+            for (const auto& k : p.keywords) add_all(content_words(k));
+            for (const auto& in : p.inputs) add_all(content_words(in.meaning));
+            for (const auto& o : p.outputs) {
+                add_all(content_words(o.meaning));
+                add_all(symbol_parts(o.symbol));
+                vocabulary.insert(normalise_word(lower_text(o.symbol)));
+            }
+            return vocabulary;
+        });
+    }
+
     void asked_phrase() {
         auto [start, end] = asked_span(tokens_);
         size_t first = start;
@@ -700,36 +651,25 @@ private:
             }
         }
 
-        std::unordered_set<std::string> vocabulary = word_set(content_words(proc_.name));
-        auto add_all = [](std::unordered_set<std::string>& set, std::vector<std::string> words) {
-            for (auto& w : words) set.insert(std::move(w));
-        };
-        add_all(vocabulary, content_words(proc_.topic));
-        for (const auto& k : proc_.keywords) add_all(vocabulary, content_words(k));
-        // Every output's and input's words are the capability's words: a
-        // question may name several results, and say of what.
-        for (const auto& in : proc_.inputs) add_all(vocabulary, content_words(in.meaning));
-        for (const auto& o : proc_.outputs) {
-            add_all(vocabulary, content_words(o.meaning));
-            add_all(vocabulary, symbol_parts(o.symbol));
-            vocabulary.insert(normalise_word(lower_text(o.symbol)));
-        }
+        const auto vocabulary = capability_vocabulary(proc_);
         // The choices of its inputs are its words too ("minimize"), a goal
         // word as any word of its goal; read only when a word is not found
         // otherwise.
-        bool choices_added = false;
+        std::optional<std::unordered_set<std::string>> choice_words;
         auto in_vocabulary = [&](const std::string& w) {
             for (int pass = 0; pass < 2; ++pass) {
-                if (vocabulary.count(w)) return true;
+                const auto& set = pass == 0 ? *vocabulary : *choice_words;
+                if (set.count(w)) return true;
                 for (std::string_view member : goal_family(w))
-                    if (vocabulary.count(std::string(member))) return true;
+                    if (set.count(std::string(member))) return true;
                 for (std::string_view model : model_words_for(w))
-                    if (vocabulary.count(std::string(model))) return true;
-                if (choices_added) return false;
-                choices_added = true;
-                for (const auto& in : proc_.inputs)
-                    for (const auto& choice : in.choices)
-                        for (const auto& cw : free_phrase_words(choice)) vocabulary.insert(normalise_word(cw));
+                    if (set.count(std::string(model))) return true;
+                if (!choice_words) {
+                    choice_words.emplace();
+                    for (const auto& in : proc_.inputs)
+                        for (const auto& choice : in.choices)
+                            for (const auto& cw : free_phrase_words(choice)) choice_words->insert(normalise_word(cw));
+                }
             }
             return false;
         };
@@ -769,6 +709,9 @@ private:
         }
 
         if (np.tail.empty()) return;
+        auto add_all = [](std::unordered_set<std::string>& set, std::vector<std::string> words) {
+            for (auto& w : words) set.insert(std::move(w));
+        };
         std::unordered_set<std::string> named = word_set(content_words(proc_.name));
         for (const auto& o : proc_.outputs) {
             add_all(named, content_words(o.meaning));

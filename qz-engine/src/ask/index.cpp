@@ -1,6 +1,8 @@
 // Building and caching the reading index.
 #include "ask/index.h"
 
+#include "ask/words.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -145,6 +147,22 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         InputSignature all = input_signature(p.inputs, false);
         all.emplace_back("*", "all");
         intern_signature(idx.signatures, all).push_back(p.key);
+        auto own = [&](std::unordered_map<std::string, std::vector<std::string>>& owners, const std::string& w) {
+            auto& keys = owners[w];
+            if (std::find(keys.begin(), keys.end(), p.key) == keys.end()) keys.push_back(p.key);
+        };
+        for (const auto& w : name_words(p.name)) own(idx.quantity_owners, w);
+        for (const auto& k : p.keywords)
+            for (const auto& w : name_words(k)) own(idx.quantity_owners, w);
+        auto own_head = [&](std::string_view meaning) {
+            const auto head = meaning_head(meaning);
+            if (!head.empty()) own(idx.quantity_owners, head.back());
+        };
+        for (const auto& in : p.inputs) own_head(in.meaning);
+        for (const auto& o : p.outputs) {
+            own_head(o.meaning);
+            if (is_symbolic(o.symbol)) own(idx.symbol_owners, symbol_form(o.symbol));
+        }
     }
 
     std::unordered_map<std::string, unsigned> df;
@@ -153,6 +171,13 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         for (const auto& f : e.fields) words.insert(f.words.begin(), f.words.end());
         for (const auto& w : words) ++df[w];
     }
+    for (size_t i = 0; i < idx.entries.size(); ++i)
+        for (const auto& f : idx.entries[i].fields)
+            for (const auto& w : f.words) {
+                auto& list = idx.postings[w];
+                if (list.empty() || list.back().first != i) list.emplace_back(i, f.weight);
+                else list.back().second = std::max(list.back().second, f.weight);
+            }
     const float n = static_cast<float>(idx.entries.empty() ? 1 : idx.entries.size());
     idx.vocabulary.reserve(df.size());
     for (const auto& [w, count] : df) {

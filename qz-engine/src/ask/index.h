@@ -37,8 +37,19 @@ struct ReadingIndex {
     std::vector<FormTemplate> forms;
     std::vector<NameWords> name_words;  // parallel to entries
     std::unordered_map<std::string, float> idf;
+    // For each word of the entries' fields, the entries that hold it, in
+    // entry order, each with the greatest weight of its fields that do.
+    std::unordered_map<std::string, std::vector<std::pair<size_t, float>>> postings;
     std::unordered_set<std::string> input_symbols;
     SignatureMap signatures;
+    // The procedures (by key) whose quantities a word names: the specific
+    // words of a procedure's name and keywords, and the head word that ends
+    // each of its inputs' and outputs' meanings ("demand" of "lowest
+    // possible demand", not "possible").
+    std::unordered_map<std::string, std::vector<std::string>> quantity_owners;
+    // The procedures (by key) with an output of a symbol in its written
+    // form (symbol_form of those is_symbolic).
+    std::unordered_map<std::string, std::vector<std::string>> symbol_owners;
 };
 
 // Builds the index of a Pack. Procedure fields and weights: name 4.0, key

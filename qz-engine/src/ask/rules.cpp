@@ -8,6 +8,7 @@
 #include <cctype>
 #include <utility>
 
+#include "ask/scope.h"
 #include "ask/words.h"
 #include "text/join.h"
 
@@ -580,8 +581,37 @@ bool names_column_player(const Tokens& tokens, size_t i) {
     return next == "b" || next == "2" || next == "ii" || next == "two" || next == "b's" || next == "ii's";
 }
 
+namespace {
+
+QuestionWords read_question_words(const Tokens& tokens) {
+    QuestionWords q;
+    bool least = false, most = false;
+    for (const auto& w : question_words(tokens)) {
+        std::string n = normalise_word(w);
+        if (const std::string_view noun = noun_of_verb(w); !noun.empty()) q.said.emplace(noun);
+        const auto family = goal_family(n);
+        if (!family.empty()) (family[0] == "minimize" ? least : most) = true;
+        for (std::string_view member : family) q.said.emplace(member);
+        for (std::string_view model : model_words_for(n)) q.said.emplace(model);
+        q.said.insert(n);
+        q.normalised.push_back(std::move(n));
+    }
+    for (const auto& g : as_possible_goals(tokens)) {
+        for (std::string_view member : goal_family(g)) q.said.emplace(member);
+        (g == "minimum" ? least : most) = true;
+        q.says_goal = true;
+    }
+    for (const auto& w : q.said) q.says_goal = q.says_goal || is_goal_word(w);
+    if (least != most) q.goal = least ? "minimum" : "maximum";
+    for (const Token& t : tokens) q.lower_text += (t.after_space && !q.lower_text.empty() ? " " : "") + t.lower;
+    return q;
+}
+
+}  // namespace
+
 QuestionFacts read_question_facts(const Tokens& tokens) {
     QuestionFacts f;
+    f.words = read_question_words(tokens);
     f.roles = read_number_roles(tokens);
     f.polynomial = read_written_polynomial(tokens);
     f.edges = read_written_edges(tokens);

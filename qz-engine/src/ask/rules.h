@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "ask/edges.h"
@@ -92,6 +93,19 @@ struct ModelWords {
 };
 
 // What a question says, read once before any capability binds it.
+// The question's words as the checks of every reading compare them, read
+// once per question.
+struct QuestionWords {
+    std::vector<std::string> normalised;  // question_words, each normalised, in text order
+    // Those words, the noun of each verb ("arrive": arrival), every word of
+    // each goal said ("fewest": minimum, "as many ... as possible":
+    // maximum) and the model words each stands for.
+    std::unordered_set<std::string> said;
+    bool says_goal = false;             // a goal word, or "as many ... as possible"
+    std::optional<std::string> goal;    // "minimum" or "maximum" when the question says one goal only
+    std::string lower_text;             // the tokens in lower case, one space where the question has space
+};
+
 struct QuestionFacts {
     // Time units in order of first mention, each with how it was first said
     // ("per minute" for a rate or frequency, "in weeks" for a duration).
@@ -106,6 +120,7 @@ struct QuestionFacts {
     // The symbols the question gives values to ("Q = [[2, 1], [1, 2]]",
     // "c = [1, 0]", "lam = 3"), in text order, each once.
     std::vector<std::string> labelled_symbols;
+    QuestionWords words;
 
     // Values stated in more than one unit of time.
     bool mixed_units() const { return time_units.size() >= 2; }

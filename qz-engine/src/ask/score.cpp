@@ -105,23 +105,26 @@ std::vector<ScoredEntry> score_capabilities(const ReadingIndex& index, const std
             auto it = index.idf.find(ww.text);
             idfs[g].push_back(it == index.idf.end() ? 0.0f : it->second);
         }
-    for (size_t i = 0; i < index.entries.size(); ++i) {
-        const auto& fields = index.entries[i].fields;
-        float base = 0.0f;
-        for (size_t g = 0; g < groups.size(); ++g) {
-            float best = 0.0f;
-            for (size_t k = 0; k < groups[g].size(); ++k) {
-                const auto& ww = groups[g][k];
-                for (const auto& f : fields) {
-                    if (f.words.empty() || !f.words.count(ww.text)) continue;
-                    float s = f.weight * ww.weight * idfs[g][k];
-                    if (!std::isnan(s) && s > best) best = s;
-                }
+    // Each entry's score: per group, the best of its words' field weight
+    // times the word's weight and idf, found through the postings (the
+    // greatest field weight gives the greatest product), summed over the
+    // groups in order.
+    std::vector<float> base(index.entries.size(), 0.0f), best(index.entries.size());
+    for (size_t g = 0; g < groups.size(); ++g) {
+        std::fill(best.begin(), best.end(), 0.0f);
+        for (size_t k = 0; k < groups[g].size(); ++k) {
+            const auto& ww = groups[g][k];
+            auto it = index.postings.find(ww.text);
+            if (it == index.postings.end()) continue;
+            for (const auto& [i, weight] : it->second) {
+                float s = weight * ww.weight * idfs[g][k];
+                if (!std::isnan(s) && s > best[i]) best[i] = s;
             }
-            base += best;
         }
-        if (base > 0.0f) out.push_back({i, base});
+        for (size_t i = 0; i < base.size(); ++i) base[i] += best[i];
     }
+    for (size_t i = 0; i < base.size(); ++i)
+        if (base[i] > 0.0f) out.push_back({i, base[i]});
     sort_scored(index, out);
     std::unordered_set<std::string> exact;
     for (const auto& g : groups)

@@ -1,6 +1,8 @@
 // Word lists, noun phrases, asked words, context words and greedy matching.
 #include "ask/words.h"
 
+#include "ask/kept.h"
+
 #include "ask/lexicon.h"
 
 #include <algorithm>
@@ -123,18 +125,26 @@ std::vector<std::string> as_possible_goals(const Tokens& tokens) {
 
 namespace {
 
-void append_context(std::vector<ContextWord>& out, const Token& t, float weight) {
-    for (const auto& part : hyphen_parts(t.lower)) {
+// The words a question's word gives its numbers' context: each part of it
+// normalised, the noun of its verb, and the model's words it stands for
+// ("average" for "mean", "changeover" for "setup").
+std::vector<std::string> context_expansion(std::string_view lower) {
+    std::vector<std::string> out;
+    for (const auto& part : hyphen_parts(lower)) {
         std::string w = normalise_word(without_apostrophes(part));
         if (w.empty() || is_stop_word(w)) continue;
         const std::string_view noun = noun_of_verb(part);
-        // The model's words a question's word stands for ("average" for
-        // "mean", "changeover" for "setup").
         const auto model = context_words_for(w);
-        out.push_back(ContextWord{std::move(w), weight});
-        if (!noun.empty()) out.push_back(ContextWord{std::string(noun), weight});
-        for (std::string_view m : model) out.push_back(ContextWord{std::string(m), weight});
+        out.push_back(std::move(w));
+        if (!noun.empty()) out.emplace_back(noun);
+        for (std::string_view m : model) out.emplace_back(m);
     }
+    return out;
+}
+
+void append_context(std::vector<ContextWord>& out, const Token& t, float weight) {
+    for (auto& w : kept_result(t.lower, [&] { return context_expansion(t.lower); }))
+        out.push_back(ContextWord{std::move(w), weight});
 }
 
 }  // namespace
@@ -497,6 +507,37 @@ std::vector<std::string> symbol_parts(std::string_view symbol) {
         }
     }
     return out;
+}
+
+std::unordered_set<std::string> name_words(std::string_view text) {
+    return kept_result(text, [&] {
+        std::unordered_set<std::string> out;
+        for (auto& w : content_words(text))
+            if (char_count(w) > 2 && w.find('-') == std::string::npos && !is_neutral_asked_word(w))
+                out.insert(std::move(w));
+        return out;
+    });
+}
+
+bool is_symbolic(std::string_view symbol) {
+    static constexpr std::string_view kGreek[] = {"alpha", "beta", "gamma", "delta", "theta", "lambda", "sigma", "omega"};
+    if (char_count(symbol) <= 3) return true;
+    if (std::find(std::begin(kGreek), std::end(kGreek), symbol) != std::end(kGreek)) return true;
+    return std::any_of(symbol.begin(), symbol.end(),
+                       [](char c) { return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
+}
+
+std::string symbol_form(std::string_view text) {
+    return kept_result(text, [&] {
+        std::string out;
+        for (char32_t c : decode_utf8(text)) {
+            if (c == '_') continue;
+            if (c >= 0x2080 && c <= 0x2089) c = '0' + (c - 0x2080);
+            std::u32string one(1, c);
+            out += encode_utf8(one);
+        }
+        return normalise_word(lower_text(out));
+    });
 }
 
 }  // namespace qz::ask

@@ -156,6 +156,21 @@ std::vector<std::string> meaning_head(std::string_view meaning);
 // The lower-cased symbol split at "_", each non-empty part normalised.
 std::vector<std::string> symbol_parts(std::string_view symbol);
 
+// The words of a name or keyword that can name a quantity: content words
+// longer than two characters, without "-", not neutral.
+std::unordered_set<std::string> name_words(std::string_view text);
+
+// Whether an output's symbol is written as a symbol rather than a word: it
+// holds "_", a digit or a capital, is of three characters at most, or is a
+// Greek letter's name ("P_block", "Lq", "rho", "alpha"; not "orders" or
+// "makespan", which a question writes as words).
+bool is_symbolic(std::string_view symbol);
+
+// A symbol as a question may write it: lower case, "_" left out, subscript
+// digits as digits, a Greek letter by its name ("P_0", "P₀" and "p0" are
+// "p0"; "ρ" is "rho").
+std::string symbol_form(std::string_view text);
+
 template <typename Outputs>
 std::vector<size_t> outputs_named_by(const Outputs& outputs, std::string_view word) {
     std::vector<size_t> out;

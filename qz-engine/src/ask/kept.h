@@ -1,0 +1,51 @@
+// Results of a pure function of a text, kept per thread. The reader asks the
+// same things of the model's texts (meanings, symbols, keywords) and of the
+// question's words for every candidate capability; keeping the results
+// spares the work. Each call site has its own store (its `make` is a lambda
+// of its own type). Long keys are not kept, and a store is emptied when it
+// grows past its limit, so that questions cannot make it grow without end.
+// kept_result returns a copy, kept_shared a shared handle (for large
+// values such as sets of words): no caller holds a reference into a store
+// that a later call may empty.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+
+namespace qz::ask {
+
+struct KeptTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+template <class Make>
+std::shared_ptr<const std::invoke_result_t<Make>> kept_shared(std::string_view key, Make&& make) {
+    using Value = std::invoke_result_t<Make>;
+    constexpr size_t kLongestKept = 400;
+    constexpr size_t kMostKept = 4096;
+    if (key.size() > kLongestKept) return std::make_shared<const Value>(make());
+    thread_local std::unordered_map<std::string, std::shared_ptr<const Value>, KeptTextHash, std::equal_to<>> kept;
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= kMostKept) kept.clear();
+    return kept.emplace(std::string(key), std::make_shared<const Value>(make())).first->second;
+}
+
+template <class Make>
+std::invoke_result_t<Make> kept_result(std::string_view key, Make&& make) {
+    using Value = std::invoke_result_t<Make>;
+    constexpr size_t kLongestKept = 400;
+    constexpr size_t kMostKept = 4096;
+    if (key.size() > kLongestKept) return make();
+    thread_local std::unordered_map<std::string, Value, KeptTextHash, std::equal_to<>> kept;
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= kMostKept) kept.clear();
+    return kept.emplace(std::string(key), make()).first->second;
+}
+
+}  // namespace qz::ask
