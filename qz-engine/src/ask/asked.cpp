@@ -164,30 +164,45 @@ std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool coun
     return words;
 }
 
+// Of the outputs `eligible` takes, the one whose words (output_word_set)
+// hold the most of `words`, none holding none; `level` when another holds
+// as many.
+struct MostNamed {
+    const std::string* symbol = nullptr;
+    bool level = false;
+};
+
+template <class Eligible>
+MostNamed most_named(const core::Procedure& procedure, const std::unordered_set<std::string>& words,
+                     Eligible eligible) {
+    MostNamed best;
+    size_t best_count = 0;
+    for (const auto& o : procedure.outputs) {
+        if (!eligible(o)) continue;
+        const auto set = output_word_set(o);
+        size_t n = 0;
+        for (const auto& w : words) n += set.count(w);
+        if (n == 0) continue;
+        if (!best.symbol || n > best_count) {
+            best = {&o.symbol, false};
+            best_count = n;
+        } else if (n == best_count) {
+            best.level = true;
+        }
+    }
+    return best;
+}
+
 // Among tied outputs, the one that the content words of the whole asked
 // span name most ("the mean time in the system": W over Wq, whose
 // meanings both end with "time"); nothing when two stay level.
 std::optional<std::string> tie_by_span(const core::Procedure& procedure, const Tokens& tokens,
                                        const std::vector<std::string>& tied) {
-    const std::unordered_set<std::string> words = asked_span_words(tokens, false);
-    const std::string* best = nullptr;
-    size_t best_count = 0;
-    bool level = false;
-    for (const auto& o : procedure.outputs) {
-        if (std::find(tied.begin(), tied.end(), o.symbol) == tied.end()) continue;
-        const auto set = output_word_set(o);
-        size_t n = 0;
-        for (const auto& w : words) n += set.count(w);
-        if (!best || n > best_count) {
-            best = &o.symbol;
-            best_count = n;
-            level = false;
-        } else if (n == best_count) {
-            level = true;
-        }
-    }
-    if (!best || level || best_count == 0) return std::nullopt;
-    return *best;
+    const MostNamed best = most_named(procedure, asked_span_words(tokens, false), [&](const core::OutputSpec& o) {
+        return std::find(tied.begin(), tied.end(), o.symbol) != tied.end();
+    });
+    if (!best.symbol || best.level) return std::nullopt;
+    return *best.symbol;
 }
 
 // The primary output, or the only output; nothing otherwise.
@@ -248,26 +263,11 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
     const std::unordered_set<std::string> words = asked_span_words(tokens, true);
     // Counts first ("number of orders"), then quantities ("order quantity").
     for (bool quantities : {false, true}) {
-        const std::string* best = nullptr;
-        size_t best_count = 0;
-        bool level = false;
-        for (const auto& o : procedure.outputs) {
-            if (!is_count_output(o, quantities)) continue;
-            const auto set = output_word_set(o);
-            size_t n = 0;
-            for (const auto& w : words) n += set.count(w);
-            if (n == 0) continue;
-            if (!best || n > best_count) {
-                best = &o.symbol;
-                best_count = n;
-                level = false;
-            } else if (n == best_count) {
-                level = true;
-            }
-        }
-        if (best) {
-            if (level) return std::nullopt;
-            return *best;
+        const MostNamed best =
+            most_named(procedure, words, [&](const core::OutputSpec& o) { return is_count_output(o, quantities); });
+        if (best.symbol) {
+            if (best.level) return std::nullopt;
+            return *best.symbol;
         }
     }
     // "How many hot dogs should she stock?": words of the story name no

@@ -3,6 +3,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -798,9 +799,13 @@ std::string normalise_word(std::string_view word) {
 }
 
 bool is_stop_word(std::string_view word) {
-    for (auto s : kStopWords)
-        if (s == word) return true;
-    return false;
+    // Asked of nearly every word the reader meets: a sorted copy is searched.
+    static const std::array<std::string_view, kStopWords.size()> sorted = [] {
+        auto copy = kStopWords;
+        std::sort(copy.begin(), copy.end());
+        return copy;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), word);
 }
 
 namespace {

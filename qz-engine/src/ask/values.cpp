@@ -184,6 +184,9 @@ bool is_dimensionless(const core::Unit& u) {
 
 bool is_symbol_word(const Token& t) {
     if (t.kind != TokenKind::Word || is_stop_word(t.lower)) return false;
+    // Most words are ASCII: read without decoding.
+    if (std::all_of(t.text.begin(), t.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return t.text.size() < 3 || std::any_of(t.text.begin() + 1, t.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     std::u32string chars = decode_utf8(t.text);
     if (chars.size() < 3) return true;
     for (size_t i = 1; i < chars.size(); ++i) {
