@@ -160,6 +160,21 @@ const AskCase kCases[] = {
                  "holding cost of 3 per unit per year.",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 123456789012, "S": 50, "H": 3})", .value_of = "Q",
      .value = 2028602.0557023992},
+    // A number joined to the noun it sizes ("a 200-room hotel", "a 5-year-old machine") states no value;
+    // joined to a unit of time or a counted noun it still does.
+    {.question = "A 5-year-old machine costs 300 per order to set up; annual demand 1000 and holding cost 4 per unit "
+                 "per year. Find the EOQ.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 1000, "S": 300, "H": 4})", .value_of = "Q",
+     .value = 387.2983346207417},
+    {.question = "Our 200-room hotel sells rooms at a rack rate of €220 and a discounted rate of €140. Demand at the "
+                 "rack rate averages 55 rooms per night with a standard deviation of 15. How many rooms should we "
+                 "hold back for rack-rate guests?",
+     .unfilled = {"p", "capacity"}},
+    {.question = "A 3-server bank has customers arriving at 20 per hour, each served at 8 per hour. Find Lq.",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 20, "mu": 8, "c": 3})"},
+    {.question = "The shop has a 2-week lead time, daily demand 40 units, and a safety stock of 100. Find the reorder "
+                 "point.",
+     .capability = "reorder_point", .inputs = R"({"L": 2})"},
 };
 
 

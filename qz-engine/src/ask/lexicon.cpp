@@ -162,6 +162,20 @@ std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::s
 
 }  // namespace
 
+bool is_measure_word(std::string_view lower) {
+    static constexpr std::string_view kMeasures[] = {
+        "foot", "feet", "inch", "inche", "metre", "meter", "centimetre", "centimeter", "millimetre", "millimeter",
+        "kilometre", "kilometer", "mile", "yard", "acre", "hectare", "square", "cubic", "gallon", "litre", "liter",
+        "millilitre", "milliliter", "ounce", "pound", "lb", "ton", "tonne", "gram", "kilogram", "kilo", "byte",
+        "kilobyte", "megabyte", "gigabyte", "terabyte", "kb", "mb", "gb", "tb", "watt", "kilowatt", "volt", "amp",
+        "degree", "mph", "knot", "dollar", "euro", "cent", "penny", "yen", "rupee", "franc", "buck"};
+    std::string_view singular = lower;
+    if (singular.size() > 2 && singular.back() == 's') singular.remove_suffix(1);
+    for (std::string_view m : kMeasures)
+        if (m == lower || m == singular) return true;
+    return false;
+}
+
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
     if (auto u = look_up(kTimeWords, lower)) return u;
     if (short_forms) return look_up(kShortTimeWords, lower);

@@ -18,6 +18,11 @@ namespace qz::ask {
 // when `short_forms` holds; the adjectives hourly, daily, weekly, monthly,
 // quarterly, yearly, annual and annually are read by time_adjective.
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms);
+
+// Whether a lower-case word, singular or plural, is a unit of physical
+// measure or of money written as a word ("foot", "inches", "litre",
+// "gigabytes", "dollar"): a number before it measures, it does not count.
+bool is_measure_word(std::string_view lower);
 std::optional<std::string_view> time_adjective(std::string_view lower);
 
 // The model words a word of a question may stand for: "average" and

@@ -10,6 +10,7 @@
 
 #include "ask/scope.h"
 #include "ask/words.h"
+#include "core/units.h"
 #include "text/join.h"
 
 namespace qz::ask {
@@ -609,6 +610,30 @@ QuestionWords read_question_words(const Tokens& tokens) {
 
 }  // namespace
 
+// Whether the number at `i` sizes the noun after it in a compound ("a
+// 200-room hotel", "a 12-bed ward", "a 5-year-old machine"): joined by "-"
+// to a word, with a word after, and no unit of time, money, percent or
+// measure ("a 2-week lead time", "an 8-foot board", "a 10-kg box"), no
+// "unit", and no count the question's counts read ("a 3-server bank").
+// Such a number states no value of an input.
+bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
+    if (tokens[i].kind != TokenKind::Number || f.roles.of(i) != NumberRole::value || i + 3 >= tokens.size()) return false;
+    if (!(is_text(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2) &&
+          !tokens[i + 2].after_space && is_word(tokens, i + 3) && tokens[i + 3].after_space))
+        return false;
+    if (f.kinds[i].kind != ValueKind::plain) return false;
+    if (std::any_of(f.counts.begin(), f.counts.end(), [&](const CountFact& c) { return c.number == i; })) return false;
+    const auto parts = hyphen_parts(tokens[i + 2].lower);
+    if (parts.empty()) return false;
+    // An age ("5-year-old") whatever its unit.
+    if (parts.size() == 2 && parts[1] == "old" && time_unit_word(parts[0], false)) return true;
+    const std::string& w = parts[0];
+    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || w == "unit" || w == "units" ||
+        w == "percent" || w == "per" || is_stop_word(w))
+        return false;
+    return !core::parse_unit(w) && !core::parse_unit(tokens[i + 2].text);
+}
+
 QuestionFacts read_question_facts(const Tokens& tokens) {
     QuestionFacts f;
     f.words = read_question_words(tokens);
@@ -644,6 +669,8 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         }
     }
     f.kinds = read_value_kinds(tokens);
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (sizes_noun(tokens, i, f)) f.roles.role[i] = NumberRole::name;
     f.model.notation = find_queue_notation(tokens);
     // Rows of a table, among the numbers that no name, range, edge list or
     // queue notation holds. Read after the counts: a count written in a
