@@ -170,6 +170,10 @@ const AskCase kCases[] = {
                  "rack rate averages 55 rooms per night with a standard deviation of 15. How many rooms should we "
                  "hold back for rack-rate guests?",
      .unfilled = {"p", "capacity"}},
+    // "100-kg" is a weight, not the polynomial 100 - k·g, and a list of weights is no polynomial's coefficients.
+    {.question = "A 100-kg capacity truck: items weigh 40, 30, 50, 20 kg and are worth 60, 50, 70, 30. Maximise the "
+                 "value carried.",
+     .unfilled = {"coefficients"}},
     {.question = "A 3-server bank has customers arriving at 20 per hour, each served at 8 per hour. Find Lq.",
      .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 20, "mu": 8, "c": 3})"},
     {.question = "The shop has a 2-week lead time, daily demand 40 units, and a safety stock of 100. Find the reorder "

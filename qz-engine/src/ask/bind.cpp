@@ -126,10 +126,6 @@ private:
     std::map<size_t, std::string> run_said_;    // first token of a run of numbers -> the run as said
     std::unordered_set<size_t> run_tokens_;      // the numbers of runs read as lists
     std::vector<ListValue> lists_;
-    // The question's words, each normalised, with the noun of each verb and every word of each goal
-    // ("fewest": minimum), and stem -> first word with it; read when an optional input asks for them.
-    mutable std::optional<std::unordered_set<std::string>> qw_;
-    mutable std::unordered_map<std::string, std::string> question_stems_;
     float rare_ = 0;
     mutable std::optional<std::unordered_set<std::string>> capability_words_;
     Reading reading_;
@@ -589,6 +585,9 @@ private:
             if (!own || *own != *shape) return ListFit::shape;
         }
         if (!takes_kind(kinds_of(in), facts_.kinds[lv.start].kind)) return ListFit::kind;
+        // A polynomial's coefficients only where the question speaks of one.
+        if (lower_text(in.meaning).starts_with("polynomial coefficients") && !facts_.speaks_of_polynomial())
+            return ListFit::kind;
         return ListFit::fits;
     }
 
@@ -1242,24 +1241,14 @@ private:
     // activities (before, after, follow, depend, sequence, once ...
     // finished). Nothing when the question says none of these.
     std::optional<std::string> mentioned_word(const InputSpec& in) const {
-        if (!qw_) {
-            qw_.emplace();
-            for (const auto& w : question_words(tokens_)) {
-                std::string n = normalise_word(w);
-                question_stems_.emplace(word_stem(n), n);
-                if (const std::string_view noun = noun_of_verb(w); !noun.empty()) qw_->emplace(noun);
-                for (std::string_view member : goal_family(n)) qw_->emplace(member);
-                qw_->insert(std::move(n));
-            }
-        }
         bool ordering = false;
         for (const auto& w : content_words(in.meaning)) {
             const std::string stem = word_stem(w);
             ordering = ordering || stem == "preced";
             // A one-letter word is a name in an example ('A-B'), not a word of the meaning.
             if (is_neutral_asked_word(w) || char_count(w) < 2 || !is_rare(w)) continue;
-            if (qw_->count(w)) return w;
-            if (auto it = question_stems_.find(stem); it != question_stems_.end()) return it->second;
+            if (facts_.words.stated.count(w)) return w;
+            if (auto it = facts_.words.stems.find(stem); it != facts_.words.stems.end()) return it->second;
         }
         if (!ordering) return std::nullopt;
         static constexpr std::string_view kOrderingStems[] = {"befor", "after", "preced", "follow", "depend",

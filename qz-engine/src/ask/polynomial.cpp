@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ask/inputs.h"
+#include "core/units.h"
 #include "json/json.h"
 
 namespace qz::ask {
@@ -96,6 +97,9 @@ struct Parser {
         if (i < t.size() && t[i].kind == TokenKind::Word &&
             (!number || !t[i].after_space || is_mark(t, i - 1, "*"))) {
             const auto letters = monomial_word(t[i].text);
+            // Two letters that write a unit ("100-kg", "5 km") are no product of
+            // variables, unless the function declares them.
+            if (letters && letters->size() == 2 && !declared && core::parse_unit(t[i].text)) return std::nullopt;
             if (letters) {
                 for (const auto& [c, p] : *letters) {
                     const auto v = var(c);

@@ -589,14 +589,16 @@ QuestionWords read_question_words(const Tokens& tokens) {
     bool least = false, most = false;
     for (const auto& w : question_words(tokens)) {
         std::string n = normalise_word(w);
-        if (const std::string_view noun = noun_of_verb(w); !noun.empty()) q.said.emplace(noun);
+        q.stems.emplace(word_stem(n), n);
+        if (const std::string_view noun = noun_of_verb(w); !noun.empty()) q.stated.emplace(noun);
         const auto family = goal_family(n);
         if (!family.empty()) (family[0] == "minimize" ? least : most) = true;
-        for (std::string_view member : family) q.said.emplace(member);
+        for (std::string_view member : family) q.stated.emplace(member);
+        q.stated.insert(n);
         for (std::string_view model : model_words_for(n)) q.said.emplace(model);
-        q.said.insert(n);
         q.normalised.push_back(std::move(n));
     }
+    q.said.insert(q.stated.begin(), q.stated.end());
     for (const auto& g : as_possible_goals(tokens)) {
         for (std::string_view member : goal_family(g)) q.said.emplace(member);
         (g == "minimum" ? least : most) = true;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -101,6 +102,10 @@ struct QuestionWords {
     // each goal said ("fewest": minimum, "as many ... as possible":
     // maximum) and the model words each stands for.
     std::unordered_set<std::string> said;
+    // The same without the model words, and the stem of each word mapped to
+    // the first word with it (an optional input's words mentioned).
+    std::unordered_set<std::string> stated;
+    std::unordered_map<std::string, std::string> stems;
     bool says_goal = false;             // a goal word, or "as many ... as possible"
     std::optional<std::string> goal;    // "minimum" or "maximum" when the question says one goal only
     std::string lower_text;             // the tokens in lower case, one space where the question has space
@@ -124,6 +129,11 @@ struct QuestionFacts {
 
     // Values stated in more than one unit of time.
     bool mixed_units() const { return time_units.size() >= 2; }
+    // Whether the question speaks of a polynomial: writes one, or says
+    // "polynomial" or "coefficients".
+    bool speaks_of_polynomial() const {
+        return polynomial || words.said.count("polynomial") || words.said.count("coefficient");
+    }
 };
 
 QuestionFacts read_question_facts(const Tokens& tokens);
