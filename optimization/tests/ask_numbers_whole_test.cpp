@@ -174,6 +174,9 @@ const AskCase kCases[] = {
     {.question = "A 100-kg capacity truck: items weigh 40, 30, 50, 20 kg and are worth 60, 50, 70, 30. Maximise the "
                  "value carried.",
      .unfilled = {"coefficients"}},
+    // A run of numbers is a list: a capability that takes none reads none of its numbers.
+    {.question = "Customers arrive at 4, 6 and 8 per hour on three days; one server serves 10 per hour. Find Lq.",
+     .unfilled = {"lam"}},
     {.question = "A 3-server bank has customers arriving at 20 per hour, each served at 8 per hour. Find Lq.",
      .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 20, "mu": 8, "c": 3})"},
     {.question = "The shop has a 2-week lead time, daily demand 40 units, and a safety stock of 100. Find the reorder "

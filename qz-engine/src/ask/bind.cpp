@@ -513,7 +513,7 @@ private:
             auto run_element = [&](size_t k) {
                 return (tokens_[k].kind == TokenKind::Number && !used_[k]) || is_unread_number(tokens_[k]);
             };
-            if (run_element(b) && has_list_input) {
+            if (run_element(b)) {
                 std::vector<size_t> run{b};
                 size_t last = b;
                 while (run.size() < 2000) {
@@ -536,7 +536,8 @@ private:
                     if (after_and) break;
                 }
                 const bool whole = std::none_of(run.begin(), run.end(), [&](size_t k) { return is_unread_number(tokens_[k]); });
-                if (run.size() >= 3 && !whole) {
+                // A capability that takes no list reads no number of a list.
+                if (run.size() >= 3 && (!whole || !has_list_input)) {
                     for (size_t k : run)
                         if (!used_[k]) {
                             used_[k] = 1;

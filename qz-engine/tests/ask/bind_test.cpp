@@ -93,10 +93,11 @@ TEST(AskBind, ListsFromRunsOfNumbers) {
     EXPECT_EQ(std::count(pairs.doubts.begin(), pairs.doubts.end(),
                          "points written as pairs are read only by a documented form"),
               1);
-    // Without a list input the numbers go to the scalar inputs.
+    // Without a list input a run is a list left unread: none of its numbers
+    // fills a scalar ("demand 1, 2, 3" states no one demand).
     Reading scalars = bind("eoq", "What is the EOQ for annual demand 1, 2, 3?");
-    EXPECT_EQ(inputs(scalars), Texts{"D=1.0"});
-    EXPECT_EQ(scalars.unread, 2u);
+    EXPECT_EQ(inputs(scalars), Texts{});
+    EXPECT_EQ(scalars.unread, 3u);
 }
 
 TEST(AskBind, ListsToListInputs) {
