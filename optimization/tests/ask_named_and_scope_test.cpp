@@ -88,6 +88,17 @@ const AskCase kOpeningVerbs[] = {
     // A verb of asking is no word of a quantity.
     {.question = "Apply Smith's rule to [3, 1, 4].", .outcome = "NEEDS_INPUT", .capability = "wspt_weighted_completion",
      .inputs = "{}", .absent = {"the asked 'apply' is not a word of this capability"}},
+    // With no question verb and no '?', the sentence that opens with a goal verb asks, not the first sentence
+    // (whose "jobs" had named the number of late jobs).
+    {.question = "Four jobs have processing times 4, 2, 5 and 3 hours and due dates 6, 4, 12 and 8. Minimise the "
+                 "maximum lateness.",
+     .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness",
+     .inputs = R"({"p": [4, 2, 5, 3], "d": [6, 4, 12, 8]})", .value = 2.0},
+    {.question = "Jobs have processing times [4, 2, 5, 3] and due dates [6, 4, 12, 8]. Minimise the number of late "
+                 "jobs.",
+     .outcome = "SOLVED", .capability = "moore_hodgson_tardy_jobs", .target = "min_tardy_jobs", .value = 1.0},
+    {.question = "Knapsack with capacity 50, weights [10, 20, 30] and values [60, 100, 120]. Maximise the total value.",
+     .outcome = "SOLVED", .capability = "knapsack_01", .target = "max_value", .value = 220.0},
 };
 
 TEST(AskOpeningVerbs, Table) {

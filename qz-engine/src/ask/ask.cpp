@@ -806,7 +806,14 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     // scope.
     if (!polynomial && !graph) {
         auto read = [&](const core::Procedure& p) { return bind_quantities(pack, index, p, tokens, facts); };
-        keep_in_scope(pack, index, tokens, candidates, facts.model.servers.has_value(), read, readings);
+        // Model words that name a reading's capability keep the question in
+        // scope where that reading placed a value.
+        const bool model_named =
+            facts.model.servers.has_value() || std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+                const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+                return p && !r.inputs.empty() && named_by_model_words(*p, facts);
+            });
+        keep_in_scope(pack, index, tokens, candidates, model_named, read, readings);
     }
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
     sort_readings(readings);

@@ -672,7 +672,7 @@ std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens) {
 }
 
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                   const std::vector<ScoredEntry>& candidates, bool counts_servers,
+                   const std::vector<ScoredEntry>& candidates, bool model_named,
                    const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings) {
     if (readings.empty()) return;
     std::vector<std::string> words = spoken_words(tokens);
@@ -704,7 +704,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
         readings.clear();
         return;
     }
-    if (counts_servers) return;
+    if (model_named) return;
     // The cheaper tests first: the capabilities' own words, then the asked
     // symbol, then the words around each stated value.
     std::vector<const core::Procedure*> procedures;

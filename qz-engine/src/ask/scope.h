@@ -94,7 +94,9 @@ bool holds_formula_of(const core::Procedure& procedure, const std::vector<Formul
 // only the readings of those capabilities, and reads the ones missing with
 // `read` (each scored by its search score and its bonus). Otherwise every
 // reading is dropped unless a capability of a reading is named by its own
-// words, the question counts servers (`counts_servers`: "4 tellers"), a
+// words, the question's model words name one (`model_named`: a count of
+// servers, "4 tellers", or words such as "each technician gets exactly one
+// job" that name the model of a reading holding a value), a
 // reading's target is asked by its symbol ("Wq", "the diameter"), a reading
 // holds values placed by words that name their inputs (one by a specific
 // word, or two by words of business: "demand 8000, order cost $62.50"; for
@@ -102,7 +104,7 @@ bool holds_formula_of(const core::Procedure& procedure, const std::vector<Formul
 // says a goal of two or more stated values ("the cheapest plan" for a table
 // of costs, "as few as possible").
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                   const std::vector<ScoredEntry>& candidates, bool counts_servers,
+                   const std::vector<ScoredEntry>& candidates, bool model_named,
                    const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings);
 
 // Whether the question speaks of a notion outside this model that no

@@ -269,6 +269,7 @@ std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
         }
     // Without a question verb, the sentence that ends with the last "?"
     // asks ("... unlimited copies of each item. max value?").
+    bool asked = verb;
     if (!verb)
         for (size_t i = tokens.size(); i-- > 0;)
             if (is_mark(tokens[i], "?")) {
@@ -276,7 +277,19 @@ std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
                 size_t k = i;
                 while (k > 0 && !is_mark(tokens[k - 1], ".?!;") && !tokens[k].after_line_break) --k;
                 start = k;
+                asked = true;
                 break;
+            }
+    // Without either, the last sentence that opens with a goal verb asks
+    // ("... Minimise the maximum lateness.").
+    if (!asked)
+        for (size_t i = tokens.size(); i-- > 0;)
+            if (tokens[i].kind == TokenKind::Word && (i == 0 || is_mark(tokens[i - 1], ".!;") || tokens[i].after_line_break)) {
+                const std::string w = normalise_word(tokens[i].lower);
+                if (w == "minimize" || w == "maximize" || w == "optimize") {
+                    start = i;
+                    break;
+                }
             }
     auto end_of = [&](size_t from) {
         for (size_t i = from + 1; i < tokens.size(); ++i)
