@@ -99,6 +99,13 @@ const AskCase kOpeningVerbs[] = {
      .outcome = "SOLVED", .capability = "moore_hodgson_tardy_jobs", .target = "min_tardy_jobs", .value = 1.0},
     {.question = "Knapsack with capacity 50, weights [10, 20, 30] and values [60, 100, 120]. Maximise the total value.",
      .outcome = "SOLVED", .capability = "knapsack_01", .target = "max_value", .value = 220.0},
+    // A goal verb inside the last sentence: held back, never answered with the number of late jobs.
+    {.question = "Jobs have processing times [4, 2, 5, 3] and due dates [6, 4, 12, 8]. Sequence them to minimise total "
+                 "completion time.",
+     .outcome = "NEEDS_INPUT"},
+    // In the first sentence the whole sentence asks.
+    {.question = "Solve the assignment problem to maximize total profit with matrix [[9, 2, 7], [6, 4, 3], [5, 8, 1]].",
+     .outcome = "SOLVED", .capability = "assignment_max_profit", .target = "max_value"},
 };
 
 TEST(AskOpeningVerbs, Table) {

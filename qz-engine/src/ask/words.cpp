@@ -280,16 +280,20 @@ std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
                 asked = true;
                 break;
             }
-    // Without either, the last sentence that opens with a goal verb asks
-    // ("... Minimise the maximum lateness.").
+    // Without either, the last goal verb after the first sentence asks, up
+    // to its sentence's end ("... Minimise the maximum lateness.", "...
+    // Sequence them to minimise total completion time."); in the first
+    // sentence the whole sentence asks ("Solve the assignment problem to
+    // maximize total profit").
     if (!asked)
         for (size_t i = tokens.size(); i-- > 0;)
-            if (tokens[i].kind == TokenKind::Word && (i == 0 || is_mark(tokens[i - 1], ".!;") || tokens[i].after_line_break)) {
+            if (tokens[i].kind == TokenKind::Word) {
                 const std::string w = normalise_word(tokens[i].lower);
-                if (w == "minimize" || w == "maximize" || w == "optimize") {
-                    start = i;
-                    break;
-                }
+                if (!(w.starts_with("minimiz") || w.starts_with("maximiz") || w.starts_with("optimiz"))) continue;
+                size_t k = i;
+                while (k > 0 && !is_mark(tokens[k - 1], ".?!;") && !tokens[k].after_line_break) --k;
+                if (k > 0) start = i;
+                break;
             }
     auto end_of = [&](size_t from) {
         for (size_t i = from + 1; i < tokens.size(); ++i)
