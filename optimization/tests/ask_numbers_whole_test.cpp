@@ -174,6 +174,13 @@ const AskCase kCases[] = {
     {.question = "A 100-kg capacity truck: items weigh 40, 30, 50, 20 kg and are worth 60, 50, 70, 30. Maximise the "
                  "value carried.",
      .unfilled = {"coefficients"}},
+    // Written in lower case: a matrix given to a list's symbol is no value of it, and a letter naming a site
+    // before the verb that states its list is a label.
+    {.question = "row player a = [[5, 1], [2, 4]], column player b = [[1, 4], [3, 2]]. mixed ne probabilities?",
+     .unfilled = {"a", "b"}},
+    {.question = "site a covers districts 1, 2 and 4 for 5; site b covers 2, 3 and 5 for 4; site c covers 4, 5 and 6 "
+                 "for 6. which sites give full coverage at the lowest total cost?",
+     .unfilled = {"costs"}},
     // A run of numbers is a list: a capability that takes none reads none of its numbers.
     {.question = "Customers arrive at 4, 6 and 8 per hour on three days; one server serves 10 per hour. Find Lq.",
      .unfilled = {"lam"}},

@@ -398,7 +398,9 @@ private:
                 }
                 case TokenKind::Group:
                     if (cls == InputClass::scalar) break;
-                    if (auto list = parse_number_list(v.text)) value = InputValue{std::move(*list)};
+                    // A list of another nesting is no value of this input ("a = [[5, 1], [2, 4]]" for a list).
+                    if (auto list = parse_number_list(v.text))
+                        if (InputValue iv{std::move(*list)}; fits_depth(*input, list_value_depth(iv))) value = std::move(iv);
                     break;
                 case TokenKind::Symbol:
                     break;

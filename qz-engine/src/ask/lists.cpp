@@ -79,7 +79,7 @@ std::optional<std::string> noun_before_list(const Tokens& tokens, size_t before)
         --k;
         while (k > 0 && (tokens[k - 1].text == "," || tokens[k - 1].lower == "and" ||
                          (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.size() == 1 &&
-                          std::isupper(static_cast<unsigned char>(tokens[k - 1].text[0])))))
+                          std::isalpha(static_cast<unsigned char>(tokens[k - 1].text[0])))))
             --k;
         if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return std::nullopt;
     }
