@@ -16,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace qz::ask {
 
@@ -38,14 +39,7 @@ std::shared_ptr<const std::invoke_result_t<Make>> kept_shared(std::string_view k
 
 template <class Make>
 std::invoke_result_t<Make> kept_result(std::string_view key, Make&& make) {
-    using Value = std::invoke_result_t<Make>;
-    constexpr size_t kLongestKept = 400;
-    constexpr size_t kMostKept = 4096;
-    if (key.size() > kLongestKept) return make();
-    thread_local std::unordered_map<std::string, Value, KeptTextHash, std::equal_to<>> kept;
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
-    if (kept.size() >= kMostKept) kept.clear();
-    return kept.emplace(std::string(key), make()).first->second;
+    return *kept_shared(key, std::forward<Make>(make));
 }
 
 }  // namespace qz::ask

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/words.h"
 
@@ -325,15 +326,9 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
 }  // namespace
 
 InputKinds input_kinds(const core::InputSpec& input) {
-    // Read again for every candidate of every question: kept per thread by
-    // symbol and meaning, the store emptied past its limit.
-    thread_local std::unordered_map<std::string, InputKinds> kept;
-    std::string key = input.symbol + '\n' + input.meaning;
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
-    const InputKinds k = read_input_kinds(input);
-    if (kept.size() >= 4096) kept.clear();
-    kept.emplace(std::move(key), k);
-    return k;
+    // Read again for every candidate of every question: kept by symbol and
+    // meaning.
+    return kept_result(input.symbol + '\n' + input.meaning, [&] { return read_input_kinds(input); });
 }
 
 bool takes_value(const InputKinds& kinds, ValueKind kind, double value) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "json/json.h"
 #include "runtime/fraction.h"
@@ -837,17 +838,8 @@ std::vector<std::string> read_content_words(std::string_view text) {
 
 std::vector<std::string> content_words(std::string_view text) {
     // The model's names, meanings and keywords are read again for every
-    // question and every candidate capability; their words are kept per
-    // thread. Long texts are not kept, and the store is emptied when it
-    // grows past its limit, so that questions cannot make it grow without end.
-    constexpr size_t kLongestKept = 400;
-    constexpr size_t kMostKept = 4096;
-    if (text.size() > kLongestKept) return read_content_words(text);
-    thread_local std::unordered_map<std::string, std::vector<std::string>> kept;
-    std::string key(text);
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
-    if (kept.size() >= kMostKept) kept.clear();
-    return kept.emplace(std::move(key), read_content_words(text)).first->second;
+    // question and every candidate capability: their words are kept.
+    return kept_result(text, [&] { return read_content_words(text); });
 }
 
 std::vector<char> slash_name_tokens(const Tokens& tokens) {

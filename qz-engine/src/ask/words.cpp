@@ -501,16 +501,14 @@ std::vector<std::pair<size_t, std::string>> output_overlaps(const std::vector<Ou
 }
 
 std::vector<std::string> meaning_head(std::string_view meaning) {
-    // The model's meanings are read again for every question and candidate;
-    // their heads are kept per thread, the store emptied past its limit.
-    thread_local std::unordered_map<std::string, std::vector<std::string>> kept;
-    std::string key(meaning);
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
-    Tokens toks = tokenize_question(meaning);
-    std::vector<std::string> out;
-    for (const auto& w : phrase_words(toks, 0, toks.size()).head) out.push_back(normalise_word(w));
-    if (kept.size() >= 4096) kept.clear();
-    return kept.emplace(std::move(key), std::move(out)).first->second;
+    // The model's meanings are read again for every question and candidate:
+    // their heads are kept.
+    return kept_result(meaning, [&] {
+        Tokens toks = tokenize_question(meaning);
+        std::vector<std::string> out;
+        for (const auto& w : phrase_words(toks, 0, toks.size()).head) out.push_back(normalise_word(w));
+        return out;
+    });
 }
 
 std::vector<std::string> symbol_parts(std::string_view symbol) {
