@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ask/ask.h"
+#include "ask/tokens.h"
 #include "ask_record_util.h"
 #include "model.h"
 
@@ -189,11 +190,121 @@ const AskCase kCases[] = {
     {.question = "The shop has a 2-week lead time, daily demand 40 units, and a safety stock of 100. Find the reorder "
                  "point.",
      .capability = "reorder_point", .inputs = R"({"L": 2})"},
+    // Other forms of digit, marks glued inside a number, powers of ten and
+    // letters of magnitude apart: the whole run is one unread number, quoted
+    // as written, and no input takes its first part.
+    {.question = "Calls arrive at 25\u00b2\u2044\u2083 per hour and are served at 30 per hour by one agent. What is "
+                 "the average time in the system?",
+     .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .inputs = R"({"mu": 30})", .unfilled = {"lam"},
+     .notes = {"the number '25\u00b2\u2044\u2083' is not read"}},
+    {.question = "The selling price is 12, the variable cost is 6.27.e1 and fixed costs are 5000. Find the break-even "
+                 "quantity.",
+     .outcome = "NEEDS_INPUT", .unfilled = {"v"}, .notes = {"the number '6.27.e1' is not read"}},
+    {.question = "The shop sells 4\u00d710\u00b3 lamps a year. Each order costs 30 and holding a lamp costs 2 a year. "
+                 "Find the EOQ.",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"D"}, .notes = {"the number '4\u00d710\u00b3' is not read"}},
+    {.question = "Daily demand has a mean of 100 and a standard deviation of 8 k units; lead time is 4 days and the "
+                 "service level is 95%. Find the reorder point.",
+     .outcome = "NEEDS_INPUT", .capability = "reorder_point", .unfilled = {"sigma"}, .notes = {"the number '8 k' is not read"}},
+    {.question = "Annual demand is 1\u034f000 units, ordering cost is 50 per order and holding cost is 2 per unit per "
+                 "year. Find the EOQ.",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"D"}},
+    {.question = "A paper sells for 3\u2032020 and costs 1; unsold copies are worth 0. Demand is normal with mean 500 "
+                 "and standard deviation 80. How many to order?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"p"}, .notes = {"the number '3\u2032020' is not read"}},
+    {.question = "Customers arrive at 1~6 per hour and are served at 10 per hour by a single server. Find Lq.",
+     .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .unfilled = {"lam"}, .notes = {"the number '1~6' is not read"}},
+    {.question = "The lead time is 2-1/2 days, daily demand has mean 100 and standard deviation 20 and the service "
+                 "level is 95%. Find the reorder point.",
+     .outcome = "NEEDS_INPUT", .capability = "reorder_point", .unfilled = {"L"}},
+    // A minus sign of another width is a minus sign: the capability refuses
+    // the negative cost instead of reading its digits alone.
+    {.question = "Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per order and a holding cost "
+                 "of \ufe634 per unit per year.",
+     .outcome = "INVALID_INPUT", .capability = "eoq", .inputs = R"({"D": 1200, "S": 50, "H": -4})"},
+    // An item's code is a name: the question is answered without it.
+    {.question = "Item #7731-204: annual demand 1200 units, ordering cost 50 per order, holding cost 3 per unit per "
+                 "year. Find the EOQ.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 1200, "S": 50, "H": 3})"},
 };
 
 
 TEST(AskNumbersWhole, Table) {
     for (const AskCase& c : kCases) check_record(ask::ask_question(model_pack(), c.question), c);
+}
+
+// Generated number forms inside worked questions: each stated value is
+// written in forms that read whole (other digits, groups, a trailing ".0")
+// and in forms glued to marks or digits of another writing. A form that reads
+// whole reads its value; any other fills nothing from its digits. Either
+// way no input holds a value the question did not state, and only a question
+// whose every number reads whole is answered.
+TEST(AskNumbersWhole, GeneratedFormsAreReadWholeOrNotAtAll) {
+    struct Question {
+        const char* text;  // "{}" marks the number that takes each form
+        const char* symbol;
+        double value;
+        const char* inputs;  // the other inputs, as read without the form
+    };
+    const Question questions[] = {
+        {"Find the EOQ for an annual demand of {} units, an ordering cost of 50 per order and a holding cost of 3 "
+         "per unit per year.", "D", 1200, R"({"S": 50, "H": 3})"},
+        {"Customers arrive at {} per hour and are served at 30 per hour by a single server. Find Lq.", "lam", 24,
+         R"({"mu": 30})"},
+        {"Fixed costs are 5000, the price per unit is {} and the variable cost per unit is 10. Find the break-even "
+         "quantity.", "p", 25, R"({"F_": 5000, "v": 10})"},
+        {"Daily demand averages 40 units with a standard deviation of {}, the lead time is 4 days and the service "
+         "level is 95%. Find the reorder point.", "sigma", 16, R"({"d": 40, "L": 4, "SL": 0.95})"},
+    };
+    const std::vector<std::string> broken = {
+        "{}\u00b2", "{}\u2032500", "{}~30", "{}^2", "{}\u00b75", "{}\u00b15", "{}.5.e1", "{} k", "{}k", "{} 000",
+        "{}'000", "{}-1/2", "{}\u2044\u2083", "0.4 \u00d7 10^{}", "{} \u00d7 10\u00b2", "{} million", "{}OO",
+        "1,2,0{}", "{}.000,5", "{}e400", "{}0000000000000001", "+-{}", "{}..5", "{}_0", "{}\u0301"};
+    for (const Question& q : questions) {
+        std::string digits = json::double_repr(q.value);
+        if (digits.ends_with(".0")) digits.resize(digits.size() - 2);
+        const json::Value others = json::parse_json_text(q.inputs).value();
+        auto place = [&](const std::string& form) {
+            std::string text = q.text;
+            std::string f = form;
+            if (const size_t at = f.find("{}"); at != std::string::npos) f.replace(at, 2, digits);
+            text.replace(text.find("{}"), 2, f);
+            return text;
+        };
+        // Every input the record holds is one the question states.
+        auto only_stated = [&](const json::Value& rec, const std::string& question, bool own_value) {
+            const json::Value* inputs = rec.find("inputs");
+            if (!inputs || !inputs->is_object()) return;
+            for (const auto& [symbol, value] : inputs->members()) {
+                if (symbol == q.symbol) {
+                    EXPECT_TRUE(own_value && value.as_double() && *value.as_double() == q.value)
+                        << question << ": " << symbol << " = " << json::write_json(value);
+                    continue;
+                }
+                const json::Value* other = others.find(symbol);
+                EXPECT_TRUE(other && same_value(*other, value)) << question << ": " << symbol;
+            }
+        };
+        // The same digits in full-width and Arabic-Indic forms read whole too.
+        std::u32string wide, arabic;
+        for (char c : digits) {
+            wide.push_back(0xFF10 + static_cast<char32_t>(c - '0'));
+            arabic.push_back(0x0660 + static_cast<char32_t>(c - '0'));
+        }
+        for (const std::string& written : {digits, digits + ".0", ask::encode_utf8(wide), ask::encode_utf8(arabic)}) {
+            std::string question = q.text;
+            question.replace(question.find("{}"), 2, written);
+            const json::Value rec = ask::ask_question(model_pack(), question);
+            EXPECT_EQ(member(rec, "outcome"), "SOLVED") << question << ": " << member(rec, "message");
+            only_stated(rec, question, true);
+        }
+        for (const std::string& form : broken) {
+            const std::string question = place(form);
+            const json::Value rec = ask::ask_question(model_pack(), question);
+            EXPECT_NE(member(rec, "outcome"), "SOLVED") << question;
+            only_stated(rec, question, false);
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ask/asked.h"
 #include "ask/bind.h"
 #include "ask/forms.h"
+#include "ask/gate.h"
 #include "ask/index.h"
 #include "ask/polynomial.h"
 #include "ask/record.h"
@@ -162,6 +163,7 @@ Reading clone_reading(const Reading& r) {
     c.doubts = r.doubts;
     c.target = r.target;
     c.unread = r.unread;
+    c.unplaced = r.unplaced;
     c.score = r.score;
     c.bonus = r.bonus;
     c.ruled_out = r.ruled_out;
@@ -842,6 +844,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         if (formula_complete)
             std::erase_if(readings, [&](const Reading& r) { return !is_formula_key(pack, r.key); });
     }
+    // The last rule: no reading passes over a number read in part.
+    hold_unaccounted_numbers(question, tokens, readings);
     if (trace_on() && !readings.empty()) write_trace(readings);
 
     // The capabilities offered are ranked only for a question left without

@@ -1008,6 +1008,7 @@ private:
             bind(in, std::move(value), s.token);
         }
         reading_.unread += m.free_rows.size();
+        for (size_t r : m.free_rows) reading_.unplaced.push_back(said(numbers[r].token));
         kinds_left(numbers, scalars, words, blocked, m);
         durations_left(numbers, m);
     }

@@ -26,6 +26,9 @@ struct Reading {
     std::vector<std::string> doubts;
     std::optional<std::string> target;
     uint64_t unread = 0;
+    // Stated values that no input took, as the question says them ("$25",
+    // "3 per minute"), where the binding knows them; at most `unread`.
+    std::vector<std::string> unplaced;
     float score = 0;
     float bonus = 0;
     // Why what the question states rules this capability out (a matrix of

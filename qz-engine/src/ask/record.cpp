@@ -152,8 +152,14 @@ json::Value build_record(const core::Pack& pack, const Reading& r, std::string_v
     if (!r.complete()) {
         std::vector<std::string> notes;
         if (!r.needs.empty()) notes.push_back("it needs: " + join(r.needs, ", "));
-        if (r.unread > 0)
+        if (r.unread > 0 && r.unplaced.size() == r.unread) {
+            std::vector<std::string> quoted;
+            for (const std::string& v : r.unplaced) quoted.push_back("'" + v + "'");
+            notes.push_back(text::counted(r.unread, "stated value", "stated values") + " could not be placed (" +
+                            join(quoted, ", ") + ")");
+        } else if (r.unread > 0) {
             notes.push_back(text::counted(r.unread, "stated value", "stated values") + " could not be placed");
+        }
         notes.insert(notes.end(), r.doubts.begin(), r.doubts.end());
         set_entry(rec, "outcome", core::outcome_json(core::Outcome::NeedsInput));
         set_entry(rec, "needs", text_list(r.needs));

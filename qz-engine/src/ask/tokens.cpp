@@ -182,17 +182,25 @@ DigitGroups read_digit_groups(const std::u32string& s, size_t from, size_t& end)
     if (from >= 2 && s[from - 1] == ',' && is_digit(s[from - 2])) return DigitGroups::none;
     size_t pieces = 1;
     bool groups = end - from >= 1 && end - from <= 3;
+    // A later piece of two or more digits opening with "0" ("1,2,00") is a
+    // digit group of some other writing, not a number of a list.
+    bool padded = false;
     size_t k = end;
     while (k < n && s[k] == ',' && digit_at(k + 1)) {
         size_t d = k + 1;
         while (digit_at(d)) ++d;
         groups = groups && d - k - 1 == 3;
+        padded = padded || (s[k + 1] == '0' && d - k - 1 >= 2);
         ++pieces;
         k = d;
     }
     if (groups) {
         end = k;
         return DigitGroups::grouped;
+    }
+    if (pieces >= 3 && padded) {
+        end = k;
+        return DigitGroups::unreadable;
     }
     return pieces >= 3 ? DigitGroups::none : DigitGroups::unreadable;
 }
@@ -237,20 +245,25 @@ size_t unreadable_number_end(const std::u32string& s, size_t at) {
 }
 
 // Digits written in groups of three after single spaces ("1 000",
-// "12 345 678"): a head of 1 to 3 digits [from, end), then one or more
+// "12 345 678", "1200 000"): a head of 1 to 3 digits [from, end) (or more,
+// before a group opening with "0"), then one or more
 // groups of exactly three digits, each after one space (a no-break or thin
 // space too); a head "0" opens no groups ("0 500" is two numbers). The
 // digits [from, end) may also be the last of groups written with ","
 // ("1,000 000"). Such a number is not read, neither whole nor as its groups;
 // returns the end of the last group, or nothing.
 std::optional<size_t> space_digit_groups(const std::u32string& s, size_t from, size_t end, bool after_commas) {
-    if (!after_commas && (end - from < 1 || end - from > 3 || s[from] == '0')) return std::nullopt;
+    if (!after_commas && (end - from < 1 || s[from] == '0')) return std::nullopt;
     const size_t n = s.size();
     auto group_at = [&](size_t k) {
         return k + 4 <= n && (is_inline_space(s[k]) || s[k] == '\'') && is_digit(s[k + 1]) &&
                is_digit(s[k + 2]) && is_digit(s[k + 3]) && !(k + 4 < n && is_digit(s[k + 4]));
     };
     if (!group_at(end)) return std::nullopt;
+    // After a head of more than three digits, only a group opening with "0"
+    // ("1200 000", "2500 050"), which is no number of its own, goes on
+    // writing the number.
+    if (!after_commas && end - from > 3 && s[end + 1] != '0') return std::nullopt;
     while (group_at(end)) end += 4;
     return end;
 }
@@ -303,6 +316,99 @@ std::optional<size_t> magnitude_word_end(const std::u32string& s, size_t at) {
         if (end < s.size() && is_letter(s[end])) continue;
         return end;
     }
+    return std::nullopt;
+}
+
+// A mark of Unicode's categories of combining marks: written on the
+// character before it, it is part of what that character writes.
+bool is_combining_mark(char32_t c) {
+    if (c < 0x0300) return false;
+    const int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+// A digit of another form than a plain one: superscripts and subscripts,
+// vulgar fractions, circled and Roman numerals (Unicode numeric characters
+// other than the decimal digits, which read as ASCII digits).
+bool is_other_numeral(char32_t c) { return c >= 0x80 && is_numeric_property(c); }
+
+bool is_apostrophe_or_prime(char32_t c) {
+    return c == '\'' || c == '`' || c == 0x00B4 || c == 0x02B9 || c == 0x02BC || c == 0x2032 || c == 0x2033 ||
+           c == 0x2034 || c == 0x2035;
+}
+
+bool is_tilde(char32_t c) { return c == '~' || c == 0x223C || c == 0x301C || c == 0xFF5E; }
+
+// Whether the characters glued to a number at `at` go on writing it in a
+// form the reader does not read: another form of digit ("25²⁄₃", "10³"), a
+// combining mark, an apostrophe, prime, middle dot or plus-minus sign
+// before a digit ("3′020", "3·5", "1200±50"), a tilde or a caret before a
+// digit ("1~6", "10^3"), a second point before an exponent ("6.27.e1").
+bool continues_number(const std::u32string& s, size_t at) {
+    const size_t n = s.size();
+    if (at >= n) return false;
+    const char32_t c = s[at];
+    auto digit_at = [&](size_t k) {
+        if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
+        return k < n && (is_digit(s[k]) || is_other_numeral(s[k]));
+    };
+    if (is_other_numeral(c) || is_combining_mark(c)) return true;
+    if (is_apostrophe_or_prime(c) || c == 0x00B7 || c == 0x00B1) return digit_at(at + 1);
+    if (is_tilde(c) || c == '^') return digit_at(at + 1);
+    // A fraction whose denominator is written in another form ("1200⁄₃").
+    if (c == '/') return at + 1 < n && is_other_numeral(s[at + 1]);
+    if (c == '.' && at + 1 < n && (s[at + 1] == 'e' || s[at + 1] == 'E')) return digit_at(at + 2);
+    return false;
+}
+
+// The end of a number's run from `at`, where continues_number found it goes
+// on: digits of any form, letters, combining marks, and the marks between
+// them (points, commas, apostrophes and primes, tildes, carets, slashes,
+// signs), up to white space or a mark not followed by more of the number.
+size_t number_run_end(const std::u32string& s, size_t at) {
+    const size_t n = s.size();
+    auto part = [&](size_t k) {
+        return k < n && (is_digit(s[k]) || is_other_numeral(s[k]) || is_letter(s[k]) || s[k] == '_' ||
+                         is_combining_mark(s[k]));
+    };
+    auto joiner = [&](char32_t c) {
+        return c == '.' || c == ',' || c == '/' || c == '^' || c == '+' || c == '-' || c == 0x00B7 || c == 0x00B1 ||
+               is_apostrophe_or_prime(c) || is_tilde(c);
+    };
+    while (at < n) {
+        if (part(at)) {
+            ++at;
+        } else if (joiner(s[at])) {
+            size_t k = at;
+            while (k < n && joiner(s[k])) ++k;
+            if (!part(k) || !(is_digit(s[k]) || is_other_numeral(s[k]) || s[k - 1] == '^' || s[k] == 'e' ||
+                              s[k] == 'E'))
+                break;
+            at = k;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// The end of a letter of magnitude after one space at `at` ("8 k", "3 M",
+// "5 bn": thousand, million, billion), or nothing. "M" is a magnitude only
+// as a capital ("m" writes metres or minutes), "k" only in lower case ("K"
+// writes kelvins).
+std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
+    if (at >= s.size() || !is_inline_space(s[at])) return std::nullopt;
+    size_t from = at + 1, end = from;
+    while (end < s.size() && is_letter(s[end])) ++end;
+    // The letters end the number's words: white space, the text's end or a
+    // mark that ends a phrase follows ("8 k units", "3 M."; not "7 M/M/1").
+    if (end == from ||
+        (end < s.size() && !is_white_space(s[end]) && std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
+        return std::nullopt;
+    const std::u32string_view w(s.data() + from, end - from);
+    static constexpr std::u32string_view kLetters[] = {U"k", U"M", U"bn", U"Bn", U"mn", U"Mn", U"mln", U"mio"};
+    for (std::u32string_view m : kLetters)
+        if (w == m) return end;
     return std::nullopt;
 }
 
@@ -390,20 +496,45 @@ std::string trim_white(std::string_view text) { return std::string(text::trim_wh
 
 std::string lower_text(std::string_view text) { return rt::str_lower(text); }
 
-std::u32string substitute_characters(std::string_view text) {
-    std::u32string in = decode_utf8(text);
-    if (in.size() > kMaxQuestionChars) in.resize(kMaxQuestionChars);
+namespace {
+
+// The substitution of substitute_characters over decoded text, with the
+// position in `in` of the character each output character comes from.
+std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>* origin) {
     std::u32string out;
     out.reserve(in.size() + 8);
-    for (char32_t c : in) {
+    for (size_t at = 0; at < in.size(); ++at) {
+        const char32_t c = in[at];
+        const size_t before = out.size();
         switch (c) {
             // Invisible characters pasted with a text (a byte-order mark, a
             // zero-width space or joiner, a soft hyphen, any other format
             // character, an object replacement) are not part of what it says.
             case 0xFFFC: break;
             case 0x00A0: out.push_back(' '); break;
-            case 0x00B7: case 0x00D7: case 0x22C5: out.push_back('*'); break;
-            case 0x2013: case 0x2014: case 0x2212: out.push_back('-'); break;
+            // A middle dot or dot operator between digits ("3·5") writes a
+            // decimal point in some hands and a product in others: it stays,
+            // and the number is not read. Elsewhere it is a product.
+            case 0x00B7: case 0x22C5: case 0x2219:
+                if (at > 0 && at + 1 < in.size() && u_isdigit(static_cast<UChar32>(in[at - 1])) &&
+                    u_isdigit(static_cast<UChar32>(in[at + 1])))
+                    out.push_back(0x00B7);
+                else
+                    out.push_back('*');
+                break;
+            case 0x00D7: out.push_back('*'); break;
+            // The Arabic decimal and thousands separators.
+            case 0x066B: out.push_back('.'); break;
+            case 0x066C: out.push_back(','); break;
+            // Dashes and minus signs of every width and script write "-";
+            // the small and full-width plus signs "+".
+            case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
+            case 0x2796: case 0xFE58: case 0xFE63: case 0xFF0D: out.push_back('-'); break;
+            case 0xFE62: case 0xFF0B: out.push_back('+'); break;
+            // Full-width marks of a number write their ASCII forms.
+            case 0xFF05: out.push_back('%'); break;
+            case 0xFF0C: out.push_back(','); break;
+            case 0xFF0E: out.push_back('.'); break;
             case 0x2018: case 0x2019: out.push_back('\''); break;
             case 0x201C: case 0x201D: out.push_back('"'); break;
             case 0x2264: out += U"<="; break;
@@ -421,8 +552,18 @@ std::u32string substitute_characters(std::string_view text) {
                     out.push_back(c);
                 }
         }
+        if (origin)
+            for (size_t k = before; k < out.size(); ++k) origin->push_back(static_cast<uint32_t>(at));
     }
     return out;
+}
+
+}  // namespace
+
+std::u32string substitute_characters(std::string_view text) {
+    std::u32string in = decode_utf8(text);
+    if (in.size() > kMaxQuestionChars) in.resize(kMaxQuestionChars);
+    return substitute_mapped(in, nullptr);
 }
 
 namespace {
@@ -443,13 +584,75 @@ bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, s
     return !(k > end && k < s.size() && is_digit(s[k]));
 }
 
+// A number times a power of ten ("4×10³", "0.4 × 10^1", "2.5 x 10^-3") is
+// one number, and one the reader does not read: the factor, the mark and
+// the power become one unread number. The power is "10" with a caret or
+// another form of digit glued to it, or "10", "^" and a number apart.
+void join_powers_of_ten(Tokens& out) {
+    auto is_power = [&](size_t k, size_t& end) {
+        const Token& t = out[k];
+        if (t.text.starts_with("10") && t.text.size() > 2 && is_unread_number(t)) {
+            end = k + 1;
+            return true;
+        }
+        if (t.kind == TokenKind::Number && t.text == "10" && k + 2 < out.size() && out[k + 1].text == "^" &&
+            (out[k + 2].kind == TokenKind::Number || is_unread_number(out[k + 2]))) {
+            end = k + 3;
+            return true;
+        }
+        return false;
+    };
+    for (size_t k = 0; k + 2 < out.size(); ++k) {
+        if (out[k].kind != TokenKind::Number) continue;
+        const Token& times = out[k + 1];
+        if (!(times.text == "*" || times.lower == "x")) continue;
+        size_t end = 0;
+        if (!is_power(k + 2, end)) continue;
+        Token joined = make_token(TokenKind::Symbol, out[k].text, out[k].after_space);
+        for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space ? " " : "") + out[m].text;
+        joined.lower = lower_text(joined.text);
+        joined.after_line_break = out[k].after_line_break;
+        joined.from = out[k].from;
+        joined.to = out[end - 1].to;
+        out[k] = std::move(joined);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    // "10^3" alone, apart: one unread number.
+    for (size_t k = 0; k + 2 < out.size(); ++k) {
+        size_t end = 0;
+        if (out[k].kind != TokenKind::Number || !is_power(k, end) || end != k + 3) continue;
+        Token joined = make_token(TokenKind::Symbol, out[k].text + "^" + out[k + 2].text, out[k].after_space);
+        joined.after_line_break = out[k].after_line_break;
+        joined.from = out[k].from;
+        joined.to = out[k + 2].to;
+        out[k] = std::move(joined);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(k + 3));
+    }
+}
+
 }  // namespace
 
 Tokens tokenize_question(std::string_view text) {
-    const std::u32string s = substitute_characters(text);
+    std::u32string in = decode_utf8(text);
+    if (in.size() > kMaxQuestionChars) in.resize(kMaxQuestionChars);
+    std::vector<uint32_t> origin;
+    const std::u32string s = substitute_mapped(in, &origin);
     const size_t n = s.size();
     Tokens out;
     size_t i = 0;
+    // The tokens made by one step of the loop stand at [step_from, i).
+    size_t step_from = 0, step_tokens = 0;
+    auto place_step = [&] {
+        for (size_t k = step_tokens; k < out.size(); ++k) {
+            out[k].from = static_cast<uint32_t>(step_from);
+            out[k].to = static_cast<uint32_t>(i);
+        }
+        // A step that grew the last token (a mixed number's fraction).
+        if (out.size() == step_tokens && !out.empty() && i > step_from && !is_white_space(s[step_from]))
+            out.back().to = static_cast<uint32_t>(i);
+        step_from = i;
+        step_tokens = out.size();
+    };
     // The first token made after white space holding a line break starts a
     // line: a line of a data block is a clause of its own.
     size_t marked = 0;
@@ -461,6 +664,7 @@ Tokens tokenize_question(std::string_view text) {
         line_break = false;
     };
     while (i < n && out.size() < kMaxQuestionTokens) {
+        place_step();
         mark_line();
         char32_t c = s[i];
         if (is_white_space(c)) {
@@ -561,6 +765,7 @@ Tokens tokenize_question(std::string_view text) {
             t.value = ratio(num, frac_den);
             if (mixed) {
                 t.after_line_break = out.back().after_line_break;
+                t.from = out.back().from;
                 out.back() = std::move(t);
             }
             else out.push_back(std::move(t));
@@ -638,6 +843,34 @@ Tokens tokenize_question(std::string_view text) {
                 while (k < n && is_digit(s[k])) ++k;
                 if (k > digits_from && !(k < n && is_letter(s[k]))) j = k;
             }
+            // A point and three digits, then "," and one or two digits
+            // ("1.200,50"): a number written with a decimal comma, whose
+            // point groups thousands.
+            if (j + 1 < n && s[j] == ',' && is_digit(s[j + 1])) {
+                const size_t point = std::u32string_view(s).substr(int_from, j - int_from).find('.');
+                size_t d = j + 1;
+                while (d < n && is_digit(s[d])) ++d;
+                if (point != std::u32string_view::npos && j - (int_from + point) == 4 && d - j - 1 <= 2 &&
+                    !(d < n && s[d] == '.')) {
+                    unread(d);
+                    continue;
+                }
+            }
+            // A number written on in another form is not read in part.
+            if (continues_number(s, j)) {
+                unread(number_run_end(s, j));
+                continue;
+            }
+            // A whole number and a fraction joined by "-" ("2-1/2 days"): a
+            // mixed number written with a hyphen, not a range.
+            if (plain_digits && j + 1 < n && s[j] == '-') {
+                int64_t fn = 0, fd = 0;
+                size_t fe = 0;
+                if (proper_fraction_at(s, j + 1, fn, fd, fe)) {
+                    unread(fe);
+                    continue;
+                }
+            }
             // A number that runs on into digits, "_", "x" or dots ("1_000",
             // "0x10", "2x10", "1.2.3", "3..5") is not read in part.
             if (runs_on_as_number(s, j)) {
@@ -668,6 +901,10 @@ Tokens tokenize_question(std::string_view text) {
                 unread(*end);
                 continue;
             }
+            if (auto end = magnitude_letter_end(s, j)) {
+                unread(*end);
+                continue;
+            }
             std::string written = encode_utf8(s.substr(i, j - i));
             std::string plain = grouped ? without_group_commas(written) : written;
             if (point_exponent) plain.erase(plain.find_first_of("eE") - 1, 1);
@@ -683,6 +920,19 @@ Tokens tokenize_question(std::string_view text) {
             Token t = make_token(TokenKind::Number, std::move(plain), after_space);
             if (v) t.value = *v;
             out.push_back(std::move(t));
+            i = j;
+            continue;
+        }
+        // A code written with "#" and a digit ("#7731-204", "#A12"): a name
+        // of an item, never a stated value; one Word.
+        if (c == '#' && next_is(i + 1, is_digit)) {
+            size_t j = i + 1;
+            while (j < n && (is_letter(s[j]) || is_digit(s[j]) ||
+                             ((s[j] == '-' || s[j] == '/' || s[j] == '.') && next_is(j + 1, [](char32_t d) {
+                                  return is_digit(d) || is_letter(d);
+                              }))))
+                ++j;
+            out.push_back(make_token(TokenKind::Word, encode_utf8(s.substr(i, j - i)), after_space));
             i = j;
             continue;
         }
@@ -707,7 +957,13 @@ Tokens tokenize_question(std::string_view text) {
         out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, 1)), after_space));
         ++i;
     }
+    place_step();
     mark_line();
+    join_powers_of_ten(out);
+    // An unread number keeps its characters as written, for its note.
+    for (Token& t : out)
+        if (is_unread_number(t) && t.to > t.from && t.to <= origin.size())
+            t.written = encode_utf8(std::u32string_view(in).substr(origin[t.from], origin[t.to - 1] + 1 - origin[t.from]));
     return out;
 }
 
@@ -906,7 +1162,15 @@ std::string unread_number_note(std::string_view text) {
     return quoted + " is not read";
 }
 
-std::string unread_number_note(const Token& t) { return unread_number_note(t.text); }
+std::string unread_number_note(const Token& t) {
+    if (t.written.empty() || t.written == t.text) return unread_number_note(t.text);
+    // The kind of fault is told from the number's own characters; the note
+    // quotes it as the question writes it.
+    std::string note = unread_number_note(t.text);
+    const std::string quoted = "'" + t.text + "'";
+    if (const size_t at = note.find(quoted); at != std::string::npos) note.replace(at, quoted.size(), "'" + t.written + "'");
+    return note;
+}
 
 bool insert_word(std::unordered_set<std::string>& set, const std::string& word) {
     return !set.insert(word).second;

@@ -23,6 +23,12 @@ struct Token {
     bool after_space = false;  // first token, or white space before it
     bool after_line_break = false;  // a line break in the white space before it
     TokenKind kind = TokenKind::Word;
+    // Where the token stands in the text after the character substitutions:
+    // [from, to) in characters.
+    uint32_t from = 0, to = 0;
+    // A number not read whole (is_unread_number): its characters as the
+    // question writes them, before any substitution ("4×10³", "3′020").
+    std::string written;
 };
 
 using Tokens = std::vector<Token>;

@@ -168,10 +168,12 @@ TEST(AskBind, NumbersByTheirWords) {
     EXPECT_TRUE(r.complete()) << (r.doubts.empty() ? "" : r.doubts[0]);
     EXPECT_EQ(r.target, "Q");
     EXPECT_FLOAT_EQ(r.bonus, 2.5f);  // "eoq" shared with the target, and the primary
-    // A number after "^" is an exponent, never a stated value.
+    // A power written with "^" is one number the reader does not read:
+    // neither its base nor its exponent is a stated value.
     Reading pow = bind("eoq", "What is the EOQ for annual demand 10^3?");
-    EXPECT_EQ(inputs(pow), Texts{"D=10.0"});
-    EXPECT_EQ(pow.unread, 0u);
+    EXPECT_EQ(inputs(pow), Texts{});
+    EXPECT_EQ(pow.unread, 1u);
+    EXPECT_EQ(pow.doubts.front(), "the number '10^3' is not read");
 }
 
 // A number right after its input's own words is that input's value, even

@@ -52,10 +52,10 @@ TEST_F(FormulaReadings, EmptyTermsAndNoLabelsGiveOnlyTheUnnamedNote) {
 
 TEST_F(FormulaReadings, StatedQuantitiesSkipExponentsAndNoteLists) {
     FormulaQuestion q = question("What is the speed for 10 ^ 3 and [1, 2] or [3, 4] over 2 km?");
-    ASSERT_EQ(q.quantities.size(), 2u);
-    EXPECT_EQ(q.quantities[0].text, "10");
-    EXPECT_EQ(q.quantities[1].text, "2 km");
-    EXPECT_EQ(q.quantities[1].dims[1], (core::Exponent{1, 1}));
+    // "10 ^ 3" is one number, not read: neither 10 nor 3 is a quantity.
+    ASSERT_EQ(q.quantities.size(), 1u);
+    EXPECT_EQ(q.quantities[0].text, "2 km");
+    EXPECT_EQ(q.quantities[0].dims[1], (core::Exponent{1, 1}));
     EXPECT_EQ(std::count(q.notes.begin(), q.notes.end(), "a list of values"), 2);
 }
 

@@ -113,7 +113,19 @@ TEST(AskTokenize, NumbersAreReadWholeOrNotAtAll) {
         // space or an apostrophe.
         {"1\uff10 \uff11\uff12 \u0661\u0662", "N:10 N:12 N:12"},
         {"10.e3 2.E-1 10.Each", "N:10e3 N:2E-1 N:10 S:. W:Each"},
-        {"1'000'005 1\u2007000 2\u00a0500 5'10", "S:1'000'005 S:1\u2007000 S:2 500 N:5 S:' N:10"},
+        {"1'000'005 1\u2007000 2\u00a0500 5'10", "S:1'000'005 S:1\u2007000 S:2 500 S:5'10"},
+        // Other forms of digit and marks glued inside a number: one unread
+        // token, never its first part.
+        {"25\u00b2\u2044\u2083 3\u2032020 6.27.e1 1~6 10^3 1200\u00b150 3\u00b75 1\u034f000",
+         "S:25\u00b2/\u2083 S:3\u2032020 S:6.27.e1 S:1~6 S:10^3 S:1200\u00b150 S:3\u00b75 S:1\u034f000"},
+        // A number times a power of ten, in its written forms.
+        {"4\u00d710\u00b3 0.4 \u00d7 10^1 2.5 x 10^-3 10 ^ 3", "S:4*10\u00b3 S:0.4 * 10^1 S:2.5 x 10^-3 S:10^3"},
+        // Letters of magnitude after a space; "M" of a queue's notation is none.
+        {"8 k units, 3 M. 7 M/M/1 5 m", "S:8 k W:units S:, S:3 M S:. N:7 W:M S:/ W:M S:/ N:1 N:5 W:m"},
+        // A mixed number with a hyphen, padded digit groups, a decimal comma,
+        // an item's code; minus signs of other widths are "-".
+        {"2-1/2 1,2,00 1.200,50 #7731-204 \ufe634 \uff0d3 \u20105",
+         "S:2-1/2 S:1,2,00 S:1.200,50 W:#7731-204 N:-4 N:-3 N:-5"},
     };
     for (const auto& c : cases) EXPECT_EQ(kinds_and_texts(tokenize_question(c.text)), c.expected) << c.text;
 
@@ -129,6 +141,9 @@ TEST(AskTokenize, NumbersAreReadWholeOrNotAtAll) {
         {"30e-1x", "the number '30e-1x' is not read"},
         {"1e400", "the number '1e400' is too large to read"},
         {"3 million", "the number '3 million' is not read"},
+        // Quoted as the question writes it, not as the reader substitutes it.
+        {"4\u00d710\u00b3", "the number '4\u00d710\u00b3' is not read"},
+        {"25\u00b2\u2044\u2083", "the number '25\u00b2\u2044\u2083' is not read"},
         {"12345678901234567", "the number '12345678901234567' has more digits than this program computes with "
                               "(about 16 significant digits)"},
     };
