@@ -121,7 +121,7 @@ const AskCase kUnplacedLists[] = {
     {.question = "Use Smith's rule on the jobs [3, 1, 4] and [2, 1, 3].", .outcome = "NEEDS_INPUT",
      .capability = "wspt_weighted_completion", .inputs = "{}", .notes = {"which list is which is not clear"}},
     {.question = "A knapsack holds 50 kg; the items have [10, 20, 30] and [60, 100, 120]. Find the maximum value.",
-     .outcome = "NEEDS_INPUT", .capability = "knapsack_01", .inputs = "{}",
+     .outcome = "NEEDS_INPUT", .capability = "knapsack_01", .inputs = R"({"capacity": 50})",
      .notes = {"which list is which is not clear"}},
 };
 
@@ -144,8 +144,15 @@ const AskCase kInScope[] = {
     // "15 kg" is a weight, which the capacity does not take.
     {.question = "A hiker can carry 15 kg. Items weigh 3, 4, 5 and 9 kg and are worth 4, 5, 6 and 10. Which items "
                  "should she take to get the most value?",
-     .outcome = "NEEDS_INPUT", .capability = "knapsack_01",
-     .inputs = R"({"values": [4, 5, 6, 10], "weights": [3, 4, 5, 9]})", .notes = {"it needs: capacity"}},
+     .outcome = "SOLVED", .capability = "knapsack_01",
+     .inputs = R"({"values": [4, 5, 6, 10], "weights": [3, 4, 5, 9], "capacity": 15})"},
+    // A capacity in a unit the weights are not written in is not read.
+    {.question = "A hiker can carry 1.5 kg. Items weigh 300, 400, 500 and 900 grams and are worth 4, 5, 6 and 10. Which "
+                 "items should she take to get the most value?",
+     .outcome = "NEEDS_INPUT", .capability = "knapsack_01", .unfilled = {"capacity"}},
+    {.question = "A hiker can carry 15 kg. Items weigh 3, 4, 5 and 9 pounds and are worth 4, 5, 6 and 10. Which "
+                 "items should she take to get the most value?",
+     .outcome = "NEEDS_INPUT", .capability = "knapsack_01", .unfilled = {"capacity"}},
     {.question = "Minimise 3x + 2y subject to x + y >= 4, x >= 1, y >= 0.", .outcome = "NEEDS_INPUT",
      .capability = "lp_two_variable_graphical", .inputs = R"({"sense": "minimize"})"},
     {.question = "Maximise 4x + 3y subject to 2x + y <= 10, x + 3y <= 15, x, y >= 0.", .outcome = "NEEDS_INPUT",
@@ -176,7 +183,7 @@ const AskCase kInScope[] = {
      .inputs = R"({"sizes": [4, 8, 1, 4, 2, 1], "capacity": 10})", .value = 2.0},
     {.question = "A knapsack can hold 10 kg. Items weigh [5, 4, 6, 3] kg and are worth [10, 40, 30, 50]. Find the "
                  "maximum value.",
-     .outcome = "NEEDS_INPUT", .capability = "knapsack_01"},
+     .outcome = "SOLVED", .capability = "knapsack_01", .inputs = R"({"capacity": 10, "weights": [5, 4, 6, 3], "values": [10, 40, 30, 50]})"},
     {.question = "Jobs take 4, 8 and 15 minutes. In which order should they run to minimise the mean flow time?",
      .outcome = "SOLVED", .capability = "spt_mean_flow_time", .target = "sequence", .inputs = R"({"p": [4, 8, 15]})"},
     {.question = "What is the economic order quantity with annual demand 3 units?", .outcome = "NEEDS_INPUT",

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ask/asked.h"
 #include "ask/checks.h"
@@ -129,8 +131,13 @@ private:
     float rare_ = 0;
     mutable std::optional<std::unordered_set<std::string>> capability_words_;
     Reading reading_;
+    // How many units the question writes its measured values in (one_measure_unit), read once.
+    mutable std::optional<size_t> measure_units_;
 
-    void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
+    void note(std::string text) {
+        if (std::find(reading_.doubts.begin(), reading_.doubts.end(), text) == reading_.doubts.end())
+            reading_.doubts.push_back(std::move(text));
+    }
 
     bool is_bound(const InputSpec& in) const { return bound_.count(in.symbol) > 0; }
 
@@ -848,7 +855,7 @@ private:
     bool compatible(const Stated& s, const InputSpec& in) const {
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
-        } else if (!unit_dimensionless(s.unit)) {
+        } else if (!unit_dimensionless(s.unit) && !(kinds_of(in).measure && one_measure_unit())) {
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
@@ -857,6 +864,36 @@ private:
         if (facts_.roles.of(s.token) == NumberRole::bound && !kinds.limit) return false;
         if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
+    }
+
+    // Whether the question writes its measured values in one unit alone
+    // ("15 kg" and "3, 4, 5 and 9 kg"): only then is a capacity read from a
+    // value with a unit, since the weights it is compared with are read
+    // without theirs. A unit word the parser does not know ("pounds",
+    // "ounces", "gallons") counts as a unit of its own.
+    bool one_measure_unit() const {
+        if (!measure_units_) {
+            static constexpr std::string_view kOtherMeasures[] = {"lb", "lbs", "pound", "pounds", "oz", "ounce",
+                                                                  "ounces", "gallon", "gallons", "inch", "inches",
+                                                                  "ton", "tons", "cwt", "stone"};
+            std::unordered_set<std::string> units;
+            for (size_t t = 0; t < tokens_.size(); ++t) {
+                if (tokens_[t].kind != TokenKind::Number && tokens_[t].kind != TokenKind::Group) continue;
+                if (auto u = read_unit_after(tokens_, tokens_.size(), t); u && !all_zero(u->unit.dims)) {
+                    char scale[32];
+                    std::snprintf(scale, sizeof scale, "%.17g", u->unit.scale);
+                    std::string key = scale;
+                    for (const auto& e : u->unit.dims) key += "," + std::to_string(e.num) + "/" + std::to_string(e.den);
+                    units.insert(std::move(key));
+                } else if (t + 1 < tokens_.size() &&
+                           std::find(std::begin(kOtherMeasures), std::end(kOtherMeasures), tokens_[t + 1].lower) !=
+                               std::end(kOtherMeasures)) {
+                    units.insert(tokens_[t + 1].lower);
+                }
+            }
+            measure_units_ = units.size();
+        }
+        return *measure_units_ <= 1;
     }
 
     // The fit of a stated number to an input: the words around it, or for a
@@ -954,6 +991,33 @@ private:
                 phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
             note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
         }
+        // A value of another kind right after an input's own words ("a
+        // holding cost of 20% per year" for a cost per unit) states that
+        // input in a form this reader does not read: no other number fills
+        // it, and the note names the value.
+        for (const auto& s : numbers) {
+            const ValueKind kind = facts_.kinds[s.token].kind;
+            if (share_of(s) || kind == ValueKind::plain || facts_.roles.of(s.token) != NumberRole::value) continue;
+            // The one input the words before the value name best.
+            std::optional<size_t> named;
+            float best = 0.0f, second = 0.0f;
+            for (size_t c = 0; c < scalars.size(); ++c) {
+                const float f = weigh(s.before, words[c]);
+                if (f > best) {
+                    second = best;
+                    best = f;
+                    named = c;
+                } else {
+                    second = std::max(second, f);
+                }
+            }
+            if (!named || best <= second || blocked[*named] || compatible(s, *scalars[*named]) ||
+                !label_right_before(s.token, *scalars[*named]))
+                continue;
+            blocked[*named] = 1;
+            note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + scalars[*named]->symbol +
+                 " is not read from it");
+        }
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
             const auto of_words = share_of(s);
@@ -1011,6 +1075,30 @@ private:
         for (size_t r : m.free_rows) reading_.unplaced.push_back(said(numbers[r].token));
         kinds_left(numbers, scalars, words, blocked, m);
         durations_left(numbers, m);
+    }
+
+    // Whether the word right before the value at `token` (past a currency
+    // sign and "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word
+    // of the input's label ("holding cost of 20%": "cost" of "holding cost").
+    bool label_right_before(size_t token, const InputSpec& in) const {
+        static constexpr std::string_view kPassed[] = {"of", "is", "are", "was", "=", ":", "at", "a", "an", "the", "be"};
+        size_t k = token;
+        while (k > 0) {
+            const Token& b = tokens_[k - 1];
+            if (b.kind == TokenKind::Symbol && b.text != "=" && b.text != ":" && k == token) {
+                --k;
+                continue;
+            }
+            if (std::find(std::begin(kPassed), std::end(kPassed), b.lower) != std::end(kPassed)) {
+                --k;
+                continue;
+            }
+            break;
+        }
+        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return false;
+        const std::string w = normalise_word(tokens_[k - 1].lower);
+        const auto label = content_words(input_label(in));
+        return std::find(label.begin(), label.end(), w) != label.end();
     }
 
     // Whether one of the three words right before the value at `token`

@@ -287,6 +287,9 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
     k.rate = std::find(main_words.begin(), main_words.end(), "rate") != main_words.end() ||
              std::find(main_words.begin(), main_words.end(), "demand") != main_words.end() || says_per_time(main_tokens);
+    static constexpr std::array<std::string_view, 7> kEventRates = {"arrival", "service", "failure", "repair",
+                                                                     "production", "demand", "traffic"};
+    k.per_time = k.rate && (says_per_time(main_tokens) || any_in(main_words, kEventRates));
     k.limit = any_in(main_words, kLimitMeaning);
     // The ends of a range: "lowest possible demand", "left end of the interval".
     if (any_in(main_words, kEndWords)) {
@@ -314,6 +317,14 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         }
     }
     if (k.count) k.money = k.fraction = k.duration = k.rate = false;
+    static constexpr std::array<std::string_view, 2> kMeasureMeaning = {"capacity", "weight"};
+    static constexpr std::array<std::string_view, 8> kCountedThings = {"customer", "server", "job",     "machine",
+                                                                       "people",   "person", "repairer", "seat"};
+    std::vector<std::string> all_words = main_words;
+    for (const Token& t : tokenize_question(meaning))
+        if (t.kind == TokenKind::Word) all_words.push_back(normalise_word(t.lower));
+    k.measure = any_in(main_words, kMeasureMeaning) && !k.count && !k.money && !k.rate &&
+                !any_in(all_words, kCountedThings);
     // "holding cost as a fraction of the unit price": a fraction, whatever
     // its head says.
     if (contains(main, "as a fraction") || contains(main, "as a percentage")) {
@@ -341,7 +352,10 @@ bool takes_kind(const InputKinds& kinds, ValueKind kind) {
     switch (kind) {
         case ValueKind::plain: return true;
         case ValueKind::money: return kinds.money;
-        case ValueKind::percent: return kinds.fraction || kinds.rate;
+        // A percentage is a share, or a rate that is one ("a growth rate of
+        // 5%"); a rate of things per unit of time (an arrival rate, a
+        // demand) is never one.
+        case ValueKind::percent: return kinds.fraction || (kinds.rate && !kinds.per_time);
         case ValueKind::duration: return kinds.duration;
         case ValueKind::rate: return kinds.rate;
     }

@@ -58,13 +58,22 @@ struct InputKinds {
     // end of the interval"), which the ends of a range state.
     bool low_end = false;
     bool high_end = false;
+    // A capacity or a weight of things measured in a unit of their own:
+    // takes a value with a unit ("15 kg", "18 litres").
+    // Never an input that counts customers, servers, jobs or machines.
+    bool measure = false;
+    // A rate of things per unit of time: an arrival, service, failure,
+    // repair or production rate, a demand. Never a share, so never a
+    // percentage (a growth rate is one).
+    bool per_time = false;
 };
 
 InputKinds input_kinds(const core::InputSpec& input);
 
 // Whether an input of these kinds takes a value of `kind`. A percentage
-// goes to a fraction or a rate ("growth rate of 5%"); the binding also asks
-// that the words before it name the input.
+// goes to a fraction or a rate that is no rate of things per unit of time
+// ("growth rate of 5%", never an arrival rate or a demand); the binding
+// also asks that the words before it name the input.
 bool takes_kind(const InputKinds& kinds, ValueKind kind);
 // takes_kind for a stated number: an input that is a fraction alone takes a
 // plain number only from 0 to 1 (a service level of 0.95, never 2400).

@@ -654,6 +654,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
                                [&](size_t k) { return std::find(nodes.begin(), nodes.end(), k) != nodes.end(); });
         });
     }
+    f.kinds = read_value_kinds(tokens);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (auto m = mention_at(tokens, i)) {
             f.all_rates = f.all_rates && m->rate;
@@ -662,15 +663,16 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
             if (!known) f.time_units.emplace_back(m->unit, m->rate ? "per " + m->unit : "in " + plural(m->unit));
         }
         // A number of a range, a bound or a name counts nothing ("3-4
-        // machines", "up to 3 servers").
+        // machines", "up to 3 servers"), nor does a rate ("repairs 4
+        // machines a week": how many per week, not how many there are).
         std::optional<CountFact> c = count_at(tokens, i);
         if (!c) c = learned_server_count(tokens, i);
-        if (c && !(c->number && f.roles.of(*c->number) != NumberRole::value)) {
+        if (c && !(c->number && (f.roles.of(*c->number) != NumberRole::value ||
+                                 f.kinds[*c->number].kind == ValueKind::rate))) {
             if (!f.model.servers && c->what == "server") f.model.servers = c->count;
             f.counts.push_back(std::move(*c));
         }
     }
-    f.kinds = read_value_kinds(tokens);
     for (size_t i = 0; i < tokens.size(); ++i)
         if (sizes_noun(tokens, i, f)) f.roles.role[i] = NumberRole::name;
     f.model.notation = find_queue_notation(tokens);

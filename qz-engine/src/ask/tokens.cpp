@@ -946,8 +946,19 @@ Tokens tokenize_question(std::string_view text) {
                 else break;
             }
             Token word = make_token(TokenKind::Word, encode_utf8(s.substr(i, j - i)), after_space);
-            // "95 percent" reads as "95 %".
-            if (word.lower == "percent" && !out.empty() && out.back().kind == TokenKind::Number)
+            // "95 percent", "95 per cent" and "95 pct" read as "95 %".
+            const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
+            if (after_number && word.lower == "per") {
+                size_t k = j;
+                while (k < n && is_inline_space(s[k])) ++k;
+                if (k > j && k + 4 <= n && lower_text(encode_utf8(s.substr(k, 4))) == "cent" &&
+                    !(k + 4 < n && (is_letter(s[k + 4]) || is_digit(s[k + 4])))) {
+                    out.push_back(make_token(TokenKind::Symbol, "%", after_space));
+                    i = k + 4;
+                    continue;
+                }
+            }
+            if ((word.lower == "percent" || word.lower == "pct") && after_number)
                 word = make_token(TokenKind::Symbol, "%", after_space);
             out.push_back(std::move(word));
             i = j;

@@ -45,7 +45,34 @@ bool numbers_close(double a, double b, double t) {
     return std::fabs(a - b) <= t * std::max({std::fabs(a), std::fabs(b), 1e-300});
 }
 
+namespace {
+
+// The unit symbol of a unit written as a word ("litres", "tonnes",
+// "kilometres"), which the unit parser reads by its symbol; nothing for
+// other words.
+std::optional<std::string_view> unit_name_symbol(std::string_view word) {
+    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"litre", "L"},       {"liter", "L"},       {"millilitre", "mL"}, {"milliliter", "mL"},
+        {"tonne", "t"},       {"kilogram", "kg"},   {"gram", "g"},        {"metre", "m"},
+        {"meter", "m"},       {"kilometre", "km"},  {"kilometer", "km"},  {"centimetre", "cm"},
+        {"centimeter", "cm"}, {"millimetre", "mm"}, {"millimeter", "mm"}, {"foot", "ft"},
+        {"feet", "ft"},       {"mile", "mi"},       {"yard", "yd"}};
+    if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
+    for (const auto& [name, symbol] : kNames)
+        if (word == name) return symbol;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at) {
+    count = std::min(count, tokens.size());
+    // A unit written as a word: its symbol read by the parser, the word kept
+    // as written.
+    if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word)
+        if (const auto symbol = unit_name_symbol(tokens[at + 1].lower))
+            if (auto u = core::parse_unit(*symbol)) return UnitReading{tokens[at + 1].text, 1, *u};
+
     count = std::min(count, tokens.size());
     std::optional<UnitReading> reading;
     std::string text;
