@@ -217,6 +217,20 @@ const AskCase kCases[] = {
     {.question = "The lead time is 2-1/2 days, daily demand has mean 100 and standard deviation 20 and the service "
                  "level is 95%. Find the reorder point.",
      .outcome = "NEEDS_INPUT", .capability = "reorder_point", .unfilled = {"L"}},
+    // A share per mille, a time with a colon, a point that may group
+    // thousands, an ellipsis, a range of percentages, an exponent apart.
+    {.question = "Daily demand 60 (\u03c3 10), lead time 4 days, service level 950\u2030. Reorder point?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"SL"}, .notes = {"the number '950\u2030' is not read"}},
+    {.question = "A single-server M/G/1 queue: arrivals 3 per hour, mean service time 0:15 hours, sd 0.1 hours. Wq?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"ES"}, .notes = {"the number '0:15' is not read"}},
+    {.question = "Annual demand: 3.000 units. Ordering: 25 per order. Holding: 1.5 a unit a year. EOQ?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"D"}, .notes = {"the number '3.000' is not read"}},
+    {.question = "A trunk group of 3 lines is offered 0.000\u20260001 erlangs. Blocking?", .outcome = "NEEDS_INPUT",
+     .unfilled = {"A"}},
+    {.question = "Daily demand 100 (\u03c3 20), lead time 3 days, service level 95%\u201396%. What reorder point?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"SL"}, .notes = {"the number '95%\u201396%' is not read"}},
+    {.question = "Demand 1 E 300 units a year, order cost 5, holding cost 2. EOQ?", .outcome = "NEEDS_INPUT",
+     .unfilled = {"D"}, .notes = {"the number '1 E 300' is not read"}},
     // A minus sign of another width is a minus sign: the capability refuses
     // the negative cost instead of reading its digits alone.
     {.question = "Find the EOQ for an annual demand of 1200 units, an ordering cost of 50 per order and a holding cost "
@@ -259,7 +273,8 @@ TEST(AskNumbersWhole, GeneratedFormsAreReadWholeOrNotAtAll) {
     const std::vector<std::string> broken = {
         "{}\u00b2", "{}\u2032500", "{}~30", "{}^2", "{}\u00b75", "{}\u00b15", "{}.5.e1", "{} k", "{}k", "{} 000",
         "{}'000", "{}-1/2", "{}\u2044\u2083", "0.4 \u00d7 10^{}", "{} \u00d7 10\u00b2", "{} million", "{}OO",
-        "1,2,0{}", "{}.000,5", "{}e400", "{}0000000000000001", "+-{}", "{}..5", "{}_0", "{}\u0301"};
+        "1,2,0{}", "{}.000,5", "{}e400", "{}0000000000000001", "+-{}", "{}..5", "{}_0", "{}\u0301", "{}\u2030",
+        "{}:30", "{}\u20265", "{} E 3", "{}%-96%"};
     for (const Question& q : questions) {
         std::string digits = json::double_repr(q.value);
         if (digits.ends_with(".0")) digits.resize(digits.size() - 2);

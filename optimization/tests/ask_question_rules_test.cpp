@@ -201,6 +201,35 @@ const AskCase kKindCases[] = {
                  "breaks at [0, 1000, 2000] with prices [5, 4.8, 4.75]. Find the best order quantity.",
      .outcome = "SOLVED", .capability = "eoq_quantity_discount",
      .inputs = R"({"D": 6000, "S": 49, "i_rate": 0.2, "breaks": [0, 1000, 2000], "prices": [5, 4.8, 4.75]})"},
+    // A percentage is a share: never a cost per unit, an arrival rate or a
+    // demand, in any of its spellings; the other values are still read.
+    {.question = "Annual demand 5,000 units, ordering cost $40 per order, holding cost 20 per cent per year. Find the "
+                 "EOQ.",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 5000, "S": 40})", .unfilled = {"H"},
+     .notes = {"20% per year is a percentage: H is not read from it"}},
+    {.question = "Customers arrive at a rate of 20 pct per hour and one server serves 30 per hour. Find Lq.",
+     .outcome = "NEEDS_INPUT", .unfilled = {"lam"}, .notes = {"20% per hour is a percentage: lam is not read from it"}},
+    {.question = "Our bakery's sales grew 5% last year. Each order of flour costs 60 and holding a sack costs 2 a "
+                 "year. Find the EOQ.",
+     .unfilled = {"D"}},
+    // A bound in any word is no one value.
+    {.question = "Customers arrive at under 8 per hour and are served at 10 per hour by one server. Find Lq.",
+     .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .unfilled = {"lam"}, .notes = {"'under 8' is a bound"}},
+    {.question = "Setup costs above 1000 per run; demand 20000 per year; production 50000 per year; holding 2. EPQ?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"S"}},
+    {.question = "Demand is 600 units over 4 weeks. Each order costs 30 and holding costs 1 per unit per week. EOQ?",
+     .absent = {"is a bound"}},
+    // A rate counts nothing: the repairs a week are no number of machines.
+    {.question = "Two service staff each repair 4 machines a week and a running machine fails once every 10 weeks. "
+                 "How many machines wait on average?",
+     .unfilled = {"N"}},
+    // A value with a unit of measure is no count of customers.
+    {.question = "A freezer has a capacity of 18 litres. Tubs of 4, 6 and 9 litres are worth 5, 7 and 11. Which tubs "
+                 "should we pack?",
+     .unfilled = {"K"}},
+    // The symbol before a number is that number's, not the one before it.
+    {.question = "Daily demand 100 (\u03c3 20), lead time 3 days, service level 95%. What is the reorder point?",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 100, "sigma": 20, "L": 3, "SL": 0.95})"},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "ask/lexicon.h"
+
 namespace qz::ask {
 
 namespace {
@@ -31,13 +33,15 @@ struct BoundPhrase {
     std::array<std::string_view, 3> words;
     bool upper;
 };
-constexpr std::array<BoundPhrase, 16> kBoundPhrases = {{
+constexpr std::array<BoundPhrase, 24> kBoundPhrases = {{
     {{"at", "most", ""}, true},        {{"up", "to", ""}, true},          {{"no", "more", "than"}, true},
     {{"not", "more", "than"}, true},   {{"less", "than", ""}, true},      {{"fewer", "than", ""}, true},
     {{"maximum", "of", ""}, true},     {{"at", "least", ""}, false},      {{"no", "less", "than"}, false},
     {{"not", "less", "than"}, false},  {{"no", "fewer", "than"}, false},  {{"more", "than", ""}, false},
     {{"greater", "than", ""}, false},  {{"minimum", "of", ""}, false},    {{"exceed", "", ""}, true},
-    {{"exceeds", "", ""}, true},
+    {{"exceeds", "", ""}, true},      {{"under", "", ""}, true},         {{"below", "", ""}, true},
+    {{"above", "", ""}, false},        {{"over", "", ""}, false},         {{"in", "excess", "of"}, false},
+    {{"upwards", "of", ""}, false},    {{"as", "many", "as"}, true},      {{"as", "much", "as"}, true},
 }};
 
 bool is_number(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Number; }
@@ -193,6 +197,11 @@ NumberRoles read_number_roles(const Tokens& t) {
             bool match = true;
             for (size_t w = 0; w < len && match; ++w) match = is_word(t, at - len + w) && t[at - len + w].lower == p.words[w];
             if (!match) continue;
+            // "over 3 days", "over a 4-week period": the period a value is
+            // said over, not a bound.
+            if (p.words[0] == "over" && len == 1 && i + 1 < t.size() && is_word(t, i + 1) &&
+                time_unit_word(t[i + 1].lower, true))
+                continue;
             std::string said;
             for (size_t j = at - len; j <= i; ++j) said += (j > at - len && t[j].after_space ? " " : "") + t[j].text;
             r.role[i] = NumberRole::bound;

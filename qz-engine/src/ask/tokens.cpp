@@ -341,9 +341,11 @@ bool is_tilde(char32_t c) { return c == '~' || c == 0x223C || c == 0x301C || c =
 
 // Whether the characters glued to a number at `at` go on writing it in a
 // form the reader does not read: another form of digit ("25²⁄₃", "10³"), a
-// combining mark, an apostrophe, prime, middle dot or plus-minus sign
-// before a digit ("3′020", "3·5", "1200±50"), a tilde or a caret before a
-// digit ("1~6", "10^3"), a second point before an exponent ("6.27.e1").
+// combining mark, an apostrophe, prime, middle dot, plus-minus sign or
+// ellipsis before a digit ("3′020", "3·5", "1200±50", "0.000…01"), a tilde
+// or a caret before a digit ("1~6", "10^3"), a second point before an
+// exponent ("6.27.e1"), a per-mille sign ("950‰"), a colon and two digits
+// ("0:15").
 bool continues_number(const std::u32string& s, size_t at) {
     const size_t n = s.size();
     if (at >= n) return false;
@@ -353,7 +355,13 @@ bool continues_number(const std::u32string& s, size_t at) {
         return k < n && (is_digit(s[k]) || is_other_numeral(s[k]));
     };
     if (is_other_numeral(c) || is_combining_mark(c)) return true;
-    if (is_apostrophe_or_prime(c) || c == 0x00B7 || c == 0x00B1) return digit_at(at + 1);
+    if (is_apostrophe_or_prime(c) || c == 0x00B7 || c == 0x00B1 || c == 0x2026) return digit_at(at + 1);
+    // A per-mille or per-ten-thousand sign: a share this reader does not read.
+    if (c == 0x2030 || c == 0x2031) return true;
+    // A time of day or a duration written with ":" and two digits ("0:15",
+    // "9:30").
+    if (c == ':' && at + 2 < n && is_digit(s[at + 1]) && is_digit(s[at + 2]) && !(at + 3 < n && is_digit(s[at + 3])))
+        return true;
     if (is_tilde(c) || c == '^') return digit_at(at + 1);
     // A fraction whose denominator is written in another form ("1200⁄₃").
     if (c == '/') return at + 1 < n && is_other_numeral(s[at + 1]);
@@ -369,11 +377,11 @@ size_t number_run_end(const std::u32string& s, size_t at) {
     const size_t n = s.size();
     auto part = [&](size_t k) {
         return k < n && (is_digit(s[k]) || is_other_numeral(s[k]) || is_letter(s[k]) || s[k] == '_' ||
-                         is_combining_mark(s[k]));
+                         is_combining_mark(s[k]) || s[k] == 0x2030 || s[k] == 0x2031);
     };
     auto joiner = [&](char32_t c) {
-        return c == '.' || c == ',' || c == '/' || c == '^' || c == '+' || c == '-' || c == 0x00B7 || c == 0x00B1 ||
-               is_apostrophe_or_prime(c) || is_tilde(c);
+        return c == '.' || c == ',' || c == '/' || c == '^' || c == '+' || c == '-' || c == ':' || c == 0x00B7 ||
+               c == 0x00B1 || c == 0x2026 || is_apostrophe_or_prime(c) || is_tilde(c);
     };
     while (at < n) {
         if (part(at)) {
@@ -584,11 +592,12 @@ bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, s
     return !(k > end && k < s.size() && is_digit(s[k]));
 }
 
-// A number times a power of ten ("4×10³", "0.4 × 10^1", "2.5 x 10^-3") is
-// one number, and one the reader does not read: the factor, the mark and
-// the power become one unread number. The power is "10" with a caret or
-// another form of digit glued to it, or "10", "^" and a number apart.
-void join_powers_of_ten(Tokens& out) {
+// Numbers written over several tokens that the reader does not read, each
+// made one unread number: a number times a power of ten ("4×10³", "0.4 × 10^1",
+// "2.5 x 10^-3"; the power is "10" with a caret or another form of digit
+// glued to it, or "10", "^" and a number apart), a range of percentages
+// ("95%-96%") and an exponent apart ("1 E 300").
+void join_number_runs(Tokens& out) {
     auto is_power = [&](size_t k, size_t& end) {
         const Token& t = out[k];
         if (t.text.starts_with("10") && t.text.size() > 2 && is_unread_number(t)) {
@@ -608,6 +617,30 @@ void join_powers_of_ten(Tokens& out) {
         if (!(times.text == "*" || times.lower == "x")) continue;
         size_t end = 0;
         if (!is_power(k + 2, end)) continue;
+        Token joined = make_token(TokenKind::Symbol, out[k].text, out[k].after_space);
+        for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space ? " " : "") + out[m].text;
+        joined.lower = lower_text(joined.text);
+        joined.after_line_break = out[k].after_line_break;
+        joined.from = out[k].from;
+        joined.to = out[end - 1].to;
+        out[k] = std::move(joined);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    // A range of percentages written without a space ("95%-96%", "95%~96%"),
+    // and a number with its exponent apart ("1 E 300"): one unread number.
+    for (size_t k = 0; k + 3 < out.size(); ++k) {
+        if (out[k].kind != TokenKind::Number) continue;
+        size_t end = 0;
+        if (out[k + 1].text == "%" && !out[k + 1].after_space && (out[k + 2].text == "-" || out[k + 2].text == "~") &&
+            !out[k + 2].after_space && out[k + 3].kind == TokenKind::Number && !out[k + 3].after_space) {
+            end = k + 4;
+            if (end < out.size() && out[end].text == "%" && !out[end].after_space) ++end;
+        } else if ((out[k + 1].text == "E" || out[k + 1].text == "e") && out[k + 1].after_space &&
+                   out[k + 2].kind == TokenKind::Number && out[k + 2].after_space &&
+                   out[k + 2].text.find_first_of(".eE") == std::string::npos) {
+            end = k + 3;
+        }
+        if (!end) continue;
         Token joined = make_token(TokenKind::Symbol, out[k].text, out[k].after_space);
         for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space ? " " : "") + out[m].text;
         joined.lower = lower_text(joined.text);
@@ -843,6 +876,13 @@ Tokens tokenize_question(std::string_view text) {
                 while (k < n && is_digit(s[k])) ++k;
                 if (k > digits_from && !(k < n && is_letter(s[k]))) j = k;
             }
+            // A whole part of one to three digits, a point and "000" ("3.000
+            // units"): a point that groups thousands in some hands.
+            if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
+                s[j - 1] == '0' && s[int_from] != '0' && !(j < n && (s[j] == 'e' || s[j] == 'E'))) {
+                unread(j);
+                continue;
+            }
             // A point and three digits, then "," and one or two digits
             // ("1.200,50"): a number written with a decimal comma, whose
             // point groups thousands.
@@ -970,7 +1010,7 @@ Tokens tokenize_question(std::string_view text) {
     }
     place_step();
     mark_line();
-    join_powers_of_ten(out);
+    join_number_runs(out);
     // An unread number keeps its characters as written, for its note.
     for (Token& t : out)
         if (is_unread_number(t) && t.to > t.from && t.to <= origin.size())

@@ -339,6 +339,10 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
         const Token& t = tokens[i];
         if (stops_context(t) || t.after_line_break) break;
         if (t.kind != TokenKind::Word || (passed && i < passed->size() && (*passed)[i])) continue;
+        // A word right before another number is that number's ("100 (σ
+        // 20)": σ is said of 20, not of 100).
+        if (i + 1 < tokens.size() && (tokens[i + 1].kind == TokenKind::Number || tokens[i + 1].kind == TokenKind::Group))
+            break;
         append_context(out, t, counted == 0 ? 1.5f : 0.5f);
         if (++counted == 3) break;
     }
