@@ -227,6 +227,21 @@ const AskCase kKindCases[] = {
     {.question = "A freezer has a capacity of 18 litres. Tubs of 4, 6 and 9 litres are worth 5, 7 and 11. Which tubs "
                  "should we pack?",
      .unfilled = {"K"}},
+    // Labels of items are names wherever they stand, never an input's
+    // symbol ("route P1" for Littlewood's p1, "recipe C" for Erlang's c).
+    {.question = "Route P1 earns $300 per seat and route P2 earns $180 per seat. Mean demand for P1 is 60 with "
+                 "standard deviation 15. How many seats should be protected?",
+     .unfilled = {"p1", "p2"}},
+    {.question = "Recipe C needs 4 eggs and earns $13. What is the blocking probability?", .unfilled = {"c"}},
+    // A row of costs continues as costs ("and 6, 2 and 4 from South"); a
+    // list led by its own noun keeps its own kind.
+    {.question = "Quarry North has 80 tonnes and Quarry South has 70 tonnes. Sites A, B and C need 50, 60 and 40 "
+                 "tonnes. It costs 3, 5 and 8 per tonne to haul from North to A, B and C, and 6, 2 and 4 from South. "
+                 "Find the cheapest plan.",
+     .unfilled = {"supply"}},
+    {.question = "Jobs with processing times 4, 2 and 6 hours have weights 2, 1 and 5. In what sequence should they "
+                 "run to minimise the total weighted completion time?",
+     .outcome = "SOLVED", .capability = "wspt_weighted_completion", .inputs = R"({"p": [4, 2, 6], "w": [2, 1, 5]})"},
     // The symbol before a number is that number's, not the one before it.
     {.question = "Daily demand 100 (\u03c3 20), lead time 3 days, service level 95%. What is the reorder point?",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 100, "sigma": 20, "L": 3, "SL": 0.95})"},

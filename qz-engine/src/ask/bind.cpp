@@ -69,6 +69,10 @@ json::Value number_json(const Token& t) {
 struct ListValue {
     size_t start = 0;
     InputValue value;
+    // The kind its words give it: its first number's, or that of the list
+    // before it in the same sentence with as many numbers, whose row it
+    // continues ("costs 3, 5 and 8 from North, and 6, 2 and 4 from South").
+    ValueKind kind = ValueKind::plain;
 };
 
 // How a list fits a list input: it does, or not by its nesting, its shape
@@ -577,6 +581,40 @@ private:
             }
             ++b;
         }
+        list_kinds();
+    }
+
+    // Each list's kind (ListValue::kind): a list whose own words give it no
+    // kind, and that no word of its own leads, takes the kind of the list of
+    // as many numbers before it in the same sentence.
+    void list_kinds() {
+        auto length = [](const ListValue& lv) -> size_t {
+            const json::Value* v = lv.value.json();
+            return v && v->is_array() ? v->items().size() : 0;
+        };
+        for (size_t i = 0; i < lists_.size(); ++i) {
+            ListValue& lv = lists_[i];
+            lv.kind = facts_.kinds[lv.start].kind;
+            if (lv.kind != ValueKind::plain || i == 0) continue;
+            const ListValue& before = lists_[i - 1];
+            bool same_sentence = true;
+            for (size_t k = before.start + 1; k < lv.start && same_sentence; ++k)
+                same_sentence = !(tokens_[k].kind == TokenKind::Symbol &&
+                                  (tokens_[k].text == "." || tokens_[k].text == ";" || tokens_[k].text == "?" ||
+                                   tokens_[k].text == "!")) &&
+                                !tokens_[k].after_line_break;
+            // A list led by a word of its own ("weights 2, 1 and 5") is no
+            // row of the one before it.
+            size_t k = lv.start;
+            while (k > 0 && (tokens_[k - 1].text == "," || tokens_[k - 1].text == ":" || tokens_[k - 1].text == "=" ||
+                             tokens_[k - 1].lower == "and" || tokens_[k - 1].lower == "are" ||
+                             tokens_[k - 1].lower == "is"))
+                --k;
+            const bool own_lead = k > 0 && tokens_[k - 1].kind == TokenKind::Word &&
+                                  !is_stop_word(tokens_[k - 1].lower) &&
+                                  !(tokens_[k - 1].text[0] >= 'A' && tokens_[k - 1].text[0] <= 'Z');
+            if (same_sentence && !own_lead && length(before) == length(lv) && length(lv) > 0) lv.kind = before.kind;
+        }
     }
 
     // The words and numbers that name an input: its input words and the
@@ -594,7 +632,7 @@ private:
             auto own = matrix_shape(lv.value);
             if (!own || *own != *shape) return ListFit::shape;
         }
-        if (!takes_kind(kinds_of(in), facts_.kinds[lv.start].kind)) return ListFit::kind;
+        if (!takes_kind(kinds_of(in), lv.kind)) return ListFit::kind;
         // A polynomial's coefficients only where the question speaks of one.
         if (lower_text(in.meaning).starts_with("polynomial coefficients") && !facts_.speaks_of_polynomial())
             return ListFit::kind;
@@ -936,6 +974,35 @@ private:
         std::vector<char> counted_words(n, 0);
         for (const CountFact& c : facts_.counts)
             for (size_t k = c.first; k <= c.last && k < n; ++k) counted_words[k] = 1;
+        // A label of letters and digits or a capital letter ("P1", "A2",
+        // "C") after a noun that names an item ("parts, P1 and P2", "route
+        // P1", "recipe C"), and the labels joined to it, name those items
+        // wherever they stand: no input's symbol.
+        {
+            std::unordered_set<std::string> labels;
+            auto label_like = [&](size_t k) {
+                const Token& t = tokens_[k];
+                if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_raw(tokens_, k + 1, "=") ||
+                    is_raw(tokens_, k + 1, ":"))
+                    return false;
+                const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+                const bool capital = t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z';
+                return (digit && is_letter(static_cast<unsigned char>(t.text[0]))) || capital;
+            };
+            for (size_t k = 1; k < n; ++k) {
+                if (!label_like(k)) continue;
+                size_t b = k - 1;
+                if (is_raw(tokens_, b, ",") && b > 0) --b;
+                const bool after_item = tokens_[b].kind == TokenKind::Word && is_item_noun(tokens_[b].lower);
+                const bool joined = (tokens_[k - 1].lower == "and" || tokens_[k - 1].lower == "or" ||
+                                     is_raw(tokens_, k - 1, ",")) &&
+                                    k >= 2 && labels.count(tokens_[k - 2].lower);
+                if (after_item || joined) labels.insert(tokens_[k].lower);
+            }
+            for (size_t k = 0; k < n; ++k)
+                if (tokens_[k].kind == TokenKind::Word && labels.count(tokens_[k].lower) && label_like(k))
+                    counted_words[k] = 1;
+        }
         // The letter that ends a name before ':' ("option C: 30") is the
         // name's, no input's symbol.
         for (size_t k = 1; k + 1 < n; ++k)

@@ -176,6 +176,20 @@ bool is_measure_word(std::string_view lower) {
     return false;
 }
 
+bool is_item_noun(std::string_view lower) {
+    static constexpr std::string_view kItems[] = {
+        "route", "part", "product", "item", "option", "plant", "site", "project", "class", "type", "model",
+        "alternative", "strategy", "candidate", "activity", "task", "factory", "store", "warehouse", "depot",
+        "supplier", "recipe", "crate", "station", "region", "variant", "version", "category", "scenario", "fund",
+        "asset", "stock", "policy", "program", "programme", "plan", "design", "machine", "job", "line", "shop",
+        "centre", "center", "quarry", "mine", "farm", "city", "town", "node", "zone", "product", "brand"};
+    std::string_view singular = lower;
+    if (singular.size() > 2 && singular.back() == 's') singular.remove_suffix(1);
+    for (std::string_view m : kItems)
+        if (m == lower || m == singular) return true;
+    return false;
+}
+
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
     if (auto u = look_up(kTimeWords, lower)) return u;
     if (short_forms) return look_up(kShortTimeWords, lower);

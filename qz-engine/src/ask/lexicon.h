@@ -25,6 +25,11 @@ std::optional<std::string_view> time_unit_word(std::string_view lower, bool shor
 bool is_measure_word(std::string_view lower);
 std::optional<std::string_view> time_adjective(std::string_view lower);
 
+// Whether a lower-case word, singular or plural, names one thing of a set
+// that a question labels ("route P1", "part B", "plant 2", "option C",
+// "recipe A"): route, part, product, item, option, plant, site, project ...
+bool is_item_noun(std::string_view lower);
+
 // The model words a word of a question may stand for: "average" and
 // "expected" say "mean"; "fraction", "share", "proportion", "chance" say
 // "probability"; "long" (how long) says "time"; "many" (how many) says
