@@ -186,7 +186,7 @@ constexpr Phrase kPhrases[] = {
                                            "minimi*|min|minimum|least|smallest|lowest|shortest|reduce|reduces|order"},
     {Facet::objective, "max_lateness", "maximum|max|largest|worst|biggest|greatest|highest|peak|maximal "
                                        "lateness|tardiness"},
-    {Facet::objective, "late_jobs", "few|fewer|fewest ~ late|tardy|overdue"},
+    {Facet::objective, "late_jobs", "few|fewer|fewest & late|tardy|overdue"},
     {Facet::objective, "late_jobs", "minimum|min|smallest|least|lowest|fewest number|count of ~ late|tardy|overdue"},
     {Facet::objective, "late_jobs", "minimi*|reduce|reduces ~ number|count of ~ late|tardy|overdue"},
     {Facet::objective, "late_jobs", "number|count of ~ late|tardy|overdue ~ minimi*|small|smallest|low|lowest|"
