@@ -322,6 +322,43 @@ TEST(AskModelWords, NameTheirModel) {
     });
 }
 
+// Siblings told apart by what they assume: how often an item may be
+// taken, what a sequence of jobs optimises, how many variables a function
+// has, a constraint written as an equation, and a table of payoffs over
+// states of nature (which no capability reads). Words that leave the
+// assumption open put both siblings on one card.
+TEST(AskModelWords, TellSiblingsApart) {
+    check_table({
+        {.question = "Knapsack capacity 13; weights [4, 6, 9]; values [5, 8, 12]; any item may be packed several times. "
+                     "Highest value?",
+         .outcome = "SOLVED", .capability = "knapsack_unbounded", .inputs = R"({"values": [5, 8, 12], "weights": [4, 6, 9], "capacity": 13})",
+         .value_of = "max_value", .value = 17},
+        {.question = "Knapsack capacity 13; weights [4, 6, 9]; values [5, 8, 12]; only one of each item. Highest value?",
+         .outcome = "SOLVED", .capability = "knapsack_01", .value_of = "max_value", .value = 17},
+        {.question = "Knapsack capacity 12; weights [4, 6, 9]; values [5, 8, 12]. Items may be reused, or perhaps each "
+                     "is taken only once. Highest value?",
+         .outcome = "AMBIGUOUS", .capability = "knapsack_01", .notes = {"knapsack_unbounded"}},
+        {.question = "Jobs take [3, 4, 2, 5] hours and are due at [4, 6, 5, 13]. Keep the number of late jobs as low as "
+                     "possible: how many are late?",
+         .outcome = "SOLVED", .capability = "moore_hodgson_tardy_jobs", .target = "min_tardy_jobs", .value = 1},
+        {.question = "Jobs take [3, 4, 2, 5] hours and are due at [4, 6, 5, 13]. What is the smallest maximum lateness?",
+         .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness", .value = 3},
+        // A function of one variable is never read by a capability of two.
+        {.question = "A price curve is p(q) = aq^2 + bq + c with a = 3, b = -18 and c = 40. Find the stationary point.",
+         .outcome = "SOLVED", .capability = "quadratic_optimum", .inputs = R"({"a": 3, "b": -18, "c": 40})",
+         .value_of = "x_opt", .value = 3},
+        // An equation between the variables rules out the unconstrained
+        // readings: the constrained program's page opens without them.
+        {.question = "Split 12 units between two plants, x + y = 12, to minimise the cost 2x^2 + y^2.",
+         .outcome = "NEEDS_INPUT", .capability = "equality_constrained_qp", .inputs = "{}"},
+        {.question = "Minimax regret: payoffs [[9, 3], [5, 6]] with rows as decisions and columns as states of nature. "
+                     "Which decision?",
+         .outcome = "OUT_OF_SCOPE", .notes = {"decision table"}},
+        {.question = "Decide by the Hurwicz criterion (optimism 0.4): A: 40, 10; B: 25, 20. Which option?",
+         .outcome = "OUT_OF_SCOPE"},
+    });
+}
+
 // Numbers with only spaces between them on a line, and runs of one length
 // after labels such as "Car A:", are rows of a table: no input takes them.
 // Lists after labels of words are lists.

@@ -525,7 +525,7 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
             return a.score > b.score;
         };
         for (const auto& p : pack.procedures) {
-            if (!named_by_model_words(p, facts)) continue;
+            if (!model_fit(p, facts, std::nullopt).stands_in) continue;
             auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
             Reading r = made != readings.end() ? clone_reading(*made) : read(p);
             if (r.ruled_out || rule_out_reason(p, facts, r.target)) continue;
@@ -537,6 +537,20 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
             best->doubts.insert(best->doubts.end(), conflicts.begin(), conflicts.end());
             readings.push_back(std::move(*best));
         }
+    }
+    // Siblings the words do not settle between (items said to be taken at
+    // most once and more than once) are each read and scored alike, so that
+    // they go on one card together and neither is answered alone.
+    std::vector<std::string> unsettled;
+    for (const auto& p : pack.procedures)
+        if (model_fit(p, facts).unsettled) unsettled.push_back(p.key);
+    if (unsettled.size() >= 2) {
+        float top = 0;
+        for (const auto& r : readings) top = std::max(top, r.score);
+        for (const auto& key : unsettled)
+            if (!has_reading(readings, key)) readings.push_back(read(*core::find_procedure(pack.procedures, key)));
+        for (auto& r : readings)
+            if (std::find(unsettled.begin(), unsettled.end(), r.key) != unsettled.end()) r.score = top;
     }
     // Readings of the models the words name ("a single teller" names the
     // single-server queue) go clearly before the others, in their own order.

@@ -1,6 +1,7 @@
 // Words that rule a reading out: units of time, counts of servers, constant
-// service, queue notation, the column player and payoffs to them, how often
-// a knapsack item may be taken.
+// service, queue notation, the column player and payoffs to them; the
+// values of the models' assumptions the question says, judged against the
+// capabilities' declared assumptions (models.h) by model_fit.
 #include "ask/rules.h"
 
 #include <algorithm>
@@ -298,64 +299,6 @@ bool says_service_spread(const Tokens& tokens) {
     return false;
 }
 
-// How often the question lets an item be taken, sentence by sentence: more
-// than once ("items can be repeated", "unlimited copies", "any number of
-// times", "unbounded") or at most once ("at most once", "only once",
-// "cannot be repeated"). A negation before "repeated" in its sentence makes
-// it at most once.
-struct ItemRepeats {
-    bool many = false;
-    bool once = false;
-};
-
-ItemRepeats says_item_repeats(const Tokens& tokens) {
-    ItemRepeats r;
-    bool negated = false;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (sentence_end(tokens[i])) {
-            negated = false;
-            continue;
-        }
-        const std::string& w = tokens[i].lower;
-        const std::string next = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
-        if (w == "not" || w == "cannot" || w == "can't" || w == "never" || w == "no") negated = true;
-        if (w == "repeated" || w == "reused") (negated ? r.once : r.many) = true;
-        if (w == "unlimited" || w == "unbounded") r.many = true;
-        if ((w == "multiple" || w == "many") && next.starts_with("cop")) r.many = true;
-        // "any number of times", "any number of copies"
-        if (w == "any" && next == "number" && i + 3 < tokens.size() && tokens[i + 2].lower == "of" &&
-            (tokens[i + 3].lower == "times" || tokens[i + 3].lower.starts_with("cop")))
-            r.many = true;
-        if ((w == "most" || w == "only") && next == "once") r.once = true;
-        // "as many crates of each type as we like", "as many times as you
-        // want", "as often as needed", "no limit on how many".
-        auto wishing = [](const std::string& v) {
-            return v == "like" || v == "want" || v == "wish" || v == "need" || v == "needed" || v == "please" ||
-                   v == "choose" || v == "desired" || v == "required";
-        };
-        auto pronoun = [](const std::string& v) {
-            return v == "we" || v == "you" || v == "they" || v == "i" || v == "one" || v == "he" || v == "she";
-        };
-        if (w == "as" && (next == "many" || next == "much" || next == "often"))
-            for (size_t k = i + 2; k < tokens.size() && k <= i + 7 && !sentence_end(tokens[k]); ++k)
-                if (tokens[k].lower == "as" && k + 1 < tokens.size() &&
-                    (wishing(tokens[k + 1].lower) ||
-                     (pronoun(tokens[k + 1].lower) && k + 2 < tokens.size() && wishing(tokens[k + 2].lower))))
-                    r.many = true;
-        if (w == "no" && next == "limit") r.many = true;
-        if (w == "repeatedly" || (w == "more" && next == "than" && i + 2 < tokens.size() && tokens[i + 2].lower == "once"))
-            (negated ? r.once : r.many) = true;
-        // "there is one of each", "only one of each item".
-        if (w == "one" && next == "of" && i + 2 < tokens.size() && tokens[i + 2].lower == "each") r.once = true;
-        // "each item can be used once", "taken once".
-        if (w == "once" && i > 0 && (tokens[i - 1].lower == "used" || tokens[i - 1].lower == "taken" ||
-                                     tokens[i - 1].lower == "chosen" || tokens[i - 1].lower == "packed" ||
-                                     tokens[i - 1].lower == "included"))
-            r.once = true;
-    }
-    return r;
-}
-
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
 // Verbs and states that say a noun serves: "each bay washes", "4 pickers,
@@ -511,21 +454,6 @@ bool says_order_for_mean(const Tokens& tokens) {
         mean = mean || w == "average" || w == "mean" || w == "avg";
         wait = wait || is_waiting_word(w) || w.starts_with("finish") || w.starts_with("complet") || w == "done" ||
                w == "flow";
-    }
-    return false;
-}
-
-// Whether each job is said to pass the machines in turn: "then on" (or
-// "followed by") before a machine, "in sequence", "in series", "flow shop".
-bool says_machines_in_series(const Tokens& tokens) {
-    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const std::string& w = tokens[i].lower;
-        const std::string& next = tokens[i + 1].lower;
-        const std::string after = i + 2 < tokens.size() ? tokens[i + 2].lower : std::string();
-        if ((w == "then" && next == "on") || (w == "followed" && next == "by") || (w == "flow" && next == "shop") ||
-            w == "flow-shop" || (w == "in" && (next == "sequence" || next == "series") && after.starts_with("machine")))
-            for (size_t k = i + 1; k < tokens.size() && k <= i + 4; ++k)
-                if (tokens[k].lower.starts_with("machine") || tokens[k].lower == "shop") return true;
     }
     return false;
 }
@@ -686,16 +614,32 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         read_table_rows(tokens, taken, f.roles);
     }
     f.model.constant_service = says_constant_service(tokens);
-    f.model.service_spread = says_service_spread(tokens);
-    const ItemRepeats repeats = says_item_repeats(tokens);
-    f.model.items_repeat = repeats.many && !repeats.once;
-    f.model.items_once = repeats.once && !repeats.many;
-    f.model.arrivals_lost = says_arrivals_lost(tokens);
-    f.model.arrivals_wait = says_arrivals_wait(tokens);
-    f.model.round_trip = says_round_trip(tokens);
-    f.model.one_to_one = says_one_to_one(tokens);
-    f.model.order_for_mean = says_order_for_mean(tokens);
-    f.model.machines_in_series = says_machines_in_series(tokens);
+    f.model.said = read_model_values(tokens, f.polynomial);
+    auto say = [&](Facet facet, std::string_view value, std::string text = {}) {
+        if (f.model.says(facet, value)) return;
+        if (text.empty())
+            if (const ValueWords* w = value_words(facet, value)) text = w->said;
+        f.model.said.push_back(SaidValue{facet, std::string(value), std::move(text)});
+    };
+    if (f.model.servers)
+        say(Facet::servers, *f.model.servers == 1 ? "one" : "many",
+            *f.model.servers == 1 ? std::string()
+                                  : "speaks of " + (*f.model.servers == kSeveralServers ? std::string("several")
+                                                                                          : std::to_string(*f.model.servers)) +
+                                        " servers");
+    // Arrivals said to be lost settle the waiting room, whatever is said of
+    // waiting.
+    if (says_arrivals_lost(tokens)) say(Facet::waiting, "lost");
+    else if (says_arrivals_wait(tokens)) say(Facet::waiting, "wait");
+    if (f.model.constant_service) say(Facet::service, "constant");
+    if (says_service_spread(tokens)) say(Facet::service, "general");
+    if (says_round_trip(tokens)) say(Facet::route, "closed");
+    if (says_one_to_one(tokens)) say(Facet::pairing, "one_to_one");
+    // An order asked for the least mean wait, unless the words say another
+    // objective.
+    if (says_order_for_mean(tokens) &&
+        std::none_of(f.model.said.begin(), f.model.said.end(), [](const SaidValue& v) { return v.facet == Facet::objective; }))
+        say(Facet::objective, "total_completion");
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -720,7 +664,10 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         }
         // "payoffs to the column player", "the payoff matrix for player B".
         for (size_t k = i > 4 ? i - 4 : 0; k < i; ++k)
-            if (tokens[k].lower.starts_with("payoff")) f.model.column_payoffs = true;
+            if (tokens[k].lower.starts_with("payoff")) {
+                if (!f.model.says(Facet::payoffs, "column"))
+                    f.model.said.push_back(SaidValue{Facet::payoffs, "column", std::string(value_words(Facet::payoffs, "column")->said)});
+            }
     }
     return f;
 }
@@ -769,67 +716,11 @@ const core::InputSpec* count_input(const core::Procedure& procedure, std::string
     return nullptr;
 }
 
-bool has_one_server(const core::Procedure& procedure) {
-    for (const auto& in : procedure.inputs)
-        for (const auto& w : content_words(in.meaning))
-            if (w == "server") return false;
-    std::string text = lower_text(procedure.name);
-    for (const auto& k : procedure.keywords) text += " | " + lower_text(k);
-    for (const auto& a : procedure.assumptions) text += " | " + lower_text(a);
-    if (contains(text, "one server") || contains(text, "single server") || contains(text, "single-server"))
-        return true;
-    for (const auto& n : procedure_notations(procedure))
-        if (n[2] == "1") return true;
-    return false;
+bool ModelWords::says(Facet facet, std::string_view value) const {
+    return std::any_of(said.begin(), said.end(), [&](const SaidValue& v) { return v.facet == facet && v.value == value; });
 }
 
 namespace {
-
-// Exponential service: said in the assumptions, or an "M" in the service
-// place of the capability's notation (M/M/c).
-bool has_exponential_service(const core::Procedure& procedure) {
-    for (const auto& a : procedure.assumptions) {
-        const std::string lower = lower_text(a);
-        if (contains(lower, "exponential service") || (contains(lower, "exponential") && contains(lower, "repair times")))
-            return true;
-    }
-    for (const auto& n : procedure_notations(procedure))
-        if (n[1] == "m") return true;
-    return false;
-}
-
-// The name and keywords of a procedure, lower case, joined by " | ".
-std::string name_and_keywords(const core::Procedure& procedure) {
-    std::string text = lower_text(procedure.name);
-    for (const auto& k : procedure.keywords) text += " | " + lower_text(k);
-    return text;
-}
-
-// A system that loses arrivals when full: blocking, loss or finite capacity
-// in its name or keywords.
-bool loses_arrivals(const core::Procedure& procedure) {
-    const std::string text = name_and_keywords(procedure);
-    return contains(text, "blocking") || contains(text, "loss") || contains(text, "finite capacity");
-}
-
-// A system with no waiting room: a notation whose capacity is its servers
-// ("m/m/c/c") or a loss system by name.
-bool has_no_waiting_room(const core::Procedure& procedure) {
-    if (contains(lower_text(procedure.name), "loss system")) return true;
-    for (const auto& n : procedure_notations(procedure))
-        if (n.size() == 4 && n[2] == n[3]) return true;
-    return false;
-}
-
-// A queue whose waiting room has no limit: a notation of three places
-// (M/M/1, M/M/c, M/G/1) or Erlang C, and no loss.
-bool waits_without_limit(const core::Procedure& procedure) {
-    if (loses_arrivals(procedure)) return false;
-    if (contains(name_and_keywords(procedure), "erlang c")) return true;
-    const auto notations = procedure_notations(procedure);
-    return !notations.empty() &&
-           std::all_of(notations.begin(), notations.end(), [](const auto& n) { return n.size() == 3; });
-}
 
 bool meaning_says(const core::Procedure& procedure, std::string_view what) {
     for (const auto& in : procedure.inputs)
@@ -839,80 +730,72 @@ bool meaning_says(const core::Procedure& procedure, std::string_view what) {
 
 }  // namespace
 
-// Whether a capability gives a closed route: a keyword of a tour.
-static bool closes_route(const core::Procedure& procedure) {
-    return std::any_of(procedure.keywords.begin(), procedure.keywords.end(),
-                       [](const std::string& k) { return contains(lower_text(k), "tour"); });
+ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts, const std::optional<std::string>& target) {
+    ModelFit fit;
+    const ModelWords& m = facts.model;
+    // The facets said, in the order the question's values were read; each
+    // facet judged once over all the values said of it.
+    std::vector<Facet> facets;
+    for (const SaidValue& v : m.said)
+        if (std::find(facets.begin(), facets.end(), v.facet) == facets.end()) facets.push_back(v.facet);
+    bool named = false, stands_in = false, unsettled = false;
+    for (Facet facet : facets) {
+        std::vector<const SaidValue*> said;
+        for (const SaidValue& v : m.said)
+            if (v.facet == facet) said.push_back(&v);
+        const auto admits = admitted_values(procedure.key, facet);
+        if (!admits) {
+            // An exclusive value rules out every capability that does not
+            // declare the facet.
+            for (const SaidValue* v : said)
+                if (const ValueWords* w = value_words(facet, v->value); w && w->exclusive && !fit.ruled_out)
+                    fit.ruled_out = "the question " + v->text + ", and " + procedure.name + " " + std::string(w->held);
+            continue;
+        }
+        auto admitted = [&](const SaidValue* v) { return std::find(admits->begin(), admits->end(), v->value) != admits->end(); };
+        const size_t fitting = static_cast<size_t>(std::count_if(said.begin(), said.end(), admitted));
+        if (fitting == 0) {
+            if (!fit.ruled_out) {
+                const ValueWords* own = value_words(facet, admits->front());
+                fit.ruled_out = "the question " + said.front()->text + ", and " + procedure.name + " " +
+                                (own ? std::string(own->held) : std::string("assumes otherwise"));
+            }
+            continue;
+        }
+        if (fitting < said.size()) {
+            unsettled = true;
+            named = true;
+            continue;
+        }
+        for (const SaidValue* v : said)
+            if (const ValueWords* w = value_words(facet, v->value)) {
+                named = named || w->naming == Naming::names;
+                stands_in = stands_in || w->naming == Naming::stands_in;
+            }
+    }
+    // The column player's result, where the capability's asked output is
+    // the row player's.
+    if (!fit.ruled_out && m.column_player && target && meaning_says(procedure, "row player"))
+        for (const auto& o : procedure.outputs)
+            if (o.symbol == *target && !contains(lower_text(o.meaning), "column"))
+                fit.ruled_out = "the question asks for the column player's result, and " + o.symbol + " of " +
+                                procedure.name + " is the row player's";
+    if (fit.ruled_out) return fit;
+    fit.named = named;
+    fit.stands_in = named || stands_in;
+    fit.unsettled = unsettled;
+    return fit;
 }
 
 std::optional<std::string> rule_out_reason(const core::Procedure& procedure, const QuestionFacts& facts,
                                            const std::optional<std::string>& target) {
-    const ModelWords& m = facts.model;
-    if (m == ModelWords{}) return std::nullopt;
-    const std::string& name = procedure.name;
-    const std::string lower = lower_text(name);
-    // A knapsack that takes each item at most once ("0/1") or any number of
-    // times ("unbounded"), said in its name.
-    if (m.items_repeat && contains(lower, "0/1"))
-        return "the question lets an item be taken more than once, and " + name + " takes each item at most once";
-    if (m.items_once && contains(lower, "unbounded"))
-        return "the question takes each item at most once, and " + name + " lets an item be taken any number of times";
-    if (m.arrivals_wait && !m.arrivals_lost && has_no_waiting_room(procedure))
-        return "the question speaks of arrivals that wait, and " + name + " has no waiting room";
-    if (m.arrivals_lost && waits_without_limit(procedure))
-        return "the question says arrivals are lost when the system is full, and " + name +
-               " lets every arrival wait";
-    if (m.servers && *m.servers != 1 && has_one_server(procedure))
-        return "the question speaks of " +
-               (*m.servers == kSeveralServers ? std::string("several") : std::to_string(*m.servers)) +
-               " servers, and " + name + " has one server";
-    if (m.constant_service && has_exponential_service(procedure))
-        return "the question says the service time is constant, and " + name + " takes exponential service times";
-    if (m.service_spread && has_exponential_service(procedure))
-        return "the question gives the spread of the service time, and " + name + " takes exponential service times";
-    // Jobs that pass the machines in turn are no jobs shared among
-    // machines side by side.
-    if (m.machines_in_series && contains(lower, "parallel"))
-        return "the question passes each job through the machines in turn, and " + name + " shares the jobs among them";
-    // A closed route is no path, tree, flow or matching of a graph.
-    if (m.round_trip && !closes_route(procedure) &&
-        std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const core::InputSpec& in) { return in.type == "edges"; }))
-        return "the question asks for a round trip, and " + name + " gives no closed route";
-    // Payoffs given to the column player, where the capability takes the row
-    // player's payoffs alone.
-    if (m.column_payoffs && meaning_says(procedure, "row player") && !meaning_says(procedure, "column player"))
-        return "the question gives payoffs to the column player, and " + name + " takes payoffs to the row player";
-    if (m.column_player && target && meaning_says(procedure, "row player"))
-        for (const auto& o : procedure.outputs)
-            if (o.symbol == *target && !contains(lower_text(o.meaning), "column"))
-                return "the question asks for the column player's result, and " + o.symbol + " of " + name +
-                       " is the row player's";
-    return std::nullopt;
+    if (facts.model == ModelWords{}) return std::nullopt;
+    return model_fit(procedure, facts, target).ruled_out;
 }
 
 bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts& facts) {
-    const ModelWords& m = facts.model;
-    const std::string lower = lower_text(procedure.name);
-    if (m.items_repeat && contains(lower, "unbounded")) return true;
-    if (m.items_once && contains(lower, "0/1")) return true;
-    if (m.arrivals_lost && loses_arrivals(procedure)) return true;
-    if (m.round_trip && closes_route(procedure)) return true;
-    if (m.one_to_one && (contains(lower, "matching") || contains(lower, "assignment"))) return true;
-    if (m.order_for_mean && contains(lower, "mean flow")) return true;
-    if (m.machines_in_series && contains(name_and_keywords(procedure), "flow shop")) return true;
-    // Servers name the queues that count servers (not the machines that
-    // servers of a scheduling question are).
-    if (m.servers && *m.servers != 1) {
-        const core::InputSpec* in = count_input(procedure, "server");
-        if (in && contains(lower_text(in->meaning), "server")) return true;
-    }
-    if (m.constant_service)
-        for (const auto& n : procedure_notations(procedure))
-            if (n[1] == "g" || n[1] == "d") return true;
-    if (m.service_spread)
-        for (const auto& n : procedure_notations(procedure))
-            if (n[1] == "g") return true;
-    return false;
+    if (facts.model.said.empty()) return false;
+    return model_fit(procedure, facts).named;
 }
 
 }  // namespace qz::ask

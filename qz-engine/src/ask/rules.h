@@ -17,6 +17,7 @@
 #include "ask/edges.h"
 #include "ask/kinds.h"
 #include "ask/lexicon.h"
+#include "ask/models.h"
 #include "ask/polynomial.h"
 #include "ask/reading.h"
 #include "ask/roles.h"
@@ -66,31 +67,16 @@ struct CountFact {
 struct ModelWords {
     std::optional<int64_t> servers;        // a stated count of servers, or kSeveralServers
     bool constant_service = false;         // "deterministic service", "service times are constant"
-    bool service_spread = false;           // the service time's standard deviation or variance
     bool column_player = false;            // the asked part names the column player
-    bool column_payoffs = false;           // payoffs are said to be the column player's
-    bool items_repeat = false;             // "items can be repeated", "unlimited copies"
-    bool items_once = false;               // "at most once", "items cannot be repeated"
-    // Arrivals that find the system full do not wait: "blocked calls are
-    // lost", "customers who find every chair taken leave", "room for at
-    // most 4 cars".
-    bool arrivals_lost = false;
-    // Arrivals wait: "has to wait", "waiting time", "queue".
-    bool arrivals_wait = false;
-    // A closed route through every place: "round trip", "tour", "comes
-    // back", "returns to the depot".
-    bool round_trip = false;
-    // Each of one kind gets exactly one of another: "one volunteer per shift
-    // and one shift per volunteer", "each technician exactly one job".
-    bool one_to_one = false;
-    // An order asked for the least average wait or completion: "in what
-    // order ... wait as little as possible on average".
-    bool order_for_mean = false;
-    // Each job passes the machines in turn: "first on machine 1 and then on
-    // machine 2", "in sequence", "flow shop".
-    bool machines_in_series = false;
+    // The values of the model's assumptions the question says (models.h):
+    // the vocabulary's, a count of servers, arrivals lost or waiting,
+    // constant service or its spread, a round trip, a one-to-one pairing,
+    // an order for the least mean completion, payoffs to the column player.
+    std::vector<SaidValue> said;
     std::optional<QueueNotation> notation;
     bool operator==(const ModelWords&) const = default;
+    // Whether the question says `value` of `facet`.
+    bool says(Facet facet, std::string_view value) const;
 };
 
 // What a question says, read once before any capability binds it.
@@ -143,26 +129,28 @@ QuestionFacts read_question_facts(const Tokens& tokens);
 // one unit". The binding names the values instead where it can.
 std::optional<std::string> mixed_time_note(const QuestionFacts& facts);
 
-// Why the question's words rule a capability out, or nothing: arrivals that
-// wait (and none lost), for a system with no waiting room (M/M/c/c, a loss
-// system); arrivals lost when the system is full, for a queue whose waiting
-// room has no limit (notation of three places, Erlang C); a count of
-// servers a single-server model does not take, items taken more than once
-// for a 0/1 knapsack or at most once for an unbounded one, constant service
-// for a model of exponential service (said in its assumptions or by the "M"
-// in the service place of its notation), payoffs to the column player where
-// the capability takes the row player's, the column player's result where
-// `target` is the row player's. The text names the capability.
+// How the question's model words (ModelWords::said) fit a capability, read
+// from the capabilities' declared assumptions (models.h) alone: ruled out
+// when the question says a value of a facet the capability declares and
+// does not admit (or an exclusive value it does not declare), with the
+// reason naming the capability; named, or able to stand in for a sibling
+// ruled out, when it admits every value said of a facet and the value does
+// that (ValueWords::naming); unsettled, and named, when the question says
+// values of a facet that the capability admits only some of (the siblings
+// then go on one card together). The column player's result, asked where
+// `target` is the row player's, rules a capability out too.
+struct ModelFit {
+    std::optional<std::string> ruled_out;
+    bool named = false;
+    bool stands_in = false;  // named, or admits a value that lets it stand in
+    bool unsettled = false;
+};
+ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
+                   const std::optional<std::string>& target = std::nullopt);
+
+// model_fit's reason, and whether it names the capability.
 std::optional<std::string> rule_out_reason(const core::Procedure& procedure, const QuestionFacts& facts,
                                            const std::optional<std::string>& target);
-
-// Whether the question's model words name a capability: more than one
-// server names those that take a count of servers, constant service those
-// whose notation has general or deterministic service ("M/G/1", "M/D/1"),
-// repeated items the unbounded knapsack and items taken once the 0/1 one,
-// arrivals lost when the system is full the loss and finite-capacity
-// systems (blocking, loss or finite capacity in their names or keywords).
-// (Queue notation names its models through notation_fits.)
 bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts& facts);
 
 // The input of a procedure that a count of `what` ("server", "repairer",
@@ -171,12 +159,6 @@ bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts&
 // capability that counts no servers and no repairers ("2 identical servers"
 // for parallel machines). Null when none.
 const core::InputSpec* count_input(const core::Procedure& procedure, std::string_view what);
-
-// Whether a procedure has one server: "one server" or "single server" in its
-// name, keywords or assumptions, or "1" in the server place of its
-// notation, and no input that counts servers. Never read from a "/1" that
-// is no queue notation ("0/1 knapsack").
-bool has_one_server(const core::Procedure& procedure);
 
 // Whether a procedure's notation (in its name and keywords, e.g. "m/m/c/k")
 // fits the question's notation: same number of places, and each place equal

@@ -211,21 +211,56 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"The payoffs to the row player are [[4, 1], [2, 3]]. Find the value of the game.", false},
     };
     for (const auto& [question, column] : payoffs)
-        EXPECT_EQ(read_question_facts(tokenize_question(question)).model.column_payoffs, column) << question;
-    // How often an item may be taken.
-    const std::tuple<const char*, bool, bool> repeats[] = {
-        {"Items can be repeated.", true, false},
-        {"Each item may be taken any number of times.", true, false},
-        {"There are unlimited copies of each item.", true, false},
-        {"Items cannot be repeated.", false, true},
-        {"Each item can be used at most once.", false, true},
-        {"Items are not repeated. Find the value.", false, true},
-        {"Find the best value.", false, false},
+        EXPECT_EQ(read_question_facts(tokenize_question(question)).model.says(Facet::payoffs, "column"), column) << question;
+    // How often an item may be taken, and what a sequence optimises: the
+    // vocabulary's values, with a negation before a phrase of repetition
+    // turning it into "once", and both values kept when both are said.
+    struct Said {
+        const char* question;
+        std::vector<std::pair<Facet, const char*>> values;
     };
-    for (const auto& [question, many, once] : repeats) {
-        const QuestionFacts f = read_question_facts(tokenize_question(question));
-        EXPECT_EQ(f.model.items_repeat, many) << question;
-        EXPECT_EQ(f.model.items_once, once) << question;
+    const Said said[] = {
+        {"Items can be repeated.", {{Facet::items, "repeated"}}},
+        {"Each item may be taken any number of times.", {{Facet::items, "repeated"}}},
+        {"There are unlimited copies of each item.", {{Facet::items, "repeated"}}},
+        {"An item may be packed many times.", {{Facet::items, "repeated"}}},
+        {"Take as many of each as you wish.", {{Facet::items, "repeated"}}},
+        {"Load as many crates of each type as needed.", {{Facet::items, "repeated"}}},
+        {"Items cannot be repeated.", {{Facet::items, "once"}}},
+        {"Each item can be used at most once.", {{Facet::items, "once"}}},
+        {"Items are not repeated. Find the value.", {{Facet::items, "once"}}},
+        {"No item may go in more than once.", {{Facet::items, "once"}}},
+        {"There is only one of each.", {{Facet::items, "once"}}},
+        {"Items may be reused. Or is each taken only once?", {{Facet::items, "repeated"}, {Facet::items, "once"}}},
+        // "How many times" asks for a count; it says nothing of items.
+        {"How many times a year should we order?", {}},
+        {"Find the best value.", {}},
+        {"How few jobs can be late?", {{Facet::objective, "late_jobs"}}},
+        {"Keep the count of overdue orders as small as possible.", {{Facet::objective, "late_jobs"}}},
+        {"What is the smallest possible maximum lateness?", {{Facet::objective, "max_lateness"}}},
+        {"Order the jobs to minimise the total weighted completion time.", {{Facet::objective, "weighted_completion"}}},
+        {"Sequence them for the least mean flow time.", {{Facet::objective, "total_completion"}}},
+        // A project's mean completion time, with no goal, is no objective
+        // of a sequence.
+        {"What is the mean completion time of the project?", {}},
+        {"Use the Hurwicz criterion.", {{Facet::table, "decision"}}},
+        {"Columns are states of nature.", {{Facet::table, "decision"}}},
+        {"h(t) = at^2 + bt + c.", {{Facet::variables, "one"}}},
+        {"g(x, y) = ax^2 + by^2.", {{Facet::variables, "two"}}},
+        {"The output is shared, so x + y = 8.", {{Facet::constraint, "equality"}}},
+        {"Minimise x + 2y subject to x + y - z = 5.", {{Facet::constraint, "equality"}}},
+        // A definition of one variable by another is no constraint, but a
+        // function of one variable.
+        {"Demand is p = 100 - 2q.", {{Facet::variables, "one"}}},
+        {"Let y = 3x + 2.", {{Facet::variables, "one"}}},
+        {"Maximise 3x + 2y subject to x + y <= 4.", {}},
+    };
+    for (const auto& c : said) {
+        const QuestionFacts f = read_question_facts(tokenize_question(c.question));
+        std::vector<std::pair<Facet, std::string>> got, want;
+        for (const auto& v : f.model.said) got.emplace_back(v.facet, v.value);
+        for (const auto& [facet, value] : c.values) want.emplace_back(facet, value);
+        EXPECT_EQ(got, want) << c.question;
     }
     // Counts go with what they count.
     const QuestionFacts f = read_question_facts(tokenize_question("There are 5 machines, 2 mechanics and three clerks."));
@@ -286,42 +321,78 @@ TEST(AskQuestionRules, QueueNotation) {
     EXPECT_FALSE(has_notation(eoq));
 }
 
+// The capabilities' declared assumptions rule them out and name them:
+// one function over one table, keyed by the capability's key.
 TEST(AskQuestionRules, ModelWordsRuleOutAndName) {
-    auto mm1 = queue("M/M/1 queue", {"m/m/1"});
-    mm1.assumptions = {"Poisson arrivals, exponential service, one server"};
-    auto mmc = queue("M/M/c queue", {"m/m/c"});
-    qz::core::InputSpec c;
-    c.symbol = "c";
-    c.meaning = "number of servers";
-    mmc.inputs.push_back(c);
-    auto mg1 = queue("M/G/1 queue", {"m/g/1", "m/d/1"});
-    const auto knapsack = queue("0/1 knapsack problem", {"knapsack"});
-    const auto unbounded = queue("Unbounded knapsack problem", {"unbounded knapsack"});
+    auto capability = [](const char* key, const char* name) {
+        qz::core::Procedure p;
+        p.key = key;
+        p.name = name;
+        return p;
+    };
+    const auto mm1 = capability("mm1_queue", "M/M/1 queue");
+    const auto mmc = capability("mmc_queue", "M/M/c queue");
+    const auto mg1 = capability("mg1_pollaczek_khinchine", "M/G/1 queue");
+    const auto knapsack = capability("knapsack_01", "0/1 knapsack problem");
+    const auto unbounded = capability("unbounded_knapsack_unknown", "Unbounded knapsack problem");
+    const auto repeat = capability("knapsack_unbounded", "Unbounded knapsack problem");
+    const auto edd = capability("edd_max_lateness", "EDD");
+    const auto moore = capability("moore_hodgson_tardy_jobs", "Moore-Hodgson");
+    const auto eoq = capability("eoq", "EOQ");
+    const auto game = capability("zero_sum_game", "Zero-sum game");
 
-    auto reason = [](const qz::core::Procedure& p, const char* question) {
-        return rule_out_reason(p, read_question_facts(tokenize_question(question)), std::nullopt).value_or("");
+    auto fit = [](const qz::core::Procedure& p, const char* question) {
+        return model_fit(p, read_question_facts(tokenize_question(question)));
     };
-    auto named = [](const qz::core::Procedure& p, const char* question) {
-        return named_by_model_words(p, read_question_facts(tokenize_question(question)));
+    auto reason = [&](const qz::core::Procedure& p, const char* question) { return fit(p, question).ruled_out.value_or(""); };
+    struct Case {
+        const qz::core::Procedure* capability;
+        const char* question;
+        const char* reason;  // "" when not ruled out, "*" for any reason
+        bool named;
+        bool unsettled;
     };
-    const char* two = "A two-server queue. Find Lq.";
-    EXPECT_EQ(reason(mm1, two), "the question speaks of 2 servers, and M/M/1 queue has one server");
-    EXPECT_EQ(reason(mmc, two), "");
-    EXPECT_TRUE(named(mmc, two));
-    EXPECT_FALSE(named(mm1, two));
-    EXPECT_EQ(reason(mm1, "A single-server queue. Find Lq."), "");
-    // "0/1" is no notation of one server.
-    EXPECT_FALSE(has_one_server(knapsack));
-    EXPECT_EQ(reason(knapsack, "Solve the 0/1 knapsack problem; two clerks pack it."), "");
-    EXPECT_NE(reason(knapsack, "Items can be repeated."), "");
-    EXPECT_TRUE(named(unbounded, "Items can be repeated."));
-    const char* constant = "Service times are constant. Find Lq.";
-    EXPECT_NE(reason(mm1, constant), "");
-    EXPECT_NE(reason(mmc, constant), "");  // the M of its notation
-    EXPECT_EQ(reason(mg1, constant), "");
-    EXPECT_TRUE(named(mg1, constant));
-    EXPECT_EQ(reason(mg1, "A three-server queue with constant service."),
-              "the question speaks of 3 servers, and M/G/1 queue has one server");
+    const Case cases[] = {
+        {&mm1, "A two-server queue. Find Lq.", "the question speaks of 2 servers, and M/M/1 queue has one server", false, false},
+        {&mmc, "A two-server queue. Find Lq.", "", true, false},
+        {&mm1, "A single-server queue. Find Lq.", "", false, false},
+        {&mmc, "A single-server queue. Find Lq.", "", false, false},
+        // "0/1" is no notation of one server.
+        {&knapsack, "Solve the 0/1 knapsack problem; two clerks pack it.", "", false, false},
+        {&knapsack, "Items can be repeated.",
+         "the question lets an item be taken more than once, and 0/1 knapsack problem takes each item at most once",
+         false, false},
+        {&repeat, "Items can be repeated.", "", true, false},
+        {&repeat, "Each item at most once.", "*", false, false},
+        // A capability the table does not know has no say.
+        {&unbounded, "Items can be repeated.", "", false, false},
+        {&knapsack, "Items may be reused. Or is each taken only once?", "", true, true},
+        {&repeat, "Items may be reused. Or is each taken only once?", "", true, true},
+        {&mm1, "Service times are constant. Find Lq.", "*", false, false},
+        {&mmc, "Service times are constant. Find Lq.", "*", false, false},
+        {&mg1, "Service times are constant. Find Lq.", "", true, false},
+        {&mg1, "A three-server queue with constant service.",
+         "the question speaks of 3 servers, and M/G/1 queue has one server", false, false},
+        {&edd, "How few jobs can be late?", "the question asks for the fewest late jobs, and EDD minimises the maximum lateness",
+         false, false},
+        {&moore, "How few jobs can be late?", "", true, false},
+        {&moore, "Minimise the maximum lateness.", "*", false, false},
+        // A decision table rules out every capability, declared or not.
+        {&game, "Which row has the smallest maximum regret?", "*", false, false},
+        {&eoq, "Which row has the smallest maximum regret?",
+         "the question speaks of a decision table over states of nature (a criterion such as regret or Hurwicz), and "
+         "EOQ reads no decision table", false, false},
+        {&eoq, "Items can be repeated.", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        const ModelFit f = fit(*c.capability, c.question);
+        if (std::string(c.reason) == "*") EXPECT_TRUE(f.ruled_out.has_value()) << c.capability->key;
+        else EXPECT_EQ(f.ruled_out.value_or(""), c.reason) << c.capability->key;
+        EXPECT_EQ(f.named, c.named) << c.capability->key;
+        EXPECT_EQ(f.unsettled, c.unsettled) << c.capability->key;
+    }
+    EXPECT_EQ(reason(mm1, "Find Lq."), "");
 }
 
 }  // namespace

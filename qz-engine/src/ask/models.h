@@ -1,0 +1,81 @@
+// The model assumptions of the capabilities, and the words a question uses
+// for them: one table of what each capability assumes (one server or many,
+// items taken once or repeatedly, the objective it optimises ...) and one
+// vocabulary of the words that say each assumption. rules.cpp's model_fit
+// is the one reader of both: it rules a capability out when the question
+// says an assumption it does not make, and names it when the question says
+// one that tells it from its siblings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/polynomial.h"
+#include "ask/tokens.h"
+
+namespace qz::ask {
+
+// What an assumption is about. The values of each are plain words
+// ("once", "repeated"; "one", "many"; "late_jobs", "max_lateness").
+enum class Facet : uint8_t {
+    items,       // once | repeated
+    waiting,     // lost (no waiting room, or a finite one) | wait
+    servers,     // one | many
+    service,     // exponential | general | constant
+    machines,    // one | parallel | series
+    route,       // closed | none
+    payoffs,     // row | column: whose payoffs the table holds
+    pairing,     // one_to_one
+    variables,   // one | two
+    constraint,  // none | equality
+    table,       // game | decision (a payoff table over states of nature)
+    objective,   // late_jobs | max_lateness | total_completion | weighted_completion | makespan
+};
+
+// A value of a facet the question says, with how the question says it
+// ("speaks of 3 servers").
+struct SaidValue {
+    Facet facet;
+    std::string value;
+    std::string text;
+    bool operator==(const SaidValue&) const = default;
+};
+
+// What saying a value does for the capabilities that admit it: nothing;
+// lets them stand in for a sibling the words rule out (a function of one
+// variable: the one-variable capabilities take the place of a two-variable
+// reading); or names them, which also puts their readings first and drops
+// the doubt that the question does not tell them from a look-alike.
+enum class Naming : uint8_t { none, stands_in, names };
+
+// How a value reads in a reason: what the question says ("lets an item be
+// taken more than once"), what a capability assuming it does ("takes each
+// item at most once"); what saying it does for the capabilities that admit
+// it, and whether it is exclusive (every capability that does not declare
+// it is ruled out, not only the siblings that declare another value).
+struct ValueWords {
+    Facet facet;
+    std::string_view value;
+    std::string_view said;
+    std::string_view held;
+    Naming naming = Naming::names;
+    bool exclusive = false;
+};
+
+const ValueWords* value_words(Facet facet, std::string_view value);
+
+// The values of `facet` that the capability `key` admits, or nothing when
+// it declares no assumption on that facet.
+std::optional<std::vector<std::string_view>> admitted_values(std::string_view key, Facet facet);
+
+// The values the vocabulary finds in the question's words, sentence by
+// sentence (negation before a phrase turns "repeated" into "once"), and
+// those read from its formulas: the variables of a function written
+// ("h(t) = ...": one; "f(x, y) = ...": two) and an equation between two or
+// more variables and a number ("x + y = 8": an equality constraint).
+std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::optional<WrittenPolynomial>& polynomial);
+
+}  // namespace qz::ask
