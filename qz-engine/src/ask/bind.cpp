@@ -699,6 +699,7 @@ private:
                 names.push_back(name_of(in));
             }
         if (open.empty()) return;
+        stage_lists(open);
         std::vector<ListValue> rest;
         for (auto& lv : lists_) {
             const auto lead = lead_words(lv.start, names);
@@ -807,6 +808,66 @@ private:
     const std::unordered_set<std::string>& capability_words() const {
         if (!capability_words_) capability_words_ = ask::capability_words(proc_);
         return *capability_words_;
+    }
+
+    // The operations a job passes in turn, as the question names them ("go
+    // through cutting and then polishing", "is picked and then packed"):
+    // the stems of the words around "then", first operation first.
+    std::optional<std::pair<std::string, std::string>> series_stages() const {
+        const size_t n = tokens_.size();
+        for (size_t k = 1; k + 1 < n; ++k) {
+            if (tokens_[k].lower != "then") continue;
+            size_t b = k;
+            while (b > 0 && (tokens_[b - 1].lower == "and" || tokens_[b - 1].text == ",")) --b;
+            size_t a = k + 1;
+            while (a < n && (tokens_[a].lower == "on" || tokens_[a].lower == "by" || tokens_[a].lower == "the")) ++a;
+            if (b == 0 || b == k || a >= n) continue;
+            const Token& first = tokens_[b - 1];
+            const Token& second = tokens_[a];
+            if (first.kind != TokenKind::Word || second.kind != TokenKind::Word || is_stop_word(first.lower) ||
+                is_stop_word(second.lower))
+                continue;
+            return std::make_pair(word_stem(normalise_word(first.lower)), word_stem(normalise_word(second.lower)));
+        }
+        return std::nullopt;
+    }
+
+    // Lists led by the names of the operations a job passes in turn go to
+    // the inputs of the first and the second machine ("Cutting times: ...
+    // Polishing times: ..." after "cutting and then polishing"), by the
+    // order the question gives the operations, never by the lists' order.
+    void stage_lists(const std::vector<const InputSpec*>& open) {
+        if (open.size() != 2 || lists_.size() != 2) return;
+        auto machine = [](const InputSpec& in) -> int {
+            const std::string m = lower_text(in.meaning);
+            if (m.ends_with("machine 1")) return 1;
+            if (m.ends_with("machine 2")) return 2;
+            return 0;
+        };
+        const InputSpec* first = machine(*open[0]) == 1 ? open[0] : machine(*open[1]) == 1 ? open[1] : nullptr;
+        const InputSpec* second = machine(*open[0]) == 2 ? open[0] : machine(*open[1]) == 2 ? open[1] : nullptr;
+        const auto stages = series_stages();
+        if (!first || !second || !stages || stages->first == stages->second) return;
+        // The stem of the first word of the few before a list that is no stop
+        // word, no mark and no "time".
+        auto lead = [&](const ListValue& lv) -> std::string {
+            for (size_t k = lv.start, seen = 0; k-- > 0 && seen < 4; ++seen) {
+                const Token& t = tokens_[k];
+                if (t.kind != TokenKind::Word) continue;
+                const std::string w = normalise_word(t.lower);
+                if (is_stop_word(t.lower) || w == "time" || w == "times") continue;
+                return word_stem(w);
+            }
+            return {};
+        };
+        const std::string a = lead(lists_[0]), b = lead(lists_[1]);
+        const ListValue* on_first = a == stages->first ? &lists_[0] : b == stages->first ? &lists_[1] : nullptr;
+        const ListValue* on_second = a == stages->second ? &lists_[0] : b == stages->second ? &lists_[1] : nullptr;
+        if (!on_first || !on_second || on_first == on_second) return;
+        if (list_fit(*first, *on_first) != ListFit::fits || list_fit(*second, *on_second) != ListFit::fits) return;
+        bind(*first, clone_input_value(on_first->value), on_first->start);
+        bind(*second, clone_input_value(on_second->value), on_second->start);
+        lists_.clear();
     }
 
     // 3. Lists to the list inputs: by their words when several lists meet

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "ask/asked.h"
@@ -424,9 +425,18 @@ private:
                     // maximum value), nor does a goal word: the result is
                     // the capability's optimum whether or not the question
                     // says so.
-                    if (p == "total" || is_goal_word(p) || !goal_family(p).empty() || plain_word(p)) continue;
+                    // Nor does a word that joins two parts ("setup plus holding cost").
+                    if (p == "total" || p == "plus" || p == "and" || p == "or" || is_goal_word(p) ||
+                        !goal_family(p).empty() || plain_word(p))
+                        continue;
                     if (qw_.count(p)) continue;
-                    note("the result is the '" + p + "' one, which the question does not say");
+                    // A proper name in the result ("the Johnson order") says
+                    // whose rule it is, not which result.
+                    if (!p.empty() && o.meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +
+                                                     p.substr(1)) != std::string::npos)
+                        continue;
+                    note("the question does not say '" + p + "' of the result it asks for (" + proc_.name + " gives the " +
+                         o.meaning + ")");
                     return;
                 }
             return;

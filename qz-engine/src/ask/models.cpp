@@ -169,6 +169,10 @@ constexpr Phrase kPhrases[] = {
     {Facet::machines, "series", "then on ~ machine*"},
     {Facet::machines, "series", "followed by ~ machine*"},
     {Facet::machines, "series", "in sequence|series machine*"},
+    // Jobs that pass one operation and then another ("six jobs go through
+    // cutting and then polishing", "each order is picked and then packed").
+    {Facet::machines, "series", "job|jobs|order|orders|part|parts|item|items|product|products|batch|batches & and "
+                                "then"},
     // A table of payoffs over states of nature, judged by a criterion of
     // decision under uncertainty.
     {Facet::table, "decision", "regret|regrets|hurwicz|maximax|savage"},

@@ -527,6 +527,14 @@ QuestionWords read_question_words(const Tokens& tokens) {
         q.normalised.push_back(std::move(n));
     }
     q.said.insert(q.stated.begin(), q.stated.end());
+    // Two words written apart say the word they make together ("set up":
+    // setup, "stock out": stockout, "back order": backorder).
+    for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+        const Token& a = tokens[k];
+        const Token& b = tokens[k + 1];
+        if (a.kind != TokenKind::Word || b.kind != TokenKind::Word || a.lower.size() < 2 || b.lower.size() < 2) continue;
+        q.said.insert(normalise_word(a.lower + b.lower));
+    }
     for (const auto& g : as_possible_goals(tokens)) {
         for (std::string_view member : goal_family(g)) q.said.emplace(member);
         (g == "minimum" ? least : most) = true;

@@ -277,7 +277,7 @@ TEST(AskBind, AskedQuantityChecks) {
     // A qualifying word of the target the question omits.
     Reading q = bind("eoq", "What is the annual cost?");
     EXPECT_EQ(q.target, "TC");
-    EXPECT_TRUE(has_doubt(q, "the result is the 'overall' one, which the question does not say"));
+    EXPECT_TRUE(has_doubt(q, "the question does not say 'overall' of the result it asks for (Economic order quantity gives the overall annual cost)"));
     // A word after "of" that names another capability's quantity; a word of
     // the question's story names nothing.
     Reading tail = bind("sales", "What is the revenue of the growth?");
