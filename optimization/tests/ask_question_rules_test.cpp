@@ -242,6 +242,20 @@ const AskCase kKindCases[] = {
     {.question = "Jobs with processing times 4, 2 and 6 hours have weights 2, 1 and 5. In what sequence should they "
                  "run to minimise the total weighted completion time?",
      .outcome = "SOLVED", .capability = "wspt_weighted_completion", .inputs = R"({"p": [4, 2, 6], "w": [2, 1, 5]})"},
+    // A number after a noun that names an item is a label ("Option 2").
+    {.question = "Option 2: a review period of 7 days, a lead time of 3 days, average daily demand 40 with a "
+                 "standard deviation of 8, and a 95% service level. What is the order-up-to level?",
+     .outcome = "SOLVED", .capability = "order_up_to_level",
+     .inputs = R"({"d": 40, "sigma": 8, "R": 7, "L": 3, "SL": 0.95})"},
+    // Distances in km are no costs.
+    {.question = "Two depots hold 40 and 60 pallets; three stores need 30, 35 and 35. Trucking costs $1.50 per "
+                 "pallet per km, and the distances are 10, 25 and 30 km from depot 1 and 20, 12 and 8 km from depot 2. "
+                 "What's the minimum cost?",
+     .unfilled = {"costs", "cost"}},
+    // A statistic a model's words name is that model's result.
+    {.question = "Five jobs are waiting at one machine, with processing times of 6, 2, 8, 3 and 9 hours. In what "
+                 "order should they run to minimise the average flow time, and what is that average?",
+     .outcome = "SOLVED", .capability = "spt_mean_flow_time", .inputs = R"({"p": [6, 2, 8, 3, 9]})"},
     // The symbol before a number is that number's, not the one before it.
     {.question = "Daily demand 100 (\u03c3 20), lead time 3 days, service level 95%. What is the reorder point?",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 100, "sigma": 20, "L": 3, "SL": 0.95})"},

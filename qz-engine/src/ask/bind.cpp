@@ -73,6 +73,9 @@ struct ListValue {
     // before it in the same sentence with as many numbers, whose row it
     // continues ("costs 3, 5 and 8 from North, and 6, 2 and 4 from South").
     ValueKind kind = ValueKind::plain;
+    // Written with a unit of measure after its last number ("10, 25 and 30
+    // km", "[3, 4, 5] kg"): a list of distances, weights or sizes.
+    bool measured = false;
 };
 
 // How a list fits a list input: it does, or not by its nesting, its shape
@@ -594,6 +597,27 @@ private:
         };
         for (size_t i = 0; i < lists_.size(); ++i) {
             ListValue& lv = lists_[i];
+            // The token after the list's last number: a unit word or symbol.
+            size_t end = lv.start;
+            if (tokens_[lv.start].kind == TokenKind::Number) {
+                for (size_t k = lv.start + 1; k < tokens_.size(); ++k) {
+                    if (tokens_[k].kind == TokenKind::Number) {
+                        end = k;
+                        continue;
+                    }
+                    // Separators go on only up to another number.
+                    size_t next = k;
+                    while (next < tokens_.size() && (tokens_[next].text == "," || tokens_[next].lower == "and")) ++next;
+                    if (next == k || next >= tokens_.size() || tokens_[next].kind != TokenKind::Number) break;
+                    k = next - 1;
+                }
+            }
+            if (end + 1 < tokens_.size() && tokens_[end + 1].kind == TokenKind::Word) {
+                const std::string& w = tokens_[end + 1].lower;
+                const auto unit = read_unit_after(tokens_, tokens_.size(), end);
+                lv.measured = !time_unit_word(w, true) &&
+                              ((unit && !all_zero(unit->unit.dims)) || (is_measure_word(w) && !is_money_word(w)));
+            }
             lv.kind = facts_.kinds[lv.start].kind;
             if (lv.kind != ValueKind::plain || i == 0) continue;
             const ListValue& before = lists_[i - 1];
@@ -626,6 +650,18 @@ private:
         return name;
     }
 
+    // Whether an input takes values measured in a unit: a capacity, a
+    // weight, a distance, a length or a size ("weight of each item",
+    // "distance matrix", "weighted edges").
+    static bool takes_measures(const InputSpec& in) {
+        static constexpr std::string_view kMeasures[] = {"capacity", "capacities", "weight", "weights", "distance",
+                                                         "distances", "length", "lengths", "size", "sizes",
+                                                         "weighted", "width", "height"};
+        for (const auto& w : content_words(in.meaning))
+            if (std::find(std::begin(kMeasures), std::end(kMeasures), w) != std::end(kMeasures)) return true;
+        return false;
+    }
+
     ListFit list_fit(const InputSpec& in, const ListValue& lv) const {
         if (!fits_depth(in, list_value_depth(lv.value))) return ListFit::depth;
         if (auto shape = fixed_shape(in)) {
@@ -633,6 +669,8 @@ private:
             if (!own || *own != *shape) return ListFit::shape;
         }
         if (!takes_kind(kinds_of(in), lv.kind)) return ListFit::kind;
+        // Distances, weights and sizes go to inputs of such measures only.
+        if (lv.measured && !takes_measures(in)) return ListFit::kind;
         // A polynomial's coefficients only where the question speaks of one.
         if (lower_text(in.meaning).starts_with("polynomial coefficients") && !facts_.speaks_of_polynomial())
             return ListFit::kind;
@@ -728,7 +766,7 @@ private:
                     rule_out_shape(in, lv);
                     ++reading_.unread;
                 } else if (fit == ListFit::kind) {
-                    note(said(lv.start) + " is " + std::string(kind_phrase(facts_.kinds[lv.start].kind)) + ": " +
+                    note(said(lv.start) + " is " + (lv.measured ? std::string("a list of measures") : std::string(kind_phrase(lv.kind))) + ": " +
                          in.symbol + " is not read from it");
                     ++reading_.unread;
                 } else if (is_bound(in)) {

@@ -190,6 +190,16 @@ bool is_item_noun(std::string_view lower) {
     return false;
 }
 
+bool is_money_word(std::string_view lower) {
+    static constexpr std::string_view kMoney[] = {"dollar", "euro", "cent", "penny", "pence", "yen", "rupee",
+                                                  "franc", "buck", "pound", "usd", "eur", "gbp"};
+    std::string_view singular = lower;
+    if (singular.size() > 2 && singular.back() == 's') singular.remove_suffix(1);
+    for (std::string_view m : kMoney)
+        if (m == lower || m == singular) return true;
+    return false;
+}
+
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
     if (auto u = look_up(kTimeWords, lower)) return u;
     if (short_forms) return look_up(kShortTimeWords, lower);

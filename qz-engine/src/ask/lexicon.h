@@ -23,6 +23,9 @@ std::optional<std::string_view> time_unit_word(std::string_view lower, bool shor
 // measure or of money written as a word ("foot", "inches", "litre",
 // "gigabytes", "dollar"): a number before it measures, it does not count.
 bool is_measure_word(std::string_view lower);
+// Whether a lower-case word, singular or plural, names money ("dollars",
+// "euro", "cents", "pounds": a pound is money or a weight, and counts here).
+bool is_money_word(std::string_view lower);
 std::optional<std::string_view> time_adjective(std::string_view lower);
 
 // Whether a lower-case word, singular or plural, names one thing of a set

@@ -110,6 +110,15 @@ NumberRoles read_number_roles(const Tokens& t) {
             i = last;
             continue;
         }
+        // A number right after a noun that names one item of a set ("Option
+        // 2", "plant 3", "route 12"): a label, no value. A machine's or a
+        // job's number still names the input it leads ("machine 1: ...").
+        if (i > 0 && is_word(t, i - 1) && plain_digits(t[i].text) && t[i].text.size() <= 3 &&
+            is_item_noun(t[i - 1].lower) && t[i - 1].lower.back() != 's' && t[i - 1].lower != "machine" &&
+            t[i - 1].lower != "job" && !is_mark(t, i + 1, "%")) {
+            name(i);
+            continue;
+        }
         // A number joined by "-" to a word before it: "X-200", "COVID-19".
         if (i >= 2 && dash_between(t, i - 1) && is_word(t, i - 2) && plain_digits(t[i].text)) {
             const std::string& w = t[i - 2].text;

@@ -695,7 +695,9 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     // 15") is out of scope, unless it names a capability by a keyword: a
     // result's word alone ("how many bins" of a histogram) is the notion's
     // own.
-    if (says_outside_notion(index, tokens) || asks_statistic_of_data(tokens)) {
+    // Model words that name a reading's capability ("minimise the average
+    // flow time" of jobs on one machine) say the statistic is that model's.
+    if (says_outside_notion(index, tokens) || (!model_named && asks_statistic_of_data(tokens))) {
         for (const auto& r : readings) {
             const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
             if (!p) return;
