@@ -242,6 +242,25 @@ const AskCase kKindCases[] = {
     {.question = "Jobs with processing times 4, 2 and 6 hours have weights 2, 1 and 5. In what sequence should they "
                  "run to minimise the total weighted completion time?",
      .outcome = "SOLVED", .capability = "wspt_weighted_completion", .inputs = R"({"p": [4, 2, 6], "w": [2, 1, 5]})"},
+    // A value per several units is no value per unit.
+    {.question = "Find the EOQ: annual demand 1200 units, ordering cost 50 per order, holding costs $120 per 100 "
+                 "units per year.",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 1200, "S": 50})", .unfilled = {"H"},
+     .notes = {"'$120 per 100 units' is a value per several units"}},
+    // The chance of the event a service level rules out is no service level.
+    {.question = "Daily demand is normal with mean 50 and standard deviation 10, lead time 3 days, and the stockout "
+                 "probability is 5%. Find the reorder point.",
+     .outcome = "NEEDS_INPUT", .unfilled = {"SL"}},
+    {.question = "Daily demand averages 45 units (standard deviation 9), lead time 6 days, and the risk of running "
+                 "out in a cycle must be 2%. Reorder point?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"SL"}},
+    // A count after a bound counts nothing; spread over machines still does.
+    {.question = "Patients arrive at 10 per hour and each doctor sees 4 per hour. More than two doctors are on duty. "
+                 "What is the average wait?",
+     .unfilled = {"c"}},
+    {.question = "Distribute seven jobs with times 8, 7, 6, 5, 4, 3 and 3 over three identical machines so that the "
+                 "makespan is as small as possible.",
+     .outcome = "SOLVED", .capability = "parallel_machine_makespan", .inputs = R"({"p": [8, 7, 6, 5, 4, 3, 3], "m": 3})"},
     // A number after a noun that names an item is a label ("Option 2").
     {.question = "Option 2: a review period of 7 days, a lead time of 3 days, average daily demand 40 with a "
                  "standard deviation of 8, and a 95% service level. What is the order-up-to level?",

@@ -989,7 +989,47 @@ private:
         std::vector<ContextWord> before;  // the words before it, and a noun right after a percentage
     };
 
+    // Whether the words before a share say the event an input's meaning
+    // rules out: "a stock-out risk of 5%", "the chance of running out is
+    // 2%" for a service level that is the probability of no stockout. The
+    // event is the word after "no" in the meaning; running short of stock
+    // is said in several ways.
+    bool opposite_event(const Stated& s, const InputSpec& in) const {
+        const auto meaning = content_words(in.meaning);
+        const std::vector<std::string> all = [&] {
+            std::vector<std::string> w;
+            for (const Token& t : tokenize_question(lower_text(in.meaning)))
+                if (t.kind == TokenKind::Word) w.push_back(t.lower);
+            return w;
+        }();
+        std::string event;
+        for (size_t k = 0; k + 1 < all.size(); ++k)
+            if (all[k] == "no" || all[k] == "without") event = normalise_word(all[k + 1]);
+        if (event.empty()) return false;
+        // The words of the value's clause before it, up to ten tokens back.
+        std::vector<std::string> before;
+        for (size_t k = s.token, seen = 0; k-- > 0 && seen < 10; ++seen) {
+            const Token& t = tokens_[k];
+            if (t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ","))
+                break;
+            if (t.kind != TokenKind::Word) continue;
+            std::string w = normalise_word(t.lower);
+            std::erase(w, '-');
+            before.push_back(std::move(w));
+            if (tokens_[k].after_line_break) break;
+        }
+        auto has = [&](std::string_view w) { return std::find(before.begin(), before.end(), w) != before.end(); };
+        // "the chance of not running out": the event the input is.
+        if (has("not") || has("no") || has("without") || has("never")) return false;
+        if (has(event)) return true;
+        if (event == "stockout")
+            return has("shortage") || has("shortfall") || has("run") || has("running") || has("runs") ||
+                   (has("out") && has("stock"));
+        return false;
+    }
+
     bool compatible(const Stated& s, const InputSpec& in) const {
+        if (kinds_of(in).fraction && opposite_event(s, in)) return false;
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
         } else if (!unit_dimensionless(s.unit) && !(kinds_of(in).measure && one_measure_unit())) {
@@ -999,6 +1039,8 @@ private:
         const InputKinds& kinds = kinds_of(in);
         // A bound ("at most 4") states a limit only.
         if (facts_.roles.of(s.token) == NumberRole::bound && !kinds.limit) return false;
+        // A value per several units is no value per unit, nor any other.
+        if (facts_.roles.of(s.token) == NumberRole::per_many) return false;
         if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
     }
@@ -1163,7 +1205,9 @@ private:
         // it, and the note names the value.
         for (const auto& s : numbers) {
             const ValueKind kind = facts_.kinds[s.token].kind;
-            if (share_of(s) || kind == ValueKind::plain || facts_.roles.of(s.token) != NumberRole::value) continue;
+            const bool per_many = facts_.roles.of(s.token) == NumberRole::per_many;
+            if (share_of(s) || (!per_many && (kind == ValueKind::plain || facts_.roles.of(s.token) != NumberRole::value)))
+                continue;
             // The one input the words before the value name best.
             std::optional<size_t> named;
             float best = 0.0f, second = 0.0f;
@@ -1181,8 +1225,12 @@ private:
                 !label_right_before(s.token, *scalars[*named]))
                 continue;
             blocked[*named] = 1;
-            note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + scalars[*named]->symbol +
-                 " is not read from it");
+            if (per_many)
+                note("'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: " +
+                     scalars[*named]->symbol + " is not read from it");
+            else
+                note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + scalars[*named]->symbol +
+                     " is not read from it");
         }
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
@@ -1337,6 +1385,13 @@ private:
                     const GreedyMatch& m) {
         for (size_t r : m.free_rows) {
             const Stated& s = numbers[r];
+            if (const NumberSpan* per = facts_.roles.span_of(s.token); per && per->role == NumberRole::per_many) {
+                const std::string head = "'" + per->said + "' is a value per several units";
+                if (std::none_of(reading_.doubts.begin(), reading_.doubts.end(),
+                                 [&](const std::string& d) { return d.starts_with(head); }))
+                    note(head + ": no input is read from it");
+                continue;
+            }
             if (const NumberSpan* bound = facts_.roles.span_of(s.token); bound && bound->role == NumberRole::bound) {
                 const std::optional<size_t> named = named_column(
                     s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c]); });
@@ -1344,6 +1399,15 @@ private:
                      (named ? ": " + scalars[*named]->symbol + " is not read from it" : std::string()));
                 continue;
             }
+            // A share of the opposite event ("a 2% risk of running out").
+            bool opposite = false;
+            for (const InputSpec* in : scalars)
+                if (!opposite && !is_bound(*in) && kinds_of(*in).fraction && opposite_event(s, *in)) {
+                    note(said(s.token) + " is the chance of what " + in->symbol + " rules out (" +
+                         input_label(*in) + "): " + in->symbol + " is not read from it");
+                    opposite = true;
+                }
+            if (opposite) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
             if (kind == ValueKind::plain || share_of(s)) continue;
             const std::optional<size_t> named = named_column(

@@ -78,6 +78,30 @@ bool is_year(const Tokens& t, size_t i) {
 
 }  // namespace
 
+std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
+    // A bound said in words, with "not", "the" or an amount's sign between
+    // ("does not exceed 0.1", "at most $20").
+    size_t end = i;
+    if (end > 0 && t[end - 1].kind == TokenKind::Symbol && t[end - 1].text != "(") --end;
+    for (const BoundPhrase& p : kBoundPhrases) {
+        const size_t len = p.words[2].empty() ? (p.words[1].empty() ? 1 : 2) : 3;
+        size_t at = end;
+        while (at > 0 && at + 2 > end && (t[at - 1].lower == "the" || t[at - 1].lower == "a")) --at;
+        if (at < len) continue;
+        bool match = true;
+        for (size_t w = 0; w < len && match; ++w) match = is_word(t, at - len + w) && t[at - len + w].lower == p.words[w];
+        if (!match) continue;
+        // "over 3 days", "over three machines": what a value is spread
+        // over, not a bound ("over 1000 per run" is one).
+        if (p.words[0] == "over" && len == 1 && i + 1 < t.size() && is_word(t, i + 1) && t[i + 1].lower != "per")
+            continue;
+        std::string said;
+        for (size_t j = at - len; j <= i; ++j) said += (j > at - len && t[j].after_space ? " " : "") + t[j].text;
+        return NumberSpan{NumberRole::bound, {i}, said, p.upper};
+    }
+    return std::nullopt;
+}
+
 const NumberSpan* NumberRoles::span_of(size_t token) const {
     for (const auto& s : spans)
         if (std::find(s.numbers.begin(), s.numbers.end(), token) != s.numbers.end()) return &s;
@@ -108,6 +132,23 @@ NumberRoles read_number_roles(const Tokens& t) {
                 r.spans.push_back(NumberSpan{NumberRole::range, {i, i + 2}, t[i].text + "-" + t[i + 2].text, false});
             }
             i = last;
+            continue;
+        }
+        // A value per several units ("$120 per 100 units", "3 per 1,000
+        // items"): no value per unit; the count it is per is no value.
+        if (i + 3 < n && (t[i + 1].lower == "per" || is_mark(t, i + 1, "/")) && is_number(t, i + 2) &&
+            t[i + 2].value != 1 && is_word(t, i + 3)) {
+            r.role[i] = NumberRole::per_many;
+            r.role[i + 2] = NumberRole::name;
+            // With the currency sign written right before it ("$120").
+            const size_t from = i > 0 && t[i - 1].kind == TokenKind::Symbol && !t[i].after_space &&
+                                        std::string_view("$\u20AC\u00A3\u00A5").find(t[i - 1].text) != std::string_view::npos
+                                    ? i - 1
+                                    : i;
+            std::string said;
+            for (size_t j = from; j <= i + 3; ++j) said += (j > from && t[j].after_space ? " " : "") + t[j].text;
+            r.spans.push_back(NumberSpan{NumberRole::per_many, {i}, said, false});
+            i += 2;
             continue;
         }
         // A number right after a noun that names one item of a set ("Option
@@ -194,28 +235,9 @@ NumberRoles read_number_roles(const Tokens& t) {
             r.spans.push_back(NumberSpan{NumberRole::bound, {i}, said, t[k - 1].text == "<"});
             continue;
         }
-        // A bound said in words, with "not", "the" or an amount's sign between
-        // ("does not exceed 0.1", "at most $20").
-        size_t end = i;
-        if (end > 0 && t[end - 1].kind == TokenKind::Symbol && t[end - 1].text != "(" ) --end;
-        for (const BoundPhrase& p : kBoundPhrases) {
-            const size_t len = p.words[2].empty() ? (p.words[1].empty() ? 1 : 2) : 3;
-            size_t at = end;
-            while (at > 0 && at + 2 > end && (t[at - 1].lower == "the" || t[at - 1].lower == "a")) --at;
-            if (at < len) continue;
-            bool match = true;
-            for (size_t w = 0; w < len && match; ++w) match = is_word(t, at - len + w) && t[at - len + w].lower == p.words[w];
-            if (!match) continue;
-            // "over 3 days", "over a 4-week period": the period a value is
-            // said over, not a bound.
-            if (p.words[0] == "over" && len == 1 && i + 1 < t.size() && is_word(t, i + 1) &&
-                time_unit_word(t[i + 1].lower, true))
-                continue;
-            std::string said;
-            for (size_t j = at - len; j <= i; ++j) said += (j > at - len && t[j].after_space ? " " : "") + t[j].text;
+        if (auto b = bound_before(t, i)) {
             r.role[i] = NumberRole::bound;
-            r.spans.push_back(NumberSpan{NumberRole::bound, {i}, said, p.upper});
-            break;
+            r.spans.push_back(std::move(*b));
         }
     }
     // The numbers after a word of telephones: "tel. 020 7946 0321".

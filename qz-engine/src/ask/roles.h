@@ -24,6 +24,7 @@ enum class NumberRole : uint8_t {
     range,  // an end of a range: "3-4", "10–12", "from 20 to 30", "between 200 and 800"
     bound,  // a bound: "<= 5", "at most 12", "no more than 10%", "up to 4", "does not exceed 0.1"
     cell,   // a cell of a row of a table: "Demand:  40   0   75   30", "Car A: 18, 24, 4; Car B: 15, 19, 5"
+    per_many,  // a value per several units: the 120 of "$120 per 100 units" (the 100 is a name)
 };
 
 // A range, a bound or a row of a table as the question writes it.
@@ -66,6 +67,11 @@ struct NumberRoles {
 //    less than", "no fewer than", "less than", "fewer than", "more than",
 //    "greater than", "maximum of", "minimum of", "exceed", "exceeds",
 //    "exceeding" (with a negation or "the" between, as in "does not exceed").
+// A bound said in words before the token at `i` ("at most 4", "more than
+// two", "under 8", "does not exceed 0.1"; "over 3 days" is a period): its
+// span, the token `i` its only number; nothing otherwise.
+std::optional<NumberSpan> bound_before(const Tokens& tokens, size_t i);
+
 NumberRoles read_number_roles(const Tokens& tokens);
 
 // The rows of a table among the numbers `roles` leaves as values or bounds:

@@ -603,6 +603,9 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         // machines a week": how many per week, not how many there are).
         std::optional<CountFact> c = count_at(tokens, i);
         if (!c) c = learned_server_count(tokens, i);
+        // A count in words after a bound ("more than two doctors") is no
+        // count either.
+        if (c && !c->number && bound_before(tokens, c->first)) c.reset();
         if (c && !(c->number && (f.roles.of(*c->number) != NumberRole::value ||
                                  f.kinds[*c->number].kind == ValueKind::rate))) {
             if (!f.model.servers && c->what == "server") f.model.servers = c->count;
