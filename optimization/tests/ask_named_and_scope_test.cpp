@@ -63,6 +63,13 @@ const AskCase kNamedResults[] = {
     {.question = "An M/M/1 queue has an arrival rate of 6 per hour and a service rate of 8 per hour. Find P_block.",
      .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
      .notes = {"the question does not name a result this capability gives"}},
+    // A probability asked in any wording: how likely, the odds, the chance.
+    {.question = "Calls arrive at 5 an hour and each of 3 agents handles 2 an hour. How likely is it that a caller "
+                 "waits?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .target = "P_wait"},
+    {.question = "Calls arrive at 5 an hour and each of 3 agents handles 2 an hour. What are the odds that a caller "
+                 "waits?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .target = "P_wait"},
 };
 
 TEST(AskNamedResults, Table) {

@@ -52,6 +52,7 @@ constexpr Synonym kSynonyms[] = {
     {"leftover", {"salvage", "unsold", ""}},
     {"length", {"number", "", ""}},
     {"likelihood", {"probability", "", ""}},
+    {"likely", {"probability", "", ""}},
     {"long", {"time", "length", "duration"}},
     {"loss", {"blocking", "lost", ""}},
     {"lost", {"blocking", "lost", ""}},
@@ -62,11 +63,12 @@ constexpr Synonym kSynonyms[] = {
     {"much", {"quantity", "amount", ""}},
     {"network", {"edge", "arc", "node"}},
     {"occupancy", {"utilization", "", ""}},
+    {"odd", {"probability", "", ""}},  // "the odds", normalised
     {"often", {"frequency", "number", ""}},
     {"percentage", {"probability", "fraction", "share"}},
     {"program", {"plan", "schedule", ""}},
     {"proportion", {"probability", "fraction", "share"}},
-    {"queue", {"waiting", "", ""}},
+    {"queue", {"waiting", "wait", ""}},
     {"quickest", {"shortest", "minimum", ""}},
     {"rejected", {"blocking", "lost", ""}},
     {"route", {"path", "", ""}},
@@ -241,7 +243,7 @@ std::span<const std::string_view> model_words_for(std::string_view w) {
 }
 
 std::span<const std::string_view> context_words_for(std::string_view w) {
-    static constexpr std::string_view kAskedOnly[] = {"long", "large", "big", "many", "much", "often", "finish"};
+    static constexpr std::string_view kAskedOnly[] = {"long", "large", "big", "many", "much", "often", "finish", "likely", "odd"};
     if (std::find(std::begin(kAskedOnly), std::end(kAskedOnly), w) != std::end(kAskedOnly)) return {};
     return model_words_for(w);
 }
