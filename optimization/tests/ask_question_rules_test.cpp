@@ -275,6 +275,17 @@ const AskCase kKindCases[] = {
     {.question = "Five jobs are waiting at one machine, with processing times of 6, 2, 8, 3 and 9 hours. In what "
                  "order should they run to minimise the average flow time, and what is that average?",
      .outcome = "SOLVED", .capability = "spt_mean_flow_time", .inputs = R"({"p": [6, 2, 8, 3, 9]})"},
+    // Lists introduced by a verb of time or a gerund, or labelled by months,
+    // are the lists of the input they state.
+    {.question = "Four jobs whose operations take 4, 2, 6 and 3 hours must be sequenced on one machine to minimise the "
+                 "mean flow time.",
+     .outcome = "SOLVED", .capability = "spt_mean_flow_time", .inputs = R"({"p": [4, 2, 6, 3]})"},
+    {.question = "Five jobs taking 7, 3, 5, 2 and 6 minutes wait for one machine. In what order should they run to "
+                 "minimise mean flow time?",
+     .outcome = "SOLVED", .capability = "spt_mean_flow_time", .inputs = R"({"p": [7, 3, 5, 2, 6]})"},
+    {.question = "Demand from January to April is 40, 60, 30 and 50 units; each setup costs 100 and holding costs 1 "
+                 "per unit per month. Find the cheapest production plan.",
+     .capability = "wagner_whitin_lot_sizing", .inputs = R"({"demand": [40, 60, 30, 50], "K": 100, "h": 1})"},
     // The symbol before a number is that number's, not the one before it.
     {.question = "Daily demand 100 (\u03c3 20), lead time 3 days, service level 95%. What is the reorder point?",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 100, "sigma": 20, "L": 3, "SL": 0.95})"},

@@ -837,6 +837,11 @@ private:
     // 1, 2 and 4") or "need" is not one of its inputs. Nouns of its name,
     // keywords, inputs and outputs name no other thing.
     std::optional<std::string> labelled_for_other(size_t before) const {
+        // A list of times after a verb of time ("operations take 4, 2 and 6
+        // hours") is the times of what takes them, whatever its noun.
+        if (before < tokens_.size() && facts_.kinds[before].kind == ValueKind::duration && before > 0 &&
+            tokens_[before - 1].kind == TokenKind::Word && is_stating_verb(tokens_[before - 1].lower))
+            return std::nullopt;
         std::optional<std::string> noun = noun_before_list(tokens_, before);
         if (noun && capability_words().count(*noun)) return std::nullopt;
         return noun;

@@ -178,6 +178,15 @@ bool is_measure_word(std::string_view lower) {
     return false;
 }
 
+bool is_calendar_word(std::string_view lower) {
+    static constexpr std::string_view kCalendar[] = {
+        "january", "february", "march", "april", "may", "june", "july", "august", "september", "october",
+        "november", "december", "jan", "feb", "mar", "apr", "jun", "jul", "aug", "sep", "sept", "oct", "nov",
+        "dec", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "mon", "tue",
+        "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun"};
+    return std::find(std::begin(kCalendar), std::end(kCalendar), lower) != std::end(kCalendar);
+}
+
 bool is_item_noun(std::string_view lower) {
     static constexpr std::string_view kItems[] = {
         "route", "part", "product", "item", "option", "plant", "site", "project", "class", "type", "model",

@@ -17,16 +17,18 @@ namespace qz::ask {
 namespace {
 
 // Verbs that state amounts of their subject right before a list.
+
+}  // namespace
+
 bool is_stating_verb(std::string_view w) {
     static constexpr std::string_view kVerbs[] = {
-        "take", "takes", "took", "last", "lasts", "need", "needs", "require", "requires", "get", "gets",
+        "take", "takes", "took", "taking", "last", "lasts", "lasting", "need", "needs", "needing", "require",
+        "requires", "requiring", "get", "gets",
         "make", "makes", "earn", "earns", "bring", "brings", "give", "gives", "yield", "yields", "pay", "pays",
         "score", "scores", "measure", "measures", "use", "uses", "want", "wants", "order", "orders",
         "cover", "covers", "covering", "contain", "contains", "include", "includes"};
     return std::find(std::begin(kVerbs), std::end(kVerbs), w) != std::end(kVerbs);
 }
-
-}  // namespace
 
 int list_value_depth(const core::InputValue& v) {
     const json::Value* j = v.json();
@@ -85,9 +87,11 @@ std::optional<std::string> noun_before_list(const Tokens& tokens, size_t before)
     }
     const Token& t = tokens[k - 1];
     const std::string w = normalise_word(without_apostrophes(t.lower));
+    // The name of a month or a day labels the periods of a list ("January
+    // to April is 40, 60, 30 and 50"), not another thing.
     if (is_stop_word(t.lower) || is_stop_word(w) || is_neutral_asked_word(w) || is_general_word(w) ||
         !noun_of_verb(t.lower).empty() || time_unit_word(t.lower, true) || time_adjective(t.lower) ||
-        char_count(w) < 3 || is_symbol_word(t))
+        is_calendar_word(t.lower) || char_count(w) < 3 || is_symbol_word(t))
         return std::nullopt;
     return w;
 }
