@@ -63,6 +63,10 @@ const AskCase kNamedResults[] = {
     {.question = "An M/M/1 queue has an arrival rate of 6 per hour and a service rate of 8 per hour. Find P_block.",
      .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
      .notes = {"the question does not name a result this capability gives"}},
+    // A capability named by the initials of its name ("MST") is not given
+    // up for a look-alike whose word ("weight") the question says.
+    {.question = "MST weight? edges: P-Q 3, P-R 1, Q-R 7, Q-S 5, R-S 2, S-T 7, R-T 6", .outcome = "SOLVED",
+     .capability = "minimum_spanning_tree"},
     // A probability asked in any wording: how likely, the odds, the chance.
     {.question = "Calls arrive at 5 an hour and each of 3 agents handles 2 an hour. How likely is it that a caller "
                  "waits?",

@@ -507,6 +507,9 @@ private:
         if ((facts_.model.notation && notation_fits(proc_, *facts_.model.notation, false)) ||
             named_by_model_words(proc_, facts_))
             return;
+        // Nor does the capability's abbreviation or the initials of its
+        // name ("EOQ", "MST").
+        if (named_by_initials()) return;
         // The coefficients of a written polynomial tell the capability by the
         // formula's own variables and degree.
         if (facts_.polynomial)

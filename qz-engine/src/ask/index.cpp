@@ -24,6 +24,22 @@ void add(std::vector<WeightedField>& fields, std::vector<std::string> texts, flo
     add_weighted_phrase(fields, texts, weight);
 }
 
+// The initials of a capability's name (before its parenthesis) and of each
+// keyword of three words or more, by which a question may name it: "mst"
+// of "Minimum spanning tree", "spt" of "shortest processing time".
+std::vector<std::string> name_initials(const core::Procedure& p) {
+    std::vector<std::string> phrases{p.name.substr(0, p.name.find('('))};
+    phrases.insert(phrases.end(), p.keywords.begin(), p.keywords.end());
+    std::vector<std::string> out;
+    for (const auto& phrase : phrases) {
+        std::string letters;
+        for (const auto& w : free_phrase_words(phrase))
+            if (!w.empty() && std::isalpha(static_cast<unsigned char>(w[0])) && !is_stop_word(w)) letters.push_back(w[0]);
+        if (letters.size() >= 3 && std::find(out.begin(), out.end(), letters) == out.end()) out.push_back(letters);
+    }
+    return out;
+}
+
 // Appends a text's bytes and the separator byte 0xFF.
 void feed_text(std::string& buf, std::string_view s) {
     buf.append(s);
@@ -129,6 +145,7 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         add(e.fields, {p.name}, 4.0f);
         add(e.fields, {spaced(p.key)}, 3.5f);
         add(e.fields, p.keywords, 3.0f);
+        add(e.fields, name_initials(p), 3.0f);
         add(e.fields, {spaced(p.topic)}, 2.0f);
         std::vector<std::string> meanings;
         for (const auto& in : p.inputs) meanings.push_back(in.meaning);

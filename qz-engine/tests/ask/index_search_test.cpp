@@ -96,10 +96,13 @@ TEST(AskIndex, EntriesFieldsAndNameWords) {
     EXPECT_EQ(idx.entries[0].snippets, (std::vector<std::string>{"voltage across a resistor", "V = I R"}));
     EXPECT_EQ(idx.entries[1].key, "eoq");
     EXPECT_EQ(idx.entries[1].kind, "procedure");
-    ASSERT_EQ(idx.entries[1].fields.size(), 7u);
-    const float weights[] = {4.0f, 3.5f, 3.0f, 2.0f, 1.5f, 1.0f, 0.7f};
-    for (size_t k = 0; k < 7; ++k) EXPECT_EQ(idx.entries[1].fields[k].weight, weights[k]);
-    EXPECT_TRUE(idx.entries[1].fields[4].words.count("demand"));
+    // Name, key, keywords, the name's initials ("eoq" of "Economic order
+    // quantity"), topic, meanings, phrases, method.
+    ASSERT_EQ(idx.entries[1].fields.size(), 8u);
+    const float weights[] = {4.0f, 3.5f, 3.0f, 3.0f, 2.0f, 1.5f, 1.0f, 0.7f};
+    for (size_t k = 0; k < 8; ++k) EXPECT_EQ(idx.entries[1].fields[k].weight, weights[k]);
+    EXPECT_TRUE(idx.entries[1].fields[3].words.count("eoq"));
+    EXPECT_TRUE(idx.entries[1].fields[5].words.count("demand"));
     EXPECT_EQ(idx.entries[1].snippets.back(), "Q = sqrt(2 D S / H)");
     EXPECT_EQ(idx.entries[3].topic, "inventory models");
     EXPECT_EQ(idx.entries[6].topic, "other");
