@@ -1012,7 +1012,7 @@ private:
             if (all[k] == "no" || all[k] == "without") event = normalise_word(all[k + 1]);
         if (event.empty()) return false;
         // The words of the value's clause before it, up to ten tokens back.
-        std::vector<std::string> before;
+        std::vector<std::string> before;  // and after it (below)
         for (size_t k = s.token, seen = 0; k-- > 0 && seen < 10; ++seen) {
             const Token& t = tokens_[k];
             if (t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ","))
@@ -1023,13 +1023,30 @@ private:
             before.push_back(std::move(w));
             if (tokens_[k].after_line_break) break;
         }
+        // Words of the input's own label before the value ("a service level
+        // of 95%, so stockouts are rare") say it is the input's.
+        const auto label = content_words(input_label(in));
+        for (const auto& w : before)
+            if (std::find(label.begin(), label.end(), w) != label.end()) return false;
+        // The words after a share that say what it is of ("a 5% probability
+        // of stocking out"), up to six tokens on and up to another number.
+        for (size_t k = s.token + 1, seen = 0; k < tokens_.size() && seen < 6; ++k, ++seen) {
+            const Token& t = tokens_[k];
+            if (t.after_line_break || t.kind == TokenKind::Number ||
+                (t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ",")))
+                break;
+            if (t.kind != TokenKind::Word) continue;
+            std::string w = normalise_word(t.lower);
+            std::erase(w, '-');
+            before.push_back(std::move(w));
+        }
         auto has = [&](std::string_view w) { return std::find(before.begin(), before.end(), w) != before.end(); };
         // "the chance of not running out": the event the input is.
         if (has("not") || has("no") || has("without") || has("never")) return false;
         if (has(event)) return true;
         if (event == "stockout")
             return has("shortage") || has("shortfall") || has("run") || has("running") || has("runs") ||
-                   (has("out") && has("stock"));
+                   (has("out") && (has("stock") || has("stocking")));
         return false;
     }
 
