@@ -63,6 +63,13 @@ const AskCase kNamedResults[] = {
     {.question = "An M/M/1 queue has an arrival rate of 6 per hour and a service rate of 8 per hour. Find P_block.",
      .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
      .notes = {"the question does not name a result this capability gives"}},
+    // Notes quote the question as written ("2y <= 12") and name every
+    // look-alike a missing word tells apart, once.
+    {.question = "Maximize 3x + 6y subject to x <= 4, 2y <= 12, 3x + 2y <= 18, x, y >= 0.",
+     .outcome = "NEEDS_INPUT", .capability = "lp_two_variable_graphical",
+     .notes = {"'2y <= 12' is a bound", "which tells this capability from Integer linear program (branch and bound), "
+                                        "Linear program (simplex method) and Shadow prices of a linear program"},
+     .absent = {"'y <= 12'", "the the"}},
     // A capability named by the initials of its name ("MST") is not given
     // up for a look-alike whose word ("weight") the question says.
     {.question = "MST weight? edges: P-Q 3, P-R 1, Q-R 7, Q-S 5, R-S 2, S-T 7, R-T 6", .outcome = "SOLVED",

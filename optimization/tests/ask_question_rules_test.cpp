@@ -254,6 +254,12 @@ const AskCase kKindCases[] = {
     {.question = "Daily demand averages 45 units (standard deviation 9), lead time 6 days, and the risk of running "
                  "out in a cycle must be 2%. Reorder point?",
      .outcome = "NEEDS_INPUT", .unfilled = {"SL"}},
+    {.question = "Daily demand averages 45 units (standard deviation 9), lead time 6 days, and management accepts a 5% "
+                 "probability of stocking out. Reorder point?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"SL"}},
+    {.question = "Daily demand averages 45 units (standard deviation 9), lead time 6 days, and a service level of 95% "
+                 "so that stockouts are rare. Reorder point?",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 45, "sigma": 9, "L": 6, "SL": 0.95})"},
     // A count after a bound counts nothing; spread over machines still does.
     {.question = "Patients arrive at 10 per hour and each doctor sees 4 per hour. More than two doctors are on duty. "
                  "What is the average wait?",

@@ -1023,11 +1023,10 @@ private:
             before.push_back(std::move(w));
             if (tokens_[k].after_line_break) break;
         }
-        // Words of the input's own label before the value ("a service level
-        // of 95%, so stockouts are rare") say it is the input's.
+        // The head of the input's own label before the value ("a service
+        // level of 95%, so stockouts are rare") says it is the input's.
         const auto label = content_words(input_label(in));
-        for (const auto& w : before)
-            if (std::find(label.begin(), label.end(), w) != label.end()) return false;
+        if (!label.empty() && std::find(before.begin(), before.end(), label.back()) != before.end()) return false;
         // The words after a share that say what it is of ("a 5% probability
         // of stocking out"), up to six tokens on and up to another number.
         for (size_t k = s.token + 1, seen = 0; k < tokens_.size() && seen < 6; ++k, ++seen) {

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <cmath>
 
@@ -435,8 +436,10 @@ private:
                     if (!p.empty() && o.meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +
                                                      p.substr(1)) != std::string::npos)
                         continue;
+                    std::string_view meaning = o.meaning;
+                    if (meaning.starts_with("the ")) meaning.remove_prefix(4);
                     note("the question does not say '" + p + "' of the result it asks for (" + proc_.name + " gives the " +
-                         o.meaning + ")");
+                         std::string(meaning) + ")");
                     return;
                 }
             return;
@@ -532,6 +535,7 @@ private:
         if (keys.size() < 2) return;
         const auto nw = name_words(proc_.name);
         size_t examined = 0;
+        std::map<std::string, std::vector<std::string>> unsaid;
         for (const auto& key : keys) {
             if (key == proc_.key) continue;
             if (examined++ == 64) break;
@@ -556,7 +560,14 @@ private:
                     break;
                 }
             reading_.look_alike_unsaid = true;
-            note("the question does not say '" + d[0] + "', which tells this capability from " + other->name);
+            unsaid[d[0]].push_back(other->name);
+        }
+        // One note per word, naming every capability it tells this one from.
+        for (const auto& [word, names] : unsaid) {
+            std::string list;
+            for (size_t k = 0; k < names.size(); ++k)
+                list += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+            note("the question does not say '" + word + "', which tells this capability from " + list);
         }
     }
 

@@ -228,7 +228,9 @@ NumberRoles read_number_roles(const Tokens& t) {
         size_t k = i;
         if (k > 0 && is_mark(t, k - 1, "=")) --k;
         if (k > 0 && (is_mark(t, k - 1, "<") || is_mark(t, k - 1, ">"))) {
-            const size_t from = k >= 2 && is_word(t, k - 2) ? k - 2 : k - 1;
+            size_t from = k >= 2 && is_word(t, k - 2) ? k - 2 : k - 1;
+            // With the coefficient glued to the variable ("2y <= 12").
+            while (from > 0 && from + 1 < k && !t[from].after_space && t[from - 1].kind != TokenKind::Symbol) --from;
             std::string said;
             for (size_t j = from; j <= i; ++j) said += (j > from && t[j].after_space ? " " : "") + t[j].text;
             r.role[i] = NumberRole::bound;
