@@ -70,6 +70,16 @@ const AskCase kNamedResults[] = {
      .notes = {"'2y <= 12' is a bound", "which tells this capability from Integer linear program (branch and bound), "
                                         "Linear program (simplex method) and Shadow prices of a linear program"},
      .absent = {"'y <= 12'", "the the"}},
+    // The question's formula must be the capability's: the factor 1/2 of
+    // the quadratic form, the power each coefficient letter stands on.
+    {.question = "Minimise 2 x\u1D40Qx + c\u1D40x with Q = [[3, 1], [1, 2]] and c = [-1, -5].", .outcome = "NEEDS_INPUT",
+     .capability = "unconstrained_quadratic_min", .notes = {"with another factor than the 1/2"}},
+    {.question = "Minimise x\u1D40Qx + c\u1D40x with Q = [[3, 1], [1, 2]] and c = [-1, -5].", .outcome = "NEEDS_INPUT",
+     .capability = "unconstrained_quadratic_min", .notes = {"without the factor 1/2"}},
+    {.question = "Minimise (1/2) x^T Q x + c^T x with Q = [[3, 1], [1, 2]] and c = [-1, -5].", .outcome = "SOLVED",
+     .capability = "unconstrained_quadratic_min"},
+    {.question = "For g(u) = au^3 + bu + c with a = 1, b = -6, c = 4, find the minimum value of g.",
+     .outcome = "NEEDS_INPUT", .capability = "quadratic_optimum", .notes = {"gives a another power"}},
     // A capability named by the initials of its name ("MST") is not given
     // up for a look-alike whose word ("weight") the question says.
     {.question = "MST weight? edges: P-Q 3, P-R 1, Q-R 7, Q-S 5, R-S 2, S-T 7, R-T 6", .outcome = "SOLVED",

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <cctype>
 #include <cmath>
@@ -70,9 +71,84 @@ public:
         foreign_terms();
         look_alikes();
         asked_phrase();
+        formula_shape();
     }
 
 private:
+    // 9. The formula the question writes against the one the capability
+    // takes. A capability whose convention is "1/2 x^T Q x" reads no
+    // quadratic form written with another factor ("2 xᵀQx", "xᵀQx",
+    // "(1e300/2) x^T Q x"); a capability whose inputs are the coefficients
+    // of named monomials reads no formula whose coefficient letters stand
+    // on other powers ("au^3 + bu + c" for the coefficient of x^2).
+    void formula_shape() {
+        const size_t n = tokens_.size();
+        const bool half_convention = std::any_of(proc_.assumptions.begin(), proc_.assumptions.end(), [](const std::string& a) {
+            return a.find("1/2 x^T Q x") != std::string::npos;
+        });
+        if (half_convention)
+            for (size_t k = 0; k < n; ++k) {
+                const Token& t = tokens_[k];
+                const bool transposed = t.kind == TokenKind::Word && (t.text.starts_with("x\u1D40") || t.text.starts_with("X\u1D40"));
+                const bool caret = t.kind == TokenKind::Word && (t.lower == "x") && k + 2 < n && tokens_[k + 1].text == "^" &&
+                                   (tokens_[k + 2].lower == "t") && !tokens_[k + 1].after_space;
+                if (!transposed && !caret) continue;
+                // The factor written before it: "½", "1/2", "(1/2)", "0.5".
+                bool half = false;
+                std::string factor;
+                if (k > 0) {
+                    const Token& b = tokens_[k - 1];
+                    if (b.kind == TokenKind::Number || b.text == "\u00BD") {
+                        half = b.text == "\u00BD" || b.value == 0.5;
+                        factor = b.text;
+                    } else if (b.text == ")" && k >= 3 && tokens_[k - 3].text == "(") {
+                        half = tokens_[k - 2].kind == TokenKind::Number && tokens_[k - 2].value == 0.5;
+                        factor = "(" + tokens_[k - 2].text + ")";
+                    } else if (b.text == ")") {
+                        factor = ")";
+                    }
+                }
+                if (half) return;
+                note(factor.empty() ? "the question writes the quadratic term without the factor 1/2 that " + proc_.name +
+                                          " takes (1/2 x^T Q x)"
+                                    : "the question writes the quadratic term with another factor than the 1/2 that " +
+                                          proc_.name + " takes (1/2 x^T Q x)");
+                return;
+            }
+        // Coefficient letters on powers: "au^3" gives a the power 3.
+        for (const auto& in : proc_.inputs) {
+            const auto monomial = coefficient_monomial(in.meaning);
+            if (!monomial || in.symbol.size() != 1) continue;
+            int degree = 0;
+            for (char c : *monomial) degree += (c >= 'a' && c <= 'z') ? 1 : 0;
+            if (const size_t caret = monomial->find('^'); caret != std::string::npos) degree = std::atoi(monomial->c_str() + caret + 1);
+            for (size_t k = 0; k < n; ++k) {
+                const Token& t = tokens_[k];
+                if (t.kind != TokenKind::Word || t.text.size() != 2 || t.text[0] != in.symbol[0] || t.text[1] == in.symbol[0])
+                    continue;
+                // "au" then "^" and a whole power, or alone for the power 1.
+                int written = 1;
+                if (k + 2 < n && tokens_[k + 1].text == "^" && !tokens_[k + 1].after_space && tokens_[k + 2].kind == TokenKind::Number)
+                    written = tokens_[k + 2].value == std::trunc(tokens_[k + 2].value) && std::fabs(tokens_[k + 2].value) < 100
+                                  ? static_cast<int>(tokens_[k + 2].value)
+                                  : -1;
+                else if (k + 1 < n && is_superscript_power(tokens_[k].text))
+                    continue;
+                // A term of the formula: after "=", "+", "-" or the start of a
+                // formula.
+                const bool term = k > 0 && (tokens_[k - 1].text == "=" || tokens_[k - 1].text == "+" || tokens_[k - 1].text == "-");
+                if (!term) continue;
+                if (written != degree) {
+                    note("the question's formula gives " + in.symbol + " another power than " + proc_.name +
+                         " takes (" + in.symbol + " is the " + in.meaning + ")");
+                    return;
+                }
+            }
+        }
+    }
+
+    static bool is_superscript_power(std::string_view) { return false; }
+
     const core::Pack& pack_;
     const ReadingIndex& index_;
     const core::Procedure& proc_;

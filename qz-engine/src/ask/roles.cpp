@@ -178,7 +178,11 @@ NumberRoles read_number_roles(const Tokens& t) {
         }
         // The coefficient of a formula written in matrix notation ("½ xᵀQx",
         // "2 xᵀAx"): part of the formula, no value of it.
-        if (i + 1 < n && t[i + 1].kind == TokenKind::Word && t[i + 1].text.find("\u1D40") != std::string::npos) {
+        auto quadratic_form_at = [&](size_t k) {
+            return (k < n && t[k].kind == TokenKind::Word && t[k].text.find("\u1D40") != std::string::npos) ||
+                   (k + 2 < n && t[k].lower == "x" && is_mark(t, k + 1, "^") && t[k + 2].lower == "t");
+        };
+        if (quadratic_form_at(i + 1) || (is_mark(t, i + 1, ")") && i > 0 && is_mark(t, i - 1, "(") && quadratic_form_at(i + 2))) {
             name(i);
             continue;
         }
