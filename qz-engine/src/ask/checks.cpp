@@ -132,8 +132,6 @@ private:
                     written = tokens_[k + 2].value == std::trunc(tokens_[k + 2].value) && std::fabs(tokens_[k + 2].value) < 100
                                   ? static_cast<int>(tokens_[k + 2].value)
                                   : -1;
-                else if (k + 1 < n && is_superscript_power(tokens_[k].text))
-                    continue;
                 // A term of the formula: after "=", "+", "-" or the start of a
                 // formula.
                 const bool term = k > 0 && (tokens_[k - 1].text == "=" || tokens_[k - 1].text == "+" || tokens_[k - 1].text == "-");
@@ -146,9 +144,6 @@ private:
             }
         }
     }
-
-    static bool is_superscript_power(std::string_view) { return false; }
-
 
     const core::Pack& pack_;
     const ReadingIndex& index_;
@@ -245,14 +240,13 @@ private:
     // Whether the question names this capability outright: one of its
     // keywords whole (when it can name a capability) or the abbreviation
     // of its name ("EOQ", "TOPSIS", "Wagner-Whitin", "steepest descent").
-    bool capability_named() const { return capability_named(proc_); }
-    bool capability_named(const core::Procedure& proc) const {
+    bool capability_named() const {
         const std::vector<std::string>& words = facts_.words.normalised;
-        if (const auto abbreviation = name_abbreviation(proc.name))
+        if (const auto abbreviation = name_abbreviation(proc_.name))
             if (std::find(words.begin(), words.end(), *abbreviation) != words.end()) return true;
-        if (named_by_initials(proc)) return true;
+        if (named_by_initials()) return true;
         const std::string& text = facts_.words.lower_text;
-        for (const auto& k : proc.keywords) {
+        for (const auto& k : proc_.keywords) {
             // A keyword with digits or marks ("2x2 game", "m/m/1") is named
             // only as written.
             if (std::any_of(k.begin(), k.end(), [](char c) { return (c >= '0' && c <= '9') || c == '/'; })) {
@@ -411,11 +405,10 @@ private:
     // one of its keywords of two words or more: "UFL" of "Uncapacitated
     // facility location", "NE" of "nash equilibrium", "BE" of "Break-even
     // quantity", "CPM" of "Critical path method".
-    bool named_by_initials() const { return named_by_initials(proc_); }
-    bool named_by_initials(const core::Procedure& proc) const {
+    bool named_by_initials() const {
         std::vector<std::string> phrases;
-        phrases.push_back(proc.name.substr(0, proc.name.find('(')));
-        for (const auto& k : proc.keywords) phrases.push_back(k);
+        phrases.push_back(proc_.name.substr(0, proc_.name.find('(')));
+        for (const auto& k : proc_.keywords) phrases.push_back(k);
         std::vector<std::string> initials;
         for (const auto& p : phrases) {
             std::string ini = kept_result(p, [&] {
