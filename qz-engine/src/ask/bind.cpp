@@ -1000,16 +1000,7 @@ private:
     // event is the word after "no" in the meaning; running short of stock
     // is said in several ways.
     bool opposite_event(const Stated& s, const InputSpec& in) const {
-        const auto meaning = content_words(in.meaning);
-        const std::vector<std::string> all = [&] {
-            std::vector<std::string> w;
-            for (const Token& t : tokenize_question(lower_text(in.meaning)))
-                if (t.kind == TokenKind::Word) w.push_back(t.lower);
-            return w;
-        }();
-        std::string event;
-        for (size_t k = 0; k + 1 < all.size(); ++k)
-            if (all[k] == "no" || all[k] == "without") event = normalise_word(all[k + 1]);
+        const std::string& event = kinds_of(in).ruled_out;
         if (event.empty()) return false;
         // The words of the value's clause before it, up to ten tokens back.
         std::vector<std::string> before;  // and after it (below)
@@ -1136,35 +1127,8 @@ private:
         std::vector<char> counted_words(n, 0);
         for (const CountFact& c : facts_.counts)
             for (size_t k = c.first; k <= c.last && k < n; ++k) counted_words[k] = 1;
-        // A label of letters and digits or a capital letter ("P1", "A2",
-        // "C") after a noun that names an item ("parts, P1 and P2", "route
-        // P1", "recipe C"), and the labels joined to it, name those items
-        // wherever they stand: no input's symbol.
-        {
-            std::unordered_set<std::string> labels;
-            auto label_like = [&](size_t k) {
-                const Token& t = tokens_[k];
-                if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_raw(tokens_, k + 1, "=") ||
-                    is_raw(tokens_, k + 1, ":"))
-                    return false;
-                const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-                const bool capital = t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z';
-                return (digit && is_letter(static_cast<unsigned char>(t.text[0]))) || capital;
-            };
-            for (size_t k = 1; k < n; ++k) {
-                if (!label_like(k)) continue;
-                size_t b = k - 1;
-                if (is_raw(tokens_, b, ",") && b > 0) --b;
-                const bool after_item = tokens_[b].kind == TokenKind::Word && is_item_noun(tokens_[b].lower);
-                const bool joined = (tokens_[k - 1].lower == "and" || tokens_[k - 1].lower == "or" ||
-                                     is_raw(tokens_, k - 1, ",")) &&
-                                    k >= 2 && labels.count(tokens_[k - 2].lower);
-                if (after_item || joined) labels.insert(tokens_[k].lower);
-            }
-            for (size_t k = 0; k < n; ++k)
-                if (tokens_[k].kind == TokenKind::Word && labels.count(tokens_[k].lower) && label_like(k))
-                    counted_words[k] = 1;
-        }
+        for (size_t k = 0; k < n; ++k)
+            if (facts_.labels[k]) counted_words[k] = 1;
         // The letter that ends a name before ':' ("option C: 30") is the
         // name's, no input's symbol.
         for (size_t k = 1; k + 1 < n; ++k)

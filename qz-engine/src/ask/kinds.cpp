@@ -325,6 +325,13 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         if (t.kind == TokenKind::Word) all_words.push_back(normalise_word(t.lower));
     k.measure = any_in(main_words, kMeasureMeaning) && !k.count && !k.money && !k.rate &&
                 !any_in(all_words, kCountedThings);
+    {
+        std::vector<std::string> raw;
+        for (const Token& t : tokenize_question(meaning))
+            if (t.kind == TokenKind::Word) raw.push_back(t.lower);
+        for (size_t i = 0; i + 1 < raw.size(); ++i)
+            if (raw[i] == "no" || raw[i] == "without") k.ruled_out = normalise_word(raw[i + 1]);
+    }
     // "holding cost as a fraction of the unit price": a fraction, whatever
     // its head says.
     if (contains(main, "as a fraction") || contains(main, "as a percentage")) {

@@ -66,6 +66,10 @@ struct InputKinds {
     // repair or production rate, a demand. Never a share, so never a
     // percentage (a growth rate is one).
     bool per_time = false;
+    // The event a share rules out, as the word after "no" or "without" in
+    // its meaning ("stockout" of "probability of no stockout"); empty for
+    // most inputs.
+    std::string ruled_out;
 };
 
 InputKinds input_kinds(const core::InputSpec& input);

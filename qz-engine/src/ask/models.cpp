@@ -214,12 +214,6 @@ std::vector<std::string_view> split(std::string_view text, char by) {
     return out;
 }
 
-bool spelling_fits(std::string_view spellings, std::string_view word) {
-    for (std::string_view s : split(spellings, '|')) {
-        if (s.ends_with('*') ? word.starts_with(s.substr(0, s.size() - 1)) : word == s) return true;
-    }
-    return false;
-}
 
 constexpr size_t kGap = 4;
 
@@ -229,21 +223,58 @@ struct SentenceWords {
     std::vector<bool> taken;
 };
 
+// One word of a phrase as matched: "~" (a gap), or its spellings, each
+// with whether it is a stem ("minimi*").
+struct PhraseWord {
+    bool gap = false;
+    std::vector<std::pair<std::string_view, bool>> spellings;
+    bool fits(std::string_view word) const {
+        for (const auto& [s, stem] : spellings)
+            if (stem ? word.starts_with(s) : word == s) return true;
+        return false;
+    }
+};
+
+// The phrases cut into their parts ("&") and words once, in table order.
+const std::vector<std::vector<std::vector<PhraseWord>>>& compiled_phrases() {
+    static const std::vector<std::vector<std::vector<PhraseWord>>> compiled = [] {
+        std::vector<std::vector<std::vector<PhraseWord>>> out;
+        for (const Phrase& phrase : kPhrases) {
+            std::vector<std::vector<PhraseWord>> parts;
+            for (std::string_view part : split(phrase.words, '&')) {
+                std::vector<PhraseWord> words;
+                for (std::string_view w : split(part, ' ')) {
+                    PhraseWord pw;
+                    pw.gap = w == "~";
+                    if (!pw.gap)
+                        for (std::string_view sp : split(w, '|'))
+                            pw.spellings.emplace_back(sp.ends_with('*') ? sp.substr(0, sp.size() - 1) : sp, sp.ends_with('*'));
+                    words.push_back(std::move(pw));
+                }
+                parts.push_back(std::move(words));
+            }
+            out.push_back(std::move(parts));
+        }
+        return out;
+    }();
+    return compiled;
+}
+
 // The first place a phrase of single words matches from `from`: the
 // indexes of its words, or nothing.
-std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::vector<std::string_view>& parts) {
+std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::vector<PhraseWord>& parts) {
     for (size_t start = 0; start < s.words.size(); ++start) {
         std::vector<size_t> at;
         size_t i = start;
         bool ok = true;
         for (size_t p = 0; p < parts.size() && ok; ++p) {
-            if (parts[p] == "~") continue;
-            const bool gap = p > 0 && parts[p - 1] == "~";
+            if (parts[p].gap) continue;
+            const bool gap = p > 0 && parts[p - 1].gap;
             size_t last = gap ? std::min(s.words.size(), i + kGap + 1) : std::min(s.words.size(), i + 1);
             if (p == 0) last = i + 1;
             ok = false;
             for (size_t k = i; k < last; ++k)
-                if (!s.taken[k] && spelling_fits(parts[p], s.words[k])) {
+                if (!s.taken[k] && parts[p].fits(s.words[k])) {
                     at.push_back(k);
                     i = k + 1;
                     ok = true;
@@ -374,14 +405,15 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::option
         SaidValue said{facet, std::string(value), v ? std::string(v->said) : std::string()};
         if (std::find(out.begin(), out.end(), said) == out.end()) out.push_back(std::move(said));
     };
+    const auto& compiled = compiled_phrases();
     for (SentenceWords& s : sentences_of(tokens)) {
-        for (const Phrase& phrase : kPhrases) {
+        for (size_t ph = 0; ph < std::size(kPhrases); ++ph) {
+            const Phrase& phrase = kPhrases[ph];
             // Each part of the phrase, matched in turn; all of them or none
             // take their words.
             std::vector<size_t> taken;
             bool all = true;
-            for (std::string_view part : split(phrase.words, '&')) {
-                std::vector<std::string_view> parts = split(part, ' ');
+            for (const auto& parts : compiled[ph]) {
                 auto at = match_run(s, parts);
                 if (!at) {
                     all = false;

@@ -512,6 +512,34 @@ bool names_column_player(const Tokens& tokens, size_t i) {
 
 namespace {
 
+std::vector<char> item_labels(const Tokens& tokens) {
+    const size_t n = tokens.size();
+    std::vector<char> out(n, 0);
+    auto is_mark = [&](size_t k, std::string_view text) { return k < n && tokens[k].text == text; };
+    auto label_like = [&](size_t k) {
+        const Token& t = tokens[k];
+        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_mark(k + 1, "=") || is_mark(k + 1, ":"))
+            return false;
+        const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool capital = t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z';
+        return (digit && is_letter(static_cast<unsigned char>(t.text[0]))) || capital;
+    };
+    std::unordered_set<std::string> labels;
+    for (size_t k = 1; k < n; ++k) {
+        if (!label_like(k)) continue;
+        size_t b = k - 1;
+        if (is_mark(b, ",") && b > 0) --b;
+        const bool after_item = tokens[b].kind == TokenKind::Word && is_item_noun(tokens[b].lower);
+        const bool joined = (tokens[k - 1].lower == "and" || tokens[k - 1].lower == "or" || is_mark(k - 1, ",")) &&
+                            k >= 2 && labels.count(tokens[k - 2].lower);
+        if (after_item || joined) labels.insert(tokens[k].lower);
+    }
+    if (labels.empty()) return out;
+    for (size_t k = 0; k < n; ++k)
+        if (tokens[k].kind == TokenKind::Word && labels.count(tokens[k].lower) && label_like(k)) out[k] = 1;
+    return out;
+}
+
 QuestionWords read_question_words(const Tokens& tokens) {
     QuestionWords q;
     bool least = false, most = false;
@@ -615,6 +643,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     for (size_t i = 0; i < tokens.size(); ++i)
         if (sizes_noun(tokens, i, f)) f.roles.role[i] = NumberRole::name;
     f.model.notation = find_queue_notation(tokens);
+    f.labels = item_labels(tokens);
     // Rows of a table, among the numbers that no name, range, edge list or
     // queue notation holds. Read after the counts: a count written in a
     // row still counts.

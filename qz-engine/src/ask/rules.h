@@ -111,6 +111,11 @@ struct QuestionFacts {
     // The symbols the question gives values to ("Q = [[2, 1], [1, 2]]",
     // "c = [1, 0]", "lam = 3"), in text order, each once.
     std::vector<std::string> labelled_symbols;
+    // One per token: a label of letters and digits or a capital letter
+    // ("P1", "A2", "C") that a noun naming an item introduces ("parts, P1
+    // and P2", "route P1", "recipe C"), or that is joined to such a label,
+    // wherever it stands: a name, no input's symbol.
+    std::vector<char> labels;
     QuestionWords words;
 
     // Values stated in more than one unit of time.

@@ -513,7 +513,6 @@ std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>
     out.reserve(in.size() + 8);
     for (size_t at = 0; at < in.size(); ++at) {
         const char32_t c = in[at];
-        const size_t before = out.size();
         switch (c) {
             // Invisible characters pasted with a text (a byte-order mark, a
             // zero-width space or joiner, a soft hyphen, any other format
@@ -560,8 +559,7 @@ std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>
                     out.push_back(c);
                 }
         }
-        if (origin)
-            for (size_t k = before; k < out.size(); ++k) origin->push_back(static_cast<uint32_t>(at));
+        if (origin) origin->resize(out.size(), static_cast<uint32_t>(at));
     }
     return out;
 }
@@ -668,8 +666,7 @@ void join_number_runs(Tokens& out) {
 Tokens tokenize_question(std::string_view text) {
     std::u32string in = decode_utf8(text);
     if (in.size() > kMaxQuestionChars) in.resize(kMaxQuestionChars);
-    std::vector<uint32_t> origin;
-    const std::u32string s = substitute_mapped(in, &origin);
+    const std::u32string s = substitute_mapped(in, nullptr);
     const size_t n = s.size();
     Tokens out;
     size_t i = 0;
@@ -1011,10 +1008,15 @@ Tokens tokenize_question(std::string_view text) {
     place_step();
     mark_line();
     join_number_runs(out);
-    // An unread number keeps its characters as written, for its note.
-    for (Token& t : out)
-        if (is_unread_number(t) && t.to > t.from && t.to <= origin.size())
+    // An unread number keeps its characters as written, for its note: the
+    // map from the substituted text back to the question is made only then.
+    std::vector<uint32_t> origin;
+    for (Token& t : out) {
+        if (!is_unread_number(t) || t.to <= t.from) continue;
+        if (origin.empty()) substitute_mapped(in, &origin);
+        if (t.to <= origin.size())
             t.written = encode_utf8(std::u32string_view(in).substr(origin[t.from], origin[t.to - 1] + 1 - origin[t.from]));
+    }
     return out;
 }
 
