@@ -17,6 +17,7 @@
 #include "ask/checks.h"
 #include "ask/forms.h"
 #include "ask/inputs.h"
+#include "ask/kept.h"
 #include "ask/kinds.h"
 #include "ask/lists.h"
 #include "ask/rules.h"
@@ -645,8 +646,14 @@ private:
     // numbers of its meaning ("machine 1").
     std::unordered_set<std::string> name_of(const InputSpec& in) const {
         std::unordered_set<std::string> name = input_words(in);
-        for (const Token& t : tokenize_question(in.meaning))
-            if (t.kind == TokenKind::Number) name.insert(t.text);
+        // The numbers of a meaning, read once per meaning.
+        const auto numbers = kept_shared(in.meaning, [&] {
+            std::vector<std::string> out;
+            for (const Token& t : tokenize_question(in.meaning))
+                if (t.kind == TokenKind::Number) out.push_back(t.text);
+            return out;
+        });
+        name.insert(numbers->begin(), numbers->end());
         return name;
     }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace qz::ask {
 
@@ -393,8 +395,17 @@ const ValueWords* value_words(Facet facet, std::string_view value) {
 }
 
 std::optional<std::vector<std::string_view>> admitted_values(std::string_view key, Facet facet) {
-    for (const auto& d : kDeclared)
-        if (d.key == key && d.facet == facet) return split(d.admits, '|');
+    // The declarations by capability, their values cut once.
+    using Admits = std::vector<std::pair<Facet, std::vector<std::string_view>>>;
+    static const std::unordered_map<std::string_view, Admits> by_key = [] {
+        std::unordered_map<std::string_view, Admits> out;
+        for (const auto& d : kDeclared) out[d.key].emplace_back(d.facet, split(d.admits, '|'));
+        return out;
+    }();
+    const auto it = by_key.find(key);
+    if (it == by_key.end()) return std::nullopt;
+    for (const auto& [f, values] : it->second)
+        if (f == facet) return values;
     return std::nullopt;
 }
 
@@ -407,8 +418,19 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::option
     };
     const auto& compiled = compiled_phrases();
     for (SentenceWords& s : sentences_of(tokens)) {
+        // A part can match only where its first word is said.
+        auto first_said = [&](const std::vector<PhraseWord>& part) {
+            for (const PhraseWord& w : part) {
+                if (w.gap) continue;
+                for (const std::string& word : s.words)
+                    if (w.fits(word)) return true;
+                return false;
+            }
+            return true;
+        };
         for (size_t ph = 0; ph < std::size(kPhrases); ++ph) {
             const Phrase& phrase = kPhrases[ph];
+            if (!std::all_of(compiled[ph].begin(), compiled[ph].end(), first_said)) continue;
             // Each part of the phrase, matched in turn; all of them or none
             // take their words.
             std::vector<size_t> taken;
