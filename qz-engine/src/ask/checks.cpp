@@ -703,10 +703,19 @@ private:
         if (!asked_words(tokens_).empty()) np = phrase_words(tokens_, first, end);
         if (np.head.empty() && !reading_.target) note("the question does not say which quantity it asks for");
 
+        // A word of the tail right before a stated value labels that value
+        // ("the best value for a knapsack capacity 14"): it is data, not
+        // the asked quantity.
+        std::unordered_set<std::string> data_labels;
+        for (size_t k = first; k + 1 < end && k + 1 < tokens_.size(); ++k)
+            if (tokens_[k].kind == TokenKind::Word &&
+                (tokens_[k + 1].kind == TokenKind::Number || tokens_[k + 1].kind == TokenKind::Group))
+                data_labels.insert(normalise_word(tokens_[k].lower));
         std::unordered_set<std::string> asked_set;
         for (const auto* list : {&np.head, &np.tail})
             for (const auto& w : *list) {
                 std::string n = normalise_word(w);
+                if (list == &np.tail && data_labels.count(n)) continue;
                 if (!is_stop_word(n) && !is_neutral_asked_word(n)) asked_set.insert(std::move(n));
             }
 

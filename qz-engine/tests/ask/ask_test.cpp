@@ -189,9 +189,10 @@ TEST(AskQuestion, ReaderRoute) {
     Value needs = ask("What is the EOQ for annual demand 1200?");
     EXPECT_EQ(text(needs, "outcome"), "NEEDS_INPUT");
     EXPECT_EQ(qz::json::write_json(*needs.find("needs")), R"(["S","H"])");
+    // "annual demand 1200" labels a stated value: data, not the asked quantity.
     EXPECT_EQ(text(needs, "message"),
               "This looks like Economic order quantity, but the question could not be read completely (it needs: "
-              "S, H; the asked quantity is the input D). Check the inputs and solve it from the form.");
+              "S, H). Check the inputs and solve it from the form.");
 }
 
 Reading reading(const std::string& key, float score, bool complete, std::optional<std::string> target = {}) {
