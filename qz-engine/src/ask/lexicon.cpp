@@ -164,6 +164,21 @@ std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::s
 
 }  // namespace
 
+namespace {
+
+// Whether a lower-case word, or its singular without a final "s", is one
+// of `list`.
+template <size_t N>
+bool listed_word(const std::string_view (&list)[N], std::string_view lower) {
+    std::string_view singular = lower;
+    if (singular.size() > 2 && singular.back() == 's') singular.remove_suffix(1);
+    for (std::string_view m : list)
+        if (m == lower || m == singular) return true;
+    return false;
+}
+
+}  // namespace
+
 bool is_measure_word(std::string_view lower) {
     static constexpr std::string_view kMeasures[] = {
         "foot", "feet", "inch", "inche", "metre", "meter", "centimetre", "centimeter", "millimetre", "millimeter",
@@ -171,11 +186,7 @@ bool is_measure_word(std::string_view lower) {
         "millilitre", "milliliter", "ounce", "pound", "lb", "ton", "tonne", "gram", "kilogram", "kilo", "byte",
         "kilobyte", "megabyte", "gigabyte", "terabyte", "kb", "mb", "gb", "tb", "watt", "kilowatt", "volt", "amp",
         "degree", "mph", "knot", "dollar", "euro", "cent", "penny", "yen", "rupee", "franc", "buck"};
-    std::string_view singular = lower;
-    if (singular.size() > 2 && singular.back() == 's') singular.remove_suffix(1);
-    for (std::string_view m : kMeasures)
-        if (m == lower || m == singular) return true;
-    return false;
+    return listed_word(kMeasures, lower);
 }
 
 bool is_calendar_word(std::string_view lower) {
@@ -194,21 +205,13 @@ bool is_item_noun(std::string_view lower) {
         "supplier", "recipe", "crate", "station", "region", "variant", "version", "category", "scenario", "fund",
         "asset", "stock", "policy", "program", "programme", "plan", "design", "machine", "job", "line", "shop",
         "centre", "center", "quarry", "mine", "farm", "city", "town", "node", "zone", "product", "brand"};
-    std::string_view singular = lower;
-    if (singular.size() > 2 && singular.back() == 's') singular.remove_suffix(1);
-    for (std::string_view m : kItems)
-        if (m == lower || m == singular) return true;
-    return false;
+    return listed_word(kItems, lower);
 }
 
 bool is_money_word(std::string_view lower) {
     static constexpr std::string_view kMoney[] = {"dollar", "euro", "cent", "penny", "pence", "yen", "rupee",
                                                   "franc", "buck", "pound", "usd", "eur", "gbp"};
-    std::string_view singular = lower;
-    if (singular.size() > 2 && singular.back() == 's') singular.remove_suffix(1);
-    for (std::string_view m : kMoney)
-        if (m == lower || m == singular) return true;
-    return false;
+    return listed_word(kMoney, lower);
 }
 
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {

@@ -590,6 +590,19 @@ bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, s
     return !(k > end && k < s.size() && is_digit(s[k]));
 }
 
+// Makes tokens [k, end) one unread number, written with their spaces, or
+// without them (`tight`: "10^3" of "10 ^ 3").
+void join_unread(Tokens& out, size_t k, size_t end, bool tight) {
+    Token joined = make_token(TokenKind::Symbol, out[k].text, out[k].after_space);
+    for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space && !tight ? " " : "") + out[m].text;
+    joined.lower = lower_text(joined.text);
+    joined.after_line_break = out[k].after_line_break;
+    joined.from = out[k].from;
+    joined.to = out[end - 1].to;
+    out[k] = std::move(joined);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
 // Numbers written over several tokens that the reader does not read, each
 // made one unread number: a number times a power of ten ("4×10³", "0.4 × 10^1",
 // "2.5 x 10^-3"; the power is "10" with a caret or another form of digit
@@ -615,14 +628,7 @@ void join_number_runs(Tokens& out) {
         if (!(times.text == "*" || times.lower == "x")) continue;
         size_t end = 0;
         if (!is_power(k + 2, end)) continue;
-        Token joined = make_token(TokenKind::Symbol, out[k].text, out[k].after_space);
-        for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space ? " " : "") + out[m].text;
-        joined.lower = lower_text(joined.text);
-        joined.after_line_break = out[k].after_line_break;
-        joined.from = out[k].from;
-        joined.to = out[end - 1].to;
-        out[k] = std::move(joined);
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(end));
+        join_unread(out, k, end, false);
     }
     // A range of percentages written without a space ("95%-96%", "95%~96%"),
     // and a number with its exponent apart ("1 E 300"): one unread number.
@@ -639,25 +645,13 @@ void join_number_runs(Tokens& out) {
             end = k + 3;
         }
         if (!end) continue;
-        Token joined = make_token(TokenKind::Symbol, out[k].text, out[k].after_space);
-        for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space ? " " : "") + out[m].text;
-        joined.lower = lower_text(joined.text);
-        joined.after_line_break = out[k].after_line_break;
-        joined.from = out[k].from;
-        joined.to = out[end - 1].to;
-        out[k] = std::move(joined);
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(end));
+        join_unread(out, k, end, false);
     }
     // "10^3" alone, apart: one unread number.
     for (size_t k = 0; k + 2 < out.size(); ++k) {
         size_t end = 0;
         if (out[k].kind != TokenKind::Number || !is_power(k, end) || end != k + 3) continue;
-        Token joined = make_token(TokenKind::Symbol, out[k].text + "^" + out[k + 2].text, out[k].after_space);
-        joined.after_line_break = out[k].after_line_break;
-        joined.from = out[k].from;
-        joined.to = out[k + 2].to;
-        out[k] = std::move(joined);
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(k + 3));
+        join_unread(out, k, end, true);
     }
 }
 
