@@ -77,6 +77,13 @@ bool is_money_at(const Tokens& t, size_t i) {
         const Token& b = t[--k];
         if (b.kind != TokenKind::Word) {
             if (b.text == ":" || b.text == "=") continue;
+            // An item's number is part of its name ("costs from plant 1 are
+            // 4"): passed over with its noun.
+            if (b.kind == TokenKind::Number && k > 0 && t[k - 1].kind == TokenKind::Word && is_item_noun(t[k - 1].lower)) {
+                --k;
+                ++words;
+                continue;
+            }
             return false;
         }
         if (in(kMoneyWords, b.lower)) return true;
