@@ -677,7 +677,15 @@ private:
     // input's and output's (a question may name several results, and say
     // of what). Kept per thread by key and name, as quantity_words.
     static std::shared_ptr<const std::unordered_set<std::string>> capability_vocabulary(const core::Procedure& p) {
-        return kept_shared(p.key + '\n' + p.name, [&] {
+        // Kept by every text it reads.
+        std::vector<std::string> texts{p.name, p.topic};
+        texts.insert(texts.end(), p.keywords.begin(), p.keywords.end());
+        for (const auto& in : p.inputs) texts.push_back(in.meaning);
+        for (const auto& o : p.outputs) {
+            texts.push_back(o.meaning);
+            texts.push_back(o.symbol);
+        }
+        return kept_shared(texts_key(p.key, texts), [&] {
             std::unordered_set<std::string> vocabulary = word_set(content_words(p.name));
             auto add_all = [&](std::vector<std::string> words) {
                 for (auto& w : words) vocabulary.insert(std::move(w));

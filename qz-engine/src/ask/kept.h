@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace qz::ask {
 
@@ -35,6 +36,15 @@ std::shared_ptr<const std::invoke_result_t<Make>> kept_shared(std::string_view k
     if (auto it = kept.find(key); it != kept.end()) return it->second;
     if (kept.size() >= kMostKept) kept.clear();
     return kept.emplace(std::string(key), std::make_shared<const Value>(make())).first->second;
+}
+
+// A short key for a result read from several texts: the first part as
+// written and a hash of all of them, so that the key changes whenever a text
+// it reads does, however long the texts are.
+inline std::string texts_key(std::string_view first, const std::vector<std::string>& texts) {
+    size_t h = std::hash<std::string_view>{}(first);
+    for (const auto& t : texts) h = h * 1000003u ^ std::hash<std::string_view>{}(t);
+    return std::string(first) + '\n' + std::to_string(h);
 }
 
 template <class Make>

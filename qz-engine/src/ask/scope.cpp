@@ -6,9 +6,11 @@
 #include <bit>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/words.h"
 
@@ -249,19 +251,16 @@ std::string plain_lower(std::string_view text) {
 }
 
 // The formula shapes each procedure's worked questions hold, kept per thread
-// by the procedure's key and name (they never change for a Pack).
-const std::vector<FormulaShape>& procedure_shapes(const core::Procedure& procedure) {
-    constexpr size_t kMostKept = 1024;
-    thread_local std::unordered_map<std::string, std::vector<FormulaShape>> kept;
-    std::string key = procedure.key + '\n' + procedure.name;
-    for (const auto& q : procedure.questions) key += '\n' + q;
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
-    if (kept.size() >= kMostKept) kept.clear();
-    std::vector<FormulaShape> shapes;
-    for (const auto& q : procedure.questions)
-        for (const auto& shape : formula_shapes(q))
-            if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) shapes.push_back(shape);
-    return kept.emplace(std::move(key), std::move(shapes)).first->second;
+// by the texts it reads (the questions), as a shared handle that a later
+// call emptying the store cannot take away.
+std::shared_ptr<const std::vector<FormulaShape>> procedure_shapes(const core::Procedure& procedure) {
+    return kept_shared(texts_key(procedure.key, procedure.questions), [&] {
+        std::vector<FormulaShape> shapes;
+        for (const auto& q : procedure.questions)
+            for (const auto& shape : formula_shapes(q))
+                if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) shapes.push_back(shape);
+        return shapes;
+    });
 }
 
 // The question's words, normalised, hyphenated words split into their
@@ -293,21 +292,19 @@ std::vector<std::string> specific_words(std::string_view text) {
 // The normalised words of a keyword when it can name its capability: it
 // holds a specific word, or it is a term of several words without a goal
 // word; empty otherwise. Kept per thread (keywords never change for a Pack).
-const std::vector<std::string>& naming_phrase(const std::string& keyword) {
-    constexpr size_t kMostKept = 1024;
-    thread_local std::unordered_map<std::string, std::vector<std::string>> kept;
-    if (auto it = kept.find(keyword); it != kept.end()) return it->second;
-    if (kept.size() >= kMostKept) kept.clear();
-    std::vector<std::string> phrase;
-    bool specific = false, goal = false;
-    for (const auto& w : free_phrase_words(keyword)) {
-        phrase.push_back(normalise_word(w));
-        const std::string& n = phrase.back();
-        goal = goal || is_goal_word(n);
-        specific = specific || (!is_general_word(n) && !is_neutral_asked_word(n) && !is_stop_word(n));
-    }
-    if (!(specific || (phrase.size() >= 2 && !goal))) phrase.clear();
-    return kept.emplace(keyword, std::move(phrase)).first->second;
+std::shared_ptr<const std::vector<std::string>> naming_phrase(const std::string& keyword) {
+    return kept_shared(keyword, [&] {
+        std::vector<std::string> phrase;
+        bool specific = false, goal = false;
+        for (const auto& w : free_phrase_words(keyword)) {
+            phrase.push_back(normalise_word(w));
+            const std::string& n = phrase.back();
+            goal = goal || is_goal_word(n);
+            specific = specific || (!is_general_word(n) && !is_neutral_asked_word(n) && !is_stop_word(n));
+        }
+        if (!(specific || (phrase.size() >= 2 && !goal))) phrase.clear();
+        return phrase;
+    });
 }
 
 bool is_all_caps(std::string_view text) {
@@ -324,7 +321,8 @@ bool is_all_caps(std::string_view text) {
 // name alone: "bins" of a histogram names no bin packing).
 bool names_by_keyword(const core::Procedure& procedure, const std::vector<std::string>& words, const Tokens& tokens) {
     for (const auto& k : procedure.keywords) {
-        const std::vector<std::string>& phrase = naming_phrase(k);
+        const auto phrase_kept = naming_phrase(k);
+        const std::vector<std::string>& phrase = *phrase_kept;
         if (phrase.empty()) continue;
         if (is_all_caps(k)) {
             for (const Token& t : tokens)
@@ -521,7 +519,7 @@ bool keep_formula_readers(const core::Pack& pack, const ReadingIndex& index, con
                           const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings) {
     std::vector<const core::Procedure*> readers;
     for (const auto& p : pack.procedures)
-        for (const auto& shape : procedure_shapes(p))
+        for (const auto& shape : *procedure_shapes(p))
             if (std::find(shapes.begin(), shapes.end(), shape) != shapes.end()) {
                 readers.push_back(&p);
                 break;
@@ -657,7 +655,7 @@ std::vector<FormulaShape> formula_shapes(std::string_view text) {
 }
 
 bool holds_formula_of(const core::Procedure& procedure, const std::vector<FormulaShape>& shapes) {
-    for (const auto& shape : procedure_shapes(procedure))
+    for (const auto& shape : *procedure_shapes(procedure))
         if (std::find(shapes.begin(), shapes.end(), shape) != shapes.end()) return true;
     return false;
 }
