@@ -329,6 +329,10 @@ TEST(AskModelWords, NameTheirModel) {
 // assumption open put both siblings on one card.
 TEST(AskModelWords, TellSiblingsApart) {
     check_table({
+        // The model phrase's own words ("many times") are no quantity asked.
+        {.question = "Find the best value for a knapsack capacity 14 with weights [4, 5, 7] and values [6, 8, 13], "
+                     "where an item may be packed many times.",
+         .outcome = "SOLVED", .capability = "knapsack_unbounded", .value_of = "max_value", .value = 26},
         {.question = "Knapsack capacity 13; weights [4, 6, 9]; values [5, 8, 12]; any item may be packed several times. "
                      "Highest value?",
          .outcome = "SOLVED", .capability = "knapsack_unbounded", .inputs = R"({"values": [5, 8, 12], "weights": [4, 6, 9], "capacity": 13})",

@@ -14,6 +14,7 @@
 #include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/lexicon.h"
+#include "ask/models.h"
 #include "ask/scope.h"
 #include "ask/words.h"
 
@@ -526,6 +527,9 @@ private:
         // capability does not know.
         auto foreign = [&](const std::string& w) {
             if (plain_word(w) || w == "total" || capability_has_word(w) || is_own_symbol(w)) return false;
+            // A word of a model phrase the question says ("many times") says
+            // an assumption, not another quantity.
+            if (is_model_phrase_word(w) && !facts_.model.said.empty()) return false;
             // A word the question's data already uses belongs to its story
             // ("per game" of a hot-dog stand).
             if (said_outside_asked_part(w)) return false;

@@ -459,4 +459,17 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::option
     return out;
 }
 
+bool is_model_phrase_word(std::string_view word) {
+    static const std::unordered_set<std::string_view> words = [] {
+        std::unordered_set<std::string_view> out;
+        for (const auto& parts : compiled_phrases())
+            for (const auto& part : parts)
+                for (const PhraseWord& w : part)
+                    for (const auto& [spelling, stem] : w.spellings)
+                        if (!stem) out.insert(spelling);
+        return out;
+    }();
+    return words.count(word) > 0;
+}
+
 }  // namespace qz::ask

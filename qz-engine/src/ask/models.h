@@ -78,4 +78,9 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
 // more variables and a number ("x + y = 8": an equality constraint).
 std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::optional<WrittenPolynomial>& polynomial);
 
+// Whether a lower-case word is a word of the model vocabulary's phrases
+// ("times" of "many times", "once", "repeatedly"): a word that says an
+// assumption, never a quantity asked for.
+bool is_model_phrase_word(std::string_view word);
+
 }  // namespace qz::ask
