@@ -657,18 +657,6 @@ private:
         return name;
     }
 
-    // Whether an input takes values measured in a unit: a capacity, a
-    // weight, a distance, a length or a size ("weight of each item",
-    // "distance matrix", "weighted edges").
-    static bool takes_measures(const InputSpec& in) {
-        static constexpr std::string_view kMeasures[] = {"capacity", "capacities", "weight", "weights", "distance",
-                                                         "distances", "length", "lengths", "size", "sizes",
-                                                         "weighted", "width", "height"};
-        for (const auto& w : content_words(in.meaning))
-            if (std::find(std::begin(kMeasures), std::end(kMeasures), w) != std::end(kMeasures)) return true;
-        return false;
-    }
-
     ListFit list_fit(const InputSpec& in, const ListValue& lv) const {
         if (!fits_depth(in, list_value_depth(lv.value))) return ListFit::depth;
         if (auto shape = fixed_shape(in)) {
@@ -677,7 +665,7 @@ private:
         }
         if (!takes_kind(kinds_of(in), lv.kind)) return ListFit::kind;
         // Distances, weights and sizes go to inputs of such measures only.
-        if (lv.measured && !takes_measures(in)) return ListFit::kind;
+        if (lv.measured && !kinds_of(in).measures) return ListFit::kind;
         // A polynomial's coefficients only where the question speaks of one.
         if (lower_text(in.meaning).starts_with("polynomial coefficients") && !facts_.speaks_of_polynomial())
             return ListFit::kind;

@@ -332,6 +332,9 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         if (t.kind == TokenKind::Word) all_words.push_back(normalise_word(t.lower));
     k.measure = any_in(main_words, kMeasureMeaning) && !k.count && !k.money && !k.rate &&
                 !any_in(all_words, kCountedThings);
+    static constexpr std::array<std::string_view, 8> kMeasuresMeaning = {
+        "capacity", "weight", "distance", "length", "size", "weighted", "width", "height"};
+    k.measures = any_in(content_words(input.meaning), kMeasuresMeaning);
     {
         std::vector<std::string> raw;
         for (const Token& t : tokenize_question(meaning))

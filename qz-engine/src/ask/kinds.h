@@ -62,6 +62,10 @@ struct InputKinds {
     // takes a value with a unit ("15 kg", "18 litres").
     // Never an input that counts customers, servers, jobs or machines.
     bool measure = false;
+    // Whether a list of measured values may fill it: a capacity, a weight,
+    // a distance, a length or a size ("weight of each item", "distance
+    // matrix", "weighted edges").
+    bool measures = false;
     // A rate of things per unit of time: an arrival, service, failure,
     // repair or production rate, a demand. Never a share, so never a
     // percentage (a growth rate is one).
