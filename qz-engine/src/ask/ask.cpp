@@ -66,23 +66,12 @@ bool trace_on() {
     return v && std::strcmp(v, "1") == 0;
 }
 
-std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out.push_back('\\');
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
-
+// A text, or a list of texts, as JSON writes it.
+std::string quoted(const std::string& s) { return json::write_json(json::Value::string(s)); }
 std::string trace_list(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ", ";
-        out += quoted(items[i]);
-    }
-    return out + "]";
+    json::Array out;
+    for (const auto& item : items) out.push_back(json::Value::string(item));
+    return json::write_json(json::Value::array(std::move(out)));
 }
 
 void write_trace(const std::vector<Reading>& readings) {
@@ -169,6 +158,7 @@ Reading clone_reading(const Reading& r) {
     c.ruled_out = r.ruled_out;
     c.withheld = r.withheld;
     c.twin_named = r.twin_named;
+    c.look_alike_unsaid = r.look_alike_unsaid;
     c.goal = r.goal;
     return c;
 }
@@ -327,13 +317,15 @@ bool is_formula_key(const core::Pack& pack, const std::string& key) {
     return false;
 }
 
-// The search score a capability's own reading would have: its candidate
-// score plus the reading's bonus, or the reading's bonus alone.
-float own_score(const ReadingIndex& index, const std::vector<ScoredEntry>& candidates, const Reading& r) {
-    for (const auto& c : candidates)
-        if (index.entries[c.entry].key == r.key) return c.score + r.bonus;
-    return r.bonus;
-}
+// A capability is read when its search score is at least this share of the
+// best one.
+constexpr float kReadShare = 0.3f;
+// A lift puts the readings it picks this far above the best of the others.
+constexpr float kLiftAbove = 1.25f;
+// Two readings whose scores lie within this factor are ranked nearly alike.
+constexpr float kNearlyAlike = 1.1f;
+// The least step that puts one reading before another of the same score.
+constexpr float kJustAbove = 0.001f;
 
 bool has_reading(const std::vector<Reading>& readings, const std::string& key) {
     return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
@@ -357,25 +349,22 @@ bool asks_optimum(const Tokens& tokens) {
 
 // Whether a capability takes a polynomial's coefficients: an input that is
 // the coefficient of a monomial, or the coefficients highest power first.
-bool takes_polynomial(const core::Procedure& p) {
-    return std::any_of(p.inputs.begin(), p.inputs.end(), [](const core::InputSpec& in) {
-        return coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients");
-    });
+bool is_polynomial_input(const core::InputSpec& in) {
+    return coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients");
 }
+bool takes_polynomial(const core::Procedure& p) { return std::any_of(p.inputs.begin(), p.inputs.end(), is_polynomial_input); }
 
 // Whether a reading holds the coefficients of the question's polynomial.
 bool reads_polynomial(const core::Procedure& p, const Reading& r) {
-    for (const auto& in : p.inputs) {
-        if (!(coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients")))
-            continue;
-        for (const auto& [symbol, value] : r.inputs)
-            if (symbol == in.symbol) return true;
-    }
+    for (const auto& in : p.inputs)
+        if (is_polynomial_input(in))
+            for (const auto& [symbol, value] : r.inputs)
+                if (symbol == in.symbol) return true;
     return false;
 }
 
-// Raises the readings `first` holds for clearly above the others (to a
-// quarter above the others' best score), keeping their own order.
+// Raises the readings `first` picks clearly above the others (kLiftAbove
+// times the others' best score), keeping their own order.
 template <class First>
 void lift_readings(std::vector<Reading>& readings, First first) {
     float first_top = 0, other_top = 0;
@@ -388,7 +377,7 @@ void lift_readings(std::vector<Reading>& readings, First first) {
             other_top = std::max(other_top, r.score);
         }
     }
-    const float lift = 1.25f * other_top - first_top;
+    const float lift = kLiftAbove * other_top - first_top;
     if (any && lift > 0)
         for (auto& r : readings)
             if (first(r)) r.score += lift;
@@ -402,13 +391,114 @@ bool takes_edges(const core::Procedure& p) {
 // Whether a reading holds the edges of the question's edge list, or read
 // them and withheld them.
 bool reads_edges(const core::Procedure& p, const Reading& r) {
-    for (const auto& in : p.inputs) {
-        if (in.type == "edges" && std::find(r.withheld.begin(), r.withheld.end(), in.symbol) != r.withheld.end())
+    for (const auto& in : p.inputs)
+        if (in.type == "edges" && (std::find(r.withheld.begin(), r.withheld.end(), in.symbol) != r.withheld.end() ||
+                                   std::any_of(r.inputs.begin(), r.inputs.end(), [&](const auto& v) { return v.first == in.symbol; })))
             return true;
-        for (const auto& [symbol, value] : r.inputs)
-            if (in.type == "edges" && symbol == in.symbol) return true;
-    }
     return false;
+}
+
+// Whether a capability's inputs carry every symbol the question gives values
+// ("Q = [[...]]", "c = [...]").
+bool carries_symbols(const core::Procedure& p, const QuestionFacts& facts) {
+    return std::all_of(facts.labelled_symbols.begin(), facts.labelled_symbols.end(), [&](const std::string& s) {
+        return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& in) { return in.symbol == s; });
+    });
+}
+
+// One question: what it says, read once, and its readings. Each capability
+// is bound at most once, with one score: its search score plus its
+// reading's bonus (the bonus alone for one the search did not find).
+class Asking {
+public:
+    Asking(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens, const Tokens& trimmed,
+           std::vector<ScoredEntry> candidates)
+        : pack(pack), index(index), tokens(tokens), trimmed(trimmed), candidates(std::move(candidates)),
+          facts(read_question_facts(tokens)) {}
+
+    const core::Pack& pack;
+    const ReadingIndex& index;
+    const Tokens& tokens;
+    const Tokens& trimmed;
+    const std::vector<ScoredEntry> candidates;
+    const QuestionFacts facts;
+    // Doubts about the wording that hold for every reading.
+    std::vector<std::string> wording_doubts;
+    // The question writes a polynomial and asks for its optimum, and a
+    // capability reads it.
+    bool polynomial = false;
+    // The question writes an edge list that a capability reads whole; it is
+    // about a graph (a list read, or one written with a fault and no notion
+    // outside this model).
+    bool edge_list = false, graph = false;
+    // Of the capabilities that take edges, the first whose name or keywords
+    // the words say ("quickest journey": shortest path).
+    std::optional<std::string> named_edge_taker;
+
+    const core::Procedure* procedure(const std::string& key) const { return core::find_procedure(pack.procedures, key); }
+
+    // The reading of a capability, bound on first use; each call gives a copy.
+    Reading read(const core::Procedure& p) {
+        auto it = bound_.find(p.key);
+        if (it == bound_.end()) {
+            Reading r = bind_quantities(pack, index, p, tokens, facts);
+            r.score = r.bonus;
+            for (const auto& c : candidates)
+                if (index.entries[c.entry].key == p.key) {
+                    r.score += c.score;
+                    break;
+                }
+            r.doubts.insert(r.doubts.end(), wording_doubts.begin(), wording_doubts.end());
+            it = bound_.emplace(p.key, std::move(r)).first;
+        }
+        return clone_reading(it->second);
+    }
+
+private:
+    std::unordered_map<std::string, Reading> bound_;
+};
+
+// The readings a question calls for, each read once: of the capabilities
+// that take a polynomial, those that read the one it writes when it asks for
+// an optimum, and no others; else the search's, down to kReadShare of its
+// best, every capability that takes edges when it writes an edge list, and
+// those of the search whose inputs carry every symbol it gives a value.
+std::vector<Reading> read_called_for(Asking& a) {
+    std::vector<Reading> readings;
+    if (a.facts.polynomial && asks_optimum(a.tokens) && !says_outside_notion(a.index, a.tokens)) {
+        for (const auto& p : a.pack.procedures) {
+            if (!takes_polynomial(p)) continue;
+            Reading r = a.read(p);
+            if (reads_polynomial(p, r)) readings.push_back(std::move(r));
+        }
+        a.polynomial = !readings.empty();
+        if (a.polynomial) return readings;
+    }
+    auto add = [&](const core::Procedure* p) {
+        if (p && !has_reading(readings, p->key)) readings.push_back(a.read(*p));
+    };
+    const float least = kReadShare * a.candidates[0].score;
+    for (size_t i = 0; i < a.candidates.size() && i < kMaxBoundCandidates && a.candidates[i].score >= least; ++i)
+        add(a.procedure(a.index.entries[a.candidates[i].entry].key));
+    if (a.facts.edges) {
+        for (const auto& p : a.pack.procedures) {
+            if (!takes_edges(p)) continue;
+            add(&p);
+            const auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
+            a.edge_list = a.edge_list || reads_edges(p, *made);
+        }
+        a.graph = a.edge_list || !says_outside_notion(a.index, a.tokens);
+        if (a.graph && !a.edge_list)
+            for (const auto& key : closest_capabilities(a.index, a.trimmed, 4))
+                if (const core::Procedure* p = a.procedure(key); p && takes_edges(*p)) {
+                    a.named_edge_taker = key;
+                    break;
+                }
+    }
+    if (a.facts.labelled_symbols.size() >= 2)
+        for (const auto& c : a.candidates)
+            if (const core::Procedure* p = a.procedure(a.index.entries[c.entry].key); p && carries_symbols(*p, a.facts)) add(p);
+    return readings;
 }
 
 // The capabilities offered for a question nothing reads: those its model
@@ -451,30 +541,51 @@ std::vector<std::string> offered_capabilities(const core::Pack& pack, const Read
     return keys;
 }
 
+// Readings whose edge list the question does not tell one capability from
+// another by (a list of pairs read alike as the conflicts of a colouring and
+// the edges of a cover), or that leave other stated values unread (the
+// supplies and demands around a table of shipping costs), show the list but
+// do not fill it in; the graph's other inputs (directed, the nodes to start
+// and end at) were read with it and go with it.
+void withhold_unsettled_edges(const Asking& a, std::vector<Reading>& readings) {
+    for (auto& r : readings) {
+        const core::Procedure* p = a.procedure(r.key);
+        if (!p || !(r.look_alike_unsaid || r.unread > 0) || !reads_edges(*p, r)) continue;
+        for (const auto& in : p->inputs) {
+            if (in.type != "edges" && in.type != "boolean" && in.type != "text") continue;
+            const auto placed = std::find_if(r.inputs.begin(), r.inputs.end(), [&](const auto& named) { return named.first == in.symbol; });
+            if (placed == r.inputs.end()) continue;
+            r.inputs.erase(placed);
+            if (in.type == "edges") r.withheld.push_back(in.symbol);
+            if (in.required) r.needs.push_back(in.symbol);
+        }
+    }
+}
+
 // The rules on what the question says, over the readings made. A queue
 // notation keeps only the queue models it names (reading one that was not
 // among them). A reading that the question's words rule out (servers,
 // constant service, the column player, repeated items, a matrix of another
 // shape) is dropped, and the model the words name takes its place: the one
 // among them the search ranks first, read and scored at least as the reading
-// it replaces. The reasons are returned for a question that nothing is left
+// it replaces. Siblings the words do not settle between are each read and
+// scored alike. The reasons are returned for a question that nothing is left
 // to read.
-std::vector<std::string> apply_question_rules(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                                              const QuestionFacts& facts, const std::vector<ScoredEntry>& candidates,
-                                              std::vector<Reading>& readings) {
+std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& readings) {
     std::vector<std::string> reasons;
+    const QuestionFacts& facts = a.facts;
     if (facts.model == ModelWords{} &&
         std::none_of(readings.begin(), readings.end(), [](const Reading& r) { return r.ruled_out.has_value(); }))
         return reasons;
-    auto read = [&](const core::Procedure& p) {
-        Reading r = bind_quantities(pack, index, p, tokens, facts);
-        r.score = own_score(index, candidates, r);
-        return r;
+    auto top_score = [&] {
+        float top = 0;
+        for (const auto& r : readings) top = std::max(top, r.score);
+        return top;
     };
     if (facts.model.notation) {
         std::vector<const core::Procedure*> named;
         for (bool exact : {true, false}) {
-            for (const auto& p : pack.procedures)
+            for (const auto& p : a.pack.procedures)
                 if (notation_fits(p, *facts.model.notation, exact)) named.push_back(&p);
             if (!named.empty()) break;
         }
@@ -483,14 +594,13 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
                 return std::any_of(named.begin(), named.end(), [&](const core::Procedure* p) { return p->key == key; });
             };
             std::erase_if(readings, [&](const Reading& r) {
-                const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+                const core::Procedure* p = a.procedure(r.key);
                 return p && has_notation(*p) && !is_named(r.key);
             });
-            float top = 0;
-            for (const auto& r : readings) top = std::max(top, r.score);
+            const float top = top_score();
             for (const core::Procedure* p : named) {
                 if (has_reading(readings, p->key)) continue;
-                Reading r = read(*p);
+                Reading r = a.read(*p);
                 r.score = std::max(r.score, top);
                 readings.push_back(std::move(r));
             }
@@ -504,7 +614,7 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
     std::vector<std::string> conflicts;
     std::erase_if(readings, [&](const Reading& r) {
         std::optional<std::string> why = r.ruled_out;
-        const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
+        const core::Procedure* p = a.procedure(r.key);
         if (!why && p) why = rule_out_reason(*p, facts, r.target);
         if (!why) return false;
         reasons.push_back(*why);
@@ -519,15 +629,15 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
         // then by search score; a reading of it already made is raised to
         // the score of the reading it replaces.
         std::optional<Reading> best;
-        auto better = [](const Reading& a, const Reading& b) {
+        auto better = [](const Reading& x, const Reading& y) {
             auto rank = [](const Reading& r) { return std::make_tuple(r.needs.size(), r.unread, r.doubts.size()); };
-            if (rank(a) != rank(b)) return rank(a) < rank(b);
-            return a.score > b.score;
+            if (rank(x) != rank(y)) return rank(x) < rank(y);
+            return x.score > y.score;
         };
-        for (const auto& p : pack.procedures) {
+        for (const auto& p : a.pack.procedures) {
             if (!model_fit(p, facts, std::nullopt).stands_in) continue;
             auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
-            Reading r = made != readings.end() ? clone_reading(*made) : read(p);
+            Reading r = made != readings.end() ? clone_reading(*made) : a.read(p);
             if (r.ruled_out || rule_out_reason(p, facts, r.target)) continue;
             if (!best || better(r, *best)) best = std::move(r);
         }
@@ -539,26 +649,78 @@ std::vector<std::string> apply_question_rules(const core::Pack& pack, const Read
         }
     }
     // Siblings the words do not settle between (items said to be taken at
-    // most once and more than once) are each read and scored alike, so that
-    // they go on one card together and neither is answered alone.
+    // most once and more than once) go on one card together, and neither is
+    // answered alone.
     std::vector<std::string> unsettled;
-    for (const auto& p : pack.procedures)
+    for (const auto& p : a.pack.procedures)
         if (model_fit(p, facts).unsettled) unsettled.push_back(p.key);
     if (unsettled.size() >= 2) {
-        float top = 0;
-        for (const auto& r : readings) top = std::max(top, r.score);
+        const float top = top_score();
         for (const auto& key : unsettled)
-            if (!has_reading(readings, key)) readings.push_back(read(*core::find_procedure(pack.procedures, key)));
+            if (!has_reading(readings, key)) readings.push_back(a.read(*a.procedure(key)));
         for (auto& r : readings)
             if (std::find(unsettled.begin(), unsettled.end(), r.key) != unsettled.end()) r.score = top;
     }
-    // Readings of the models the words name ("a single teller" names the
-    // single-server queue) go clearly before the others, in their own order.
-    lift_readings(readings, [&](const Reading& r) {
-        const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-        return p && named_by_model_words(*p, facts);
-    });
     return reasons;
+}
+
+// A lift: for a question it applies to, the readings whose capability it
+// picks go clearly before the others, in their own order.
+struct Lift {
+    std::string_view name;
+    bool (*applies)(const Asking&);
+    bool (*picks)(const Asking&, const std::vector<Reading>&, const Reading&, const core::Procedure&);
+};
+
+// The lifts, in the order they apply; a later one decides over an earlier.
+constexpr Lift kLifts[] = {
+    {"reads the written edge list", [](const Asking& a) { return a.edge_list; },
+     [](const Asking&, const std::vector<Reading>&, const Reading& r, const core::Procedure& p) { return reads_edges(p, r); }},
+    {"reads the edge list and leaves the fewest stated values unread", [](const Asking& a) { return a.edge_list; },
+     [](const Asking& a, const std::vector<Reading>& all, const Reading& r, const core::Procedure& p) {
+         uint64_t fewest = UINT64_MAX;
+         for (const auto& x : all)
+             if (const core::Procedure* q = a.procedure(x.key); q && reads_edges(*q, x)) fewest = std::min(fewest, x.unread);
+         return reads_edges(p, r) && r.unread == fewest;
+     }},
+    {"takes edges, of a graph whose list is not read whole", [](const Asking& a) { return a.graph && !a.edge_list; },
+     [](const Asking&, const std::vector<Reading>&, const Reading&, const core::Procedure& p) { return takes_edges(p); }},
+    {"takes edges and is named by the words", [](const Asking& a) { return a.named_edge_taker.has_value(); },
+     [](const Asking& a, const std::vector<Reading>&, const Reading&, const core::Procedure& p) {
+         return p.key == *a.named_edge_taker;
+     }},
+    {"carries every symbol given a value", [](const Asking& a) { return a.facts.labelled_symbols.size() >= 2 && !a.polynomial; },
+     [](const Asking& a, const std::vector<Reading>&, const Reading&, const core::Procedure& p) {
+         return carries_symbols(p, a.facts);
+     }},
+    {"is the model the words name ('a single teller')", [](const Asking& a) { return !a.facts.model.said.empty(); },
+     [](const Asking& a, const std::vector<Reading>&, const Reading&, const core::Procedure& p) {
+         return named_by_model_words(p, a.facts);
+     }},
+};
+
+void apply_lifts(const Asking& a, std::vector<Reading>& readings) {
+    for (const Lift& lift : kLifts)
+        if (lift.applies(a))
+            lift_readings(readings, [&](const Reading& r) {
+                const core::Procedure* p = a.procedure(r.key);
+                return p && lift.picks(a, readings, r, *p);
+            });
+}
+
+// Of two readings the search ranks nearly alike, the one that reads every
+// stated value goes before one that leaves some unread and places no more.
+void prefer_whole_reading(std::vector<Reading>& readings) {
+    if (readings.size() < 2 || readings[0].unread == 0) return;
+    for (size_t i = 1; i < readings.size(); ++i) {
+        Reading& r = readings[i];
+        if (kNearlyAlike * r.score < readings[0].score) return;
+        if (r.unread == 0 && r.inputs.size() >= readings[0].inputs.size()) {
+            r.score = readings[0].score + kJustAbove;
+            sort_readings(readings);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -676,141 +838,34 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
 
     if (auto rec = form_route(pack, index, trimmed, tokens)) return std::move(*rec);
 
-    const auto candidates = score_capabilities(index, query_terms(trimmed));
+    auto candidates = score_capabilities(index, query_terms(trimmed));
     if (candidates.empty())
         return new_ask_record(core::Outcome::UnrecognizedFormat,
                               "No capability of this model matches these words. Search the capabilities or use one "
                               "of the documented examples.");
-    const float threshold = 0.3f * candidates[0].score;
-    // What the question says, read once for every capability.
-    const QuestionFacts facts = read_question_facts(tokens);
+    Asking a(pack, index, tokens, trimmed, std::move(candidates));
 
-    std::vector<Reading> readings;
+    // The formula capabilities read the values the question states; a doubt
+    // of their wording holds for every reading. Formula readings place
+    // values without the binding's check of units of time: several units
+    // hold them back.
+    std::vector<Reading> stated_readings;
     std::vector<std::string> notes;
     if (!pack.relations.empty()) {
-        StatedValues stated = read_stated_values(pack, index, tokens, candidates, candidates[0].score);
-        readings = std::move(stated.readings);
+        StatedValues stated = read_stated_values(pack, index, tokens, a.candidates, a.candidates[0].score);
+        stated_readings = std::move(stated.readings);
         notes = std::move(stated.notes);
-        // Formula readings place values without the binding's check of units
-        // of time: several units hold them back.
-        if (const auto note = mixed_time_note(facts))
-            for (auto& r : readings) r.doubts.push_back(*note);
-    }
-    for (size_t i = 0; i < candidates.size() && i < kMaxBoundCandidates; ++i) {
-        if (candidates[i].score < threshold) break;
-        const std::string& key = index.entries[candidates[i].entry].key;
-        const core::Procedure* p = core::find_procedure(pack.procedures, key);
-        if (!p) continue;
-        Reading r = bind_quantities(pack, index, *p, tokens, facts);
-        r.score = candidates[i].score + r.bonus;
+        if (const auto note = mixed_time_note(a.facts))
+            for (auto& r : stated_readings) r.doubts.push_back(*note);
         for (const auto& n : notes)
-            if (n.size() >= 11 && n.starts_with("the wording")) r.doubts.push_back(n);
-        readings.push_back(std::move(r));
+            if (n.starts_with("the wording")) a.wording_doubts.push_back(n);
     }
-    // A polynomial the question writes is read by the capabilities that take
-    // its coefficients, whatever their words; those that read it are the
-    // question's only readings.
-    bool polynomial = facts.polynomial.has_value() && asks_optimum(tokens) && !says_outside_notion(index, tokens);
-    if (polynomial) {
-        std::vector<Reading> polynomial_readings;
-        for (const auto& p : pack.procedures) {
-            if (!takes_polynomial(p)) continue;
-            auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
-            Reading r = made != readings.end() ? clone_reading(*made) : bind_quantities(pack, index, p, tokens, facts);
-            if (made == readings.end()) r.score = own_score(index, candidates, r);
-            if (reads_polynomial(p, r)) polynomial_readings.push_back(std::move(r));
-        }
-        if (!polynomial_readings.empty()) readings = std::move(polynomial_readings);
-        else polynomial = false;
-    }
-    // An edge list the question writes is read by every capability that
-    // takes edges; the words rank them.
-    bool edge_list = false, graph = false;
-    if (facts.edges && !polynomial) {
-        for (const auto& p : pack.procedures) {
-            if (!takes_edges(p)) continue;
-            auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
-            if (made == readings.end()) {
-                Reading r = bind_quantities(pack, index, p, tokens, facts);
-                r.score = own_score(index, candidates, r);
-                made = readings.insert(readings.end(), std::move(r));
-            }
-            edge_list = edge_list || reads_edges(p, *made);
-        }
-        // A list written with a fault (values in two units, an edge given
-        // two values) still says the question is about a graph.
-        graph = edge_list || !says_outside_notion(index, tokens);
-        // Edges that the question does not tell one capability from another
-        // by (a list of pairs read alike as the conflicts of a colouring and
-        // the edges of a cover), or that leave other stated values unread
-        // (the supplies and demands around a table of shipping costs), are
-        // shown, not filled in.
-        for (auto& r : readings) {
-            const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-            if (!p || !(r.look_alike_unsaid || r.unread > 0) || !reads_edges(*p, r)) continue;
-            // The graph's other inputs (directed, the nodes to start and
-            // end at) were read with it and go with it.
-            for (const auto& in : p->inputs) {
-                if (in.type != "edges" && in.type != "boolean" && in.type != "text") continue;
-                const auto placed = std::find_if(r.inputs.begin(), r.inputs.end(), [&](const auto& named) { return named.first == in.symbol; });
-                if (placed == r.inputs.end()) continue;
-                r.inputs.erase(placed);
-                if (in.type == "edges") r.withheld.push_back(in.symbol);
-                if (in.required) r.needs.push_back(in.symbol);
-            }
-        }
-        // The readings that read the list go clearly before those that
-        // cannot, and of those the ones that leave fewest stated values
-        // unread (the nodes to start and end at); a list not read whole puts
-        // the capabilities that take edges first.
-        auto reads = [&](const Reading& r) {
-            const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-            return p && reads_edges(*p, r);
-        };
-        if (edge_list) {
-            lift_readings(readings, reads);
-            uint64_t fewest = UINT64_MAX;
-            for (const auto& r : readings)
-                if (reads(r)) fewest = std::min(fewest, r.unread);
-            lift_readings(readings, [&](const Reading& r) { return reads(r) && r.unread == fewest; });
-        } else if (graph) {
-            lift_readings(readings, [&](const Reading& r) {
-                const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-                return p && takes_edges(*p);
-            });
-            // The one whose name or keywords the words say ("quickest
-            // journey": shortest path) first.
-            for (const auto& key : closest_capabilities(index, trimmed, 4)) {
-                const core::Procedure* p = core::find_procedure(pack.procedures, key);
-                if (!p || !takes_edges(*p)) continue;
-                lift_readings(readings, [&](const Reading& r) { return r.key == key; });
-                break;
-            }
-        }
-    }
-    // Values given to two or more symbols ("Q = [[...]]", "c = [...]") name
-    // the capabilities whose inputs carry every one of those symbols: their
-    // readings go clearly before the others, in their own order.
-    if (facts.labelled_symbols.size() >= 2 && !polynomial) {
-        auto has_all = [&](const core::Procedure& p) {
-            return std::all_of(facts.labelled_symbols.begin(), facts.labelled_symbols.end(), [&](const std::string& s) {
-                return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& in) { return in.symbol == s; });
-            });
-        };
-        for (const auto& c : candidates) {
-            const std::string& key = index.entries[c.entry].key;
-            const core::Procedure* p = core::find_procedure(pack.procedures, key);
-            if (!p || !has_all(*p) || has_reading(readings, key)) continue;
-            Reading r = bind_quantities(pack, index, *p, tokens, facts);
-            r.score = c.score + r.bonus;
-            readings.push_back(std::move(r));
-        }
-        lift_readings(readings, [&](const Reading& r) {
-            const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-            return p && has_all(*p);
-        });
-    }
-    const std::vector<std::string> ruled_out = apply_question_rules(pack, index, tokens, facts, candidates, readings);
+    std::vector<Reading> readings = read_called_for(a);
+    if (!a.polynomial)
+        readings.insert(readings.begin(), std::make_move_iterator(stated_readings.begin()),
+                        std::make_move_iterator(stated_readings.end()));
+    if (a.facts.edges && !a.polynomial) withhold_unsettled_edges(a, readings);
+    const std::vector<std::string> ruled_out = apply_question_rules(a, readings);
     // A reading whose look-alike the question names gives way to that
     // look-alike's reading.
     {
@@ -819,52 +874,36 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         std::erase_if(readings, [&](const Reading& r) { return r.twin_named && read.count(*r.twin_named); });
     }
     // A question whose polynomial or edge list a capability reads is in
-    // scope.
-    if (!polynomial && !graph) {
-        auto read = [&](const core::Procedure& p) { return bind_quantities(pack, index, p, tokens, facts); };
-        // Model words that name a reading's capability keep the question in
-        // scope where that reading placed a value.
+    // scope. Model words that name a reading's capability keep the question
+    // in scope where that reading placed a value.
+    if (!a.polynomial && !a.graph) {
         const bool model_named =
-            facts.model.servers.has_value() || std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-                const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-                return p && !r.inputs.empty() && named_by_model_words(*p, facts);
+            a.facts.model.servers.has_value() || std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+                const core::Procedure* p = a.procedure(r.key);
+                return p && !r.inputs.empty() && named_by_model_words(*p, a.facts);
             });
-        keep_in_scope(pack, index, tokens, candidates, model_named, read, readings);
+        keep_in_scope(pack, index, tokens, model_named, [&](const core::Procedure& p) { return a.read(p); },
+                      readings);
     }
     if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
+    apply_lifts(a, readings);
     sort_readings(readings);
-    // Of two readings the search ranks nearly alike, the one that reads
-    // every stated value goes before one that leaves some unread and places
-    // no more.
-    if (readings.size() >= 2 && readings[0].unread > 0)
-        for (size_t i = 1; i < readings.size(); ++i) {
-            Reading& r = readings[i];
-            if (1.1f * r.score < readings[0].score) break;
-            if (r.unread == 0 && r.inputs.size() >= readings[0].inputs.size()) {
-                r.score = readings[0].score + 0.001f;
-                sort_readings(readings);
-                break;
-            }
-        }
+    prefer_whole_reading(readings);
 
     const auto words = question_words(tokens);
     if (const std::string* turn = find_turn_word(words))
         for (auto& r : readings)
             r.doubts.push_back("the word '" + *turn + "' changes the meaning in a way this reader does not read");
-
-    if (!pack.relations.empty()) {
-        bool formula_complete = false;
-        for (const auto& r : readings) formula_complete = formula_complete || (r.complete() && is_formula_key(pack, r.key));
-        if (formula_complete)
-            std::erase_if(readings, [&](const Reading& r) { return !is_formula_key(pack, r.key); });
-    }
+    // A formula that reads the question whole leaves no room for a procedure.
+    if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.complete() && is_formula_key(pack, r.key); }))
+        std::erase_if(readings, [&](const Reading& r) { return !is_formula_key(pack, r.key); });
     // The last rule: no reading passes over a number read in part.
     hold_unaccounted_numbers(question, tokens, readings);
     if (trace_on() && !readings.empty()) write_trace(readings);
 
     // The capabilities offered are ranked only for a question left without
     // readings.
-    return decide_readings(pack, readings, readings.empty() ? offered_capabilities(pack, index, trimmed, candidates, facts)
+    return decide_readings(pack, readings, readings.empty() ? offered_capabilities(pack, index, trimmed, a.candidates, a.facts)
                                                             : std::vector<std::string>{},
                            notes);
 }

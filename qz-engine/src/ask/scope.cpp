@@ -514,8 +514,7 @@ size_t stated_values(const Tokens& tokens) {
 
 // The formula rule: the readings of the capabilities that read the
 // question's formula, and no others. False when no capability reads it.
-bool keep_formula_readers(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                          const std::vector<ScoredEntry>& candidates, const std::vector<FormulaShape>& shapes,
+bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const std::vector<FormulaShape>& shapes,
                           const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings) {
     std::vector<const core::Procedure*> readers;
     for (const auto& p : pack.procedures)
@@ -549,15 +548,7 @@ bool keep_formula_readers(const core::Pack& pack, const ReadingIndex& index, con
     std::erase_if(readings, [&](const Reading& r) { return !reads(r.key) && !kept(r); });
     for (const core::Procedure* p : readers) {
         if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p->key; })) continue;
-        Reading r = read(*p);
-        float own = 0;
-        for (const auto& c : candidates)
-            if (index.entries[c.entry].key == p->key) {
-                own = c.score;
-                break;
-            }
-        r.score = own + r.bonus;
-        readings.push_back(std::move(r));
+        readings.push_back(read(*p));
     }
     return true;
 }
@@ -670,7 +661,7 @@ std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens) {
 }
 
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                   const std::vector<ScoredEntry>& candidates, bool model_named,
+                   bool model_named,
                    const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings) {
     if (readings.empty()) return;
     std::vector<std::string> words = spoken_words(tokens);
@@ -684,7 +675,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
         const bool constraints =
             std::any_of(shapes.begin(), shapes.end(), [](const FormulaShape& s) { return s.constraints; });
         if (!shapes.empty() && (constraints || says_goal(words)) &&
-            keep_formula_readers(pack, index, tokens, candidates, shapes, read, readings))
+            keep_formula_readers(pack, tokens, shapes, read, readings))
             return;
     }
     // A question about a notion outside this model (present value,

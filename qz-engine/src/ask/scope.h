@@ -92,7 +92,7 @@ bool holds_formula_of(const core::Procedure& procedure, const std::vector<Formul
 // The out-of-scope decision over the readings made. A question holding a
 // formula that capabilities read, with a goal word or "subject to", keeps
 // only the readings of those capabilities, and reads the ones missing with
-// `read` (each scored by its search score and its bonus). Otherwise every
+// `read`, which scores them. Otherwise every
 // reading is dropped unless a capability of a reading is named by its own
 // words, the question's model words name one (`model_named`: a count of
 // servers, "4 tellers", or words such as "each technician gets exactly one
@@ -104,8 +104,7 @@ bool holds_formula_of(const core::Procedure& procedure, const std::vector<Formul
 // says a goal of two or more stated values ("the cheapest plan" for a table
 // of costs, "as few as possible").
 void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                   const std::vector<ScoredEntry>& candidates, bool model_named,
-                   const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings);
+                   bool model_named, const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings);
 
 // Whether the question speaks of a notion outside this model that no
 // capability's texts use (present value, regression, a hypothesis test,
