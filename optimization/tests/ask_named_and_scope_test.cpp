@@ -267,6 +267,12 @@ const AskCase kOffers[] = {
     {.question = "What is the shortest day of the year?", .outcome = "OUT_OF_SCOPE",
      .offered = {{"all_pairs_shortest_paths", "bellman_ford_shortest_path", "shortest_path", "spt_mean_flow_time"}}},
     {.question = "Differentiate f(x) = x^2 + 3x.", .outcome = "OUT_OF_SCOPE", .offered = {{}}},
+    // Nothing placed, but the reading that ranked first is offered.
+    {.question = "Trucks turn up at our loading dock at an average rate of 3 per hour, and a single crew unloads 5 "
+                 "trucks per hour on average (Poisson arrivals, exponential unloading). How long does a truck "
+                 "spend at the dock in total?",
+     .outcome = "OUT_OF_SCOPE",
+     .offered = {{"spt_mean_flow_time", "critical_path_method", "pert_project", "mm1_queue"}}},
 };
 
 TEST(AskOutOfScope, OffersCapabilitiesByTheirNames) {

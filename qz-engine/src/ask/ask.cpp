@@ -326,6 +326,8 @@ constexpr float kLiftAbove = 1.25f;
 constexpr float kNearlyAlike = 1.1f;
 // The least step that puts one reading before another of the same score.
 constexpr float kJustAbove = 0.001f;
+// A search score well above what one common word scores.
+constexpr float kClearMatch = 10.0f;
 
 bool has_reading(const std::vector<Reading>& readings, const std::string& key) {
     return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
@@ -503,13 +505,15 @@ std::vector<Reading> read_called_for(Asking& a) {
 
 // The capabilities offered for a question nothing reads: those its model
 // words name and those that take the kind of data it writes (an edge list)
-// first, then those whose names
-// and keywords its words say, then the search's first group when it matches
-// clearly and stands apart (the next one below half the last of it).
+// first, then those whose names and keywords its words say, then the
+// search's first group when it matches clearly and stands apart (the next
+// one below half the last of it). Unless the question speaks of a notion
+// outside this model, the one whose reading ranked first, clearly, before
+// the scope rule dropped every reading is always offered.
 std::vector<std::string> offered_capabilities(const core::Pack& pack, const ReadingIndex& index, const Tokens& trimmed,
-                                              const std::vector<ScoredEntry>& candidates, const QuestionFacts& facts) {
+                                              const std::vector<ScoredEntry>& candidates, const QuestionFacts& facts,
+                                              const std::optional<std::string>& best_dropped) {
     constexpr size_t kOffered = 4;
-    constexpr float kClearMatch = 10.0f;  // well above what one common word scores
     std::vector<std::string> keys;
     auto add = [&](const std::string& key) {
         if (keys.size() < kOffered && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
@@ -518,6 +522,7 @@ std::vector<std::string> offered_capabilities(const core::Pack& pack, const Read
     // per volunteer": a matching) first.
     for (const auto& p : pack.procedures)
         if (named_by_model_words(p, facts)) add(p.key);
+    const bool outside = says_outside_notion(index, trimmed);
     const std::vector<std::string> closest = closest_capabilities(index, trimmed, kOffered);
     if (facts.edges) {
         std::vector<std::string> takers;
@@ -531,12 +536,17 @@ std::vector<std::string> offered_capabilities(const core::Pack& pack, const Read
     for (const auto& key : closest) add(key);
     // The search's first group, when it stands clearly apart (twice the
     // score of the next) and the question speaks of no outside notion.
-    if (!candidates.empty() && candidates[0].score >= kClearMatch && !says_outside_notion(index, trimmed)) {
+    if (!candidates.empty() && candidates[0].score >= kClearMatch && !outside) {
         size_t group = 1;
         while (group < candidates.size() && group < kOffered && candidates[group].score >= 0.5f * candidates[group - 1].score)
             ++group;
         const bool apart = group == candidates.size() || candidates[group].score < 0.5f * candidates[group - 1].score;
         for (size_t i = 0; apart && i < group; ++i) add(index.entries[candidates[i].entry].key);
+    }
+    // The reading that ranked first is always among them, last.
+    if (best_dropped && !outside && std::find(keys.begin(), keys.end(), *best_dropped) == keys.end()) {
+        if (keys.size() == kOffered) keys.pop_back();
+        keys.push_back(*best_dropped);
     }
     return keys;
 }
@@ -876,12 +886,17 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     // A question whose polynomial or edge list a capability reads is in
     // scope. Model words that name a reading's capability keep the question
     // in scope where that reading placed a value.
+    std::optional<std::string> best_dropped;
     if (!a.polynomial && !a.graph) {
         const bool model_named =
             a.facts.model.servers.has_value() || std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
                 const core::Procedure* p = a.procedure(r.key);
                 return p && !r.inputs.empty() && named_by_model_words(*p, a.facts);
             });
+        if (!readings.empty()) {
+            const Reading& best = *std::min_element(readings.begin(), readings.end(), reading_before);
+            if (best.score >= kClearMatch) best_dropped = best.key;
+        }
         keep_in_scope(pack, index, tokens, model_named, [&](const core::Procedure& p) { return a.read(p); },
                       readings);
     }
@@ -903,7 +918,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
 
     // The capabilities offered are ranked only for a question left without
     // readings.
-    return decide_readings(pack, readings, readings.empty() ? offered_capabilities(pack, index, trimmed, a.candidates, a.facts)
+    return decide_readings(pack, readings, readings.empty() ? offered_capabilities(pack, index, trimmed, a.candidates, a.facts, best_dropped)
                                                             : std::vector<std::string>{},
                            notes);
 }

@@ -255,19 +255,24 @@ bool sentence_end(const Token& t) {
 }
 
 bool says_constant_service(const Tokens& tokens) {
-    bool constant = false, service = false;
+    // Each clause on its own: a law said deterministic, or a constant time
+    // of service ("service takes exactly 0.4 hours"), is the service's
+    // unless the clause speaks of arrivals ("arrivals are deterministic").
+    bool constant = false, service = false, deterministic = false, arrivals = false;
     for (size_t i = 0; i <= tokens.size(); ++i) {
-        if (i == tokens.size() || sentence_end(tokens[i])) {
-            if (constant && service) return true;
-            constant = service = false;
+        if (i == tokens.size() || sentence_end(tokens[i]) || tokens[i].text == "," || tokens[i].lower == "and" ||
+            tokens[i].lower == "but" || tokens[i].lower == "while") {
+            if ((deterministic || (constant && service)) && !arrivals) return true;
+            constant = service = deterministic = arrivals = false;
             continue;
         }
         if (tokens[i].kind != TokenKind::Word) continue;
         for (const auto& part : hyphen_parts(tokens[i].lower)) {
-            // "service takes exactly 0.4 hours" says it as well.
-            constant = constant || part == "constant" || part == "deterministic" || part == "exactly";
+            constant = constant || part == "constant" || part == "exactly";
+            deterministic = deterministic || part == "deterministic";
             service = service || part == "service" || part == "served" || part == "serve" || part == "serves" ||
                       part == "take" || part == "takes";
+            arrivals = arrivals || part.starts_with("arriv") || part.starts_with("interarriv");
         }
     }
     return false;

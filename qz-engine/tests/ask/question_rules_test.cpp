@@ -189,6 +189,10 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"Service times are constant. Find Wq.", std::nullopt, true, false},
         // "constant" of another sentence, or not of service.
         {"Demand is constant. The service rate is 5. Find Wq.", std::nullopt, false, false},
+        // A law said deterministic is the service's unless its clause speaks
+        // of arrivals.
+        {"Trucks arrive at 4 per hour and weighing is deterministic. Find Lq.", std::nullopt, true, false},
+        {"Arrivals are deterministic, and service is exponential with 1 server.", 1, false, false},
         {"Find the value of the game to the column player.", std::nullopt, false, true},
         {"What is the column player's expected payoff?", std::nullopt, false, true},
         {"Find the value of the game to player B.", std::nullopt, false, true},
