@@ -222,21 +222,33 @@ std::optional<std::string_view> time_unit_word(std::string_view lower, bool shor
 
 std::optional<std::string_view> time_adjective(std::string_view lower) { return look_up(kTimeAdjectives, lower); }
 
+std::string word_stem(std::string_view word) {
+    std::string w(word);
+    auto cut = [&w](std::string_view tail) {
+        if (w.size() < tail.size() + 4 || w.compare(w.size() - tail.size(), tail.size(), tail) != 0) return false;
+        w.resize(w.size() - tail.size());
+        return true;
+    };
+    for (std::string_view tail : {"ing", "ed", "es", "e"})
+        if (cut(tail)) break;
+    if (!cut("enc")) cut("anc");
+    return w;
+}
+
 std::string_view outside_notion(std::span<const std::string> words) {
+    std::vector<std::string> stems;
+    for (const auto& w : words) stems.push_back(word_stem(w));
     for (std::string_view notion : kOutside) {
-        // The notion's words, split at spaces.
-        std::vector<std::string_view> parts;
+        // The stems of the notion's words, split at spaces.
+        std::vector<std::string> parts;
         size_t start = 0;
         for (size_t j = 0; j <= notion.size(); ++j)
             if (j == notion.size() || notion[j] == ' ') {
-                parts.push_back(notion.substr(start, j - start));
+                parts.push_back(word_stem(notion.substr(start, j - start)));
                 start = j + 1;
             }
-        for (size_t i = 0; i + parts.size() <= words.size(); ++i) {
-            bool run = true;
-            for (size_t k = 0; k < parts.size() && run; ++k) run = words[i + k] == parts[k];
-            if (run) return notion;
-        }
+        for (size_t i = 0; i + parts.size() <= stems.size(); ++i)
+            if (std::equal(parts.begin(), parts.end(), stems.begin() + static_cast<std::ptrdiff_t>(i))) return notion;
     }
     return {};
 }

@@ -56,10 +56,17 @@ std::span<const std::string_view> context_words_for(std::string_view normalised)
 // each, also, then, now ... and the pronouns.
 bool is_asking_word(std::string_view normalised);
 
+// The stem of a normalised word, for telling forms of one word apart from
+// other words: one ending of "ing", "ed", "es" or "e" goes, then "enc" or
+// "anc", each only while four characters stay (precede, precedes,
+// preceding, precedence -> preced; sequence, sequencing -> sequ).
+std::string word_stem(std::string_view word);
+
 // A notion outside this model that a question may ask about, as normalised
 // words: present value, depreciation, regression, hypothesis tests,
 // physics, programming ... (see lexicon.cpp). The first one whose words
-// run in `words`, or an empty view.
+// run in `words`, each in any of its forms ("hypothesised": hypothesis), or
+// an empty view.
 std::string_view outside_notion(std::span<const std::string> words);
 
 // Whether a normalised word names a statistic of data (mean, average,

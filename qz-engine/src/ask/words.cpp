@@ -383,19 +383,6 @@ std::vector<std::string> free_phrase_words(std::string_view text) {
     return question_words(tokenize_question(s));
 }
 
-std::string word_stem(std::string_view word) {
-    std::string w(word);
-    auto cut = [&w](std::string_view tail) {
-        if (w.size() < tail.size() + 4 || w.compare(w.size() - tail.size(), tail.size(), tail) != 0) return false;
-        w.resize(w.size() - tail.size());
-        return true;
-    };
-    for (std::string_view tail : {"ing", "ed", "es", "e"})
-        if (cut(tail)) break;
-    if (!cut("enc")) cut("anc");
-    return w;
-}
-
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {
     if (phrase.empty() || phrase.size() > words.size()) return false;
     for (size_t i = 0; i + phrase.size() <= words.size(); ++i)

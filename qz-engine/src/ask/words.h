@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ask/lexicon.h"
 #include "ask/tokens.h"
 
 namespace qz::ask {
@@ -107,12 +108,6 @@ std::vector<std::string> question_words(const Tokens& tokens);
 // The words of a free phrase (a label, a choice): "-" and "_" become spaces,
 // then question_words of its tokens.
 std::vector<std::string> free_phrase_words(std::string_view text);
-
-// The stem of a normalised word, for telling forms of one word apart from
-// other words: one ending of "ing", "ed", "es" or "e" goes, then "enc" or
-// "anc", each only while four characters stay (precede, precedes,
-// preceding, precedence -> preced; sequence, sequencing -> sequ).
-std::string word_stem(std::string_view word);
 
 // Whether `phrase` (not empty) equals a run of consecutive `words`.
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& phrase);
