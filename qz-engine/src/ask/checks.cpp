@@ -503,7 +503,9 @@ private:
                     if (p == "total" || p == "plus" || p == "and" || p == "or" || is_goal_word(p) ||
                         !goal_family(p).empty() || plain_word(p))
                         continue;
-                    if (qw_.count(p)) continue;
+                    // Said in any form ("weight × completion time" of the
+                    // weighted completion time).
+                    if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
                     // A proper name in the result ("the Johnson order") says
                     // whose rule it is, not which result.
                     if (!p.empty() && o.meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +

@@ -82,6 +82,7 @@ constexpr Synonym kSynonyms[] = {
     {"storage", {"holding", "", ""}},
     {"storing", {"holding", "", ""}},
     {"size", {"length", "quantity", "lot"}},
+    {"sum", {"total", "", ""}},
     {"table", {"matrix", "", ""}},
     {"turned", {"blocking", "lost", ""}},
     {"turning", {"optimum", "critical", ""}},

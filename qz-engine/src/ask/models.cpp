@@ -175,6 +175,10 @@ constexpr Phrase kPhrases[] = {
     // cutting and then polishing", "each order is picked and then packed").
     {Facet::machines, "series", "job|jobs|order|orders|part|parts|item|items|product|products|batch|batches & and "
                                 "then"},
+    {Facet::machines, "series", "first & then & machine*"},
+    // One of each kind given to one of the other ("3 machines to 3 jobs, one
+    // each").
+    {Facet::pairing, "one_to_one", "one each|apiece"},
     // A table of payoffs over states of nature, judged by a criterion of
     // decision under uncertainty.
     {Facet::table, "decision", "regret|regrets|hurwicz|maximax|savage"},
@@ -187,7 +191,7 @@ constexpr Phrase kPhrases[] = {
     // plain one; the plain one is an objective only with a goal or an order
     // asked ("the mean completion time" of a project is its duration), and
     // late jobs are counted only with a goal of fewness.
-    {Facet::objective, "weighted_completion", "weighted ~ completion|flow|finishing"},
+    {Facet::objective, "weighted_completion", "weight|weights|weighted ~ completion|flow|finishing"},
     {Facet::objective, "total_completion", "total|sum|mean|average ~ completion|flow|finishing time|times & "
                                            "minimi*|min|minimum|least|smallest|lowest|shortest|reduce|reduces|order"},
     {Facet::objective, "max_lateness", "maximum|max|largest|worst|biggest|greatest|highest|peak|maximal "
