@@ -237,19 +237,27 @@ std::string word_stem(std::string_view word) {
 }
 
 std::string_view outside_notion(std::span<const std::string> words) {
+    // The stems of each notion's words, split at spaces, made once.
+    static const std::vector<std::vector<std::string>> kOutsideStems = [] {
+        std::vector<std::vector<std::string>> all;
+        for (std::string_view notion : kOutside) {
+            std::vector<std::string> parts;
+            size_t start = 0;
+            for (size_t j = 0; j <= notion.size(); ++j)
+                if (j == notion.size() || notion[j] == ' ') {
+                    parts.push_back(word_stem(notion.substr(start, j - start)));
+                    start = j + 1;
+                }
+            all.push_back(std::move(parts));
+        }
+        return all;
+    }();
     std::vector<std::string> stems;
     for (const auto& w : words) stems.push_back(word_stem(w));
-    for (std::string_view notion : kOutside) {
-        // The stems of the notion's words, split at spaces.
-        std::vector<std::string> parts;
-        size_t start = 0;
-        for (size_t j = 0; j <= notion.size(); ++j)
-            if (j == notion.size() || notion[j] == ' ') {
-                parts.push_back(word_stem(notion.substr(start, j - start)));
-                start = j + 1;
-            }
+    for (size_t n = 0; n < kOutsideStems.size(); ++n) {
+        const auto& parts = kOutsideStems[n];
         for (size_t i = 0; i + parts.size() <= stems.size(); ++i)
-            if (std::equal(parts.begin(), parts.end(), stems.begin() + static_cast<std::ptrdiff_t>(i))) return notion;
+            if (std::equal(parts.begin(), parts.end(), stems.begin() + static_cast<std::ptrdiff_t>(i))) return kOutside[n];
     }
     return {};
 }
