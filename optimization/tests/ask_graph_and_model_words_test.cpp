@@ -339,6 +339,15 @@ TEST(AskModelWords, TellSiblingsApart) {
          .value_of = "max_value", .value = 17},
         {.question = "Knapsack capacity 13; weights [4, 6, 9]; values [5, 8, 12]; only one of each item. Highest value?",
          .outcome = "SOLVED", .capability = "knapsack_01", .value_of = "max_value", .value = 17},
+        // Words the search does not know ("rucksack", "tins") still read the
+        // model the phrase names, where no reading the search made places a
+        // value; words of the model's kind stay out of a queue's reading.
+        {.question = "A hiker's rucksack holds 12 kg. Tins weigh 3, 5 and 7 kg and are worth 4, 7 and 11 points. She "
+                     "may pack as many tins of each sort as she likes. What is the most value she can carry?",
+         .capability = "knapsack_unbounded", .inputs = R"({"values": [4, 7, 11], "weights": [3, 5, 7]})"},
+        {.question = "A small car wash has 3 bays and a long lane where any number of cars can queue. Cars pull in at "
+                     "10 an hour; a bay washes 4 cars an hour. Mean queue in the lane?",
+         .capability = "mm1_queue"},
         {.question = "Knapsack capacity 12; weights [4, 6, 9]; values [5, 8, 12]. Items may be reused, or perhaps each "
                      "is taken only once. Highest value?",
          .outcome = "AMBIGUOUS", .capability = "knapsack_01", .notes = {"knapsack_unbounded"}},

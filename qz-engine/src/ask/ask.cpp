@@ -463,8 +463,10 @@ private:
 // The readings a question calls for, each read once: of the capabilities
 // that take a polynomial, those that read the one it writes when it asks for
 // an optimum, and no others; else the search's, down to kReadShare of its
-// best, every capability that takes edges when it writes an edge list, and
-// those of the search whose inputs carry every symbol it gives a value.
+// best, every capability that takes edges when it writes an edge list, the
+// models a phrase of its words names ("as many tins as she likes": the
+// unbounded knapsack) where none of those placed a value,
+// and those of the search whose inputs carry every symbol it gives a value.
 std::vector<Reading> read_called_for(Asking& a) {
     std::vector<Reading> readings;
     if (a.facts.polynomial && asks_optimum(a.tokens) && !says_outside_notion(a.index, a.tokens)) {
@@ -497,6 +499,10 @@ std::vector<Reading> read_called_for(Asking& a) {
                     break;
                 }
     }
+    // Where no reading placed a value, the models a phrase names are read.
+    if (std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.inputs.empty(); }))
+        for (const auto& p : a.pack.procedures)
+            if (model_fit(p, a.facts).named_by_phrase) add(&p);
     if (a.facts.labelled_symbols.size() >= 2)
         for (const auto& c : a.candidates)
             if (const core::Procedure* p = a.procedure(a.index.entries[c.entry].key); p && carries_symbols(*p, a.facts)) add(p);

@@ -417,7 +417,7 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::option
     std::vector<SaidValue> out;
     auto add = [&](Facet facet, std::string_view value) {
         const ValueWords* v = value_words(facet, value);
-        SaidValue said{facet, std::string(value), v ? std::string(v->said) : std::string()};
+        SaidValue said{facet, std::string(value), v ? std::string(v->said) : std::string(), true};
         if (std::find(out.begin(), out.end(), said) == out.end()) out.push_back(std::move(said));
     };
     const auto& compiled = compiled_phrases();

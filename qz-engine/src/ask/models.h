@@ -41,6 +41,10 @@ struct SaidValue {
     Facet facet;
     std::string value;
     std::string text;
+    // Said by a phrase of the vocabulary (or a written formula's variables):
+    // words close enough to a model to read it even where the search does
+    // not find it.
+    bool phrase = false;
     bool operator==(const SaidValue&) const = default;
 };
 

@@ -783,7 +783,7 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
     std::vector<Facet> facets;
     for (const SaidValue& v : m.said)
         if (std::find(facets.begin(), facets.end(), v.facet) == facets.end()) facets.push_back(v.facet);
-    bool named = false, stands_in = false, unsettled = false;
+    bool named = false, stands_in = false, unsettled = false, by_phrase = false;
     for (Facet facet : facets) {
         std::vector<const SaidValue*> said;
         for (const SaidValue& v : m.said)
@@ -815,6 +815,7 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
         for (const SaidValue* v : said)
             if (const ValueWords* w = value_words(facet, v->value)) {
                 named = named || w->naming == Naming::names;
+                by_phrase = by_phrase || (w->naming == Naming::names && v->phrase);
                 stands_in = stands_in || w->naming == Naming::stands_in;
             }
     }
@@ -829,6 +830,7 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
     fit.named = named;
     fit.stands_in = named || stands_in;
     fit.unsettled = unsettled;
+    fit.named_by_phrase = by_phrase;
     return fit;
 }
 

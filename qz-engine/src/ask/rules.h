@@ -149,6 +149,7 @@ struct ModelFit {
     bool named = false;
     bool stands_in = false;  // named, or admits a value that lets it stand in
     bool unsettled = false;
+    bool named_by_phrase = false;  // named by a value a phrase said (SaidValue::phrase)
 };
 ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
                    const std::optional<std::string>& target = std::nullopt);
