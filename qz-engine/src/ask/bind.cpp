@@ -88,6 +88,31 @@ std::unordered_set<std::string> word_set(const std::vector<std::string>& words) 
     return std::unordered_set<std::string>(words.begin(), words.end());
 }
 
+// What one step of the binding places (placement.h), and what only the
+// binder's own steps give: the lists still to place, the runs of numbers
+// read as lists, stated values no input took, the reason a matrix's shape
+// rules the capability out, and values of earlier steps taken away again.
+// The binder applies it after the step, so a step reads only what the
+// steps before it placed.
+struct StepPlacement : Placement {
+    StepPlacement() = default;
+    StepPlacement(Placement p) : Placement(std::move(p)) {}
+
+    std::optional<std::vector<ListValue>> lists;  // when set, the lists left to place, in place of those before
+    std::map<size_t, std::string> run_said;       // first token of a run of numbers -> the run as said
+    std::vector<size_t> run_tokens;               // the numbers of runs read as lists
+    std::vector<std::string> unplaced;            // stated values no input took, as said (Reading::unplaced)
+    std::optional<std::string> ruled_out;         // the first reason wins
+    std::vector<std::string> withheld;            // inputs whose values are taken away, and named as withheld
+    bool drops_all = false;                       // every value placed before is taken away
+
+    void read(size_t k) { tokens.push_back(k); }
+    void note(std::string text) { notes.push_back(std::move(text)); }
+    void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
+        values.push_back(PlacedValue{&in, std::move(value), source});
+    }
+};
+
 class Binder {
 public:
     Binder(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
@@ -100,14 +125,15 @@ public:
     }
 
     Reading run() {
-        numbers_not_read();
-        queue_notation();
-        table_rows();
-        counts();
-        constant_service();
-        assignments();
-        polynomial_terms();
-        edge_list();
+        place(numbers_not_read());
+        place(ranges());
+        place(queue_notation());
+        place(table_rows());
+        place(counts());
+        place(constant_service());
+        place(assignments());
+        place(polynomial_terms());
+        place(edge_list());
         stated_lists();
         lists_by_names();
         lists_to_inputs();
@@ -129,8 +155,6 @@ private:
     const QuestionFacts& facts_;
     std::vector<InputKinds> input_kinds_;  // one per input of the procedure
     std::vector<char> used_;
-    std::vector<char> slash_names_;  // the numbers and "/" of a name such as "0/1"
-    bool notation_is_own_ = false;   // the question's queue notation names this capability
     std::map<std::string, InputValue> bound_;
     std::map<std::string, size_t> source_;      // the token a bound value was read from
     std::map<size_t, std::string> run_said_;    // first token of a run of numbers -> the run as said
@@ -159,16 +183,48 @@ private:
         else source_.erase(in.symbol);
     }
 
-    // Places what a reader of a written polynomial or edge list gives: its
-    // tokens are read, its notes and unread values kept, its values bound.
-    void place(Placement placement) {
-        for (size_t k : placement.tokens) used_[k] = 1;
-        for (auto& text : placement.notes) note(std::move(text));
-        reading_.unread += placement.unread;
-        for (auto& v : placement.values) bind(*v.input, std::move(v.value), v.source);
+    // Places what a step gives: the values it takes away go first; then its
+    // tokens are read, its notes and unread values kept, its values bound,
+    // and what it records kept for the steps after it.
+    void place(StepPlacement p) {
+        for (auto& symbol : p.withheld) {
+            bound_.erase(symbol);
+            source_.erase(symbol);
+            reading_.withheld.push_back(std::move(symbol));
+        }
+        if (p.drops_all) {
+            bound_.clear();
+            source_.clear();
+        }
+        for (size_t k : p.tokens) used_[k] = 1;
+        for (auto& text : p.notes) note(std::move(text));
+        reading_.unread += p.unread;
+        for (auto& v : p.values) bind(*v.input, std::move(v.value), v.source);
+        if (p.lists) lists_ = std::move(*p.lists);
+        run_said_.merge(p.run_said);
+        run_tokens_.insert(p.run_tokens.begin(), p.run_tokens.end());
+        for (auto& text : p.unplaced) reading_.unplaced.push_back(std::move(text));
+        if (p.ruled_out && !reading_.ruled_out) reading_.ruled_out = std::move(p.ruled_out);
     }
 
-    // Whether an input holds a value already, for those readers.
+    // Whether token `k` is read, by an earlier step or by the step placing `p`.
+    bool is_read(size_t k, const StepPlacement& p) const {
+        return used_[k] || std::find(p.tokens.begin(), p.tokens.end(), k) != p.tokens.end();
+    }
+
+    // The value an input holds: the last the step placing `p` gives it, else
+    // an earlier step's; nothing when it holds none.
+    const InputValue* value_of(const InputSpec& in, const StepPlacement& p) const {
+        for (auto v = p.values.rbegin(); v != p.values.rend(); ++v)
+            if (v->input->symbol == in.symbol) return &v->value;
+        const auto it = bound_.find(in.symbol);
+        return it == bound_.end() ? nullptr : &it->second;
+    }
+
+    bool is_bound(const InputSpec& in, const StepPlacement& p) const { return value_of(in, p) != nullptr; }
+
+    // Whether an input holds a value already, for the readers of a written
+    // polynomial or edge list.
     InputGiven given() const {
         return [this](const InputSpec& in) { return is_bound(in); };
     }
@@ -198,26 +254,28 @@ private:
     // not read whole counts as unread with a note; numbers joined by "/"
     // with no space ("0/1 knapsack", "24/7") are a name, not values, unless
     // the "/" run follows a word ("M/M/1/3").
-    void numbers_not_read() {
+    StepPlacement numbers_not_read() const {
+        StepPlacement p;
         const size_t n = tokens_.size();
         for (size_t i = 0; i < n; ++i) {
             if (is_unread_number(tokens_[i])) {
-                note(unread_number_note(tokens_[i]));
-                used_[i] = 1;
-                ++reading_.unread;
+                p.note(unread_number_note(tokens_[i]));
+                p.read(i);
+                ++p.unread;
             }
         }
-        slash_names_ = slash_name_tokens(tokens_);
+        const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i < n; ++i)
-            if (slash_names_[i] || facts_.roles.of(i) == NumberRole::name) used_[i] = 1;
-        ranges();
+            if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
+        return p;
     }
 
     // 0a. A range ("3-4", "between 200 and 800") states no one value: its
     // ends fill the two inputs that are the low and the high end of a range
     // ("lowest possible demand", "highest possible demand"), and nothing
     // else.
-    void ranges() {
+    StepPlacement ranges() const {
+        StepPlacement p;
         const InputSpec* low = nullptr;
         const InputSpec* high = nullptr;
         for (const auto& in : proc_.inputs) {
@@ -229,28 +287,31 @@ private:
             // One number stands for a range whose other end is not read.
             if (span.role != NumberRole::range || span.numbers.empty()) continue;
             const size_t a = span.numbers.front(), b = span.numbers.back();
-            if (used_[a] || (a != b && used_[b])) continue;
-            used_[a] = used_[b] = 1;
-            if (a != b && low && high && !is_bound(*low) && !is_bound(*high) && facts_.kinds[a].kind == ValueKind::plain) {
-                bind(*low, float_value(tokens_[a].value), a);
-                bind(*high, float_value(tokens_[b].value), b);
+            if (is_read(a, p) || (a != b && is_read(b, p))) continue;
+            p.read(a);
+            p.read(b);
+            if (a != b && low && high && !is_bound(*low, p) && !is_bound(*high, p) &&
+                facts_.kinds[a].kind == ValueKind::plain) {
+                p.bind(*low, float_value(tokens_[a].value), a);
+                p.bind(*high, float_value(tokens_[b].value), b);
                 continue;
             }
-            note("'" + span.said + "' is a range, not one value");
-            ++reading_.unread;
+            p.note("'" + span.said + "' is a range, not one value");
+            ++p.unread;
         }
+        return p;
     }
 
     // 0b. Queue notation ("M/M/3", "M/M/2/5", "M/D/1"): its digits are no
     // stated values; where the notation is this capability's, they give the
     // number of servers and the capacity, and "D" a service time without
     // spread.
-    void queue_notation() {
+    StepPlacement queue_notation() const {
+        StepPlacement p;
         const std::optional<QueueNotation>& found = facts_.model.notation;
-        if (!found) return;
-        for (size_t k : found->tokens) used_[k] = 1;
-        if (!notation_fits(proc_, *found, false)) return;
-        notation_is_own_ = true;
+        if (!found) return p;
+        p.tokens = found->tokens;
+        if (!notation_fits(proc_, *found, false)) return p;
         // The input whose meaning holds `word`, and "number" too when asked.
         auto input_with = [&](std::string_view word, bool count) -> const InputSpec* {
             for (const auto& in : proc_.inputs) {
@@ -262,17 +323,18 @@ private:
             }
             return nullptr;
         };
-        auto place = [&](size_t at, std::string_view word, bool count) {
+        auto digits = [&](size_t at, std::string_view word, bool count) {
             if (at >= found->parts.size() || found->parts[at].empty() || !std::isdigit(static_cast<unsigned char>(found->parts[at][0])))
                 return;
             const InputSpec* in = input_with(word, count);
             if (!in || found->parts[at].size() > 6) return;
-            bind(*in, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))}, std::nullopt);
+            p.bind(*in, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))}, std::nullopt);
         };
-        place(2, "server", true);
-        place(3, "capacity", false);
+        digits(2, "server", true);
+        digits(3, "capacity", false);
         if (found->parts[1] == "d")
-            if (const InputSpec* sd = input_with("deviation", false)) bind(*sd, float_value(0.0), std::nullopt);
+            if (const InputSpec* sd = input_with("deviation", false)) p.bind(*sd, float_value(0.0), std::nullopt);
+        return p;
     }
 
     // 0c. Counts said before what they count ("three clerks", "4 lines", "5
@@ -280,42 +342,45 @@ private:
     // names what is counted (servers, repairers, machines), as the digits of
     // queue notation do. The notation, when it names this capability, goes
     // first.
-    void counts() {
+    StepPlacement counts() const {
+        StepPlacement p;
         for (const CountFact& c : facts_.counts) {
             if (c.count == kSeveralServers) continue;
             const InputSpec* target = count_input(proc_, c.what);
             if (!target) continue;
-            if (c.number) used_[*c.number] = 1;
-            if (!is_bound(*target)) {
-                bind(*target, InputValue{c.count}, c.number);
+            if (c.number) p.read(*c.number);
+            const InputValue* bound = value_of(*target, p);
+            if (!bound) {
+                p.bind(*target, InputValue{c.count}, c.number);
                 continue;
             }
             // The notation's digits and the words disagree ("3 tellers" in an
             // "M/M/1" queue): the words fill the input, and the note keeps
             // the reading from being answered.
-            const int64_t* count = bound_.at(target->symbol).int_value();
+            const int64_t* count = bound->int_value();
             if (count && *count != c.count && facts_.model.notation) {
-                note("the question gives " + c.text + " and the notation " + facts_.model.notation->text +
-                     ", which disagree");
-                bound_.erase(target->symbol);
-                source_.erase(target->symbol);
-                bind(*target, InputValue{c.count}, c.number);
+                p.note("the question gives " + c.text + " and the notation " + facts_.model.notation->text +
+                       ", which disagree");
+                p.bind(*target, InputValue{c.count}, c.number);
             }
         }
+        return p;
     }
 
     // 0d. Service said to be constant, where this capability is named by it
     // (general or deterministic service): the service time has no spread.
-    void constant_service() {
-        if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return;
+    StepPlacement constant_service() const {
+        StepPlacement p;
+        if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return p;
         for (const auto& in : proc_.inputs) {
             if (classify(in) != InputClass::scalar || is_bound(in)) continue;
             const auto words = content_words(in.meaning);
             if (std::find(words.begin(), words.end(), "deviation") != words.end()) {
-                bind(in, float_value(0.0), std::nullopt);
-                return;
+                p.bind(in, float_value(0.0), std::nullopt);
+                break;
             }
         }
+        return p;
     }
 
     // Whether the assignment of the symbol at `i` to the value at `i + 2` is
@@ -340,7 +405,8 @@ private:
     }
 
     // 1. Written assignments: a bare symbol, "=" or ":", a value.
-    void assignments() {
+    StepPlacement assignments() const {
+        StepPlacement p;
         const size_t n = tokens_.size();
         for (size_t i = 0; i + 2 < n; ++i) {
             const Token& sym = tokens_[i];
@@ -354,8 +420,8 @@ private:
             if (is_raw(tokens_, i + 1, "=") && in_expression(i)) {
                 // A value of an expression is no input's value.
                 if (tokens_[i + 2].kind == TokenKind::Number && index_.input_symbols.count(sym.lower)) {
-                    used_[i + 2] = 1;
-                    ++reading_.unread;
+                    p.read(i + 2);
+                    ++p.unread;
                 }
                 continue;
             }
@@ -372,8 +438,8 @@ private:
                 const bool label = is_raw(tokens_, i + 1, ":") && !is_symbol_word(sym);
                 if (!label && index_.input_symbols.count(sym.lower) &&
                     (v.kind == TokenKind::Number || v.kind == TokenKind::Group)) {
-                    used_[i + 2] = 1;
-                    ++reading_.unread;
+                    p.read(i + 2);
+                    ++p.unread;
                 }
                 continue;
             }
@@ -386,7 +452,7 @@ private:
                                           is_raw(tokens_, i + 3, ";") || is_raw(tokens_, i + 3, "?") ||
                                           is_raw(tokens_, i + 3, "!") || tokens_[i + 3].lower == "and";
                         if (ends) value = str_value(v.text);
-                        else note(input->symbol + " is written as an expression this reader does not read");
+                        else p.note(input->symbol + " is written as an expression this reader does not read");
                     }
                     break;
                 case TokenKind::Number: {
@@ -394,20 +460,20 @@ private:
                     auto unit = read_unit_after(tokens_, n, i + 2);
                     if (auto dims = dimensioned(pack_, input->kind)) {
                         if (unit && unit->unit.dims == *dims) {
-                            for (size_t k = 1; k <= unit->count; ++k) used_[i + 2 + k] = 1;
+                            for (size_t k = 1; k <= unit->count; ++k) p.read(i + 2 + k);
                             value = str_value(v.text + " " + unit->text);
                         } else {
-                            note(input->symbol + " needs a unit of its kind");
+                            p.note(input->symbol + " needs a unit of its kind");
                         }
                     } else if (unit_dimensionless(unit)) {
                         if (is_raw(tokens_, i + 3, "%")) {
-                            used_[i + 3] = 1;
+                            p.read(i + 3);
                             value = float_value(v.value / 100.0);
                         } else {
                             value = float_value(v.value);
                         }
                     } else {
-                        note(input->symbol + " is a pure number, but a unit is written after it");
+                        p.note(input->symbol + " is a pure number, but a unit is written after it");
                     }
                     break;
                 }
@@ -421,37 +487,40 @@ private:
                     break;
             }
             if (!value) continue;
-            if (bound_.count(input->symbol)) note(input->symbol + " is given twice");
-            bind(*input, std::move(*value), i + 2);
-            used_[i] = used_[i + 1] = used_[i + 2] = 1;
+            if (is_bound(*input, p)) p.note(input->symbol + " is given twice");
+            p.bind(*input, std::move(*value), i + 2);
+            for (size_t k = i; k <= i + 2; ++k) p.read(k);
         }
+        return p;
     }
 
     // 1b. The coefficients of a polynomial the question writes ("f(x) = 2x² −
     // 8x + 3"), for a capability whose inputs are its coefficients
     // (polynomial.h).
-    void polynomial_terms() {
-        if (facts_.polynomial) place(place_polynomial_terms(proc_, *facts_.polynomial, given()));
+    StepPlacement polynomial_terms() const {
+        if (!facts_.polynomial) return {};
+        return place_polynomial_terms(proc_, *facts_.polynomial, given());
     }
 
     // 1c. An edge list the question writes ("A-B 5, A-C 2", "S→A 12",
     // "Maths–Physics, Physics–Biology"), for a capability that takes edges
     // (edges.h). A list it cannot read whole fills nothing, with a note.
-    void edge_list() {
-        if (facts_.edges) place(place_written_edges(proc_, *facts_.edges, tokens_, given()));
+    StepPlacement edge_list() const {
+        if (!facts_.edges) return {};
+        return place_written_edges(proc_, *facts_.edges, tokens_, given());
     }
 
     // 1d. Rows of a table (roles.h): no input takes them, so each row stays
     // unread.
-    void table_rows() {
-        bool rows = false;
+    StepPlacement table_rows() const {
+        StepPlacement p;
         for (const NumberSpan& span : facts_.roles.spans) {
             if (span.role != NumberRole::cell) continue;
-            for (size_t k : span.numbers) used_[k] = 1;
-            ++reading_.unread;
-            rows = true;
+            p.tokens.insert(p.tokens.end(), span.numbers.begin(), span.numbers.end());
+            ++p.unread;
         }
-        if (rows) note("the rows of a table are not read");
+        if (p.unread > 0) p.note("the rows of a table are not read");
+        return p;
     }
 
     // 3b. A count of the items a list placed gives their number ("5
