@@ -134,10 +134,10 @@ public:
         place(assignments());
         place(polynomial_terms());
         place(edge_list());
-        stated_lists();
-        lists_by_names();
-        lists_to_inputs();
-        list_counts();
+        place(stated_lists());
+        place(lists_by_names());
+        place(lists_to_inputs());
+        place(list_counts());
         numbers_to_scalars();
         mixed_units();
         choices();
@@ -527,23 +527,27 @@ private:
     // reports ... take 2.5, 1, 4, 0.5 and 3 hours"): a whole number before a
     // plural word, equal to the length of a list read, is no value of its
     // own.
-    void list_counts() {
+    StepPlacement list_counts() const {
+        StepPlacement p;
         std::vector<size_t> lengths;
         for (const auto& [symbol, value] : bound_)
             if (const json::Value* j = value.json(); j && j->is_array()) lengths.push_back(j->items().size());
-        if (lengths.empty()) return;
+        if (lengths.empty()) return p;
         for (size_t i = 0; i + 1 < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (used_[i] || t.kind != TokenKind::Number || t.value < 2 || t.value != std::floor(t.value)) continue;
             const Token& next = tokens_[i + 1];
             if (next.kind != TokenKind::Word || next.lower.size() < 3 || next.lower.back() != 's') continue;
-            if (std::find(lengths.begin(), lengths.end(), static_cast<size_t>(t.value)) != lengths.end()) used_[i] = 1;
+            if (std::find(lengths.begin(), lengths.end(), static_cast<size_t>(t.value)) != lengths.end()) p.read(i);
         }
+        return p;
     }
 
     // 2. Bracketed lists, and runs of three or more numbers when the
     // capability has a list input.
-    void stated_lists() {
+    StepPlacement stated_lists() const {
+        StepPlacement p;
+        std::vector<ListValue>& lists = p.lists.emplace();
         bool has_list_input = false;
         for (const auto& in : proc_.inputs) has_list_input = has_list_input || classify(in) == InputClass::list;
         size_t paren_lists = 0;
@@ -557,11 +561,11 @@ private:
             // Two or more groups in parentheses are points or rows of a
             // table ("A (1, 3, 5), B (2, 4, 14)", "(1, 2), (2, 4)"): none of
             // them is a list of one input.
-            if (t.kind == TokenKind::Group && !used_[b] && t.text.starts_with("(") && paren_lists >= 2) {
-                if (!pairs_noted) note("points written as pairs are read only by a documented form");
+            if (t.kind == TokenKind::Group && !is_read(b, p) && t.text.starts_with("(") && paren_lists >= 2) {
+                if (!pairs_noted) p.note("points written as pairs are read only by a documented form");
                 pairs_noted = true;
-                used_[b] = 1;
-                ++reading_.unread;
+                p.read(b);
+                ++p.unread;
                 ++b;
                 continue;
             }
@@ -575,29 +579,29 @@ private:
                     ++k;
                 }
                 if (numbers && k < n && tokens_[k].text == "}") {
-                    if (!sets_noted) note("a set written in braces is not read");
+                    if (!sets_noted) p.note("a set written in braces is not read");
                     sets_noted = true;
                     for (size_t j = b + 1; j < k; ++j)
-                        if (tokens_[j].kind == TokenKind::Number && !used_[j]) used_[j] = 1;
-                    ++reading_.unread;
+                        if (tokens_[j].kind == TokenKind::Number && !is_read(j, p)) p.read(j);
+                    ++p.unread;
                     b = k + 1;
                     continue;
                 }
             }
-            if (t.kind == TokenKind::Group && !used_[b]) {
+            if (t.kind == TokenKind::Group && !is_read(b, p)) {
                 // A bracket of letters alone is an index or a label ("D[i][j]"),
                 // no list of values.
                 const bool digits = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-                if (auto list = parse_number_list(t.text)) lists_.push_back(ListValue{b, InputValue{std::move(*list)}});
-                else if (digits) note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
-                used_[b] = 1;
+                if (auto list = parse_number_list(t.text)) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
+                else if (digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
+                p.read(b);
                 ++b;
                 continue;
             }
             // A run holding a number that is not read whole ("7, 5, 2k, 4")
             // is no list, and none of its numbers is read.
             auto run_element = [&](size_t k) {
-                return (tokens_[k].kind == TokenKind::Number && !used_[k]) || is_unread_number(tokens_[k]);
+                return (tokens_[k].kind == TokenKind::Number && !is_read(k, p)) || is_unread_number(tokens_[k]);
             };
             if (run_element(b)) {
                 std::vector<size_t> run{b};
@@ -625,16 +629,16 @@ private:
                 // A capability that takes no list reads no number of a list.
                 if (run.size() >= 3 && (!whole || !has_list_input)) {
                     for (size_t k : run)
-                        if (!used_[k]) {
-                            used_[k] = 1;
-                            ++reading_.unread;
+                        if (!is_read(k, p)) {
+                            p.read(k);
+                            ++p.unread;
                         }
                     b = last + 1;
                 } else if (run.size() >= 3) {
                     json::Value arr = json::Value::array();
                     for (size_t k : run) {
                         arr.push_back(number_json(tokens_[k]));
-                        used_[k] = 1;
+                        p.read(k);
                     }
                     // A run stated in a unit of time ("3, 8 and 5 days") is
                     // said as written up to that word.
@@ -642,10 +646,10 @@ private:
                         std::string text;
                         for (size_t k = b; k < last; ++k)
                             text += tokens_[k].text + (tokens_[k + 1].text == "," ? "" : " ");
-                        run_said_[b] = text + facts_.kinds[last].said;
+                        p.run_said[b] = text + facts_.kinds[last].said;
                     }
-                    run_tokens_.insert(run.begin(), run.end());
-                    lists_.push_back(ListValue{b, InputValue{std::move(arr)}});
+                    p.run_tokens.insert(p.run_tokens.end(), run.begin(), run.end());
+                    lists.push_back(ListValue{b, InputValue{std::move(arr)}});
                     b = last + 1;
                 } else {
                     ++b;
@@ -654,19 +658,20 @@ private:
             }
             ++b;
         }
-        list_kinds();
+        list_kinds(lists);
+        return p;
     }
 
     // Each list's kind (ListValue::kind): a list whose own words give it no
     // kind, and that no word of its own leads, takes the kind of the list of
     // as many numbers before it in the same sentence.
-    void list_kinds() {
+    void list_kinds(std::vector<ListValue>& lists) const {
         auto length = [](const ListValue& lv) -> size_t {
             const json::Value* v = lv.value.json();
             return v && v->is_array() ? v->items().size() : 0;
         };
-        for (size_t i = 0; i < lists_.size(); ++i) {
-            ListValue& lv = lists_[i];
+        for (size_t i = 0; i < lists.size(); ++i) {
+            ListValue& lv = lists[i];
             // The token after the list's last number: a unit word or symbol.
             size_t end = lv.start;
             if (tokens_[lv.start].kind == TokenKind::Number) {
@@ -690,7 +695,7 @@ private:
             }
             lv.kind = facts_.kinds[lv.start].kind;
             if (lv.kind != ValueKind::plain || i == 0) continue;
-            const ListValue& before = lists_[i - 1];
+            const ListValue& before = lists[i - 1];
             bool same_sentence = true;
             for (size_t k = before.start + 1; k < lv.start && same_sentence; ++k)
                 same_sentence = !(tokens_[k].kind == TokenKind::Symbol &&
@@ -743,13 +748,13 @@ private:
 
     // A matrix of a shape the capability's input does not take rules the
     // capability out: "A takes a 2 x 2 matrix, and the question's is 3 x 3".
-    void rule_out_shape(const InputSpec& in, const ListValue& lv) {
+    void rule_out_shape(const InputSpec& in, const ListValue& lv, StepPlacement& p) const {
         auto shape = fixed_shape(in);
         auto own = matrix_shape(lv.value);
         std::string text = in.symbol + " of " + proc_.name + " takes a " + shape_text(*shape) + " matrix";
         if (own) text += ", and the question's is " + shape_text(*own);
-        if (!reading_.ruled_out) reading_.ruled_out = text;
-        note(text);
+        if (!p.ruled_out) p.ruled_out = text;
+        p.note(text);
     }
 
     // The words written right before a list, nearest first: at most four
@@ -757,15 +762,16 @@ private:
     // ("values"), up to a mark, another list or the question's start (a ":"
     // or "=" right before the list is passed over). Each with its token
     // index.
-    std::vector<std::pair<std::string, size_t>> lead_words(
-        size_t start, const std::vector<std::unordered_set<std::string>>& names) const {
+    std::vector<std::pair<std::string, size_t>> lead_words(size_t start,
+                                                           const std::vector<std::unordered_set<std::string>>& names,
+                                                           const StepPlacement& p) const {
         std::vector<std::pair<std::string, size_t>> out;
         size_t k = start;
         if (k > 0 && (is_raw(tokens_, k - 1, ":") || is_raw(tokens_, k - 1, "="))) --k;
         while (k > 0 && out.size() < 4) {
             const Token& t = tokens_[--k];
             if (t.kind == TokenKind::Number) {
-                if (used_[k]) break;
+                if (is_read(k, p)) break;
                 out.emplace_back(t.text, k);
                 continue;
             }
@@ -791,20 +797,23 @@ private:
     // nearest words before it, as many as it takes to name one open list
     // input alone. A list named for what no list input takes (an interval:
     // "on the interval [0, 5]", "on [-2, 2]") is not placed.
-    void lists_by_names() {
-        std::erase_if(lists_, [&](const ListValue& lv) { return interval_ends(lv); });
+    StepPlacement lists_by_names() const {
+        StepPlacement p;
+        std::vector<ListValue>& lists = p.lists.emplace();
+        for (const ListValue& lv : lists_)
+            if (!interval_ends(lv, p)) lists.push_back(lv);
         std::vector<const InputSpec*> open;
         std::vector<std::unordered_set<std::string>> names;
         for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::list && !is_bound(in)) {
+            if (classify(in) == InputClass::list && !is_bound(in, p)) {
                 open.push_back(&in);
                 names.push_back(name_of(in));
             }
-        if (open.empty()) return;
-        stage_lists(open);
+        if (open.empty()) return p;
+        stage_lists(open, lists, p);
         std::vector<ListValue> rest;
-        for (auto& lv : lists_) {
-            const auto lead = lead_words(lv.start, names);
+        for (auto& lv : lists) {
+            const auto lead = lead_words(lv.start, names, p);
             std::optional<size_t> named;
             size_t words_used = 0;
             for (size_t k = 1; k <= lead.size() && !named; ++k) {
@@ -824,39 +833,40 @@ private:
                 const InputSpec& in = *open[*named];
                 const ListFit fit = list_fit(in, lv);
                 if (fit == ListFit::depth) {
-                    note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
-                    ++reading_.unread;
+                    p.note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
+                    ++p.unread;
                 } else if (fit == ListFit::shape) {
-                    rule_out_shape(in, lv);
-                    ++reading_.unread;
+                    rule_out_shape(in, lv, p);
+                    ++p.unread;
                 } else if (fit == ListFit::kind) {
-                    note(said(lv.start) + " is " + (lv.measured ? std::string("a list of measures") : std::string(kind_phrase(lv.kind))) + ": " +
+                    p.note(said(lv.start) + " is " + (lv.measured ? std::string("a list of measures") : std::string(kind_phrase(lv.kind))) + ": " +
                          in.symbol + " is not read from it");
-                    ++reading_.unread;
-                } else if (is_bound(in)) {
-                    note(in.symbol + " is given twice");
-                    ++reading_.unread;
+                    ++p.unread;
+                } else if (is_bound(in, p)) {
+                    p.note(in.symbol + " is given twice");
+                    ++p.unread;
                 } else {
-                    bind(in, clone_input_value(lv.value), lv.start);
+                    p.bind(in, clone_input_value(lv.value), lv.start);
                     for (size_t w = 0; w < words_used; ++w)
-                        if (tokens_[lead[w].second].kind == TokenKind::Number) used_[lead[w].second] = 1;
+                        if (tokens_[lead[w].second].kind == TokenKind::Number) p.read(lead[w].second);
                 }
                 continue;
             }
             if (std::optional<std::string> other = named_elsewhere(lv.start, lead, names)) {
-                note("the list after '" + *other + "' is not one this capability takes");
-                ++reading_.unread;
+                p.note("the list after '" + *other + "' is not one this capability takes");
+                ++p.unread;
                 continue;
             }
             rest.push_back(std::move(lv));
         }
-        lists_ = std::move(rest);
+        lists = std::move(rest);
+        return p;
     }
 
     // An interval written as a list of its two ends after "on", "over" or
     // "interval" ("on [0, 5]"), for a capability that takes the low and the
     // high end of a range: its ends fill them. True when it did.
-    bool interval_ends(const ListValue& lv) {
+    bool interval_ends(const ListValue& lv, StepPlacement& p) const {
         const json::Value* j = lv.value.json();
         if (!j || !j->is_array() || j->items().size() != 2 || lv.start == 0) return false;
         const std::string& before = tokens_[lv.start - 1].lower;
@@ -864,14 +874,14 @@ private:
         const InputSpec* low = nullptr;
         const InputSpec* high = nullptr;
         for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar || is_bound(in)) continue;
+            if (classify(in) != InputClass::scalar || is_bound(in, p)) continue;
             if (kinds_of(in).low_end && !kinds_of(in).high_end && !low) low = &in;
             if (kinds_of(in).high_end && !kinds_of(in).low_end && !high) high = &in;
         }
         const auto a = j->items()[0].as_double(), b = j->items()[1].as_double();
         if (!low || !high || !a || !b) return false;
-        bind(*low, float_value(*a), lv.start);
-        bind(*high, float_value(*b), lv.start);
+        p.bind(*low, float_value(*a), lv.start);
+        p.bind(*high, float_value(*b), lv.start);
         return true;
     }
 
@@ -943,8 +953,8 @@ private:
     // the inputs of the first and the second machine ("Cutting times: ...
     // Polishing times: ..." after "cutting and then polishing"), by the
     // order the question gives the operations, never by the lists' order.
-    void stage_lists(const std::vector<const InputSpec*>& open) {
-        if (open.size() != 2 || lists_.size() != 2) return;
+    void stage_lists(const std::vector<const InputSpec*>& open, std::vector<ListValue>& lists, StepPlacement& p) const {
+        if (open.size() != 2 || lists.size() != 2) return;
         auto machine = [](const InputSpec& in) -> int {
             const std::string m = lower_text(in.meaning);
             if (m.ends_with("machine 1")) return 1;
@@ -967,20 +977,22 @@ private:
             }
             return {};
         };
-        const std::string a = lead(lists_[0]), b = lead(lists_[1]);
-        const ListValue* on_first = a == stages->first ? &lists_[0] : b == stages->first ? &lists_[1] : nullptr;
-        const ListValue* on_second = a == stages->second ? &lists_[0] : b == stages->second ? &lists_[1] : nullptr;
+        const std::string a = lead(lists[0]), b = lead(lists[1]);
+        const ListValue* on_first = a == stages->first ? &lists[0] : b == stages->first ? &lists[1] : nullptr;
+        const ListValue* on_second = a == stages->second ? &lists[0] : b == stages->second ? &lists[1] : nullptr;
         if (!on_first || !on_second || on_first == on_second) return;
         if (list_fit(*first, *on_first) != ListFit::fits || list_fit(*second, *on_second) != ListFit::fits) return;
-        bind(*first, clone_input_value(on_first->value), on_first->start);
-        bind(*second, clone_input_value(on_second->value), on_second->start);
-        lists_.clear();
+        p.bind(*first, clone_input_value(on_first->value), on_first->start);
+        p.bind(*second, clone_input_value(on_second->value), on_second->start);
+        lists.clear();
     }
 
     // 3. Lists to the list inputs: by their words when several lists meet
     // several inputs; a list that one open input alone can take goes there,
     // and one that several could take stays unplaced.
-    void lists_to_inputs() {
+    StepPlacement lists_to_inputs() const {
+        StepPlacement p;
+        p.lists.emplace();  // every list is placed here or left unread
         bool words_disagree = false;
         std::vector<const InputSpec*> open;
         for (const auto& in : proc_.inputs)
@@ -1000,8 +1012,8 @@ private:
             }
             GreedyMatch m = greedy_match(table, table.size(), 1.25f);
             if (m.free_rows.empty()) {
-                for (auto [r, c] : m.pairs) bind(*open[c], clone_input_value(lists_[r].value), lists_[r].start);
-                lists_.clear();
+                for (auto [r, c] : m.pairs) p.bind(*open[c], clone_input_value(lists_[r].value), lists_[r].start);
+                return p;
             } else if (any_positive) {
                 words_disagree = true;
             }
@@ -1011,21 +1023,21 @@ private:
             std::vector<const InputSpec*> fit;
             const InputSpec* misshapen = nullptr;
             for (const InputSpec* in : open) {
-                if (is_bound(*in)) continue;
+                if (is_bound(*in, p)) continue;
                 const ListFit f = list_fit(*in, lv);
                 if (f == ListFit::fits) fit.push_back(in);
                 else if (f == ListFit::shape && !misshapen) misshapen = in;
             }
             if (fit.size() == 1) {
-                bind(*fit[0], clone_input_value(lv.value), lv.start);
+                p.bind(*fit[0], clone_input_value(lv.value), lv.start);
                 continue;
             }
-            if (fit.empty() && misshapen) rule_out_shape(*misshapen, lv);
+            if (fit.empty() && misshapen) rule_out_shape(*misshapen, lv, p);
             if (fit.size() >= 2) unplaced.emplace_back(&lv, std::move(fit));
-            ++reading_.unread;
+            ++p.unread;
         }
-        unplaced_lists_note(unplaced, words_disagree);
-        lists_.clear();
+        unplaced_lists_note(unplaced, words_disagree, p);
+        return p;
     }
 
     // The note on lists that stay unplaced although inputs could take them:
@@ -1033,9 +1045,9 @@ private:
     // with the inputs it could be. Words that matched the lists to inputs
     // without a clear winner leave a note even when the shapes placed them.
     void unplaced_lists_note(const std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>>& unplaced,
-                             bool words_disagree) {
+                             bool words_disagree, StepPlacement& p) const {
         if (unplaced.size() >= 2) {
-            note(kUnclearLists);
+            p.note(kUnclearLists);
             return;
         }
         if (unplaced.size() == 1) {
@@ -1043,11 +1055,11 @@ private:
             for (const InputSpec* in : unplaced.front().second) symbols.push_back(in->symbol);
             const std::string names = text::join_listing(symbols, " or ");
             const json::Value* list = unplaced.front().first->value.json();
-            note("the list " + (list ? written_list(*list) : std::string("given")) + " could be " + names +
+            p.note("the list " + (list ? written_list(*list) : std::string("given")) + " could be " + names +
                  ", and the words before it do not say which");
             return;
         }
-        if (words_disagree) note("the words before the lists do not tell which input each one is");
+        if (words_disagree) p.note("the words before the lists do not tell which input each one is");
     }
 
     struct Stated {
