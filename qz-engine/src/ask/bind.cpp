@@ -138,11 +138,16 @@ public:
         place(lists_by_names());
         place(lists_to_inputs());
         place(list_counts());
-        numbers_to_scalars();
-        mixed_units();
-        choices();
-        lone_counts();
-        inputs_and_needs();
+        place(numbers_to_scalars());
+        place(mixed_units());
+        place(choices());
+        place(lone_counts());
+        place(optional_mentions());
+        // The inputs read, in the procedure's order, and the required inputs missing.
+        for (const auto& in : proc_.inputs) {
+            if (auto it = bound_.find(in.symbol); it != bound_.end()) reading_.inputs.emplace_back(in.symbol, std::move(it->second));
+            else if (in.required) reading_.needs.push_back(in.symbol);
+        }
         check_asked(pack_, index_, proc_, tokens_, facts_, reading_);
         return std::move(reading_);
     }
@@ -166,21 +171,10 @@ private:
     // How many units the question writes its measured values in (one_measure_unit), read once.
     mutable std::optional<size_t> measure_units_;
 
-    void note(std::string text) {
-        if (std::find(reading_.doubts.begin(), reading_.doubts.end(), text) == reading_.doubts.end())
-            reading_.doubts.push_back(std::move(text));
-    }
-
     bool is_bound(const InputSpec& in) const { return bound_.count(in.symbol) > 0; }
 
     const InputKinds& kinds_of(const InputSpec& in) const {
         return input_kinds_[static_cast<size_t>(&in - proc_.inputs.data())];
-    }
-
-    void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
-        bound_.insert_or_assign(in.symbol, std::move(value));
-        if (source) source_[in.symbol] = *source;
-        else source_.erase(in.symbol);
     }
 
     // Places what a step gives: the values it takes away go first; then its
@@ -197,9 +191,15 @@ private:
             source_.clear();
         }
         for (size_t k : p.tokens) used_[k] = 1;
-        for (auto& text : p.notes) note(std::move(text));
+        for (auto& text : p.notes)
+            if (std::find(reading_.doubts.begin(), reading_.doubts.end(), text) == reading_.doubts.end())
+                reading_.doubts.push_back(std::move(text));
         reading_.unread += p.unread;
-        for (auto& v : p.values) bind(*v.input, std::move(v.value), v.source);
+        for (auto& v : p.values) {
+            bound_.insert_or_assign(v.input->symbol, std::move(v.value));
+            if (v.source) source_[v.input->symbol] = *v.source;
+            else source_.erase(v.input->symbol);
+        }
         if (p.lists) lists_ = std::move(*p.lists);
         run_said_.merge(p.run_said);
         run_tokens_.insert(p.run_tokens.begin(), p.run_tokens.end());
@@ -1196,7 +1196,8 @@ private:
     }
 
     // 4. Numbers to scalar inputs of their kind by the words around them.
-    void numbers_to_scalars() {
+    StepPlacement numbers_to_scalars() const {
+        StepPlacement p;
         const size_t n = tokens_.size();
         // The words of counts ("2 servers") are the counts' own, no other
         // number's.
@@ -1240,7 +1241,7 @@ private:
                 scalars.push_back(&in);
                 words.push_back(input_words(in));
             }
-        if (numbers.empty()) return;
+        if (numbers.empty()) return p;
         // A percentage of another value ("the holding cost is 25% of the unit
         // cost") fills only an input that takes such a share; otherwise the
         // input its words name is stated by arithmetic this reader does not
@@ -1258,7 +1259,7 @@ private:
             std::string phrase = tokens_[s.token].text + "% of";
             for (size_t k = s.token + 3; k < share_end(tokens_, facts_.kinds, s.token); ++k)
                 phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
-            note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
+            p.note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
         }
         // A value of another kind right after an input's own words ("a
         // holding cost of 20% per year" for a cost per unit) states that
@@ -1287,11 +1288,11 @@ private:
                 continue;
             blocked[*named] = 1;
             if (per_many)
-                note("'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: " +
+                p.note("'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: " +
                      scalars[*named]->symbol + " is not read from it");
             else
-                note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + scalars[*named]->symbol +
-                     " is not read from it");
+                p.note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + scalars[*named]->symbol +
+                       " is not read from it");
         }
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
@@ -1322,8 +1323,8 @@ private:
                 if (weigh(s.context, ow) > own) {
                     // The number is placed all the same; the note says so, so
                     // that it agrees with the value the form shows.
-                    note(tokens_[s.token].text + " is read as " + in.symbol +
-                         ", though the words before it may describe a result");
+                    p.note(tokens_[s.token].text + " is read as " + in.symbol +
+                           ", though the words before it may describe a result");
                     break;
                 }
             }
@@ -1344,12 +1345,13 @@ private:
             } else {
                 value = float_value(number);
             }
-            bind(in, std::move(value), s.token);
+            p.bind(in, std::move(value), s.token);
         }
-        reading_.unread += m.free_rows.size();
-        for (size_t r : m.free_rows) reading_.unplaced.push_back(said(numbers[r].token));
-        kinds_left(numbers, scalars, words, blocked, m);
-        durations_left(numbers, m);
+        p.unread += m.free_rows.size();
+        for (size_t r : m.free_rows) p.unplaced.push_back(said(numbers[r].token));
+        kinds_left(numbers, scalars, words, blocked, m, p);
+        durations_left(numbers, m, p);
+        return p;
     }
 
     // Whether the word right before the value at `token` (past a currency
@@ -1404,8 +1406,9 @@ private:
     // names each with the input it would fill ("the question gives the
     // arrival rate as 3 per minute and the service rate as 240 per hour;
     // state them in one unit").
-    void mixed_units() {
-        if (!facts_.mixed_units()) return;
+    StepPlacement mixed_units() const {
+        StepPlacement p;
+        if (!facts_.mixed_units()) return p;
         std::vector<std::pair<size_t, std::string>> items;  // (token, as said)
         std::unordered_set<std::string> units;
         for (const auto& in : proc_.inputs) {
@@ -1415,9 +1418,7 @@ private:
             if (facts_.kinds[t].unit.empty()) continue;
             items.emplace_back(t, "the " + input_label(in) + " as " + said(t));
             units.insert(facts_.kinds[t].unit);
-            reading_.withheld.push_back(in.symbol);
-            bound_.erase(in.symbol);
-            source_.erase(it);
+            p.withheld.push_back(in.symbol);
         }
         // Values of a unit of time that no input took, as said.
         for (size_t t = 0; t < tokens_.size(); ++t) {
@@ -1435,7 +1436,8 @@ private:
         for (auto& [t, text] : items) parts.push_back(std::move(text));
         for (const auto& [unit, how] : facts_.time_units)
             if (!units.count(unit)) parts.push_back("values " + how);
-        note("the question gives " + text::join_listing(parts, " and ") + "; state them in one unit");
+        p.note("the question gives " + text::join_listing(parts, " and ") + "; state them in one unit");
+        return p;
     }
 
     // A value that no input took while the input its words name does not
@@ -1443,53 +1445,54 @@ private:
     // or a percentage not said of the input it would fill: the note names it.
     void kinds_left(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
                     const std::vector<std::unordered_set<std::string>>& words, const std::vector<char>& blocked,
-                    const GreedyMatch& m) {
+                    const GreedyMatch& m, StepPlacement& p) const {
         for (size_t r : m.free_rows) {
             const Stated& s = numbers[r];
             if (const NumberSpan* per = facts_.roles.span_of(s.token); per && per->role == NumberRole::per_many) {
                 const std::string head = "'" + per->said + "' is a value per several units";
-                if (std::none_of(reading_.doubts.begin(), reading_.doubts.end(),
-                                 [&](const std::string& d) { return d.starts_with(head); }))
-                    note(head + ": no input is read from it");
+                auto said_in = [&](const std::vector<std::string>& notes) {
+                    return std::any_of(notes.begin(), notes.end(), [&](const std::string& d) { return d.starts_with(head); });
+                };
+                if (!said_in(reading_.doubts) && !said_in(p.notes)) p.note(head + ": no input is read from it");
                 continue;
             }
             if (const NumberSpan* bound = facts_.roles.span_of(s.token); bound && bound->role == NumberRole::bound) {
                 const std::optional<size_t> named = named_column(
-                    s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c]); });
-                note("'" + bound->said + "' is a bound, not one value" +
+                    s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c], p); });
+                p.note("'" + bound->said + "' is a bound, not one value" +
                      (named ? ": " + scalars[*named]->symbol + " is not read from it" : std::string()));
                 continue;
             }
             // A share of the opposite event ("a 2% risk of running out").
             bool opposite = false;
             for (const InputSpec* in : scalars)
-                if (!opposite && !is_bound(*in) && kinds_of(*in).fraction && opposite_event(s, *in)) {
-                    note(said(s.token) + " is the chance of what " + in->symbol + " rules out (" +
-                         input_label(*in) + "): " + in->symbol + " is not read from it");
+                if (!opposite && !is_bound(*in, p) && kinds_of(*in).fraction && opposite_event(s, *in)) {
+                    p.note(said(s.token) + " is the chance of what " + in->symbol + " rules out (" +
+                           input_label(*in) + "): " + in->symbol + " is not read from it");
                     opposite = true;
                 }
             if (opposite) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
             if (kind == ValueKind::plain || share_of(s)) continue;
             const std::optional<size_t> named = named_column(
-                s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c]); });
+                s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c], p); });
             if (!named) continue;
             const InputSpec& in = *scalars[*named];
             // A time for a rate has its own note (durations_left).
             if (kind == ValueKind::duration && kinds_of(in).rate) continue;
             if (compatible(s, in)) {
                 if (s.percent && fit(s, words[*named]) == 0.0f)
-                    note(said(s.token) + " is not said of the " + input_label(in) + ": " + in.symbol +
-                         " is not read from it");
+                    p.note(said(s.token) + " is not said of the " + input_label(in) + ": " + in.symbol +
+                           " is not read from it");
                 continue;
             }
-            note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + in.symbol + " is not read from it");
+            p.note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + in.symbol + " is not read from it");
         }
     }
 
     // A duration ("10 seconds") that no input took, while a rate input is
     // still open: the rate is not read from it, and the note says so.
-    void durations_left(const std::vector<Stated>& numbers, const GreedyMatch& m) {
+    void durations_left(const std::vector<Stated>& numbers, const GreedyMatch& m, StepPlacement& p) const {
         for (size_t r : m.free_rows) {
             const size_t t = numbers[r].token;
             if (facts_.kinds[t].kind != ValueKind::duration) continue;
@@ -1497,7 +1500,7 @@ private:
             const InputSpec* rate = nullptr;
             float best = 0.0f;
             for (const auto& in : proc_.inputs) {
-                if (classify(in) != InputClass::scalar || !kinds_of(in).rate || is_bound(in)) continue;
+                if (classify(in) != InputClass::scalar || !kinds_of(in).rate || is_bound(in, p)) continue;
                 const float fit = weigh(numbers[r].context, input_words(in));
                 if (!rate || fit > best) {
                     rate = &in;
@@ -1505,7 +1508,7 @@ private:
                 }
             }
             if (rate) {
-                note(said(t) + " is a time, not a rate: " + rate->symbol + " is not read from it");
+                p.note(said(t) + " is a time, not a rate: " + rate->symbol + " is not read from it");
                 return;
             }
         }
@@ -1514,7 +1517,7 @@ private:
     // A lone number that no words place goes to a lone required input whose
     // meaning names nothing specific.
     void last_chance(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
-                     const std::vector<std::vector<float>>& table, const std::vector<char>& blocked, GreedyMatch& m) {
+                     const std::vector<std::vector<float>>& table, const std::vector<char>& blocked, GreedyMatch& m) const {
         if (m.free_rows.size() != 1) return;
         const size_t r = m.free_rows[0];
         for (float s : table[r])
@@ -1543,12 +1546,13 @@ private:
     // 5. Choices written in the question; goal words in any spelling
     // ("Minimise", "minimize", "min") choose alike. A reading that reads none
     // of the question's stated values fills no choice either.
-    void choices() {
+    StepPlacement choices() const {
+        StepPlacement p;
         // A goal word alone, while every stated value of the question is left
         // unread, says nothing of this model's data: it fills no choice,
         // unless the question's formula is of this capability's kind.
         if (bound_.empty() && reading_.unread > 0 && !holds_formula_of(proc_, question_formula_shapes(tokens_)))
-            return;
+            return p;
         std::optional<std::vector<std::string>> words;
         for (const auto& in : proc_.inputs) {
             if (classify(in) != InputClass::choice || is_bound(in)) continue;
@@ -1567,13 +1571,14 @@ private:
                 }
                 if (said) matches.push_back(&choice);
             }
-            if (matches.size() == 1) bound_.insert_or_assign(in.symbol, str_value(*matches[0]));
+            if (matches.size() == 1) p.bind(in, str_value(*matches[0]), std::nullopt);
             // An optional choice whose values are written as alternatives
             // ("is it a min or max", "whether it is a maximum or a minimum")
             // is asked, not given: it keeps its default.
             else if (matches.size() > 1 && !(!in.required && asks_goal_alternatives(tokens_)))
-                note("several values of " + in.symbol + " are written");
+                p.note("several values of " + in.symbol + " are written");
         }
+        return p;
     }
 
     // 5b. A count read from the words ("2 identical servers") of a
@@ -1582,40 +1587,34 @@ private:
     // capability's data: it fills nothing.
     // (Counts are read before the values; this is judged once the values
     // are.)
-    void lone_counts() {
+    StepPlacement lone_counts() const {
+        StepPlacement p;
         const bool takes_lists = std::any_of(proc_.inputs.begin(), proc_.inputs.end(),
                                              [](const InputSpec& in) { return classify(in) == InputClass::list; });
-        if (takes_lists) return;
+        if (takes_lists) return p;
         std::unordered_set<size_t> sources;
         for (const auto& [symbol, token] : source_) sources.insert(token);
-        if (!list_left_unread(tokens_, sources)) return;
+        if (!list_left_unread(tokens_, sources)) return p;
         for (const auto& [symbol, value] : bound_) {
             const bool from_count = std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
                 const core::InputSpec* in = count_input(proc_, c.what);
                 return in && in->symbol == symbol;
             });
-            if (!from_count) return;
+            if (!from_count) return p;
         }
-        bound_.clear();
-        source_.clear();
+        p.drops_all = true;
+        return p;
     }
 
-    // 6. The inputs read, the required inputs missing, and optional inputs
-    // the question mentions but does not give.
-    void inputs_and_needs() {
-        for (const auto& in : proc_.inputs) {
-            if (auto it = bound_.find(in.symbol); it != bound_.end()) {
-                reading_.inputs.emplace_back(in.symbol, std::move(it->second));
-                continue;
-            }
-            if (in.required) {
-                reading_.needs.push_back(in.symbol);
-                continue;
-            }
-            if (classify(in) == InputClass::choice) continue;
-            if (auto said = mentioned_word(in))
-                note("the question mentions '" + *said + "' of the optional input " + in.symbol + ", which is not read");
-        }
+    // 6. Optional inputs the question mentions but does not give.
+    StepPlacement optional_mentions() const {
+        StepPlacement p;
+        for (const auto& in : proc_.inputs)
+            if (!is_bound(in) && !in.required && classify(in) != InputClass::choice)
+                if (auto said = mentioned_word(in))
+                    p.note("the question mentions '" + *said + "' of the optional input " + in.symbol +
+                           ", which is not read");
+        return p;
     }
 
     // The question's word that speaks of an optional input: a rare word of
