@@ -34,9 +34,6 @@ namespace {
 using core::InputSpec;
 using core::InputValue;
 
-// The note on lists whose words do not tell which input each one is.
-constexpr const char* kUnclearLists = "which list is which is not clear from the words before them";
-
 bool all_zero(const core::Dims& d) {
     for (const auto& e : d)
         if (e.num != 0 || e.den != 1) return false;
@@ -107,6 +104,11 @@ struct StepPlacement : Placement {
     bool drops_all = false;                       // every value placed before is taken away
 
     void read(size_t k) { tokens.push_back(k); }
+    // Token `k` is a stated value that no input takes: read, and unread.
+    void leave_unread(size_t k) {
+        read(k);
+        ++unread;
+    }
     void note(std::string text) { notes.push_back(std::move(text)); }
     void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
         values.push_back(PlacedValue{&in, std::move(value), source});
@@ -118,35 +120,29 @@ public:
     Binder(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
            const QuestionFacts& facts)
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), used_(tokens.size(), 0) {
-        for (const auto& in : proc.inputs) input_kinds_.push_back(input_kinds(in));
+        for (const auto& in : proc.inputs) {
+            input_kinds_.push_back(input_kinds(in));
+            takes_lists_ = takes_lists_ || classify(in) == InputClass::list;
+        }
         const float n = static_cast<float>(index.entries.size());
         rare_ = std::log(1.0f + n / 15.0f);
         reading_.key = proc.key;
     }
 
     Reading run() {
-        place(numbers_not_read());
-        place(ranges());
-        place(queue_notation());
-        place(table_rows());
-        place(counts());
-        place(constant_service());
-        place(assignments());
-        place(polynomial_terms());
-        place(edge_list());
-        place(stated_lists());
-        place(lists_by_names());
-        place(lists_to_inputs());
-        place(list_counts());
-        place(numbers_to_scalars());
-        place(mixed_units());
-        place(choices());
-        place(lone_counts());
-        place(optional_mentions());
+        // The steps in turn: each reads what those before it placed.
+        for (auto step : {&Binder::numbers_not_read, &Binder::ranges, &Binder::queue_notation, &Binder::table_rows,
+                          &Binder::counts, &Binder::constant_service, &Binder::assignments, &Binder::polynomial_terms,
+                          &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names, &Binder::lists_to_inputs,
+                          &Binder::list_counts, &Binder::numbers_to_scalars, &Binder::mixed_units, &Binder::choices,
+                          &Binder::lone_counts, &Binder::optional_mentions})
+            place((this->*step)());
         // The inputs read, in the procedure's order, and the required inputs missing.
         for (const auto& in : proc_.inputs) {
-            if (auto it = bound_.find(in.symbol); it != bound_.end()) reading_.inputs.emplace_back(in.symbol, std::move(it->second));
-            else if (in.required) reading_.needs.push_back(in.symbol);
+            if (auto it = bound_.find(in.symbol); it != bound_.end())
+                reading_.inputs.emplace_back(in.symbol, std::move(it->second.value));
+            else if (in.required)
+                reading_.needs.push_back(in.symbol);
         }
         check_asked(pack_, index_, proc_, tokens_, facts_, reading_);
         return std::move(reading_);
@@ -159,9 +155,9 @@ private:
     const Tokens& tokens_;
     const QuestionFacts& facts_;
     std::vector<InputKinds> input_kinds_;  // one per input of the procedure
+    bool takes_lists_ = false;             // whether an input of the procedure takes a list
     std::vector<char> used_;
-    std::map<std::string, InputValue> bound_;
-    std::map<std::string, size_t> source_;      // the token a bound value was read from
+    std::map<std::string, PlacedValue> bound_;  // by symbol, with the token each value is read from
     std::map<size_t, std::string> run_said_;    // first token of a run of numbers -> the run as said
     std::unordered_set<size_t> run_tokens_;      // the numbers of runs read as lists
     std::vector<ListValue> lists_;
@@ -170,8 +166,6 @@ private:
     Reading reading_;
     // How many units the question writes its measured values in (one_measure_unit), read once.
     mutable std::optional<size_t> measure_units_;
-
-    bool is_bound(const InputSpec& in) const { return bound_.count(in.symbol) > 0; }
 
     const InputKinds& kinds_of(const InputSpec& in) const {
         return input_kinds_[static_cast<size_t>(&in - proc_.inputs.data())];
@@ -183,23 +177,15 @@ private:
     void place(StepPlacement p) {
         for (auto& symbol : p.withheld) {
             bound_.erase(symbol);
-            source_.erase(symbol);
             reading_.withheld.push_back(std::move(symbol));
         }
-        if (p.drops_all) {
-            bound_.clear();
-            source_.clear();
-        }
+        if (p.drops_all) bound_.clear();
         for (size_t k : p.tokens) used_[k] = 1;
         for (auto& text : p.notes)
             if (std::find(reading_.doubts.begin(), reading_.doubts.end(), text) == reading_.doubts.end())
                 reading_.doubts.push_back(std::move(text));
         reading_.unread += p.unread;
-        for (auto& v : p.values) {
-            bound_.insert_or_assign(v.input->symbol, std::move(v.value));
-            if (v.source) source_[v.input->symbol] = *v.source;
-            else source_.erase(v.input->symbol);
-        }
+        for (auto& v : p.values) bound_.insert_or_assign(v.input->symbol, std::move(v));
         if (p.lists) lists_ = std::move(*p.lists);
         run_said_.merge(p.run_said);
         run_tokens_.insert(p.run_tokens.begin(), p.run_tokens.end());
@@ -218,7 +204,7 @@ private:
         for (auto v = p.values.rbegin(); v != p.values.rend(); ++v)
             if (v->input->symbol == in.symbol) return &v->value;
         const auto it = bound_.find(in.symbol);
-        return it == bound_.end() ? nullptr : &it->second;
+        return it == bound_.end() ? nullptr : &it->second.value;
     }
 
     bool is_bound(const InputSpec& in, const StepPlacement& p) const { return value_of(in, p) != nullptr; }
@@ -226,7 +212,7 @@ private:
     // Whether an input holds a value already, for the readers of a written
     // polynomial or edge list.
     InputGiven given() const {
-        return [this](const InputSpec& in) { return is_bound(in); };
+        return [this](const InputSpec& in) { return bound_.count(in.symbol) > 0; };
     }
 
     // The value at token `t` as the question says it: "$25", "25%", "3 per
@@ -257,13 +243,11 @@ private:
     StepPlacement numbers_not_read() const {
         StepPlacement p;
         const size_t n = tokens_.size();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n; ++i)
             if (is_unread_number(tokens_[i])) {
                 p.note(unread_number_note(tokens_[i]));
-                p.read(i);
-                ++p.unread;
+                p.leave_unread(i);
             }
-        }
         const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i < n; ++i)
             if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
@@ -349,20 +333,16 @@ private:
             const InputSpec* target = count_input(proc_, c.what);
             if (!target) continue;
             if (c.number) p.read(*c.number);
-            const InputValue* bound = value_of(*target, p);
-            if (!bound) {
-                p.bind(*target, InputValue{c.count}, c.number);
-                continue;
-            }
             // The notation's digits and the words disagree ("3 tellers" in an
             // "M/M/1" queue): the words fill the input, and the note keeps
             // the reading from being answered.
-            const int64_t* count = bound->int_value();
-            if (count && *count != c.count && facts_.model.notation) {
+            const InputValue* bound = value_of(*target, p);
+            const int64_t* count = bound ? bound->int_value() : nullptr;
+            const bool disagree = count && *count != c.count && facts_.model.notation;
+            if (disagree)
                 p.note("the question gives " + c.text + " and the notation " + facts_.model.notation->text +
                        ", which disagree");
-                p.bind(*target, InputValue{c.count}, c.number);
-            }
+            if (!bound || disagree) p.bind(*target, InputValue{c.count}, c.number);
         }
         return p;
     }
@@ -373,7 +353,7 @@ private:
         StepPlacement p;
         if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return p;
         for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar || is_bound(in)) continue;
+            if (classify(in) != InputClass::scalar || is_bound(in, p)) continue;
             const auto words = content_words(in.meaning);
             if (std::find(words.begin(), words.end(), "deviation") != words.end()) {
                 p.bind(in, float_value(0.0), std::nullopt);
@@ -419,10 +399,8 @@ private:
                 continue;
             if (is_raw(tokens_, i + 1, "=") && in_expression(i)) {
                 // A value of an expression is no input's value.
-                if (tokens_[i + 2].kind == TokenKind::Number && index_.input_symbols.count(sym.lower)) {
-                    p.read(i + 2);
-                    ++p.unread;
-                }
+                if (tokens_[i + 2].kind == TokenKind::Number && index_.input_symbols.count(sym.lower))
+                    p.leave_unread(i + 2);
                 continue;
             }
             const InputSpec* input = nullptr;
@@ -437,10 +415,8 @@ private:
                 // word before ":" is a label ("Annual demand: 12000").
                 const bool label = is_raw(tokens_, i + 1, ":") && !is_symbol_word(sym);
                 if (!label && index_.input_symbols.count(sym.lower) &&
-                    (v.kind == TokenKind::Number || v.kind == TokenKind::Group)) {
-                    p.read(i + 2);
-                    ++p.unread;
-                }
+                    (v.kind == TokenKind::Number || v.kind == TokenKind::Group))
+                    p.leave_unread(i + 2);
                 continue;
             }
             const InputClass cls = classify(*input);
@@ -498,16 +474,14 @@ private:
     // 8x + 3"), for a capability whose inputs are its coefficients
     // (polynomial.h).
     StepPlacement polynomial_terms() const {
-        if (!facts_.polynomial) return {};
-        return place_polynomial_terms(proc_, *facts_.polynomial, given());
+        return facts_.polynomial ? place_polynomial_terms(proc_, *facts_.polynomial, given()) : Placement{};
     }
 
     // 1c. An edge list the question writes ("A-B 5, A-C 2", "S→A 12",
     // "Maths–Physics, Physics–Biology"), for a capability that takes edges
     // (edges.h). A list it cannot read whole fills nothing, with a note.
     StepPlacement edge_list() const {
-        if (!facts_.edges) return {};
-        return place_written_edges(proc_, *facts_.edges, tokens_, given());
+        return facts_.edges ? place_written_edges(proc_, *facts_.edges, tokens_, given()) : Placement{};
     }
 
     // 1d. Rows of a table (roles.h): no input takes them, so each row stays
@@ -530,8 +504,8 @@ private:
     StepPlacement list_counts() const {
         StepPlacement p;
         std::vector<size_t> lengths;
-        for (const auto& [symbol, value] : bound_)
-            if (const json::Value* j = value.json(); j && j->is_array()) lengths.push_back(j->items().size());
+        for (const auto& [symbol, bound] : bound_)
+            if (const json::Value* j = bound.value.json(); j && j->is_array()) lengths.push_back(j->items().size());
         if (lengths.empty()) return p;
         for (size_t i = 0; i + 1 < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
@@ -548,8 +522,6 @@ private:
     StepPlacement stated_lists() const {
         StepPlacement p;
         std::vector<ListValue>& lists = p.lists.emplace();
-        bool has_list_input = false;
-        for (const auto& in : proc_.inputs) has_list_input = has_list_input || classify(in) == InputClass::list;
         size_t paren_lists = 0;
         for (size_t k = 0; k < tokens_.size(); ++k)
             if (tokens_[k].kind == TokenKind::Group && tokens_[k].text.starts_with("(") && !used_[k]) ++paren_lists;
@@ -564,8 +536,7 @@ private:
             if (t.kind == TokenKind::Group && !is_read(b, p) && t.text.starts_with("(") && paren_lists >= 2) {
                 if (!pairs_noted) p.note("points written as pairs are read only by a documented form");
                 pairs_noted = true;
-                p.read(b);
-                ++p.unread;
+                p.leave_unread(b);
                 ++b;
                 continue;
             }
@@ -627,12 +598,9 @@ private:
                 }
                 const bool whole = std::none_of(run.begin(), run.end(), [&](size_t k) { return is_unread_number(tokens_[k]); });
                 // A capability that takes no list reads no number of a list.
-                if (run.size() >= 3 && (!whole || !has_list_input)) {
+                if (run.size() >= 3 && (!whole || !takes_lists_)) {
                     for (size_t k : run)
-                        if (!is_read(k, p)) {
-                            p.read(k);
-                            ++p.unread;
-                        }
+                        if (!is_read(k, p)) p.leave_unread(k);
                     b = last + 1;
                 } else if (run.size() >= 3) {
                     json::Value arr = json::Value::array();
@@ -832,24 +800,22 @@ private:
             if (named) {
                 const InputSpec& in = *open[*named];
                 const ListFit fit = list_fit(in, lv);
-                if (fit == ListFit::depth) {
-                    p.note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
-                    ++p.unread;
-                } else if (fit == ListFit::shape) {
-                    rule_out_shape(in, lv, p);
-                    ++p.unread;
-                } else if (fit == ListFit::kind) {
-                    p.note(said(lv.start) + " is " + (lv.measured ? std::string("a list of measures") : std::string(kind_phrase(lv.kind))) + ": " +
-                         in.symbol + " is not read from it");
-                    ++p.unread;
-                } else if (is_bound(in, p)) {
-                    p.note(in.symbol + " is given twice");
-                    ++p.unread;
-                } else {
+                if (fit == ListFit::fits && !is_bound(in, p)) {
                     p.bind(in, clone_input_value(lv.value), lv.start);
                     for (size_t w = 0; w < words_used; ++w)
                         if (tokens_[lead[w].second].kind == TokenKind::Number) p.read(lead[w].second);
+                    continue;
                 }
+                ++p.unread;
+                if (fit == ListFit::depth)
+                    p.note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
+                else if (fit == ListFit::shape)
+                    rule_out_shape(in, lv, p);
+                else if (fit == ListFit::kind)
+                    p.note(said(lv.start) + " is " + (lv.measured ? std::string("a list of measures") : std::string(kind_phrase(lv.kind))) + ": " +
+                           in.symbol + " is not read from it");
+                else
+                    p.note(in.symbol + " is given twice");
                 continue;
             }
             if (std::optional<std::string> other = named_elsewhere(lv.start, lead, names)) {
@@ -996,7 +962,7 @@ private:
         bool words_disagree = false;
         std::vector<const InputSpec*> open;
         for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::list && !is_bound(in)) open.push_back(&in);
+            if (classify(in) == InputClass::list && !is_bound(in, p)) open.push_back(&in);
         if (lists_.size() >= 2 && open.size() >= 2) {
             std::vector<std::vector<float>> table;
             bool any_positive = false;
@@ -1014,9 +980,8 @@ private:
             if (m.free_rows.empty()) {
                 for (auto [r, c] : m.pairs) p.bind(*open[c], clone_input_value(lists_[r].value), lists_[r].start);
                 return p;
-            } else if (any_positive) {
-                words_disagree = true;
             }
+            words_disagree = any_positive;
         }
         std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>> unplaced;
         for (const auto& lv : lists_) {
@@ -1047,19 +1012,17 @@ private:
     void unplaced_lists_note(const std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>>& unplaced,
                              bool words_disagree, StepPlacement& p) const {
         if (unplaced.size() >= 2) {
-            p.note(kUnclearLists);
-            return;
-        }
-        if (unplaced.size() == 1) {
+            p.note("which list is which is not clear from the words before them");
+        } else if (unplaced.size() == 1) {
             std::vector<std::string> symbols;
             for (const InputSpec* in : unplaced.front().second) symbols.push_back(in->symbol);
             const std::string names = text::join_listing(symbols, " or ");
             const json::Value* list = unplaced.front().first->value.json();
             p.note("the list " + (list ? written_list(*list) : std::string("given")) + " could be " + names +
-                 ", and the words before it do not say which");
-            return;
+                   ", and the words before it do not say which");
+        } else if (words_disagree) {
+            p.note("the words before the lists do not tell which input each one is");
         }
-        if (words_disagree) p.note("the words before the lists do not tell which input each one is");
     }
 
     struct Stated {
@@ -1237,7 +1200,7 @@ private:
         // A coefficient of a formula is read from the written formula alone
         // (polynomial_terms), never from the words around a number.
         for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::scalar && !is_bound(in) && !coefficient_monomial(in.meaning)) {
+            if (classify(in) == InputClass::scalar && !is_bound(in, p) && !coefficient_monomial(in.meaning)) {
                 scalars.push_back(&in);
                 words.push_back(input_words(in));
             }
@@ -1319,7 +1282,7 @@ private:
             if (names_right_before(s.token, words[c])) continue;
             for (const auto& o : proc_.outputs) {
                 std::unordered_set<std::string> ow = word_set(content_words(o.meaning));
-                for (auto& p : symbol_parts(o.symbol)) ow.insert(std::move(p));
+                for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
                 if (weigh(s.context, ow) > own) {
                     // The number is placed all the same; the note says so, so
                     // that it agrees with the value the form shows.
@@ -1412,9 +1375,9 @@ private:
         std::vector<std::pair<size_t, std::string>> items;  // (token, as said)
         std::unordered_set<std::string> units;
         for (const auto& in : proc_.inputs) {
-            auto it = source_.find(in.symbol);
-            if (it == source_.end()) continue;
-            const size_t t = it->second;
+            auto it = bound_.find(in.symbol);
+            if (it == bound_.end() || !it->second.source) continue;
+            const size_t t = *it->second.source;
             if (facts_.kinds[t].unit.empty()) continue;
             items.emplace_back(t, "the " + input_label(in) + " as " + said(t));
             units.insert(facts_.kinds[t].unit);
@@ -1446,6 +1409,7 @@ private:
     void kinds_left(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
                     const std::vector<std::unordered_set<std::string>>& words, const std::vector<char>& blocked,
                     const GreedyMatch& m, StepPlacement& p) const {
+        auto open = [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c], p); };
         for (size_t r : m.free_rows) {
             const Stated& s = numbers[r];
             if (const NumberSpan* per = facts_.roles.span_of(s.token); per && per->role == NumberRole::per_many) {
@@ -1457,10 +1421,9 @@ private:
                 continue;
             }
             if (const NumberSpan* bound = facts_.roles.span_of(s.token); bound && bound->role == NumberRole::bound) {
-                const std::optional<size_t> named = named_column(
-                    s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c], p); });
+                const std::optional<size_t> named = named_column(s.context, words, open);
                 p.note("'" + bound->said + "' is a bound, not one value" +
-                     (named ? ": " + scalars[*named]->symbol + " is not read from it" : std::string()));
+                       (named ? ": " + scalars[*named]->symbol + " is not read from it" : std::string()));
                 continue;
             }
             // A share of the opposite event ("a 2% risk of running out").
@@ -1474,8 +1437,7 @@ private:
             if (opposite) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
             if (kind == ValueKind::plain || share_of(s)) continue;
-            const std::optional<size_t> named = named_column(
-                s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c], p); });
+            const std::optional<size_t> named = named_column(s.context, words, open);
             if (!named) continue;
             const InputSpec& in = *scalars[*named];
             // A time for a rate has its own note (durations_left).
@@ -1555,7 +1517,7 @@ private:
             return p;
         std::optional<std::vector<std::string>> words;
         for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::choice || is_bound(in)) continue;
+            if (classify(in) != InputClass::choice || is_bound(in, p)) continue;
             if (!words) words = goal_spelled(tokens_, question_words(tokens_));
             std::vector<const std::string*> matches;
             for (const auto& choice : in.choices) {
@@ -1589,11 +1551,10 @@ private:
     // are.)
     StepPlacement lone_counts() const {
         StepPlacement p;
-        const bool takes_lists = std::any_of(proc_.inputs.begin(), proc_.inputs.end(),
-                                             [](const InputSpec& in) { return classify(in) == InputClass::list; });
-        if (takes_lists) return p;
+        if (takes_lists_) return p;
         std::unordered_set<size_t> sources;
-        for (const auto& [symbol, token] : source_) sources.insert(token);
+        for (const auto& [symbol, bound] : bound_)
+            if (bound.source) sources.insert(*bound.source);
         if (!list_left_unread(tokens_, sources)) return p;
         for (const auto& [symbol, value] : bound_) {
             const bool from_count = std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
@@ -1610,7 +1571,7 @@ private:
     StepPlacement optional_mentions() const {
         StepPlacement p;
         for (const auto& in : proc_.inputs)
-            if (!is_bound(in) && !in.required && classify(in) != InputClass::choice)
+            if (!is_bound(in, p) && !in.required && classify(in) != InputClass::choice)
                 if (auto said = mentioned_word(in))
                     p.note("the question mentions '" + *said + "' of the optional input " + in.symbol +
                            ", which is not read");
