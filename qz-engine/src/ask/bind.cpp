@@ -2,20 +2,15 @@
 // asked quantity.
 #include "ask/bind.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
-#include "ask/asked.h"
 #include "ask/checks.h"
-#include "ask/forms.h"
 #include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/kinds.h"
@@ -131,19 +126,18 @@ public:
 
     Reading run() {
         // The steps in turn: each reads what those before it placed.
-        for (auto step : {&Binder::numbers_not_read, &Binder::ranges, &Binder::queue_notation, &Binder::table_rows,
-                          &Binder::counts, &Binder::constant_service, &Binder::assignments, &Binder::polynomial_terms,
-                          &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names, &Binder::lists_to_inputs,
-                          &Binder::list_counts, &Binder::numbers_to_scalars, &Binder::mixed_units, &Binder::choices,
-                          &Binder::lone_counts, &Binder::optional_mentions})
+        for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::table_rows, &Binder::counts,
+                          &Binder::constant_service, &Binder::assignments, &Binder::polynomial_terms, &Binder::edge_list,
+                          &Binder::stated_lists, &Binder::lists_by_names, &Binder::lists_to_inputs, &Binder::list_counts,
+                          &Binder::numbers_to_scalars, &Binder::mixed_units, &Binder::choices, &Binder::lone_counts,
+                          &Binder::optional_mentions})
             place((this->*step)());
         // The inputs read, in the procedure's order, and the required inputs missing.
-        for (const auto& in : proc_.inputs) {
+        for (const auto& in : proc_.inputs)
             if (auto it = bound_.find(in.symbol); it != bound_.end())
                 reading_.inputs.emplace_back(in.symbol, std::move(it->second.value));
             else if (in.required)
                 reading_.needs.push_back(in.symbol);
-        }
         check_asked(pack_, index_, proc_, tokens_, facts_, reading_);
         return std::move(reading_);
     }
@@ -175,10 +169,8 @@ private:
     // tokens are read, its notes and unread values kept, its values bound,
     // and what it records kept for the steps after it.
     void place(StepPlacement p) {
-        for (auto& symbol : p.withheld) {
-            bound_.erase(symbol);
-            reading_.withheld.push_back(std::move(symbol));
-        }
+        for (const auto& symbol : p.withheld) bound_.erase(symbol);
+        reading_.withheld.insert(reading_.withheld.end(), p.withheld.begin(), p.withheld.end());
         if (p.drops_all) bound_.clear();
         for (size_t k : p.tokens) used_[k] = 1;
         for (auto& text : p.notes)
@@ -251,6 +243,7 @@ private:
         const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i < n; ++i)
             if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
+        ranges(p);
         return p;
     }
 
@@ -258,8 +251,7 @@ private:
     // ends fill the two inputs that are the low and the high end of a range
     // ("lowest possible demand", "highest possible demand"), and nothing
     // else.
-    StepPlacement ranges() const {
-        StepPlacement p;
+    void ranges(StepPlacement& p) const {
         const InputSpec* low = nullptr;
         const InputSpec* high = nullptr;
         for (const auto& in : proc_.inputs) {
@@ -283,7 +275,6 @@ private:
             p.note("'" + span.said + "' is a range, not one value");
             ++p.unread;
         }
-        return p;
     }
 
     // 0b. Queue notation ("M/M/3", "M/M/2/5", "M/D/1"): its digits are no
@@ -601,7 +592,6 @@ private:
                 if (run.size() >= 3 && (!whole || !takes_lists_)) {
                     for (size_t k : run)
                         if (!is_read(k, p)) p.leave_unread(k);
-                    b = last + 1;
                 } else if (run.size() >= 3) {
                     json::Value arr = json::Value::array();
                     for (size_t k : run) {
@@ -618,11 +608,8 @@ private:
                     }
                     p.run_tokens.insert(p.run_tokens.end(), run.begin(), run.end());
                     lists.push_back(ListValue{b, InputValue{std::move(arr)}});
-                    b = last + 1;
-                } else {
-                    ++b;
                 }
-                continue;
+                if (run.size() >= 3) b = last;  // past the whole run
             }
             ++b;
         }
@@ -1041,16 +1028,20 @@ private:
     bool opposite_event(const Stated& s, const InputSpec& in) const {
         const std::string& event = kinds_of(in).ruled_out;
         if (event.empty()) return false;
-        // The words of the value's clause before it, up to ten tokens back.
-        std::vector<std::string> before;  // and after it (below)
-        for (size_t k = s.token, seen = 0; k-- > 0 && seen < 10; ++seen) {
-            const Token& t = tokens_[k];
-            if (t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ","))
-                break;
-            if (t.kind != TokenKind::Word) continue;
+        // The words of the value's clause before it, up to ten tokens back,
+        // and after it (below), without hyphens.
+        std::vector<std::string> before;
+        auto ends_clause = [](const Token& t) {
+            return t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ",");
+        };
+        auto add = [&](const Token& t) {
             std::string w = normalise_word(t.lower);
             std::erase(w, '-');
             before.push_back(std::move(w));
+        };
+        for (size_t k = s.token, seen = 0; k-- > 0 && seen < 10 && !ends_clause(tokens_[k]); ++seen) {
+            if (tokens_[k].kind != TokenKind::Word) continue;
+            add(tokens_[k]);
             if (tokens_[k].after_line_break) break;
         }
         // The head of the input's own label before the value ("a service
@@ -1061,13 +1052,8 @@ private:
         // of stocking out"), up to six tokens on and up to another number.
         for (size_t k = s.token + 1, seen = 0; k < tokens_.size() && seen < 6; ++k, ++seen) {
             const Token& t = tokens_[k];
-            if (t.after_line_break || t.kind == TokenKind::Number ||
-                (t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ",")))
-                break;
-            if (t.kind != TokenKind::Word) continue;
-            std::string w = normalise_word(t.lower);
-            std::erase(w, '-');
-            before.push_back(std::move(w));
+            if (t.after_line_break || t.kind == TokenKind::Number || ends_clause(t)) break;
+            if (t.kind == TokenKind::Word) add(t);
         }
         auto has = [&](std::string_view w) { return std::find(before.begin(), before.end(), w) != before.end(); };
         // "the chance of not running out": the event the input is.
@@ -1250,12 +1236,9 @@ private:
                 !label_right_before(s.token, *scalars[*named]))
                 continue;
             blocked[*named] = 1;
-            if (per_many)
-                p.note("'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: " +
-                     scalars[*named]->symbol + " is not read from it");
-            else
-                p.note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + scalars[*named]->symbol +
-                       " is not read from it");
+            const std::string value = per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units"
+                                               : said(s.token) + " is " + std::string(kind_phrase(kind));
+            p.note(value + ": " + scalars[*named]->symbol + " is not read from it");
         }
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
@@ -1276,6 +1259,20 @@ private:
         for (auto [r, c] : m.pairs) {
             const Stated& s = numbers[r];
             const InputSpec& in = *scalars[c];
+            const double number = tokens_[s.token].value;
+            InputValue value;
+            if (dimensioned(pack_, in.kind)) {
+                value = str_value(tokens_[s.token].text + " " + (s.unit ? s.unit->text : std::string()));
+            } else if (s.percent && !mentions_percent(in)) {
+                value = float_value(number / 100.0);
+            } else if (in.type == "integer") {
+                // Compatibility guarantees an integral number of magnitude
+                // below 2^63, so the conversion is exact.
+                value = InputValue{static_cast<int64_t>(number)};
+            } else {
+                value = float_value(number);
+            }
+            p.bind(in, std::move(value), s.token);
             const float own = weigh(s.context, words[c]);
             // The input's own words right before the value make it that
             // input's value ("a mean of 1,800"), whatever follows.
@@ -1292,24 +1289,6 @@ private:
                 }
             }
         }
-        for (auto [r, c] : m.pairs) {
-            const Stated& s = numbers[r];
-            const InputSpec& in = *scalars[c];
-            const double number = tokens_[s.token].value;
-            InputValue value;
-            if (dimensioned(pack_, in.kind)) {
-                value = str_value(tokens_[s.token].text + " " + (s.unit ? s.unit->text : std::string()));
-            } else if (s.percent && !mentions_percent(in)) {
-                value = float_value(number / 100.0);
-            } else if (in.type == "integer") {
-                // Compatibility guarantees an integral number of magnitude
-                // below 2^63, so the conversion is exact.
-                value = InputValue{static_cast<int64_t>(number)};
-            } else {
-                value = float_value(number);
-            }
-            p.bind(in, std::move(value), s.token);
-        }
         p.unread += m.free_rows.size();
         for (size_t r : m.free_rows) p.unplaced.push_back(said(numbers[r].token));
         kinds_left(numbers, scalars, words, blocked, m, p);
@@ -1325,15 +1304,9 @@ private:
         size_t k = token;
         while (k > 0) {
             const Token& b = tokens_[k - 1];
-            if (b.kind == TokenKind::Symbol && b.text != "=" && b.text != ":" && k == token) {
-                --k;
-                continue;
-            }
-            if (std::find(std::begin(kPassed), std::end(kPassed), b.lower) != std::end(kPassed)) {
-                --k;
-                continue;
-            }
-            break;
+            const bool sign = b.kind == TokenKind::Symbol && b.text != "=" && b.text != ":" && k == token;
+            if (!sign && std::find(std::begin(kPassed), std::end(kPassed), b.lower) == std::end(kPassed)) break;
+            --k;
         }
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return false;
         const std::string w = normalise_word(tokens_[k - 1].lower);
@@ -1553,17 +1526,15 @@ private:
         StepPlacement p;
         if (takes_lists_) return p;
         std::unordered_set<size_t> sources;
-        for (const auto& [symbol, bound] : bound_)
+        bool from_counts = true;
+        for (const auto& [symbol, bound] : bound_) {
             if (bound.source) sources.insert(*bound.source);
-        if (!list_left_unread(tokens_, sources)) return p;
-        for (const auto& [symbol, value] : bound_) {
-            const bool from_count = std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
+            from_counts = from_counts && std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
                 const core::InputSpec* in = count_input(proc_, c.what);
                 return in && in->symbol == symbol;
             });
-            if (!from_count) return p;
         }
-        p.drops_all = true;
+        p.drops_all = from_counts && list_left_unread(tokens_, sources);
         return p;
     }
 
