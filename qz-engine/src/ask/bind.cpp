@@ -80,30 +80,22 @@ std::unordered_set<std::string> word_set(const std::vector<std::string>& words) 
     return std::unordered_set<std::string>(words.begin(), words.end());
 }
 
-// What one step of the binding places (placement.h), and what only the
-// binder's own steps give: the lists still to place, the runs of numbers
-// read as lists, stated values no input took, the reason a matrix's shape
-// rules the capability out, and values of earlier steps taken away again.
-// The binder applies it after the step, so a step reads only what the
-// steps before it placed.
+// What one step of the binding places (placement.h), with what only the
+// binder's own steps give. The binder applies it after the step, so a step
+// reads only what the steps before it placed.
 struct StepPlacement : Placement {
-    StepPlacement() = default;
-    StepPlacement(Placement p) : Placement(std::move(p)) {}
-
     std::optional<std::vector<ListValue>> lists;  // when set, the lists left to place, in place of those before
     std::map<size_t, std::string> run_said;       // first token of a run of numbers -> the run as said
     std::vector<size_t> run_tokens;               // the numbers of runs read as lists
     std::vector<std::string> unplaced;            // stated values no input took, as said (Reading::unplaced)
-    std::optional<std::string> ruled_out;         // the first reason wins
+    std::optional<std::string> ruled_out;         // why a matrix's shape rules the capability out; the first wins
     std::vector<std::string> withheld;            // inputs whose values are taken away, and named as withheld
     bool drops_all = false;                       // every value placed before is taken away
 
+    StepPlacement() = default;
+    StepPlacement(Placement p) : Placement(std::move(p)) {}
     void read(size_t k) { tokens.push_back(k); }
-    // Token `k` is a stated value that no input takes: read, and unread.
-    void leave_unread(size_t k) {
-        read(k);
-        ++unread;
-    }
+    void leave_unread(size_t k) { read(k); ++unread; }  // a stated value that no input takes
     void note(std::string text) { notes.push_back(std::move(text)); }
     void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
         values.push_back(PlacedValue{&in, std::move(value), source});
@@ -127,10 +119,10 @@ public:
     Reading run() {
         // The steps in turn: each reads what those before it placed.
         for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::table_rows, &Binder::counts,
-                          &Binder::constant_service, &Binder::assignments, &Binder::polynomial_terms, &Binder::edge_list,
-                          &Binder::stated_lists, &Binder::lists_by_names, &Binder::lists_to_inputs, &Binder::list_counts,
-                          &Binder::numbers_to_scalars, &Binder::mixed_units, &Binder::choices, &Binder::lone_counts,
-                          &Binder::optional_mentions})
+                          &Binder::constant_service, &Binder::assignments, &Binder::polynomial_terms,
+                          &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names, &Binder::lists_to_inputs,
+                          &Binder::list_counts, &Binder::numbers_to_scalars, &Binder::mixed_units, &Binder::choices,
+                          &Binder::lone_counts, &Binder::optional_mentions})
             place((this->*step)());
         // The inputs read, in the procedure's order, and the required inputs missing.
         for (const auto& in : proc_.inputs)
@@ -165,9 +157,8 @@ private:
         return input_kinds_[static_cast<size_t>(&in - proc_.inputs.data())];
     }
 
-    // Places what a step gives: the values it takes away go first; then its
-    // tokens are read, its notes and unread values kept, its values bound,
-    // and what it records kept for the steps after it.
+    // Places what a step gives: the values it takes away first, then the tokens
+    // it reads, its notes, unread values and values, and what it records.
     void place(StepPlacement p) {
         for (const auto& symbol : p.withheld) bound_.erase(symbol);
         reading_.withheld.insert(reading_.withheld.end(), p.withheld.begin(), p.withheld.end());
@@ -190,8 +181,7 @@ private:
         return used_[k] || std::find(p.tokens.begin(), p.tokens.end(), k) != p.tokens.end();
     }
 
-    // The value an input holds: the last the step placing `p` gives it, else
-    // an earlier step's; nothing when it holds none.
+    // The value an input holds: the last the step placing `p` gives it, else an earlier step's.
     const InputValue* value_of(const InputSpec& in, const StepPlacement& p) const {
         for (auto v = p.values.rbegin(); v != p.values.rend(); ++v)
             if (v->input->symbol == in.symbol) return &v->value;
@@ -203,9 +193,7 @@ private:
 
     // Whether an input holds a value already, for the readers of a written
     // polynomial or edge list.
-    InputGiven given() const {
-        return [this](const InputSpec& in) { return bound_.count(in.symbol) > 0; };
-    }
+    InputGiven given() const { return [this](const InputSpec& in) { return bound_.count(in.symbol) > 0; }; }
 
     // The value at token `t` as the question says it: "$25", "25%", "3 per
     // minute", "[3, 1, 4] minutes".
@@ -234,15 +222,14 @@ private:
     // the "/" run follows a word ("M/M/1/3").
     StepPlacement numbers_not_read() const {
         StepPlacement p;
-        const size_t n = tokens_.size();
-        for (size_t i = 0; i < n; ++i)
+        const std::vector<char> slash_names = slash_name_tokens(tokens_);
+        for (size_t i = 0; i < tokens_.size(); ++i) {
             if (is_unread_number(tokens_[i])) {
                 p.note(unread_number_note(tokens_[i]));
                 p.leave_unread(i);
             }
-        const std::vector<char> slash_names = slash_name_tokens(tokens_);
-        for (size_t i = 0; i < n; ++i)
             if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
+        }
         ranges(p);
         return p;
     }
@@ -1199,9 +1186,9 @@ private:
         for (const auto& s : numbers) {
             const auto of_words = share_of(s);
             if (!of_words) continue;
-            bool taken = false;
-            for (const InputSpec* in : scalars) taken = taken || takes_share_of(*in, *of_words);
-            if (taken) continue;
+            if (std::any_of(scalars.begin(), scalars.end(),
+                            [&](const InputSpec* in) { return takes_share_of(*in, *of_words); }))
+                continue;
             const std::optional<size_t> named = named_column(s.before, words, [](size_t) { return true; });
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
@@ -1236,8 +1223,9 @@ private:
                 !label_right_before(s.token, *scalars[*named]))
                 continue;
             blocked[*named] = 1;
-            const std::string value = per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units"
-                                               : said(s.token) + " is " + std::string(kind_phrase(kind));
+            const std::string value =
+                per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units"
+                         : said(s.token) + " is " + std::string(kind_phrase(kind));
             p.note(value + ": " + scalars[*named]->symbol + " is not read from it");
         }
         std::vector<std::vector<float>> table;
@@ -1388,7 +1376,7 @@ private:
             if (const NumberSpan* per = facts_.roles.span_of(s.token); per && per->role == NumberRole::per_many) {
                 const std::string head = "'" + per->said + "' is a value per several units";
                 auto said_in = [&](const std::vector<std::string>& notes) {
-                    return std::any_of(notes.begin(), notes.end(), [&](const std::string& d) { return d.starts_with(head); });
+                    return std::any_of(notes.begin(), notes.end(), [&](const auto& d) { return d.starts_with(head); });
                 };
                 if (!said_in(reading_.doubts) && !said_in(p.notes)) p.note(head + ": no input is read from it");
                 continue;
@@ -1442,10 +1430,9 @@ private:
                     best = fit;
                 }
             }
-            if (rate) {
-                p.note(said(t) + " is a time, not a rate: " + rate->symbol + " is not read from it");
-                return;
-            }
+            if (!rate) continue;
+            p.note(said(t) + " is a time, not a rate: " + rate->symbol + " is not read from it");
+            return;
         }
     }
 
