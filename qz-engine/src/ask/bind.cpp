@@ -2,20 +2,15 @@
 // asked quantity.
 #include "ask/bind.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
-#include "ask/asked.h"
 #include "ask/checks.h"
-#include "ask/forms.h"
 #include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/kinds.h"
@@ -33,9 +28,6 @@ namespace {
 
 using core::InputSpec;
 using core::InputValue;
-
-// The note on lists whose words do not tell which input each one is.
-constexpr const char* kUnclearLists = "which list is which is not clear from the words before them";
 
 bool all_zero(const core::Dims& d) {
     for (const auto& e : d)
@@ -88,35 +80,56 @@ std::unordered_set<std::string> word_set(const std::vector<std::string>& words) 
     return std::unordered_set<std::string>(words.begin(), words.end());
 }
 
+// What one step of the binding places (placement.h), with what only the
+// binder's own steps give. The binder applies it after the step, so a step
+// reads only what the steps before it placed.
+struct StepPlacement : Placement {
+    std::optional<std::vector<ListValue>> lists;  // when set, the lists left to place, in place of those before
+    std::map<size_t, std::string> run_said;       // first token of a run of numbers -> the run as said
+    std::vector<size_t> run_tokens;               // the numbers of runs read as lists
+    std::vector<std::string> unplaced;            // stated values no input took, as said (Reading::unplaced)
+    std::optional<std::string> ruled_out;         // why a matrix's shape rules the capability out; the first wins
+    std::vector<std::string> withheld;            // inputs whose values are taken away, and named as withheld
+    bool drops_all = false;                       // every value placed before is taken away
+
+    StepPlacement() = default;
+    StepPlacement(Placement p) : Placement(std::move(p)) {}
+    void read(size_t k) { tokens.push_back(k); }
+    void leave_unread(size_t k) { read(k); ++unread; }  // a stated value that no input takes
+    void note(std::string text) { notes.push_back(std::move(text)); }
+    void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
+        values.push_back(PlacedValue{&in, std::move(value), source});
+    }
+};
+
 class Binder {
 public:
     Binder(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
            const QuestionFacts& facts)
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), used_(tokens.size(), 0) {
-        for (const auto& in : proc.inputs) input_kinds_.push_back(input_kinds(in));
+        for (const auto& in : proc.inputs) {
+            input_kinds_.push_back(input_kinds(in));
+            takes_lists_ = takes_lists_ || classify(in) == InputClass::list;
+        }
         const float n = static_cast<float>(index.entries.size());
         rare_ = std::log(1.0f + n / 15.0f);
         reading_.key = proc.key;
     }
 
     Reading run() {
-        numbers_not_read();
-        queue_notation();
-        table_rows();
-        counts();
-        constant_service();
-        assignments();
-        polynomial_terms();
-        edge_list();
-        stated_lists();
-        lists_by_names();
-        lists_to_inputs();
-        list_counts();
-        numbers_to_scalars();
-        mixed_units();
-        choices();
-        lone_counts();
-        inputs_and_needs();
+        // The steps in turn: each reads what those before it placed.
+        for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::table_rows, &Binder::counts,
+                          &Binder::constant_service, &Binder::assignments, &Binder::polynomial_terms,
+                          &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names, &Binder::lists_to_inputs,
+                          &Binder::list_counts, &Binder::numbers_to_scalars, &Binder::mixed_units, &Binder::choices,
+                          &Binder::lone_counts, &Binder::optional_mentions})
+            place((this->*step)());
+        // The inputs read, in the procedure's order, and the required inputs missing.
+        for (const auto& in : proc_.inputs)
+            if (auto it = bound_.find(in.symbol); it != bound_.end())
+                reading_.inputs.emplace_back(in.symbol, std::move(it->second.value));
+            else if (in.required)
+                reading_.needs.push_back(in.symbol);
         check_asked(pack_, index_, proc_, tokens_, facts_, reading_);
         return std::move(reading_);
     }
@@ -128,11 +141,9 @@ private:
     const Tokens& tokens_;
     const QuestionFacts& facts_;
     std::vector<InputKinds> input_kinds_;  // one per input of the procedure
+    bool takes_lists_ = false;             // whether an input of the procedure takes a list
     std::vector<char> used_;
-    std::vector<char> slash_names_;  // the numbers and "/" of a name such as "0/1"
-    bool notation_is_own_ = false;   // the question's queue notation names this capability
-    std::map<std::string, InputValue> bound_;
-    std::map<std::string, size_t> source_;      // the token a bound value was read from
+    std::map<std::string, PlacedValue> bound_;  // by symbol, with the token each value is read from
     std::map<size_t, std::string> run_said_;    // first token of a run of numbers -> the run as said
     std::unordered_set<size_t> run_tokens_;      // the numbers of runs read as lists
     std::vector<ListValue> lists_;
@@ -142,36 +153,47 @@ private:
     // How many units the question writes its measured values in (one_measure_unit), read once.
     mutable std::optional<size_t> measure_units_;
 
-    void note(std::string text) {
-        if (std::find(reading_.doubts.begin(), reading_.doubts.end(), text) == reading_.doubts.end())
-            reading_.doubts.push_back(std::move(text));
-    }
-
-    bool is_bound(const InputSpec& in) const { return bound_.count(in.symbol) > 0; }
-
     const InputKinds& kinds_of(const InputSpec& in) const {
         return input_kinds_[static_cast<size_t>(&in - proc_.inputs.data())];
     }
 
-    void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
-        bound_.insert_or_assign(in.symbol, std::move(value));
-        if (source) source_[in.symbol] = *source;
-        else source_.erase(in.symbol);
+    // Places what a step gives: the values it takes away first, then the tokens
+    // it reads, its notes, unread values and values, and what it records.
+    void place(StepPlacement p) {
+        for (const auto& symbol : p.withheld) bound_.erase(symbol);
+        reading_.withheld.insert(reading_.withheld.end(), p.withheld.begin(), p.withheld.end());
+        if (p.drops_all) bound_.clear();
+        for (size_t k : p.tokens) used_[k] = 1;
+        for (auto& text : p.notes)
+            if (std::find(reading_.doubts.begin(), reading_.doubts.end(), text) == reading_.doubts.end())
+                reading_.doubts.push_back(std::move(text));
+        reading_.unread += p.unread;
+        for (auto& v : p.values) bound_.insert_or_assign(v.input->symbol, std::move(v));
+        if (p.lists) lists_ = std::move(*p.lists);
+        run_said_.merge(p.run_said);
+        run_tokens_.insert(p.run_tokens.begin(), p.run_tokens.end());
+        for (auto& text : p.unplaced) reading_.unplaced.push_back(std::move(text));
+        if (p.ruled_out && !reading_.ruled_out) reading_.ruled_out = std::move(p.ruled_out);
     }
 
-    // Places what a reader of a written polynomial or edge list gives: its
-    // tokens are read, its notes and unread values kept, its values bound.
-    void place(Placement placement) {
-        for (size_t k : placement.tokens) used_[k] = 1;
-        for (auto& text : placement.notes) note(std::move(text));
-        reading_.unread += placement.unread;
-        for (auto& v : placement.values) bind(*v.input, std::move(v.value), v.source);
+    // Whether token `k` is read, by an earlier step or by the step placing `p`.
+    bool is_read(size_t k, const StepPlacement& p) const {
+        return used_[k] || std::find(p.tokens.begin(), p.tokens.end(), k) != p.tokens.end();
     }
 
-    // Whether an input holds a value already, for those readers.
-    InputGiven given() const {
-        return [this](const InputSpec& in) { return is_bound(in); };
+    // The value an input holds: the last the step placing `p` gives it, else an earlier step's.
+    const InputValue* value_of(const InputSpec& in, const StepPlacement& p) const {
+        for (auto v = p.values.rbegin(); v != p.values.rend(); ++v)
+            if (v->input->symbol == in.symbol) return &v->value;
+        const auto it = bound_.find(in.symbol);
+        return it == bound_.end() ? nullptr : &it->second.value;
     }
+
+    bool is_bound(const InputSpec& in, const StepPlacement& p) const { return value_of(in, p) != nullptr; }
+
+    // Whether an input holds a value already, for the readers of a written
+    // polynomial or edge list.
+    InputGiven given() const { return [this](const InputSpec& in) { return bound_.count(in.symbol) > 0; }; }
 
     // The value at token `t` as the question says it: "$25", "25%", "3 per
     // minute", "[3, 1, 4] minutes".
@@ -198,26 +220,25 @@ private:
     // not read whole counts as unread with a note; numbers joined by "/"
     // with no space ("0/1 knapsack", "24/7") are a name, not values, unless
     // the "/" run follows a word ("M/M/1/3").
-    void numbers_not_read() {
-        const size_t n = tokens_.size();
-        for (size_t i = 0; i < n; ++i) {
+    StepPlacement numbers_not_read() const {
+        StepPlacement p;
+        const std::vector<char> slash_names = slash_name_tokens(tokens_);
+        for (size_t i = 0; i < tokens_.size(); ++i) {
             if (is_unread_number(tokens_[i])) {
-                note(unread_number_note(tokens_[i]));
-                used_[i] = 1;
-                ++reading_.unread;
+                p.note(unread_number_note(tokens_[i]));
+                p.leave_unread(i);
             }
+            if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
         }
-        slash_names_ = slash_name_tokens(tokens_);
-        for (size_t i = 0; i < n; ++i)
-            if (slash_names_[i] || facts_.roles.of(i) == NumberRole::name) used_[i] = 1;
-        ranges();
+        ranges(p);
+        return p;
     }
 
     // 0a. A range ("3-4", "between 200 and 800") states no one value: its
     // ends fill the two inputs that are the low and the high end of a range
     // ("lowest possible demand", "highest possible demand"), and nothing
     // else.
-    void ranges() {
+    void ranges(StepPlacement& p) const {
         const InputSpec* low = nullptr;
         const InputSpec* high = nullptr;
         for (const auto& in : proc_.inputs) {
@@ -229,15 +250,17 @@ private:
             // One number stands for a range whose other end is not read.
             if (span.role != NumberRole::range || span.numbers.empty()) continue;
             const size_t a = span.numbers.front(), b = span.numbers.back();
-            if (used_[a] || (a != b && used_[b])) continue;
-            used_[a] = used_[b] = 1;
-            if (a != b && low && high && !is_bound(*low) && !is_bound(*high) && facts_.kinds[a].kind == ValueKind::plain) {
-                bind(*low, float_value(tokens_[a].value), a);
-                bind(*high, float_value(tokens_[b].value), b);
+            if (is_read(a, p) || (a != b && is_read(b, p))) continue;
+            p.read(a);
+            p.read(b);
+            if (a != b && low && high && !is_bound(*low, p) && !is_bound(*high, p) &&
+                facts_.kinds[a].kind == ValueKind::plain) {
+                p.bind(*low, float_value(tokens_[a].value), a);
+                p.bind(*high, float_value(tokens_[b].value), b);
                 continue;
             }
-            note("'" + span.said + "' is a range, not one value");
-            ++reading_.unread;
+            p.note("'" + span.said + "' is a range, not one value");
+            ++p.unread;
         }
     }
 
@@ -245,12 +268,12 @@ private:
     // stated values; where the notation is this capability's, they give the
     // number of servers and the capacity, and "D" a service time without
     // spread.
-    void queue_notation() {
+    StepPlacement queue_notation() const {
+        StepPlacement p;
         const std::optional<QueueNotation>& found = facts_.model.notation;
-        if (!found) return;
-        for (size_t k : found->tokens) used_[k] = 1;
-        if (!notation_fits(proc_, *found, false)) return;
-        notation_is_own_ = true;
+        if (!found) return p;
+        p.tokens = found->tokens;
+        if (!notation_fits(proc_, *found, false)) return p;
         // The input whose meaning holds `word`, and "number" too when asked.
         auto input_with = [&](std::string_view word, bool count) -> const InputSpec* {
             for (const auto& in : proc_.inputs) {
@@ -262,17 +285,18 @@ private:
             }
             return nullptr;
         };
-        auto place = [&](size_t at, std::string_view word, bool count) {
+        auto digits = [&](size_t at, std::string_view word, bool count) {
             if (at >= found->parts.size() || found->parts[at].empty() || !std::isdigit(static_cast<unsigned char>(found->parts[at][0])))
                 return;
             const InputSpec* in = input_with(word, count);
             if (!in || found->parts[at].size() > 6) return;
-            bind(*in, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))}, std::nullopt);
+            p.bind(*in, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))}, std::nullopt);
         };
-        place(2, "server", true);
-        place(3, "capacity", false);
+        digits(2, "server", true);
+        digits(3, "capacity", false);
         if (found->parts[1] == "d")
-            if (const InputSpec* sd = input_with("deviation", false)) bind(*sd, float_value(0.0), std::nullopt);
+            if (const InputSpec* sd = input_with("deviation", false)) p.bind(*sd, float_value(0.0), std::nullopt);
+        return p;
     }
 
     // 0c. Counts said before what they count ("three clerks", "4 lines", "5
@@ -280,42 +304,41 @@ private:
     // names what is counted (servers, repairers, machines), as the digits of
     // queue notation do. The notation, when it names this capability, goes
     // first.
-    void counts() {
+    StepPlacement counts() const {
+        StepPlacement p;
         for (const CountFact& c : facts_.counts) {
             if (c.count == kSeveralServers) continue;
             const InputSpec* target = count_input(proc_, c.what);
             if (!target) continue;
-            if (c.number) used_[*c.number] = 1;
-            if (!is_bound(*target)) {
-                bind(*target, InputValue{c.count}, c.number);
-                continue;
-            }
+            if (c.number) p.read(*c.number);
             // The notation's digits and the words disagree ("3 tellers" in an
             // "M/M/1" queue): the words fill the input, and the note keeps
             // the reading from being answered.
-            const int64_t* count = bound_.at(target->symbol).int_value();
-            if (count && *count != c.count && facts_.model.notation) {
-                note("the question gives " + c.text + " and the notation " + facts_.model.notation->text +
-                     ", which disagree");
-                bound_.erase(target->symbol);
-                source_.erase(target->symbol);
-                bind(*target, InputValue{c.count}, c.number);
-            }
+            const InputValue* bound = value_of(*target, p);
+            const int64_t* count = bound ? bound->int_value() : nullptr;
+            const bool disagree = count && *count != c.count && facts_.model.notation;
+            if (disagree)
+                p.note("the question gives " + c.text + " and the notation " + facts_.model.notation->text +
+                       ", which disagree");
+            if (!bound || disagree) p.bind(*target, InputValue{c.count}, c.number);
         }
+        return p;
     }
 
     // 0d. Service said to be constant, where this capability is named by it
     // (general or deterministic service): the service time has no spread.
-    void constant_service() {
-        if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return;
+    StepPlacement constant_service() const {
+        StepPlacement p;
+        if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return p;
         for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar || is_bound(in)) continue;
+            if (classify(in) != InputClass::scalar || is_bound(in, p)) continue;
             const auto words = content_words(in.meaning);
             if (std::find(words.begin(), words.end(), "deviation") != words.end()) {
-                bind(in, float_value(0.0), std::nullopt);
-                return;
+                p.bind(in, float_value(0.0), std::nullopt);
+                break;
             }
         }
+        return p;
     }
 
     // Whether the assignment of the symbol at `i` to the value at `i + 2` is
@@ -340,7 +363,8 @@ private:
     }
 
     // 1. Written assignments: a bare symbol, "=" or ":", a value.
-    void assignments() {
+    StepPlacement assignments() const {
+        StepPlacement p;
         const size_t n = tokens_.size();
         for (size_t i = 0; i + 2 < n; ++i) {
             const Token& sym = tokens_[i];
@@ -353,10 +377,8 @@ private:
                 continue;
             if (is_raw(tokens_, i + 1, "=") && in_expression(i)) {
                 // A value of an expression is no input's value.
-                if (tokens_[i + 2].kind == TokenKind::Number && index_.input_symbols.count(sym.lower)) {
-                    used_[i + 2] = 1;
-                    ++reading_.unread;
-                }
+                if (tokens_[i + 2].kind == TokenKind::Number && index_.input_symbols.count(sym.lower))
+                    p.leave_unread(i + 2);
                 continue;
             }
             const InputSpec* input = nullptr;
@@ -371,10 +393,8 @@ private:
                 // word before ":" is a label ("Annual demand: 12000").
                 const bool label = is_raw(tokens_, i + 1, ":") && !is_symbol_word(sym);
                 if (!label && index_.input_symbols.count(sym.lower) &&
-                    (v.kind == TokenKind::Number || v.kind == TokenKind::Group)) {
-                    used_[i + 2] = 1;
-                    ++reading_.unread;
-                }
+                    (v.kind == TokenKind::Number || v.kind == TokenKind::Group))
+                    p.leave_unread(i + 2);
                 continue;
             }
             const InputClass cls = classify(*input);
@@ -386,7 +406,7 @@ private:
                                           is_raw(tokens_, i + 3, ";") || is_raw(tokens_, i + 3, "?") ||
                                           is_raw(tokens_, i + 3, "!") || tokens_[i + 3].lower == "and";
                         if (ends) value = str_value(v.text);
-                        else note(input->symbol + " is written as an expression this reader does not read");
+                        else p.note(input->symbol + " is written as an expression this reader does not read");
                     }
                     break;
                 case TokenKind::Number: {
@@ -394,20 +414,20 @@ private:
                     auto unit = read_unit_after(tokens_, n, i + 2);
                     if (auto dims = dimensioned(pack_, input->kind)) {
                         if (unit && unit->unit.dims == *dims) {
-                            for (size_t k = 1; k <= unit->count; ++k) used_[i + 2 + k] = 1;
+                            for (size_t k = 1; k <= unit->count; ++k) p.read(i + 2 + k);
                             value = str_value(v.text + " " + unit->text);
                         } else {
-                            note(input->symbol + " needs a unit of its kind");
+                            p.note(input->symbol + " needs a unit of its kind");
                         }
                     } else if (unit_dimensionless(unit)) {
                         if (is_raw(tokens_, i + 3, "%")) {
-                            used_[i + 3] = 1;
+                            p.read(i + 3);
                             value = float_value(v.value / 100.0);
                         } else {
                             value = float_value(v.value);
                         }
                     } else {
-                        note(input->symbol + " is a pure number, but a unit is written after it");
+                        p.note(input->symbol + " is a pure number, but a unit is written after it");
                     }
                     break;
                 }
@@ -421,62 +441,65 @@ private:
                     break;
             }
             if (!value) continue;
-            if (bound_.count(input->symbol)) note(input->symbol + " is given twice");
-            bind(*input, std::move(*value), i + 2);
-            used_[i] = used_[i + 1] = used_[i + 2] = 1;
+            if (is_bound(*input, p)) p.note(input->symbol + " is given twice");
+            p.bind(*input, std::move(*value), i + 2);
+            for (size_t k = i; k <= i + 2; ++k) p.read(k);
         }
+        return p;
     }
 
     // 1b. The coefficients of a polynomial the question writes ("f(x) = 2x² −
     // 8x + 3"), for a capability whose inputs are its coefficients
     // (polynomial.h).
-    void polynomial_terms() {
-        if (facts_.polynomial) place(place_polynomial_terms(proc_, *facts_.polynomial, given()));
+    StepPlacement polynomial_terms() const {
+        return facts_.polynomial ? place_polynomial_terms(proc_, *facts_.polynomial, given()) : Placement{};
     }
 
     // 1c. An edge list the question writes ("A-B 5, A-C 2", "S→A 12",
     // "Maths–Physics, Physics–Biology"), for a capability that takes edges
     // (edges.h). A list it cannot read whole fills nothing, with a note.
-    void edge_list() {
-        if (facts_.edges) place(place_written_edges(proc_, *facts_.edges, tokens_, given()));
+    StepPlacement edge_list() const {
+        return facts_.edges ? place_written_edges(proc_, *facts_.edges, tokens_, given()) : Placement{};
     }
 
     // 1d. Rows of a table (roles.h): no input takes them, so each row stays
     // unread.
-    void table_rows() {
-        bool rows = false;
+    StepPlacement table_rows() const {
+        StepPlacement p;
         for (const NumberSpan& span : facts_.roles.spans) {
             if (span.role != NumberRole::cell) continue;
-            for (size_t k : span.numbers) used_[k] = 1;
-            ++reading_.unread;
-            rows = true;
+            p.tokens.insert(p.tokens.end(), span.numbers.begin(), span.numbers.end());
+            ++p.unread;
         }
-        if (rows) note("the rows of a table are not read");
+        if (p.unread > 0) p.note("the rows of a table are not read");
+        return p;
     }
 
     // 3b. A count of the items a list placed gives their number ("5
     // reports ... take 2.5, 1, 4, 0.5 and 3 hours"): a whole number before a
     // plural word, equal to the length of a list read, is no value of its
     // own.
-    void list_counts() {
+    StepPlacement list_counts() const {
+        StepPlacement p;
         std::vector<size_t> lengths;
-        for (const auto& [symbol, value] : bound_)
-            if (const json::Value* j = value.json(); j && j->is_array()) lengths.push_back(j->items().size());
-        if (lengths.empty()) return;
+        for (const auto& [symbol, bound] : bound_)
+            if (const json::Value* j = bound.value.json(); j && j->is_array()) lengths.push_back(j->items().size());
+        if (lengths.empty()) return p;
         for (size_t i = 0; i + 1 < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (used_[i] || t.kind != TokenKind::Number || t.value < 2 || t.value != std::floor(t.value)) continue;
             const Token& next = tokens_[i + 1];
             if (next.kind != TokenKind::Word || next.lower.size() < 3 || next.lower.back() != 's') continue;
-            if (std::find(lengths.begin(), lengths.end(), static_cast<size_t>(t.value)) != lengths.end()) used_[i] = 1;
+            if (std::find(lengths.begin(), lengths.end(), static_cast<size_t>(t.value)) != lengths.end()) p.read(i);
         }
+        return p;
     }
 
     // 2. Bracketed lists, and runs of three or more numbers when the
     // capability has a list input.
-    void stated_lists() {
-        bool has_list_input = false;
-        for (const auto& in : proc_.inputs) has_list_input = has_list_input || classify(in) == InputClass::list;
+    StepPlacement stated_lists() const {
+        StepPlacement p;
+        std::vector<ListValue>& lists = p.lists.emplace();
         size_t paren_lists = 0;
         for (size_t k = 0; k < tokens_.size(); ++k)
             if (tokens_[k].kind == TokenKind::Group && tokens_[k].text.starts_with("(") && !used_[k]) ++paren_lists;
@@ -488,11 +511,10 @@ private:
             // Two or more groups in parentheses are points or rows of a
             // table ("A (1, 3, 5), B (2, 4, 14)", "(1, 2), (2, 4)"): none of
             // them is a list of one input.
-            if (t.kind == TokenKind::Group && !used_[b] && t.text.starts_with("(") && paren_lists >= 2) {
-                if (!pairs_noted) note("points written as pairs are read only by a documented form");
+            if (t.kind == TokenKind::Group && !is_read(b, p) && t.text.starts_with("(") && paren_lists >= 2) {
+                if (!pairs_noted) p.note("points written as pairs are read only by a documented form");
                 pairs_noted = true;
-                used_[b] = 1;
-                ++reading_.unread;
+                p.leave_unread(b);
                 ++b;
                 continue;
             }
@@ -506,29 +528,29 @@ private:
                     ++k;
                 }
                 if (numbers && k < n && tokens_[k].text == "}") {
-                    if (!sets_noted) note("a set written in braces is not read");
+                    if (!sets_noted) p.note("a set written in braces is not read");
                     sets_noted = true;
                     for (size_t j = b + 1; j < k; ++j)
-                        if (tokens_[j].kind == TokenKind::Number && !used_[j]) used_[j] = 1;
-                    ++reading_.unread;
+                        if (tokens_[j].kind == TokenKind::Number && !is_read(j, p)) p.read(j);
+                    ++p.unread;
                     b = k + 1;
                     continue;
                 }
             }
-            if (t.kind == TokenKind::Group && !used_[b]) {
+            if (t.kind == TokenKind::Group && !is_read(b, p)) {
                 // A bracket of letters alone is an index or a label ("D[i][j]"),
                 // no list of values.
                 const bool digits = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-                if (auto list = parse_number_list(t.text)) lists_.push_back(ListValue{b, InputValue{std::move(*list)}});
-                else if (digits) note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
-                used_[b] = 1;
+                if (auto list = parse_number_list(t.text)) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
+                else if (digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
+                p.read(b);
                 ++b;
                 continue;
             }
             // A run holding a number that is not read whole ("7, 5, 2k, 4")
             // is no list, and none of its numbers is read.
             auto run_element = [&](size_t k) {
-                return (tokens_[k].kind == TokenKind::Number && !used_[k]) || is_unread_number(tokens_[k]);
+                return (tokens_[k].kind == TokenKind::Number && !is_read(k, p)) || is_unread_number(tokens_[k]);
             };
             if (run_element(b)) {
                 std::vector<size_t> run{b};
@@ -554,18 +576,14 @@ private:
                 }
                 const bool whole = std::none_of(run.begin(), run.end(), [&](size_t k) { return is_unread_number(tokens_[k]); });
                 // A capability that takes no list reads no number of a list.
-                if (run.size() >= 3 && (!whole || !has_list_input)) {
+                if (run.size() >= 3 && (!whole || !takes_lists_)) {
                     for (size_t k : run)
-                        if (!used_[k]) {
-                            used_[k] = 1;
-                            ++reading_.unread;
-                        }
-                    b = last + 1;
+                        if (!is_read(k, p)) p.leave_unread(k);
                 } else if (run.size() >= 3) {
                     json::Value arr = json::Value::array();
                     for (size_t k : run) {
                         arr.push_back(number_json(tokens_[k]));
-                        used_[k] = 1;
+                        p.read(k);
                     }
                     // A run stated in a unit of time ("3, 8 and 5 days") is
                     // said as written up to that word.
@@ -573,31 +591,29 @@ private:
                         std::string text;
                         for (size_t k = b; k < last; ++k)
                             text += tokens_[k].text + (tokens_[k + 1].text == "," ? "" : " ");
-                        run_said_[b] = text + facts_.kinds[last].said;
+                        p.run_said[b] = text + facts_.kinds[last].said;
                     }
-                    run_tokens_.insert(run.begin(), run.end());
-                    lists_.push_back(ListValue{b, InputValue{std::move(arr)}});
-                    b = last + 1;
-                } else {
-                    ++b;
+                    p.run_tokens.insert(p.run_tokens.end(), run.begin(), run.end());
+                    lists.push_back(ListValue{b, InputValue{std::move(arr)}});
                 }
-                continue;
+                if (run.size() >= 3) b = last;  // past the whole run
             }
             ++b;
         }
-        list_kinds();
+        list_kinds(lists);
+        return p;
     }
 
     // Each list's kind (ListValue::kind): a list whose own words give it no
     // kind, and that no word of its own leads, takes the kind of the list of
     // as many numbers before it in the same sentence.
-    void list_kinds() {
+    void list_kinds(std::vector<ListValue>& lists) const {
         auto length = [](const ListValue& lv) -> size_t {
             const json::Value* v = lv.value.json();
             return v && v->is_array() ? v->items().size() : 0;
         };
-        for (size_t i = 0; i < lists_.size(); ++i) {
-            ListValue& lv = lists_[i];
+        for (size_t i = 0; i < lists.size(); ++i) {
+            ListValue& lv = lists[i];
             // The token after the list's last number: a unit word or symbol.
             size_t end = lv.start;
             if (tokens_[lv.start].kind == TokenKind::Number) {
@@ -621,7 +637,7 @@ private:
             }
             lv.kind = facts_.kinds[lv.start].kind;
             if (lv.kind != ValueKind::plain || i == 0) continue;
-            const ListValue& before = lists_[i - 1];
+            const ListValue& before = lists[i - 1];
             bool same_sentence = true;
             for (size_t k = before.start + 1; k < lv.start && same_sentence; ++k)
                 same_sentence = !(tokens_[k].kind == TokenKind::Symbol &&
@@ -674,13 +690,13 @@ private:
 
     // A matrix of a shape the capability's input does not take rules the
     // capability out: "A takes a 2 x 2 matrix, and the question's is 3 x 3".
-    void rule_out_shape(const InputSpec& in, const ListValue& lv) {
+    void rule_out_shape(const InputSpec& in, const ListValue& lv, StepPlacement& p) const {
         auto shape = fixed_shape(in);
         auto own = matrix_shape(lv.value);
         std::string text = in.symbol + " of " + proc_.name + " takes a " + shape_text(*shape) + " matrix";
         if (own) text += ", and the question's is " + shape_text(*own);
-        if (!reading_.ruled_out) reading_.ruled_out = text;
-        note(text);
+        if (!p.ruled_out) p.ruled_out = text;
+        p.note(text);
     }
 
     // The words written right before a list, nearest first: at most four
@@ -688,15 +704,16 @@ private:
     // ("values"), up to a mark, another list or the question's start (a ":"
     // or "=" right before the list is passed over). Each with its token
     // index.
-    std::vector<std::pair<std::string, size_t>> lead_words(
-        size_t start, const std::vector<std::unordered_set<std::string>>& names) const {
+    std::vector<std::pair<std::string, size_t>> lead_words(size_t start,
+                                                           const std::vector<std::unordered_set<std::string>>& names,
+                                                           const StepPlacement& p) const {
         std::vector<std::pair<std::string, size_t>> out;
         size_t k = start;
         if (k > 0 && (is_raw(tokens_, k - 1, ":") || is_raw(tokens_, k - 1, "="))) --k;
         while (k > 0 && out.size() < 4) {
             const Token& t = tokens_[--k];
             if (t.kind == TokenKind::Number) {
-                if (used_[k]) break;
+                if (is_read(k, p)) break;
                 out.emplace_back(t.text, k);
                 continue;
             }
@@ -722,20 +739,23 @@ private:
     // nearest words before it, as many as it takes to name one open list
     // input alone. A list named for what no list input takes (an interval:
     // "on the interval [0, 5]", "on [-2, 2]") is not placed.
-    void lists_by_names() {
-        std::erase_if(lists_, [&](const ListValue& lv) { return interval_ends(lv); });
+    StepPlacement lists_by_names() const {
+        StepPlacement p;
+        std::vector<ListValue>& lists = p.lists.emplace();
+        for (const ListValue& lv : lists_)
+            if (!interval_ends(lv, p)) lists.push_back(lv);
         std::vector<const InputSpec*> open;
         std::vector<std::unordered_set<std::string>> names;
         for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::list && !is_bound(in)) {
+            if (classify(in) == InputClass::list && !is_bound(in, p)) {
                 open.push_back(&in);
                 names.push_back(name_of(in));
             }
-        if (open.empty()) return;
-        stage_lists(open);
+        if (open.empty()) return p;
+        stage_lists(open, lists, p);
         std::vector<ListValue> rest;
-        for (auto& lv : lists_) {
-            const auto lead = lead_words(lv.start, names);
+        for (auto& lv : lists) {
+            const auto lead = lead_words(lv.start, names, p);
             std::optional<size_t> named;
             size_t words_used = 0;
             for (size_t k = 1; k <= lead.size() && !named; ++k) {
@@ -754,40 +774,39 @@ private:
             if (named) {
                 const InputSpec& in = *open[*named];
                 const ListFit fit = list_fit(in, lv);
-                if (fit == ListFit::depth) {
-                    note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
-                    ++reading_.unread;
-                } else if (fit == ListFit::shape) {
-                    rule_out_shape(in, lv);
-                    ++reading_.unread;
-                } else if (fit == ListFit::kind) {
-                    note(said(lv.start) + " is " + (lv.measured ? std::string("a list of measures") : std::string(kind_phrase(lv.kind))) + ": " +
-                         in.symbol + " is not read from it");
-                    ++reading_.unread;
-                } else if (is_bound(in)) {
-                    note(in.symbol + " is given twice");
-                    ++reading_.unread;
-                } else {
-                    bind(in, clone_input_value(lv.value), lv.start);
+                if (fit == ListFit::fits && !is_bound(in, p)) {
+                    p.bind(in, clone_input_value(lv.value), lv.start);
                     for (size_t w = 0; w < words_used; ++w)
-                        if (tokens_[lead[w].second].kind == TokenKind::Number) used_[lead[w].second] = 1;
+                        if (tokens_[lead[w].second].kind == TokenKind::Number) p.read(lead[w].second);
+                    continue;
                 }
+                ++p.unread;
+                if (fit == ListFit::depth)
+                    p.note("the list after '" + lead.front().first + "' does not have the form " + in.symbol + " takes");
+                else if (fit == ListFit::shape)
+                    rule_out_shape(in, lv, p);
+                else if (fit == ListFit::kind)
+                    p.note(said(lv.start) + " is " + (lv.measured ? std::string("a list of measures") : std::string(kind_phrase(lv.kind))) + ": " +
+                           in.symbol + " is not read from it");
+                else
+                    p.note(in.symbol + " is given twice");
                 continue;
             }
             if (std::optional<std::string> other = named_elsewhere(lv.start, lead, names)) {
-                note("the list after '" + *other + "' is not one this capability takes");
-                ++reading_.unread;
+                p.note("the list after '" + *other + "' is not one this capability takes");
+                ++p.unread;
                 continue;
             }
             rest.push_back(std::move(lv));
         }
-        lists_ = std::move(rest);
+        lists = std::move(rest);
+        return p;
     }
 
     // An interval written as a list of its two ends after "on", "over" or
     // "interval" ("on [0, 5]"), for a capability that takes the low and the
     // high end of a range: its ends fill them. True when it did.
-    bool interval_ends(const ListValue& lv) {
+    bool interval_ends(const ListValue& lv, StepPlacement& p) const {
         const json::Value* j = lv.value.json();
         if (!j || !j->is_array() || j->items().size() != 2 || lv.start == 0) return false;
         const std::string& before = tokens_[lv.start - 1].lower;
@@ -795,14 +814,14 @@ private:
         const InputSpec* low = nullptr;
         const InputSpec* high = nullptr;
         for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar || is_bound(in)) continue;
+            if (classify(in) != InputClass::scalar || is_bound(in, p)) continue;
             if (kinds_of(in).low_end && !kinds_of(in).high_end && !low) low = &in;
             if (kinds_of(in).high_end && !kinds_of(in).low_end && !high) high = &in;
         }
         const auto a = j->items()[0].as_double(), b = j->items()[1].as_double();
         if (!low || !high || !a || !b) return false;
-        bind(*low, float_value(*a), lv.start);
-        bind(*high, float_value(*b), lv.start);
+        p.bind(*low, float_value(*a), lv.start);
+        p.bind(*high, float_value(*b), lv.start);
         return true;
     }
 
@@ -874,8 +893,8 @@ private:
     // the inputs of the first and the second machine ("Cutting times: ...
     // Polishing times: ..." after "cutting and then polishing"), by the
     // order the question gives the operations, never by the lists' order.
-    void stage_lists(const std::vector<const InputSpec*>& open) {
-        if (open.size() != 2 || lists_.size() != 2) return;
+    void stage_lists(const std::vector<const InputSpec*>& open, std::vector<ListValue>& lists, StepPlacement& p) const {
+        if (open.size() != 2 || lists.size() != 2) return;
         auto machine = [](const InputSpec& in) -> int {
             const std::string m = lower_text(in.meaning);
             if (m.ends_with("machine 1")) return 1;
@@ -898,24 +917,26 @@ private:
             }
             return {};
         };
-        const std::string a = lead(lists_[0]), b = lead(lists_[1]);
-        const ListValue* on_first = a == stages->first ? &lists_[0] : b == stages->first ? &lists_[1] : nullptr;
-        const ListValue* on_second = a == stages->second ? &lists_[0] : b == stages->second ? &lists_[1] : nullptr;
+        const std::string a = lead(lists[0]), b = lead(lists[1]);
+        const ListValue* on_first = a == stages->first ? &lists[0] : b == stages->first ? &lists[1] : nullptr;
+        const ListValue* on_second = a == stages->second ? &lists[0] : b == stages->second ? &lists[1] : nullptr;
         if (!on_first || !on_second || on_first == on_second) return;
         if (list_fit(*first, *on_first) != ListFit::fits || list_fit(*second, *on_second) != ListFit::fits) return;
-        bind(*first, clone_input_value(on_first->value), on_first->start);
-        bind(*second, clone_input_value(on_second->value), on_second->start);
-        lists_.clear();
+        p.bind(*first, clone_input_value(on_first->value), on_first->start);
+        p.bind(*second, clone_input_value(on_second->value), on_second->start);
+        lists.clear();
     }
 
     // 3. Lists to the list inputs: by their words when several lists meet
     // several inputs; a list that one open input alone can take goes there,
     // and one that several could take stays unplaced.
-    void lists_to_inputs() {
+    StepPlacement lists_to_inputs() const {
+        StepPlacement p;
+        p.lists.emplace();  // every list is placed here or left unread
         bool words_disagree = false;
         std::vector<const InputSpec*> open;
         for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::list && !is_bound(in)) open.push_back(&in);
+            if (classify(in) == InputClass::list && !is_bound(in, p)) open.push_back(&in);
         if (lists_.size() >= 2 && open.size() >= 2) {
             std::vector<std::vector<float>> table;
             bool any_positive = false;
@@ -931,32 +952,31 @@ private:
             }
             GreedyMatch m = greedy_match(table, table.size(), 1.25f);
             if (m.free_rows.empty()) {
-                for (auto [r, c] : m.pairs) bind(*open[c], clone_input_value(lists_[r].value), lists_[r].start);
-                lists_.clear();
-            } else if (any_positive) {
-                words_disagree = true;
+                for (auto [r, c] : m.pairs) p.bind(*open[c], clone_input_value(lists_[r].value), lists_[r].start);
+                return p;
             }
+            words_disagree = any_positive;
         }
         std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>> unplaced;
         for (const auto& lv : lists_) {
             std::vector<const InputSpec*> fit;
             const InputSpec* misshapen = nullptr;
             for (const InputSpec* in : open) {
-                if (is_bound(*in)) continue;
+                if (is_bound(*in, p)) continue;
                 const ListFit f = list_fit(*in, lv);
                 if (f == ListFit::fits) fit.push_back(in);
                 else if (f == ListFit::shape && !misshapen) misshapen = in;
             }
             if (fit.size() == 1) {
-                bind(*fit[0], clone_input_value(lv.value), lv.start);
+                p.bind(*fit[0], clone_input_value(lv.value), lv.start);
                 continue;
             }
-            if (fit.empty() && misshapen) rule_out_shape(*misshapen, lv);
+            if (fit.empty() && misshapen) rule_out_shape(*misshapen, lv, p);
             if (fit.size() >= 2) unplaced.emplace_back(&lv, std::move(fit));
-            ++reading_.unread;
+            ++p.unread;
         }
-        unplaced_lists_note(unplaced, words_disagree);
-        lists_.clear();
+        unplaced_lists_note(unplaced, words_disagree, p);
+        return p;
     }
 
     // The note on lists that stay unplaced although inputs could take them:
@@ -964,21 +984,19 @@ private:
     // with the inputs it could be. Words that matched the lists to inputs
     // without a clear winner leave a note even when the shapes placed them.
     void unplaced_lists_note(const std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>>& unplaced,
-                             bool words_disagree) {
+                             bool words_disagree, StepPlacement& p) const {
         if (unplaced.size() >= 2) {
-            note(kUnclearLists);
-            return;
-        }
-        if (unplaced.size() == 1) {
+            p.note("which list is which is not clear from the words before them");
+        } else if (unplaced.size() == 1) {
             std::vector<std::string> symbols;
             for (const InputSpec* in : unplaced.front().second) symbols.push_back(in->symbol);
             const std::string names = text::join_listing(symbols, " or ");
             const json::Value* list = unplaced.front().first->value.json();
-            note("the list " + (list ? written_list(*list) : std::string("given")) + " could be " + names +
-                 ", and the words before it do not say which");
-            return;
+            p.note("the list " + (list ? written_list(*list) : std::string("given")) + " could be " + names +
+                   ", and the words before it do not say which");
+        } else if (words_disagree) {
+            p.note("the words before the lists do not tell which input each one is");
         }
-        if (words_disagree) note("the words before the lists do not tell which input each one is");
     }
 
     struct Stated {
@@ -997,16 +1015,20 @@ private:
     bool opposite_event(const Stated& s, const InputSpec& in) const {
         const std::string& event = kinds_of(in).ruled_out;
         if (event.empty()) return false;
-        // The words of the value's clause before it, up to ten tokens back.
-        std::vector<std::string> before;  // and after it (below)
-        for (size_t k = s.token, seen = 0; k-- > 0 && seen < 10; ++seen) {
-            const Token& t = tokens_[k];
-            if (t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ","))
-                break;
-            if (t.kind != TokenKind::Word) continue;
+        // The words of the value's clause before it, up to ten tokens back,
+        // and after it (below), without hyphens.
+        std::vector<std::string> before;
+        auto ends_clause = [](const Token& t) {
+            return t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ",");
+        };
+        auto add = [&](const Token& t) {
             std::string w = normalise_word(t.lower);
             std::erase(w, '-');
             before.push_back(std::move(w));
+        };
+        for (size_t k = s.token, seen = 0; k-- > 0 && seen < 10 && !ends_clause(tokens_[k]); ++seen) {
+            if (tokens_[k].kind != TokenKind::Word) continue;
+            add(tokens_[k]);
             if (tokens_[k].after_line_break) break;
         }
         // The head of the input's own label before the value ("a service
@@ -1017,13 +1039,8 @@ private:
         // of stocking out"), up to six tokens on and up to another number.
         for (size_t k = s.token + 1, seen = 0; k < tokens_.size() && seen < 6; ++k, ++seen) {
             const Token& t = tokens_[k];
-            if (t.after_line_break || t.kind == TokenKind::Number ||
-                (t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ",")))
-                break;
-            if (t.kind != TokenKind::Word) continue;
-            std::string w = normalise_word(t.lower);
-            std::erase(w, '-');
-            before.push_back(std::move(w));
+            if (t.after_line_break || t.kind == TokenKind::Number || ends_clause(t)) break;
+            if (t.kind == TokenKind::Word) add(t);
         }
         auto has = [&](std::string_view w) { return std::find(before.begin(), before.end(), w) != before.end(); };
         // "the chance of not running out": the event the input is.
@@ -1115,7 +1132,8 @@ private:
     }
 
     // 4. Numbers to scalar inputs of their kind by the words around them.
-    void numbers_to_scalars() {
+    StepPlacement numbers_to_scalars() const {
+        StepPlacement p;
         const size_t n = tokens_.size();
         // The words of counts ("2 servers") are the counts' own, no other
         // number's.
@@ -1155,11 +1173,11 @@ private:
         // A coefficient of a formula is read from the written formula alone
         // (polynomial_terms), never from the words around a number.
         for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::scalar && !is_bound(in) && !coefficient_monomial(in.meaning)) {
+            if (classify(in) == InputClass::scalar && !is_bound(in, p) && !coefficient_monomial(in.meaning)) {
                 scalars.push_back(&in);
                 words.push_back(input_words(in));
             }
-        if (numbers.empty()) return;
+        if (numbers.empty()) return p;
         // A percentage of another value ("the holding cost is 25% of the unit
         // cost") fills only an input that takes such a share; otherwise the
         // input its words name is stated by arithmetic this reader does not
@@ -1168,16 +1186,16 @@ private:
         for (const auto& s : numbers) {
             const auto of_words = share_of(s);
             if (!of_words) continue;
-            bool taken = false;
-            for (const InputSpec* in : scalars) taken = taken || takes_share_of(*in, *of_words);
-            if (taken) continue;
+            if (std::any_of(scalars.begin(), scalars.end(),
+                            [&](const InputSpec* in) { return takes_share_of(*in, *of_words); }))
+                continue;
             const std::optional<size_t> named = named_column(s.before, words, [](size_t) { return true; });
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
             std::string phrase = tokens_[s.token].text + "% of";
             for (size_t k = s.token + 3; k < share_end(tokens_, facts_.kinds, s.token); ++k)
                 phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
-            note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
+            p.note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
         }
         // A value of another kind right after an input's own words ("a
         // holding cost of 20% per year" for a cost per unit) states that
@@ -1205,12 +1223,10 @@ private:
                 !label_right_before(s.token, *scalars[*named]))
                 continue;
             blocked[*named] = 1;
-            if (per_many)
-                note("'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: " +
-                     scalars[*named]->symbol + " is not read from it");
-            else
-                note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + scalars[*named]->symbol +
-                     " is not read from it");
+            const std::string value =
+                per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units"
+                         : said(s.token) + " is " + std::string(kind_phrase(kind));
+            p.note(value + ": " + scalars[*named]->symbol + " is not read from it");
         }
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
@@ -1231,25 +1247,6 @@ private:
         for (auto [r, c] : m.pairs) {
             const Stated& s = numbers[r];
             const InputSpec& in = *scalars[c];
-            const float own = weigh(s.context, words[c]);
-            // The input's own words right before the value make it that
-            // input's value ("a mean of 1,800"), whatever follows.
-            if (names_right_before(s.token, words[c])) continue;
-            for (const auto& o : proc_.outputs) {
-                std::unordered_set<std::string> ow = word_set(content_words(o.meaning));
-                for (auto& p : symbol_parts(o.symbol)) ow.insert(std::move(p));
-                if (weigh(s.context, ow) > own) {
-                    // The number is placed all the same; the note says so, so
-                    // that it agrees with the value the form shows.
-                    note(tokens_[s.token].text + " is read as " + in.symbol +
-                         ", though the words before it may describe a result");
-                    break;
-                }
-            }
-        }
-        for (auto [r, c] : m.pairs) {
-            const Stated& s = numbers[r];
-            const InputSpec& in = *scalars[c];
             const double number = tokens_[s.token].value;
             InputValue value;
             if (dimensioned(pack_, in.kind)) {
@@ -1263,12 +1260,28 @@ private:
             } else {
                 value = float_value(number);
             }
-            bind(in, std::move(value), s.token);
+            p.bind(in, std::move(value), s.token);
+            const float own = weigh(s.context, words[c]);
+            // The input's own words right before the value make it that
+            // input's value ("a mean of 1,800"), whatever follows.
+            if (names_right_before(s.token, words[c])) continue;
+            for (const auto& o : proc_.outputs) {
+                std::unordered_set<std::string> ow = word_set(content_words(o.meaning));
+                for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
+                if (weigh(s.context, ow) > own) {
+                    // The number is placed all the same; the note says so, so
+                    // that it agrees with the value the form shows.
+                    p.note(tokens_[s.token].text + " is read as " + in.symbol +
+                           ", though the words before it may describe a result");
+                    break;
+                }
+            }
         }
-        reading_.unread += m.free_rows.size();
-        for (size_t r : m.free_rows) reading_.unplaced.push_back(said(numbers[r].token));
-        kinds_left(numbers, scalars, words, blocked, m);
-        durations_left(numbers, m);
+        p.unread += m.free_rows.size();
+        for (size_t r : m.free_rows) p.unplaced.push_back(said(numbers[r].token));
+        kinds_left(numbers, scalars, words, blocked, m, p);
+        durations_left(numbers, m, p);
+        return p;
     }
 
     // Whether the word right before the value at `token` (past a currency
@@ -1279,15 +1292,9 @@ private:
         size_t k = token;
         while (k > 0) {
             const Token& b = tokens_[k - 1];
-            if (b.kind == TokenKind::Symbol && b.text != "=" && b.text != ":" && k == token) {
-                --k;
-                continue;
-            }
-            if (std::find(std::begin(kPassed), std::end(kPassed), b.lower) != std::end(kPassed)) {
-                --k;
-                continue;
-            }
-            break;
+            const bool sign = b.kind == TokenKind::Symbol && b.text != "=" && b.text != ":" && k == token;
+            if (!sign && std::find(std::begin(kPassed), std::end(kPassed), b.lower) == std::end(kPassed)) break;
+            --k;
         }
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return false;
         const std::string w = normalise_word(tokens_[k - 1].lower);
@@ -1323,20 +1330,19 @@ private:
     // names each with the input it would fill ("the question gives the
     // arrival rate as 3 per minute and the service rate as 240 per hour;
     // state them in one unit").
-    void mixed_units() {
-        if (!facts_.mixed_units()) return;
+    StepPlacement mixed_units() const {
+        StepPlacement p;
+        if (!facts_.mixed_units()) return p;
         std::vector<std::pair<size_t, std::string>> items;  // (token, as said)
         std::unordered_set<std::string> units;
         for (const auto& in : proc_.inputs) {
-            auto it = source_.find(in.symbol);
-            if (it == source_.end()) continue;
-            const size_t t = it->second;
+            auto it = bound_.find(in.symbol);
+            if (it == bound_.end() || !it->second.source) continue;
+            const size_t t = *it->second.source;
             if (facts_.kinds[t].unit.empty()) continue;
             items.emplace_back(t, "the " + input_label(in) + " as " + said(t));
             units.insert(facts_.kinds[t].unit);
-            reading_.withheld.push_back(in.symbol);
-            bound_.erase(in.symbol);
-            source_.erase(it);
+            p.withheld.push_back(in.symbol);
         }
         // Values of a unit of time that no input took, as said.
         for (size_t t = 0; t < tokens_.size(); ++t) {
@@ -1354,7 +1360,8 @@ private:
         for (auto& [t, text] : items) parts.push_back(std::move(text));
         for (const auto& [unit, how] : facts_.time_units)
             if (!units.count(unit)) parts.push_back("values " + how);
-        note("the question gives " + text::join_listing(parts, " and ") + "; state them in one unit");
+        p.note("the question gives " + text::join_listing(parts, " and ") + "; state them in one unit");
+        return p;
     }
 
     // A value that no input took while the input its words name does not
@@ -1362,53 +1369,53 @@ private:
     // or a percentage not said of the input it would fill: the note names it.
     void kinds_left(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
                     const std::vector<std::unordered_set<std::string>>& words, const std::vector<char>& blocked,
-                    const GreedyMatch& m) {
+                    const GreedyMatch& m, StepPlacement& p) const {
+        auto open = [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c], p); };
         for (size_t r : m.free_rows) {
             const Stated& s = numbers[r];
             if (const NumberSpan* per = facts_.roles.span_of(s.token); per && per->role == NumberRole::per_many) {
                 const std::string head = "'" + per->said + "' is a value per several units";
-                if (std::none_of(reading_.doubts.begin(), reading_.doubts.end(),
-                                 [&](const std::string& d) { return d.starts_with(head); }))
-                    note(head + ": no input is read from it");
+                auto said_in = [&](const std::vector<std::string>& notes) {
+                    return std::any_of(notes.begin(), notes.end(), [&](const auto& d) { return d.starts_with(head); });
+                };
+                if (!said_in(reading_.doubts) && !said_in(p.notes)) p.note(head + ": no input is read from it");
                 continue;
             }
             if (const NumberSpan* bound = facts_.roles.span_of(s.token); bound && bound->role == NumberRole::bound) {
-                const std::optional<size_t> named = named_column(
-                    s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c]); });
-                note("'" + bound->said + "' is a bound, not one value" +
-                     (named ? ": " + scalars[*named]->symbol + " is not read from it" : std::string()));
+                const std::optional<size_t> named = named_column(s.context, words, open);
+                p.note("'" + bound->said + "' is a bound, not one value" +
+                       (named ? ": " + scalars[*named]->symbol + " is not read from it" : std::string()));
                 continue;
             }
             // A share of the opposite event ("a 2% risk of running out").
             bool opposite = false;
             for (const InputSpec* in : scalars)
-                if (!opposite && !is_bound(*in) && kinds_of(*in).fraction && opposite_event(s, *in)) {
-                    note(said(s.token) + " is the chance of what " + in->symbol + " rules out (" +
-                         input_label(*in) + "): " + in->symbol + " is not read from it");
+                if (!opposite && !is_bound(*in, p) && kinds_of(*in).fraction && opposite_event(s, *in)) {
+                    p.note(said(s.token) + " is the chance of what " + in->symbol + " rules out (" +
+                           input_label(*in) + "): " + in->symbol + " is not read from it");
                     opposite = true;
                 }
             if (opposite) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
             if (kind == ValueKind::plain || share_of(s)) continue;
-            const std::optional<size_t> named = named_column(
-                s.context, words, [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c]); });
+            const std::optional<size_t> named = named_column(s.context, words, open);
             if (!named) continue;
             const InputSpec& in = *scalars[*named];
             // A time for a rate has its own note (durations_left).
             if (kind == ValueKind::duration && kinds_of(in).rate) continue;
             if (compatible(s, in)) {
                 if (s.percent && fit(s, words[*named]) == 0.0f)
-                    note(said(s.token) + " is not said of the " + input_label(in) + ": " + in.symbol +
-                         " is not read from it");
+                    p.note(said(s.token) + " is not said of the " + input_label(in) + ": " + in.symbol +
+                           " is not read from it");
                 continue;
             }
-            note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + in.symbol + " is not read from it");
+            p.note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + in.symbol + " is not read from it");
         }
     }
 
     // A duration ("10 seconds") that no input took, while a rate input is
     // still open: the rate is not read from it, and the note says so.
-    void durations_left(const std::vector<Stated>& numbers, const GreedyMatch& m) {
+    void durations_left(const std::vector<Stated>& numbers, const GreedyMatch& m, StepPlacement& p) const {
         for (size_t r : m.free_rows) {
             const size_t t = numbers[r].token;
             if (facts_.kinds[t].kind != ValueKind::duration) continue;
@@ -1416,24 +1423,23 @@ private:
             const InputSpec* rate = nullptr;
             float best = 0.0f;
             for (const auto& in : proc_.inputs) {
-                if (classify(in) != InputClass::scalar || !kinds_of(in).rate || is_bound(in)) continue;
+                if (classify(in) != InputClass::scalar || !kinds_of(in).rate || is_bound(in, p)) continue;
                 const float fit = weigh(numbers[r].context, input_words(in));
                 if (!rate || fit > best) {
                     rate = &in;
                     best = fit;
                 }
             }
-            if (rate) {
-                note(said(t) + " is a time, not a rate: " + rate->symbol + " is not read from it");
-                return;
-            }
+            if (!rate) continue;
+            p.note(said(t) + " is a time, not a rate: " + rate->symbol + " is not read from it");
+            return;
         }
     }
 
     // A lone number that no words place goes to a lone required input whose
     // meaning names nothing specific.
     void last_chance(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
-                     const std::vector<std::vector<float>>& table, const std::vector<char>& blocked, GreedyMatch& m) {
+                     const std::vector<std::vector<float>>& table, const std::vector<char>& blocked, GreedyMatch& m) const {
         if (m.free_rows.size() != 1) return;
         const size_t r = m.free_rows[0];
         for (float s : table[r])
@@ -1462,15 +1468,16 @@ private:
     // 5. Choices written in the question; goal words in any spelling
     // ("Minimise", "minimize", "min") choose alike. A reading that reads none
     // of the question's stated values fills no choice either.
-    void choices() {
+    StepPlacement choices() const {
+        StepPlacement p;
         // A goal word alone, while every stated value of the question is left
         // unread, says nothing of this model's data: it fills no choice,
         // unless the question's formula is of this capability's kind.
         if (bound_.empty() && reading_.unread > 0 && !holds_formula_of(proc_, question_formula_shapes(tokens_)))
-            return;
+            return p;
         std::optional<std::vector<std::string>> words;
         for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::choice || is_bound(in)) continue;
+            if (classify(in) != InputClass::choice || is_bound(in, p)) continue;
             if (!words) words = goal_spelled(tokens_, question_words(tokens_));
             std::vector<const std::string*> matches;
             for (const auto& choice : in.choices) {
@@ -1486,13 +1493,14 @@ private:
                 }
                 if (said) matches.push_back(&choice);
             }
-            if (matches.size() == 1) bound_.insert_or_assign(in.symbol, str_value(*matches[0]));
+            if (matches.size() == 1) p.bind(in, str_value(*matches[0]), std::nullopt);
             // An optional choice whose values are written as alternatives
             // ("is it a min or max", "whether it is a maximum or a minimum")
             // is asked, not given: it keeps its default.
             else if (matches.size() > 1 && !(!in.required && asks_goal_alternatives(tokens_)))
-                note("several values of " + in.symbol + " are written");
+                p.note("several values of " + in.symbol + " are written");
         }
+        return p;
     }
 
     // 5b. A count read from the words ("2 identical servers") of a
@@ -1501,40 +1509,31 @@ private:
     // capability's data: it fills nothing.
     // (Counts are read before the values; this is judged once the values
     // are.)
-    void lone_counts() {
-        const bool takes_lists = std::any_of(proc_.inputs.begin(), proc_.inputs.end(),
-                                             [](const InputSpec& in) { return classify(in) == InputClass::list; });
-        if (takes_lists) return;
+    StepPlacement lone_counts() const {
+        StepPlacement p;
+        if (takes_lists_) return p;
         std::unordered_set<size_t> sources;
-        for (const auto& [symbol, token] : source_) sources.insert(token);
-        if (!list_left_unread(tokens_, sources)) return;
-        for (const auto& [symbol, value] : bound_) {
-            const bool from_count = std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
+        bool from_counts = true;
+        for (const auto& [symbol, bound] : bound_) {
+            if (bound.source) sources.insert(*bound.source);
+            from_counts = from_counts && std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
                 const core::InputSpec* in = count_input(proc_, c.what);
                 return in && in->symbol == symbol;
             });
-            if (!from_count) return;
         }
-        bound_.clear();
-        source_.clear();
+        p.drops_all = from_counts && list_left_unread(tokens_, sources);
+        return p;
     }
 
-    // 6. The inputs read, the required inputs missing, and optional inputs
-    // the question mentions but does not give.
-    void inputs_and_needs() {
-        for (const auto& in : proc_.inputs) {
-            if (auto it = bound_.find(in.symbol); it != bound_.end()) {
-                reading_.inputs.emplace_back(in.symbol, std::move(it->second));
-                continue;
-            }
-            if (in.required) {
-                reading_.needs.push_back(in.symbol);
-                continue;
-            }
-            if (classify(in) == InputClass::choice) continue;
-            if (auto said = mentioned_word(in))
-                note("the question mentions '" + *said + "' of the optional input " + in.symbol + ", which is not read");
-        }
+    // 6. Optional inputs the question mentions but does not give.
+    StepPlacement optional_mentions() const {
+        StepPlacement p;
+        for (const auto& in : proc_.inputs)
+            if (!is_bound(in, p) && !in.required && classify(in) != InputClass::choice)
+                if (auto said = mentioned_word(in))
+                    p.note("the question mentions '" + *said + "' of the optional input " + in.symbol +
+                           ", which is not read");
+        return p;
     }
 
     // The question's word that speaks of an optional input: a rare word of
