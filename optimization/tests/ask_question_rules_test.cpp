@@ -295,6 +295,17 @@ const AskCase kKindCases[] = {
     // The symbol before a number is that number's, not the one before it.
     {.question = "Daily demand 100 (\u03c3 20), lead time 3 days, service level 95%. What is the reorder point?",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 100, "sigma": 20, "L": 3, "SL": 0.95})"},
+    // Shorthand initials name their input ("SD", "CSL"), and a word right
+    // before a value that names one input ties the value to it: the
+    // standard deviation never fills the mean.
+    {.question = "ROP? d=40/day, SD 8/day, L=5 days, CSL 95%", .capability = "reorder_point",
+     .inputs = R"({"d": 40, "sigma": 8, "L": 5, "SL": 0.95})"},
+    {.question = "A hospital uses 50 boxes of gloves a day on average (SD 10 boxes a day). Replenishment takes 4 "
+                 "days. For a 97.5% cycle service level, what is the reorder point?",
+     .capability = "reorder_point", .inputs = R"({"sigma": 10, "SL": 0.975})"},
+    {.question = "Servers: 3\nSystem capacity: 8\nArrival rate: 12 per hour\nService rate per server: 3 per "
+                 "hour\nFind the blocking probability.",
+     .outcome = "SOLVED", .capability = "mmck_finite_queue", .inputs = R"({"lam": 12, "mu": 3, "c": 3, "K": 8})"},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {

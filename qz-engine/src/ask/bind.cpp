@@ -1228,12 +1228,18 @@ private:
                          : said(s.token) + " is " + std::string(kind_phrase(kind));
             p.note(value + ": " + scalars[*named]->symbol + " is not read from it");
         }
+        std::vector<std::unordered_set<std::string>> labels;
+        for (const InputSpec* in : scalars) {
+            labels.push_back(word_set(content_words(input_label(*in))));
+            if (auto initials = meaning_initials(*in)) labels.back().insert(std::move(*initials));
+        }
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
             const auto of_words = share_of(s);
+            const std::vector<char> open = open_to(s.token, labels);
             std::vector<float> row;
             for (size_t c = 0; c < scalars.size(); ++c) {
-                bool ok = !blocked[c] && compatible(s, *scalars[c]);
+                bool ok = open[c] && !blocked[c] && compatible(s, *scalars[c]);
                 if (ok && of_words) ok = takes_share_of(*scalars[c], *of_words);
                 row.push_back(ok ? fit(s, words[c]) : 0.0f);
             }
@@ -1282,6 +1288,30 @@ private:
         kinds_left(numbers, scalars, words, blocked, m, p);
         durations_left(numbers, m, p);
         return p;
+    }
+
+    // The inputs a value may fill by the word right before it (past a
+    // currency sign and "of", "is", "are", "=", ":", "at", "a", "an", "the"):
+    // a word of the labels (input_label, meaning_initials) of some inputs and
+    // not of the others ties the value to those ("SD 10" is the standard
+    // deviation's, never the mean demand's).
+    std::vector<char> open_to(size_t token, const std::vector<std::unordered_set<std::string>>& labels) const {
+        static constexpr std::string_view kPassed[] = {"of", "is", "are", "was", "at", "a", "an", "the", "be"};
+        size_t k = token;
+        while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && tokens_[k - 1].text != "(" && tokens_[k - 1].text != ",") ||
+                         std::find(std::begin(kPassed), std::end(kPassed), tokens_[k - 1].lower) != std::end(kPassed)))
+            --k;
+        std::vector<char> open(labels.size(), 1);
+        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return open;
+        // A word after "per" or "each" says what the value is counted by
+        // ("service rate per server: 3"), not whose value it is.
+        if (k >= 2 && (tokens_[k - 2].lower == "per" || tokens_[k - 2].lower == "each" || tokens_[k - 2].text == "/"))
+            return open;
+        const std::string w = normalise_word(without_apostrophes(tokens_[k - 1].lower));
+        size_t naming = 0;
+        for (size_t c = 0; c < labels.size(); ++c) naming += open[c] = labels[c].count(w) > 0;
+        if (naming == 0 || naming == labels.size()) std::fill(open.begin(), open.end(), 1);
+        return open;
     }
 
     // Whether the word right before the value at `token` (past a currency

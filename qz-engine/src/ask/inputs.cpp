@@ -17,10 +17,23 @@ InputClass classify(const core::InputSpec& in) {
     return InputClass::other;
 }
 
+std::optional<std::string> meaning_initials(const core::InputSpec& input) {
+    const std::string lower = lower_text(input.meaning);
+    const size_t head_end = std::min({lower.find(" of "), lower.find(" per "), lower.find(" in "), lower.find(','),
+                                      lower.find('('), lower.size()});
+    const std::vector<std::string> head = content_words(std::string_view(lower).substr(0, head_end));
+    if (head.size() < 2 || head.size() > 4) return std::nullopt;
+    std::string initials;
+    for (const auto& w : head) initials.push_back(w[0]);
+    if (is_stop_word(initials) || is_asking_word(initials)) return std::nullopt;
+    return initials;
+}
+
 std::unordered_set<std::string> input_words(const core::InputSpec& input) {
     std::unordered_set<std::string> set;
     for (auto& w : content_words(meaning_without_formula_remarks(input.meaning))) set.insert(std::move(w));
     for (auto& p : symbol_parts(input.symbol)) set.insert(std::move(p));
+    if (auto initials = meaning_initials(input)) set.insert(std::move(*initials));
     return set;
 }
 

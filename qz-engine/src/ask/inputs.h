@@ -29,6 +29,12 @@ InputClass classify(const core::InputSpec& input);
 // "_"-parts of its lower-cased symbol.
 std::unordered_set<std::string> input_words(const core::InputSpec& input);
 
+// The initials of the meaning's first words, up to "of", "per", "in", a
+// comma or a remark, as shorthand writes them ("sd" of "standard deviation
+// of daily demand", "sl" of "service level"); nothing for a single word or
+// initials that spell a common word.
+std::optional<std::string> meaning_initials(const core::InputSpec& input);
+
 // A meaning without its parenthesised remarks that are formulas: those with
 // " plus ", " x ", "+", "=" or "/".
 std::string meaning_without_formula_remarks(std::string_view meaning);
