@@ -78,6 +78,12 @@ const AskCase kNamedResults[] = {
      .capability = "unconstrained_quadratic_min", .notes = {"without the factor 1/2"}},
     {.question = "Minimise (1/2) x^T Q x + c^T x with Q = [[3, 1], [1, 2]] and c = [-1, -5].", .outcome = "SOLVED",
      .capability = "unconstrained_quadratic_min"},
+    // Every capability whose matrix is the Hessian takes the factor 1/2.
+    {.question = "Minimise (3/2) x^T Q x + c^T x with Q = [[4, 0], [0, 2]], c = [0, 0], A = [[1, 1]] and b = [6].",
+     .outcome = "NEEDS_INPUT", .capability = "equality_constrained_qp", .notes = {"with another factor than the 1/2"}},
+    {.question = "One steepest descent step with exact line search for f(x) = x\u1D40Qx + c\u1D40x, Q = [[4, 0], [0, "
+                 "2]], c = [-1, 2], x0 = (1, 1).",
+     .outcome = "NEEDS_INPUT", .capability = "steepest_descent_step", .notes = {"without the factor 1/2"}},
     {.question = "For g(u) = au^3 + bu + c with a = 1, b = -6, c = 4, find the minimum value of g.",
      .outcome = "NEEDS_INPUT", .capability = "quadratic_optimum", .notes = {"gives a another power"}},
     // A capability named by the initials of its name ("MST") is not given

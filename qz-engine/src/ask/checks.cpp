@@ -77,16 +77,22 @@ public:
 
 private:
     // 9. The formula the question writes against the one the capability
-    // takes. A capability whose convention is "1/2 x^T Q x" reads no
+    // takes. A capability whose convention is "1/2 x^T Q x" (or whose
+    // matrix is the Hessian) reads no
     // quadratic form written with another factor ("2 xᵀQx", "xᵀQx",
     // "(1e300/2) x^T Q x"); a capability whose inputs are the coefficients
     // of named monomials reads no formula whose coefficient letters stand
     // on other powers ("au^3 + bu + c" for the coefficient of x^2).
     void formula_shape() {
         const size_t n = tokens_.size();
-        const bool half_convention = std::any_of(proc_.assumptions.begin(), proc_.assumptions.end(), [](const std::string& a) {
-            return a.find("1/2 x^T Q x") != std::string::npos;
-        });
+        // The convention is said in an assumption, or by an input that is
+        // the Hessian: the Hessian of k xᵀQx is 2kQ, so the matrix written
+        // is the Hessian only with the factor 1/2.
+        const bool half_convention =
+            std::any_of(proc_.assumptions.begin(), proc_.assumptions.end(),
+                        [](const std::string& a) { return a.find("1/2 x^T Q x") != std::string::npos; }) ||
+            std::any_of(proc_.inputs.begin(), proc_.inputs.end(),
+                        [](const core::InputSpec& in) { return lower_text(in.meaning).find("hessian") != std::string::npos; });
         if (half_convention)
             for (size_t k = 0; k < n; ++k) {
                 const Token& t = tokens_[k];
