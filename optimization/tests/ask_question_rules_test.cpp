@@ -303,6 +303,11 @@ const AskCase kKindCases[] = {
     {.question = "A hospital uses 50 boxes of gloves a day on average (SD 10 boxes a day). Replenishment takes 4 "
                  "days. For a 97.5% cycle service level, what is the reorder point?",
      .capability = "reorder_point", .inputs = R"({"sigma": 10, "SL": 0.975})"},
+    // A verb of repairing says the repair rate; a rate it counts is never
+    // the machines' failure rate.
+    {.question = "A plant runs 6 machines. Each running machine breaks down at a rate of 0.25 per day. Two mechanics "
+                 "do the repairs, and each mechanic fixes 3 machines a day. How many machines are down on average?",
+     .capability = "machine_repair_queue", .inputs = R"({"N": 6, "lam": 0.25, "mu": 3, "c": 2})"},
     {.question = "Servers: 3\nSystem capacity: 8\nArrival rate: 12 per hour\nService rate per server: 3 per "
                  "hour\nFind the blocking probability.",
      .outcome = "SOLVED", .capability = "mmck_finite_queue", .inputs = R"({"lam": 12, "mu": 3, "c": 3, "K": 8})"},
