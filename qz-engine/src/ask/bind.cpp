@@ -1228,11 +1228,13 @@ private:
                          : said(s.token) + " is " + std::string(kind_phrase(kind));
             p.note(value + ": " + scalars[*named]->symbol + " is not read from it");
         }
-        std::vector<std::unordered_set<std::string>> labels;
-        for (const InputSpec* in : scalars) {
-            labels.push_back(word_set(content_words(input_label(*in))));
-            if (auto initials = meaning_initials(*in)) labels.back().insert(std::move(*initials));
-        }
+        std::vector<std::shared_ptr<const std::unordered_set<std::string>>> labels;
+        for (const InputSpec* in : scalars)
+            labels.push_back(kept_shared(in->meaning, [&] {
+                std::unordered_set<std::string> label = word_set(content_words(input_label(*in)));
+                if (auto initials = meaning_initials(*in)) label.insert(std::move(*initials));
+                return label;
+            }));
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
             const auto of_words = share_of(s);
@@ -1295,7 +1297,8 @@ private:
     // a word of the labels (input_label, meaning_initials) of some inputs and
     // not of the others ties the value to those ("SD 10" is the standard
     // deviation's, never the mean demand's).
-    std::vector<char> open_to(size_t token, const std::vector<std::unordered_set<std::string>>& labels) const {
+    std::vector<char> open_to(size_t token,
+                              const std::vector<std::shared_ptr<const std::unordered_set<std::string>>>& labels) const {
         static constexpr std::string_view kPassed[] = {"of", "is", "are", "was", "at", "a", "an", "the", "be"};
         size_t k = token;
         while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && tokens_[k - 1].text != "(" && tokens_[k - 1].text != ",") ||
@@ -1309,7 +1312,7 @@ private:
             return open;
         const std::string w = normalise_word(without_apostrophes(tokens_[k - 1].lower));
         size_t naming = 0;
-        for (size_t c = 0; c < labels.size(); ++c) naming += open[c] = labels[c].count(w) > 0;
+        for (size_t c = 0; c < labels.size(); ++c) naming += open[c] = labels[c]->count(w) > 0;
         if (naming == 0 || naming == labels.size()) std::fill(open.begin(), open.end(), 1);
         return open;
     }

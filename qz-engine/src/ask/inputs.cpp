@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ask/kept.h"
 #include "ask/words.h"
 
 namespace qz::ask {
@@ -30,11 +31,15 @@ std::optional<std::string> meaning_initials(const core::InputSpec& input) {
 }
 
 std::unordered_set<std::string> input_words(const core::InputSpec& input) {
-    std::unordered_set<std::string> set;
-    for (auto& w : content_words(meaning_without_formula_remarks(input.meaning))) set.insert(std::move(w));
-    for (auto& p : symbol_parts(input.symbol)) set.insert(std::move(p));
-    if (auto initials = meaning_initials(input)) set.insert(std::move(*initials));
-    return set;
+    // A pure function of the meaning and the symbol, asked for every input
+    // of every reading: kept per meaning and symbol.
+    return kept_result(input.meaning + '\x1f' + input.symbol, [&] {
+        std::unordered_set<std::string> set;
+        for (auto& w : content_words(meaning_without_formula_remarks(input.meaning))) set.insert(std::move(w));
+        for (auto& p : symbol_parts(input.symbol)) set.insert(std::move(p));
+        if (auto initials = meaning_initials(input)) set.insert(std::move(*initials));
+        return set;
+    });
 }
 
 std::string meaning_without_formula_remarks(std::string_view meaning) {
