@@ -176,9 +176,21 @@ constexpr Phrase kPhrases[] = {
     {Facet::machines, "series", "job|jobs|order|orders|part|parts|item|items|product|products|batch|batches & and "
                                 "then"},
     {Facet::machines, "series", "first & then & machine*"},
-    // One of each kind given to one of the other ("3 machines to 3 jobs, one
-    // each").
+    // One of each kind given to one of the other: "one-to-one", "each
+    // technician exactly one job", "one volunteer per shift and one shift
+    // per volunteer", "3 machines to 3 jobs, one each".
+    {Facet::pairing, "one_to_one", "one-to-one"},
+    {Facet::pairing, "one_to_one", "each ~ exactly one"},
+    {Facet::pairing, "one_to_one", "one ~ per ~ one ~ per"},
     {Facet::pairing, "one_to_one", "one each|apiece"},
+    // A route that comes back where it started: "round trip", "comes back",
+    // "returns home", "the shortest tour", "a tour through".
+    {Facet::route, "closed", "round-trip"},
+    {Facet::route, "closed", "round trip|trips"},
+    {Facet::route, "closed", "come|comes|coming|came|go|goes|get|gets back|home"},
+    {Facet::route, "closed", "return|returns|returning to|home"},
+    {Facet::route, "closed", "a|the|one|shortest|cheapest|best|optimal|fastest|quickest tour|tours"},
+    {Facet::route, "closed", "tour|tours that|of|through|visiting|which"},
     // A table of payoffs over states of nature, judged by a criterion of
     // decision under uncertainty.
     {Facet::table, "decision", "regret|regrets|hurwicz|maximax|savage"},

@@ -400,48 +400,6 @@ bool says_arrivals_wait(const Tokens& tokens) {
 // passed on, go elsewhere) in a sentence that speaks of arrivals (arrive,
 // call, caller, customer, job, busy, full), or room for a number of them
 // ("room for at most 4 cars", "a waiting area with 5 chairs").
-// Whether the question asks for a closed route: "round trip", "tour",
-// "comes back", "go home", "returns to", "return home".
-bool says_round_trip(const Tokens& tokens) {
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (!is_word(tokens, i)) continue;
-        const std::string& w = tokens[i].lower;
-        const std::string next = is_word(tokens, i + 1) ? tokens[i + 1].lower : std::string();
-        // "tour" as the route asked for ("the shortest tour", "a tour
-        // that visits"), not a word before a noun ("tour t-shirts").
-        const std::string before = i > 0 && is_word(tokens, i - 1) ? tokens[i - 1].lower : std::string();
-        const bool tour = (w == "tour" || w == "tours") &&
-                          (before == "a" || before == "the" || before == "one" || before == "shortest" ||
-                           before == "cheapest" || before == "best" || before == "optimal" || before == "fastest" ||
-                           before == "quickest" || next == "that" || next == "of" || next == "through" ||
-                           next == "visiting" || next == "which" || next.empty());
-        if (tour || w == "round-trip" || (w == "round" && next.starts_with("trip")) ||
-            ((w == "come" || w == "comes" || w == "coming" || w == "came" || w == "go" || w == "goes" || w == "get" ||
-              w == "gets") && (next == "back" || next == "home")) ||
-            ((w == "return" || w == "returns" || w == "returning") && (next == "to" || next == "home")))
-            return true;
-    }
-    return false;
-}
-
-// Whether each of one kind is said to get exactly one of another: "one X
-// per Y" twice, "each X exactly one Y", "each X gets one Y", "one-to-one".
-bool says_one_to_one(const Tokens& tokens) {
-    size_t per = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (!is_word(tokens, i)) continue;
-        const std::string& w = tokens[i].lower;
-        if (w == "one-to-one") return true;
-        if (w == "one" && i + 3 < tokens.size() && is_word(tokens, i + 1) && tokens[i + 2].lower == "per") ++per;
-        if (w == "each" && i + 3 < tokens.size() && is_word(tokens, i + 1)) {
-            // "each technician exactly one job", "each worker gets one task"
-            for (size_t k = i + 2; k < tokens.size() && k <= i + 4; ++k)
-                if (tokens[k].lower == "exactly" && k + 1 < tokens.size() && tokens[k + 1].lower == "one") return true;
-        }
-    }
-    return per >= 2;
-}
-
 // Whether the question asks for an order with the least average wait or
 // completion: "order" or "sequence" with "average" or "mean" and a word of
 // waiting or finishing, in one sentence.
@@ -678,8 +636,6 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     else if (says_arrivals_wait(tokens)) say(Facet::waiting, "wait");
     if (f.model.constant_service) say(Facet::service, "constant");
     if (says_service_spread(tokens)) say(Facet::service, "general");
-    if (says_round_trip(tokens)) say(Facet::route, "closed");
-    if (says_one_to_one(tokens)) say(Facet::pairing, "one_to_one");
     // An order asked for the least mean wait, unless the words say another
     // objective.
     if (says_order_for_mean(tokens) &&

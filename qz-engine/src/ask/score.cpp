@@ -39,17 +39,6 @@ size_t bounded_distance(const std::u32string& a, const std::u32string& b, size_t
 
 }  // namespace
 
-std::vector<int64_t> range_to_vec(int64_t lo, int64_t hi) {
-    std::vector<int64_t> out;
-    if (lo > hi) return out;
-    out.reserve(static_cast<size_t>(hi - lo) + 1);
-    for (int64_t v = lo;; ++v) {
-        out.push_back(v);
-        if (v == hi) break;
-    }
-    return out;
-}
-
 std::vector<WeightedWord> expand_word(std::string_view word, const std::vector<std::string>& vocabulary,
                                       bool prefix_mode) {
     std::u32string wchars = decode_utf8(word);

@@ -37,8 +37,6 @@ std::vector<WeightedWord> expand_word(std::string_view word, const std::vector<s
 // plus 4 x the idf share of the entry's name words matched exactly.
 std::vector<ScoredEntry> score_capabilities(const ReadingIndex& index, const std::vector<WordGroup>& groups);
 
-// lo, lo + 1, ..., hi; empty when lo > hi.
-std::vector<int64_t> range_to_vec(int64_t lo, int64_t hi);
 
 // Sorts scored entries: score descending, equal scores by key ascending.
 void sort_scored(const ReadingIndex& index, std::vector<ScoredEntry>& list);

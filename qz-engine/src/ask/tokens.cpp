@@ -1219,8 +1219,4 @@ std::string unread_number_note(const Token& t) {
     return note;
 }
 
-bool insert_word(std::unordered_set<std::string>& set, const std::string& word) {
-    return !set.insert(word).second;
-}
-
 }  // namespace qz::ask

@@ -91,8 +91,6 @@ std::vector<std::string> content_words(std::string_view text);
 // True for one of the reader's 110 stop words (exact, lower case).
 bool is_stop_word(std::string_view word);
 
-// Adds a word to a set; true when the set already held it.
-bool insert_word(std::unordered_set<std::string>& set, const std::string& word);
 
 // Unicode White_Space.
 bool is_white_space(char32_t c);

@@ -201,7 +201,6 @@ bool json_values_equal(const json::Value& a, const json::Value& b) {
     return false;
 }
 
-bool same_dimension(const core::Unit& a, const core::Unit& b) { return a.dims == b.dims; }
 
 bool is_dimensionless(const core::Unit& u) {
     for (const auto& e : u.dims)

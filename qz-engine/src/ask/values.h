@@ -57,7 +57,6 @@ bool json_values_equal(const json::Value& a, const json::Value& b);
 // Both finite and |a - b| <= t * max(|a|, |b|, 1e-300).
 bool numbers_close(double a, double b, double t);
 
-bool same_dimension(const core::Unit& a, const core::Unit& b);
 bool is_dimensionless(const core::Unit& u);
 
 // A Word that looks like a symbol or a unit: not a stop word, and shorter

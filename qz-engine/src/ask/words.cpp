@@ -465,19 +465,6 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
     return m;
 }
 
-std::vector<std::string> asked_content_words(const std::vector<std::string>& asked) {
-    std::vector<std::string> out;
-    auto take = [&](std::string w) {
-        if (!is_stop_word(w) && !is_neutral_asked_word(w)) out.push_back(std::move(w));
-    };
-    for (const auto& word : asked) {
-        take(normalise_word(word));
-        if (word.find('-') != std::string::npos)
-            for (const auto& part : hyphen_parts(word)) take(normalise_word(part));
-    }
-    return out;
-}
-
 std::vector<std::pair<size_t, std::string>> output_overlaps(const std::vector<OutputWords>& sets,
                                                             const std::vector<size_t>& candidates,
                                                             std::string_view key_word,

@@ -124,9 +124,6 @@ struct GreedyMatch {
 // times outweighs it (a row is rejected first, then a column). Rows of the table are as long as the first.
 GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t rows, float ratio);
 
-// Asked-output cues. The asked words normalised (with the parts of
-// hyphenated words after them), stop words and neutral words left out.
-std::vector<std::string> asked_content_words(const std::vector<std::string>& asked);
 
 struct OutputWords {
     std::string symbol;

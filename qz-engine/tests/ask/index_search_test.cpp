@@ -232,10 +232,6 @@ TEST(AskScore, ExpandWord) {
     ASSERT_EQ(out.size(), 40u);
     EXPECT_EQ(out.front().text, many.front());
     EXPECT_EQ(out.back().text, many[39]);
-
-    EXPECT_EQ(range_to_vec(2, 4), (std::vector<int64_t>{2, 3, 4}));
-    EXPECT_TRUE(range_to_vec(3, 2).empty());
-    EXPECT_EQ(range_to_vec(INT64_MAX, INT64_MAX).size(), 1u);
 }
 
 TEST(AskScore, ScoreCapabilities) {

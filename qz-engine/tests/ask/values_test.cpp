@@ -167,11 +167,7 @@ TEST(AskValues, SymbolWords) {
 
 TEST(AskValues, Dimensions) {
     auto m = qz::core::parse_unit("m").value();
-    auto km = qz::core::parse_unit("km").value();
-    auto s = qz::core::parse_unit("s").value();
     auto pct = qz::core::parse_unit("%");
-    EXPECT_TRUE(same_dimension(m, km));
-    EXPECT_FALSE(same_dimension(m, s));
     EXPECT_FALSE(is_dimensionless(m));
     if (pct) {
         EXPECT_TRUE(is_dimensionless(*pct));

@@ -145,10 +145,6 @@ TEST(AskWords, GreedyMatch) {
 }
 
 TEST(AskWords, AskedOutputCues) {
-    EXPECT_EQ(asked_content_words({"optimal", "order", "quantity"}), (Words{"optimal", "order", "quantity"}));
-    EXPECT_EQ(asked_content_words({"demand", "readings"}), Words{"demand"});
-    EXPECT_TRUE(asked_content_words({"the", "value"}).empty());
-    EXPECT_EQ(asked_content_words({"lead-times"}), (Words{"lead-time", "lead", "times"}));
 
     struct Out {
         std::string symbol, meaning;
