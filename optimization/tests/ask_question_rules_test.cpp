@@ -303,6 +303,12 @@ const AskCase kKindCases[] = {
     {.question = "A hospital uses 50 boxes of gloves a day on average (SD 10 boxes a day). Replenishment takes 4 "
                  "days. For a 97.5% cycle service level, what is the reorder point?",
      .capability = "reorder_point", .inputs = R"({"sigma": 10, "SL": 0.975})"},
+    // A value said as a probability fills no time, and a count of things
+    // fills no input that is only a probability or a time.
+    {.question = "Weather tomorrow depends only on today: sunny stays sunny with probability 0.8 and turns rainy with "
+                 "0.2; rainy becomes sunny with 0.4. What fraction of days are sunny in the long run?",
+     .inputs = "{}"},
+    {.question = "We hold 3600 units and use 150 a day. How many days of cover do we have?", .inputs = "{}"},
     // A verb of repairing says the repair rate; a rate it counts is never
     // the machines' failure rate.
     {.question = "A plant runs 6 machines. Each running machine breaks down at a rate of 0.25 per day. Two mechanics "

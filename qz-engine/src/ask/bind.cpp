@@ -1066,7 +1066,36 @@ private:
         // A value per several units is no value per unit, nor any other.
         if (facts_.roles.of(s.token) == NumberRole::per_many) return false;
         if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;
+        // A value said as a probability ("with probability 0.8") fills a
+        // probability only; a count of things ("3600 units") never fills an
+        // input that is only a probability or a time.
+        if (said_as_probability(s.token) && !kinds.fraction) return false;
+        if (counts_things(s.token) && (kinds.fraction || kinds.duration) &&
+            !(kinds.count || kinds.rate || kinds.money || kinds.measure || kinds.per_time))
+            return false;
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
+    }
+
+    // Whether the word right before the value at `token` (past "of", "is",
+    // "=", ":") names a probability.
+    bool said_as_probability(size_t token) const {
+        size_t k = token;
+        while (k > 0 && (tokens_[k - 1].lower == "of" || tokens_[k - 1].lower == "is" || tokens_[k - 1].text == "=" ||
+                         tokens_[k - 1].text == ":"))
+            --k;
+        if (k == 0) return false;
+        const std::string& w = tokens_[k - 1].lower;
+        return w == "probability" || w == "chance" || w == "likelihood";
+    }
+
+    // Whether the value at `token` counts things: a plural noun of no unit
+    // of time or money right after it ("3600 units", "150 boxes").
+    bool counts_things(size_t token) const {
+        if (token + 1 >= tokens_.size() || tokens_[token + 1].kind != TokenKind::Word || tokens_[token + 1].after_space == false)
+            return false;
+        const std::string& w = tokens_[token + 1].lower;
+        return w.size() > 3 && w.back() == 's' && !is_stop_word(w) && !time_unit_word(w, false) && !is_money_word(w) &&
+               facts_.kinds[token].kind == ValueKind::plain && !facts_.kinds[token].unit.size();
     }
 
     // Whether the question writes its measured values in one unit alone
