@@ -49,6 +49,19 @@ TEST(AskEdgeLists, WrittenFormsAreRead) {
                                  ["Crane", "Dunmore", 9]],
                        "source": "Alton", "target": "Dunmore", "directed": false})",
          .value = 14},
+        // Nodes joined by "to" before the edge's value; "starting at" and
+        // "ending at" name the ends. "to" says no direction: the words do.
+        {.question = "Roads (two-way), km: A to B 5, B to C 3, A to C 9. What is the shortest distance from A to C?",
+         .outcome = "SOLVED", .capability = "shortest_path",
+         .inputs = R"({"edges": [["A", "B", 5], ["B", "C", 3], ["A", "C", 9]], "source": "A", "target": "C",
+                       "directed": false})",
+         .value_of = "distance", .value = 8},
+        {.question = "One-way streets, minutes: S to A 2, S to B 6, A to B 3, A to T 8, B to T 2. What is the quickest "
+                     "route starting at S and ending at T?",
+         .inputs = R"({"edges": [["S", "A", 2], ["S", "B", 6], ["A", "B", 3], ["A", "T", 8], ["B", "T", 2]],
+                       "source": "S", "target": "T"})"},
+        {.question = "Distances in km: A to B 5, B to C 3, A to C 9. What is the shortest path from A to C?",
+         .outcome = "NEEDS_INPUT", .capability = "shortest_path", .unfilled = {"directed"}},
         {.question = "Find the chromatic number of the graph with edges 1\u20132, 1\u20133, 2\u20133, 3\u20134.",
          .outcome = "SOLVED", .capability = "graph_coloring", .target = "chromatic_number",
          .inputs = R"({"edges": [["1", "2"], ["1", "3"], ["2", "3"], ["3", "4"]]})", .value = 3},

@@ -41,7 +41,8 @@ struct EdgeAt {
     bool arrow = false;
 };
 
-// An edge's names at `i`: "A-B" (one word), "A → B", "R1->R2", "1-2", "1→2".
+// An edge's names at `i`: "A-B" (one word), "A → B", "R1->R2", "1-2", "1→2",
+// "S to A" before a value.
 std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
     if (i >= t.size()) return std::nullopt;
     if (t[i].kind == TokenKind::Word) {
@@ -65,6 +66,12 @@ std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
     } else if (is_mark(t, k, "-") && !t[k].after_space && t[i].kind == TokenKind::Number && k + 1 < t.size() &&
                !t[k + 1].after_space) {
         // "1-2": numbered nodes joined by a dash with no space.
+        ++k;
+    } else if (k + 2 < t.size() && t[k].lower == "to" && t[i].kind == TokenKind::Word &&
+               t[k + 2].kind == TokenKind::Number) {
+        // "S to A 2": named nodes joined by "to", with the edge's value (a
+        // route "from S to T" with no value is no edge). It says no
+        // direction: the words do.
         ++k;
     } else {
         return std::nullopt;
@@ -286,7 +293,12 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         };
         for (size_t q = 0; q < t.size(); ++q) {
             const std::string& word = t[q].lower;
-            const bool from_word = word == "from", to_word = word == "to" || word == "reach" || word == "reaches";
+            // "starting at S", "leaving from S"; "ending at T", "finishing at T".
+            const std::string next = q + 1 < t.size() ? t[q + 1].lower : std::string();
+            const bool at = next == "at" || next == "from" || next == "in";
+            const bool from_word = word == "from" || (at && (word.starts_with("start") || word.starts_with("leav")));
+            const bool to_word = word == "to" || word == "reach" || word == "reaches" ||
+                                 (at && (word.starts_with("end") || word.starts_with("finish")));
             if (!from_word && !to_word && word != "between") continue;
             const auto k = node_after(q);
             if (!k) continue;
