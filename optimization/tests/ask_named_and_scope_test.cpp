@@ -97,6 +97,10 @@ const AskCase kNamedResults[] = {
     {.question = "Calls arrive at 5 an hour and each of 3 agents handles 2 an hour. What are the odds that a caller "
                  "waits?",
      .outcome = "SOLVED", .capability = "mmc_queue", .target = "P_wait"},
+    // A word of possibility after a goal says the optimum again.
+    {.question = "Requirements by month are 60, 100, 30, 90 and 40 units. Setup cost $150, holding cost $1 per unit "
+                 "per month. What is the lowest achievable total of setup and holding costs?",
+     .outcome = "SOLVED", .capability = "wagner_whitin_lot_sizing", .target = "min_cost"},
 };
 
 TEST(AskNamedResults, Table) {

@@ -122,6 +122,11 @@ std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
         // A superlative asks for its goal's result: "the greatest value" is
         // the maximum value, "the fewest bins" the minimum number.
         std::string w = normalise_word(word);
+        // A word of possibility after a goal says the optimum again ("the
+        // lowest possible cost", "the highest achievable profit").
+        if (!asked.empty() && !goal_family(asked.back()).empty() &&
+            (w == "possible" || w == "achievable" || w == "attainable" || w == "feasible"))
+            continue;
         if (const auto family = goal_family(w); family.size() > 1) w = std::string(family[1]);
         asked.push_back(std::move(w));
         if (word.find('-') != std::string::npos)
