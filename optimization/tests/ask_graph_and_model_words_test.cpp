@@ -60,6 +60,11 @@ TEST(AskEdgeLists, WrittenFormsAreRead) {
                      "route starting at S and ending at T?",
          .inputs = R"({"edges": [["S", "A", 2], ["S", "B", 6], ["A", "B", 3], ["A", "T", 8], ["B", "T", 2]],
                        "source": "S", "target": "T"})"},
+        // Words the search does not know ("links", "throughput"): the list
+        // written is still read.
+        {.question = "Links: 1\u21922 10, 1\u21923 8, 2\u21923 2, 2\u21924 5, 3\u21925 10, 4\u21926 7, 5\u21924 8, "
+                     "5\u21926 10. What is the greatest throughput from 1 to 6?",
+         .outcome = "SOLVED", .capability = "max_flow", .value_of = "max_flow", .value = 15},
         {.question = "Distances in km: A to B 5, B to C 3, A to C 9. What is the shortest path from A to C?",
          .outcome = "NEEDS_INPUT", .capability = "shortest_path", .unfilled = {"directed"}},
         {.question = "Find the chromatic number of the graph with edges 1\u20132, 1\u20133, 2\u20133, 3\u20134.",

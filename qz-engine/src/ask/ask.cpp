@@ -481,7 +481,7 @@ std::vector<Reading> read_called_for(Asking& a) {
     auto add = [&](const core::Procedure* p) {
         if (p && !has_reading(readings, p->key)) readings.push_back(a.read(*p));
     };
-    const float least = kReadShare * a.candidates[0].score;
+    const float least = a.candidates.empty() ? 0.0f : kReadShare * a.candidates[0].score;
     for (size_t i = 0; i < a.candidates.size() && i < kMaxBoundCandidates && a.candidates[i].score >= least; ++i)
         add(a.procedure(a.index.entries[a.candidates[i].entry].key));
     if (a.facts.edges) {
@@ -854,12 +854,14 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
 
     if (auto rec = form_route(pack, index, trimmed, tokens)) return std::move(*rec);
 
-    auto candidates = score_capabilities(index, query_terms(trimmed));
-    if (candidates.empty())
+    // A question whose words match no capability is still read when it
+    // writes the data of one (an edge list, a polynomial).
+    Asking a(pack, index, tokens, trimmed, score_capabilities(index, query_terms(trimmed)));
+    if (a.candidates.empty() && !a.facts.edges && !a.facts.polynomial)
         return new_ask_record(core::Outcome::UnrecognizedFormat,
                               "No capability of this model matches these words. Search the capabilities or use one "
                               "of the documented examples.");
-    Asking a(pack, index, tokens, trimmed, std::move(candidates));
+    const float best_score = a.candidates.empty() ? 0.0f : a.candidates[0].score;
 
     // The formula capabilities read the values the question states; a doubt
     // of their wording holds for every reading. Formula readings place
@@ -868,7 +870,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     std::vector<Reading> stated_readings;
     std::vector<std::string> notes;
     if (!pack.relations.empty()) {
-        StatedValues stated = read_stated_values(pack, index, tokens, a.candidates, a.candidates[0].score);
+        StatedValues stated = read_stated_values(pack, index, tokens, a.candidates, best_score);
         stated_readings = std::move(stated.readings);
         notes = std::move(stated.notes);
         if (const auto note = mixed_time_note(a.facts))

@@ -84,6 +84,7 @@ constexpr Synonym kSynonyms[] = {
     {"size", {"length", "quantity", "lot"}},
     {"sum", {"total", "", ""}},
     {"table", {"matrix", "", ""}},
+    {"throughput", {"flow", "", ""}},
     {"turned", {"blocking", "lost", ""}},
     {"turning", {"optimum", "critical", ""}},
     {"vertex", {"optimum", "optimal", ""}},
