@@ -22,9 +22,10 @@ namespace {
 // "s" is dropped before they are compared), and the words passed over
 // between a count and what it counts ("2 identical machines", "3 service
 // windows").
-constexpr std::array<std::string_view, 22> kServerWords = {
+constexpr std::array<std::string_view, 27> kServerWords = {
     "server", "channel", "teller", "clerk",  "agent", "operator", "cashier", "counter", "window", "booth", "checkout",
-    "line",   "trunk",   "desk",   "pump",   "berth", "dock",     "station", "attendant", "doctor", "nurse", "barber"};
+    "line",   "trunk",   "desk",   "pump",   "berth", "dock",     "station", "attendant", "doctor", "nurse", "barber",
+    "officer", "assistant", "receptionist", "till", "register"};
 constexpr std::array<std::string_view, 8> kRepairerWords = {"repairer", "repairman",   "repairmen", "mechanic",
                                                             "technician", "repairperson", "fitter", "crew"};
 constexpr std::array<std::string_view, 9> kCountAdjectives = {"identical", "parallel", "similar", "equal", "same",
@@ -211,7 +212,12 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
             last = k;
             return c;
         }
-        if (listed(kCountAdjectives, tokens[k].lower) && is_word(tokens, k + 1))
+        // An adjective of the count ("2 identical machines") or a noun that
+        // says what kind ("3 ticket agents", "2 toll booths").
+        const bool modifier = listed(kCountAdjectives, tokens[k].lower) ||
+                              (tokens[k].text == tokens[k].lower && !is_stop_word(tokens[k].lower) &&
+                               !tokens[k].lower.ends_with("s") && !count_word(tokens[k].lower));
+        if (modifier && is_word(tokens, k + 1))
             if (auto c = counted_class(tokens[k + 1].lower)) {
                 text += " " + tokens[k].text + " " + tokens[k + 1].text;
                 last = k + 1;

@@ -90,6 +90,7 @@ std::string_view noun_of_verb(std::string_view w) {
         {"complete", "service"}, {"completes", "service"}, {"close", "service"}, {"closes", "service"},
         {"answer", "service"},  {"answers", "service"},  {"treat", "service"},   {"treats", "service"},
         {"washes", "service"},  {"washed", "service"},   {"need", "demand"},     {"needs", "demand"},
+        {"clears", "service"},  {"cleared", "service"},
         {"take", "service"},    {"takes", "service"},
         {"use", "demand"},      {"uses", "demand"},      {"consume", "demand"},  {"consumes", "demand"},
         {"pay", "cost"},        {"pays", "cost"},        {"paid", "cost"},       {"buy", "cost"},

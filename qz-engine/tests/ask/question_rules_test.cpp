@@ -174,6 +174,11 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"A multi-server queue. Find Lq.", kSeveralServers, false, false},
         {"A ticket office has three clerks.", 3, false, false},
         {"A switchboard with 4 lines.", 4, false, false},
+        // A noun that says what kind of server stands between ("3 ticket
+        // agents"); a count of a word that serves nothing stays no count.
+        {"Three ticket agents staff the counter.", 3, false, false},
+        {"The office has 2 passport officers.", 2, false, false},
+        {"We sold 3 ticket books.", std::nullopt, false, false},
         // Repairers are no servers of a queue; a noun the question says
         // serves is.
         {"5 machines and 2 mechanics.", std::nullopt, false, false},
