@@ -309,6 +309,19 @@ const AskCase kKindCases[] = {
                  "0.2; rainy becomes sunny with 0.4. What fraction of days are sunny in the long run?",
      .inputs = "{}"},
     {.question = "We hold 3600 units and use 150 a day. How many days of cover do we have?", .inputs = "{}"},
+    {.question = "A spare-parts depot sees 2000 units of demand annually. Each replenishment carries a fixed charge of "
+                 "100, and keeping a unit in stock for twelve months is charged at 5. Which lot size minimises the "
+                 "yearly cost?",
+     .unfilled = {"h", "H", "S"}},
+    // A money word inside a modifier makes no amount of money: "full-fare
+    // demand" takes the mean demand.
+    {.question = "An airline sells two fares on a 150-seat flight: a full fare of $320 and a discount fare of $120. "
+                 "Full-fare demand follows a normal distribution, mean 45, standard deviation 15. By Littlewood's "
+                 "rule, how many seats should be protected for full fare?",
+     .capability = "littlewood_protection", .inputs = R"({"p1": 320, "p2": 120, "mu": 45, "sigma": 15})"},
+    // A count after a label's colon is a count ("Erlang B: 4 circuits").
+    {.question = "Erlang B: 4 circuits, 2.5 erlangs offered. Blocking probability?", .outcome = "SOLVED",
+     .capability = "erlang_b", .inputs = R"({"A": 2.5, "c": 4})"},
     // A verb of repairing says the repair rate; a rate it counts is never
     // the machines' failure rate.
     {.question = "A plant runs 6 machines. Each running machine breaks down at a rate of 0.25 per day. Two mechanics "

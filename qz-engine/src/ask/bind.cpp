@@ -1068,10 +1068,10 @@ private:
         if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;
         // A value said as a probability ("with probability 0.8") fills a
         // probability only; a count of things ("3600 units") never fills an
-        // input that is only a probability or a time.
+        // input that is only a probability, a time or an amount of money.
         if (said_as_probability(s.token) && !kinds.fraction) return false;
-        if (counts_things(s.token) && (kinds.fraction || kinds.duration) &&
-            !(kinds.count || kinds.rate || kinds.money || kinds.measure || kinds.per_time))
+        if (counts_things(s.token) && (kinds.fraction || kinds.duration || kinds.money) &&
+            !(kinds.count || kinds.measure || (kinds.per_time && !kinds.money)))
             return false;
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
     }
@@ -1095,7 +1095,7 @@ private:
             return false;
         const std::string& w = tokens_[token + 1].lower;
         return w.size() > 3 && w.back() == 's' && !is_stop_word(w) && !time_unit_word(w, false) && !is_money_word(w) &&
-               facts_.kinds[token].kind == ValueKind::plain && !facts_.kinds[token].unit.size();
+               facts_.kinds[token].kind != ValueKind::money && facts_.kinds[token].kind != ValueKind::percent;
     }
 
     // Whether the question writes its measured values in one unit alone

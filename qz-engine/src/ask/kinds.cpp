@@ -227,6 +227,26 @@ std::vector<std::string> head_of(std::string_view phrase) {
     return out;
 }
 
+// The head's words without the parts of a hyphenated modifier: "full-fare
+// demand" is a demand, not a fare; the last word's parts stay ("set-up
+// cost").
+std::vector<std::string> head_without_modifiers(std::string_view phrase) {
+    std::vector<std::string> words;
+    bool last_hyphenated = false;
+    for (const Token& t : tokenize_question(phrase)) {
+        if (t.kind != TokenKind::Word) {
+            if (t.text == "," || t.text == ";") break;
+            continue;
+        }
+        if (in(kHeadEnds, t.lower)) break;
+        if (last_hyphenated) words.pop_back();
+        const auto parts = hyphen_parts(t.lower);
+        last_hyphenated = parts.size() > 1;
+        words.push_back(normalise_word(last_hyphenated ? parts.back() : t.lower));
+    }
+    return words;
+}
+
 template <size_t N>
 bool any_in(const std::vector<std::string>& words, const std::array<std::string_view, N>& list) {
     return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return in(list, w); });
@@ -287,7 +307,9 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     k.count = main.starts_with("number of");
     k.fraction = any_in(head, kFractionMeaning) || contains(main, "as a fraction") ||
                  contains(main, "as a percentage") || contains(main, "in percent");
-    k.money = any_in(head, kMoneyMeaning);
+    std::vector<std::string> money_head = head_without_modifiers(main);
+    for (auto& p : symbol_parts(input.symbol)) money_head.push_back(std::move(p));
+    k.money = any_in(money_head, kMoneyMeaning);
     k.duration = any_in(head, kDurationMeaning);
     // "standard deviation of the service time", but not "per unit time".
     for (size_t i = 0; i < main_tokens.size(); ++i)

@@ -22,10 +22,10 @@ namespace {
 // "s" is dropped before they are compared), and the words passed over
 // between a count and what it counts ("2 identical machines", "3 service
 // windows").
-constexpr std::array<std::string_view, 27> kServerWords = {
+constexpr std::array<std::string_view, 28> kServerWords = {
     "server", "channel", "teller", "clerk",  "agent", "operator", "cashier", "counter", "window", "booth", "checkout",
     "line",   "trunk",   "desk",   "pump",   "berth", "dock",     "station", "attendant", "doctor", "nurse", "barber",
-    "officer", "assistant", "receptionist", "till", "register"};
+    "officer", "assistant", "receptionist", "till", "register", "circuit"};
 constexpr std::array<std::string_view, 8> kRepairerWords = {"repairer", "repairman",   "repairmen", "mechanic",
                                                             "technician", "repairperson", "fitter", "crew"};
 constexpr std::array<std::string_view, 9> kCountAdjectives = {"identical", "parallel", "similar", "equal", "same",
@@ -244,7 +244,8 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
         return std::nullopt;
     }
     if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
-    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text != "(" && tokens[i - 1].text != ",")
+    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text != "(" && tokens[i - 1].text != "," &&
+        tokens[i - 1].text != ":" && tokens[i - 1].text != ";")
         return std::nullopt;  // "$2 machines", "-3 servers"
     const auto n = static_cast<int64_t>(std::stoll(t.text));
     std::string text = t.text;
