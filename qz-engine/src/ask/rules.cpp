@@ -402,11 +402,6 @@ bool says_arrivals_wait(const Tokens& tokens) {
     return false;
 }
 
-// Whether the question says that arrivals finding the system full are lost:
-// a word of loss (lost, blocked, turned away, rejected, refused, balk,
-// passed on, go elsewhere) in a sentence that speaks of arrivals (arrive,
-// call, caller, customer, job, busy, full), or room for a number of them
-// ("room for at most 4 cars", "a waiting area with 5 chairs").
 // Whether the question asks for an order with the least average wait or
 // completion: "order" or "sequence" with "average" or "mean" and a word of
 // waiting or finishing, in one sentence.
@@ -428,6 +423,11 @@ bool says_order_for_mean(const Tokens& tokens) {
     return false;
 }
 
+// Whether the question says that arrivals finding the system full are lost:
+// a word of loss (lost, blocked, turned away, rejected, refused, balk,
+// passed on, go elsewhere) in a sentence that speaks of arrivals (arrive,
+// call, caller, customer, job, busy, full), or room for a number of them
+// ("room for at most 4 cars", "a waiting area with 5 chairs").
 bool says_arrivals_lost(const Tokens& tokens) {
     bool loss = false, arrivals = false;
     for (size_t i = 0; i <= tokens.size(); ++i) {
