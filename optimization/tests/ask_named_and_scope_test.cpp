@@ -97,6 +97,17 @@ const AskCase kNamedResults[] = {
     {.question = "Calls arrive at 5 an hour and each of 3 agents handles 2 an hour. What are the odds that a caller "
                  "waits?",
      .outcome = "SOLVED", .capability = "mmc_queue", .target = "P_wait"},
+    // "What's" asks as "what" does, and a pronoun in a contraction ends the
+    // result asked ("the highest stock level we'd ever have on hand").
+    {.question = "We sell 900 filters a year, a purchase order costs us $25, holding runs $3 per filter per year, and "
+                 "each filter on backorder costs $12 a year. Under the best policy, what's the highest stock level "
+                 "we'd ever have on hand?\n\nThanks,\nPriya",
+     .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_inventory"},
+    // A rate of things per unit of time fills the one input that is such a
+    // rate, whatever verb says it.
+    {.question = "Hi all, we go through about 4,800 toner cartridges a year. Raising a purchase order costs us $75 and "
+                 "keeping one cartridge on the shelf costs $1.50 a year. How many should we order each time?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 4800, "S": 75, "H": 1.5})"},
     // A word of possibility after a goal says the optimum again.
     {.question = "Requirements by month are 60, 100, 30, 90 and 40 units. Setup cost $150, holding cost $1 per unit "
                  "per month. What is the lowest achievable total of setup and holding costs?",

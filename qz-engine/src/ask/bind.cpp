@@ -1518,8 +1518,17 @@ private:
         const InputSpec& in = *scalars[*column];
         if (dimensioned(pack_, in.kind)) return;
         if (!compatible(s, in)) return;
-        for (const auto& w : content_words(in.meaning))
-            if (!is_neutral_asked_word(w) && char_count(w) >= 2) return;
+        // A rate of things per unit of time fills the one input that is such
+        // a rate ("goes through 18,000 bags a year": the annual demand);
+        // otherwise the input's meaning must say nothing the words could.
+        const bool only_rate = facts_.kinds[s.token].kind == ValueKind::rate && kinds_of(in).per_time &&
+                               !kinds_of(in).money &&
+                               std::count_if(scalars.begin(), scalars.end(), [&](const InputSpec* x) {
+                                   return kinds_of(*x).per_time && !kinds_of(*x).money;
+                               }) == 1;
+        if (!only_rate)
+            for (const auto& w : content_words(in.meaning))
+                if (!is_neutral_asked_word(w) && char_count(w) >= 2) return;
         for (const auto& o : proc_.outputs)
             if (weigh(s.context, word_set(content_words(o.meaning))) > 0.0f) return;
         m.pairs.emplace_back(r, *column);

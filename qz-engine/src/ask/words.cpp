@@ -18,8 +18,8 @@ bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
-constexpr std::array<std::string_view, 61> kPhraseEndWords = {
-    "he", "she", "it", "we", "they", "you",
+constexpr std::array<std::string_view, 62> kPhraseEndWords = {
+    "he", "she", "it", "we", "they", "you", "i",
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
     "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between", "while",
     "as", "than", "and", "or", "is", "are", "was", "were", "be", "will", "does", "do", "would",
@@ -156,7 +156,8 @@ bool is_phrase_end_word(std::string_view w) { return in_list(kPhraseEndWords, w)
 bool is_leading_filler_word(std::string_view w) { return in_list(kLeadingFillerWords, w); }
 bool is_tail_connector(std::string_view w) { return in_list(kTailConnectors, w); }
 bool is_tail_filler_word(std::string_view w) { return in_list(kTailFillerWords, w); }
-bool is_question_verb(std::string_view w) { return in_list(kQuestionVerbs, w); }
+// "what's" and "how's" ask as "what" and "how" do.
+bool is_question_verb(std::string_view w) { return in_list(kQuestionVerbs, w.substr(0, w.find('\''))); }
 bool is_neutral_asked_word(std::string_view w) { return in_list(kNeutralAskedWords, w); }
 bool is_no_target_opener(std::string_view w) { return in_list(kNoTargetOpeners, w); }
 bool is_arithmetic_word(std::string_view w) { return in_list(kArithmeticWords, w); }
@@ -205,7 +206,12 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
         const Token& t = tokens[p];
         if (t.kind != TokenKind::Word) break;
         std::string w = token_word(t);
-        if (is_phrase_end_word(w)) break;
+        // A pronoun in any contraction ends the phrase too ("the highest
+        // stock level we'd ever have").
+        const size_t apostrophe = t.lower.find('\'');
+        if (is_phrase_end_word(w) ||
+            (apostrophe != std::string::npos && is_phrase_end_word(t.lower.substr(0, apostrophe))))
+            break;
         np.head.push_back(std::move(w));
     }
     // The tail.
