@@ -65,6 +65,11 @@ TEST(AskEdgeLists, WrittenFormsAreRead) {
         {.question = "Links: 1\u21922 10, 1\u21923 8, 2\u21923 2, 2\u21924 5, 3\u21925 10, 4\u21926 7, 5\u21924 8, "
                      "5\u21926 10. What is the greatest throughput from 1 to 6?",
          .outcome = "SOLVED", .capability = "max_flow", .value_of = "max_flow", .value = 15},
+        // A goal another word stands for ("cheapest": minimum) names no
+        // result: the cheapest way is no minimum cut.
+        {.question = "Flights: London\u2192Paris 120, Paris\u2192Rome 150, London\u2192Rome 200. Cheapest way from "
+                     "London to Rome?",
+         .outcome = "NEEDS_INPUT", .notes = {"does not name a result"}},
         {.question = "Distances in km: A to B 5, B to C 3, A to C 9. What is the shortest path from A to C?",
          .outcome = "NEEDS_INPUT", .capability = "shortest_path", .unfilled = {"directed"}},
         {.question = "Find the chromatic number of the graph with edges 1\u20132, 1\u20133, 2\u20133, 3\u20134.",

@@ -348,10 +348,15 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // Words of the question for the model's words name what those name:
     // "the finish time" is the makespan, "the average wait" the mean wait.
     if (candidates.empty() && break_ties) {
+        // A goal another word stands for ("cheapest": minimum) says which
+        // optimum, never which result ("the cheapest way" is no minimum cut);
+        // a goal asked for itself ("what is the maximum?") is the optimum.
         std::vector<std::string> said;
         for (const auto& w : asked) {
             if (is_neutral_asked_word(w)) continue;
-            for (std::string_view model : model_words_for(w)) said.emplace_back(model);
+            const bool goal_asked = is_goal_word(w) || !goal_family(w).empty();
+            for (std::string_view model : model_words_for(w))
+                if (goal_asked || (model != "minimum" && model != "maximum")) said.emplace_back(model);
         }
         std::vector<std::string> tied;
         size_t best = 0;
