@@ -70,6 +70,8 @@ TEST(AskEdgeLists, WrittenFormsAreRead) {
         {.question = "Flights: London\u2192Paris 120, Paris\u2192Rome 150, London\u2192Rome 200. Cheapest way from "
                      "London to Rome?",
          .outcome = "NEEDS_INPUT", .notes = {"does not name a result"}},
+        // A span of days joined by "to" is no edge.
+        {.question = "Staff needed: Mon to Fri 5, Sat to Sun 3. How many nurses do we need?", .unfilled = {"edges"}},
         {.question = "Distances in km: A to B 5, B to C 3, A to C 9. What is the shortest path from A to C?",
          .outcome = "NEEDS_INPUT", .capability = "shortest_path", .unfilled = {"directed"}},
         {.question = "Find the chromatic number of the graph with edges 1\u20132, 1\u20133, 2\u20133, 3\u20134.",

@@ -319,6 +319,14 @@ const AskCase kKindCases[] = {
                  "Full-fare demand follows a normal distribution, mean 45, standard deviation 15. By Littlewood's "
                  "rule, how many seats should be protected for full fare?",
      .capability = "littlewood_protection", .inputs = R"({"p1": 320, "p2": 120, "mu": 45, "sigma": 15})"},
+    // A rate the words before it say is of another event fills no rate of
+    // this one: a production rate is no demand.
+    {.question = "Production runs at 500 units a day; ordering cost 50 per order; holding cost 2 per unit per day. "
+                 "What is the EOQ?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"D"}},
+    {.question = "A factory has 6 machines and one repair technician. Each running machine breaks down at a rate of "
+                 "0.1 per hour, and the technician repairs machines at a rate of 0.5 per hour.",
+     .capability = "machine_repair_queue", .inputs = R"({"N": 6, "lam": 0.1, "mu": 0.5, "c": 1})"},
     // A count after a label's colon is a count ("Erlang B: 4 circuits").
     {.question = "Erlang B: 4 circuits, 2.5 erlangs offered. Blocking probability?", .outcome = "SOLVED",
      .capability = "erlang_b", .inputs = R"({"A": 2.5, "c": 4})"},

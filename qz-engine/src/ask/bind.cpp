@@ -1076,6 +1076,27 @@ private:
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
     }
 
+    // Whether the words before a value name the event of another rate and
+    // not the input's own ("production runs at 500 a day" is no demand, "3
+    // per hour arrive" no service rate).
+    bool rate_of_other_event(const Stated& s, const InputSpec& in) const {
+        if (!kinds_of(in).per_time) return false;
+        static constexpr std::string_view kEvents[] = {"arrival", "service", "failure", "repair", "production",
+                                                       "demand"};
+        auto is_event = [](const std::string& w) {
+            return std::find(std::begin(kEvents), std::end(kEvents), w) != std::end(kEvents);
+        };
+        const auto own = input_words(in);
+        if (std::none_of(own.begin(), own.end(), is_event)) return false;
+        bool other = false;
+        for (const ContextWord& c : s.before) {
+            if (!is_event(c.word)) continue;
+            if (own.count(c.word)) return false;
+            other = true;
+        }
+        return other;
+    }
+
     // Whether the word right before the value at `token` (past "of", "is",
     // "=", ":") names a probability.
     bool said_as_probability(size_t token) const {
@@ -1270,7 +1291,7 @@ private:
             const std::vector<char> open = open_to(s.token, labels);
             std::vector<float> row;
             for (size_t c = 0; c < scalars.size(); ++c) {
-                bool ok = open[c] && !blocked[c] && compatible(s, *scalars[c]);
+                bool ok = open[c] && !blocked[c] && compatible(s, *scalars[c]) && !rate_of_other_event(s, *scalars[c]);
                 if (ok && of_words) ok = takes_share_of(*scalars[c], *of_words);
                 row.push_back(ok ? fit(s, words[c]) : 0.0f);
             }
@@ -1517,7 +1538,7 @@ private:
         const Stated& s = numbers[r];
         const InputSpec& in = *scalars[*column];
         if (dimensioned(pack_, in.kind)) return;
-        if (!compatible(s, in)) return;
+        if (!compatible(s, in) || rate_of_other_event(s, in)) return;
         // A rate of things per unit of time fills the one input that is such
         // a rate ("goes through 18,000 bags a year": the annual demand);
         // otherwise the input's meaning must say nothing the words could.
