@@ -1080,18 +1080,14 @@ private:
     // not the input's own ("production runs at 500 a day" is no demand, "3
     // per hour arrive" no service rate).
     bool rate_of_other_event(const Stated& s, const InputSpec& in) const {
-        if (!kinds_of(in).per_time) return false;
+        const InputKinds& kinds = kinds_of(in);
+        if (!kinds.per_time || kinds.events.empty()) return false;
         static constexpr std::string_view kEvents[] = {"arrival", "service", "failure", "repair", "production",
                                                        "demand"};
-        auto is_event = [](const std::string& w) {
-            return std::find(std::begin(kEvents), std::end(kEvents), w) != std::end(kEvents);
-        };
-        const auto own = input_words(in);
-        if (std::none_of(own.begin(), own.end(), is_event)) return false;
         bool other = false;
         for (const ContextWord& c : s.before) {
-            if (!is_event(c.word)) continue;
-            if (own.count(c.word)) return false;
+            if (std::find(std::begin(kEvents), std::end(kEvents), c.word) == std::end(kEvents)) continue;
+            if (std::find(kinds.events.begin(), kinds.events.end(), c.word) != kinds.events.end()) return false;
             other = true;
         }
         return other;

@@ -319,6 +319,8 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     static constexpr std::array<std::string_view, 7> kEventRates = {"arrival", "service", "failure", "repair",
                                                                      "production", "demand", "traffic"};
     k.per_time = k.rate && (says_per_time(main_tokens) || any_in(main_words, kEventRates));
+    for (const auto& w : main_words)
+        if (in(kEventRates, w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
     k.limit = any_in(main_words, kLimitMeaning);
     // The ends of a range: "lowest possible demand", "left end of the interval".
     if (any_in(main_words, kEndWords)) {

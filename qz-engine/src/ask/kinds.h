@@ -70,6 +70,9 @@ struct InputKinds {
     // repair or production rate, a demand. Never a share, so never a
     // percentage (a growth rate is one).
     bool per_time = false;
+    // The events a rate of things per unit of time counts, as words of its
+    // meaning ("arrival" of "arrival rate", "demand" of "annual demand").
+    std::vector<std::string> events;
     // The event a share rules out, as the word after "no" or "without" in
     // its meaning ("stockout" of "probability of no stockout"); empty for
     // most inputs.
