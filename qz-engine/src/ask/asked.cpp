@@ -116,7 +116,7 @@ std::vector<std::string> asked_verb_nouns(const Tokens& tokens) {
     return nouns;
 }
 
-std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
+std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
         // A superlative asks for its goal's result: "the greatest value" is
@@ -139,6 +139,11 @@ std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
         for (auto& noun : asked_verb_nouns(tokens))
             if (std::find(asked.begin(), asked.end(), noun) == asked.end()) asked.insert(asked.end() - 1, std::move(noun));
     return asked;
+}
+
+// The asked words are the same for every capability a question is read for.
+std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
+    return kept_result(question_key(tokens), [&] { return read_normalised_asked_words(tokens); });
 }
 
 // The output whose symbol is the one asked word.

@@ -999,13 +999,7 @@ private:
         }
     }
 
-    struct Stated {
-        size_t token = 0;
-        std::optional<UnitReading> unit;
-        bool percent = false;
-        std::vector<ContextWord> context;
-        std::vector<ContextWord> before;  // the words before it, and a noun right after a percentage
-    };
+    using Stated = StatedNumber;
 
     // Whether the words before a share say the event an input's meaning
     // rules out: "a stock-out risk of 5%", "the chance of running out is
@@ -1180,40 +1174,9 @@ private:
     // 4. Numbers to scalar inputs of their kind by the words around them.
     StepPlacement numbers_to_scalars() const {
         StepPlacement p;
-        const size_t n = tokens_.size();
-        // The words of counts ("2 servers") are the counts' own, no other
-        // number's.
-        std::vector<char> counted_words(n, 0);
-        for (const CountFact& c : facts_.counts)
-            for (size_t k = c.first; k <= c.last && k < n; ++k) counted_words[k] = 1;
-        for (size_t k = 0; k < n; ++k)
-            if (facts_.labels[k]) counted_words[k] = 1;
-        // The letter that ends a name before ':' ("option C: 30") is the
-        // name's, no input's symbol.
-        for (size_t k = 1; k + 1 < n; ++k)
-            if (tokens_[k].kind == TokenKind::Word && char_count(tokens_[k].text) <= 2 && is_raw(tokens_, k + 1, ":") &&
-                tokens_[k - 1].kind == TokenKind::Word && !is_stop_word(tokens_[k - 1].lower))
-                counted_words[k] = 1;
         std::vector<Stated> numbers;
-        for (size_t t = 0; t < n; ++t) {
-            if (tokens_[t].kind != TokenKind::Number || used_[t]) continue;
-            if (t > 0 && tokens_[t - 1].text == "^") continue;
-            Stated s;
-            s.token = t;
-            s.unit = read_unit_after(tokens_, n, t);
-            s.percent = is_raw(tokens_, t + 1, "%");
-            const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
-            s.context = context_words(tokens_, t, skip, &counted_words);
-            // A percentage is said of the words before it, or of the noun
-            // right after it ("a 95% service level").
-            s.before = context_words(tokens_, t, n, &counted_words);
-            for (size_t k = t + 2, taken = 0; k < n && taken < 3 && s.percent; ++k, ++taken) {
-                if (tokens_[k].kind != TokenKind::Word || is_phrase_end_word(tokens_[k].lower)) break;
-                std::string w = normalise_word(tokens_[k].lower);
-                if (!is_stop_word(w)) s.before.push_back(ContextWord{std::move(w), taken == 0 ? 1.5f : 0.5f});
-            }
-            numbers.push_back(std::move(s));
-        }
+        for (const Stated& s : facts_.numbers)
+            if (!used_[s.token]) numbers.push_back(s);
         std::vector<const InputSpec*> scalars;
         std::vector<std::unordered_set<std::string>> words;
         // A coefficient of a formula is read from the written formula alone

@@ -51,7 +51,7 @@ public:
     Checks(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
            const QuestionFacts& facts, Reading& reading)
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
-          qw_(facts.words.said), says_goal_(facts.words.says_goal) {
+          asked_(asked_span(tokens)), qw_(facts.words.said), says_goal_(facts.words.says_goal) {
         if (facts.words.goal) reading.goal = *facts.words.goal;
         const float n = static_cast<float>(index.entries.size());
         rare_ = std::log(1.0f + n / 15.0f);
@@ -158,6 +158,7 @@ private:
     const Tokens& tokens_;
     const QuestionFacts& facts_;
     Reading& reading_;
+    const std::pair<size_t, size_t> asked_;  // where the question asks (asked_span)
     const std::unordered_set<std::string>& qw_;  // the question's words as said (QuestionWords::said)
     float rare_ = 0;
     std::optional<size_t> position_;
@@ -223,7 +224,7 @@ private:
     // only as written in the symbol's own case ("L", "W"); a symbol given a
     // value ("W = 20") is an input's.
     std::optional<std::string> symbol_in_asked_part() const {
-        auto [start, end] = asked_span(tokens_);
+        auto [start, end] = asked_;
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (t.kind != TokenKind::Word) continue;
@@ -290,7 +291,7 @@ private:
     // "of").
     bool asks_for_polynomial() const {
         if (!reads_polynomial_) return false;
-        auto [start, end] = asked_span(tokens_);
+        auto [start, end] = asked_;
         if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
             ++start;
         const NounPhrase np = phrase_words(tokens_, start, end);
@@ -312,7 +313,7 @@ private:
     // asked phrase's head or tail word is the polynomial's first variable.
     std::optional<std::string> asks_for_variable() const {
         if (!reads_polynomial_ || facts_.polynomial->variable_names.empty()) return std::nullopt;
-        auto [start, end] = asked_span(tokens_);
+        auto [start, end] = asked_;
         if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
             ++start;
         const NounPhrase np = phrase_words(tokens_, start, end);
@@ -366,7 +367,7 @@ private:
         const auto meaning = content_words(primary->meaning);
         if (meaning.empty() || goal_family(meaning.front()).empty()) return false;
         const std::string_view goal = goal_family(meaning.front()).front();
-        auto [start, end] = asked_span(tokens_);
+        auto [start, end] = asked_;
         size_t first = start;
         if (first < tokens_.size() && tokens_[first].kind == TokenKind::Word && is_question_verb(tokens_[first].lower)) ++first;
         const NounPhrase np = phrase_words(tokens_, first, end);
@@ -391,7 +392,7 @@ private:
     // ("Find P_block" of an M/M/1 queue) or a word of its quantities that
     // this capability does not know.
     bool asks_for_other() const {
-        auto [start, end] = asked_span(tokens_);
+        auto [start, end] = asked_;
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (t.kind != TokenKind::Word) continue;
@@ -554,7 +555,7 @@ private:
                 return;
             }
         }
-        auto [start, end] = asked_span(tokens_);
+        auto [start, end] = asked_;
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (t.kind != TokenKind::Word) continue;
@@ -570,7 +571,7 @@ private:
 
     // Whether the question says a normalised word outside its asked part.
     bool said_outside_asked_part(const std::string& w) const {
-        auto [start, end] = asked_span(tokens_);
+        auto [start, end] = asked_;
         for (size_t i = 0; i < tokens_.size(); ++i) {
             if (i >= start && i < end) continue;
             if (tokens_[i].kind != TokenKind::Word) continue;
@@ -715,7 +716,7 @@ private:
     }
 
     void asked_phrase() {
-        auto [start, end] = asked_span(tokens_);
+        auto [start, end] = asked_;
         size_t first = start;
         if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
             first = start + 1;

@@ -570,6 +570,51 @@ bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
     return !core::parse_unit(w) && !core::parse_unit(tokens[i + 2].text);
 }
 
+namespace {
+
+std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const QuestionFacts& f) {
+    const size_t n = tokens.size();
+    // The words of counts ("2 servers") are the counts' own, no other
+    // number's.
+    std::vector<char> counted_words(n, 0);
+    for (const CountFact& c : f.counts)
+        for (size_t k = c.first; k <= c.last && k < n; ++k) counted_words[k] = 1;
+    for (size_t k = 0; k < n; ++k)
+        if (f.labels[k]) counted_words[k] = 1;
+    auto is_raw = [&](size_t k, std::string_view text) {
+        return k < n && tokens[k].text == text;
+    };
+    // The letter that ends a name before ':' ("option C: 30") is the
+    // name's, no input's symbol.
+    for (size_t k = 1; k + 1 < n; ++k)
+        if (tokens[k].kind == TokenKind::Word && char_count(tokens[k].text) <= 2 && is_raw(k + 1, ":") &&
+            tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower))
+            counted_words[k] = 1;
+    std::vector<StatedNumber> numbers;
+    for (size_t t = 0; t < n; ++t) {
+        if (tokens[t].kind != TokenKind::Number) continue;
+        if (t > 0 && tokens[t - 1].text == "^") continue;
+        StatedNumber s;
+        s.token = t;
+        s.unit = read_unit_after(tokens, n, t);
+        s.percent = is_raw(t + 1, "%");
+        const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
+        s.context = context_words(tokens, t, skip, &counted_words);
+        // A percentage is said of the words before it, or of the noun
+        // right after it ("a 95% service level").
+        s.before = context_words(tokens, t, n, &counted_words);
+        for (size_t k = t + 2, taken = 0; k < n && taken < 3 && s.percent; ++k, ++taken) {
+            if (tokens[k].kind != TokenKind::Word || is_phrase_end_word(tokens[k].lower)) break;
+            std::string w = normalise_word(tokens[k].lower);
+            if (!is_stop_word(w)) s.before.push_back(ContextWord{std::move(w), taken == 0 ? 1.5f : 0.5f});
+        }
+        numbers.push_back(std::move(s));
+    }
+    return numbers;
+}
+
+}  // namespace
+
 QuestionFacts read_question_facts(const Tokens& tokens) {
     QuestionFacts f;
     f.words = read_question_words(tokens);
@@ -614,6 +659,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         if (sizes_noun(tokens, i, f)) f.roles.role[i] = NumberRole::name;
     f.model.notation = find_queue_notation(tokens);
     f.labels = item_labels(tokens);
+    f.numbers = read_stated_numbers(tokens, f);
     // Rows of a table, among the numbers that no name, range, edge list or
     // queue notation holds. Read after the counts: a count written in a
     // row still counts.

@@ -22,6 +22,8 @@
 #include "ask/reading.h"
 #include "ask/roles.h"
 #include "ask/tokens.h"
+#include "ask/values.h"
+#include "ask/words.h"
 #include "core/pack.h"
 
 namespace qz::ask {
@@ -97,6 +99,16 @@ struct QuestionWords {
     std::string lower_text;             // the tokens in lower case, one space where the question has space
 };
 
+// A number as the question states it: the unit written after it and the
+// words tied to it, read once for every capability.
+struct StatedNumber {
+    size_t token = 0;
+    std::optional<UnitReading> unit;
+    bool percent = false;
+    std::vector<ContextWord> context;
+    std::vector<ContextWord> before;  // the words before it, and a noun right after a percentage
+};
+
 struct QuestionFacts {
     // Time units in order of first mention, each with how it was first said
     // ("per minute" for a rate or frequency, "in weeks" for a duration).
@@ -117,6 +129,8 @@ struct QuestionFacts {
     // wherever it stands: a name, no input's symbol.
     std::vector<char> labels;
     QuestionWords words;
+    // Every number but an exponent, in text order.
+    std::vector<StatedNumber> numbers;
 
     // Values stated in more than one unit of time.
     bool mixed_units() const { return time_units.size() >= 2; }

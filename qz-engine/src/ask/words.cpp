@@ -268,7 +268,9 @@ bool refers_back(const Tokens& tokens, size_t start, size_t end) {
 
 }  // namespace
 
-std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
+namespace {
+
+std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
     size_t start = 0;
     bool verb = false;
     for (size_t i = 0; i < tokens.size(); ++i)
@@ -322,13 +324,44 @@ std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
     return {start, end};
 }
 
-std::vector<std::string> asked_words(const Tokens& tokens) {
+}  // namespace
+
+std::string question_key(const Tokens& tokens) {
+    // FNV-1a over each token's kind, line break and characters: what the
+    // question-level reads look at.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+    for (const auto& t : tokens) {
+        mix(static_cast<unsigned char>(static_cast<int>(t.kind) * 2 + (t.after_line_break ? 1 : 0)));
+        for (char c : t.text) mix(static_cast<unsigned char>(c));
+        if (t.lower != t.text)
+            for (char c : t.lower) mix(static_cast<unsigned char>(c));
+        mix(0x1f);
+    }
+    return std::to_string(tokens.size()) + ':' + std::to_string(h);
+}
+
+// Every check of a reading asks where the question asks; the span is read
+// once per question.
+std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
+    return kept_result(question_key(tokens), [&] { return read_asked_span(tokens); });
+}
+
+namespace {
+
+std::vector<std::string> read_asked_words(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
     if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower))
         return phrase_words(tokens, start + 1, end).head;
     if (start >= tokens.size() || tokens[start].kind != TokenKind::Word || is_no_target_opener(tokens[start].lower))
         return {};
     return phrase_words(tokens, start, end).head;
+}
+
+}  // namespace
+
+std::vector<std::string> asked_words(const Tokens& tokens) {
+    return kept_result(question_key(tokens), [&] { return read_asked_words(tokens); });
 }
 
 std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length,

@@ -58,6 +58,10 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end);
 // after start (the token count when none).
 std::pair<size_t, size_t> asked_span(const Tokens& tokens);
 
+// A key for what is read of a whole question once: the tokens' kinds, line
+// breaks and characters, hashed.
+std::string question_key(const Tokens& tokens);
+
 // The head words of the asked quantity: the noun phrase after the question
 // verb, or, without one, of the asked span unless it opens with a non-Word
 // or an opener such as "check", "is", "given"; empty otherwise.
