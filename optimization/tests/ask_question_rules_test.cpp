@@ -189,6 +189,23 @@ const AskCase kKindCases[] = {
                  "day with a standard deviation of 5 units and the lead time is 4 days. Find the reorder point.",
      .outcome = "NEEDS_INPUT", .capability = "reorder_point", .inputs = R"({"d": 40, "L": 4, "sigma": 5})",
      .notes = {"it needs: SL"}},
+    {.question = "Periodic review: every 14 days, lead time 4 days, daily demand mean 25 and standard deviation 6. The "
+                 "risk of running out in a cycle must be 2%. What is the order-up-to level?",
+     .outcome = "NEEDS_INPUT", .capability = "order_up_to_level", .inputs = R"({"d": 25, "sigma": 6, "R": 14, "L": 4})",
+     .notes = {"it needs: SL"}},
+    // A value said as a change to come states its quantity by arithmetic;
+    // a change "to" a value states the value.
+    {.question = "Last year we sold 5000 units and we expect demand to grow by 12% this year. Ordering: 60 per order; "
+                 "holding: 3/unit/yr. What EOQ should we plan for this year?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 60, "H": 3})",
+     .notes = {"D is given as a change ('grow by 12%'), which this reader does not work out"}},
+    {.question = "Next year demand will see a 10% increase over this year's 4,000 units. Order cost $50, holding $2 per "
+                 "unit per year. EOQ for next year?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 50, "H": 2})"},
+    {.question = "Demand is expected to rise to 6000 units next year; each order costs 50 and holding is 3 per unit per "
+                 "year. EOQ?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 6000, "S": 50, "H": 3})", .value_of = "Q",
+     .value = 447.21359549995793},
     {.question = "The weekly demand has a mean of 50 units and a standard deviation of 10 units; the lead time is 2 "
                  "weeks and a 95% service level is required. Find the reorder point.",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 50, "L": 2, "sigma": 10, "SL": 0.95})",

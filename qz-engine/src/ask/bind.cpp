@@ -1048,6 +1048,7 @@ private:
 
     bool compatible(const Stated& s, const InputSpec& in) const {
         if (kinds_of(in).fraction && opposite_event(s, in)) return false;
+        if (s.change && !kinds_of(in).change) return false;
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
         } else if (!unit_dimensionless(s.unit) && !(kinds_of(in).measure && one_measure_unit())) {
@@ -1153,6 +1154,18 @@ private:
         return share_words(tokens_, facts_.kinds, s.token);
     }
 
+    // Whether the word of change at `at` is said of the past: a past form
+    // ("grew", "increased", "risen") or after "has", "have", "had", "was".
+    bool past_change(size_t at) const {
+        static constexpr std::string_view kPast[] = {"grew", "grown", "rose", "risen", "fell", "fallen", "shrank",
+                                                     "shrunk", "has", "have", "had", "was", "were"};
+        auto past = [&](std::string_view w) {
+            return w.ends_with("ed") || std::find(std::begin(kPast), std::end(kPast), w) != std::end(kPast);
+        };
+        if (tokens_[at].kind == TokenKind::Word && past(tokens_[at].lower)) return true;
+        return at > 0 && tokens_[at - 1].kind == TokenKind::Word && past(tokens_[at - 1].lower);
+    }
+
     // The input among those `open` admits that the words name best, whatever
     // the kinds: the first of the highest positive fit, or nothing.
     template <typename Open>
@@ -1205,6 +1218,24 @@ private:
             for (size_t k = s.token + 3; k < share_end(tokens_, facts_.kinds, s.token); ++k)
                 phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
             p.note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
+        }
+        // A value said as a change to come ("demand will grow by 12%", "a
+        // 10% increase") states the quantity by arithmetic too: the input its
+        // words name takes no number, unless some input is itself such a
+        // change. A change that is past ("sales have grown by 8% a year")
+        // tells the story of a value the question may state as it is now.
+        for (const auto& s : numbers) {
+            if (!s.change || past_change(*s.change) ||
+                std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; }))
+                continue;
+            const std::optional<size_t> named = named_column(s.before, words, [](size_t) { return true; });
+            if (!named || blocked[*named]) continue;
+            blocked[*named] = 1;
+            std::string phrase;
+            const size_t end = s.token + (s.percent ? 2 : 1) + (*s.change == s.token ? 1 : 0);
+            for (size_t k = *s.change; k < end && k < tokens_.size(); ++k)
+                phrase += (k > *s.change && tokens_[k].after_space ? " " : "") + tokens_[k].text;
+            p.note(scalars[*named]->symbol + " is given as a change ('" + phrase + "'), which this reader does not work out");
         }
         // A value of another kind right after an input's own words ("a
         // holding cost of 20% per year" for a cost per unit) states that

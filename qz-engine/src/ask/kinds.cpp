@@ -322,6 +322,9 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     for (const auto& w : main_words)
         if (in(kEventRates, w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
     k.limit = any_in(main_words, kLimitMeaning);
+    // Remarks count here: "demand slope (price drop per unit)".
+    for (const Token& t : tokenize_question(meaning))
+        k.change = k.change || (t.kind == TokenKind::Word && (is_change_word(t.lower) || t.lower == "slope"));
     // The ends of a range: "lowest possible demand", "left end of the interval".
     if (any_in(main_words, kEndWords)) {
         k.low_end = any_in(main_words, kLowWords);
@@ -412,6 +415,37 @@ std::string_view kind_phrase(ValueKind kind) {
         case ValueKind::plain: break;
     }
     return "a number";
+}
+
+bool is_change_word(std::string_view word) {
+    static constexpr std::string_view kStems[] = {"grow", "grew", "increas", "decreas", "declin", "rise", "rose",
+                                                  "rising", "risen", "fall", "fell", "drop", "jump", "climb",
+                                                  "shrink", "shrank", "rais", "reduc", "boost", "markup", "mark-up",
+                                                  "markdown", "hike"};
+    if (word == "cut" || word == "cuts" || word == "up" || word == "down") return true;
+    return std::any_of(std::begin(kStems), std::end(kStems), [&](std::string_view s) { return word.starts_with(s); });
+}
+
+std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
+    static constexpr std::string_view kPassed[] = {"by", "of", "about", "around", "roughly", "some", "nearly",
+                                                   "almost", "a", "an"};
+    const bool percent = token + 1 < tokens.size() && tokens[token + 1].text == "%";
+    bool by = false;
+    size_t k = token;
+    while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
+           std::find(std::begin(kPassed), std::end(kPassed), tokens[k - 1].lower) != std::end(kPassed)) {
+        by = by || tokens[k - 1].lower == "by";
+        --k;
+    }
+    if (k > 0 && tokens[k - 1].kind == TokenKind::Word && is_change_word(tokens[k - 1].lower)) {
+        const std::string& w = tokens[k - 1].lower;
+        if ((w != "up" && w != "down") || by || percent) return k - 1;
+    }
+    const size_t after = token + (percent ? 2 : 1);
+    if (after < tokens.size() && tokens[after].kind == TokenKind::Word && tokens[after].lower != "up" &&
+        tokens[after].lower != "down" && is_change_word(tokens[after].lower))
+        return token;
+    return std::nullopt;
 }
 
 size_t share_end(const Tokens& tokens, const std::vector<StatedKind>& kinds, size_t token) {

@@ -73,6 +73,9 @@ struct InputKinds {
     // The events a rate of things per unit of time counts, as words of its
     // meaning ("arrival" of "arrival rate", "demand" of "annual demand").
     std::vector<std::string> events;
+    // A change of a quantity itself ("drop in demand per unit increase in
+    // price"): takes a value said as a change.
+    bool change = false;
     // The event a share rules out, as the word after "no" or "without" in
     // its meaning ("stockout" of "probability of no stockout"); empty for
     // most inputs.
@@ -89,6 +92,17 @@ bool takes_kind(const InputKinds& kinds, ValueKind kind);
 // takes_kind for a stated number: an input that is a fraction alone takes a
 // plain number only from 0 to 1 (a service level of 0.95, never 2400).
 bool takes_value(const InputKinds& kinds, ValueKind kind, double value);
+
+// Whether a word says a change of a quantity: a rise or a fall, in any
+// form ("grows", "rose", "increase", "cut", "markup").
+bool is_change_word(std::string_view word);
+// The first token of the words that say the value at `token` is a change
+// of a quantity, not the quantity: a word of change right before it (past
+// "by", "of", "about", "some", "a", "an"; "up" and "down" only with "by" or
+// a percentage: "demand will grow by 12%", "up 15%"), or right after it
+// and its "%" ("a 12% increase"); nothing otherwise. A change "to" a value
+// states the value ("rises to 500").
+std::optional<size_t> change_before(const Tokens& tokens, size_t token);
 
 // The end of the phrase after the "of" of the percentage at `token` ("25%
 // of the unit cost"): words up to a word that ends a phrase, an amount of

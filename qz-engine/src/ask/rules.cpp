@@ -598,6 +598,7 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
         s.token = t;
         s.unit = read_unit_after(tokens, n, t);
         s.percent = is_raw(t + 1, "%");
+        s.change = change_before(tokens, t);
         const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
         s.context = context_words(tokens, t, skip, &counted_words);
         // A percentage is said of the words before it, or of the noun

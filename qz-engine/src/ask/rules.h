@@ -107,6 +107,9 @@ struct StatedNumber {
     bool percent = false;
     std::vector<ContextWord> context;
     std::vector<ContextWord> before;  // the words before it, and a noun right after a percentage
+    // Where the words start that say it is a change of a quantity ("grow by
+    // 12%": change_before), which states the quantity by arithmetic.
+    std::optional<size_t> change;
 };
 
 struct QuestionFacts {
