@@ -72,6 +72,15 @@ TEST(AskEdgeLists, WrittenFormsAreRead) {
          .outcome = "NEEDS_INPUT", .notes = {"does not name a result"}},
         // A span of days joined by "to" is no edge.
         {.question = "Staff needed: Mon to Fri 5, Sat to Sun 3. How many nurses do we need?", .unfilled = {"edges"}},
+        // The first and last of a run of names joined by "to" name no end of
+        // a route, nor do the labels of nodes in brackets fill a list.
+        {.question = "Six pumping stations, P1 to P6, must all be linked using as little pipe as possible. Runs in km: "
+                     "P1-P2 4, P1-P3 4, P2-P3 2, P2-P4 5, P3-P4 5, P3-P5 6, P4-P5 3, P4-P6 7, P5-P6 7.",
+         .unfilled = {"source", "target"}},
+        {.question = "20 units leave node 1 and all of them end at node 4; the middle nodes (2, 3) neither create nor "
+                     "absorb goods. Arcs (capacity; cost per unit): 1→2 (14; 2), 1→3 (10; 6), 2→4 (9; "
+                     "7), 3→4 (16; 3). Least-cost flow?",
+         .unfilled = {"supply"}},
         {.question = "Distances in km: A to B 5, B to C 3, A to C 9. What is the shortest path from A to C?",
          .outcome = "NEEDS_INPUT", .capability = "shortest_path", .unfilled = {"directed"}},
         {.question = "Find the chromatic number of the graph with edges 1\u20132, 1\u20133, 2\u20133, 3\u20134.",
@@ -519,6 +528,12 @@ TEST(AskOffers, ModelWordsAndDataLead) {
         {.question = "Work out the simple interest on the loans A-B 3 h, B-C 20 min.", .outcome = "OUT_OF_SCOPE",
          .offered = {{"bellman_ford_shortest_path", "graph_coloring", "minimum_vertex_cover", "shortest_path"}},
          .offered_more = true},
+        // A reading that leaves values unread is offered beside the one that
+        // reads them all, whose page is shown.
+        {.question = "Crew scheduling: tasks T1–T5 need 4, 2, 9, 3, 5 days; priority weights 2, 1, 6, 3, 1 "
+                     "respectively. Which sequencing makes the weight-times-finish-day sum smallest?",
+         .outcome = "AMBIGUOUS", .capability = "wspt_weighted_completion",
+         .inputs = R"({"p": [4, 2, 9, 3, 5], "w": [2, 1, 6, 3, 1]})"},
     });
 }
 

@@ -837,10 +837,16 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
     const Reading& top = readings[0];
     if (top.key == best->key || top.score < 1.5f * best->score)
         return build_answer_record(pack, *best, "reader", {});
-    json::Value rec = build_answer_record(pack, top, "reader", list_alternatives(pack, {best->key}));
+    // The search ranks another reading well above the complete one: both are
+    // offered. The page shown is the complete reading's when the other would
+    // be as ready to compute while it leaves a stated value unread.
+    const bool whole_first = top.unread > 0 && top.needs.empty();
+    const Reading& shown = whole_first ? *best : top;
+    const Reading& other = whole_first ? top : *best;
+    json::Value rec = build_answer_record(pack, shown, "reader", list_alternatives(pack, {other.key}));
     set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
-    set_entry(rec, "message", json::Value::string("This could be " + lookup_capability(pack, top.key).first + " or " +
-                                                  lookup_capability(pack, best->key).first + ": choose one."));
+    set_entry(rec, "message", json::Value::string("This could be " + lookup_capability(pack, shown.key).first + " or " +
+                                                  lookup_capability(pack, other.key).first + ": choose one."));
     drop_answer(rec);
     return rec;
 }

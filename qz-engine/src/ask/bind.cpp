@@ -49,6 +49,26 @@ bool is_raw(const Tokens& tokens, size_t i, std::string_view text) {
 }
 
 InputValue str_value(std::string s) { return InputValue{std::move(s)}; }
+
+// Whether `list`, in round brackets right after the plural noun `noun` of
+// places in a network ("nodes", "plants", "cities"), names those places:
+// whole numbers below 100, rising.
+bool labels_after_items(const std::string& noun, const std::string& text, const json::Value& list) {
+    static constexpr std::string_view kPlaces[] = {"node", "vertice", "vertex", "city", "town", "village", "station",
+                                                   "site", "depot", "warehouse", "plant", "store", "zone", "region"};
+    const std::string one = normalise_word(noun);
+    if (!text.starts_with("(") || noun.back() != 's' || one == noun ||
+        std::find(std::begin(kPlaces), std::end(kPlaces), one) == std::end(kPlaces) || !list.is_array() ||
+        list.items().size() < 2)
+        return false;
+    int64_t last = 0;
+    for (const auto& v : list.items()) {
+        const std::optional<int64_t> k = v.as_int64();
+        if (!k || *k <= last || *k >= 100) return false;
+        last = *k;
+    }
+    return true;
+}
 InputValue float_value(double d) { return InputValue{d}; }
 
 // A JSON number of a Number token: its text when that is JSON number text,
@@ -541,7 +561,12 @@ private:
                 // A bracket of letters alone is an index or a label ("D[i][j]"),
                 // no list of values.
                 const bool digits = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-                if (auto list = parse_number_list(t.text)) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
+                auto list = parse_number_list(t.text);
+                // After a plural noun of places ("the middle nodes (2, 3)"),
+                // small whole numbers in rising order are the places' labels.
+                if (list && b > 0 && tokens_[b - 1].kind == TokenKind::Word && labels_after_items(tokens_[b - 1].lower, t.text, *list))
+                    list.reset();
+                else if (list) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
                 else if (digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 p.read(b);
                 ++b;

@@ -84,6 +84,25 @@ std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
     return EdgeAt{t[i].text, t[k].text, k + 1, arrow};
 }
 
+// Whether the "to" at `q` joins the first and last of a run of names
+// ("six stations, P1 to P6", "nodes 1 to 6", "cities named A to E"): the
+// name before it follows a comma, a bracket, a plural noun or a word of
+// naming, not "from" or a noun of one route ("the path A to F").
+bool names_a_range(const Tokens& t, size_t q) {
+    if (q < 2) return false;
+    const Token& first = t[q - 1];
+    const bool name = (first.kind == TokenKind::Word && node_name(first.text)) ||
+                      (first.kind == TokenKind::Number && first.text.find_first_not_of("0123456789") == std::string::npos);
+    if (!name) return false;
+    const Token& before = t[q - 2];
+    if (is_mark(t, q - 2, ",") || is_mark(t, q - 2, "(")) return true;
+    if (before.kind != TokenKind::Word) return false;
+    static constexpr std::string_view kNaming[] = {"named", "labelled", "labeled", "numbered", "called"};
+    if (std::find(std::begin(kNaming), std::end(kNaming), before.lower) != std::end(kNaming)) return true;
+    const std::string& w = before.lower;
+    return w.size() > 3 && w.back() == 's' && !w.ends_with("ss") && w != "goes" && w != "does" && w != "runs";
+}
+
 bool is_separator(const Tokens& t, size_t i) {
     return is_mark(t, i, ",") || is_mark(t, i, ";") || (i < t.size() && t[i].lower == "and");
 }
@@ -301,6 +320,7 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
             const bool to_word = word == "to" || word == "reach" || word == "reaches" ||
                                  (at && (word.starts_with("end") || word.starts_with("finish")));
             if (!from_word && !to_word && word != "between") continue;
+            if (word == "to" && names_a_range(t, q)) continue;
             const auto k = node_after(q);
             if (!k) continue;
             if (word == "between") {

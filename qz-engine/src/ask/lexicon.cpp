@@ -126,6 +126,9 @@ constexpr std::string_view kOutside[] = {
     "acceleration", "projectile", "friction", "momentum", "elasticity",
     // graph properties no capability computes
     "euler", "eulerian", "planar", "isomorphic", "isomorphism", "degree sequence",
+    // routes that cover every edge rather than visit every node
+    "postman", "route inspection", "street at least once", "road at least once", "edge at least once",
+    "arc at least once",
     // programming and systems
     "in python", "in java", "in javascript", "heapq", "time complexity", "big o", "cron", "protocol", "ethernet",
     "programming language", "language", "source code", "concurrent connection"};
