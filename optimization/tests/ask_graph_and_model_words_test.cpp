@@ -457,6 +457,10 @@ TEST(AskTableRows, StayUnread) {
 // "$20 to $30") fills no input of one value.
 TEST(AskRanges, FillNoSingleValue) {
     check_table({
+        // A bound on a sum is a written constraint's right side, no limit.
+        {.question = "Mixer capacity: x1 + x2 + x3 ≤ 90. Customers arrive at 4 per hour and are served at 5 per "
+                     "hour. Mean queue length?",
+         .unfilled = {"K"}, .notes = {"'x1 + x2 + x3 <= 90' is a bound, not one value"}},
         {.question = "Jobs take 7, 5, 4, 3, 3 and 2 hours on 3 or 4 identical machines. Find the minimum makespan.",
          .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .inputs = R"({"p": [7, 5, 4, 3, 3, 2]})",
          .notes = {"'3 or 4' is a range, not one value"}},

@@ -1082,7 +1082,9 @@ private:
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
         const InputKinds& kinds = kinds_of(in);
         // A bound ("at most 4") states a limit only.
-        if (facts_.roles.of(s.token) == NumberRole::bound && !kinds.limit) return false;
+        if (facts_.roles.of(s.token) == NumberRole::bound &&
+            (!kinds.limit || facts_.roles.span_of(s.token)->constraint))
+            return false;
         // A value per several units is no value per unit, nor any other.
         if (facts_.roles.of(s.token) == NumberRole::per_many) return false;
         if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;

@@ -233,12 +233,33 @@ NumberRoles read_number_roles(const Tokens& t) {
         if (k > 0 && is_mark(t, k - 1, "=")) --k;
         if (k > 0 && (is_mark(t, k - 1, "<") || is_mark(t, k - 1, ">"))) {
             size_t from = k >= 2 && is_word(t, k - 2) ? k - 2 : k - 1;
+            // A bound on a sum ("x1 + x2 + x3 <= 90") is said from the sum's
+            // first term.
+            bool sum = false;
+            // A term: a number, a variable (one letter, with an index:
+            // "x", "x1", "x₂"), or both glued ("2x1").
+            auto term = [&](size_t j) {
+                if (is_number(t, j) || is_unread_number(t[j])) return true;
+                if (!is_word(t, j)) return false;
+                const std::u32string w = decode_utf8(t[j].text);
+                return std::all_of(w.begin() + 1, w.end(),
+                                   [](char32_t c) { return (c >= '0' && c <= '9') || (c >= 0x2080 && c <= 0x2089); });
+            };
+            for (size_t j = k - 1; j-- > 0 && !t[j + 1].after_line_break;) {
+                if (term(j)) {
+                    if (sum) from = std::min(from, j);
+                } else if (is_mark(t, j, "+") && j > 0 && term(j - 1)) {
+                    sum = true;
+                } else {
+                    break;
+                }
+            }
             // With the coefficient glued to the variable ("2y <= 12").
             while (from > 0 && from + 1 < k && !t[from].after_space && t[from - 1].kind != TokenKind::Symbol) --from;
             std::string said;
             for (size_t j = from; j <= i; ++j) said += (j > from && t[j].after_space ? " " : "") + t[j].text;
             r.role[i] = NumberRole::bound;
-            r.spans.push_back(NumberSpan{NumberRole::bound, {i}, said, t[k - 1].text == "<"});
+            r.spans.push_back(NumberSpan{NumberRole::bound, {i}, said, t[k - 1].text == "<", sum});
             continue;
         }
         if (auto b = bound_before(t, i)) {
