@@ -1,5 +1,6 @@
 // Kinds of stated values and of inputs.
 #include "ask/kinds.h"
+#include "ask/vocabulary.h"
 
 #include <algorithm>
 #include <array>
@@ -14,48 +15,6 @@ namespace qz::ask {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kCurrencySigns = {"$", "\u20AC", "\u00A3", "\u00A5"};
-constexpr std::array<std::string_view, 8> kCurrencyWords = {"dollar", "dollars", "euro",  "euros",
-                                                            "cents",  "usd",     "eur",   "gbp"};
-// Words right before a number that make it an amount of money ("costs 25",
-// "a fixed cost of 1000", "a salvage value of 5"), and verbs that do so
-// through "for" or "at" ("sells for 25", "buys at 0.20"; "sells 600 units"
-// is a quantity).
-constexpr std::array<std::string_view, 14> kMoneyWords = {
-    "cost", "costs", "costing", "price", "priced", "prices", "fee",
-    "fees", "fare",  "fares",   "revenue", "profit", "salvage", "wage"};
-constexpr std::array<std::string_view, 12> kMoneyVerbs = {"sells", "sell", "sold", "buys", "buy", "bought",
-                                                         "pays",  "pay",  "paid", "earns", "earn", "charges"};
-// Words passed over between such a word and its number.
-constexpr std::array<std::string_view, 10> kMoneyFillers = {"of", "is", "are", "was", "be", "at",
-                                                            "for", "only", "just", "about"};
-// Words of a meaning that name money, a fraction, a time.
-constexpr std::array<std::string_view, 10> kMoneyMeaning = {"cost",   "price", "fare", "revenue", "profit",
-                                                            "salvage", "fee",  "wage", "currency", "prices"};
-constexpr std::array<std::string_view, 7> kFractionMeaning = {"probability", "level",      "fraction", "share",
-                                                              "percent",     "percentage", "proportion"};
-constexpr std::array<std::string_view, 8> kDurationMeaning = {"time",     "duration", "period", "deadline",
-                                                              "date",     "wait",     "lead",   "times"};
-// Words of a meaning that name a limit, which a bound ("at most 4") states.
-constexpr std::array<std::string_view, 7> kLimitMeaning = {"capacity", "target", "deadline", "budget",
-                                                           "limit",    "maximum", "max"};
-// Words of a meaning that name an end of a range, and which end.
-constexpr std::array<std::string_view, 4> kEndWords = {"end", "possible", "bound", "limit"};
-constexpr std::array<std::string_view, 5> kLowWords = {"lowest", "lower", "left", "minimum", "smallest"};
-constexpr std::array<std::string_view, 5> kHighWords = {"highest", "upper", "right", "maximum", "largest"};
-// Words that end the head of a meaning ("holding cost per unit").
-constexpr std::array<std::string_view, 12> kHeadEnds = {"of", "in", "at", "per", "for", "as",
-                                                        "to", "with", "on", "from", "when", "or"};
-// Words between a number and the "per" of its rate: things counted
-// ("3,000 cups a year", "2 calls per minute"), not these.
-constexpr std::array<std::string_view, 14> kNotCounted = {"per", "a",  "an", "each", "every", "and", "or",
-                                                          "with", "at", "to", "for", "in",   "on",    "of"};
-
-template <size_t N>
-bool in(const std::array<std::string_view, N>& list, std::string_view w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-}
-
 bool is_word_at(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
 
 bool is_text_at(const Tokens& t, size_t i, std::string_view text) { return i < t.size() && t[i].text == text; }
@@ -66,10 +25,10 @@ bool is_per_word(const Token& t) {
 }
 
 bool is_money_at(const Tokens& t, size_t i) {
-    if (i > 0 && in(kCurrencySigns, t[i - 1].text)) return true;
+    if (i > 0 && in_vocabulary("currency signs", t[i - 1].text)) return true;
     size_t after = i + 1;
     if (is_text_at(t, after, "%")) return false;
-    if (is_word_at(t, after) && in(kCurrencyWords, t[after].lower)) return true;
+    if (is_word_at(t, after) && in_vocabulary("currency words", t[after].lower)) return true;
     size_t k = i;
     int words = 0;
     bool through = false;  // "for" or "at" passed over
@@ -86,10 +45,10 @@ bool is_money_at(const Tokens& t, size_t i) {
             }
             return false;
         }
-        if (in(kMoneyWords, b.lower)) return true;
-        if (through && in(kMoneyVerbs, b.lower)) return true;
+        if (in_vocabulary("price words", b.lower)) return true;
+        if (through && in_vocabulary("money verbs", b.lower)) return true;
         through = through || b.lower == "for" || b.lower == "at";
-        if (!in(kMoneyFillers, b.lower)) ++words;
+        if (!in_vocabulary("money fillers", b.lower)) ++words;
         // "salvage value of 5": a money word two words back.
         if (words == 2) return false;
     }
@@ -132,7 +91,7 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
                 end = j;
                 return std::string(*unit);
             }
-        if (w.kind != TokenKind::Word || in(kNotCounted, w.lower) || time_unit_word(w.lower, true) ||
+        if (w.kind != TokenKind::Word || in_vocabulary("not counted", w.lower) || time_unit_word(w.lower, true) ||
             ++counted > 2)
             return std::nullopt;
         ++j;
@@ -174,7 +133,7 @@ StatedKind kind_at(const Tokens& t, size_t i) {
     if (percent) k.kind = ValueKind::percent;
     else if (is_money_at(t, i)) k.kind = ValueKind::money;
     std::string shown = t[i].text;
-    if (k.kind == ValueKind::money && i > 0 && in(kCurrencySigns, t[i - 1].text)) shown = t[i - 1].text + shown;
+    if (k.kind == ValueKind::money && i > 0 && in_vocabulary("currency signs", t[i - 1].text)) shown = t[i - 1].text + shown;
     if (percent) shown += "%";
     bool per_period = false;
     size_t end = i;
@@ -221,7 +180,7 @@ std::vector<std::string> head_of(std::string_view phrase) {
             if (t.text == "," || t.text == ";") break;
             continue;
         }
-        if (in(kHeadEnds, t.lower)) break;
+        if (in_vocabulary("head ends", t.lower)) break;
         for (const auto& part : hyphen_parts(t.lower)) out.push_back(normalise_word(part));
     }
     return out;
@@ -238,7 +197,7 @@ std::vector<std::string> head_without_modifiers(std::string_view phrase) {
             if (t.text == "," || t.text == ";") break;
             continue;
         }
-        if (in(kHeadEnds, t.lower)) break;
+        if (in_vocabulary("head ends", t.lower)) break;
         if (last_hyphenated) words.pop_back();
         const auto parts = hyphen_parts(t.lower);
         last_hyphenated = parts.size() > 1;
@@ -247,9 +206,8 @@ std::vector<std::string> head_without_modifiers(std::string_view phrase) {
     return words;
 }
 
-template <size_t N>
-bool any_in(const std::vector<std::string>& words, const std::array<std::string_view, N>& list) {
-    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return in(list, w); });
+bool any_in(const std::vector<std::string>& words, std::string_view member) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return in_vocabulary(member, w); });
 }
 
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
@@ -305,30 +263,28 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         if (t.kind == TokenKind::Word) main_words.push_back(normalise_word(t.lower));
 
     k.count = main.starts_with("number of");
-    k.fraction = any_in(head, kFractionMeaning) || contains(main, "as a fraction") ||
+    k.fraction = any_in(head, "fraction meaning") || contains(main, "as a fraction") ||
                  contains(main, "as a percentage") || contains(main, "in percent");
     std::vector<std::string> money_head = head_without_modifiers(main);
     for (auto& p : symbol_parts(input.symbol)) money_head.push_back(std::move(p));
-    k.money = any_in(money_head, kMoneyMeaning);
-    k.duration = any_in(head, kDurationMeaning);
+    k.money = any_in(money_head, "money meaning");
+    k.duration = any_in(head, "duration meaning");
     // "standard deviation of the service time", but not "per unit time".
     for (size_t i = 0; i < main_tokens.size(); ++i)
         if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
     k.rate = std::find(main_words.begin(), main_words.end(), "rate") != main_words.end() ||
              std::find(main_words.begin(), main_words.end(), "demand") != main_words.end() || says_per_time(main_tokens);
-    static constexpr std::array<std::string_view, 7> kEventRates = {"arrival", "service", "failure", "repair",
-                                                                     "production", "demand", "traffic"};
-    k.per_time = k.rate && (says_per_time(main_tokens) || any_in(main_words, kEventRates));
+    k.per_time = k.rate && (says_per_time(main_tokens) || any_in(main_words, "event rates"));
     for (const auto& w : main_words)
-        if (in(kEventRates, w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
-    k.limit = any_in(main_words, kLimitMeaning);
+        if (in_vocabulary("event rates", w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
+    k.limit = any_in(main_words, "limit meaning");
     // Remarks count here: "demand slope (price drop per unit)".
     for (const Token& t : tokenize_question(meaning))
         k.change = k.change || (t.kind == TokenKind::Word && (is_change_word(t.lower) || t.lower == "slope"));
     // The ends of a range: "lowest possible demand", "left end of the interval".
-    if (any_in(main_words, kEndWords)) {
-        k.low_end = any_in(main_words, kLowWords);
-        k.high_end = any_in(main_words, kHighWords);
+    if (any_in(main_words, "end words")) {
+        k.low_end = any_in(main_words, "low words");
+        k.high_end = any_in(main_words, "high words");
     }
     // Remarks add kinds by their own heads: "(a probability, or a mean
     // wait ...)", "(price at zero quantity)", "(currency)", "(0.2 = 20%)".
@@ -343,25 +299,20 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
             const bool either = remark.compare(j, 4, " or ") == 0;
             if (j < remark.size() && !comma && !either) continue;
             const auto part = head_of(remark.substr(start, j - start));
-            k.fraction = k.fraction || any_in(part, kFractionMeaning);
-            k.money = k.money || any_in(part, kMoneyMeaning);
-            k.duration = k.duration || (any_in(part, kDurationMeaning) && !any_in(part, kMoneyMeaning));
+            k.fraction = k.fraction || any_in(part, "fraction meaning");
+            k.money = k.money || any_in(part, "money meaning");
+            k.duration = k.duration || (any_in(part, "duration meaning") && !any_in(part, "money meaning"));
             start = j + (either ? 4 : 1);
             if (either) j += 3;
         }
     }
     if (k.count) k.money = k.fraction = k.duration = k.rate = false;
-    static constexpr std::array<std::string_view, 2> kMeasureMeaning = {"capacity", "weight"};
-    static constexpr std::array<std::string_view, 8> kCountedThings = {"customer", "server", "job",     "machine",
-                                                                       "people",   "person", "repairer", "seat"};
     std::vector<std::string> all_words = main_words;
     for (const Token& t : tokenize_question(meaning))
         if (t.kind == TokenKind::Word) all_words.push_back(normalise_word(t.lower));
-    k.measure = any_in(main_words, kMeasureMeaning) && !k.count && !k.money && !k.rate &&
-                !any_in(all_words, kCountedThings);
-    static constexpr std::array<std::string_view, 8> kMeasuresMeaning = {
-        "capacity", "weight", "distance", "length", "size", "weighted", "width", "height"};
-    k.measures = any_in(content_words(input.meaning), kMeasuresMeaning);
+    k.measure = any_in(main_words, "measure meaning") && !k.count && !k.money && !k.rate &&
+                !any_in(all_words, "counted things");
+    k.measures = any_in(content_words(input.meaning), "measures meaning");
     {
         std::vector<std::string> raw;
         for (const Token& t : tokenize_question(meaning))

@@ -1,5 +1,6 @@
 // The capabilities' model assumptions and the question's words for them.
 #include "ask/models.h"
+#include "ask/vocabulary.h"
 
 #include <algorithm>
 #include <array>
@@ -10,135 +11,47 @@ namespace qz::ask {
 
 namespace {
 
-// What each capability assumes, facet by facet: the values it admits,
-// joined by "|". A capability that declares nothing on a facet has no
-// say on it.
-struct Declared {
-    std::string_view key;
-    Facet facet;
-    std::string_view admits;
-};
+// The facets by their names in the vocabulary.
+std::optional<Facet> facet_named(std::string_view name) {
+    static constexpr std::pair<std::string_view, Facet> kFacets[] = {
+        {"items", Facet::items},         {"waiting", Facet::waiting}, {"servers", Facet::servers},
+        {"service", Facet::service},     {"machines", Facet::machines}, {"route", Facet::route},
+        {"payoffs", Facet::payoffs},     {"pairing", Facet::pairing}, {"variables", Facet::variables},
+        {"constraint", Facet::constraint}, {"table", Facet::table},   {"objective", Facet::objective}};
+    for (const auto& [n, f] : kFacets)
+        if (n == name) return f;
+    return std::nullopt;
+}
 
-constexpr Declared kDeclared[] = {
-    // Knapsacks: each item once, or any number of times.
-    {"knapsack_01", Facet::items, "once"},
-    {"knapsack_unbounded", Facet::items, "repeated"},
-    // Queues: the waiting room, the servers and the law of service.
-    {"mm1_queue", Facet::waiting, "wait"},
-    {"mm1_queue", Facet::servers, "one"},
-    {"mm1_queue", Facet::service, "exponential"},
-    {"mmc_queue", Facet::waiting, "wait"},
-    {"mmc_queue", Facet::servers, "one|many"},
-    {"mmc_queue", Facet::service, "exponential"},
-    {"mmc_staffing", Facet::waiting, "wait"},
-    {"mmc_staffing", Facet::service, "exponential"},
-    {"mg1_pollaczek_khinchine", Facet::waiting, "wait"},
-    {"mg1_pollaczek_khinchine", Facet::servers, "one"},
-    {"mg1_pollaczek_khinchine", Facet::service, "general|constant|exponential"},
-    {"mmck_finite_queue", Facet::waiting, "lost|wait"},
-    {"mmck_finite_queue", Facet::servers, "one|many"},
-    {"mmck_finite_queue", Facet::service, "exponential"},
-    {"erlang_b", Facet::waiting, "lost"},
-    {"erlang_b", Facet::servers, "one|many"},
-    {"erlang_b", Facet::service, "exponential"},
-    {"machine_repair_queue", Facet::service, "exponential"},
-    // Scheduling: the machines and what the order optimises.
-    {"edd_max_lateness", Facet::machines, "one"},
-    {"edd_max_lateness", Facet::objective, "max_lateness"},
-    {"moore_hodgson_tardy_jobs", Facet::machines, "one"},
-    {"moore_hodgson_tardy_jobs", Facet::objective, "late_jobs"},
-    {"spt_mean_flow_time", Facet::machines, "one"},
-    {"spt_mean_flow_time", Facet::objective, "total_completion"},
-    {"wspt_weighted_completion", Facet::machines, "one"},
-    {"wspt_weighted_completion", Facet::objective, "weighted_completion"},
-    {"parallel_machine_makespan", Facet::machines, "parallel"},
-    {"parallel_machine_makespan", Facet::objective, "makespan"},
-    {"johnson_two_machine", Facet::machines, "series"},
-    {"johnson_two_machine", Facet::objective, "makespan"},
-    // Graphs: only the tour comes back where it started.
-    {"traveling_salesman", Facet::route, "closed"},
-    {"shortest_path", Facet::route, "none"},
-    {"bellman_ford_shortest_path", Facet::route, "none"},
-    {"all_pairs_shortest_paths", Facet::route, "none"},
-    {"max_flow", Facet::route, "none"},
-    {"minimum_spanning_tree", Facet::route, "none"},
-    {"bipartite_matching", Facet::route, "none"},
-    {"max_weight_matching", Facet::route, "none"},
-    {"graph_coloring", Facet::route, "none"},
-    {"minimum_vertex_cover", Facet::route, "none"},
-    {"critical_path_method", Facet::route, "none"},
-    {"pert_project", Facet::route, "none"},
-    // One of each kind to one of the other.
-    {"assignment_min_cost", Facet::pairing, "one_to_one"},
-    {"assignment_max_profit", Facet::pairing, "one_to_one"},
-    {"bipartite_matching", Facet::pairing, "one_to_one"},
-    {"max_weight_matching", Facet::pairing, "one_to_one"},
-    // Games: a table of payoffs between players, to the row player alone
-    // or to both.
-    {"zero_sum_game", Facet::table, "game"},
-    {"zero_sum_game", Facet::payoffs, "row"},
-    {"zero_sum_2x2", Facet::table, "game"},
-    {"zero_sum_2x2", Facet::payoffs, "row"},
-    {"mixed_nash_2x2", Facet::table, "game"},
-    {"mixed_nash_2x2", Facet::payoffs, "row|column"},
-    {"pure_nash_equilibria", Facet::table, "game"},
-    {"pure_nash_equilibria", Facet::payoffs, "row|column"},
-    // Functions: of how many variables, under which constraint.
-    {"quadratic_optimum", Facet::variables, "one"},
-    {"quadratic_optimum", Facet::constraint, "none"},
-    {"polynomial_extrema_interval", Facet::variables, "one"},
-    {"critical_point_two_variables", Facet::variables, "two"},
-    {"critical_point_two_variables", Facet::constraint, "none"},
-    {"unconstrained_quadratic_min", Facet::constraint, "none"},
-    {"steepest_descent_step", Facet::constraint, "none"},
-    {"equality_constrained_qp", Facet::constraint, "equality"},
-};
+std::string_view text_of(const json::Value* v) { return v && v->is_string() ? std::string_view(v->str()) : std::string_view(); }
 
-constexpr ValueWords kValueWords[] = {
-    {Facet::items, "once", "takes each item at most once", "takes each item at most once"},
-    {Facet::items, "repeated", "lets an item be taken more than once", "lets an item be taken any number of times"},
-    {Facet::waiting, "lost", "says arrivals are lost when the system is full", "has no waiting room"},
-    {Facet::waiting, "wait", "speaks of arrivals that wait", "lets every arrival wait", Naming::none},
-    {Facet::servers, "one", "speaks of one server", "has one server", Naming::none},
-    {Facet::servers, "many", "speaks of several servers", "counts its servers"},
-    {Facet::service, "exponential", "says the service time is exponential", "takes exponential service times", Naming::none},
-    {Facet::service, "constant", "says the service time is constant", "takes constant service times"},
-    {Facet::service, "general", "gives the spread of the service time", "takes service times of any spread"},
-    {Facet::machines, "one", "speaks of one machine", "schedules one machine"},
-    {Facet::machines, "parallel", "shares the jobs among machines side by side", "shares the jobs among them"},
-    {Facet::machines, "series", "passes each job through the machines in turn", "passes each job through two machines in turn"},
-    {Facet::route, "closed", "asks for a round trip", "gives a closed route"},
-    {Facet::route, "none", "asks for no round trip", "gives no closed route", Naming::none},
-    {Facet::payoffs, "row", "gives payoffs to the row player", "takes payoffs to the row player", Naming::none},
-    {Facet::payoffs, "column", "gives payoffs to the column player", "takes payoffs to the column player", Naming::none},
-    {Facet::pairing, "one_to_one", "pairs each of one kind with one of the other", "pairs one to one"},
-    {Facet::variables, "one", "speaks of a function of one variable", "takes a function of one variable",
-     Naming::stands_in},
-    {Facet::variables, "two", "speaks of a function of two variables", "takes a function of two variables",
-     Naming::stands_in},
-    {Facet::constraint, "none", "states no constraint", "takes no constraint", Naming::none},
-    {Facet::constraint, "equality", "states an equality constraint", "takes equality constraints", Naming::stands_in},
-    {Facet::table, "game", "speaks of a game between players", "takes a game between players", Naming::none},
-    {Facet::table, "decision", "speaks of a decision table over states of nature (a criterion such as regret or "
-                               "Hurwicz)", "reads no decision table", Naming::names, true},
-    {Facet::objective, "late_jobs", "asks for the fewest late jobs", "minimises the number of late jobs"},
-    {Facet::objective, "max_lateness", "asks about the maximum lateness", "minimises the maximum lateness"},
-    {Facet::objective, "total_completion", "asks about the total or mean completion time",
-     "minimises the total completion time"},
-    {Facet::objective, "weighted_completion", "asks about the weighted completion time",
-     "minimises the total weighted completion time"},
-    {Facet::objective, "makespan", "asks about the makespan", "minimises the makespan"},
-};
+// The items of an array of the vocabulary, or none.
+const json::Array& items_of(const json::Value* v) {
+    static const json::Array none;
+    return v && v->is_array() ? v->items() : none;
+}
 
-// The words that say a value. A phrase is words separated by spaces; a
-// word may list spellings joined by "|" and end in "*" for any ending
-// ("minimi*": minimise, minimized ...); "~" passes over up to four words;
-// "&" joins phrases that must all be said in one sentence, in any order.
-// Phrases are tried in table order and a word one phrase takes is taken by
-// no later one, so the more particular phrases come first; a phrase with no
-// value ("how many times") only takes its words. A negation earlier in the
-// sentence ("cannot be repeated", "no item more than once") gives the
-// phrase's `negated` value instead, when it has one.
+// How each value of a facet reads in a reason (the vocabulary's "values").
+const std::vector<ValueWords>& value_table() {
+    static const std::vector<ValueWords> table = [] {
+        std::vector<ValueWords> out;
+        for (const auto& v : items_of(vocabulary("values").find("list"))) {
+            const auto facet = facet_named(text_of(v.find("facet")));
+            if (!facet) continue;
+            ValueWords w{*facet, text_of(v.find("value")), text_of(v.find("said")), text_of(v.find("held"))};
+            const std::string_view naming = text_of(v.find("naming"));
+            w.naming = naming == "none" ? Naming::none : naming == "stands_in" ? Naming::stands_in : Naming::names;
+            const json::Value* exclusive = v.find("exclusive");
+            w.exclusive = exclusive && exclusive->is_bool() && exclusive->as_bool();
+            out.push_back(w);
+        }
+        return out;
+    }();
+    return table;
+}
+
+// A phrase of the vocabulary that says a value (the vocabulary's "phrases"
+// say how they are written and matched).
 struct Phrase {
     Facet facet;
     std::string_view value;
@@ -146,80 +59,24 @@ struct Phrase {
     std::string_view negated = {};
 };
 
-constexpr Phrase kPhrases[] = {
-    // How often an item may be taken.
-    {Facet::items, "", "how many times|copies"},
-    {Facet::items, "once", "at most once"},
-    {Facet::items, "once", "only once"},
-    {Facet::items, "once", "once at most"},
-    {Facet::items, "once", "used|taken|chosen|packed|included|loaded|selected|picked once"},
-    {Facet::items, "once", "one|single of|copy each"},
-    {Facet::items, "once", "only one|single ~ each|every|per"},
-    {Facet::items, "repeated", "more than once", "once"},
-    {Facet::items, "repeated", "repeated|reused|repeatedly|reusable", "once"},
-    {Facet::items, "repeated", "many|multiple|several|numerous times", "once"},
-    {Facet::items, "repeated", "any number of"},
-    {Facet::items, "repeated", "as many|much|often ~ as ~ like|likes|want|wants|wish|wishes|need|needs|needed|"
-                               "please|pleases|choose|chooses|desired|required"},
-    {Facet::items, "repeated", "as often as"},
-    {Facet::items, "repeated", "unlimited|unbounded"},
-    {Facet::items, "repeated", "multiple|many|several cop*"},
-    {Facet::items, "repeated", "no limit"},
-    // Jobs that pass the machines in turn.
-    {Facet::machines, "series", "flow|flow-shop shop*"},
-    {Facet::machines, "series", "flow-shop*"},
-    {Facet::machines, "series", "then on ~ machine*"},
-    {Facet::machines, "series", "followed by ~ machine*"},
-    {Facet::machines, "series", "in sequence|series machine*"},
-    // Jobs that pass one operation and then another ("six jobs go through
-    // cutting and then polishing", "each order is picked and then packed").
-    {Facet::machines, "series", "job|jobs|order|orders|part|parts|item|items|product|products|batch|batches & and "
-                                "then"},
-    {Facet::machines, "series", "first & then & machine*"},
-    // One of each kind given to one of the other: "one-to-one", "each
-    // technician exactly one job", "one volunteer per shift and one shift
-    // per volunteer", "3 machines to 3 jobs, one each".
-    {Facet::pairing, "one_to_one", "one-to-one"},
-    {Facet::pairing, "one_to_one", "each ~ exactly one"},
-    {Facet::pairing, "one_to_one", "one ~ per ~ one ~ per"},
-    {Facet::pairing, "one_to_one", "one each|apiece"},
-    // A route that comes back where it started: "round trip", "comes back",
-    // "returns home", "the shortest tour", "a tour through".
-    {Facet::route, "closed", "round-trip"},
-    {Facet::route, "closed", "round trip|trips"},
-    {Facet::route, "closed", "come|comes|coming|came|go|goes|get|gets back|home"},
-    {Facet::route, "closed", "return|returns|returning to|home"},
-    {Facet::route, "closed", "a|the|one|shortest|cheapest|best|optimal|fastest|quickest tour|tours"},
-    {Facet::route, "closed", "tour|tours that|of|through|visiting|which"},
-    // A table of payoffs over states of nature, judged by a criterion of
-    // decision under uncertainty.
-    {Facet::table, "decision", "regret|regrets|hurwicz|maximax|savage"},
-    {Facet::table, "decision", "coefficient|index of optimism|realism"},
-    {Facet::table, "decision", "criterion|criteria|principle|rule of optimism|realism"},
-    {Facet::table, "decision", "laplace|wald criterion|rule|principle"},
-    {Facet::table, "decision", "state|states of nature"},
-    {Facet::table, "decision", "expected monetary value"},
-    // What a sequence of jobs optimises. The weighted sum goes before the
-    // plain one; the plain one is an objective only with a goal or an order
-    // asked ("the mean completion time" of a project is its duration), and
-    // late jobs are counted only with a goal of fewness.
-    {Facet::objective, "weighted_completion", "weight|weights|weighted ~ completion|flow|finishing"},
-    {Facet::objective, "total_completion", "total|sum|mean|average ~ completion|flow|finishing time|times & "
-                                           "minimi*|min|minimum|least|smallest|lowest|shortest|reduce|reduces|order"},
-    {Facet::objective, "max_lateness", "maximum|max|largest|worst|biggest|greatest|highest|peak|maximal "
-                                       "lateness|tardiness"},
-    {Facet::objective, "late_jobs", "few|fewer|fewest & late|tardy|overdue"},
-    {Facet::objective, "late_jobs", "minimum|min|smallest|least|lowest|fewest number|count of ~ late|tardy|overdue"},
-    {Facet::objective, "late_jobs", "minimi*|reduce|reduces ~ number|count of ~ late|tardy|overdue"},
-    {Facet::objective, "late_jobs", "number|count of ~ late|tardy|overdue ~ minimi*|small|smallest|low|lowest|"
-                                    "possible"},
-    {Facet::objective, "makespan", "makespan|make-span"},
-    // Of how many variables a function is said to be.
-    {Facet::variables, "one", "one|single variable"},
-    {Facet::variables, "one", "single-variable|one-variable|univariate"},
-    {Facet::variables, "two", "two variables"},
-    {Facet::variables, "two", "two-variable|bivariate"},
-};
+// The phrases, in the vocabulary's order.
+const std::vector<Phrase>& phrase_table() {
+    static const std::vector<Phrase> table = [] {
+        std::vector<Phrase> out;
+        for (const auto& g : items_of(vocabulary("phrases").find("groups"))) {
+            for (const auto& p : items_of(g.find("phrases"))) {
+                if (!p.is_array() || p.items().size() < 3) continue;
+                const auto& parts = p.items();
+                const auto facet = facet_named(text_of(&parts[0]));
+                if (!facet) continue;
+                out.push_back(Phrase{*facet, text_of(&parts[1]), text_of(&parts[2]),
+                                     parts.size() > 3 ? text_of(&parts[3]) : std::string_view()});
+            }
+        }
+        return out;
+    }();
+    return table;
+}
 
 std::vector<std::string_view> split(std::string_view text, char by) {
     std::vector<std::string_view> out;
@@ -257,7 +114,7 @@ struct PhraseWord {
 const std::vector<std::vector<std::vector<PhraseWord>>>& compiled_phrases() {
     static const std::vector<std::vector<std::vector<PhraseWord>>> compiled = [] {
         std::vector<std::vector<std::vector<PhraseWord>>> out;
-        for (const Phrase& phrase : kPhrases) {
+        for (const Phrase& phrase : phrase_table()) {
             std::vector<std::vector<PhraseWord>> parts;
             for (std::string_view part : split(phrase.words, '&')) {
                 std::vector<PhraseWord> words;
@@ -405,7 +262,7 @@ std::optional<size_t> function_arguments(const Tokens& tokens) {
 }  // namespace
 
 const ValueWords* value_words(Facet facet, std::string_view value) {
-    for (const auto& v : kValueWords)
+    for (const auto& v : value_table())
         if (v.facet == facet && v.value == value) return &v;
     return nullptr;
 }
@@ -415,7 +272,12 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
     using Admits = std::vector<std::pair<Facet, std::vector<std::string_view>>>;
     static const std::unordered_map<std::string_view, Admits> by_key = [] {
         std::unordered_map<std::string_view, Admits> out;
-        for (const auto& d : kDeclared) out[d.key].emplace_back(d.facet, split(d.admits, '|'));
+        for (const auto& [key, facets] : vocabulary_entries("assumptions")) {
+            if (!facets->is_object()) continue;
+            for (const auto& [name, admits] : facets->members())
+                if (const auto facet = facet_named(name); facet && admits.is_string())
+                    out[key].emplace_back(*facet, split(admits.str(), '|'));
+        }
         return out;
     }();
     const auto it = by_key.find(key);
@@ -444,8 +306,8 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::option
             }
             return true;
         };
-        for (size_t ph = 0; ph < std::size(kPhrases); ++ph) {
-            const Phrase& phrase = kPhrases[ph];
+        for (size_t ph = 0; ph < phrase_table().size(); ++ph) {
+            const Phrase& phrase = phrase_table()[ph];
             if (!std::all_of(compiled[ph].begin(), compiled[ph].end(), first_said)) continue;
             // Each part of the phrase, matched in turn; all of them or none
             // take their words.

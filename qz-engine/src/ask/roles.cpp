@@ -1,6 +1,7 @@
 // The roles of a question's numbers: stated values, names, ranges, bounds,
 // cells of a table.
 #include "ask/roles.h"
+#include "ask/vocabulary.h"
 
 #include <algorithm>
 #include <array>
@@ -11,21 +12,6 @@
 namespace qz::ask {
 
 namespace {
-
-template <size_t N>
-bool listed(const std::array<std::string_view, N>& list, std::string_view w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-}
-
-// Words right before a year ("in 2024", "since 2019").
-constexpr std::array<std::string_view, 8> kYearWords = {"in", "since", "during", "until", "till", "through", "fy",
-                                                        "year"};
-constexpr std::array<std::string_view, 23> kMonths = {
-    "january", "february", "march", "april",   "may", "june", "july", "august", "september", "october", "november",
-    "december", "jan",     "feb",   "mar",     "apr", "jun",  "jul",  "aug",    "sep",       "sept",    "oct", "nov"};
-// Words after which the numbers are a telephone number or an extension.
-constexpr std::array<std::string_view, 8> kPhoneWords = {"tel", "phone", "telephone", "fax", "ext", "mobile", "mob",
-                                                         "call"};
 
 // Bounds said in words: the words before the number, and whether the bound
 // is from above.
@@ -72,7 +58,7 @@ bool is_year(const Tokens& t, size_t i) {
         return i > 0 && is_mark(t, i - 1, "(");
     if (i == 0) return false;
     const Token& b = t[i - 1];
-    if (b.kind == TokenKind::Word) return listed(kYearWords, b.lower) || listed(kMonths, b.lower);
+    if (b.kind == TokenKind::Word) return in_vocabulary("year words", b.lower) || in_vocabulary("months", b.lower);
     return is_mark(t, i - 1, "(");
 }
 
@@ -269,7 +255,7 @@ NumberRoles read_number_roles(const Tokens& t) {
     }
     // The numbers after a word of telephones: "tel. 020 7946 0321".
     for (size_t i = 0; i < n; ++i) {
-        if (!is_word(t, i) || !listed(kPhoneWords, t[i].lower)) continue;
+        if (!is_word(t, i) || !in_vocabulary("phone words", t[i].lower)) continue;
         size_t k = i + 1;
         while (k < n && (is_mark(t, k, ".") || is_mark(t, k, ":"))) ++k;
         if (!is_number(t, k) || t[k].text[0] != '0') continue;

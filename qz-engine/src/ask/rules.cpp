@@ -3,6 +3,7 @@
 // values of the models' assumptions the question says, judged against the
 // capabilities' declared assumptions (models.h) by model_fit.
 #include "ask/rules.h"
+#include "ask/vocabulary.h"
 
 #include <algorithm>
 #include <array>
@@ -18,22 +19,6 @@ namespace qz::ask {
 
 namespace {
 
-// The words that count servers and repairers, in the singular (a final
-// "s" is dropped before they are compared), and the words passed over
-// between a count and what it counts ("2 identical machines", "3 service
-// windows").
-constexpr std::array<std::string_view, 28> kServerWords = {
-    "server", "channel", "teller", "clerk",  "agent", "operator", "cashier", "counter", "window", "booth", "checkout",
-    "line",   "trunk",   "desk",   "pump",   "berth", "dock",     "station", "attendant", "doctor", "nurse", "barber",
-    "officer", "assistant", "receptionist", "till", "register", "circuit"};
-constexpr std::array<std::string_view, 8> kRepairerWords = {"repairer", "repairman",   "repairmen", "mechanic",
-                                                            "technician", "repairperson", "fitter", "crew"};
-constexpr std::array<std::string_view, 9> kCountAdjectives = {"identical", "parallel", "similar", "equal", "same",
-                                                              "available", "independent", "service", "repair"};
-
-// Words that say "more than one" before a word of servers.
-constexpr std::array<std::string_view, 4> kSeveralWords = {"multi", "multiple", "several", "parallel"};
-
 // A count in words; an ordinal counts as many servers ("a second server"
 // makes two), never machines ("the second machine").
 constexpr std::array<std::pair<std::string_view, int64_t>, 16> kCountWords = {{
@@ -48,23 +33,18 @@ std::optional<int64_t> count_word(std::string_view w) {
     return std::nullopt;
 }
 
-template <size_t N>
-bool listed(const std::array<std::string_view, N>& list, std::string_view w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-}
-
 // The class of a counted word: "server", "repairer", "machine", or nothing.
 std::optional<std::string> counted_class(std::string_view w) {
     if (w == "repairmen") return std::string("repairer");
     if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
-    if (listed(kServerWords, w)) return std::string("server");
-    if (listed(kRepairerWords, w)) return std::string("repairer");
+    if (in_vocabulary("server words", w)) return std::string("server");
+    if (in_vocabulary("repairer words", w)) return std::string("repairer");
     if (w == "machine") return std::string("machine");
     return std::nullopt;
 }
 
 std::optional<int64_t> count_or_several(std::string_view w) {
-    if (std::find(kSeveralWords.begin(), kSeveralWords.end(), w) != kSeveralWords.end()) return kSeveralServers;
+    if (in_vocabulary("several words", w)) return kSeveralServers;
     return count_word(w);
 }
 
@@ -214,7 +194,7 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
         }
         // An adjective of the count ("2 identical machines") or a noun that
         // says what kind ("3 ticket agents", "2 toll booths").
-        const bool modifier = listed(kCountAdjectives, tokens[k].lower) ||
+        const bool modifier = in_vocabulary("count adjectives", tokens[k].lower) ||
                               (tokens[k].text == tokens[k].lower && !is_stop_word(tokens[k].lower) &&
                                !tokens[k].lower.ends_with("s") && !count_word(tokens[k].lower));
         if (modifier && is_word(tokens, k + 1))
@@ -313,15 +293,7 @@ bool says_service_spread(const Tokens& tokens) {
 
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
-// Verbs and states that say a noun serves: "each bay washes", "4 pickers,
-// each handling", "all vehicles are busy".
-constexpr std::array<std::string_view, 34> kServingWords = {
-    "serve",  "serves",   "serving",  "handle",  "handles",  "handling", "process", "processes", "processing",
-    "wash",   "washes",   "washing",  "load",    "loads",    "loading",  "answer",  "answers",   "answering",
-    "treat",  "treats",   "treating", "attend",  "attends",  "complete", "completes", "close",  "closes",
-    "finish", "finishes", "deal",     "deals",   "busy",     "occupied", "engaged"};
-
-bool is_serving_word(std::string_view w) { return listed(kServingWords, w); }
+bool is_serving_word(std::string_view w) { return in_vocabulary("serving words", w); }
 
 // A noun's singular: "bays" is "bay"; other words as they are.
 std::string singular(std::string_view w) {

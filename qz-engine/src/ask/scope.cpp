@@ -1,6 +1,7 @@
 // The out-of-scope decision: the words, values and formulas that make a
 // question one of this model, and the capabilities offered when none does.
 #include "ask/scope.h"
+#include "ask/vocabulary.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,20 +31,15 @@ constexpr std::string_view kGoalWords[] = {
     "smallest", "largest", "shortest", "longest", "best"};
 
 // Words of business and everyday quantities, and words that name a kind of
-// method or object, normalised: none of them names a capability alone.
-constexpr std::string_view kGeneralWords[] = {
-    // business and quantities
-    "cost", "price", "profit", "revenue", "value", "worth", "money", "interest", "time", "mean", "average",
-    "number", "quantity", "amount", "total", "sum", "order", "demand", "supply", "level", "point", "rate",
-    "probability", "ratio", "weight", "weighted", "schedule", "output", "economic", "simple", "unit", "target",
-    // kinds of method or object
-    "problem", "method", "rule", "model", "algorithm", "formula", "function", "process", "decision", "solution",
-    "system", "step",
-    // everyday words
-    "all", "two", "given", "exact", "closed", "open", "normal", "dynamic", "general", "with", "for", "from",
-    "and", "its", "the", "person", "area", "volume", "length", "surface", "work",
-    // units of time
-    "second", "minute", "hour", "day", "week", "month", "quarter", "year"};
+// method or object, normalised (the vocabulary's "general words"), sorted.
+const std::vector<std::string_view>& general_words() {
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> out = vocabulary_words("general words");
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return words;
+}
 
 // Words of the shape of data, normalised: they name no input alone ("the
 // matrix [[1, 2], [3, 4]]").
@@ -612,7 +608,7 @@ bool is_superlative(std::string_view normalised) {
 }
 
 bool is_general_word(std::string_view normalised) {
-    return is_goal_word(normalised) || listed(kGeneralWords, normalised) || listed(kShapeWords, normalised);
+    return is_goal_word(normalised) || std::binary_search(general_words().begin(), general_words().end(), normalised) || listed(kShapeWords, normalised);
 }
 
 std::vector<FormulaShape> formula_shapes(std::string_view text) {

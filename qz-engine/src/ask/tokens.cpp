@@ -1,5 +1,6 @@
 // Tokenizer, word normalisation and content words of the question reader.
 #include "ask/tokens.h"
+#include "ask/vocabulary.h"
 
 #include <unicode/uchar.h>
 
@@ -22,18 +23,6 @@
 namespace qz::ask {
 
 namespace {
-
-constexpr std::array<std::string_view, 110> kStopWords = {
-    "a", "an", "the", "of", "in", "on", "at", "to", "for", "and", "or", "is", "are", "was",
-    "were", "be", "been", "by", "with", "from", "as", "that", "this", "these", "those", "it",
-    "its", "what", "which", "who", "whom", "find", "compute", "calculate", "determine", "given",
-    "give", "using", "use", "how", "does", "do", "if", "when", "where", "there", "then", "than",
-    "into", "per", "has", "have", "had", "will", "would", "can", "could", "should", "must", "we",
-    "you", "your", "our", "i", "me", "my", "they", "their", "he", "she", "his", "her", "them",
-    "so", "such", "each", "any", "all", "some", "about", "after", "before", "over", "under",
-    "between", "through", "during", "out", "up", "down", "off", "not", "no", "only", "also",
-    "very", "just", "please", "evaluate", "obtain", "get", "whats", "what's", "let", "suppose",
-    "assume", "consider", "value", "result", "answer"};
 
 bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
@@ -1033,32 +1022,18 @@ std::optional<std::string> goal_spelling(std::string_view word) {
 
 namespace {
 
-// British spellings and their American forms: the reader compares words in
-// one spelling ("judgements" and "judgments", "utilisation" and
-// "utilization", "litres" and "liters").
-constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
-    {"judgement", "judgment"},     {"judgements", "judgments"},   {"programme", "program"},
-    {"programmes", "programs"},    {"labour", "labor"},           {"colour", "color"},
-    {"colours", "colors"},         {"favour", "favor"},           {"behaviour", "behavior"},
-    {"neighbour", "neighbor"},     {"neighbours", "neighbors"},   {"centre", "center"},
-    {"centres", "centers"},        {"metre", "meter"},            {"metres", "meters"},
-    {"litre", "liter"},            {"litres", "liters"},          {"fibre", "fiber"},
-    {"kilometre", "kilometer"},    {"kilometres", "kilometers"},  {"travelling", "traveling"},
-    {"travelled", "traveled"},     {"traveller", "traveler"},     {"modelling", "modeling"},
-    {"modelled", "modeled"},       {"labelled", "labeled"},       {"labelling", "labeling"},
-    {"catalogue", "catalog"},      {"analyse", "analyze"},        {"analysed", "analyzed"},
-    {"prioritise", "prioritize"},  {"prioritised", "prioritized"}, {"utilise", "utilize"},
-    {"utilised", "utilized"},      {"organise", "organize"},      {"organised", "organized"},
-    {"normalise", "normalize"},    {"normalised", "normalized"},  {"standardise", "standardize"},
-    {"summarise", "summarize"},    {"recognise", "recognize"},    {"realise", "realize"},
-    {"categorise", "categorize"},
-};
-
 // The American spelling of a British one; words ending in "isation(s)"
 // take "ization(s)".
 std::string_view american_spelling(std::string_view word, std::string& buffer) {
-    for (const auto& [british, american] : kSpellings)
-        if (word == british) return american;
+    // British spellings and their American forms: the reader compares words
+    // in one spelling ("judgements" and "judgments", "litres" and "liters").
+    static const std::unordered_map<std::string_view, std::string_view> spellings = [] {
+        std::unordered_map<std::string_view, std::string_view> out;
+        for (const auto& [british, american] : vocabulary_entries("spellings"))
+            if (american->is_string()) out.emplace(british, american->str());
+        return out;
+    }();
+    if (const auto it = spellings.find(word); it != spellings.end()) return it->second;
     for (std::string_view tail : {std::string_view("isation"), std::string_view("isations")}) {
         if (word.size() > tail.size() + 2 && word.ends_with(tail)) {
             buffer = std::string(word.substr(0, word.size() - tail.size())) + "iz" + std::string(tail.substr(2));
@@ -1104,10 +1079,10 @@ std::string normalise_word(std::string_view word) {
 
 bool is_stop_word(std::string_view word) {
     // Asked of nearly every word the reader meets: a sorted copy is searched.
-    static const std::array<std::string_view, kStopWords.size()> sorted = [] {
-        auto copy = kStopWords;
-        std::sort(copy.begin(), copy.end());
-        return copy;
+    static const std::vector<std::string_view> sorted = [] {
+        std::vector<std::string_view> words = vocabulary_words("stop words");
+        std::sort(words.begin(), words.end());
+        return words;
     }();
     return std::binary_search(sorted.begin(), sorted.end(), word);
 }

@@ -1,5 +1,6 @@
 // Word lists, noun phrases, asked words, context words and greedy matching.
 #include "ask/words.h"
+#include "ask/vocabulary.h"
 
 #include "ask/kept.h"
 
@@ -18,45 +19,7 @@ bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
-constexpr std::array<std::string_view, 62> kPhraseEndWords = {
-    "he", "she", "it", "we", "they", "you", "i",
-    "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
-    "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between", "while",
-    "as", "than", "and", "or", "is", "are", "was", "were", "be", "will", "does", "do", "would",
-    "should", "can", "could", "must", "has", "have", "had", "about", "around", "over", "across",
-    "among", "within", "per", "versus", "vs", "into", "onto", "through"};
-
-constexpr std::array<std::string_view, 29> kLeadingFillerWords = {
-    "a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that", "will",
-    "much", "many", "their", "these", "would", "value", "exact", "total", "values", "needed",
-    "required", "expected", "resulting", "numerical", "approximate", "corresponding"};
-
 constexpr std::array<std::string_view, 5> kTailConnectors = {"of", "in", "for", "about", "around"};
-
-constexpr std::array<std::string_view, 10> kTailFillerWords = {"a", "an", "of", "the", "its",
-                                                               "for", "this", "each", "these", "their"};
-
-constexpr std::array<std::string_view, 14> kQuestionVerbs = {
-    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
-    "estimate", "evaluate", "calculate", "determine"};
-
-constexpr std::array<std::string_view, 26> kNeutralAskedWords = {
-    "set", "data", "list", "item", "value", "given", "score", "point", "these", "those",
-    "above", "below", "entry", "group", "sample", "number", "series", "result", "figure",
-    "record", "dataset", "reading", "following", "collection", "observation", "measurement"};
-
-constexpr std::array<std::string_view, 50> kNoTargetOpeners = {
-    "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
-    "do", "can", "will", "would", "should", "could", "if", "given", "suppose", "assume",
-    "consider", "let", "use", "using", "with", "for", "in", "a", "an", "there",
-    "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
-    "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
-
-constexpr std::array<std::string_view, 30> kArithmeticWords = {
-    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product",
-    "squared", "square", "root", "twice", "double", "triple", "half", "adding", "add",
-    "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse", "percent",
-    "percentage", "fraction", "proportion", "total", "combined"};
 
 bool is_mark(const Token& t, std::string_view chars) {
     return t.kind == TokenKind::Symbol && !t.text.empty() && chars.find(t.text) != std::string_view::npos &&
@@ -72,36 +35,15 @@ bool stops_context(const Token& t) {
 }  // namespace
 
 std::string_view noun_of_verb(std::string_view w) {
-    static constexpr std::pair<std::string_view, std::string_view> kNouns[] = {
-        {"arrive", "arrival"},  {"arrives", "arrival"}, {"arriving", "arrival"}, {"arrived", "arrival"},
-        {"serve", "service"},   {"serves", "service"},  {"serving", "service"},  {"served", "service"},
-        {"break", "failure"},   {"breaks", "failure"},  {"fail", "failure"},     {"fails", "failure"},
-        {"failing", "failure"}, {"produce", "production"}, {"produces", "production"},
-        {"repaired", "repair"}, {"repairing", "repair"}, {"repairs", "repair"}, {"fix", "repair"},
-        {"fixes", "repair"},    {"fixing", "repair"},   {"fixed", "repair"},     {"mends", "repair"},
-        {"sells", "selling"},   {"sell", "selling"},
-        {"weigh", "weight"},    {"weighs", "weight"},   {"weighing", "weight"},  {"worth", "value"},
-        {"carry", "capacity"},  {"carries", "capacity"}, {"hold", "holding"}, {"holds", "holding"},
-        {"keep", "holding"},    {"keeping", "holding"},
-        // Arrivals received, served, handled; demand used or needed; output
-        // turned out or made.
-        {"receive", "arrival"}, {"receives", "arrival"}, {"received", "arrival"}, {"receiving", "arrival"},
-        {"handle", "service"},  {"handles", "service"},  {"handling", "service"}, {"handled", "service"},
-        {"complete", "service"}, {"completes", "service"}, {"close", "service"}, {"closes", "service"},
-        {"answer", "service"},  {"answers", "service"},  {"treat", "service"},   {"treats", "service"},
-        {"washes", "service"},  {"washed", "service"},   {"need", "demand"},     {"needs", "demand"},
-        {"clears", "service"},  {"cleared", "service"},
-        {"take", "service"},    {"takes", "service"},
-        {"use", "demand"},      {"uses", "demand"},      {"consume", "demand"},  {"consumes", "demand"},
-        {"pay", "cost"},        {"pays", "cost"},        {"paid", "cost"},       {"buy", "cost"},
-        {"buys", "cost"},       {"bought", "cost"},
-        {"turn", "production"}, {"turns", "production"}, {"make", "production"}, {"makes", "production"},
-        {"manufacture", "production"}, {"manufactures", "production"},
-        {"wait", "waiting"},    {"waits", "waiting"},    {"waited", "waiting"},
-    };
-    for (const auto& [verb, noun] : kNouns)
-        if (verb == w) return noun;
-    return {};
+    // The vocabulary's verbs and the nouns of inputs they say.
+    static const std::unordered_map<std::string_view, std::string_view> nouns = [] {
+        std::unordered_map<std::string_view, std::string_view> out;
+        for (const auto& [verb, noun] : vocabulary_entries("verb nouns"))
+            if (noun->is_string()) out.emplace(verb, noun->str());
+        return out;
+    }();
+    const auto it = nouns.find(w);
+    return it == nouns.end() ? std::string_view() : it->second;
 }
 
 std::vector<std::string> as_possible_goals(const Tokens& tokens) {
@@ -152,15 +94,15 @@ void append_context(std::vector<ContextWord>& out, const Token& t, float weight)
 
 }  // namespace
 
-bool is_phrase_end_word(std::string_view w) { return in_list(kPhraseEndWords, w); }
-bool is_leading_filler_word(std::string_view w) { return in_list(kLeadingFillerWords, w); }
+bool is_phrase_end_word(std::string_view w) { return in_vocabulary("phrase end words", w); }
+bool is_leading_filler_word(std::string_view w) { return in_vocabulary("leading filler words", w); }
 bool is_tail_connector(std::string_view w) { return in_list(kTailConnectors, w); }
-bool is_tail_filler_word(std::string_view w) { return in_list(kTailFillerWords, w); }
+bool is_tail_filler_word(std::string_view w) { return in_vocabulary("tail filler words", w); }
 // "what's" and "how's" ask as "what" and "how" do.
-bool is_question_verb(std::string_view w) { return in_list(kQuestionVerbs, w.substr(0, w.find('\''))); }
-bool is_neutral_asked_word(std::string_view w) { return in_list(kNeutralAskedWords, w); }
-bool is_no_target_opener(std::string_view w) { return in_list(kNoTargetOpeners, w); }
-bool is_arithmetic_word(std::string_view w) { return in_list(kArithmeticWords, w); }
+bool is_question_verb(std::string_view w) { return in_vocabulary("question verbs", w.substr(0, w.find('\''))); }
+bool is_neutral_asked_word(std::string_view w) { return in_vocabulary("neutral asked words", w); }
+bool is_no_target_opener(std::string_view w) { return in_vocabulary("no target openers", w); }
+bool is_arithmetic_word(std::string_view w) { return in_vocabulary("arithmetic words", w); }
 
 std::string without_apostrophes(std::string_view s) {
     std::string out;
