@@ -173,6 +173,12 @@ const AskCase kKindCases[] = {
                  "Find the EOQ.",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 3000, "S": 25, "H": 0.1})", .value_of = "Q",
      .value = 1224.744871391589},
+    // A word of an input in another form of its verb ("ordering" of a cost
+    // per order); "in stock" says nothing of ordering.
+    {.question = "We sell 3,600 planters per year; ordering costs $120, a planter in stock costs $4 per year to keep. "
+                 "Find the EOQ.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 3600, "S": 120, "H": 4})", .value_of = "Q",
+     .value = 464.75800154489},
     {.question = "A bakery sells 5,200 loaves a year. Placing an order costs $30 and holding a loaf for a year costs "
                  "$2. What is the economic order quantity?",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 5200, "S": 30, "H": 2})", .value_of = "Q",

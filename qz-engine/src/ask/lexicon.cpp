@@ -140,7 +140,7 @@ std::span<const std::string_view> model_words_for(std::string_view w) {
 }
 
 std::span<const std::string_view> context_words_for(std::string_view w) {
-    static constexpr std::string_view kAskedOnly[] = {"long", "large", "big", "many", "much", "often", "finish", "likely", "odd"};
+    static constexpr std::string_view kAskedOnly[] = {"long", "large", "big", "many", "much", "often", "finish", "likely", "odd", "stock"};
     if (std::find(std::begin(kAskedOnly), std::end(kAskedOnly), w) != std::end(kAskedOnly)) return {};
     return model_words_for(w);
 }
