@@ -363,6 +363,14 @@ TEST(AskModelWords, NameTheirModel) {
 // assumption open put both siblings on one card.
 TEST(AskModelWords, TellSiblingsApart) {
     check_table({
+        // A waiting room said to be limited is no infinite queue, whatever
+        // the notation; a result asked in another unit of time is held.
+        {.question = "M/M/2 w/ limited waiting room: λ = 10/h, μ = 6/h per server. P(blocked)? L?",
+         .outcome = "NEEDS_INPUT", .capability = "mmck_finite_queue"},
+        {.question = "M/M/1 λ=12/h μ=15/h Wq in min?", .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
+         .notes = {"the question asks for the result in min and states its values per hour"}},
+        {.question = "Customers arrive at 12 per hour and one clerk serves 15 per hour. What is Wq in hours?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .value_of = "Wq", .value = 0.26666666666666666},
         // The model phrase's own words ("many times") are no quantity asked.
         {.question = "Find the best value for a knapsack capacity 14 with weights [4, 5, 7] and values [6, 8, 13], "
                      "where an item may be packed many times.",

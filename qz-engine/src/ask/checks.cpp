@@ -73,9 +73,28 @@ public:
         look_alikes();
         asked_phrase();
         formula_shape();
+        asked_unit();
     }
 
 private:
+    // 10. A result asked in a unit of time the question states no value in
+    // ("Wq in min?" of rates per hour): the reader converts no units.
+    void asked_unit() {
+        if (facts_.time_units.empty()) return;
+        const auto [start, end] = asked_;
+        for (size_t k = start + 1; k < end && k < tokens_.size(); ++k) {
+            const auto unit = tokens_[k].kind == TokenKind::Word ? time_unit_word(tokens_[k].lower, true) : std::nullopt;
+            const std::string& before = tokens_[k - 1].lower;
+            if (!unit || !(before == "in" || before == "many" || before == "(")) continue;
+            if (std::any_of(facts_.time_units.begin(), facts_.time_units.end(),
+                            [&](const auto& u) { return u.first == *unit; }))
+                return;
+            note("the question asks for the result in " + tokens_[k].text + " and states its values " +
+                 facts_.time_units.front().second + "; this reader converts no units");
+            return;
+        }
+    }
+
     // 9. The formula the question writes against the one the capability
     // takes. A capability whose convention is "1/2 x^T Q x" (or whose
     // matrix is the Hessian) reads no

@@ -656,10 +656,10 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
                                   : "speaks of " + (*f.model.servers == kSeveralServers ? std::string("several")
                                                                                           : std::to_string(*f.model.servers)) +
                                         " servers");
-    // Arrivals said to be lost settle the waiting room, whatever is said of
-    // waiting.
+    // Arrivals said to be lost, or a waiting room said to be limited, settle
+    // the waiting room, whatever is said of waiting.
     if (says_arrivals_lost(tokens)) say(Facet::waiting, "lost");
-    else if (says_arrivals_wait(tokens)) say(Facet::waiting, "wait");
+    else if (!f.model.says(Facet::waiting, "lost") && says_arrivals_wait(tokens)) say(Facet::waiting, "wait");
     if (f.model.constant_service) say(Facet::service, "constant");
     if (says_service_spread(tokens)) say(Facet::service, "general");
     // An order asked for the least mean wait, unless the words say another
