@@ -70,6 +70,10 @@ TEST(AskEdgeLists, WrittenFormsAreRead) {
         {.question = "Flights: London\u2192Paris 120, Paris\u2192Rome 150, London\u2192Rome 200. Cheapest way from "
                      "London to Rome?",
          .outcome = "NEEDS_INPUT", .notes = {"does not name a result"}},
+        // Rows of four numbers are a table of costs, no edges.
+        {.question = "Min-cost assignment, rows = workers W1..W4, cols = jobs J1..J4: [[13,5,9,7],[3,11,6,5],[7,9,2,10],"
+                     "[3,4,6,11]]",
+         .unfilled = {"edges"}},
         // A span of days joined by "to" is no edge.
         {.question = "Staff needed: Mon to Fri 5, Sat to Sun 3. How many nurses do we need?", .unfilled = {"edges"}},
         // The first and last of a run of names joined by "to" name no end of

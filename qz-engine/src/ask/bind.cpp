@@ -705,6 +705,13 @@ private:
             if (!own || *own != *shape) return ListFit::shape;
         }
         if (!takes_kind(kinds_of(in), lv.kind)) return ListFit::kind;
+        // An edge is two nodes, with a value or without: rows of another
+        // length ("[[13, 5, 9, 7], ...]", a table of costs) are no edges.
+        if (const json::Value* v = lv.value.json(); in.type == "edges" && v && v->is_array() &&
+            std::any_of(v->items().begin(), v->items().end(), [](const json::Value& row) {
+                return !row.is_array() || row.items().size() < 2 || row.items().size() > 3;
+            }))
+            return ListFit::kind;
         // Distances, weights and sizes go to inputs of such measures only.
         if (lv.measured && !kinds_of(in).measures) return ListFit::kind;
         // A polynomial's coefficients only where the question speaks of one.
