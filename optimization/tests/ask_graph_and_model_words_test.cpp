@@ -467,6 +467,21 @@ TEST(AskTableRows, StayUnread) {
 
 // A range or a choice of values ("3 or 4", "3-4", "between 95% and 97%",
 // "$20 to $30") fills no input of one value.
+// A reading that places one number and no others of several is a guess:
+// its page shows the input empty.
+TEST(AskGuesses, OneNumberAmongManyUnplacedStaysEmpty) {
+    check_table({
+        {.question = "Packing the van for the Saturday market on 15 Church Street. The van carries 500 kg. Crates: honey "
+                     "120 kg worth $340, cheese 200 kg worth $520, apples 150 kg worth $260, bread 90 kg worth $210. "
+                     "Each crate goes whole or stays behind. Which crates give the most value?",
+         .outcome = "NEEDS_INPUT", .inputs = "{}"},
+        {.question = "Brightwater's helpline takes 96 calls an hour (Poisson); an agent clears 14 calls hourly. "
+                     "Management insists that at most 25% of callers queue at all. Minimum agents needed? The "
+                     "building has 40 desks, if that matters.",
+         .outcome = "NEEDS_INPUT", .unfilled = {"c"}},
+    });
+}
+
 TEST(AskRanges, FillNoSingleValue) {
     check_table({
         // A bound on a sum is a written constraint's right side, no limit.

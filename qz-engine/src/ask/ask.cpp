@@ -328,6 +328,9 @@ constexpr float kNearlyAlike = 1.1f;
 constexpr float kJustAbove = 0.001f;
 // A search score well above what one common word scores.
 constexpr float kClearMatch = 10.0f;
+// Stated values no input took, beside a single one placed, that make the one
+// a guess (the page shows it empty).
+constexpr size_t kStrayUnread = 3;
 
 bool has_reading(const std::vector<Reading>& readings, const std::string& key) {
     return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
@@ -800,6 +803,21 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         std::vector<std::string> others;
         for (size_t i = 1; i < readings.size() && others.size() < 4; ++i)
             if (readings[i].key != readings[0].key) others.push_back(readings[i].key);
+        // A reading that placed one number and could place three or more
+        // others nowhere has not read the question: the one number it placed
+        // is a guess, and the page shows its input empty.
+        const auto& lone = readings[0].inputs;
+        if (lone.size() == 1 && readings[0].unplaced.size() >= kStrayUnread &&
+            (std::holds_alternative<double>(lone.front().second.data) ||
+             std::holds_alternative<int64_t>(lone.front().second.data))) {
+            Reading shown = clone_reading(readings[0]);
+            const std::string symbol = shown.inputs.front().first;
+            shown.inputs.clear();
+            const core::Procedure* p = core::find_procedure(pack.procedures, shown.key);
+            for (const auto& in : p ? p->inputs : std::vector<core::InputSpec>{})
+                if (in.symbol == symbol && in.required) shown.needs.insert(shown.needs.begin(), symbol);
+            return build_answer_record(pack, shown, "reader", list_alternatives(pack, others));
+        }
         return build_answer_record(pack, readings[0], "reader", list_alternatives(pack, others));
     }
     std::vector<const Reading*> rivals;
