@@ -367,6 +367,11 @@ TEST(AskModelWords, NameTheirModel) {
 // assumption open put both siblings on one card.
 TEST(AskModelWords, TellSiblingsApart) {
     check_table({
+        // "due times" are no processing times: the list is not this
+        // capability's.
+        {.question = "Jobs need [4, 1, 3] hours with due times [5, 2, 6]. Sequence them for the smallest mean flow time.",
+         .outcome = "NEEDS_INPUT", .capability = "spt_mean_flow_time", .inputs = R"({"p": [4, 1, 3]})",
+         .notes = {"the list after 'due times' is not one this capability takes"}},
         // A waiting room said to be limited is no infinite queue, whatever
         // the notation; a result asked in another unit of time is held.
         {.question = "M/M/2 w/ limited waiting room: λ = 10/h, μ = 6/h per server. P(blocked)? L?",

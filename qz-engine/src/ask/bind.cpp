@@ -803,6 +803,17 @@ private:
                     words_used = k;
                 }
             }
+            // A word right before a plural noun that names the list, which
+            // this capability does not know and another capability's input
+            // does ("due" of "due times", for a capability of processing
+            // times), names the list for that other input.
+            if (named && words_used < lead.size() && lead[words_used].second + 1 == lead[words_used - 1].second &&
+                modifies_for_other(lead[words_used].second, lead[words_used - 1].second)) {
+                p.note("the list after '" + tokens_[lead[words_used].second].text + " " +
+                       tokens_[lead[words_used - 1].second].text + "' is not one this capability takes");
+                ++p.unread;
+                continue;
+            }
             if (named) {
                 const InputSpec& in = *open[*named];
                 const ListFit fit = list_fit(in, lv);
@@ -891,6 +902,21 @@ private:
         std::optional<std::string> noun = noun_before_list(tokens_, before);
         if (noun && capability_words().count(*noun)) return std::nullopt;
         return noun;
+    }
+
+    // Whether the word at `modifier`, right before the plural noun at
+    // `noun`, is a word no input of this capability has and an input of
+    // another capability has, itself no plural noun ("due" of "due times").
+    bool modifies_for_other(size_t modifier, size_t noun) const {
+        const Token& m = tokens_[modifier];
+        if (m.kind != TokenKind::Word || m.lower.ends_with('s') || !tokens_[noun].lower.ends_with('s')) return false;
+        const std::string w = normalise_word(m.lower);
+        if (is_stop_word(w) || capability_words().count(w)) return false;
+        for (const auto& other : pack_.procedures)
+            if (other.key != proc_.key)
+                for (const auto& in : other.inputs)
+                    if (input_words(in).count(w)) return true;
+        return false;
     }
 
     // Every word of this capability (inputs.h), read once it is asked for.
