@@ -418,6 +418,17 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Minimax regret: payoffs [[9, 3], [5, 6]] with rows as decisions and columns as states of nature. "
                      "Which decision?",
          .outcome = "OUT_OF_SCOPE", .notes = {"decision table"}},
+        // Shortages that wait for the next order are no plain EOQ, whatever
+        // else the question reads; shortages said not to be allowed are.
+        {.question = "Planned backorders: demand 3000/yr, order cost 60, holding 4/unit/yr, backorder cost = twice the "
+                     "holding cost. Optimal Q?",
+         .outcome = "NEEDS_INPUT", .capability = "eoq_planned_shortages", .unfilled = {"B"}},
+        {.question = "Annual demand 2400 units, ordering cost 30 per order, holding cost 2 per unit per year, backlog "
+                     "cost 6 per unit per year. Optimal order size?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .inputs = R"({"D": 2400, "S": 30, "H": 2, "B": 6})"},
+        {.question = "Annual demand 2400 units, ordering cost 30 per order, holding cost 2 per unit per year. Backorders "
+                     "are not allowed. Find the EOQ.",
+         .capability = "eoq", .inputs = R"({"D": 2400, "S": 30, "H": 2})"},
         {.question = "Decide by the Hurwicz criterion (optimism 0.4): A: 40, 10; B: 25, 20. Which option?",
          .outcome = "OUT_OF_SCOPE"},
     });

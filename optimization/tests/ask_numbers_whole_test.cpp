@@ -217,6 +217,10 @@ const AskCase kCases[] = {
     {.question = "The lead time is 2-1/2 days, daily demand has mean 100 and standard deviation 20 and the service "
                  "level is 95%. Find the reorder point.",
      .outcome = "NEEDS_INPUT", .capability = "reorder_point", .unfilled = {"L"}},
+    // A range whose high end does not read whole: its low end is no value either.
+    {.question = "Annual demand is about 5-6 thousand units, each order costs 80 and holding is 4 per unit-year. "
+                 "What is the EOQ?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"D"}, .notes = {"'5-6 thousand' is a range"}},
     // A share per mille, a time with a colon, a point that may group
     // thousands, an ellipsis, a range of percentages, an exponent apart.
     {.question = "Daily demand 60 (\u03c3 10), lead time 4 days, service level 950\u2030. Reorder point?",

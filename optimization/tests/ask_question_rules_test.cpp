@@ -428,5 +428,29 @@ TEST(AskQuestionRules, TheModelTheWordsNameOpens) {
     for (const AskCase& c : kModelCases) check_record(ask::ask_question(model_pack(), c.question), c);
 }
 
+// A reading that places every stated value, three or more, and needs no
+// input opens before one the words alone rank higher that leaves values
+// unread ("mean" and "standard deviation" of a demand also fill a reorder
+// point's inputs; a range of demand fills a uniform newsvendor's ends).
+const AskCase kWholeReadingCases[] = {
+    {.question = "The florist buys roses at $1.20 a stem and sells them at $3.00. Unsold roses are thrown away at the "
+                 "end of the day. Daily demand is normally distributed with mean 150 stems and standard deviation 30. "
+                 "How many should she stock?",
+     .capability = "newsvendor_normal", .inputs = R"({"p": 3, "c": 1.2, "mu": 150, "sigma": 30})"},
+    {.question = "Demand for a weekend magazine is equally likely to be any number between 80 and 140 copies. Each "
+                 "costs 1.50 and sells for 4; leftovers are returned for 0.50. How many copies to order?",
+     .capability = "newsvendor_uniform", .inputs = R"({"p": 4, "c": 1.5, "lo": 80, "hi": 140, "s": 0.5})"},
+    {.question = "What is the optimal order size?\nData:\nAnnual demand: 12,000 units\nOrder cost: $40 per order\n"
+                 "Holding cost: $2.40 per unit per annum",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 12000, "S": 40, "H": 2.4})"},
+    // An abbreviation among the capability's keywords names its result.
+    {.question = "ROP please. Mean demand 25/wk, \u03c3 5/wk, lead time 3 wk, service level 90%.",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 25, "sigma": 5, "L": 3, "SL": 0.9})"},
+};
+
+TEST(AskQuestionRules, TheReadingThatPlacesEveryValueOpens) {
+    for (const AskCase& c : kWholeReadingCases) check_record(ask::ask_question(model_pack(), c.question), c);
+}
+
 }  // namespace
 }  // namespace qz::opt

@@ -701,6 +701,10 @@ struct Lift {
 
 // The lifts, in the order they apply; a later one decides over an earlier.
 constexpr Lift kLifts[] = {
+    {"places every stated value, three or more, and needs no input", [](const Asking&) { return true; },
+     [](const Asking&, const std::vector<Reading>&, const Reading& r, const core::Procedure&) {
+         return r.needs.empty() && r.unread == 0 && r.inputs.size() >= 3;
+     }},
     {"reads the written edge list", [](const Asking& a) { return a.edge_list; },
      [](const Asking&, const std::vector<Reading>&, const Reading& r, const core::Procedure& p) { return reads_edges(p, r); }},
     {"reads the edge list and leaves the fewest stated values unread", [](const Asking& a) { return a.edge_list; },

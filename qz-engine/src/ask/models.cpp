@@ -17,7 +17,8 @@ std::optional<Facet> facet_named(std::string_view name) {
         {"items", Facet::items},         {"waiting", Facet::waiting}, {"servers", Facet::servers},
         {"service", Facet::service},     {"machines", Facet::machines}, {"route", Facet::route},
         {"payoffs", Facet::payoffs},     {"pairing", Facet::pairing}, {"variables", Facet::variables},
-        {"constraint", Facet::constraint}, {"table", Facet::table},   {"objective", Facet::objective}};
+        {"constraint", Facet::constraint}, {"table", Facet::table},   {"objective", Facet::objective},
+        {"shortages", Facet::shortages}};
     for (const auto& [n, f] : kFacets)
         if (n == name) return f;
     return std::nullopt;

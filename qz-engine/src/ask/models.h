@@ -33,6 +33,7 @@ enum class Facet : uint8_t {
     constraint,  // none | equality
     table,       // game | decision (a payoff table over states of nature)
     objective,   // late_jobs | max_lateness | total_completion | weighted_completion | makespan
+    shortages,   // none | backordered
 };
 
 // A value of a facet the question says, with how the question says it

@@ -120,6 +120,14 @@ NumberRoles read_number_roles(const Tokens& t) {
             i = last;
             continue;
         }
+        // A number joined by "-" to one the tokenizer could not read whole
+        // ("5-6 thousand") is the low end of a range, no value of its own.
+        if (dash_between(t, i + 1) && i + 2 < n && is_unread_number(t[i + 2])) {
+            r.role[i] = NumberRole::range;
+            r.spans.push_back(NumberSpan{NumberRole::range, {i}, t[i].text + "-" + t[i + 2].text, false});
+            i += 2;
+            continue;
+        }
         // A value per several units ("$120 per 100 units", "3 per 1,000
         // items"): no value per unit; the count it is per is no value.
         if (i + 3 < n && (t[i + 1].lower == "per" || is_mark(t, i + 1, "/")) && is_number(t, i + 2) &&
