@@ -429,6 +429,10 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Annual demand 2400 units, ordering cost 30 per order, holding cost 2 per unit per year. Backorders "
                      "are not allowed. Find the EOQ.",
          .capability = "eoq", .inputs = R"({"D": 2400, "S": 30, "H": 2})"},
+        // Variables said to take whole values are an integer program's.
+        {.question = "Maximise 3x + 2y subject to x + y <= 4 and x + 3y <= 6 with x, y >= 0; x and y must be whole "
+                     "numbers.",
+         .outcome = "NEEDS_INPUT", .capability = "integer_program"},
         {.question = "Decide by the Hurwicz criterion (optimism 0.4): A: 40, 10; B: 25, 20. Which option?",
          .outcome = "OUT_OF_SCOPE"},
     });

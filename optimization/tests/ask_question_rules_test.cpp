@@ -443,6 +443,13 @@ const AskCase kWholeReadingCases[] = {
     {.question = "What is the optimal order size?\nData:\nAnnual demand: 12,000 units\nOrder cost: $40 per order\n"
                  "Holding cost: $2.40 per unit per annum",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 12000, "S": 40, "H": 2.4})"},
+    // A reading that names no result of its capability and places no more
+    // numbers than it leaves unplaced has not read the question: its page
+    // shows nothing filled.
+    {.question = "A ferry can carry 40 cars. Bookings arrive at 50 per day. What is the utilisation?", .inputs = "{}"},
+    {.question = "A depot holds 600 pallets of stock and ships 40 a day. The supplier's lead time is 12 days. When "
+                 "will it run out?",
+     .inputs = "{}"},
     // An abbreviation among the capability's keywords names its result.
     {.question = "ROP please. Mean demand 25/wk, \u03c3 5/wk, lead time 3 wk, service level 90%.",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 25, "sigma": 5, "L": 3, "SL": 0.9})"},

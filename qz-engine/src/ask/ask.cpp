@@ -807,19 +807,27 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         std::vector<std::string> others;
         for (size_t i = 1; i < readings.size() && others.size() < 4; ++i)
             if (readings[i].key != readings[0].key) others.push_back(readings[i].key);
-        // A reading that placed one number and could place three or more
-        // others nowhere has not read the question: the one number it placed
-        // is a guess, and the page shows its input empty.
-        const auto& lone = readings[0].inputs;
-        if (lone.size() == 1 && readings[0].unplaced.size() >= kStrayUnread &&
-            (std::holds_alternative<double>(lone.front().second.data) ||
-             std::holds_alternative<int64_t>(lone.front().second.data))) {
-            Reading shown = clone_reading(readings[0]);
-            const std::string symbol = shown.inputs.front().first;
-            shown.inputs.clear();
+        // A reading that has not read the question shows its page empty: the
+        // numbers it placed are guesses. So is one that placed one number
+        // and could place three or more others nowhere, and one that names
+        // no result of its capability and placed no more numbers than it
+        // left unplaced.
+        const Reading& top = readings[0];
+        size_t numbers = 0;
+        for (const auto& [symbol, value] : top.inputs)
+            numbers += std::holds_alternative<double>(value.data) || std::holds_alternative<int64_t>(value.data);
+        const bool stray = numbers == 1 && top.inputs.size() == 1 && top.unplaced.size() >= kStrayUnread;
+        const bool unasked = !top.target && numbers > 0 && top.unplaced.size() >= top.inputs.size();
+        if (stray || unasked) {
+            Reading shown = clone_reading(top);
             const core::Procedure* p = core::find_procedure(pack.procedures, shown.key);
+            std::vector<std::string> emptied;
             for (const auto& in : p ? p->inputs : std::vector<core::InputSpec>{})
-                if (in.symbol == symbol && in.required) shown.needs.insert(shown.needs.begin(), symbol);
+                if (in.required && std::any_of(shown.inputs.begin(), shown.inputs.end(),
+                                               [&](const auto& named) { return named.first == in.symbol; }))
+                    emptied.push_back(in.symbol);
+            shown.needs.insert(shown.needs.begin(), emptied.begin(), emptied.end());
+            shown.inputs.clear();
             return build_answer_record(pack, shown, "reader", list_alternatives(pack, others));
         }
         return build_answer_record(pack, readings[0], "reader", list_alternatives(pack, others));

@@ -18,7 +18,7 @@ std::optional<Facet> facet_named(std::string_view name) {
         {"service", Facet::service},     {"machines", Facet::machines}, {"route", Facet::route},
         {"payoffs", Facet::payoffs},     {"pairing", Facet::pairing}, {"variables", Facet::variables},
         {"constraint", Facet::constraint}, {"table", Facet::table},   {"objective", Facet::objective},
-        {"shortages", Facet::shortages}};
+        {"shortages", Facet::shortages}, {"integrality", Facet::integrality}};
     for (const auto& [n, f] : kFacets)
         if (n == name) return f;
     return std::nullopt;

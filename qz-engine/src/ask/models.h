@@ -34,6 +34,7 @@ enum class Facet : uint8_t {
     table,       // game | decision (a payoff table over states of nature)
     objective,   // late_jobs | max_lateness | total_completion | weighted_completion | makespan
     shortages,   // none | backordered
+    integrality, // whole | any: the values the decision variables take
 };
 
 // A value of a facet the question says, with how the question says it
