@@ -154,6 +154,18 @@ const AskCase kCases[] = {
      .value = 316.22776601683796},
     {.question = "Find the EOQ for an annual demand of 3 units.", .outcome = "NEEDS_INPUT", .capability = "eoq",
      .inputs = R"({"D": 3})", .notes = {"it needs: S, H"}, .absent = {"the asked quantity"}},
+    // The goods a count is of ("reams of paper") stand between the count and
+    // its rate; "in line" is in the queue; "plus" names no result.
+    {.question = "A print shop uses 7,200 reams of paper per year. Placing an order costs $55 and keeping one ream "
+                 "for a year costs $1.10. What order size minimises total annual cost?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 7200, "S": 55, "H": 1.1})"},
+    {.question = "Arrivals average 8 per hour and each of the two tellers serves 10 per hour. What is the average "
+                 "waiting time in line?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 8, "mu": 10, "c": 2})"},
+    {.question = "A hardware store sells 5,200 boxes of screws per year. Processing each replenishment order costs "
+                 "$35, and holding one box for a year costs $1.25. Find the economic order quantity and the yearly "
+                 "ordering-plus-holding cost.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 5200, "S": 35, "H": 1.25})"},
     // Questions that name nothing this model does.
     {.question = "What is the meaning of life?", .outcome = "OUT_OF_SCOPE", .inputs = "{}"},
     {.question = "Find the inverse of the matrix [[1, 2], [3, 4]].", .outcome = "OUT_OF_SCOPE", .inputs = "{}"},

@@ -319,6 +319,10 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
         if (++counted == 6) break;
     }
     counted = 0;
+    // What the counted noun is of ("12,000 boxes of deck screws a year")
+    // names the goods: its words are read, but the rate after them is the
+    // number's all the same.
+    bool of_goods = false;
     for (size_t i = index + unit_length + 1; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (stops_context(t) || t.after_line_break) break;
@@ -327,8 +331,13 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
         // 20)": σ is said of 20, not of 100).
         if (i + 1 < tokens.size() && (tokens[i + 1].kind == TokenKind::Number || tokens[i + 1].kind == TokenKind::Group))
             break;
+        if (counted == 1 && t.lower == "of") {
+            of_goods = true;
+            continue;
+        }
+        of_goods = of_goods && !is_stop_word(t.lower);
         append_context(out, t, counted == 0 ? 1.5f : 0.5f);
-        if (++counted == 3) break;
+        if (!of_goods && ++counted == 3) break;
     }
     return out;
 }
