@@ -789,14 +789,19 @@ private:
                     words_used = k;
                 }
             }
-            // A word right before a plural noun that names the list, which
-            // this capability does not know and another capability's input
-            // does ("due" of "due times", for a capability of processing
-            // times), names the list for that other input.
+            // A list named for another input is not placed: by a word right
+            // before the plural noun that names it, which this capability does
+            // not know and another capability's input does ("due" of "due
+            // times", for a capability of processing times), or, named by no
+            // words of this capability, by those named_elsewhere reads.
+            std::optional<std::string> other;
             if (named && words_used < lead.size() && lead[words_used].second + 1 == lead[words_used - 1].second &&
-                modifies_for_other(lead[words_used].second, lead[words_used - 1].second)) {
-                p.note("the list after '" + tokens_[lead[words_used].second].text + " " +
-                       tokens_[lead[words_used - 1].second].text + "' is not one this capability takes");
+                modifies_for_other(lead[words_used].second, lead[words_used - 1].second))
+                other = tokens_[lead[words_used].second].text + " " + tokens_[lead[words_used - 1].second].text;
+            else if (!named)
+                other = named_elsewhere(lv.start, lead, names);
+            if (other) {
+                p.note("the list after '" + *other + "' is not one this capability takes");
                 ++p.unread;
                 continue;
             }
@@ -819,11 +824,6 @@ private:
                            in.symbol + " is not read from it");
                 else
                     p.note(in.symbol + " is given twice");
-                continue;
-            }
-            if (std::optional<std::string> other = named_elsewhere(lv.start, lead, names)) {
-                p.note("the list after '" + *other + "' is not one this capability takes");
-                ++p.unread;
                 continue;
             }
             rest.push_back(std::move(lv));
@@ -1322,9 +1322,7 @@ private:
             }
             table.push_back(std::move(row));
         }
-        GreedyMatch m = scalars.empty() ? GreedyMatch{} : greedy_match(table, table.size(), 1.5f);
-        if (scalars.empty())
-            for (size_t r = 0; r < numbers.size(); ++r) m.free_rows.push_back(r);
+        GreedyMatch m = greedy_match(table, table.size(), 1.5f);
         last_chance(numbers, scalars, table, blocked, m);
 
         for (auto [r, c] : m.pairs) {
