@@ -58,8 +58,6 @@ bool passed_word(std::string_view word) {
     return std::find(std::begin(kPassed), std::end(kPassed), word) != std::end(kPassed);
 }
 
-InputValue str_value(std::string s) { return InputValue{std::move(s)}; }
-
 // Whether `list`, in round brackets right after the plural noun `noun` of
 // places in a network ("nodes", "plants", "cities"), names those places:
 // whole numbers below 100, rising.
@@ -79,7 +77,6 @@ bool labels_after_items(const std::string& noun, const std::string& text, const 
     }
     return true;
 }
-InputValue float_value(double d) { return InputValue{d}; }
 
 // A JSON number of a Number token: its text when that is JSON number text,
 // else its value; null when the value is not finite.
@@ -279,8 +276,8 @@ private:
             p.read(b);
             if (a != b && low && high && !is_bound(*low, p) && !is_bound(*high, p) &&
                 facts_.kinds[a].kind == ValueKind::plain) {
-                p.bind(*low, float_value(tokens_[a].value), a);
-                p.bind(*high, float_value(tokens_[b].value), b);
+                p.bind(*low, InputValue{tokens_[a].value}, a);
+                p.bind(*high, InputValue{tokens_[b].value}, b);
                 continue;
             }
             p.note("'" + span.said + "' is a range, not one value");
@@ -333,7 +330,7 @@ private:
         digits(2, "server", true);
         digits(3, "capacity", false);
         if (found->parts[1] == "d")
-            if (const InputSpec* sd = scalar_input_with("deviation")) p.bind(*sd, float_value(0.0), std::nullopt);
+            if (const InputSpec* sd = scalar_input_with("deviation")) p.bind(*sd, InputValue{0.0}, std::nullopt);
         return p;
     }
 
@@ -369,7 +366,7 @@ private:
         StepPlacement p;
         if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return p;
         if (const InputSpec* sd = scalar_input_with("deviation"); sd && !is_bound(*sd, p))
-            p.bind(*sd, float_value(0.0), std::nullopt);
+            p.bind(*sd, InputValue{0.0}, std::nullopt);
         return p;
     }
 
@@ -432,7 +429,7 @@ private:
                 case TokenKind::Word:
                     if (cls == InputClass::choice || cls == InputClass::text) {
                         const bool ends = i + 3 >= n || is_token(tokens_, i + 3, ",", ".", ";", "?", "!", "and");
-                        if (ends) value = str_value(v.text);
+                        if (ends) value = InputValue{v.text};
                         else p.note(input->symbol + " is written as an expression this reader does not read");
                     }
                     break;
@@ -442,16 +439,16 @@ private:
                     if (auto dims = dimensioned(pack_, input->kind)) {
                         if (unit && unit->unit.dims == *dims) {
                             for (size_t k = 1; k <= unit->count; ++k) p.read(i + 2 + k);
-                            value = str_value(v.text + " " + unit->text);
+                            value = InputValue{v.text + " " + unit->text};
                         } else {
                             p.note(input->symbol + " needs a unit of its kind");
                         }
                     } else if (unit_dimensionless(unit)) {
                         if (is_token(tokens_, i + 3, "%")) {
                             p.read(i + 3);
-                            value = float_value(v.value / 100.0);
+                            value = InputValue{v.value / 100.0};
                         } else {
-                            value = float_value(v.value);
+                            value = InputValue{v.value};
                         }
                     } else {
                         p.note(input->symbol + " is a pure number, but a unit is written after it");
@@ -843,8 +840,8 @@ private:
         const auto [low, high] = range_ends(&p);
         const auto a = j->items()[0].as_double(), b = j->items()[1].as_double();
         if (!low || !high || !a || !b) return false;
-        p.bind(*low, float_value(*a), lv.start);
-        p.bind(*high, float_value(*b), lv.start);
+        p.bind(*low, InputValue{*a}, lv.start);
+        p.bind(*high, InputValue{*b}, lv.start);
         return true;
     }
 
@@ -1331,15 +1328,15 @@ private:
             const double number = tokens_[s.token].value;
             InputValue value;
             if (dimensioned(pack_, in.kind)) {
-                value = str_value(tokens_[s.token].text + " " + (s.unit ? s.unit->text : std::string()));
+                value = InputValue{tokens_[s.token].text + " " + (s.unit ? s.unit->text : std::string())};
             } else if (s.percent && !mentions_percent(in)) {
-                value = float_value(number / 100.0);
+                value = InputValue{number / 100.0};
             } else if (in.type == "integer") {
                 // Compatibility guarantees an integral number of magnitude
                 // below 2^63, so the conversion is exact.
                 value = InputValue{static_cast<int64_t>(number)};
             } else {
-                value = float_value(number);
+                value = InputValue{number};
             }
             p.bind(in, std::move(value), s.token);
             const float own = weigh(s.context, words[c]);
@@ -1601,7 +1598,7 @@ private:
                 }
                 if (said) matches.push_back(&choice);
             }
-            if (matches.size() == 1) p.bind(in, str_value(*matches[0]), std::nullopt);
+            if (matches.size() == 1) p.bind(in, InputValue{*matches[0]}, std::nullopt);
             // An optional choice whose values are written as alternatives
             // ("is it a min or max", "whether it is a maximum or a minimum")
             // is asked, not given: it keeps its default.
