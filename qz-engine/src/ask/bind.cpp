@@ -528,7 +528,6 @@ private:
         for (size_t k = 0; k < tokens_.size(); ++k)
             if (tokens_[k].kind == TokenKind::Group && tokens_[k].text.starts_with("(") && !used_[k]) ++paren_lists;
         const size_t n = tokens_.size();
-        bool pairs_noted = false, sets_noted = false;
         size_t b = 0;
         while (b < n) {
             const Token& t = tokens_[b];
@@ -536,8 +535,7 @@ private:
             // table ("A (1, 3, 5), B (2, 4, 14)", "(1, 2), (2, 4)"): none of
             // them is a list of one input.
             if (t.kind == TokenKind::Group && !is_read(b, p) && t.text.starts_with("(") && paren_lists >= 2) {
-                if (!pairs_noted) p.note("points written as pairs are read only by a documented form");
-                pairs_noted = true;
+                p.note("points written as pairs are read only by a documented form");
                 p.leave_unread(b);
                 ++b;
                 continue;
@@ -552,8 +550,7 @@ private:
                     ++k;
                 }
                 if (numbers && is_token(tokens_, k, "}")) {
-                    if (!sets_noted) p.note("a set written in braces is not read");
-                    sets_noted = true;
+                    p.note("a set written in braces is not read");
                     for (size_t j = b + 1; j < k; ++j)
                         if (tokens_[j].kind == TokenKind::Number && !is_read(j, p)) p.read(j);
                     ++p.unread;
