@@ -26,10 +26,6 @@ bool prefix_found(std::string_view phrase, const std::vector<std::string>& words
     return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(pw[0]); });
 }
 
-bool is_dimensionless(const core::Dims& d) {
-    return std::all_of(d.begin(), d.end(), [](const core::Exponent& e) { return e.num == 0; });
-}
-
 }  // namespace
 
 FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& tokens) {
@@ -37,14 +33,10 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     q.words = question_words(tokens);
 
     // Wording this reader does not read.
-    for (const json::Value& p : terms_list(pack, "unsupported")) {
-        std::string phrase = text_or_empty(&p);
-        if (phrase_found(phrase, q.words)) q.notes.push_back("the wording '" + phrase + "' is not read by this reader");
-    }
-    for (const char* key : {"sign", "refine"}) {
+    for (std::string_view key : {"unsupported", "sign", "refine"}) {
         for (const json::Value& p : terms_list(pack, key)) {
             std::string phrase = text_or_empty(&p);
-            if (prefix_found(phrase, q.words))
+            if (key == "unsupported" ? phrase_found(phrase, q.words) : prefix_found(phrase, q.words))
                 q.notes.push_back("the wording '" + phrase + "' is not read by this reader");
         }
     }
@@ -83,7 +75,7 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     if (const json::Value* kt = pack.terms.is_object() ? pack.terms.find("kind_tags") : nullptr; kt && kt->is_object()) {
         for (const auto& [kind_name, tag] : kt->members()) {
             const core::Kind* kind = pack.find_kind(kind_name);
-            if (!kind || is_dimensionless(kind->dim)) continue;
+            if (!kind || kind->dim == core::Dims{}) continue;
             bool stated = std::any_of(q.quantities.begin(), q.quantities.end(),
                                       [&](const StatedQuantity& s) { return s.dims == kind->dim; });
             if (stated) q.context_tags.insert(text_or_empty(&tag));
@@ -135,20 +127,6 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
         if (!contains(q.label_words, w) && w != "how") q.residual_words.push_back(w);
     std::sort(q.residual_words.begin(), q.residual_words.end());
     return q;
-}
-
-std::pair<std::vector<Reading>, std::vector<std::string>> read_stated_values(
-    const core::Pack& pack, const std::vector<IndexEntry>& entries, const WordWeights& word_weights,
-    const Tokens& tokens, const std::vector<ScoredEntry>& candidates) {
-    FormulaQuestion q = read_formula_question(pack, tokens);
-    std::vector<Reading> readings;
-    for (size_t i = 0; i < candidates.size() && i < 40; ++i) {
-        const ScoredEntry& c = candidates[i];
-        if (c.entry >= entries.size()) continue;
-        if (auto r = read_formula(pack, q, word_weights, entries[c.entry].key, c.score)) readings.push_back(std::move(*r));
-    }
-    if (!q.asked_label) q.notes.push_back("the asked quantity is not named");
-    return {std::move(readings), std::move(q.notes)};
 }
 
 StatedValues read_stated_values(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
