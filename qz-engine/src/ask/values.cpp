@@ -38,14 +38,43 @@ void skip_white(std::u32string_view t, size_t& p) {
     while (p < t.size() && is_white_space(t[p])) ++p;
 }
 
-}  // namespace
-
-bool numbers_close(double a, double b, double t) {
-    if (!std::isfinite(a) || !std::isfinite(b)) return false;
-    return std::fabs(a - b) <= t * std::max({std::fabs(a), std::fabs(b), 1e-300});
+// The lenient list syntax from character `pos` (advanced past the closing
+// bracket) at nesting depth `depth`.
+std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, int depth) {
+    if (depth > kMaxListLevels || pos >= t.size() || t[pos] != '[') return std::nullopt;
+    ++pos;
+    json::Value arr = json::Value::array();
+    bool expect_element = true;  // right after "[" or ","
+    for (;;) {
+        skip_white(t, pos);
+        if (pos >= t.size()) return std::nullopt;
+        if (t[pos] == ']') {
+            ++pos;
+            return arr;
+        }
+        if (!expect_element) {
+            if (t[pos] != ',') return std::nullopt;
+            ++pos;
+            expect_element = true;
+            continue;
+        }
+        if (t[pos] == '[') {
+            auto inner = lex_number_list(t, pos, depth + 1);
+            if (!inner) return std::nullopt;
+            arr.push_back(std::move(*inner));
+        } else {
+            size_t start = pos;
+            while (pos < t.size() && is_number_run_char(t[pos])) ++pos;
+            const std::string piece = encode_utf8(t.substr(start, pos - start));
+            auto v = json::read_double(piece);
+            if (pos == start || !v || !std::isfinite(*v) || reads_below_range(piece, *v) || loses_digits(piece, *v))
+                return std::nullopt;
+            arr.push_back(json::Value::number(*v));
+        }
+        if (arr.items().size() > kMaxListElements) return std::nullopt;
+        expect_element = false;
+    }
 }
-
-namespace {
 
 // The unit symbol of a unit written as a word ("litres", "tonnes",
 // "kilometres"), which the unit parser reads by its symbol; nothing for
@@ -65,6 +94,11 @@ std::optional<std::string_view> unit_name_symbol(std::string_view word) {
 
 }  // namespace
 
+bool numbers_close(double a, double b, double t) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    return std::fabs(a - b) <= t * std::max({std::fabs(a), std::fabs(b), 1e-300});
+}
+
 std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at) {
     count = std::min(count, tokens.size());
     // A unit written as a word: its symbol read by the parser, the word kept
@@ -72,8 +106,6 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
     if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word)
         if (const auto symbol = unit_name_symbol(tokens[at + 1].lower))
             if (auto u = core::parse_unit(*symbol)) return UnitReading{tokens[at + 1].text, 1, *u};
-
-    count = std::min(count, tokens.size());
     std::optional<UnitReading> reading;
     std::string text;
     for (size_t i = 1; i <= 7; ++i) {
@@ -95,49 +127,6 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
         if (auto u = core::parse_unit(text)) reading = UnitReading{text, i, *u};
     }
     return reading;
-}
-
-std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, int depth) {
-    if (depth > kMaxListLevels || pos >= t.size() || t[pos] != '[') return std::nullopt;
-    ++pos;
-    json::Value arr = json::Value::array();
-    bool expect_element = true;  // right after "[" or ","
-    for (;;) {
-        skip_white(t, pos);
-        if (pos >= t.size()) return std::nullopt;
-        if (expect_element) {
-            if (t[pos] == ']') {
-                ++pos;
-                return arr;
-            }
-            if (t[pos] == '[') {
-                auto inner = lex_number_list(t, pos, depth + 1);
-                if (!inner) return std::nullopt;
-                arr.push_back(std::move(*inner));
-            } else {
-                size_t start = pos;
-                while (pos < t.size() && is_number_run_char(t[pos])) ++pos;
-                const std::string piece = encode_utf8(t.substr(start, pos - start));
-                auto v = json::read_double(piece);
-                if (pos == start || !v || !std::isfinite(*v) || reads_below_range(piece, *v) ||
-                    loses_digits(piece, *v))
-                    return std::nullopt;
-                arr.push_back(json::Value::number(*v));
-            }
-            if (arr.items().size() > kMaxListElements) return std::nullopt;
-            expect_element = false;
-            continue;
-        }
-        if (t[pos] == ',') {
-            ++pos;
-            expect_element = true;
-        } else if (t[pos] == ']') {
-            ++pos;
-            return arr;
-        } else {
-            return std::nullopt;
-        }
-    }
 }
 
 std::optional<json::Value> parse_number_list(std::string_view text) {
@@ -174,7 +163,7 @@ std::optional<std::string> list_number_note(std::string_view text) {
             quoted = true;
             continue;
         }
-        if (c != ',' && c != '[' && c != ']' && c != '(' && c != ')') continue;
+        if (std::u32string_view(U",[]()").find(c) == std::u32string_view::npos) continue;
         const std::string element = trim_white(encode_utf8(std::u32string_view(t).substr(start, p - start)));
         start = p + 1;
         // One number as the tokenizer reads it, or a number it cannot read
