@@ -83,27 +83,13 @@ bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t&
 // The value of a vulgar fraction character ("½", "¼", "⅔"), as a
 // numerator and a denominator; nothing for any other character.
 std::optional<std::pair<int, int>> vulgar_fraction(char32_t c) {
-    switch (c) {
-        case 0x00BC: return std::make_pair(1, 4);
-        case 0x00BD: return std::make_pair(1, 2);
-        case 0x00BE: return std::make_pair(3, 4);
-        case 0x2150: return std::make_pair(1, 7);
-        case 0x2151: return std::make_pair(1, 9);
-        case 0x2152: return std::make_pair(1, 10);
-        case 0x2153: return std::make_pair(1, 3);
-        case 0x2154: return std::make_pair(2, 3);
-        case 0x2155: return std::make_pair(1, 5);
-        case 0x2156: return std::make_pair(2, 5);
-        case 0x2157: return std::make_pair(3, 5);
-        case 0x2158: return std::make_pair(4, 5);
-        case 0x2159: return std::make_pair(1, 6);
-        case 0x215A: return std::make_pair(5, 6);
-        case 0x215B: return std::make_pair(1, 8);
-        case 0x215C: return std::make_pair(3, 8);
-        case 0x215D: return std::make_pair(5, 8);
-        case 0x215E: return std::make_pair(7, 8);
-        default: return std::nullopt;
-    }
+    // U+00BC to U+00BE, then U+2150 to U+215E.
+    static constexpr std::pair<int, int> kLatin1[] = {{1, 4}, {1, 2}, {3, 4}};
+    static constexpr std::pair<int, int> kForms[] = {{1, 7}, {1, 9}, {1, 10}, {1, 3}, {2, 3}, {1, 5}, {2, 5}, {3, 5},
+                                                     {4, 5}, {1, 6}, {5, 6}, {1, 8}, {3, 8}, {5, 8}, {7, 8}};
+    if (c >= 0x00BC && c <= 0x00BE) return kLatin1[c - 0x00BC];
+    if (c >= 0x2150 && c <= 0x215E) return kForms[c - 0x2150];
+    return std::nullopt;
 }
 
 // A space between digit groups or between the whole part and the fraction
@@ -151,10 +137,6 @@ bool proper_fraction_at(const std::u32string& s, size_t at, int64_t& num, int64_
     return true;
 }
 
-// The double nearest to p / q for whole numbers below 2^53: one division,
-// which rounds correctly.
-double ratio(int64_t p, int64_t q) { return static_cast<double>(p) / static_cast<double>(q); }
-
 enum class DigitGroups { none, grouped, unreadable };
 
 // The digits [from, end) of a number and what follows them: "," and a digit
@@ -183,15 +165,21 @@ DigitGroups read_digit_groups(const std::u32string& s, size_t from, size_t& end)
         ++pieces;
         k = d;
     }
-    if (groups) {
-        end = k;
-        return DigitGroups::grouped;
-    }
-    if (pieces >= 3 && padded) {
-        end = k;
-        return DigitGroups::unreadable;
-    }
-    return pieces >= 3 ? DigitGroups::none : DigitGroups::unreadable;
+    if (groups || (pieces >= 3 && padded)) end = k;
+    if (groups) return DigitGroups::grouped;
+    return pieces >= 3 && !padded ? DigitGroups::none : DigitGroups::unreadable;
+}
+
+// The end of an exponent at `at`: "e" or "E", an optional sign and digits,
+// with no letter right after them; `at` itself when there is none.
+size_t exponent_end(const std::u32string& s, size_t at) {
+    const size_t n = s.size();
+    if (at >= n || (s[at] != 'e' && s[at] != 'E')) return at;
+    size_t k = at + 1;
+    if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
+    const size_t digits_from = k;
+    while (k < n && is_digit(s[k])) ++k;
+    return k > digits_from && !(k < n && is_letter(s[k])) ? k : at;
 }
 
 // The first position after a run of dots starting at `at`.
@@ -321,20 +309,20 @@ bool is_combining_mark(char32_t c) {
 // other than the decimal digits, which read as ASCII digits).
 bool is_other_numeral(char32_t c) { return c >= 0x80 && is_numeric_property(c); }
 
-bool is_apostrophe_or_prime(char32_t c) {
-    return c == '\'' || c == '`' || c == 0x00B4 || c == 0x02B9 || c == 0x02BC || c == 0x2032 || c == 0x2033 ||
-           c == 0x2034 || c == 0x2035;
+// A mark that goes on writing a number when a digit follows it: an
+// apostrophe or prime ("3′020"), a middle dot ("3·5"), a plus-minus sign
+// ("1200±50"), an ellipsis ("0.000…01"), a tilde ("1~6") or a caret ("10^3").
+bool is_digit_mark(char32_t c) {
+    static constexpr std::u32string_view kMarks =
+        U"'`\u00B4\u02B9\u02BC\u2032\u2033\u2034\u2035\u00B7\u00B1\u2026~\u223C\u301C\uFF5E^";
+    return kMarks.find(c) != std::u32string_view::npos;
 }
-
-bool is_tilde(char32_t c) { return c == '~' || c == 0x223C || c == 0x301C || c == 0xFF5E; }
 
 // Whether the characters glued to a number at `at` go on writing it in a
 // form the reader does not read: another form of digit ("25²⁄₃", "10³"), a
-// combining mark, an apostrophe, prime, middle dot, plus-minus sign or
-// ellipsis before a digit ("3′020", "3·5", "1200±50", "0.000…01"), a tilde
-// or a caret before a digit ("1~6", "10^3"), a second point before an
-// exponent ("6.27.e1"), a per-mille sign ("950‰"), a colon and two digits
-// ("0:15").
+// combining mark, a mark before a digit (is_digit_mark), a second point
+// before an exponent ("6.27.e1"), a per-mille sign ("950‰"), a colon and two
+// digits ("0:15").
 bool continues_number(const std::u32string& s, size_t at) {
     const size_t n = s.size();
     if (at >= n) return false;
@@ -344,14 +332,13 @@ bool continues_number(const std::u32string& s, size_t at) {
         return k < n && (is_digit(s[k]) || is_other_numeral(s[k]));
     };
     if (is_other_numeral(c) || is_combining_mark(c)) return true;
-    if (is_apostrophe_or_prime(c) || c == 0x00B7 || c == 0x00B1 || c == 0x2026) return digit_at(at + 1);
+    if (is_digit_mark(c)) return digit_at(at + 1);
     // A per-mille or per-ten-thousand sign: a share this reader does not read.
     if (c == 0x2030 || c == 0x2031) return true;
     // A time of day or a duration written with ":" and two digits ("0:15",
     // "9:30").
     if (c == ':' && at + 2 < n && is_digit(s[at + 1]) && is_digit(s[at + 2]) && !(at + 3 < n && is_digit(s[at + 3])))
         return true;
-    if (is_tilde(c) || c == '^') return digit_at(at + 1);
     // A fraction whose denominator is written in another form ("1200⁄₃").
     if (c == '/') return at + 1 < n && is_other_numeral(s[at + 1]);
     if (c == '.' && at + 1 < n && (s[at + 1] == 'e' || s[at + 1] == 'E')) return digit_at(at + 2);
@@ -369,8 +356,7 @@ size_t number_run_end(const std::u32string& s, size_t at) {
                          is_combining_mark(s[k]) || s[k] == 0x2030 || s[k] == 0x2031);
     };
     auto joiner = [&](char32_t c) {
-        return c == '.' || c == ',' || c == '/' || c == '^' || c == '+' || c == '-' || c == ':' || c == 0x00B7 ||
-               c == 0x00B1 || c == 0x2026 || is_apostrophe_or_prime(c) || is_tilde(c);
+        return is_digit_mark(c) || std::u32string_view(U".,/+-:").find(c) != std::u32string_view::npos;
     };
     while (at < n) {
         if (part(at)) {
@@ -409,13 +395,6 @@ std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
     return std::nullopt;
 }
 
-std::string without_group_commas(std::string_view text) {
-    std::string out;
-    for (char ch : text)
-        if (ch != ',') out.push_back(ch);
-    return out;
-}
-
 Token make_token(TokenKind kind, std::string text, bool after_space) {
     Token t;
     t.kind = kind;
@@ -423,6 +402,15 @@ Token make_token(TokenKind kind, std::string text, bool after_space) {
     t.text = std::move(text);
     t.value = std::numeric_limits<double>::quiet_NaN();
     t.after_space = after_space;
+    return t;
+}
+
+// A Number token of p / q for whole numbers below 2^53, whose value is the
+// double nearest to it: one division, which rounds correctly.
+Token fraction_token(int64_t p, int64_t q, bool after_space) {
+    const double v = static_cast<double>(p) / static_cast<double>(q);
+    Token t = make_token(TokenKind::Number, json::double_repr(v), after_space);
+    t.value = v;
     return t;
 }
 
@@ -438,45 +426,7 @@ bool is_letter(char32_t c) {
 std::u32string decode_utf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        size_t len;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if (b >= 0xC2 && b < 0xE0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if (b >= 0xE0 && b < 0xF0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else if (b >= 0xF0 && b < 0xF5) {
-            cp = b & 0x07;
-            len = 4;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = i + len <= s.size();
-        for (size_t k = 1; ok && k < len; ++k) {
-            unsigned char c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
-        }
-        if (ok && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-                   (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
-            ok = false;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += len;
-    }
+    for (size_t i = 0, len = 0; i < s.size(); i += len) out.push_back(utf8::decode_at(s, i, len));
     return out;
 }
 
@@ -495,6 +445,25 @@ std::string lower_text(std::string_view text) { return rt::str_lower(text); }
 
 namespace {
 
+// Typographic characters and the plain text they write.
+struct PlainForm {
+    char32_t from;
+    std::u32string_view to;
+};
+constexpr PlainForm kPlainForms[] = {
+    {0x00A0, U" "}, {0x00D7, U"*"}, {0x2018, U"'"}, {0x2019, U"'"}, {0x201C, U"\""}, {0x201D, U"\""},
+    {0x2264, U"<="}, {0x2265, U">="},
+    // The Arabic decimal and thousands separators.
+    {0x066B, U"."}, {0x066C, U","},
+    // Dashes and minus signs of every width and script write "-"; the small
+    // and full-width plus signs "+".
+    {0x2010, U"-"}, {0x2011, U"-"}, {0x2012, U"-"}, {0x2013, U"-"}, {0x2014, U"-"}, {0x2015, U"-"}, {0x2212, U"-"},
+    {0x2796, U"-"}, {0xFE58, U"-"}, {0xFE63, U"-"}, {0xFF0D, U"-"}, {0xFE62, U"+"}, {0xFF0B, U"+"},
+    // Full-width marks of a number write their ASCII forms.
+    {0xFF05, U"%"}, {0xFF0C, U","}, {0xFF0E, U"."},
+    // The fraction and division slashes write a fraction as "/" does.
+    {0x2044, U"/"}, {0x2215, U"/"}};
+
 // The substitution of substitute_characters over decoded text, with the
 // position in `in` of the character each output character comes from.
 std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>* origin) {
@@ -502,51 +471,29 @@ std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>
     out.reserve(in.size() + 8);
     for (size_t at = 0; at < in.size(); ++at) {
         const char32_t c = in[at];
-        switch (c) {
-            // Invisible characters pasted with a text (a byte-order mark, a
-            // zero-width space or joiner, a soft hyphen, any other format
-            // character, an object replacement) are not part of what it says.
-            case 0xFFFC: break;
-            case 0x00A0: out.push_back(' '); break;
+        const auto plain = std::find_if(std::begin(kPlainForms), std::end(kPlainForms),
+                                        [&](const PlainForm& f) { return f.from == c; });
+        if (c < 0x80) {
+            out.push_back(c);
+        } else if (c == 0x00B7 || c == 0x22C5 || c == 0x2219) {
             // A middle dot or dot operator between digits ("3·5") writes a
             // decimal point in some hands and a product in others: it stays,
             // and the number is not read. Elsewhere it is a product.
-            case 0x00B7: case 0x22C5: case 0x2219:
-                if (at > 0 && at + 1 < in.size() && u_isdigit(static_cast<UChar32>(in[at - 1])) &&
-                    u_isdigit(static_cast<UChar32>(in[at + 1])))
-                    out.push_back(0x00B7);
-                else
-                    out.push_back('*');
-                break;
-            case 0x00D7: out.push_back('*'); break;
-            // The Arabic decimal and thousands separators.
-            case 0x066B: out.push_back('.'); break;
-            case 0x066C: out.push_back(','); break;
-            // Dashes and minus signs of every width and script write "-";
-            // the small and full-width plus signs "+".
-            case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
-            case 0x2796: case 0xFE58: case 0xFE63: case 0xFF0D: out.push_back('-'); break;
-            case 0xFE62: case 0xFF0B: out.push_back('+'); break;
-            // Full-width marks of a number write their ASCII forms.
-            case 0xFF05: out.push_back('%'); break;
-            case 0xFF0C: out.push_back(','); break;
-            case 0xFF0E: out.push_back('.'); break;
-            case 0x2018: case 0x2019: out.push_back('\''); break;
-            case 0x201C: case 0x201D: out.push_back('"'); break;
-            case 0x2264: out += U"<="; break;
-            case 0x2265: out += U">="; break;
-            // The fraction and division slashes write a fraction as "/" does.
-            case 0x2044: case 0x2215: out.push_back('/'); break;
-            default:
-                if (c < 0x80) {
-                    out.push_back(c);
-                } else if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER) {
-                    // A digit of any script reads as its ASCII digit, so that
-                    // a number is read whole whatever its digits ("1\uFF10" is 10).
-                    out.push_back(static_cast<char32_t>('0' + u_charDigitValue(static_cast<UChar32>(c))));
-                } else if (!text::is_dropped(c)) {
-                    out.push_back(c);
-                }
+            const bool between_digits = at > 0 && at + 1 < in.size() && u_isdigit(static_cast<UChar32>(in[at - 1])) &&
+                                        u_isdigit(static_cast<UChar32>(in[at + 1]));
+            out.push_back(between_digits ? 0x00B7 : '*');
+        } else if (plain != std::end(kPlainForms)) {
+            out += plain->to;
+        } else if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER) {
+            // A digit of any script reads as its ASCII digit, so that a
+            // number is read whole whatever its digits ("1\uFF10" is 10).
+            out.push_back(static_cast<char32_t>('0' + u_charDigitValue(static_cast<UChar32>(c))));
+        } else if (!text::is_dropped(c)) {
+            // Any other character stays, but for the invisible ones pasted
+            // with a text (a byte-order mark, a zero-width space or joiner, a
+            // soft hyphen, any other format character, an object
+            // replacement): they are not part of what it says.
+            out.push_back(c);
         }
         if (origin) origin->resize(out.size(), static_cast<uint32_t>(at));
     }
@@ -694,13 +641,8 @@ Tokens tokenize_question(std::string_view text) {
             std::string group;
             size_t next = 0;
             if (paren_group(s, i, group, next)) {
-                Token t;
-                t.kind = TokenKind::Group;
-                t.lower = group;
-                t.text = std::move(group);
-                t.value = std::numeric_limits<double>::quiet_NaN();
-                t.after_space = after_space;
-                out.push_back(std::move(t));
+                out.push_back(make_token(TokenKind::Group, group, after_space));
+                out.back().lower = std::move(group);
                 i = next;
                 continue;
             }
@@ -766,22 +708,16 @@ Tokens tokenize_question(std::string_view text) {
                 i = frac_end;
                 continue;
             }
-            int64_t num = frac_num;
-            bool mixed = false;
-            if (!out.empty() && mixed_number_whole(out, s, i, frac_end)) {
-                num += frac_den * static_cast<int64_t>(out.back().value);
-                mixed = true;
-            }
-            Token t = make_token(TokenKind::Number, json::double_repr(ratio(num, frac_den)),
-                                 mixed ? out.back().after_space : after_space);
-            t.lower = t.text;
-            t.value = ratio(num, frac_den);
+            const bool mixed = !out.empty() && mixed_number_whole(out, s, i, frac_end);
+            if (mixed) frac_num += frac_den * static_cast<int64_t>(out.back().value);
+            Token t = fraction_token(frac_num, frac_den, mixed ? out.back().after_space : after_space);
             if (mixed) {
                 t.after_line_break = out.back().after_line_break;
                 t.from = out.back().from;
                 out.back() = std::move(t);
+            } else {
+                out.push_back(std::move(t));
             }
-            else out.push_back(std::move(t));
             i = frac_end;
             continue;
         }
@@ -819,14 +755,10 @@ Tokens tokenize_question(std::string_view text) {
             }
             const bool plain_digits = !sign && !grouped && !(j < n && s[j] == '.');
             // A vulgar fraction glued to whole digits: a mixed number ("2½").
-            if (plain_digits && j < n && vulgar_fraction(s[j])) {
-                const auto vf = vulgar_fraction(s[j]);
+            if (const auto vf = plain_digits && j < n ? vulgar_fraction(s[j]) : std::nullopt) {
                 const bool runs_on = j + 1 < n && (is_letter(s[j + 1]) || is_digit(s[j + 1]) || s[j + 1] == '_');
                 if (const auto whole = plain_whole(s, int_from, j); whole && !runs_on) {
-                    const double v = ratio(*whole * vf->second + vf->first, vf->second);
-                    Token t = make_token(TokenKind::Number, json::double_repr(v), after_space);
-                    t.value = v;
-                    out.push_back(std::move(t));
+                    out.push_back(fraction_token(*whole * vf->second + vf->first, vf->second, after_space));
                     i = j + 1;
                     continue;
                 }
@@ -834,28 +766,13 @@ Tokens tokenize_question(std::string_view text) {
                 continue;
             }
             // A point right before the exponent ("10.e3") belongs to the number.
-            bool point_exponent = false;
-            if (j + 1 < n && s[j] == '.' && (s[j + 1] == 'e' || s[j + 1] == 'E') && int_from < j) {
-                size_t k = j + 2;
-                if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
-                const size_t digits_from = k;
-                while (k < n && is_digit(s[k])) ++k;
-                if (k > digits_from && !(k < n && is_letter(s[k]))) {
-                    point_exponent = true;
-                    ++j;
-                }
-            }
+            const bool point_exponent = int_from < j && j < n && s[j] == '.' && exponent_end(s, j + 1) > j + 1;
+            if (point_exponent) ++j;
             if (j + 1 < n && s[j] == '.' && is_digit(s[j + 1])) {
                 ++j;
                 while (j < n && is_digit(s[j])) ++j;
             }
-            if (j < n && (s[j] == 'e' || s[j] == 'E')) {
-                size_t k = j + 1;
-                if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
-                size_t digits_from = k;
-                while (k < n && is_digit(s[k])) ++k;
-                if (k > digits_from && !(k < n && is_letter(s[k]))) j = k;
-            }
+            j = exponent_end(s, j);
             // A whole part of one to three digits, a point and "000" ("3.000
             // units"): a point that groups thousands in some hands.
             if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
@@ -926,7 +843,8 @@ Tokens tokenize_question(std::string_view text) {
                 continue;
             }
             std::string written = encode_utf8(s.substr(i, j - i));
-            std::string plain = grouped ? without_group_commas(written) : written;
+            std::string plain = written;
+            if (grouped) std::erase(plain, ',');
             if (point_exponent) plain.erase(plain.find_first_of("eE") - 1, 1);
             std::optional<double> v = json::read_double(plain);
             // A number beyond the double range is not read as an infinity,
@@ -1046,33 +964,18 @@ std::string_view american_spelling(std::string_view word, std::string& buffer) {
 }  // namespace
 
 std::string normalise_word(std::string_view word) {
-    // Goal words begin with "m" or "o"; the test spares the others the call.
-    if (word.size() >= 3 && (word[0] == 'm' || word[0] == 'o'))
-        if (auto goal = goal_spelling(word)) return std::move(*goal);
+    if (auto goal = goal_spelling(word)) return std::move(*goal);
     std::string spelled;
     word = american_spelling(word, spelled);
     std::u32string w = decode_utf8(word);
-    if (w.size() == 1) {
-        switch (w[0]) {
-            case U'σ': return "sigma";
-            case U'\u03BC': case U'\u00B5': return "mu";
-            case U'λ': return "lambda";
-            case U'α': return "alpha";
-            case U'β': return "beta";
-            case U'ρ': return "rho";
-            case U'θ': return "theta";
-            case U'ω': return "omega";
-            case U'δ': case U'Δ': return "delta";
-            case U'π': return "pi";
-            default: break;
-        }
-    }
+    static constexpr std::pair<char32_t, std::string_view> kGreek[] = {
+        {U'σ', "sigma"}, {U'\u03BC', "mu"}, {U'\u00B5', "mu"}, {U'λ', "lambda"}, {U'α', "alpha"}, {U'β', "beta"},
+        {U'ρ', "rho"},   {U'θ', "theta"},    {U'ω', "omega"},    {U'δ', "delta"},  {U'Δ', "delta"}, {U'π', "pi"}};
+    for (const auto& [letter, name] : kGreek)
+        if (w.size() == 1 && w[0] == letter) return std::string(name);
     if (word == "times" || w.size() < 4) return std::string(word);
-    auto ends = [&](std::string_view tail) {
-        return word.size() >= tail.size() && word.substr(word.size() - tail.size()) == tail;
-    };
-    if (w.size() > 4 && ends("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
-    if (ends("s") && !ends("ss") && !ends("us") && !ends("is"))
+    if (w.size() > 4 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+    if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
         return std::string(word.substr(0, word.size() - 1));
     return std::string(word);
 }
@@ -1093,9 +996,8 @@ std::vector<std::string> read_content_words(std::string_view text) {
     std::vector<std::string> out;
     for (const Token& t : tokenize_question(text)) {
         if (t.kind != TokenKind::Word) continue;
-        std::string w;
-        for (char ch : t.lower)
-            if (ch != '\'') w.push_back(ch);
+        std::string w = t.lower;
+        std::erase(w, '\'');
         std::string n = normalise_word(w);
         if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
         if (w.find('-') != std::string::npos) {
@@ -1185,10 +1087,10 @@ std::string unread_number_note(std::string_view text) {
 }
 
 std::string unread_number_note(const Token& t) {
-    if (t.written.empty() || t.written == t.text) return unread_number_note(t.text);
     // The kind of fault is told from the number's own characters; the note
     // quotes it as the question writes it.
     std::string note = unread_number_note(t.text);
+    if (t.written.empty()) return note;
     const std::string quoted = "'" + t.text + "'";
     if (const size_t at = note.find(quoted); at != std::string::npos) note.replace(at, quoted.size(), "'" + t.written + "'");
     return note;
