@@ -90,8 +90,7 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     size_t start = asked_span(tokens).first;
     if (start < tokens.size() && tokens[start].lower == "how") asked.push_back("how");
     for (const std::string& w : asked_words(tokens))
-        for (const std::string& part : hyphen_parts(w))
-            if (!part.empty()) asked.push_back(part);
+        for (const std::string& part : hyphen_parts(w)) asked.push_back(part);
     for (const std::string& w : asked) {
         std::string n = normalise_word(w);
         if (!is_stop_word(n)) q.asked_set.insert(n);

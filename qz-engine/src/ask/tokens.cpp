@@ -13,6 +13,7 @@
 
 #include "ask/kept.h"
 #include "ask/lexicon.h"
+#include "ask/words.h"
 #include "json/json.h"
 #include "runtime/fraction.h"
 #include "runtime/strmethods.h"
@@ -30,18 +31,10 @@ bool is_numeric_property(char32_t c) {
     return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-// "+-.eE" and digits: the characters of a number piece inside "( , )".
-bool is_number_piece_char(char32_t c) {
-    return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
-
+// A number piece inside "( , )": digits and "+-.eE" alone, with a digit.
 bool reads_as_number(std::string_view piece) {
-    bool digit = false;
-    for (char c : piece) {
-        if (!is_number_piece_char(static_cast<unsigned char>(c))) return false;
-        digit = digit || is_digit(static_cast<unsigned char>(c));
-    }
-    return digit && json::read_double(piece).has_value();
+    return piece.find_first_not_of("0123456789+-.eE") == std::string_view::npos &&
+           piece.find_first_of("0123456789") != std::string_view::npos && json::read_double(piece).has_value();
 }
 
 // Rule for "(": a Group of 2 to 2000 comma-separated numbers, or nothing.
@@ -529,9 +522,9 @@ bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, s
 // Makes tokens [k, end) one unread number, written with their spaces, or
 // without them (`tight`: "10^3" of "10 ^ 3").
 void join_unread(Tokens& out, size_t k, size_t end, bool tight) {
-    Token joined = make_token(TokenKind::Symbol, out[k].text, out[k].after_space);
-    for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space && !tight ? " " : "") + out[m].text;
-    joined.lower = lower_text(joined.text);
+    std::string text = out[k].text;
+    for (size_t m = k + 1; m < end; ++m) text += (out[m].after_space && !tight ? " " : "") + out[m].text;
+    Token joined = make_token(TokenKind::Symbol, std::move(text), out[k].after_space);
     joined.after_line_break = out[k].after_line_break;
     joined.from = out[k].from;
     joined.to = out[end - 1].to;
@@ -1000,16 +993,9 @@ std::vector<std::string> read_content_words(std::string_view text) {
         std::erase(w, '\'');
         std::string n = normalise_word(w);
         if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
-        if (w.find('-') != std::string::npos) {
-            size_t start = 0;
-            for (size_t j = 0; j <= w.size(); ++j) {
-                if (j == w.size() || w[j] == '-') {
-                    std::string_view piece(w.data() + start, j - start);
-                    if (!piece.empty() && !is_stop_word(piece)) out.push_back(normalise_word(piece));
-                    start = j + 1;
-                }
-            }
-        }
+        if (w.find('-') != std::string::npos)
+            for (const std::string& piece : hyphen_parts(w))
+                if (!is_stop_word(piece)) out.push_back(normalise_word(piece));
     }
     return out;
 }

@@ -108,19 +108,15 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
             if (auto u = core::parse_unit(*symbol)) return UnitReading{tokens[at + 1].text, 1, *u};
     std::optional<UnitReading> reading;
     std::string text;
-    for (size_t i = 1; i <= 7; ++i) {
-        size_t k = at + i;
-        if (k >= count) break;
-        const Token& t = tokens[k];
-        if (i >= 2 && t.after_space) break;
-        if (t.kind == TokenKind::Group) break;
+    for (size_t i = 1; i <= 7 && at + i < count; ++i) {
+        const Token& t = tokens[at + i];
+        if ((i >= 2 && t.after_space) || t.kind == TokenKind::Group || (t.kind == TokenKind::Number && i == 1)) break;
         if (t.kind == TokenKind::Symbol) {
             const bool first_ok = t.text == "%" || t.text == "°";
             const bool later_ok = first_ok || t.text == "/" || t.text == "^" || t.text == "*" ||
                                   t.text == "(" || t.text == ")" || t.text == "-";
             if (i == 1 ? !first_ok : !later_ok) break;
         }
-        if (t.kind == TokenKind::Number && i == 1) break;
         text += t.text;
         const char last = text.back();
         if (last == '(' || last == '*' || last == '-' || last == '/' || last == '^') continue;
