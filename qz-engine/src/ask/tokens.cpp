@@ -509,9 +509,9 @@ namespace {
 // alone ("3 1/2", but not "2 3 1/2" or "3 1/2 5", where each is a value).
 bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, size_t end) {
     const Token& whole = out.back();
-    if (whole.kind != TokenKind::Number || whole.text.empty() || whole.text.size() > 9) return false;
-    for (char ch : whole.text)
-        if (ch < '0' || ch > '9') return false;
+    if (whole.kind != TokenKind::Number || whole.text.empty() || whole.text.size() > 9 ||
+        whole.text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     if (at < 2 || !is_inline_space(s[at - 1]) || !is_digit(s[at - 2])) return false;
     if (out.size() >= 2 && out[out.size() - 2].kind == TokenKind::Number && whole.after_space) return false;
     size_t k = end;
@@ -538,26 +538,19 @@ void join_unread(Tokens& out, size_t k, size_t end, bool tight) {
 // glued to it, or "10", "^" and a number apart), a range of percentages
 // ("95%-96%") and an exponent apart ("1 E 300").
 void join_number_runs(Tokens& out) {
-    auto is_power = [&](size_t k, size_t& end) {
+    // The end of a power of ten at `k`, or 0 when none is there.
+    auto power_end = [&](size_t k) -> size_t {
         const Token& t = out[k];
-        if (t.text.starts_with("10") && t.text.size() > 2 && is_unread_number(t)) {
-            end = k + 1;
-            return true;
-        }
+        if (t.text.starts_with("10") && t.text.size() > 2 && is_unread_number(t)) return k + 1;
         if (t.kind == TokenKind::Number && t.text == "10" && k + 2 < out.size() && out[k + 1].text == "^" &&
-            (out[k + 2].kind == TokenKind::Number || is_unread_number(out[k + 2]))) {
-            end = k + 3;
-            return true;
-        }
-        return false;
+            (out[k + 2].kind == TokenKind::Number || is_unread_number(out[k + 2])))
+            return k + 3;
+        return 0;
     };
     for (size_t k = 0; k + 2 < out.size(); ++k) {
-        if (out[k].kind != TokenKind::Number) continue;
         const Token& times = out[k + 1];
-        if (!(times.text == "*" || times.lower == "x")) continue;
-        size_t end = 0;
-        if (!is_power(k + 2, end)) continue;
-        join_unread(out, k, end, false);
+        if (out[k].kind == TokenKind::Number && (times.text == "*" || times.lower == "x"))
+            if (const size_t end = power_end(k + 2)) join_unread(out, k, end, false);
     }
     // A range of percentages written without a space ("95%-96%", "95%~96%"),
     // and a number with its exponent apart ("1 E 300"): one unread number.
@@ -573,15 +566,11 @@ void join_number_runs(Tokens& out) {
                    out[k + 2].text.find_first_of(".eE") == std::string::npos) {
             end = k + 3;
         }
-        if (!end) continue;
-        join_unread(out, k, end, false);
+        if (end) join_unread(out, k, end, false);
     }
     // "10^3" alone, apart: one unread number.
-    for (size_t k = 0; k + 2 < out.size(); ++k) {
-        size_t end = 0;
-        if (out[k].kind != TokenKind::Number || !is_power(k, end) || end != k + 3) continue;
-        join_unread(out, k, end, true);
-    }
+    for (size_t k = 0; k + 2 < out.size(); ++k)
+        if (out[k].kind == TokenKind::Number && power_end(k) == k + 3) join_unread(out, k, k + 3, true);
 }
 
 }  // namespace
