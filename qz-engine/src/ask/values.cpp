@@ -1,5 +1,6 @@
 // Units after numbers, lenient number lists and value comparisons.
 #include "ask/values.h"
+#include "ask/vocabulary.h"
 
 #include <unicode/uchar.h>
 
@@ -80,15 +81,10 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
 // "kilometres"), which the unit parser reads by its symbol; nothing for
 // other words.
 std::optional<std::string_view> unit_name_symbol(std::string_view word) {
-    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-        {"litre", "L"},       {"liter", "L"},       {"millilitre", "mL"}, {"milliliter", "mL"},
-        {"tonne", "t"},       {"kilogram", "kg"},   {"gram", "g"},        {"metre", "m"},
-        {"meter", "m"},       {"kilometre", "km"},  {"kilometer", "km"},  {"centimetre", "cm"},
-        {"centimeter", "cm"}, {"millimetre", "mm"}, {"millimeter", "mm"}, {"foot", "ft"},
-        {"feet", "ft"},       {"mile", "mi"},       {"yard", "yd"}};
+    static const json::Value& symbols = *vocabulary("unit names").find("symbols");
     if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
-    for (const auto& [name, symbol] : kNames)
-        if (word == name) return symbol;
+    const json::Value* symbol = symbols.find(word);
+    if (symbol && symbol->is_string()) return symbol->str();
     return std::nullopt;
 }
 
