@@ -62,12 +62,8 @@ bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t&
     if (pieces.size() < 2) return false;
     for (const std::string& p : pieces)
         if (p.empty() || !reads_as_number(p)) return false;
-    text.clear();
-    text.push_back('(');
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        if (k) text += ", ";
-        text += pieces[k];
-    }
+    text = "(";
+    for (size_t k = 0; k < pieces.size(); ++k) text += (k ? ", " : "") + pieces[k];
     text += ")";
     next = close + 1;
     return true;
@@ -846,12 +842,9 @@ Tokens tokenize_question(std::string_view text) {
         // A code written with "#" and a digit ("#7731-204", "#A12"): a name
         // of an item, never a stated value; one Word.
         if (c == '#' && next_is(i + 1, is_digit)) {
+            auto code_char = [&](size_t k) { return k < n && (is_letter(s[k]) || is_digit(s[k])); };
             size_t j = i + 1;
-            while (j < n && (is_letter(s[j]) || is_digit(s[j]) ||
-                             ((s[j] == '-' || s[j] == '/' || s[j] == '.') && next_is(j + 1, [](char32_t d) {
-                                  return is_digit(d) || is_letter(d);
-                              }))))
-                ++j;
+            while (code_char(j) || (j < n && (s[j] == '-' || s[j] == '/' || s[j] == '.') && code_char(j + 1))) ++j;
             out.push_back(make_token(TokenKind::Word, encode_utf8(s.substr(i, j - i)), after_space));
             i = j;
             continue;

@@ -194,13 +194,10 @@ bool is_symbol_word(const Token& t) {
     // Most words are ASCII: read without decoding.
     if (std::all_of(t.text.begin(), t.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return t.text.size() < 3 || std::any_of(t.text.begin() + 1, t.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    std::u32string chars = decode_utf8(t.text);
-    if (chars.size() < 3) return true;
-    for (size_t i = 1; i < chars.size(); ++i) {
-        char32_t c = chars[i];
-        if ((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)))) return true;
-    }
-    return false;
+    const std::u32string chars = decode_utf8(t.text);
+    return chars.size() < 3 || std::any_of(chars.begin() + 1, chars.end(), [](char32_t c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)));
+           });
 }
 
 std::string remove_whitespace(std::string_view text) {
