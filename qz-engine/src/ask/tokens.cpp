@@ -114,7 +114,6 @@ bool proper_fraction_at(const std::u32string& s, size_t at, int64_t& num, int64_
     const size_t d = k + 1;
     size_t e = d;
     while (e < n && is_digit(s[e])) ++e;
-    if (e == d) return false;
     if (e < n && (s[e] == '/' || s[e] == '_' || is_letter(s[e]) || (s[e] == '.' && e + 1 < n && is_digit(s[e + 1])) ||
                   (s[e] == ',' && e + 1 < n && is_digit(s[e + 1]))))
         return false;
@@ -636,15 +635,12 @@ Tokens tokenize_question(std::string_view text) {
                     break;
                 }
             }
-            if (close == std::u32string::npos) {
-                out.push_back(make_token(TokenKind::Symbol, "[", after_space));
-                ++i;
-            } else {
-                out.push_back(make_token(TokenKind::Group, encode_utf8(s.substr(i, close - i + 1)),
-                                         after_space));
+            // An unmatched "[" is a Symbol, as any other character.
+            if (close != std::u32string::npos) {
+                out.push_back(make_token(TokenKind::Group, encode_utf8(s.substr(i, close - i + 1)), after_space));
                 i = close + 1;
+                continue;
             }
-            continue;
         }
         // 3. A sign opening a number; two or more stacked signs ("+-1000",
         // "-+5", "---1") make no reading of the number at all.
