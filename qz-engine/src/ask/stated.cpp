@@ -98,29 +98,27 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
 
     // The label naming the asked quantity: the longest found among the
     // asked words; equally long ones of different kind or role cancel.
-    std::vector<const std::string*> phrases;
-    for (const auto& entry : pack.labels) phrases.push_back(&entry.first);
-    std::sort(phrases.begin(), phrases.end(), [](auto* a, auto* b) { return *a < *b; });
-    const std::pair<std::string, std::string>* best = nullptr;
-    const std::string* best_phrase = nullptr;
+    using Label = decltype(pack.labels)::value_type;
+    std::vector<const Label*> labels;
+    for (const Label& entry : pack.labels) labels.push_back(&entry);
+    std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    const Label* best = nullptr;
     size_t best_length = 0;
     bool ambiguous = false;
-    for (const std::string* phrase : phrases) {
-        size_t length = free_phrase_words(*phrase).size();
-        if (length < best_length || !phrase_found(*phrase, asked)) continue;
-        const auto& kr = pack.labels.at(*phrase);
+    for (const Label* label : labels) {
+        size_t length = free_phrase_words(label->first).size();
+        if (length < best_length || !phrase_found(label->first, asked)) continue;
         if (length > best_length) {
-            best = &kr;
-            best_phrase = phrase;
+            best = label;
             best_length = length;
             ambiguous = false;
-        } else if (kr != *best) {
+        } else if (label->second != best->second) {
             ambiguous = true;
         }
     }
     if (best && !ambiguous) {
-        q.asked_label = AskedLabel{*best_phrase, best->first, best->second};
-        for (const std::string& w : free_phrase_words(*best_phrase)) q.label_words.insert(normalise_word(w));
+        q.asked_label = AskedLabel{best->first, best->second.first, best->second.second};
+        for (const std::string& w : free_phrase_words(best->first)) q.label_words.insert(normalise_word(w));
     }
     for (const std::string& w : q.asked_set)
         if (!contains(q.label_words, w) && w != "how") q.residual_words.push_back(w);
