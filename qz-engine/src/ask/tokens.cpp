@@ -709,23 +709,15 @@ Tokens tokenize_question(std::string_view text) {
             if (sign) ++j;
             const size_t int_from = j;
             while (j < n && is_digit(s[j])) ++j;
-            bool grouped = false;
-            switch (read_digit_groups(s, int_from, j)) {
-                case DigitGroups::none:
-                    if (auto end = space_digit_groups(s, int_from, j, false)) {
-                        unread(*end);
-                        continue;
-                    }
-                    break;
-                case DigitGroups::grouped:
-                    // Groups after "," and then after a space ("1,000 000").
-                    if (auto end = space_digit_groups(s, j, j, true)) {
-                        unread(*end);
-                        continue;
-                    }
-                    grouped = true;
-                    break;
-                case DigitGroups::unreadable: unread(j); continue;
+            const DigitGroups groups = read_digit_groups(s, int_from, j);
+            const bool grouped = groups == DigitGroups::grouped;
+            // Digit groups after single spaces, also after groups written
+            // with "," ("1,000 000"): not read.
+            std::optional<size_t> spaced;
+            if (groups != DigitGroups::unreadable) spaced = space_digit_groups(s, grouped ? j : int_from, j, grouped);
+            if (groups == DigitGroups::unreadable || spaced) {
+                unread(spaced.value_or(j));
+                continue;
             }
             const bool plain_digits = !sign && !grouped && !(j < n && s[j] == '.');
             // A vulgar fraction glued to whole digits: a mixed number ("2½").
