@@ -11,15 +11,12 @@ namespace qz::ask {
 
 namespace {
 
-// The facets by their names in the vocabulary.
+// The facets by their names in the vocabulary, in the order of Facet.
 std::optional<Facet> facet_named(std::string_view name) {
-    static constexpr std::pair<std::string_view, Facet> kFacets[] = {
-        {"items", Facet::items},         {"waiting", Facet::waiting}, {"servers", Facet::servers},
-        {"service", Facet::service},     {"machines", Facet::machines}, {"route", Facet::route},
-        {"payoffs", Facet::payoffs},     {"pairing", Facet::pairing}, {"variables", Facet::variables},
-        {"constraint", Facet::constraint}, {"table", Facet::table},   {"objective", Facet::objective}};
-    for (const auto& [n, f] : kFacets)
-        if (n == name) return f;
+    static constexpr std::string_view kFacets[] = {"items",   "waiting", "servers",   "service",    "machines", "route",
+                                                   "payoffs", "pairing", "variables", "constraint", "table",    "objective"};
+    for (size_t f = 0; f < std::size(kFacets); ++f)
+        if (kFacets[f] == name) return static_cast<Facet>(f);
     return std::nullopt;
 }
 
@@ -89,7 +86,6 @@ std::vector<std::string_view> split(std::string_view text, char by) {
     return out;
 }
 
-
 constexpr size_t kGap = 4;
 
 // The words of one sentence, each with whether a phrase took it.
@@ -135,8 +131,8 @@ const std::vector<std::vector<std::vector<PhraseWord>>>& compiled_phrases() {
     return compiled;
 }
 
-// The first place a phrase of single words matches from `from`: the
-// indexes of its words, or nothing.
+// The first place a phrase of single words matches: the indexes of its
+// words, or nothing.
 std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::vector<PhraseWord>& parts) {
     for (size_t start = 0; start < s.words.size(); ++start) {
         std::vector<size_t> at;
@@ -144,9 +140,7 @@ std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::
         bool ok = true;
         for (size_t p = 0; p < parts.size() && ok; ++p) {
             if (parts[p].gap) continue;
-            const bool gap = p > 0 && parts[p - 1].gap;
-            size_t last = gap ? std::min(s.words.size(), i + kGap + 1) : std::min(s.words.size(), i + 1);
-            if (p == 0) last = i + 1;
+            const size_t last = std::min(s.words.size(), i + (p > 0 && parts[p - 1].gap ? kGap + 1 : 1));
             ok = false;
             for (size_t k = i; k < last; ++k)
                 if (!s.taken[k] && parts[p].fits(s.words[k])) {
@@ -221,12 +215,7 @@ bool writes_equality_constraint(const Tokens& tokens) {
 // The number of variables a function written with its arguments takes:
 // "h(t) =", "f(x, y) =", "C(q) =". The text is read as written: a head of
 // one to three letters, "(", single letters between commas, ")" and "=".
-std::optional<size_t> function_arguments(const Tokens& tokens) {
-    std::string text;
-    for (const Token& t : tokens) {
-        if (t.after_space && !text.empty()) text.push_back(' ');
-        text += t.lower;
-    }
+std::optional<size_t> function_arguments(std::string_view text) {
     auto letter = [&](size_t i) { return i < text.size() && text[i] >= 'a' && text[i] <= 'z'; };
     for (size_t i = 0; i < text.size(); ++i) {
         if (!letter(i) || (i > 0 && (letter(i - 1) || (text[i - 1] >= '0' && text[i - 1] <= '9')))) continue;
@@ -287,7 +276,8 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
     return std::nullopt;
 }
 
-std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::optional<WrittenPolynomial>& polynomial) {
+std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
+                                         const std::optional<WrittenPolynomial>& polynomial) {
     std::vector<SaidValue> out;
     auto add = [&](Facet facet, std::string_view value) {
         const ValueWords* v = value_words(facet, value);
@@ -330,7 +320,7 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::option
             if (!value.empty()) add(phrase.facet, value);
         }
     }
-    if (auto n = function_arguments(tokens); n && (*n == 1 || *n == 2)) add(Facet::variables, *n == 1 ? "one" : "two");
+    if (auto n = function_arguments(lower_text); n && (*n == 1 || *n == 2)) add(Facet::variables, *n == 1 ? "one" : "two");
     else if (polynomial && (polynomial->variables == 1 || polynomial->variables == 2) && !polynomial->name.empty())
         add(Facet::variables, polynomial->variables == 1 ? "one" : "two");
     if (writes_equality_constraint(tokens)) add(Facet::constraint, "equality");

@@ -297,8 +297,6 @@ bool says_service_spread(const Tokens& tokens) {
 
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
-bool is_serving_word(std::string_view w) { return in_vocabulary("serving words", w); }
-
 // A noun's singular: "bays" is "bay"; other words as they are.
 std::string singular(std::string_view w) {
     if (w.size() > 3 && w.ends_with("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
@@ -314,7 +312,7 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
     auto serving_within = [&](size_t from, size_t words) {
         for (size_t k = from; k < tokens.size() && k < from + words; ++k) {
             if (sentence_end(tokens[k])) return false;
-            if (is_word(tokens, k) && is_serving_word(tokens[k].lower)) return true;
+            if (is_word(tokens, k) && in_vocabulary("serving words", tokens[k].lower)) return true;
         }
         return false;
     };
@@ -630,7 +628,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         read_table_rows(tokens, taken, f.roles);
     }
     f.model.constant_service = says_constant_service(tokens);
-    f.model.said = read_model_values(tokens, f.polynomial);
+    f.model.said = read_model_values(tokens, f.words.lower_text, f.polynomial);
     auto say = [&](Facet facet, std::string_view value, std::string text = {}) {
         if (f.model.says(facet, value)) return;
         if (text.empty())
