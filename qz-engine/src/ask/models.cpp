@@ -217,33 +217,28 @@ bool writes_equality_constraint(const Tokens& tokens) {
 // one to three letters, "(", single letters between commas, ")" and "=".
 std::optional<size_t> function_arguments(std::string_view text) {
     auto letter = [&](size_t i) { return i < text.size() && text[i] >= 'a' && text[i] <= 'z'; };
+    auto at = [&](size_t i, char c) { return i < text.size() && text[i] == c; };
+    auto skip_spaces = [&](size_t i) {
+        while (at(i, ' ')) ++i;
+        return i;
+    };
     for (size_t i = 0; i < text.size(); ++i) {
         if (!letter(i) || (i > 0 && (letter(i - 1) || (text[i - 1] >= '0' && text[i - 1] <= '9')))) continue;
         size_t j = i;
         while (letter(j)) ++j;
-        if (j - i > 3 || j >= text.size() || text[j] != '(') continue;
-        size_t count = 0;
-        size_t k = j + 1;
+        if (j - i > 3 || !at(j, '(')) continue;
+        // Single letters between commas, each passed with the spaces after it.
+        size_t count = 0, k = j;
         bool ok = true;
-        for (;;) {
-            while (k < text.size() && text[k] == ' ') ++k;
-            if (!letter(k) || letter(k + 1)) {
-                ok = false;
-                break;
-            }
+        do {
+            k = skip_spaces(k + 1);
+            ok = letter(k) && !letter(k + 1);
             ++count;
-            ++k;
-            while (k < text.size() && text[k] == ' ') ++k;
-            if (k < text.size() && text[k] == ',') {
-                ++k;
-                continue;
-            }
-            break;
-        }
-        if (!ok || k >= text.size() || text[k] != ')') continue;
-        ++k;
-        while (k < text.size() && text[k] == ' ') ++k;
-        if (k < text.size() && text[k] == '=' && !(k + 1 < text.size() && text[k + 1] == '=')) return count;
+            k = skip_spaces(k + 1);
+        } while (ok && at(k, ','));
+        if (!ok || !at(k, ')')) continue;
+        k = skip_spaces(k + 1);
+        if (at(k, '=') && !at(k + 1, '=')) return count;
     }
     return std::nullopt;
 }
