@@ -441,10 +441,10 @@ bool names_column_player(const Tokens& tokens, size_t i) {
 std::vector<char> item_labels(const Tokens& tokens) {
     const size_t n = tokens.size();
     std::vector<char> out(n, 0);
-    auto is_mark = [&](size_t k, std::string_view text) { return k < n && tokens[k].text == text; };
     auto label_like = [&](size_t k) {
         const Token& t = tokens[k];
-        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_mark(k + 1, "=") || is_mark(k + 1, ":"))
+        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_text(tokens, k + 1, "=") ||
+            is_text(tokens, k + 1, ":"))
             return false;
         const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
         const bool capital = t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z';
@@ -454,9 +454,9 @@ std::vector<char> item_labels(const Tokens& tokens) {
     for (size_t k = 1; k < n; ++k) {
         if (!label_like(k)) continue;
         size_t b = k - 1;
-        if (is_mark(b, ",") && b > 0) --b;
+        if (is_text(tokens, b, ",") && b > 0) --b;
         const bool after_item = tokens[b].kind == TokenKind::Word && is_item_noun(tokens[b].lower);
-        const bool joined = (tokens[k - 1].lower == "and" || tokens[k - 1].lower == "or" || is_mark(k - 1, ",")) &&
+        const bool joined = (one_of(tokens[k - 1].lower, {"and", "or"}) || is_text(tokens, k - 1, ",")) &&
                             k >= 2 && labels.count(tokens[k - 2].lower);
         if (after_item || joined) labels.insert(tokens[k].lower);
     }
@@ -532,13 +532,10 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
         for (size_t k = c.first; k <= c.last && k < n; ++k) counted_words[k] = 1;
     for (size_t k = 0; k < n; ++k)
         if (f.labels[k]) counted_words[k] = 1;
-    auto is_raw = [&](size_t k, std::string_view text) {
-        return k < n && tokens[k].text == text;
-    };
     // The letter that ends a name before ':' ("option C: 30") is the
     // name's, no input's symbol.
     for (size_t k = 1; k + 1 < n; ++k)
-        if (tokens[k].kind == TokenKind::Word && char_count(tokens[k].text) <= 2 && is_raw(k + 1, ":") &&
+        if (tokens[k].kind == TokenKind::Word && char_count(tokens[k].text) <= 2 && is_text(tokens, k + 1, ":") &&
             tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower))
             counted_words[k] = 1;
     std::vector<StatedNumber> numbers;
@@ -548,7 +545,7 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
         StatedNumber s;
         s.token = t;
         s.unit = read_unit_after(tokens, n, t);
-        s.percent = is_raw(t + 1, "%");
+        s.percent = is_text(tokens, t + 1, "%");
         s.change = change_before(tokens, t);
         const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
         s.context = context_words(tokens, t, skip, &counted_words);
