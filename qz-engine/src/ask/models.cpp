@@ -297,15 +297,11 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
             // Each part of the phrase, matched in turn; all of them or none
             // take their words.
             std::vector<size_t> taken;
-            bool all = true;
-            for (const auto& parts : compiled[ph]) {
+            const bool all = std::all_of(compiled[ph].begin(), compiled[ph].end(), [&](const auto& parts) {
                 auto at = match_run(s, parts);
-                if (!at) {
-                    all = false;
-                    break;
-                }
-                taken.insert(taken.end(), at->begin(), at->end());
-            }
+                if (at) taken.insert(taken.end(), at->begin(), at->end());
+                return at.has_value();
+            });
             if (!all || taken.empty()) continue;
             const size_t first = *std::min_element(taken.begin(), taken.end());
             for (size_t k : taken) s.taken[k] = true;
