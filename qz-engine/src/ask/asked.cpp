@@ -7,6 +7,7 @@
 #include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/scope.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 
 namespace qz::ask {
@@ -43,19 +44,25 @@ std::optional<std::string> bag_of_words(const core::Procedure& procedure, const 
         for (const auto& w : words) s += sets[i].count(w);
         scored.emplace_back(s, i);
     }
-    if (outputs.size() == 1) {
-        if (scored[0].first > 0) return outputs[0].symbol;
-        return std::nullopt;
-    }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    if (scored[0].first > 0 && scored[1].first < scored[0].first) return outputs[scored[0].second].symbol;
+    if (scored[0].first > 0 && (outputs.size() == 1 || scored[1].first < scored[0].first))
+        return outputs[scored[0].second].symbol;
     return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
+// The symbols of the overlaps (output_overlaps) with the greatest count, in
+// order, and that count in `best`.
+std::vector<std::string> most_overlapping(const std::vector<std::pair<size_t, std::string>>& overlaps,
+                                          size_t* best_count = nullptr) {
+    size_t best = 0;
+    for (const auto& o : overlaps) best = std::max(best, o.first);
+    std::vector<std::string> tied;
+    for (const auto& o : overlaps)
+        if (o.first == best) tied.push_back(o.second);
+    if (best_count) *best_count = best;
+    return tied;
+}
 
 // The output among tied ones that the asked words name best: the primary
 // output when it is one of them, else the one output whose meaning's head
@@ -101,8 +108,6 @@ std::string output_symbol_word(const core::OutputSpec& output) {
 
 namespace {
 
-// The asked words of the tokens, normalised, with the parts of hyphenated
-// words after them.
 // The nouns of the verbs of the asked clause that say what is asked of a
 // time or a number ("waits": waiting).
 std::vector<std::string> asked_verb_nouns(const Tokens& tokens) {
@@ -116,6 +121,8 @@ std::vector<std::string> asked_verb_nouns(const Tokens& tokens) {
     return nouns;
 }
 
+// The asked words of the tokens, normalised, with the parts of hyphenated
+// words after them.
 std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
@@ -124,9 +131,7 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
         std::string w = normalise_word(word);
         // A word of possibility after a goal says the optimum again ("the
         // lowest possible cost", "the highest achievable profit").
-        if (!asked.empty() && !goal_family(asked.back()).empty() &&
-            (w == "possible" || w == "achievable" || w == "attainable" || w == "feasible"))
-            continue;
+        if (!asked.empty() && !goal_family(asked.back()).empty() && in_vocabulary("possibility words", w)) continue;
         if (const auto family = goal_family(w); family.size() > 1) w = std::string(family[1]);
         asked.push_back(std::move(w));
         if (word.find('-') != std::string::npos)
@@ -218,7 +223,6 @@ std::optional<std::string> tie_by_span(const core::Procedure& procedure, const T
 // The primary output, or the only output; nothing otherwise.
 std::optional<std::string> primary_output(const core::Procedure& procedure) {
     const auto& outputs = procedure.outputs;
-    if (outputs.empty()) return std::nullopt;
     for (const auto& o : outputs)
         if (o.symbol == procedure.primary) return procedure.primary;
     if (outputs.size() == 1) return outputs[0].symbol;
@@ -245,13 +249,7 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
         sets.push_back(OutputWords{procedure.outputs[i].symbol, output_word_set(procedure.outputs[i])});
         all.push_back(i);
     }
-    const auto overlaps = output_overlaps(sets, all, *modifier, asked);
-    if (overlaps.empty()) return std::nullopt;
-    size_t best = 0;
-    for (const auto& o : overlaps) best = std::max(best, o.first);
-    std::vector<std::string> tied;
-    for (const auto& o : overlaps)
-        if (o.first == best) tied.push_back(o.second);
+    const auto tied = most_overlapping(output_overlaps(sets, all, *modifier, asked));
     if (tied.size() == 1) return tied.front();
     return break_tie(procedure, tied, *modifier);
 }
@@ -337,16 +335,9 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                 }
             std::vector<size_t> all;
             for (size_t i = 0; i < outputs.size(); ++i) all.push_back(i);
-            const auto overlaps = output_overlaps(named_sets, all, *head, extended);
-            size_t best = 0, winners = 0;
-            const std::string* winner = nullptr;
-            for (const auto& o : overlaps) best = std::max(best, o.first);
-            for (const auto& o : overlaps)
-                if (o.first == best) {
-                    winner = &o.second;
-                    ++winners;
-                }
-            if (winners == 1 && best > asked.size()) return *winner;
+            size_t best = 0;
+            const auto tied = most_overlapping(output_overlaps(named_sets, all, *head, extended), &best);
+            if (tied.size() == 1 && best > asked.size()) return tied.front();
         }
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
@@ -405,22 +396,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         for (std::string_view model : model_words_for(w))
             if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
     }
-    auto overlaps = output_overlaps(named_sets, candidates, *head, with_models);
-    if (!overlaps.empty()) {
-        size_t best = 0;
-        for (const auto& o : overlaps) best = std::max(best, o.first);
-        const std::string* winner = nullptr;
-        size_t winners = 0;
-        for (const auto& o : overlaps)
-            if (o.first == best) {
-                winner = &o.second;
-                ++winners;
-            }
-        if (winners == 1) return *winner;
+    const auto tied = most_overlapping(output_overlaps(named_sets, candidates, *head, with_models));
+    if (!tied.empty()) {
+        if (tied.size() == 1) return tied.front();
         if (!break_ties) return std::nullopt;
-        std::vector<std::string> tied;
-        for (const auto& o : overlaps)
-            if (o.first == best) tied.push_back(o.second);
         if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
         return tie_by_span(procedure, tokens, tied);
     }

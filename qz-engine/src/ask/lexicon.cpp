@@ -1,6 +1,7 @@
 // The reader's word classes.
 #include "ask/lexicon.h"
 #include "ask/vocabulary.h"
+#include "ask/words.h"
 
 #include <algorithm>
 #include <array>
@@ -13,20 +14,13 @@ namespace qz::ask {
 
 namespace {
 
-constexpr std::string_view kStatistics[] = {"mean", "average", "median", "mode", "variance", "deviation"};
-
 // Words of time and their units.
 struct Named {
     std::string_view word;
     std::string_view unit;
 };
 
-constexpr std::array<Named, 16> kTimeWords = {{
-    {"second", "second"}, {"seconds", "second"}, {"minute", "minute"}, {"minutes", "minute"},
-    {"hour", "hour"},     {"hours", "hour"},     {"day", "day"},       {"days", "day"},
-    {"week", "week"},     {"weeks", "week"},     {"month", "month"},   {"months", "month"},
-    {"quarter", "quarter"}, {"quarters", "quarter"}, {"year", "year"}, {"years", "year"},
-}};
+constexpr std::string_view kTimeUnits[] = {"second", "minute", "hour", "day", "week", "month", "quarter", "year"};
 
 constexpr std::array<Named, 11> kShortTimeWords = {{
     {"sec", "second"}, {"secs", "second"}, {"min", "minute"}, {"mins", "minute"}, {"hr", "hour"},
@@ -45,11 +39,6 @@ std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::s
         if (n.word == w) return n.unit;
     return std::nullopt;
 }
-
-
-}  // namespace
-
-namespace {
 
 // Whether a lower-case word, or its singular without a final "s", is one
 // of `list`.
@@ -70,7 +59,10 @@ bool is_item_noun(std::string_view lower) { return listed_word("item nouns", low
 bool is_money_word(std::string_view lower) { return listed_word("money words", lower); }
 
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
-    if (auto u = look_up(kTimeWords, lower)) return u;
+    // A unit's name, or its plural.
+    const std::string_view singular = lower.ends_with('s') ? lower.substr(0, lower.size() - 1) : lower;
+    for (std::string_view unit : kTimeUnits)
+        if (singular == unit) return unit;
     if (short_forms) return look_up(kShortTimeWords, lower);
     return std::nullopt;
 }
@@ -96,14 +88,8 @@ std::string_view outside_notion(std::span<const std::string> words) {
     static const std::vector<std::vector<std::string>> kOutsideStems = [] {
         std::vector<std::vector<std::string>> all;
         for (std::string_view notion : kOutside) {
-            std::vector<std::string> parts;
-            size_t start = 0;
-            for (size_t j = 0; j <= notion.size(); ++j)
-                if (j == notion.size() || notion[j] == ' ') {
-                    parts.push_back(word_stem(notion.substr(start, j - start)));
-                    start = j + 1;
-                }
-            all.push_back(std::move(parts));
+            all.push_back(split_parts(notion, ' '));
+            for (auto& part : all.back()) part = word_stem(part);
         }
         return all;
     }();
@@ -117,9 +103,7 @@ std::string_view outside_notion(std::span<const std::string> words) {
     return {};
 }
 
-bool is_statistic_word(std::string_view w) {
-    return std::find(std::begin(kStatistics), std::end(kStatistics), w) != std::end(kStatistics);
-}
+bool is_statistic_word(std::string_view w) { return in_vocabulary("statistic words", w); }
 
 std::span<const std::string_view> model_words_for(std::string_view w) {
     // The vocabulary's synonyms, by word.
@@ -140,17 +124,12 @@ std::span<const std::string_view> model_words_for(std::string_view w) {
 }
 
 std::span<const std::string_view> context_words_for(std::string_view w) {
-    static constexpr std::string_view kAskedOnly[] = {"long", "large", "big", "many", "much", "often", "finish", "likely", "odd", "stock"};
-    if (std::find(std::begin(kAskedOnly), std::end(kAskedOnly), w) != std::end(kAskedOnly)) return {};
+    if (in_vocabulary("asked only words", w)) return {};
     return model_words_for(w);
 }
 
-bool is_asking_word(std::string_view w) {
-    return in_vocabulary("asking words", w);
-}
+bool is_asking_word(std::string_view w) { return in_vocabulary("asking words", w); }
 
-bool is_number_word(std::string_view w) {
-    return in_vocabulary("number words", w);
-}
+bool is_number_word(std::string_view w) { return in_vocabulary("number words", w); }
 
 }  // namespace qz::ask

@@ -34,7 +34,12 @@ bool is_arithmetic_word(std::string_view w);     // 30 words that name an operat
 std::string token_word(const Token& t);
 std::string without_apostrophes(std::string_view s);
 
-// The pieces of a word between hyphens, empty pieces dropped.
+// The text with every "_" a space ("mm1_queue": "mm1 queue").
+std::string with_spaces(std::string_view s);
+
+// The pieces of a text between `sep`s, empty pieces dropped; hyphen_parts
+// splits at "-".
+std::vector<std::string> split_parts(std::string_view text, char sep);
 std::vector<std::string> hyphen_parts(std::string_view word);
 
 struct NounPhrase {
