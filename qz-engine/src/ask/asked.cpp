@@ -12,6 +12,11 @@
 
 namespace qz::ask {
 
+namespace {
+
+// The word set of an output: the content words of its meaning, the
+// normalised "_"-parts of its lower-cased symbol and the whole lower-cased
+// symbol normalised.
 std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) {
     return kept_result(output.symbol + '\n' + output.meaning, [&] {
         std::unordered_set<std::string> set;
@@ -21,8 +26,6 @@ std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) 
         return set;
     });
 }
-
-namespace {
 
 // The rule for a question without a head word: the words of the asked span
 // against every output's words.

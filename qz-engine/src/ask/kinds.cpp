@@ -201,6 +201,14 @@ bool any_in(const std::vector<std::string>& words, std::string_view member) {
     return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return in_vocabulary(member, w); });
 }
 
+// Whether a word says a change of a quantity: a rise or a fall, in any
+// form ("grows", "rose", "increase", "cut", "markup").
+bool is_change_word(std::string_view word) {
+    static const std::vector<std::string_view> stems = vocabulary_words("change stems");
+    if (in_vocabulary("change words", word)) return true;
+    return std::any_of(stems.begin(), stems.end(), [&](std::string_view s) { return word.starts_with(s); });
+}
+
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
 // Whether a text says "per" and a unit of time, a period or unit time.
@@ -354,12 +362,6 @@ std::string_view kind_phrase(ValueKind kind) {
         case ValueKind::plain: break;
     }
     return "a number";
-}
-
-bool is_change_word(std::string_view word) {
-    static const std::vector<std::string_view> stems = vocabulary_words("change stems");
-    if (in_vocabulary("change words", word)) return true;
-    return std::any_of(stems.begin(), stems.end(), [&](std::string_view s) { return word.starts_with(s); });
 }
 
 std::optional<size_t> change_before(const Tokens& tokens, size_t token) {

@@ -86,13 +86,9 @@ void append_context(std::vector<ContextWord>& out, const Token& t, float weight)
 }  // namespace
 
 bool is_phrase_end_word(std::string_view w) { return in_vocabulary("phrase end words", w); }
-bool is_leading_filler_word(std::string_view w) { return in_vocabulary("leading filler words", w); }
-bool is_tail_connector(std::string_view w) { return in_vocabulary("tail connectors", w); }
-bool is_tail_filler_word(std::string_view w) { return in_vocabulary("tail filler words", w); }
 // "what's" and "how's" ask as "what" and "how" do.
 bool is_question_verb(std::string_view w) { return in_vocabulary("question verbs", w.substr(0, w.find('\''))); }
 bool is_neutral_asked_word(std::string_view w) { return in_vocabulary("neutral asked words", w); }
-bool is_no_target_opener(std::string_view w) { return in_vocabulary("no target openers", w); }
 bool is_arithmetic_word(std::string_view w) { return in_vocabulary("arithmetic words", w); }
 
 std::string without_apostrophes(std::string_view s) {
@@ -136,7 +132,7 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
         if (t.text == "'" || t.text == "%") continue;
         if (t.kind != TokenKind::Word) return np;  // the head stays empty
         std::string w = token_word(t);
-        if (is_leading_filler_word(w)) continue;
+        if (in_vocabulary("leading filler words", w)) continue;
         np.head.push_back(std::move(w));
         ++p;
         break;
@@ -156,13 +152,13 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
         np.head.push_back(std::move(w));
     }
     // The tail.
-    if (p < limit && is_tail_connector(tokens[p].lower)) {
+    if (p < limit && in_vocabulary("tail connectors", tokens[p].lower)) {
         for (size_t q = p + 1; q < limit; ++q) {
             if (np.tail.size() >= 6) break;
             const Token& t = tokens[q];
             if (t.kind != TokenKind::Word) break;
             std::string w = token_word(t);
-            if (is_tail_filler_word(w)) continue;
+            if (in_vocabulary("tail filler words", w)) continue;
             if (is_phrase_end_word(w)) break;
             np.tail.push_back(std::move(w));
         }
@@ -264,7 +260,7 @@ std::vector<std::string> read_asked_words(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
     if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
     if (is_question_verb(tokens[start].lower)) return phrase_words(tokens, start + 1, end).head;
-    if (is_no_target_opener(tokens[start].lower)) return {};
+    if (in_vocabulary("no target openers", tokens[start].lower)) return {};
     return phrase_words(tokens, start, end).head;
 }
 

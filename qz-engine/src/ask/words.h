@@ -22,12 +22,8 @@ namespace qz::ask {
 // Word lists, all lower case, matched as whole words. The stop words are
 // tokens.h's is_stop_word.
 bool is_phrase_end_word(std::string_view w);     // 61 words that end a noun phrase
-bool is_leading_filler_word(std::string_view w); // 29 words passed over before a head
-bool is_tail_connector(std::string_view w);      // of, in, for, about, around
-bool is_tail_filler_word(std::string_view w);    // 10 words passed over in a tail
 bool is_question_verb(std::string_view w);       // how, what, find, ... (14)
 bool is_neutral_asked_word(std::string_view w);  // 26 words that describe data
-bool is_no_target_opener(std::string_view w);    // 50 openers of a question without an asked quantity
 bool is_arithmetic_word(std::string_view w);     // 30 words that name an operation
 
 // The word of a token: its lower-case text with every apostrophe removed.
