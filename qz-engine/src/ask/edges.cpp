@@ -352,6 +352,11 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
         out.notes.push_back(std::move(note));
         ++out.unread;
     };
+    // The list stays unread, with the note, and fills nothing.
+    auto refuse = [&](std::string note) {
+        unread(std::move(note));
+        return out;
+    };
     auto place = [&](const core::InputSpec& in, core::InputValue value, std::optional<size_t> source) {
         out.values.push_back(PlacedValue{&in, std::move(value), source});
     };
@@ -363,14 +368,9 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
         }
     // A capability that takes no edges reads none of the list's names
     // and values: they stay unread.
-    if (!target) {
-        unread("the edge list is not read: " + procedure.name + " takes no edges");
-        return out;
-    }
-    if (!w.unread.empty()) {
-        unread("the edge list is not read: " + w.unread);
-        return out;
-    }
+    if (!target)
+        return refuse("the edge list is not read: " + procedure.name + " takes no edges");
+    if (!w.unread.empty()) return refuse("the edge list is not read: " + w.unread);
     const std::string meaning = lower_text(target->meaning);
     const bool pairs_text = meaning.find("precedence") != std::string::npos;
     // Weighted edges ("'A-B 4, ...'", "with capacities") or pairs alone.
@@ -382,11 +382,9 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
     const bool takes_undirected = meaning.find("undirected") != std::string::npos;
     const bool takes_directed = !takes_undirected && (meaning.find("directed") != std::string::npos ||
                                                       meaning.find("arcs") != std::string::npos);
-    if (w.directed && *w.directed != takes_directed && (takes_directed || takes_undirected)) {
-        unread(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
-               target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");
-        return out;
-    }
+    if (w.directed && *w.directed != takes_directed && (takes_directed || takes_undirected))
+        return refuse(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
+                      target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");
     // Edges that only one way may be taken are read as such only where the
     // question says so (arrows, "one-way", "directed"); a flow network's
     // arcs with capacities are one-way by nature, and a capability that
@@ -395,33 +393,24 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
     const bool asks_direction = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const core::InputSpec& in) {
         return in.type == "boolean" && lower_text(in.meaning).find("directed") != std::string::npos;
     });
-    if (takes_directed && !w.directed && !takes_capacities && !asks_direction) {
-        unread("the question does not say that the edges are one-way, and " + target->symbol + " takes one-way edges");
-        return out;
-    }
+    if (takes_directed && !w.directed && !takes_capacities && !asks_direction)
+        return refuse("the question does not say that the edges are one-way, and " + target->symbol +
+                      " takes one-way edges");
     // Amounts of money on edges are costs, no capacities; values the
     // question calls capacities are no lengths or costs.
-    if (w.money && takes_capacities) {
-        unread("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
-        return out;
-    }
+    if (w.money && takes_capacities)
+        return refuse("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
     const bool capacities = std::any_of(w.value_words.begin(), w.value_words.end(),
                                         [](const std::string& v) { return v.starts_with("capacit"); });
-    if (capacities && !takes_capacities && w.weighted) {
-        unread("the edge list gives capacities, and " + target->symbol + " takes no capacities");
-        return out;
-    }
+    if (capacities && !takes_capacities && w.weighted)
+        return refuse("the edge list gives capacities, and " + target->symbol + " takes no capacities");
     // Pairs are precedences only where the question says that one comes
     // before another.
-    if (pairs_text && !says_precedence(tokens)) {
-        unread("the pairs are not said to give an order of activities");
-        return out;
-    }
-    if (w.weighted != takes_weights) {
-        unread(std::string("the edge list gives ") + (w.weighted ? "a value for each edge" : "no values") + ", and " +
-               target->symbol + " takes " + (takes_weights ? "edges with values" : "pairs alone"));
-        return out;
-    }
+    if (pairs_text && !says_precedence(tokens))
+        return refuse("the pairs are not said to give an order of activities");
+    if (w.weighted != takes_weights)
+        return refuse(std::string("the edge list gives ") + (w.weighted ? "a value for each edge" : "no values") +
+                      ", and " + target->symbol + " takes " + (takes_weights ? "edges with values" : "pairs alone"));
     if (pairs_text) {
         std::string text;
         for (const auto& e : w.edges) text += (text.empty() ? "" : ", ") + e.from + "-" + e.to;
