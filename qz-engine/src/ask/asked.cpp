@@ -237,7 +237,8 @@ std::optional<std::string> primary_output(const core::Procedure& procedure) {
 // words hold that word, the one sharing most asked words; the primary
 // output or the meaning's head breaks a tie.
 std::optional<std::string> by_modifier(const core::Procedure& procedure, const std::vector<std::string>& asked,
-                                       const std::string& head) {
+                                       const std::string& head, const std::vector<OutputWords>& sets,
+                                       const std::vector<size_t>& all) {
     if (!is_neutral_asked_word(head)) return std::nullopt;
     const std::string* modifier = nullptr;
     for (size_t i = asked.size(); i-- > 0;)
@@ -246,12 +247,6 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
             break;
         }
     if (!modifier) return std::nullopt;
-    std::vector<OutputWords> sets;
-    std::vector<size_t> all;
-    for (size_t i = 0; i < procedure.outputs.size(); ++i) {
-        sets.push_back(OutputWords{procedure.outputs[i].symbol, output_word_set(procedure.outputs[i])});
-        all.push_back(i);
-    }
     const auto tied = most_overlapping(output_overlaps(sets, all, *modifier, asked));
     if (tied.size() == 1) return tied.front();
     return break_tie(procedure, tied, *modifier);
@@ -301,7 +296,9 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
     std::vector<std::unordered_set<std::string>> sets;
     std::vector<OutputWords> named_sets;
+    std::vector<size_t> all;  // every output's position
     for (const auto& o : outputs) {
+        all.push_back(sets.size());
         sets.push_back(output_word_set(o));
         named_sets.push_back(OutputWords{o.symbol, sets.back()});
     }
@@ -336,8 +333,6 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                     if (!models.empty() && !is_neutral_asked_word(n)) extended.emplace_back(models.front());
                     else extended.push_back(n);
                 }
-            std::vector<size_t> all;
-            for (size_t i = 0; i < outputs.size(); ++i) all.push_back(i);
             size_t best = 0;
             const auto tied = most_overlapping(output_overlaps(named_sets, all, *head, extended), &best);
             if (tied.size() == 1 && best > asked.size()) return tied.front();
@@ -389,8 +384,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             if (auto chosen = tie_by_span(procedure, tokens, tied)) return chosen;
         }
     }
-    if (candidates.empty())
-        for (size_t i = 0; i < outputs.size(); ++i) candidates.push_back(i);
+    if (candidates.empty()) candidates = all;
     // The model's words the asked words stand for count too ("the mean
     // number in the queue": waiting).
     std::vector<std::string> with_models = asked;
@@ -421,7 +415,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         });
     const bool by_abbreviation = break_ties && name_abbreviation(procedure.name) == *head;
     if ((name_head.empty() || name_head != *head) && !by_abbreviation) {
-        if (break_ties) return by_modifier(procedure, asked, *head);
+        if (break_ties) return by_modifier(procedure, asked, *head, named_sets, all);
         return std::nullopt;
     }
     return primary_output(procedure);
