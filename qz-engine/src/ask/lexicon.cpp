@@ -4,7 +4,6 @@
 #include "ask/words.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <string>
 #include <unordered_map>
@@ -14,30 +13,12 @@ namespace qz::ask {
 
 namespace {
 
-// Words of time and their units.
-struct Named {
-    std::string_view word;
-    std::string_view unit;
-};
-
 constexpr std::string_view kTimeUnits[] = {"second", "minute", "hour", "day", "week", "month", "quarter", "year"};
 
-constexpr std::array<Named, 11> kShortTimeWords = {{
-    {"sec", "second"}, {"secs", "second"}, {"min", "minute"}, {"mins", "minute"}, {"hr", "hour"},
-    {"hrs", "hour"},   {"h", "hour"},      {"wk", "week"},    {"wks", "week"},    {"yr", "year"},
-    {"yrs", "year"},
-}};
-
-constexpr std::array<Named, 8> kTimeAdjectives = {{
-    {"hourly", "hour"}, {"daily", "day"}, {"weekly", "week"}, {"monthly", "month"},
-    {"quarterly", "quarter"}, {"yearly", "year"}, {"annual", "year"}, {"annually", "year"},
-}};
-
-template <size_t N>
-std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::string_view w) {
-    for (const auto& n : list)
-        if (n.word == w) return n.unit;
-    return std::nullopt;
+std::optional<std::string_view> look_up(const VocabularyMap& map, std::string_view w) {
+    const auto it = map.find(w);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
 }
 
 // Whether a lower-case word, or its singular without a final "s", is one
@@ -63,11 +44,22 @@ std::optional<std::string_view> time_unit_word(std::string_view lower, bool shor
     const std::string_view singular = lower.ends_with('s') ? lower.substr(0, lower.size() - 1) : lower;
     for (std::string_view unit : kTimeUnits)
         if (singular == unit) return unit;
-    if (short_forms) return look_up(kShortTimeWords, lower);
+    static const VocabularyMap short_units = vocabulary_map("short time words");
+    if (short_forms) return look_up(short_units, lower);
     return std::nullopt;
 }
 
-std::optional<std::string_view> time_adjective(std::string_view lower) { return look_up(kTimeAdjectives, lower); }
+std::optional<std::string_view> time_adjective(std::string_view lower) {
+    static const VocabularyMap units = vocabulary_map("time adjectives");
+    return look_up(units, lower);
+}
+
+VocabularyMap vocabulary_map(std::string_view member) {
+    VocabularyMap out;
+    for (const auto& [word, value] : vocabulary_entries(member))
+        if (value->is_string()) out.emplace(word, value->str());
+    return out;
+}
 
 std::string word_stem(std::string_view word) {
     std::string w(word);

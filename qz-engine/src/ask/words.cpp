@@ -29,12 +29,7 @@ bool stops_context(const Token& t) {
 
 std::string_view noun_of_verb(std::string_view w) {
     // The vocabulary's verbs and the nouns of inputs they say.
-    static const std::unordered_map<std::string_view, std::string_view> nouns = [] {
-        std::unordered_map<std::string_view, std::string_view> out;
-        for (const auto& [verb, noun] : vocabulary_entries("verb nouns"))
-            if (noun->is_string()) out.emplace(verb, noun->str());
-        return out;
-    }();
+    static const VocabularyMap nouns = vocabulary_map("verb nouns");
     const auto it = nouns.find(w);
     return it == nouns.end() ? std::string_view() : it->second;
 }
