@@ -7,10 +7,16 @@
 #include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/scope.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 
 namespace qz::ask {
 
+namespace {
+
+// The word set of an output: the content words of its meaning, the
+// normalised "_"-parts of its lower-cased symbol and the whole lower-cased
+// symbol normalised.
 std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) {
     return kept_result(output.symbol + '\n' + output.meaning, [&] {
         std::unordered_set<std::string> set;
@@ -20,8 +26,6 @@ std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) 
         return set;
     });
 }
-
-namespace {
 
 // The rule for a question without a head word: the words of the asked span
 // against every output's words.
@@ -43,19 +47,25 @@ std::optional<std::string> bag_of_words(const core::Procedure& procedure, const 
         for (const auto& w : words) s += sets[i].count(w);
         scored.emplace_back(s, i);
     }
-    if (outputs.size() == 1) {
-        if (scored[0].first > 0) return outputs[0].symbol;
-        return std::nullopt;
-    }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    if (scored[0].first > 0 && scored[1].first < scored[0].first) return outputs[scored[0].second].symbol;
+    if (scored[0].first > 0 && (outputs.size() == 1 || scored[1].first < scored[0].first))
+        return outputs[scored[0].second].symbol;
     return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
+// The symbols of the overlaps (output_overlaps) with the greatest count, in
+// order, and that count in `best`.
+std::vector<std::string> most_overlapping(const std::vector<std::pair<size_t, std::string>>& overlaps,
+                                          size_t* best_count = nullptr) {
+    size_t best = 0;
+    for (const auto& o : overlaps) best = std::max(best, o.first);
+    std::vector<std::string> tied;
+    for (const auto& o : overlaps)
+        if (o.first == best) tied.push_back(o.second);
+    if (best_count) *best_count = best;
+    return tied;
+}
 
 // The output among tied ones that the asked words name best: the primary
 // output when it is one of them, else the one output whose meaning's head
@@ -101,8 +111,6 @@ std::string output_symbol_word(const core::OutputSpec& output) {
 
 namespace {
 
-// The asked words of the tokens, normalised, with the parts of hyphenated
-// words after them.
 // The nouns of the verbs of the asked clause that say what is asked of a
 // time or a number ("waits": waiting).
 std::vector<std::string> asked_verb_nouns(const Tokens& tokens) {
@@ -116,6 +124,8 @@ std::vector<std::string> asked_verb_nouns(const Tokens& tokens) {
     return nouns;
 }
 
+// The asked words of the tokens, normalised, with the parts of hyphenated
+// words after them.
 std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
@@ -124,9 +134,7 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
         std::string w = normalise_word(word);
         // A word of possibility after a goal says the optimum again ("the
         // lowest possible cost", "the highest achievable profit").
-        if (!asked.empty() && !goal_family(asked.back()).empty() &&
-            (w == "possible" || w == "achievable" || w == "attainable" || w == "feasible"))
-            continue;
+        if (!asked.empty() && !goal_family(asked.back()).empty() && in_vocabulary("possibility words", w)) continue;
         if (const auto family = goal_family(w); family.size() > 1) w = std::string(family[1]);
         asked.push_back(std::move(w));
         if (word.find('-') != std::string::npos)
@@ -218,7 +226,6 @@ std::optional<std::string> tie_by_span(const core::Procedure& procedure, const T
 // The primary output, or the only output; nothing otherwise.
 std::optional<std::string> primary_output(const core::Procedure& procedure) {
     const auto& outputs = procedure.outputs;
-    if (outputs.empty()) return std::nullopt;
     for (const auto& o : outputs)
         if (o.symbol == procedure.primary) return procedure.primary;
     if (outputs.size() == 1) return outputs[0].symbol;
@@ -230,7 +237,8 @@ std::optional<std::string> primary_output(const core::Procedure& procedure) {
 // words hold that word, the one sharing most asked words; the primary
 // output or the meaning's head breaks a tie.
 std::optional<std::string> by_modifier(const core::Procedure& procedure, const std::vector<std::string>& asked,
-                                       const std::string& head) {
+                                       const std::string& head, const std::vector<OutputWords>& sets,
+                                       const std::vector<size_t>& all) {
     if (!is_neutral_asked_word(head)) return std::nullopt;
     const std::string* modifier = nullptr;
     for (size_t i = asked.size(); i-- > 0;)
@@ -239,19 +247,7 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
             break;
         }
     if (!modifier) return std::nullopt;
-    std::vector<OutputWords> sets;
-    std::vector<size_t> all;
-    for (size_t i = 0; i < procedure.outputs.size(); ++i) {
-        sets.push_back(OutputWords{procedure.outputs[i].symbol, output_word_set(procedure.outputs[i])});
-        all.push_back(i);
-    }
-    const auto overlaps = output_overlaps(sets, all, *modifier, asked);
-    if (overlaps.empty()) return std::nullopt;
-    size_t best = 0;
-    for (const auto& o : overlaps) best = std::max(best, o.first);
-    std::vector<std::string> tied;
-    for (const auto& o : overlaps)
-        if (o.first == best) tied.push_back(o.second);
+    const auto tied = most_overlapping(output_overlaps(sets, all, *modifier, asked));
     if (tied.size() == 1) return tied.front();
     return break_tie(procedure, tied, *modifier);
 }
@@ -300,7 +296,9 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
     std::vector<std::unordered_set<std::string>> sets;
     std::vector<OutputWords> named_sets;
+    std::vector<size_t> all;  // every output's position
     for (const auto& o : outputs) {
+        all.push_back(sets.size());
         sets.push_back(output_word_set(o));
         named_sets.push_back(OutputWords{o.symbol, sets.back()});
     }
@@ -335,18 +333,9 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                     if (!models.empty() && !is_neutral_asked_word(n)) extended.emplace_back(models.front());
                     else extended.push_back(n);
                 }
-            std::vector<size_t> all;
-            for (size_t i = 0; i < outputs.size(); ++i) all.push_back(i);
-            const auto overlaps = output_overlaps(named_sets, all, *head, extended);
-            size_t best = 0, winners = 0;
-            const std::string* winner = nullptr;
-            for (const auto& o : overlaps) best = std::max(best, o.first);
-            for (const auto& o : overlaps)
-                if (o.first == best) {
-                    winner = &o.second;
-                    ++winners;
-                }
-            if (winners == 1 && best > asked.size()) return *winner;
+            size_t best = 0;
+            const auto tied = most_overlapping(output_overlaps(named_sets, all, *head, extended), &best);
+            if (tied.size() == 1 && best > asked.size()) return tied.front();
         }
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
@@ -395,8 +384,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             if (auto chosen = tie_by_span(procedure, tokens, tied)) return chosen;
         }
     }
-    if (candidates.empty())
-        for (size_t i = 0; i < outputs.size(); ++i) candidates.push_back(i);
+    if (candidates.empty()) candidates = all;
     // The model's words the asked words stand for count too ("the mean
     // number in the queue": waiting).
     std::vector<std::string> with_models = asked;
@@ -405,22 +393,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         for (std::string_view model : model_words_for(w))
             if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
     }
-    auto overlaps = output_overlaps(named_sets, candidates, *head, with_models);
-    if (!overlaps.empty()) {
-        size_t best = 0;
-        for (const auto& o : overlaps) best = std::max(best, o.first);
-        const std::string* winner = nullptr;
-        size_t winners = 0;
-        for (const auto& o : overlaps)
-            if (o.first == best) {
-                winner = &o.second;
-                ++winners;
-            }
-        if (winners == 1) return *winner;
+    const auto tied = most_overlapping(output_overlaps(named_sets, candidates, *head, with_models));
+    if (!tied.empty()) {
+        if (tied.size() == 1) return tied.front();
         if (!break_ties) return std::nullopt;
-        std::vector<std::string> tied;
-        for (const auto& o : overlaps)
-            if (o.first == best) tied.push_back(o.second);
         if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
         return tie_by_span(procedure, tokens, tied);
     }
@@ -439,7 +415,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         });
     const bool by_abbreviation = break_ties && name_abbreviation(procedure.name) == *head;
     if ((name_head.empty() || name_head != *head) && !by_abbreviation) {
-        if (break_ties) return by_modifier(procedure, asked, *head);
+        if (break_ties) return by_modifier(procedure, asked, *head, named_sets, all);
         return std::nullopt;
     }
     return primary_output(procedure);

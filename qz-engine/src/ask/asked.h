@@ -12,11 +12,6 @@
 
 namespace qz::ask {
 
-// The word set of an output: the content words of its meaning, the
-// normalised "_"-parts of its lower-cased symbol and the whole lower-cased
-// symbol normalised.
-std::unordered_set<std::string> output_word_set(const core::OutputSpec& output);
-
 // The symbol of the output the question (its full token list) asks for, or
 // nothing. The head word of the asked phrase picks the outputs it names (by
 // the last head word of their meaning or a symbol part), and among those

@@ -44,11 +44,19 @@ std::optional<core::Dims> dimensioned(const core::Pack& pack, const std::string&
 
 bool unit_dimensionless(const std::optional<UnitReading>& u) { return !u || all_zero(u->unit.dims); }
 
-bool is_raw(const Tokens& tokens, size_t i, std::string_view text) {
-    return i < tokens.size() && tokens[i].text == text;
+// Whether token `i` is one of `words`, compared in lower case (a mark is
+// its own lower case).
+template <typename... Words>
+bool is_token(const Tokens& tokens, size_t i, Words... words) {
+    return i < tokens.size() && ((tokens[i].lower == words) || ...);
 }
 
-InputValue str_value(std::string s) { return InputValue{std::move(s)}; }
+// Whether `word` is one the reader passes over between a value and the word
+// that names it ("a mean of 1,800", "the rate is 3").
+bool passed_word(std::string_view word) {
+    static constexpr std::string_view kPassed[] = {"of", "is", "are", "was", "at", "a", "an", "the", "be"};
+    return std::find(std::begin(kPassed), std::end(kPassed), word) != std::end(kPassed);
+}
 
 // Whether `list`, in round brackets right after the plural noun `noun` of
 // places in a network ("nodes", "plants", "cities"), names those places:
@@ -69,7 +77,6 @@ bool labels_after_items(const std::string& noun, const std::string& text, const 
     }
     return true;
 }
-InputValue float_value(double d) { return InputValue{d}; }
 
 // A JSON number of a Number token: its text when that is JSON number text,
 // else its value; null when the value is not finite.
@@ -259,13 +266,7 @@ private:
     // ("lowest possible demand", "highest possible demand"), and nothing
     // else.
     void ranges(StepPlacement& p) const {
-        const InputSpec* low = nullptr;
-        const InputSpec* high = nullptr;
-        for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar) continue;
-            if (kinds_of(in).low_end && !kinds_of(in).high_end && !low) low = &in;
-            if (kinds_of(in).high_end && !kinds_of(in).low_end && !high) high = &in;
-        }
+        const auto [low, high] = range_ends(nullptr);
         for (const NumberSpan& span : facts_.roles.spans) {
             // One number stands for a range whose other end is not read.
             if (span.role != NumberRole::range || span.numbers.empty()) continue;
@@ -275,13 +276,38 @@ private:
             p.read(b);
             if (a != b && low && high && !is_bound(*low, p) && !is_bound(*high, p) &&
                 facts_.kinds[a].kind == ValueKind::plain) {
-                p.bind(*low, float_value(tokens_[a].value), a);
-                p.bind(*high, float_value(tokens_[b].value), b);
+                p.bind(*low, InputValue{tokens_[a].value}, a);
+                p.bind(*high, InputValue{tokens_[b].value}, b);
                 continue;
             }
             p.note("'" + span.said + "' is a range, not one value");
             ++p.unread;
         }
+    }
+
+    // The first scalar inputs that are the low and the high end of a range,
+    // among those still open when `open_in` is given.
+    std::pair<const InputSpec*, const InputSpec*> range_ends(const StepPlacement* open_in) const {
+        const InputSpec* low = nullptr;
+        const InputSpec* high = nullptr;
+        for (const auto& in : proc_.inputs) {
+            if (classify(in) != InputClass::scalar || (open_in && is_bound(in, *open_in))) continue;
+            if (kinds_of(in).low_end && !kinds_of(in).high_end && !low) low = &in;
+            if (kinds_of(in).high_end && !kinds_of(in).low_end && !high) high = &in;
+        }
+        return {low, high};
+    }
+
+    // The first scalar input whose meaning holds `word`, and "number" too
+    // when `count` is set.
+    const InputSpec* scalar_input_with(std::string_view word, bool count = false) const {
+        for (const auto& in : proc_.inputs) {
+            if (classify(in) != InputClass::scalar) continue;
+            const auto words = content_words(in.meaning);
+            const bool has = std::find(words.begin(), words.end(), word) != words.end();
+            if (has && (!count || std::find(words.begin(), words.end(), "number") != words.end())) return &in;
+        }
+        return nullptr;
     }
 
     // 0b. Queue notation ("M/M/3", "M/M/2/5", "M/D/1"): its digits are no
@@ -294,28 +320,17 @@ private:
         if (!found) return p;
         p.tokens = found->tokens;
         if (!notation_fits(proc_, *found, false)) return p;
-        // The input whose meaning holds `word`, and "number" too when asked.
-        auto input_with = [&](std::string_view word, bool count) -> const InputSpec* {
-            for (const auto& in : proc_.inputs) {
-                if (classify(in) != InputClass::scalar) continue;
-                const auto words = content_words(in.meaning);
-                const bool has = std::find(words.begin(), words.end(), word) != words.end();
-                const bool counts = std::find(words.begin(), words.end(), "number") != words.end();
-                if (has && (!count || counts)) return &in;
-            }
-            return nullptr;
-        };
         auto digits = [&](size_t at, std::string_view word, bool count) {
             if (at >= found->parts.size() || found->parts[at].empty() || !std::isdigit(static_cast<unsigned char>(found->parts[at][0])))
                 return;
-            const InputSpec* in = input_with(word, count);
+            const InputSpec* in = scalar_input_with(word, count);
             if (!in || found->parts[at].size() > 6) return;
             p.bind(*in, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))}, std::nullopt);
         };
         digits(2, "server", true);
         digits(3, "capacity", false);
         if (found->parts[1] == "d")
-            if (const InputSpec* sd = input_with("deviation", false)) p.bind(*sd, float_value(0.0), std::nullopt);
+            if (const InputSpec* sd = scalar_input_with("deviation")) p.bind(*sd, InputValue{0.0}, std::nullopt);
         return p;
     }
 
@@ -350,14 +365,8 @@ private:
     StepPlacement constant_service() const {
         StepPlacement p;
         if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return p;
-        for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar || is_bound(in, p)) continue;
-            const auto words = content_words(in.meaning);
-            if (std::find(words.begin(), words.end(), "deviation") != words.end()) {
-                p.bind(in, float_value(0.0), std::nullopt);
-                break;
-            }
-        }
+        if (const InputSpec* sd = scalar_input_with("deviation"); sd && !is_bound(*sd, p))
+            p.bind(*sd, InputValue{0.0}, std::nullopt);
         return p;
     }
 
@@ -374,7 +383,7 @@ private:
         if (i > 0 && (is_operator(i - 1) || (tokens_[i - 1].kind == TokenKind::Number && !tokens_[i].after_space)))
             return true;
         // "/" before a word of time is a rate's unit ("lambda = 5/hr").
-        if (is_raw(tokens_, i + 3, "/") && i + 4 < tokens_.size() && time_unit_word(tokens_[i + 4].lower, true))
+        if (is_token(tokens_, i + 3, "/") && i + 4 < tokens_.size() && time_unit_word(tokens_[i + 4].lower, true))
             return false;
         // A variable glued to the value: a formula's term ("C = 3x + 2y").
         if (i + 3 < tokens_.size() && tokens_[i + 3].kind == TokenKind::Word && !tokens_[i + 3].after_space)
@@ -388,30 +397,27 @@ private:
         const size_t n = tokens_.size();
         for (size_t i = 0; i + 2 < n; ++i) {
             const Token& sym = tokens_[i];
-            if (sym.kind != TokenKind::Word || !(is_raw(tokens_, i + 1, "=") || is_raw(tokens_, i + 1, ":")))
+            if (sym.kind != TokenKind::Word || !is_token(tokens_, i + 1, "=", ":"))
                 continue;
             // A letter or number after a noun before ':' ends a name ("option
             // C: 30", "Car A: 18"): no symbol.
-            if (is_raw(tokens_, i + 1, ":") && i > 0 && tokens_[i - 1].kind == TokenKind::Word &&
+            if (is_token(tokens_, i + 1, ":") && i > 0 && tokens_[i - 1].kind == TokenKind::Word &&
                 !is_stop_word(tokens_[i - 1].lower) && char_count(sym.text) <= 2)
                 continue;
-            if (is_raw(tokens_, i + 1, "=") && in_expression(i)) {
+            if (is_token(tokens_, i + 1, "=") && in_expression(i)) {
                 // A value of an expression is no input's value.
                 if (tokens_[i + 2].kind == TokenKind::Number && index_.input_symbols.count(sym.lower))
                     p.leave_unread(i + 2);
                 continue;
             }
-            const InputSpec* input = nullptr;
-            for (const auto& in : proc_.inputs)
-                if (names_symbol(sym, in.symbol)) {
-                    input = &in;
-                    break;
-                }
+            const auto named = std::find_if(proc_.inputs.begin(), proc_.inputs.end(),
+                                            [&](const InputSpec& in) { return names_symbol(sym, in.symbol); });
+            const InputSpec* input = named == proc_.inputs.end() ? nullptr : &*named;
             const Token& v = tokens_[i + 2];
             if (!input) {
                 // Another capability's symbol takes its value away; a plain
                 // word before ":" is a label ("Annual demand: 12000").
-                const bool label = is_raw(tokens_, i + 1, ":") && !is_symbol_word(sym);
+                const bool label = is_token(tokens_, i + 1, ":") && !is_symbol_word(sym);
                 if (!label && index_.input_symbols.count(sym.lower) &&
                     (v.kind == TokenKind::Number || v.kind == TokenKind::Group))
                     p.leave_unread(i + 2);
@@ -422,10 +428,8 @@ private:
             switch (v.kind) {
                 case TokenKind::Word:
                     if (cls == InputClass::choice || cls == InputClass::text) {
-                        const bool ends = i + 3 >= n || is_raw(tokens_, i + 3, ",") || is_raw(tokens_, i + 3, ".") ||
-                                          is_raw(tokens_, i + 3, ";") || is_raw(tokens_, i + 3, "?") ||
-                                          is_raw(tokens_, i + 3, "!") || tokens_[i + 3].lower == "and";
-                        if (ends) value = str_value(v.text);
+                        const bool ends = i + 3 >= n || is_token(tokens_, i + 3, ",", ".", ";", "?", "!", "and");
+                        if (ends) value = InputValue{v.text};
                         else p.note(input->symbol + " is written as an expression this reader does not read");
                     }
                     break;
@@ -435,16 +439,16 @@ private:
                     if (auto dims = dimensioned(pack_, input->kind)) {
                         if (unit && unit->unit.dims == *dims) {
                             for (size_t k = 1; k <= unit->count; ++k) p.read(i + 2 + k);
-                            value = str_value(v.text + " " + unit->text);
+                            value = InputValue{v.text + " " + unit->text};
                         } else {
                             p.note(input->symbol + " needs a unit of its kind");
                         }
                     } else if (unit_dimensionless(unit)) {
-                        if (is_raw(tokens_, i + 3, "%")) {
+                        if (is_token(tokens_, i + 3, "%")) {
                             p.read(i + 3);
-                            value = float_value(v.value / 100.0);
+                            value = InputValue{v.value / 100.0};
                         } else {
-                            value = float_value(v.value);
+                            value = InputValue{v.value};
                         }
                     } else {
                         p.note(input->symbol + " is a pure number, but a unit is written after it");
@@ -524,7 +528,6 @@ private:
         for (size_t k = 0; k < tokens_.size(); ++k)
             if (tokens_[k].kind == TokenKind::Group && tokens_[k].text.starts_with("(") && !used_[k]) ++paren_lists;
         const size_t n = tokens_.size();
-        bool pairs_noted = false, sets_noted = false;
         size_t b = 0;
         while (b < n) {
             const Token& t = tokens_[b];
@@ -532,8 +535,7 @@ private:
             // table ("A (1, 3, 5), B (2, 4, 14)", "(1, 2), (2, 4)"): none of
             // them is a list of one input.
             if (t.kind == TokenKind::Group && !is_read(b, p) && t.text.starts_with("(") && paren_lists >= 2) {
-                if (!pairs_noted) p.note("points written as pairs are read only by a documented form");
-                pairs_noted = true;
+                p.note("points written as pairs are read only by a documented form");
                 p.leave_unread(b);
                 ++b;
                 continue;
@@ -543,13 +545,12 @@ private:
             if (t.kind == TokenKind::Symbol && t.text == "{") {
                 size_t k = b + 1;
                 bool numbers = false;
-                while (k < n && tokens_[k].text != "}" && (tokens_[k].kind == TokenKind::Number || tokens_[k].text == ",")) {
+                while (k < n && (tokens_[k].kind == TokenKind::Number || tokens_[k].text == ",")) {
                     numbers = numbers || tokens_[k].kind == TokenKind::Number;
                     ++k;
                 }
-                if (numbers && k < n && tokens_[k].text == "}") {
-                    if (!sets_noted) p.note("a set written in braces is not read");
-                    sets_noted = true;
+                if (numbers && is_token(tokens_, k, "}")) {
+                    p.note("a set written in braces is not read");
                     for (size_t j = b + 1; j < k; ++j)
                         if (tokens_[j].kind == TokenKind::Number && !is_read(j, p)) p.read(j);
                     ++p.unread;
@@ -581,20 +582,12 @@ private:
                 std::vector<size_t> run{b};
                 size_t last = b;
                 while (run.size() < 2000) {
-                    size_t k = last + 1;
-                    bool separated = false;
-                    if (is_raw(tokens_, k, ",")) {
-                        ++k;
-                        separated = true;
-                    }
-                    bool after_and = false;
-                    if (k < n && tokens_[k].lower == "and") {
-                        if (is_raw(tokens_, k + 2, ",")) break;
-                        ++k;
-                        separated = true;
-                        after_and = true;
-                    }
-                    if (!separated || k >= n || !run_element(k)) break;
+                    // A "," and an "and" part the numbers; "and" ends the run.
+                    size_t k = last + 1 + (is_token(tokens_, last + 1, ",") ? 1 : 0);
+                    const bool after_and = is_token(tokens_, k, "and");
+                    if (after_and && is_token(tokens_, k + 2, ",")) break;
+                    if (after_and) ++k;
+                    if (k == last + 1 || k >= n || !run_element(k)) break;
                     run.push_back(k);
                     last = k;
                     if (after_and) break;
@@ -640,19 +633,12 @@ private:
         for (size_t i = 0; i < lists.size(); ++i) {
             ListValue& lv = lists[i];
             // The token after the list's last number: a unit word or symbol.
+            // Separators go on only up to another number.
             size_t end = lv.start;
-            if (tokens_[lv.start].kind == TokenKind::Number) {
-                for (size_t k = lv.start + 1; k < tokens_.size(); ++k) {
-                    if (tokens_[k].kind == TokenKind::Number) {
-                        end = k;
-                        continue;
-                    }
-                    // Separators go on only up to another number.
-                    size_t next = k;
-                    while (next < tokens_.size() && (tokens_[next].text == "," || tokens_[next].lower == "and")) ++next;
-                    if (next == k || next >= tokens_.size() || tokens_[next].kind != TokenKind::Number) break;
-                    k = next - 1;
-                }
+            for (size_t k = lv.start + 1; tokens_[lv.start].kind == TokenKind::Number; ++k) {
+                while (is_token(tokens_, k, ",", "and")) ++k;
+                if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Number) break;
+                end = k;
             }
             if (end + 1 < tokens_.size() && tokens_[end + 1].kind == TokenKind::Word) {
                 const std::string& w = tokens_[end + 1].lower;
@@ -665,17 +651,11 @@ private:
             const ListValue& before = lists[i - 1];
             bool same_sentence = true;
             for (size_t k = before.start + 1; k < lv.start && same_sentence; ++k)
-                same_sentence = !(tokens_[k].kind == TokenKind::Symbol &&
-                                  (tokens_[k].text == "." || tokens_[k].text == ";" || tokens_[k].text == "?" ||
-                                   tokens_[k].text == "!")) &&
-                                !tokens_[k].after_line_break;
+                same_sentence = !is_token(tokens_, k, ".", ";", "?", "!") && !tokens_[k].after_line_break;
             // A list led by a word of its own ("weights 2, 1 and 5") is no
             // row of the one before it.
             size_t k = lv.start;
-            while (k > 0 && (tokens_[k - 1].text == "," || tokens_[k - 1].text == ":" || tokens_[k - 1].text == "=" ||
-                             tokens_[k - 1].lower == "and" || tokens_[k - 1].lower == "are" ||
-                             tokens_[k - 1].lower == "is"))
-                --k;
+            while (k > 0 && is_token(tokens_, k - 1, ",", ":", "=", "and", "are", "is")) --k;
             const bool own_lead = k > 0 && tokens_[k - 1].kind == TokenKind::Word &&
                                   !is_stop_word(tokens_[k - 1].lower) &&
                                   !(tokens_[k - 1].text[0] >= 'A' && tokens_[k - 1].text[0] <= 'Z');
@@ -741,7 +721,7 @@ private:
                                                            const StepPlacement& p) const {
         std::vector<std::pair<std::string, size_t>> out;
         size_t k = start;
-        if (k > 0 && (is_raw(tokens_, k - 1, ":") || is_raw(tokens_, k - 1, "="))) --k;
+        if (k > 0 && is_token(tokens_, k - 1, ":", "=")) --k;
         while (k > 0 && out.size() < 4) {
             const Token& t = tokens_[--k];
             if (t.kind == TokenKind::Number) {
@@ -803,14 +783,19 @@ private:
                     words_used = k;
                 }
             }
-            // A word right before a plural noun that names the list, which
-            // this capability does not know and another capability's input
-            // does ("due" of "due times", for a capability of processing
-            // times), names the list for that other input.
+            // A list named for another input is not placed: by a word right
+            // before the plural noun that names it, which this capability does
+            // not know and another capability's input does ("due" of "due
+            // times", for a capability of processing times), or, named by no
+            // words of this capability, by those named_elsewhere reads.
+            std::optional<std::string> other;
             if (named && words_used < lead.size() && lead[words_used].second + 1 == lead[words_used - 1].second &&
-                modifies_for_other(lead[words_used].second, lead[words_used - 1].second)) {
-                p.note("the list after '" + tokens_[lead[words_used].second].text + " " +
-                       tokens_[lead[words_used - 1].second].text + "' is not one this capability takes");
+                modifies_for_other(lead[words_used].second, lead[words_used - 1].second))
+                other = tokens_[lead[words_used].second].text + " " + tokens_[lead[words_used - 1].second].text;
+            else if (!named)
+                other = named_elsewhere(lv.start, lead, names);
+            if (other) {
+                p.note("the list after '" + *other + "' is not one this capability takes");
                 ++p.unread;
                 continue;
             }
@@ -835,11 +820,6 @@ private:
                     p.note(in.symbol + " is given twice");
                 continue;
             }
-            if (std::optional<std::string> other = named_elsewhere(lv.start, lead, names)) {
-                p.note("the list after '" + *other + "' is not one this capability takes");
-                ++p.unread;
-                continue;
-            }
             rest.push_back(std::move(lv));
         }
         lists = std::move(rest);
@@ -854,17 +834,11 @@ private:
         if (!j || !j->is_array() || j->items().size() != 2 || lv.start == 0) return false;
         const std::string& before = tokens_[lv.start - 1].lower;
         if (before != "on" && before != "over" && before != "interval") return false;
-        const InputSpec* low = nullptr;
-        const InputSpec* high = nullptr;
-        for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar || is_bound(in, p)) continue;
-            if (kinds_of(in).low_end && !kinds_of(in).high_end && !low) low = &in;
-            if (kinds_of(in).high_end && !kinds_of(in).low_end && !high) high = &in;
-        }
+        const auto [low, high] = range_ends(&p);
         const auto a = j->items()[0].as_double(), b = j->items()[1].as_double();
         if (!low || !high || !a || !b) return false;
-        p.bind(*low, float_value(*a), lv.start);
-        p.bind(*high, float_value(*b), lv.start);
+        p.bind(*low, InputValue{*a}, lv.start);
+        p.bind(*high, InputValue{*b}, lv.start);
         return true;
     }
 
@@ -876,7 +850,7 @@ private:
         if (start > 0 && (tokens_[start - 1].lower == "on" || tokens_[start - 1].lower == "over"))
             return tokens_[start - 1].lower;
         size_t before = start;
-        if (before > 0 && (is_raw(tokens_, before - 1, ":") || is_raw(tokens_, before - 1, "="))) --before;
+        if (before > 0 && is_token(tokens_, before - 1, ":", "=")) --before;
         if (auto label = labelled_for_other(before)) return label;
         if (lead.empty() || before == 0 || lead.front().second != before - 1 ||
             tokens_[lead.front().second].kind != TokenKind::Word)
@@ -933,9 +907,9 @@ private:
         for (size_t k = 1; k + 1 < n; ++k) {
             if (tokens_[k].lower != "then") continue;
             size_t b = k;
-            while (b > 0 && (tokens_[b - 1].lower == "and" || tokens_[b - 1].text == ",")) --b;
+            while (b > 0 && is_token(tokens_, b - 1, "and", ",")) --b;
             size_t a = k + 1;
-            while (a < n && (tokens_[a].lower == "on" || tokens_[a].lower == "by" || tokens_[a].lower == "the")) ++a;
+            while (is_token(tokens_, a, "on", "by", "the")) ++a;
             if (b == 0 || b == k || a >= n) continue;
             const Token& first = tokens_[b - 1];
             const Token& second = tokens_[a];
@@ -1070,15 +1044,13 @@ private:
         // The words of the value's clause before it, up to ten tokens back,
         // and after it (below), without hyphens.
         std::vector<std::string> before;
-        auto ends_clause = [](const Token& t) {
-            return t.kind == TokenKind::Symbol && (t.text == "." || t.text == ";" || t.text == "?" || t.text == ",");
-        };
+        auto ends_clause = [&](size_t k) { return is_token(tokens_, k, ".", ";", "?", ","); };
         auto add = [&](const Token& t) {
             std::string w = normalise_word(t.lower);
             std::erase(w, '-');
             before.push_back(std::move(w));
         };
-        for (size_t k = s.token, seen = 0; k-- > 0 && seen < 10 && !ends_clause(tokens_[k]); ++seen) {
+        for (size_t k = s.token, seen = 0; k-- > 0 && seen < 10 && !ends_clause(k); ++seen) {
             if (tokens_[k].kind != TokenKind::Word) continue;
             add(tokens_[k]);
             if (tokens_[k].after_line_break) break;
@@ -1091,16 +1063,17 @@ private:
         // of stocking out"), up to six tokens on and up to another number.
         for (size_t k = s.token + 1, seen = 0; k < tokens_.size() && seen < 6; ++k, ++seen) {
             const Token& t = tokens_[k];
-            if (t.after_line_break || t.kind == TokenKind::Number || ends_clause(t)) break;
+            if (t.after_line_break || t.kind == TokenKind::Number || ends_clause(k)) break;
             if (t.kind == TokenKind::Word) add(t);
         }
-        auto has = [&](std::string_view w) { return std::find(before.begin(), before.end(), w) != before.end(); };
+        auto has = [&](auto... words) {
+            return ((std::find(before.begin(), before.end(), words) != before.end()) || ...);
+        };
         // "the chance of not running out": the event the input is.
-        if (has("not") || has("no") || has("without") || has("never")) return false;
+        if (has("not", "no", "without", "never")) return false;
         if (has(event)) return true;
         if (event == "stockout")
-            return has("shortage") || has("shortfall") || has("run") || has("running") || has("runs") ||
-                   (has("out") && (has("stock") || has("stocking")));
+            return has("shortage", "shortfall", "run", "running", "runs") || (has("out") && has("stock", "stocking"));
         return false;
     }
 
@@ -1152,12 +1125,8 @@ private:
     // "=", ":") names a probability.
     bool said_as_probability(size_t token) const {
         size_t k = token;
-        while (k > 0 && (tokens_[k - 1].lower == "of" || tokens_[k - 1].lower == "is" || tokens_[k - 1].text == "=" ||
-                         tokens_[k - 1].text == ":"))
-            --k;
-        if (k == 0) return false;
-        const std::string& w = tokens_[k - 1].lower;
-        return w == "probability" || w == "chance" || w == "likelihood";
+        while (k > 0 && is_token(tokens_, k - 1, "of", "is", "=", ":")) --k;
+        return k > 0 && is_token(tokens_, k - 1, "probability", "chance", "likelihood");
     }
 
     // Whether the value at `token` counts things: a plural noun of no unit
@@ -1347,9 +1316,7 @@ private:
             }
             table.push_back(std::move(row));
         }
-        GreedyMatch m = scalars.empty() ? GreedyMatch{} : greedy_match(table, table.size(), 1.5f);
-        if (scalars.empty())
-            for (size_t r = 0; r < numbers.size(); ++r) m.free_rows.push_back(r);
+        GreedyMatch m = greedy_match(table, table.size(), 1.5f);
         last_chance(numbers, scalars, table, blocked, m);
 
         for (auto [r, c] : m.pairs) {
@@ -1358,15 +1325,15 @@ private:
             const double number = tokens_[s.token].value;
             InputValue value;
             if (dimensioned(pack_, in.kind)) {
-                value = str_value(tokens_[s.token].text + " " + (s.unit ? s.unit->text : std::string()));
+                value = InputValue{tokens_[s.token].text + " " + (s.unit ? s.unit->text : std::string())};
             } else if (s.percent && !mentions_percent(in)) {
-                value = float_value(number / 100.0);
+                value = InputValue{number / 100.0};
             } else if (in.type == "integer") {
                 // Compatibility guarantees an integral number of magnitude
                 // below 2^63, so the conversion is exact.
                 value = InputValue{static_cast<int64_t>(number)};
             } else {
-                value = float_value(number);
+                value = InputValue{number};
             }
             p.bind(in, std::move(value), s.token);
             const float own = weigh(s.context, words[c]);
@@ -1399,17 +1366,15 @@ private:
     // deviation's, never the mean demand's).
     std::vector<char> open_to(size_t token,
                               const std::vector<std::shared_ptr<const std::unordered_set<std::string>>>& labels) const {
-        static constexpr std::string_view kPassed[] = {"of", "is", "are", "was", "at", "a", "an", "the", "be"};
         size_t k = token;
-        while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && tokens_[k - 1].text != "(" && tokens_[k - 1].text != ",") ||
-                         std::find(std::begin(kPassed), std::end(kPassed), tokens_[k - 1].lower) != std::end(kPassed)))
+        while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && !is_token(tokens_, k - 1, "(", ",")) ||
+                         passed_word(tokens_[k - 1].lower)))
             --k;
         std::vector<char> open(labels.size(), 1);
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return open;
         // A word after "per" or "each" says what the value is counted by
         // ("service rate per server: 3"), not whose value it is.
-        if (k >= 2 && (tokens_[k - 2].lower == "per" || tokens_[k - 2].lower == "each" || tokens_[k - 2].text == "/"))
-            return open;
+        if (k >= 2 && is_token(tokens_, k - 2, "per", "each", "/")) return open;
         const std::string w = normalise_word(without_apostrophes(tokens_[k - 1].lower));
         size_t naming = 0;
         for (size_t c = 0; c < labels.size(); ++c) naming += open[c] = labels[c]->count(w) > 0;
@@ -1421,12 +1386,11 @@ private:
     // sign and "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word
     // of the input's label ("holding cost of 20%": "cost" of "holding cost").
     bool label_right_before(size_t token, const InputSpec& in) const {
-        static constexpr std::string_view kPassed[] = {"of", "is", "are", "was", "=", ":", "at", "a", "an", "the", "be"};
         size_t k = token;
         while (k > 0) {
-            const Token& b = tokens_[k - 1];
-            const bool sign = b.kind == TokenKind::Symbol && b.text != "=" && b.text != ":" && k == token;
-            if (!sign && std::find(std::begin(kPassed), std::end(kPassed), b.lower) == std::end(kPassed)) break;
+            const bool mark = is_token(tokens_, k - 1, "=", ":");
+            const bool sign = tokens_[k - 1].kind == TokenKind::Symbol && !mark && k == token;
+            if (!sign && !mark && !passed_word(tokens_[k - 1].lower)) break;
             --k;
         }
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return false;
@@ -1442,13 +1406,9 @@ private:
         size_t seen = 0;
         for (size_t k = token; k-- > 0 && seen < 3;) {
             const Token& t = tokens_[k];
-            if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":" || t.text == "$" || t.text == "£" ||
-                                                t.text == "\u20AC"))
-                continue;
+            if (is_token(tokens_, k, "=", ":", "$", "£", "\u20AC")) continue;
             if (t.kind != TokenKind::Word) return false;
-            if (t.lower == "of" || t.lower == "is" || t.lower == "are" || t.lower == "at" || t.lower == "a" ||
-                t.lower == "an" || t.lower == "the" || t.lower == "was" || t.lower == "be")
-                continue;
+            if (passed_word(t.lower)) continue;
             if (input.count(normalise_word(without_apostrophes(t.lower)))) return true;
             // "each clerk serves on average 16": the verb says the input's noun.
             if (const std::string_view noun = noun_of_verb(t.lower); !noun.empty() && input.count(std::string(noun)))
@@ -1635,7 +1595,7 @@ private:
                 }
                 if (said) matches.push_back(&choice);
             }
-            if (matches.size() == 1) p.bind(in, str_value(*matches[0]), std::nullopt);
+            if (matches.size() == 1) p.bind(in, InputValue{*matches[0]}, std::nullopt);
             // An optional choice whose values are written as alternatives
             // ("is it a min or max", "whether it is a maximum or a minimum")
             // is asked, not given: it keeps its default.

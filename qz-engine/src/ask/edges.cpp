@@ -35,6 +35,12 @@ bool same_shape(std::string_view a, std::string_view b) {
            (std::isdigit(static_cast<unsigned char>(a[0])) != 0) == (std::isdigit(static_cast<unsigned char>(b[0])) != 0);
 }
 
+// A name token of a node: a word or a whole number shaped as node_name.
+bool node_token(const Token& t) {
+    return (t.kind == TokenKind::Word && node_name(t.text)) ||
+           (t.kind == TokenKind::Number && t.text.find_first_not_of("0123456789") == std::string::npos);
+}
+
 struct EdgeAt {
     std::string from, to;
     size_t end = 0;  // the token after the edge's names
@@ -52,9 +58,7 @@ std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
             if (node_name(a) && node_name(b) && same_shape(a, b)) return EdgeAt{a, b, i + 1, false};
         }
     }
-    const bool name = (t[i].kind == TokenKind::Word && node_name(t[i].text)) ||
-                      (t[i].kind == TokenKind::Number && t[i].text.find_first_not_of("0123456789") == std::string::npos);
-    if (!name) return std::nullopt;
+    if (!node_token(t[i])) return std::nullopt;
     size_t k = i + 1;
     bool arrow = false;
     if (is_mark(t, k, "\u2192")) {
@@ -78,9 +82,7 @@ std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
         return std::nullopt;
     }
     if (k >= t.size()) return std::nullopt;
-    const bool other = (t[k].kind == TokenKind::Word && node_name(t[k].text)) ||
-                       (t[k].kind == TokenKind::Number && t[k].text.find_first_not_of("0123456789") == std::string::npos);
-    if (!other || (t[k].kind != t[i].kind)) return std::nullopt;
+    if (!node_token(t[k]) || t[k].kind != t[i].kind) return std::nullopt;
     return EdgeAt{t[i].text, t[k].text, k + 1, arrow};
 }
 
@@ -90,10 +92,7 @@ std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
 // naming, not "from" or a noun of one route ("the path A to F").
 bool names_a_range(const Tokens& t, size_t q) {
     if (q < 2) return false;
-    const Token& first = t[q - 1];
-    const bool name = (first.kind == TokenKind::Word && node_name(first.text)) ||
-                      (first.kind == TokenKind::Number && first.text.find_first_not_of("0123456789") == std::string::npos);
-    if (!name) return false;
+    if (!node_token(t[q - 1])) return false;
     const Token& before = t[q - 2];
     if (is_mark(t, q - 2, ",") || is_mark(t, q - 2, "(")) return true;
     if (before.kind != TokenKind::Word) return false;
@@ -160,12 +159,6 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
     }
 }
 
-// A name token of a node: a word or a whole number shaped as node_name.
-bool node_token(const Token& t) {
-    return (t.kind == TokenKind::Word && node_name(t.text)) ||
-           (t.kind == TokenKind::Number && t.text.find_first_not_of("0123456789") == std::string::npos);
-}
-
 // An edge list written one edge a line after a line that names it ("edge
 // list:", "Arcs:"): each line two node names and at most one value ("1 2",
 // "A B 4"), three lines or more, every line alike.
@@ -216,132 +209,119 @@ size_t run_end(const WrittenEdges& w) { return w.tokens.empty() ? 0 : w.tokens.b
 }  // namespace
 
 std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
+    size_t i = 0;
+    while (i < t.size() && !edge_at(t, i)) ++i;
+    WrittenEdges w;
+    std::vector<std::string> units;
+    bool weights_seen = false, bare_seen = false;
     // A question writes a graph when it has a run of two or more edges.
+    // Every edge it writes belongs to the graph: the runs, and an edge with
+    // a value written apart ("with the diagonal A-C 2"). One written apart
+    // without a value may be a range of names ("activities A-E", "1-6") and
+    // is passed over.
     bool list = false;
-    for (size_t i = 0; i < t.size() && !list; ++i) {
-        if (!edge_at(t, i)) continue;
+    for (size_t q = i; q < t.size(); ++q) {
+        if (!edge_at(t, q)) continue;
         WrittenEdges run;
-        std::vector<std::string> units;
-        bool weights_seen = false, bare_seen = false;
-        read_run(t, i, run, units, weights_seen, bare_seen);
-        list = run.edges.size() >= 2;
-        i = run_end(run) - 1;
+        std::vector<std::string> run_units;
+        bool run_weights = false, run_bare = false;
+        read_run(t, q, run, run_units, run_weights, run_bare);
+        list = list || run.edges.size() >= 2;
+        if (run.edges.size() >= 2 || run_weights) read_run(t, q, w, units, weights_seen, bare_seen);
+        q = run_end(run) - 1;
     }
     if (!list) return read_line_edges(t);
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!edge_at(t, i)) continue;
-        WrittenEdges w;
-        std::vector<std::string> units;
-        bool weights_seen = false, bare_seen = false;
-        // Every edge the question writes belongs to the graph: the runs, and
-        // an edge with a value written apart ("with the diagonal A-C 2").
-        // One written apart without a value may be a range of names
-        // ("activities A-E", "1-6") and is passed over.
-        for (size_t q = i; q < t.size(); ++q) {
-            if (!edge_at(t, q)) continue;
-            WrittenEdges run;
-            std::vector<std::string> run_units;
-            bool run_weights = false, run_bare = false;
-            read_run(t, q, run, run_units, run_weights, run_bare);
-            if (run.edges.size() >= 2 || run_weights) {
-                read_run(t, q, w, units, weights_seen, bare_seen);
-            }
-            q = run_end(run) - 1;
+    // The clause before the list names its values: back to a colon, the
+    // end of a sentence or eight words. Their unit after them ("costs in
+    // thousands of dollars", "capacities (vehicles/hour)") names
+    // nothing.
+    for (size_t q = i, n = 0; q > 0 && n < 8; --q) {
+        const Token& b = t[q - 1];
+        if (b.kind == TokenKind::Symbol && b.text == ":" && q == i) continue;  // "costs: A-B 3"
+        if (b.kind == TokenKind::Symbol && (b.text == ":" || b.text == "." || b.text == "?" || b.text == "!" || b.text == ";"))
+            break;
+        if ((b.kind == TokenKind::Symbol && b.text == "(") || b.lower == "in" || b.kind == TokenKind::Group) {
+            w.value_words.clear();
+            n = 0;
+            continue;
         }
-        if (w.edges.size() < 2) return std::nullopt;
-        // The clause before the list names its values: back to a colon, the
-        // end of a sentence or eight words. Their unit after them ("costs in
-        // thousands of dollars", "capacities (vehicles/hour)") names
-        // nothing.
-        for (size_t q = i, n = 0; q > 0 && n < 8; --q) {
-            const Token& b = t[q - 1];
-            if (b.kind == TokenKind::Symbol && b.text == ":" && q == i) continue;  // "costs: A-B 3"
-            if (b.kind == TokenKind::Symbol && (b.text == ":" || b.text == "." || b.text == "?" || b.text == "!" || b.text == ";"))
-                break;
-            if ((b.kind == TokenKind::Symbol && b.text == "(") || b.lower == "in" || b.kind == TokenKind::Group) {
-                w.value_words.clear();
-                n = 0;
-                continue;
-            }
-            if (b.kind != TokenKind::Word) continue;
-            w.value_words.push_back(b.lower);
-            ++n;
-        }
-        if (weights_seen && bare_seen) w.unread = "some edges are given a value and some are not";
-        if (std::any_of(units.begin(), units.end(), [&](const std::string& u) { return u != units.front(); }))
-            w.unread = "the edges' values are given in more than one unit";
-        w.weighted = weights_seen && !bare_seen;
-        // Whether the graph is directed, as said anywhere in the question.
-        for (size_t q = 0; q < t.size(); ++q) {
-            const std::string& word = t[q].lower;
-            if (word == "one-way" || word == "directed" || word == "arcs" || word == "arc") w.directed = true;
-            if (word == "two-way" || word == "undirected" || (word == "both" && q + 1 < t.size() &&
-                                                               (t[q + 1].lower == "ways" || t[q + 1].lower == "directions")))
-                w.directed = false;
-        }
-        if (!w.directed && w.arrows) w.directed = true;
-        // The nodes the question runs from and to: "from S", "from vertex
-        // S", "to T", "reach T", "between A and D"; a node of the list that
-        // the list itself does not write there, and only one of each.
-        auto is_node = [&](const std::string& s) {
-            return std::any_of(w.edges.begin(), w.edges.end(), [&](const WrittenEdge& e) { return e.from == s || e.to == s; });
-        };
-        // A node's name as written at `k`: "S", "1", or "(N)" after a longer
-        // name ("Northgate (N)").
-        auto node_text = [&](size_t k) -> std::string {
-            const std::string& text = t[k].text;
-            if (t[k].kind == TokenKind::Group && text.size() >= 3 && text.front() == '(' && text.back() == ')')
-                return text.substr(1, text.size() - 2);
-            return text;
-        };
-        auto node_after = [&](size_t q) -> std::optional<size_t> {
-            for (size_t k = q + 1; k < t.size() && k <= q + 3; ++k) {
-                if (std::find(w.tokens.begin(), w.tokens.end(), k) != w.tokens.end()) return std::nullopt;
-                if ((t[k].kind == TokenKind::Word || t[k].kind == TokenKind::Number) && is_node(t[k].text)) return k;
-                if (t[k].kind == TokenKind::Word && k + 1 < t.size() && t[k + 1].kind == TokenKind::Group &&
-                    is_node(node_text(k + 1)))
-                    return k + 1;
-                // Words in lower case name the node's kind ("the refinery T",
-                // "vertex S").
-                if (t[k].kind != TokenKind::Word || t[k].text != t[k].lower) return std::nullopt;
-            }
-            return std::nullopt;
-        };
-        std::vector<std::string> from, to;
-        auto add = [](std::vector<std::string>& list, const std::string& node) {
-            if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
-        };
-        for (size_t q = 0; q < t.size(); ++q) {
-            const std::string& word = t[q].lower;
-            // "starting at S", "leaving from S"; "ending at T", "finishing at T".
-            const std::string next = q + 1 < t.size() ? t[q + 1].lower : std::string();
-            const bool at = next == "at" || next == "from" || next == "in";
-            const bool from_word = word == "from" || (at && (word.starts_with("start") || word.starts_with("leav")));
-            const bool to_word = word == "to" || word == "reach" || word == "reaches" ||
-                                 (at && (word.starts_with("end") || word.starts_with("finish")));
-            if (!from_word && !to_word && word != "between") continue;
-            if (word == "to" && names_a_range(t, q)) continue;
-            const auto k = node_after(q);
-            if (!k) continue;
-            if (word == "between") {
-                if (*k + 2 < t.size() && t[*k + 1].lower == "and")
-                    if (const auto other = node_after(*k + 1)) {
-                        add(from, node_text(*k));
-                        add(to, node_text(*other));
-                        w.endpoint_tokens.push_back(*k);
-                        w.endpoint_tokens.push_back(*other);
-                    }
-                continue;
-            }
-            add(from_word ? from : to, node_text(*k));
-            w.endpoint_tokens.push_back(*k);
-        }
-        if (from.size() == 1) w.source = from.front();
-        if (to.size() == 1) w.target = to.front();
-        w.endpoints_unread = from.size() > 1 || to.size() > 1;
-        return w;
+        if (b.kind != TokenKind::Word) continue;
+        w.value_words.push_back(b.lower);
+        ++n;
     }
-    return std::nullopt;
+    if (weights_seen && bare_seen) w.unread = "some edges are given a value and some are not";
+    if (std::any_of(units.begin(), units.end(), [&](const std::string& u) { return u != units.front(); }))
+        w.unread = "the edges' values are given in more than one unit";
+    w.weighted = weights_seen && !bare_seen;
+    // Whether the graph is directed, as said anywhere in the question.
+    for (size_t q = 0; q < t.size(); ++q) {
+        const std::string& word = t[q].lower;
+        if (word == "one-way" || word == "directed" || word == "arcs" || word == "arc") w.directed = true;
+        if (word == "two-way" || word == "undirected" || (word == "both" && q + 1 < t.size() &&
+                                                           (t[q + 1].lower == "ways" || t[q + 1].lower == "directions")))
+            w.directed = false;
+    }
+    if (!w.directed && w.arrows) w.directed = true;
+    // The nodes the question runs from and to: "from S", "from vertex
+    // S", "to T", "reach T", "between A and D"; a node of the list that
+    // the list itself does not write there, and only one of each.
+    auto is_node = [&](const std::string& s) {
+        return std::any_of(w.edges.begin(), w.edges.end(), [&](const WrittenEdge& e) { return e.from == s || e.to == s; });
+    };
+    // A node's name as written at `k`: "S", "1", or "(N)" after a longer
+    // name ("Northgate (N)").
+    auto node_text = [&](size_t k) -> std::string {
+        const std::string& text = t[k].text;
+        if (t[k].kind == TokenKind::Group && text.size() >= 3 && text.front() == '(' && text.back() == ')')
+            return text.substr(1, text.size() - 2);
+        return text;
+    };
+    auto node_after = [&](size_t q) -> std::optional<size_t> {
+        for (size_t k = q + 1; k < t.size() && k <= q + 3; ++k) {
+            if (std::find(w.tokens.begin(), w.tokens.end(), k) != w.tokens.end()) return std::nullopt;
+            if ((t[k].kind == TokenKind::Word || t[k].kind == TokenKind::Number) && is_node(t[k].text)) return k;
+            if (t[k].kind == TokenKind::Word && k + 1 < t.size() && t[k + 1].kind == TokenKind::Group &&
+                is_node(node_text(k + 1)))
+                return k + 1;
+            // Words in lower case name the node's kind ("the refinery T",
+            // "vertex S").
+            if (t[k].kind != TokenKind::Word || t[k].text != t[k].lower) return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    std::vector<std::string> from, to;
+    auto add = [](std::vector<std::string>& list, const std::string& node) {
+        if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
+    };
+    for (size_t q = 0; q < t.size(); ++q) {
+        const std::string& word = t[q].lower;
+        // "starting at S", "leaving from S"; "ending at T", "finishing at T".
+        const std::string next = q + 1 < t.size() ? t[q + 1].lower : std::string();
+        const bool at = next == "at" || next == "from" || next == "in";
+        const bool from_word = word == "from" || (at && (word.starts_with("start") || word.starts_with("leav")));
+        const bool to_word = word == "to" || word == "reach" || word == "reaches" ||
+                             (at && (word.starts_with("end") || word.starts_with("finish")));
+        if (!from_word && !to_word && word != "between") continue;
+        if (word == "to" && names_a_range(t, q)) continue;
+        const auto k = node_after(q);
+        if (!k) continue;
+        if (word == "between") {
+            if (*k + 2 < t.size() && t[*k + 1].lower == "and")
+                if (const auto other = node_after(*k + 1)) {
+                    add(from, node_text(*k));
+                    add(to, node_text(*other));
+                    w.endpoint_tokens.push_back(*k);
+                    w.endpoint_tokens.push_back(*other);
+                }
+            continue;
+        }
+        add(from_word ? from : to, node_text(*k));
+        w.endpoint_tokens.push_back(*k);
+    }
+    if (from.size() == 1) w.source = from.front();
+    if (to.size() == 1) w.target = to.front();
+    w.endpoints_unread = from.size() > 1 || to.size() > 1;
+    return w;
 }
 
 namespace {
@@ -372,6 +352,11 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
         out.notes.push_back(std::move(note));
         ++out.unread;
     };
+    // The list stays unread, with the note, and fills nothing.
+    auto refuse = [&](std::string note) {
+        unread(std::move(note));
+        return out;
+    };
     auto place = [&](const core::InputSpec& in, core::InputValue value, std::optional<size_t> source) {
         out.values.push_back(PlacedValue{&in, std::move(value), source});
     };
@@ -383,14 +368,9 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
         }
     // A capability that takes no edges reads none of the list's names
     // and values: they stay unread.
-    if (!target) {
-        unread("the edge list is not read: " + procedure.name + " takes no edges");
-        return out;
-    }
-    if (!w.unread.empty()) {
-        unread("the edge list is not read: " + w.unread);
-        return out;
-    }
+    if (!target)
+        return refuse("the edge list is not read: " + procedure.name + " takes no edges");
+    if (!w.unread.empty()) return refuse("the edge list is not read: " + w.unread);
     const std::string meaning = lower_text(target->meaning);
     const bool pairs_text = meaning.find("precedence") != std::string::npos;
     // Weighted edges ("'A-B 4, ...'", "with capacities") or pairs alone.
@@ -402,11 +382,9 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
     const bool takes_undirected = meaning.find("undirected") != std::string::npos;
     const bool takes_directed = !takes_undirected && (meaning.find("directed") != std::string::npos ||
                                                       meaning.find("arcs") != std::string::npos);
-    if (w.directed && *w.directed != takes_directed && (takes_directed || takes_undirected)) {
-        unread(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
-               target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");
-        return out;
-    }
+    if (w.directed && *w.directed != takes_directed && (takes_directed || takes_undirected))
+        return refuse(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
+                      target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");
     // Edges that only one way may be taken are read as such only where the
     // question says so (arrows, "one-way", "directed"); a flow network's
     // arcs with capacities are one-way by nature, and a capability that
@@ -415,33 +393,24 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
     const bool asks_direction = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const core::InputSpec& in) {
         return in.type == "boolean" && lower_text(in.meaning).find("directed") != std::string::npos;
     });
-    if (takes_directed && !w.directed && !takes_capacities && !asks_direction) {
-        unread("the question does not say that the edges are one-way, and " + target->symbol + " takes one-way edges");
-        return out;
-    }
+    if (takes_directed && !w.directed && !takes_capacities && !asks_direction)
+        return refuse("the question does not say that the edges are one-way, and " + target->symbol +
+                      " takes one-way edges");
     // Amounts of money on edges are costs, no capacities; values the
     // question calls capacities are no lengths or costs.
-    if (w.money && takes_capacities) {
-        unread("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
-        return out;
-    }
+    if (w.money && takes_capacities)
+        return refuse("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
     const bool capacities = std::any_of(w.value_words.begin(), w.value_words.end(),
                                         [](const std::string& v) { return v.starts_with("capacit"); });
-    if (capacities && !takes_capacities && w.weighted) {
-        unread("the edge list gives capacities, and " + target->symbol + " takes no capacities");
-        return out;
-    }
+    if (capacities && !takes_capacities && w.weighted)
+        return refuse("the edge list gives capacities, and " + target->symbol + " takes no capacities");
     // Pairs are precedences only where the question says that one comes
     // before another.
-    if (pairs_text && !says_precedence(tokens)) {
-        unread("the pairs are not said to give an order of activities");
-        return out;
-    }
-    if (w.weighted != takes_weights) {
-        unread(std::string("the edge list gives ") + (w.weighted ? "a value for each edge" : "no values") + ", and " +
-               target->symbol + " takes " + (takes_weights ? "edges with values" : "pairs alone"));
-        return out;
-    }
+    if (pairs_text && !says_precedence(tokens))
+        return refuse("the pairs are not said to give an order of activities");
+    if (w.weighted != takes_weights)
+        return refuse(std::string("the edge list gives ") + (w.weighted ? "a value for each edge" : "no values") +
+                      ", and " + target->symbol + " takes " + (takes_weights ? "edges with values" : "pairs alone"));
     if (pairs_text) {
         std::string text;
         for (const auto& e : w.edges) text += (text.empty() ? "" : ", ") + e.from + "-" + e.to;

@@ -98,7 +98,21 @@ std::optional<core::InputValue> read_number(double v, bool integer, bool takes_r
     return core::InputValue{static_cast<int64_t>(v)};
 }
 
-core::InputValue fixed_value(const json::Value& v) { return core::json_to_input_value(v); }
+// Whether a located slot, put alone into a template of a check's own
+// tokens, reads the check's value for its input.
+bool slot_reads_check(const Tokens& check_tokens, const FormSlot& slot, const json::Value& check_inputs,
+                      const std::string& key) {
+    FormTemplate one;
+    one.tokens = check_tokens;
+    one.used.assign(check_tokens.size(), 0);
+    one.outcome = core::Outcome::Solved;
+    one.key = key;
+    one.slots.push_back(slot);
+    auto reading = read_through_form(one, check_tokens);
+    if (!reading || reading->size() != 1) return false;
+    const json::Value* expected = check_inputs.find(slot.name);
+    return expected && json_values_match(input_value_to_json(reading->front().second), *expected, false);
+}
 
 }  // namespace
 
@@ -274,16 +288,11 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
             // changed inputs must read the changed values and the others
             // must still read their unchanged ones; only the changed ones
             // are confirmed. Every changed input needs a slot here.
-            std::vector<const FormSlot*> moved, still;
             std::vector<size_t> moved_at;
-            for (size_t k : at_p) {
-                bool is_changed = std::find(changed.begin(), changed.end(), kept[k].name) != changed.end();
-                (is_changed ? moved : still).push_back(&kept[k]);
-                if (is_changed) moved_at.push_back(k);
-            }
-            bool pass = !changed.empty() && moved.size() == changed.size() &&
-                        check_form_template(ct, moved, changed, *cin, key_text);
-            for (const FormSlot* s : still) pass = pass && slot_reads_check(ct, *s, *cin, key_text);
+            for (size_t k : at_p)
+                if (std::find(changed.begin(), changed.end(), kept[k].name) != changed.end()) moved_at.push_back(k);
+            bool pass = !changed.empty() && moved_at.size() == changed.size();
+            for (size_t k : at_p) pass = pass && slot_reads_check(ct, kept[k], *cin, key_text);
             if (pass)
                 for (size_t k : moved_at) confirmed[k] = 1;
             else
@@ -323,30 +332,6 @@ void mark_real_slots(FormTemplate& tpl, const core::Pack& pack) {
         for (const core::InputSpec& in : proc->inputs)
             if (in.symbol == slot.name) slot.takes_real = in.type.empty() || in.type == "number";
     }
-}
-
-bool slot_reads_check(const Tokens& check_tokens, const FormSlot& slot, const json::Value& check_inputs,
-                      const std::string& key) {
-    FormTemplate one;
-    one.tokens = check_tokens;
-    one.used.assign(check_tokens.size(), 0);
-    one.outcome = core::Outcome::Solved;
-    one.key = key;
-    one.slots.push_back(slot);
-    auto reading = read_through_form(one, check_tokens);
-    if (!reading || reading->size() != 1) return false;
-    const json::Value* expected = check_inputs.find(slot.name);
-    return expected && json_values_match(input_value_to_json(reading->front().second), *expected, false);
-}
-
-bool check_form_template(const Tokens& check_tokens, const std::vector<const FormSlot*>& slots,
-                         const std::vector<std::string>& changed, const json::Value& check_inputs,
-                         const std::string& key) {
-    for (const FormSlot* slot : slots) {
-        if (std::find(changed.begin(), changed.end(), slot->name) == changed.end()) return false;
-        if (!slot_reads_check(check_tokens, *slot, check_inputs, key)) return false;
-    }
-    return true;
 }
 
 std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, const Tokens& q) {
@@ -393,7 +378,7 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
     core::NamedInputs out;
     for (const auto& s : tpl.slots) {
         if (!s.located) {
-            out.emplace_back(s.name, fixed_value(s.fixed));
+            out.emplace_back(s.name, core::json_to_input_value(s.fixed));
             continue;
         }
         const Token& Q = q[s.token];
@@ -480,7 +465,12 @@ bool json_values_match(const json::Value& a, const json::Value& b, bool si) {
         auto la = text_as_list(a.str()), lb = text_as_list(b.str());
         if (la && lb) return json_values_match(*la, *lb, false);
         Tokens ta = tokenize_question(a.str()), tb = tokenize_question(b.str());
-        return ta.size() == tb.size() && tokens_equal(ta, tb, 0);
+        // Token by token: Numbers within relative 1e-9, others as written.
+        return std::equal(ta.begin(), ta.end(), tb.begin(), tb.end(), [](const Token& x, const Token& y) {
+            if (x.kind == TokenKind::Number && y.kind == TokenKind::Number)
+                return numbers_close(x.value, y.value, kLocateTolerance);
+            return x.text == y.text;
+        });
     }
     if ((a.is_string() && b.is_array()) || (a.is_array() && b.is_string())) {
         const json::Value& text = a.is_string() ? a : b;
@@ -495,17 +485,6 @@ bool json_values_match(const json::Value& a, const json::Value& b, bool si) {
         return true;
     }
     return a == b;
-}
-
-bool tokens_equal(const Tokens& a, const Tokens& b, size_t start) {
-    for (size_t i = start; i < a.size() && i < b.size(); ++i) {
-        if (a[i].kind == TokenKind::Number && b[i].kind == TokenKind::Number) {
-            if (!numbers_close(a[i].value, b[i].value, kLocateTolerance)) return false;
-        } else if (a[i].text != b[i].text) {
-            return false;
-        }
-    }
-    return true;
 }
 
 json::Value input_value_to_json(const core::InputValue& v) {

@@ -75,17 +75,6 @@ std::optional<FormTemplate> read_forms(const json::Value& form);
 // takes whole numbers only.
 void mark_real_slots(FormTemplate& tpl, const core::Pack& pack);
 
-// Whether a located slot, put alone into a template of a check's own
-// tokens, reads the check's value for its input.
-bool slot_reads_check(const Tokens& check_tokens, const FormSlot& slot, const json::Value& check_inputs,
-                      const std::string& key);
-
-// Whether every given slot at a check's one differing position belongs to a
-// changed input and reads the check's changed value (`slot_reads_check`).
-bool check_form_template(const Tokens& check_tokens, const std::vector<const FormSlot*>& slots,
-                         const std::vector<std::string>& changed, const json::Value& check_inputs,
-                         const std::string& key);
-
 // The question read through a template: every slot's (input name, value) in
 // slot order, or nothing when the question does not fit the template. The
 // tokens are the question's trimmed tokens. Where no slot reads a value, a
@@ -96,10 +85,6 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
 // Loose comparison of input values (numbers within relative 1e-6, list texts
 // against lists, texts token by token); `si` compares {"si": number} objects.
 bool json_values_match(const json::Value& a, const json::Value& b, bool si);
-
-// Every token from `start` on equal: Numbers within relative 1e-9, other
-// pairs by text as written. The lists have the same length.
-bool tokens_equal(const Tokens& a, const Tokens& b, size_t start);
 
 // Json unchanged, Str as a string, Int and Float as numbers (a non-finite
 // Float as null).

@@ -12,31 +12,10 @@
 #include "runtime/num.h"
 
 namespace qz::ask {
-namespace {
 
 using terms::contains;
 using terms::terms_list;
 using terms::text_or_empty;
-
-std::string spaced(std::string_view s) {
-    std::string out(s);
-    std::replace(out.begin(), out.end(), '_', ' ');
-    return out;
-}
-
-std::vector<std::string> split_at(std::string_view s, char sep) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= s.size(); ++i) {
-        if (i == s.size() || s[i] == sep) {
-            parts.emplace_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
-}  // namespace
 
 bool phrase_found(std::string_view phrase, const std::vector<std::string>& words) {
     std::vector<std::string> pw = free_phrase_words(phrase);
@@ -80,7 +59,7 @@ std::optional<Reading> read_formula(const core::Pack& pack, const FormulaQuestio
     reading.target = target.name;
     reading.score = total;
     for (const std::string& tag : rel->requires_)
-        if (!contains(q.context_tags, tag)) reading.doubts.push_back("the situation '" + spaced(tag) + "' is not stated");
+        if (!contains(q.context_tags, tag)) reading.doubts.push_back("the situation '" + with_spaces(tag) + "' is not stated");
     for (const std::string& tag : rel->excludes)
         if (contains(q.context_tags, tag)) return std::nullopt;
 
@@ -152,8 +131,8 @@ std::optional<Reading> read_formula(const core::Pack& pack, const FormulaQuestio
 
     // An asked word beyond the label that the asked symbol does not carry.
     std::unordered_set<std::string> target_words = word_set(target.desc);
-    for (const std::string& part : split_at(target.kind, '_')) target_words.insert(normalise_word(part));
-    for (const std::string& part : split_at(target.role, '_')) target_words.insert(normalise_word(part));
+    for (const std::string& part : split_parts(target.kind, '_')) target_words.insert(normalise_word(part));
+    for (const std::string& part : split_parts(target.role, '_')) target_words.insert(normalise_word(part));
     for (const std::string& w : q.residual_words) {
         if (contains(target_words, w) || is_neutral_asked_word(w)) continue;
         reading.doubts.push_back("the asked '" + w + "' is not part of " + target.desc);

@@ -14,16 +14,6 @@ namespace qz::ask {
 
 namespace {
 
-std::string spaced(std::string_view s) {
-    std::string out(s);
-    std::replace(out.begin(), out.end(), '_', ' ');
-    return out;
-}
-
-void add(std::vector<WeightedField>& fields, std::vector<std::string> texts, float weight) {
-    add_weighted_phrase(fields, texts, weight);
-}
-
 // The initials of a capability's name (before its parenthesis) and of each
 // keyword of three words or more, by which a question may name it: "mst"
 // of "Minimum spanning tree", "spt" of "shortest processing time".
@@ -121,15 +111,15 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         e.key = r.key;
         e.name = r.name;
         e.kind = "formula";
-        e.topic = r.family.empty() ? "formulas" : spaced(r.family);
-        add(e.fields, {r.name}, 4.0f);
-        add(e.fields, {spaced(r.key)}, 3.5f);
-        add(e.fields, {spaced(r.family)}, 2.0f);
+        e.topic = r.family.empty() ? "formulas" : with_spaces(r.family);
+        add_weighted_phrase(e.fields, {r.name}, 4.0f);
+        add_weighted_phrase(e.fields, {with_spaces(r.key)}, 3.5f);
+        add_weighted_phrase(e.fields, {with_spaces(r.family)}, 2.0f);
         std::vector<std::string> symbols;
-        for (const auto& s : r.symbols) symbols.push_back(s.desc + " " + spaced(s.kind));
-        add(e.fields, symbols, 1.5f);
-        add(e.fields, r.examples, 1.0f);
-        add(e.fields, r.assumptions, 0.7f);
+        for (const auto& s : r.symbols) symbols.push_back(s.desc + " " + with_spaces(s.kind));
+        add_weighted_phrase(e.fields, symbols, 1.5f);
+        add_weighted_phrase(e.fields, r.examples, 1.0f);
+        add_weighted_phrase(e.fields, r.assumptions, 0.7f);
         e.snippets = r.examples;
         e.snippets.push_back(r.equation);
         e.fallback_snippet = r.equation;
@@ -141,20 +131,20 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         e.key = p.key;
         e.name = p.name;
         e.kind = "procedure";
-        e.topic = p.topic.empty() ? "other" : spaced(p.topic);
-        add(e.fields, {p.name}, 4.0f);
-        add(e.fields, {spaced(p.key)}, 3.5f);
-        add(e.fields, p.keywords, 3.0f);
-        add(e.fields, name_initials(p), 3.0f);
-        add(e.fields, {spaced(p.topic)}, 2.0f);
+        e.topic = p.topic.empty() ? "other" : with_spaces(p.topic);
+        add_weighted_phrase(e.fields, {p.name}, 4.0f);
+        add_weighted_phrase(e.fields, {with_spaces(p.key)}, 3.5f);
+        add_weighted_phrase(e.fields, p.keywords, 3.0f);
+        add_weighted_phrase(e.fields, name_initials(p), 3.0f);
+        add_weighted_phrase(e.fields, {with_spaces(p.topic)}, 2.0f);
         std::vector<std::string> meanings;
         for (const auto& in : p.inputs) meanings.push_back(in.meaning);
         for (const auto& out : p.outputs) meanings.push_back(out.meaning);
-        add(e.fields, meanings, 1.5f);
+        add_weighted_phrase(e.fields, meanings, 1.5f);
         std::vector<std::string> phrases = p.templates;
         phrases.insert(phrases.end(), p.questions.begin(), p.questions.end());
-        add(e.fields, phrases, 1.0f);
-        add(e.fields, {p.method}, 0.7f);
+        add_weighted_phrase(e.fields, phrases, 1.0f);
+        add_weighted_phrase(e.fields, {p.method}, 0.7f);
         e.snippets = phrases;
         e.snippets.push_back(p.method);
         e.fallback_snippet = p.method;

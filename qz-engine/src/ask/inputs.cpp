@@ -18,6 +18,32 @@ InputClass classify(const core::InputSpec& in) {
     return InputClass::other;
 }
 
+namespace {
+
+// A meaning without its parenthesised remarks that are formulas: those with
+// " plus ", " x ", "+", "=" or "/".
+std::string meaning_without_formula_remarks(std::string_view meaning) {
+    std::string out;
+    size_t i = 0;
+    while (i < meaning.size()) {
+        if (meaning[i] == '(') {
+            const size_t close = meaning.find(')', i);
+            if (close != std::string_view::npos) {
+                const std::string_view remark = meaning.substr(i + 1, close - i - 1);
+                const auto in_remark = [&](std::string_view w) { return remark.find(w) != std::string_view::npos; };
+                if (in_remark(" plus ") || in_remark(" x ") || in_remark("+") || in_remark("=") || in_remark("/")) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(meaning[i++]);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<std::string> meaning_initials(const core::InputSpec& input) {
     const std::string lower = lower_text(input.meaning);
     const size_t head_end = std::min({lower.find(" of "), lower.find(" per "), lower.find(" in "), lower.find(','),
@@ -40,30 +66,6 @@ std::unordered_set<std::string> input_words(const core::InputSpec& input) {
         if (auto initials = meaning_initials(input)) set.insert(std::move(*initials));
         return set;
     });
-}
-
-std::string meaning_without_formula_remarks(std::string_view meaning) {
-    std::string out;
-    size_t i = 0;
-    while (i < meaning.size()) {
-        if (meaning[i] == '(') {
-            const size_t close = meaning.find(')', i);
-            if (close != std::string_view::npos) {
-                const std::string_view remark = meaning.substr(i + 1, close - i - 1);
-                const bool formula = remark.find(" plus ") != std::string_view::npos ||
-                                     remark.find(" x ") != std::string_view::npos ||
-                                     remark.find('+') != std::string_view::npos ||
-                                     remark.find('=') != std::string_view::npos ||
-                                     remark.find('/') != std::string_view::npos;
-                if (formula) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out.push_back(meaning[i++]);
-    }
-    return out;
 }
 
 bool names_symbol(const Token& written, const std::string& symbol) {
@@ -115,14 +117,12 @@ std::unordered_set<std::string> capability_words(const core::Procedure& procedur
     add(procedure.name);
     add(procedure.topic);
     for (const auto& k : procedure.keywords) add(k);
-    for (const auto& in : procedure.inputs) {
-        add(in.meaning);
-        for (auto& p : symbol_parts(in.symbol)) words.insert(std::move(p));
-    }
-    for (const auto& o : procedure.outputs) {
-        add(o.meaning);
-        for (auto& p : symbol_parts(o.symbol)) words.insert(std::move(p));
-    }
+    auto add_spec = [&](const auto& spec) {
+        add(spec.meaning);
+        for (auto& p : symbol_parts(spec.symbol)) words.insert(std::move(p));
+    };
+    std::for_each(procedure.inputs.begin(), procedure.inputs.end(), add_spec);
+    std::for_each(procedure.outputs.begin(), procedure.outputs.end(), add_spec);
     return words;
 }
 

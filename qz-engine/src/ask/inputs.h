@@ -35,10 +35,6 @@ std::unordered_set<std::string> input_words(const core::InputSpec& input);
 // initials that spell a common word.
 std::optional<std::string> meaning_initials(const core::InputSpec& input);
 
-// A meaning without its parenthesised remarks that are formulas: those with
-// " plus ", " x ", "+", "=" or "/".
-std::string meaning_without_formula_remarks(std::string_view meaning);
-
 // Whether a written symbol names an input's symbol: the same letters, or a
 // Greek letter or its name for a symbol that abbreviates it ("lambda" or
 // "λ" for lam, "μ" for mu).

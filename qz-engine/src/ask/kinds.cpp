@@ -172,25 +172,12 @@ std::string without_remarks(std::string_view text, std::vector<std::string>& rem
     return main;
 }
 
-// The normalised words of a phrase up to the first word that ends a head.
-std::vector<std::string> head_of(std::string_view phrase) {
+// The normalised words of a phrase up to the first word that ends a head,
+// each hyphenated word by its parts. Without `modifiers`, the parts of a
+// hyphenated modifier go: "full-fare demand" is a demand, not a fare; the
+// last word's last part stays ("set-up cost").
+std::vector<std::string> head_of(std::string_view phrase, bool modifiers = true) {
     std::vector<std::string> out;
-    for (const Token& t : tokenize_question(phrase)) {
-        if (t.kind != TokenKind::Word) {
-            if (t.text == "," || t.text == ";") break;
-            continue;
-        }
-        if (in_vocabulary("head ends", t.lower)) break;
-        for (const auto& part : hyphen_parts(t.lower)) out.push_back(normalise_word(part));
-    }
-    return out;
-}
-
-// The head's words without the parts of a hyphenated modifier: "full-fare
-// demand" is a demand, not a fare; the last word's parts stay ("set-up
-// cost").
-std::vector<std::string> head_without_modifiers(std::string_view phrase) {
-    std::vector<std::string> words;
     bool last_hyphenated = false;
     for (const Token& t : tokenize_question(phrase)) {
         if (t.kind != TokenKind::Word) {
@@ -198,16 +185,28 @@ std::vector<std::string> head_without_modifiers(std::string_view phrase) {
             continue;
         }
         if (in_vocabulary("head ends", t.lower)) break;
-        if (last_hyphenated) words.pop_back();
         const auto parts = hyphen_parts(t.lower);
+        if (modifiers) {
+            for (const auto& part : parts) out.push_back(normalise_word(part));
+            continue;
+        }
+        if (last_hyphenated) out.pop_back();
         last_hyphenated = parts.size() > 1;
-        words.push_back(normalise_word(last_hyphenated ? parts.back() : t.lower));
+        out.push_back(normalise_word(last_hyphenated ? parts.back() : t.lower));
     }
-    return words;
+    return out;
 }
 
 bool any_in(const std::vector<std::string>& words, std::string_view member) {
     return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return in_vocabulary(member, w); });
+}
+
+// Whether a word says a change of a quantity: a rise or a fall, in any
+// form ("grows", "rose", "increase", "cut", "markup").
+bool is_change_word(std::string_view word) {
+    static const std::vector<std::string_view> stems = vocabulary_words("change stems");
+    if (in_vocabulary("change words", word)) return true;
+    return std::any_of(stems.begin(), stems.end(), [&](std::string_view s) { return word.starts_with(s); });
 }
 
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
@@ -265,7 +264,7 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     k.count = main.starts_with("number of");
     k.fraction = any_in(head, "fraction meaning") || contains(main, "as a fraction") ||
                  contains(main, "as a percentage") || contains(main, "in percent");
-    std::vector<std::string> money_head = head_without_modifiers(main);
+    std::vector<std::string> money_head = head_of(main, false);
     for (auto& p : symbol_parts(input.symbol)) money_head.push_back(std::move(p));
     k.money = any_in(money_head, "money meaning");
     k.duration = any_in(head, "duration meaning");
@@ -278,9 +277,12 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     for (const auto& w : main_words)
         if (in_vocabulary("event rates", w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
     k.limit = any_in(main_words, "limit meaning");
-    // Remarks count here: "demand slope (price drop per unit)".
+    // The meaning's words, its remarks' too.
+    std::vector<std::string> raw;
     for (const Token& t : tokenize_question(meaning))
-        k.change = k.change || (t.kind == TokenKind::Word && (is_change_word(t.lower) || t.lower == "slope"));
+        if (t.kind == TokenKind::Word) raw.push_back(t.lower);
+    // Remarks count here: "demand slope (price drop per unit)".
+    k.change = std::any_of(raw.begin(), raw.end(), [](const std::string& w) { return is_change_word(w) || w == "slope"; });
     // The ends of a range: "lowest possible demand", "left end of the interval".
     if (any_in(main_words, "end words")) {
         k.low_end = any_in(main_words, "low words");
@@ -308,18 +310,12 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     }
     if (k.count) k.money = k.fraction = k.duration = k.rate = false;
     std::vector<std::string> all_words = main_words;
-    for (const Token& t : tokenize_question(meaning))
-        if (t.kind == TokenKind::Word) all_words.push_back(normalise_word(t.lower));
+    for (const auto& w : raw) all_words.push_back(normalise_word(w));
     k.measure = any_in(main_words, "measure meaning") && !k.count && !k.money && !k.rate &&
                 !any_in(all_words, "counted things");
     k.measures = any_in(content_words(input.meaning), "measures meaning");
-    {
-        std::vector<std::string> raw;
-        for (const Token& t : tokenize_question(meaning))
-            if (t.kind == TokenKind::Word) raw.push_back(t.lower);
-        for (size_t i = 0; i + 1 < raw.size(); ++i)
-            if (raw[i] == "no" || raw[i] == "without") k.ruled_out = normalise_word(raw[i + 1]);
-    }
+    for (size_t i = 0; i + 1 < raw.size(); ++i)
+        if (raw[i] == "no" || raw[i] == "without") k.ruled_out = normalise_word(raw[i + 1]);
     // "holding cost as a fraction of the unit price": a fraction, whatever
     // its head says.
     if (contains(main, "as a fraction") || contains(main, "as a percentage")) {
@@ -368,23 +364,11 @@ std::string_view kind_phrase(ValueKind kind) {
     return "a number";
 }
 
-bool is_change_word(std::string_view word) {
-    static constexpr std::string_view kStems[] = {"grow", "grew", "increas", "decreas", "declin", "rise", "rose",
-                                                  "rising", "risen", "fall", "fell", "drop", "jump", "climb",
-                                                  "shrink", "shrank", "rais", "reduc", "boost", "markup", "mark-up",
-                                                  "markdown", "hike"};
-    if (word == "cut" || word == "cuts" || word == "up" || word == "down") return true;
-    return std::any_of(std::begin(kStems), std::end(kStems), [&](std::string_view s) { return word.starts_with(s); });
-}
-
 std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
-    static constexpr std::string_view kPassed[] = {"by", "of", "about", "around", "roughly", "some", "nearly",
-                                                   "almost", "a", "an"};
     const bool percent = token + 1 < tokens.size() && tokens[token + 1].text == "%";
     bool by = false;
     size_t k = token;
-    while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
-           std::find(std::begin(kPassed), std::end(kPassed), tokens[k - 1].lower) != std::end(kPassed)) {
+    while (k > 0 && tokens[k - 1].kind == TokenKind::Word && in_vocabulary("change fillers", tokens[k - 1].lower)) {
         by = by || tokens[k - 1].lower == "by";
         --k;
     }

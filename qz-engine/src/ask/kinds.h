@@ -93,9 +93,6 @@ bool takes_kind(const InputKinds& kinds, ValueKind kind);
 // plain number only from 0 to 1 (a service level of 0.95, never 2400).
 bool takes_value(const InputKinds& kinds, ValueKind kind, double value);
 
-// Whether a word says a change of a quantity: a rise or a fall, in any
-// form ("grows", "rose", "increase", "cut", "markup").
-bool is_change_word(std::string_view word);
 // The first token of the words that say the value at `token` is a change
 // of a quantity, not the quantity: a word of change right before it (past
 // "by", "of", "about", "some", "a", "an"; "up" and "down" only with "by" or

@@ -1,9 +1,9 @@
 // The reader's word classes.
 #include "ask/lexicon.h"
 #include "ask/vocabulary.h"
+#include "ask/words.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <string>
 #include <unordered_map>
@@ -13,43 +13,13 @@ namespace qz::ask {
 
 namespace {
 
-constexpr std::string_view kStatistics[] = {"mean", "average", "median", "mode", "variance", "deviation"};
+constexpr std::string_view kTimeUnits[] = {"second", "minute", "hour", "day", "week", "month", "quarter", "year"};
 
-// Words of time and their units.
-struct Named {
-    std::string_view word;
-    std::string_view unit;
-};
-
-constexpr std::array<Named, 16> kTimeWords = {{
-    {"second", "second"}, {"seconds", "second"}, {"minute", "minute"}, {"minutes", "minute"},
-    {"hour", "hour"},     {"hours", "hour"},     {"day", "day"},       {"days", "day"},
-    {"week", "week"},     {"weeks", "week"},     {"month", "month"},   {"months", "month"},
-    {"quarter", "quarter"}, {"quarters", "quarter"}, {"year", "year"}, {"years", "year"},
-}};
-
-constexpr std::array<Named, 11> kShortTimeWords = {{
-    {"sec", "second"}, {"secs", "second"}, {"min", "minute"}, {"mins", "minute"}, {"hr", "hour"},
-    {"hrs", "hour"},   {"h", "hour"},      {"wk", "week"},    {"wks", "week"},    {"yr", "year"},
-    {"yrs", "year"},
-}};
-
-constexpr std::array<Named, 8> kTimeAdjectives = {{
-    {"hourly", "hour"}, {"daily", "day"}, {"weekly", "week"}, {"monthly", "month"},
-    {"quarterly", "quarter"}, {"yearly", "year"}, {"annual", "year"}, {"annually", "year"},
-}};
-
-template <size_t N>
-std::optional<std::string_view> look_up(const std::array<Named, N>& list, std::string_view w) {
-    for (const auto& n : list)
-        if (n.word == w) return n.unit;
-    return std::nullopt;
+std::optional<std::string_view> look_up(const VocabularyMap& map, std::string_view w) {
+    const auto it = map.find(w);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
 }
-
-
-}  // namespace
-
-namespace {
 
 // Whether a lower-case word, or its singular without a final "s", is one
 // of `list`.
@@ -70,12 +40,26 @@ bool is_item_noun(std::string_view lower) { return listed_word("item nouns", low
 bool is_money_word(std::string_view lower) { return listed_word("money words", lower); }
 
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
-    if (auto u = look_up(kTimeWords, lower)) return u;
-    if (short_forms) return look_up(kShortTimeWords, lower);
+    // A unit's name, or its plural.
+    const std::string_view singular = lower.ends_with('s') ? lower.substr(0, lower.size() - 1) : lower;
+    for (std::string_view unit : kTimeUnits)
+        if (singular == unit) return unit;
+    static const VocabularyMap short_units = vocabulary_map("short time words");
+    if (short_forms) return look_up(short_units, lower);
     return std::nullopt;
 }
 
-std::optional<std::string_view> time_adjective(std::string_view lower) { return look_up(kTimeAdjectives, lower); }
+std::optional<std::string_view> time_adjective(std::string_view lower) {
+    static const VocabularyMap units = vocabulary_map("time adjectives");
+    return look_up(units, lower);
+}
+
+VocabularyMap vocabulary_map(std::string_view member) {
+    VocabularyMap out;
+    for (const auto& [word, value] : vocabulary_entries(member))
+        if (value->is_string()) out.emplace(word, value->str());
+    return out;
+}
 
 std::string word_stem(std::string_view word) {
     std::string w(word);
@@ -96,14 +80,8 @@ std::string_view outside_notion(std::span<const std::string> words) {
     static const std::vector<std::vector<std::string>> kOutsideStems = [] {
         std::vector<std::vector<std::string>> all;
         for (std::string_view notion : kOutside) {
-            std::vector<std::string> parts;
-            size_t start = 0;
-            for (size_t j = 0; j <= notion.size(); ++j)
-                if (j == notion.size() || notion[j] == ' ') {
-                    parts.push_back(word_stem(notion.substr(start, j - start)));
-                    start = j + 1;
-                }
-            all.push_back(std::move(parts));
+            all.push_back(split_parts(notion, ' '));
+            for (auto& part : all.back()) part = word_stem(part);
         }
         return all;
     }();
@@ -117,9 +95,7 @@ std::string_view outside_notion(std::span<const std::string> words) {
     return {};
 }
 
-bool is_statistic_word(std::string_view w) {
-    return std::find(std::begin(kStatistics), std::end(kStatistics), w) != std::end(kStatistics);
-}
+bool is_statistic_word(std::string_view w) { return in_vocabulary("statistic words", w); }
 
 std::span<const std::string_view> model_words_for(std::string_view w) {
     // The vocabulary's synonyms, by word.
@@ -140,17 +116,12 @@ std::span<const std::string_view> model_words_for(std::string_view w) {
 }
 
 std::span<const std::string_view> context_words_for(std::string_view w) {
-    static constexpr std::string_view kAskedOnly[] = {"long", "large", "big", "many", "much", "often", "finish", "likely", "odd", "stock"};
-    if (std::find(std::begin(kAskedOnly), std::end(kAskedOnly), w) != std::end(kAskedOnly)) return {};
+    if (in_vocabulary("asked only words", w)) return {};
     return model_words_for(w);
 }
 
-bool is_asking_word(std::string_view w) {
-    return in_vocabulary("asking words", w);
-}
+bool is_asking_word(std::string_view w) { return in_vocabulary("asking words", w); }
 
-bool is_number_word(std::string_view w) {
-    return in_vocabulary("number words", w);
-}
+bool is_number_word(std::string_view w) { return in_vocabulary("number words", w); }
 
 }  // namespace qz::ask

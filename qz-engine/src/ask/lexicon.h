@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace qz::ask {
 
@@ -72,6 +73,11 @@ std::string_view outside_notion(std::span<const std::string> words);
 // Whether a normalised word names a statistic of data (mean, average,
 // median, mode, variance, deviation).
 bool is_statistic_word(std::string_view normalised);
+
+// A vocabulary member whose entries are texts, by word ("verb nouns":
+// "serves" -> "service").
+using VocabularyMap = std::unordered_map<std::string_view, std::string_view>;
+VocabularyMap vocabulary_map(std::string_view member);
 
 // Whether a word is a number written in words ("one" to "twenty", "dozen",
 // "hundred", "thousand", "both", "single", "double").

@@ -2,33 +2,18 @@
 // the noun before one, and whether one is left unread.
 #include "ask/lists.h"
 
-#include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <string_view>
 
 #include "ask/lexicon.h"
 #include "ask/scope.h"
 #include "ask/values.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 
 namespace qz::ask {
 
-namespace {
-
-// Verbs that state amounts of their subject right before a list.
-
-}  // namespace
-
-bool is_stating_verb(std::string_view w) {
-    static constexpr std::string_view kVerbs[] = {
-        "take", "takes", "took", "taking", "last", "lasts", "lasting", "need", "needs", "needing", "require",
-        "requires", "requiring", "get", "gets",
-        "make", "makes", "earn", "earns", "bring", "brings", "give", "gives", "yield", "yields", "pay", "pays",
-        "score", "scores", "measure", "measures", "use", "uses", "want", "wants", "order", "orders",
-        "cover", "covers", "covering", "contain", "contains", "include", "includes"};
-    return std::find(std::begin(kVerbs), std::end(kVerbs), w) != std::end(kVerbs);
-}
+bool is_stating_verb(std::string_view w) { return in_vocabulary("stating verbs", w); }
 
 int list_value_depth(const core::InputValue& v) {
     const json::Value* j = v.json();

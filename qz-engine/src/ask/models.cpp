@@ -11,16 +11,13 @@ namespace qz::ask {
 
 namespace {
 
-// The facets by their names in the vocabulary.
+// The facets by their names in the vocabulary, in the order of Facet.
 std::optional<Facet> facet_named(std::string_view name) {
-    static constexpr std::pair<std::string_view, Facet> kFacets[] = {
-        {"items", Facet::items},         {"waiting", Facet::waiting}, {"servers", Facet::servers},
-        {"service", Facet::service},     {"machines", Facet::machines}, {"route", Facet::route},
-        {"payoffs", Facet::payoffs},     {"pairing", Facet::pairing}, {"variables", Facet::variables},
-        {"constraint", Facet::constraint}, {"table", Facet::table},   {"objective", Facet::objective},
-        {"shortages", Facet::shortages}, {"integrality", Facet::integrality}};
-    for (const auto& [n, f] : kFacets)
-        if (n == name) return f;
+    static constexpr std::string_view kFacets[] = {"items", "waiting", "servers", "service", "machines",
+                                                   "route", "payoffs", "pairing", "variables", "constraint",
+                                                   "table", "objective", "shortages", "integrality"};
+    for (size_t f = 0; f < std::size(kFacets); ++f)
+        if (kFacets[f] == name) return static_cast<Facet>(f);
     return std::nullopt;
 }
 
@@ -90,7 +87,6 @@ std::vector<std::string_view> split(std::string_view text, char by) {
     return out;
 }
 
-
 constexpr size_t kGap = 4;
 
 // The words of one sentence, each with whether a phrase took it.
@@ -136,8 +132,8 @@ const std::vector<std::vector<std::vector<PhraseWord>>>& compiled_phrases() {
     return compiled;
 }
 
-// The first place a phrase of single words matches from `from`: the
-// indexes of its words, or nothing.
+// The first place a phrase of single words matches: the indexes of its
+// words, or nothing.
 std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::vector<PhraseWord>& parts) {
     for (size_t start = 0; start < s.words.size(); ++start) {
         std::vector<size_t> at;
@@ -145,9 +141,7 @@ std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::
         bool ok = true;
         for (size_t p = 0; p < parts.size() && ok; ++p) {
             if (parts[p].gap) continue;
-            const bool gap = p > 0 && parts[p - 1].gap;
-            size_t last = gap ? std::min(s.words.size(), i + kGap + 1) : std::min(s.words.size(), i + 1);
-            if (p == 0) last = i + 1;
+            const size_t last = std::min(s.words.size(), i + (p > 0 && parts[p - 1].gap ? kGap + 1 : 1));
             ok = false;
             for (size_t k = i; k < last; ++k)
                 if (!s.taken[k] && parts[p].fits(s.words[k])) {
@@ -222,40 +216,30 @@ bool writes_equality_constraint(const Tokens& tokens) {
 // The number of variables a function written with its arguments takes:
 // "h(t) =", "f(x, y) =", "C(q) =". The text is read as written: a head of
 // one to three letters, "(", single letters between commas, ")" and "=".
-std::optional<size_t> function_arguments(const Tokens& tokens) {
-    std::string text;
-    for (const Token& t : tokens) {
-        if (t.after_space && !text.empty()) text.push_back(' ');
-        text += t.lower;
-    }
+std::optional<size_t> function_arguments(std::string_view text) {
     auto letter = [&](size_t i) { return i < text.size() && text[i] >= 'a' && text[i] <= 'z'; };
+    auto at = [&](size_t i, char c) { return i < text.size() && text[i] == c; };
+    auto skip_spaces = [&](size_t i) {
+        while (at(i, ' ')) ++i;
+        return i;
+    };
     for (size_t i = 0; i < text.size(); ++i) {
         if (!letter(i) || (i > 0 && (letter(i - 1) || (text[i - 1] >= '0' && text[i - 1] <= '9')))) continue;
         size_t j = i;
         while (letter(j)) ++j;
-        if (j - i > 3 || j >= text.size() || text[j] != '(') continue;
-        size_t count = 0;
-        size_t k = j + 1;
+        if (j - i > 3 || !at(j, '(')) continue;
+        // Single letters between commas, each passed with the spaces after it.
+        size_t count = 0, k = j;
         bool ok = true;
-        for (;;) {
-            while (k < text.size() && text[k] == ' ') ++k;
-            if (!letter(k) || letter(k + 1)) {
-                ok = false;
-                break;
-            }
+        do {
+            k = skip_spaces(k + 1);
+            ok = letter(k) && !letter(k + 1);
             ++count;
-            ++k;
-            while (k < text.size() && text[k] == ' ') ++k;
-            if (k < text.size() && text[k] == ',') {
-                ++k;
-                continue;
-            }
-            break;
-        }
-        if (!ok || k >= text.size() || text[k] != ')') continue;
-        ++k;
-        while (k < text.size() && text[k] == ' ') ++k;
-        if (k < text.size() && text[k] == '=' && !(k + 1 < text.size() && text[k + 1] == '=')) return count;
+            k = skip_spaces(k + 1);
+        } while (ok && at(k, ','));
+        if (!ok || !at(k, ')')) continue;
+        k = skip_spaces(k + 1);
+        if (at(k, '=') && !at(k + 1, '=')) return count;
     }
     return std::nullopt;
 }
@@ -288,7 +272,8 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
     return std::nullopt;
 }
 
-std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::optional<WrittenPolynomial>& polynomial) {
+std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
+                                         const std::optional<WrittenPolynomial>& polynomial) {
     std::vector<SaidValue> out;
     auto add = [&](Facet facet, std::string_view value) {
         const ValueWords* v = value_words(facet, value);
@@ -313,15 +298,11 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::option
             // Each part of the phrase, matched in turn; all of them or none
             // take their words.
             std::vector<size_t> taken;
-            bool all = true;
-            for (const auto& parts : compiled[ph]) {
+            const bool all = std::all_of(compiled[ph].begin(), compiled[ph].end(), [&](const auto& parts) {
                 auto at = match_run(s, parts);
-                if (!at) {
-                    all = false;
-                    break;
-                }
-                taken.insert(taken.end(), at->begin(), at->end());
-            }
+                if (at) taken.insert(taken.end(), at->begin(), at->end());
+                return at.has_value();
+            });
             if (!all || taken.empty()) continue;
             const size_t first = *std::min_element(taken.begin(), taken.end());
             for (size_t k : taken) s.taken[k] = true;
@@ -331,7 +312,7 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::option
             if (!value.empty()) add(phrase.facet, value);
         }
     }
-    if (auto n = function_arguments(tokens); n && (*n == 1 || *n == 2)) add(Facet::variables, *n == 1 ? "one" : "two");
+    if (auto n = function_arguments(lower_text); n && (*n == 1 || *n == 2)) add(Facet::variables, *n == 1 ? "one" : "two");
     else if (polynomial && (polynomial->variables == 1 || polynomial->variables == 2) && !polynomial->name.empty())
         add(Facet::variables, polynomial->variables == 1 ? "one" : "two");
     if (writes_equality_constraint(tokens)) add(Facet::constraint, "equality");

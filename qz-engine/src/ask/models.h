@@ -82,7 +82,9 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
 // those read from its formulas: the variables of a function written
 // ("h(t) = ...": one; "f(x, y) = ...": two) and an equation between two or
 // more variables and a number ("x + y = 8": an equality constraint).
-std::vector<SaidValue> read_model_values(const Tokens& tokens, const std::optional<WrittenPolynomial>& polynomial);
+// `lower_text` is the tokens in lower case, spaced as the question is.
+std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
+                                         const std::optional<WrittenPolynomial>& polynomial);
 
 // Whether a lower-case word is a word of the model vocabulary's phrases
 // ("times" of "many times", "once", "repeatedly"): a word that says an

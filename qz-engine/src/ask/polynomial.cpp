@@ -129,6 +129,23 @@ struct Parser {
         if (number_token) poly.tokens.push_back(*number_token);
         return i;
     }
+
+    // The terms from `i` on: how many were read, `i` moved past them.
+    size_t terms(size_t& i) {
+        size_t n = 0;
+        for (auto next = term(i, true); next; next = term(i, false)) {
+            i = *next;
+            ++n;
+        }
+        return n;
+    }
+
+    // The polynomial read, with its variables.
+    WrittenPolynomial finish() {
+        poly.variables = vars.size();
+        for (char32_t v : vars) poly.variable_names.push_back(lower_text(encode_utf8(std::u32string(1, v))));
+        return std::move(poly);
+    }
 };
 
 // The variables in parentheses at `i` ("(x)", "(x, y)"), with the index
@@ -172,14 +189,8 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         // A variable defined by itself ("y = ...") is no variable of its
         // definition.
         const char32_t own = decode_utf8(t[i].text)[0];
-        std::optional<size_t> next = p.term(at + 1, true);
-        size_t terms = 0;
-        while (next) {
-            at = *next;
-            ++terms;
-            next = p.term(at, false);
-        }
-        if (terms < 2 || p.vars.empty() || p.poly.degree < 1) continue;
+        ++at;
+        if (p.terms(at) < 2 || p.vars.empty() || p.poly.degree < 1) continue;
         if (!p.declared && std::find(p.vars.begin(), p.vars.end(), own) != p.vars.end()) continue;
         // The definition ends where a term could not be read: a word, a mark
         // of a sentence, or the question's end; anything else (a bracket, a
@@ -191,30 +202,20 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark(t, at, ",") && !is_mark(t, at, ".") &&
             !is_mark(t, at, "?") && !is_mark(t, at, ";") && !is_mark(t, at, ":") && !remark)
             continue;
-        p.poly.variables = p.vars.size();
         p.poly.name = t[i].lower;
-        for (char32_t v : p.vars) p.poly.variable_names.push_back(lower_text(encode_utf8(std::u32string(1, v))));
-        return std::move(p.poly);
+        return p.finish();
     }
     // A polynomial written alone after a word ("minimises x^2 - 4x + 7",
     // "the polynomial x^3 - 3x"): two terms or more, of degree two or more.
     for (size_t i = 1; i < t.size(); ++i) {
         if (t[i - 1].kind != TokenKind::Word) continue;
         Parser p{t, {}, false, {}};
-        std::optional<size_t> next = p.term(i, true);
-        size_t terms = 0, at = i;
-        while (next) {
-            at = *next;
-            ++terms;
-            next = p.term(at, false);
-        }
-        if (terms < 2 || p.poly.degree < 2 || p.vars.empty()) continue;
+        size_t at = i;
+        if (p.terms(at) < 2 || p.poly.degree < 2 || p.vars.empty()) continue;
         if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark(t, at, ",") && !is_mark(t, at, ".") &&
             !is_mark(t, at, "?") && !is_mark(t, at, ";"))
             continue;
-        p.poly.variables = p.vars.size();
-        for (char32_t v : p.vars) p.poly.variable_names.push_back(lower_text(encode_utf8(std::u32string(1, v))));
-        return std::move(p.poly);
+        return p.finish();
     }
     return std::nullopt;
 }

@@ -4,31 +4,31 @@
 #include "ask/vocabulary.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "ask/lexicon.h"
+#include "ask/words.h"
 
 namespace qz::ask {
 
 namespace {
 
-// Bounds said in words: the words before the number, and whether the bound
-// is from above.
+// Bounds said in words, in the vocabulary's order: the words before the
+// number, and whether the bound is from above.
 struct BoundPhrase {
-    std::array<std::string_view, 3> words;
+    std::vector<std::string> words;
     bool upper;
 };
-constexpr std::array<BoundPhrase, 24> kBoundPhrases = {{
-    {{"at", "most", ""}, true},        {{"up", "to", ""}, true},          {{"no", "more", "than"}, true},
-    {{"not", "more", "than"}, true},   {{"less", "than", ""}, true},      {{"fewer", "than", ""}, true},
-    {{"maximum", "of", ""}, true},     {{"at", "least", ""}, false},      {{"no", "less", "than"}, false},
-    {{"not", "less", "than"}, false},  {{"no", "fewer", "than"}, false},  {{"more", "than", ""}, false},
-    {{"greater", "than", ""}, false},  {{"minimum", "of", ""}, false},    {{"exceed", "", ""}, true},
-    {{"exceeds", "", ""}, true},      {{"under", "", ""}, true},         {{"below", "", ""}, true},
-    {{"above", "", ""}, false},        {{"over", "", ""}, false},         {{"in", "excess", "of"}, false},
-    {{"upwards", "of", ""}, false},    {{"as", "many", "as"}, true},      {{"as", "much", "as"}, true},
-}};
+
+const std::vector<BoundPhrase>& bound_phrases() {
+    static const std::vector<BoundPhrase> phrases = [] {
+        std::vector<BoundPhrase> out;
+        for (const auto& [phrase, side] : vocabulary_entries("bound phrases"))
+            out.push_back(BoundPhrase{split_parts(phrase, ' '), side->is_string() && side->str() == "upper"});
+        return out;
+    }();
+    return phrases;
+}
 
 bool is_number(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Number; }
 bool is_word(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
@@ -38,6 +38,18 @@ bool is_mark(const Tokens& t, size_t i, std::string_view text) {
 
 bool plain_digits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "$", "£" or "€" at `i`.
+bool is_amount_sign(const Tokens& t, size_t i) {
+    return is_mark(t, i, "$") || is_mark(t, i, "\u00A3") || is_mark(t, i, "\u20AC");
+}
+
+// The tokens from `from` to `to` as written, with their spaces.
+std::string written(const Tokens& t, size_t from, size_t to) {
+    std::string said;
+    for (size_t j = from; j <= to; ++j) said += (j > from && t[j].after_space ? " " : "") + t[j].text;
+    return said;
 }
 
 // A Number joined to the token before it with no space.
@@ -69,8 +81,8 @@ std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
     // ("does not exceed 0.1", "at most $20").
     size_t end = i;
     if (end > 0 && t[end - 1].kind == TokenKind::Symbol && t[end - 1].text != "(") --end;
-    for (const BoundPhrase& p : kBoundPhrases) {
-        const size_t len = p.words[2].empty() ? (p.words[1].empty() ? 1 : 2) : 3;
+    for (const BoundPhrase& p : bound_phrases()) {
+        const size_t len = p.words.size();
         size_t at = end;
         while (at > 0 && at + 2 > end && (t[at - 1].lower == "the" || t[at - 1].lower == "a")) --at;
         if (at < len) continue;
@@ -81,9 +93,7 @@ std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
         // over, not a bound ("over 1000 per run" is one).
         if (p.words[0] == "over" && len == 1 && i + 1 < t.size() && is_word(t, i + 1) && t[i + 1].lower != "per")
             continue;
-        std::string said;
-        for (size_t j = at - len; j <= i; ++j) said += (j > at - len && t[j].after_space ? " " : "") + t[j].text;
-        return NumberSpan{NumberRole::bound, {i}, said, p.upper};
+        return NumberSpan{NumberRole::bound, {i}, written(t, at - len, i), p.upper};
     }
     return std::nullopt;
 }
@@ -136,12 +146,10 @@ NumberRoles read_number_roles(const Tokens& t) {
             r.role[i + 2] = NumberRole::name;
             // With the currency sign written right before it ("$120").
             const size_t from = i > 0 && t[i - 1].kind == TokenKind::Symbol && !t[i].after_space &&
-                                        std::string_view("$\u20AC\u00A3\u00A5").find(t[i - 1].text) != std::string_view::npos
+                                        in_vocabulary("currency signs", t[i - 1].text)
                                     ? i - 1
                                     : i;
-            std::string said;
-            for (size_t j = from; j <= i + 3; ++j) said += (j > from && t[j].after_space ? " " : "") + t[j].text;
-            r.spans.push_back(NumberSpan{NumberRole::per_many, {i}, said, false});
+            r.spans.push_back(NumberSpan{NumberRole::per_many, {i}, written(t, from, i + 3), false});
             i += 2;
             continue;
         }
@@ -195,15 +203,13 @@ NumberRoles read_number_roles(const Tokens& t) {
         {
             const size_t join_at = i + 1 + (is_mark(t, i + 1, "%") ? 1 : 0);
             size_t other = join_at + 1;
-            if (is_mark(t, other, "$") || is_mark(t, other, "\u00A3") || is_mark(t, other, "\u20AC")) ++other;
+            if (is_amount_sign(t, other)) ++other;
             // An end the tokenizer could not read whole ("3 or 4k") makes the
             // other end no value either.
             const bool unread_end = other < t.size() && is_unread_number(t[other]);
             if (is_word(t, join_at) && (unread_end || (is_number(t, other) && t[i].value < t[other].value))) {
                 const std::string& join = t[join_at].lower;
-                const size_t first = i > 0 && (is_mark(t, i - 1, "$") || is_mark(t, i - 1, "\u00A3") || is_mark(t, i - 1, "\u20AC"))
-                                         ? i - 1
-                                         : i;
+                const size_t first = i > 0 && is_amount_sign(t, i - 1) ? i - 1 : i;
                 const bool between = first > 0 && t[first - 1].lower == "between" && join == "and";
                 const bool from = first > 0 && t[first - 1].lower == "from" && join == "to";
                 const bool alternatives = join == "or" && !(first > 0 && is_mark(t, first - 1, ","));
@@ -211,12 +217,9 @@ NumberRoles read_number_roles(const Tokens& t) {
                     r.role[i] = NumberRole::range;
                     if (!unread_end) r.role[other] = NumberRole::range;
                     const size_t last = is_mark(t, other + 1, "%") ? other + 1 : other;
-                    std::string said;
-                    for (size_t j = (between || from) ? first - 1 : first; j <= last; ++j)
-                        said += (said.empty() || !t[j].after_space ? "" : " ") + t[j].text;
                     r.spans.push_back(NumberSpan{NumberRole::range,
-                                                 unread_end ? std::vector<size_t>{i} : std::vector<size_t>{i, other}, said,
-                                                 false});
+                                                 unread_end ? std::vector<size_t>{i} : std::vector<size_t>{i, other},
+                                                 written(t, (between || from) ? first - 1 : first, last), false});
                     i = other;
                     continue;
                 }
@@ -250,10 +253,8 @@ NumberRoles read_number_roles(const Tokens& t) {
             }
             // With the coefficient glued to the variable ("2y <= 12").
             while (from > 0 && from + 1 < k && !t[from].after_space && t[from - 1].kind != TokenKind::Symbol) --from;
-            std::string said;
-            for (size_t j = from; j <= i; ++j) said += (j > from && t[j].after_space ? " " : "") + t[j].text;
             r.role[i] = NumberRole::bound;
-            r.spans.push_back(NumberSpan{NumberRole::bound, {i}, said, t[k - 1].text == "<", sum});
+            r.spans.push_back(NumberSpan{NumberRole::bound, {i}, written(t, from, i), t[k - 1].text == "<", sum});
             continue;
         }
         if (auto b = bound_before(t, i)) {
@@ -289,13 +290,12 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
     auto number = [&](size_t k) { return is_number(t, k) && !used[k]; };
     std::vector<NumberSpan> rows;
     auto row = [&](size_t from, size_t to) {
-        NumberSpan span{NumberRole::cell, {}, "", false};
-        for (size_t k = from; k <= to; ++k) {
-            span.said += (k > from && t[k].after_space ? " " : "") + t[k].text;
-            if (!is_number(t, k)) continue;
-            used[k] = 1;
-            span.numbers.push_back(k);
-        }
+        NumberSpan span{NumberRole::cell, {}, written(t, from, to), false};
+        for (size_t k = from; k <= to; ++k)
+            if (is_number(t, k)) {
+                used[k] = 1;
+                span.numbers.push_back(k);
+            }
         rows.push_back(std::move(span));
     };
     // A number the tokenizer could not read whole stands in its row as a

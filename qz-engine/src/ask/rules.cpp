@@ -54,6 +54,10 @@ bool is_text(const Tokens& tokens, size_t i, std::string_view text) {
 
 bool is_word(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
 
+bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), w) != words.end();
+}
+
 // Whether "second" or "quarter" after an article names the next word's
 // position or share ("a second server", "a quarter of the jobs") rather
 // than a time.
@@ -84,8 +88,7 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     // states durations as a number does.
     const bool after_number = before.kind == TokenKind::Number || before.kind == TokenKind::Group;
     const bool after_per = before.lower == "per" || before.text == "/";
-    const bool after_article =
-        before.lower == "a" || before.lower == "an" || before.lower == "every" || before.lower == "each";
+    const bool after_article = one_of(before.lower, {"a", "an", "every", "each"});
     // "in hours", "in minutes": the unit a value is stated or asked in.
     const bool after_in = before.lower == "in" && t.lower.size() > 1 && t.lower.back() == 's';
     if (!after_number && !after_per && !after_article && !after_in) return std::nullopt;
@@ -96,8 +99,6 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     // "every 5 minutes" is a frequency said as a duration: a duration all the same.
     return Mention{std::string(*unit), !after_number};
 }
-
-std::string plural(const std::string& unit) { return unit + "s"; }
 
 // The places of a notation text such as "m/m/c/k".
 std::vector<std::string> split_places(std::string_view text) {
@@ -207,8 +208,7 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     };
     // "Several" and ordinals count servers, never machines.
     auto several_fits = [&](int64_t n, const std::string& what) {
-        const bool ordinal = t.lower == "second" || t.lower == "third" || t.lower == "fourth";
-        return (n != kSeveralServers && !ordinal) || what != "machine";
+        return (n != kSeveralServers && !one_of(t.lower, {"second", "third", "fourth"})) || what != "machine";
     };
     size_t last = i;
     if (t.kind == TokenKind::Word) {
@@ -224,8 +224,7 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
         return std::nullopt;
     }
     if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
-    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text != "(" && tokens[i - 1].text != "," &&
-        tokens[i - 1].text != ":" && tokens[i - 1].text != ";")
+    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && !one_of(tokens[i - 1].text, {"(", ",", ":", ";"}))
         return std::nullopt;  // "$2 machines", "-3 servers"
     const auto n = static_cast<int64_t>(std::stoll(t.text));
     std::string text = t.text;
@@ -241,26 +240,34 @@ bool sentence_end(const Token& t) {
     return t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!" || t.text == ";");
 }
 
+// The Word tokens of each sentence, or of each clause when `clauses` (a
+// sentence cut also at ",", "and", "but" and "while").
+std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses = false) {
+    std::vector<std::vector<size_t>> out(1);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (sentence_end(tokens[i]) ||
+            (clauses && (tokens[i].text == "," || one_of(tokens[i].lower, {"and", "but", "while"}))))
+            out.emplace_back();
+        else if (tokens[i].kind == TokenKind::Word)
+            out.back().push_back(i);
+    }
+    return out;
+}
+
 bool says_constant_service(const Tokens& tokens) {
     // Each clause on its own: a law said deterministic, or a constant time
     // of service ("service takes exactly 0.4 hours"), is the service's
     // unless the clause speaks of arrivals ("arrivals are deterministic").
-    bool constant = false, service = false, deterministic = false, arrivals = false;
-    for (size_t i = 0; i <= tokens.size(); ++i) {
-        if (i == tokens.size() || sentence_end(tokens[i]) || tokens[i].text == "," || tokens[i].lower == "and" ||
-            tokens[i].lower == "but" || tokens[i].lower == "while") {
-            if ((deterministic || (constant && service)) && !arrivals) return true;
-            constant = service = deterministic = arrivals = false;
-            continue;
-        }
-        if (tokens[i].kind != TokenKind::Word) continue;
-        for (const auto& part : hyphen_parts(tokens[i].lower)) {
-            constant = constant || part == "constant" || part == "exactly";
-            deterministic = deterministic || part == "deterministic";
-            service = service || part == "service" || part == "served" || part == "serve" || part == "serves" ||
-                      part == "take" || part == "takes";
-            arrivals = arrivals || part.starts_with("arriv") || part.starts_with("interarriv");
-        }
+    for (const auto& clause : sentence_words(tokens, true)) {
+        bool constant = false, service = false, deterministic = false, arrivals = false;
+        for (size_t i : clause)
+            for (const auto& part : hyphen_parts(tokens[i].lower)) {
+                constant = constant || part == "constant" || part == "exactly";
+                deterministic = deterministic || part == "deterministic";
+                service = service || one_of(part, {"service", "served", "serve", "serves", "take", "takes"});
+                arrivals = arrivals || part.starts_with("arriv") || part.starts_with("interarriv");
+            }
+        if ((deterministic || (constant && service)) && !arrivals) return true;
     }
     return false;
 }
@@ -270,30 +277,25 @@ bool says_constant_service(const Tokens& tokens) {
 // of service ("Repair jobs take on average 0.5 days, with a standard
 // deviation of 0.5 days", "service time has variance 4").
 bool says_service_spread(const Tokens& tokens) {
-    bool spread = false, service = false, demand = false;
-    for (size_t i = 0; i <= tokens.size(); ++i) {
-        if (i == tokens.size() || sentence_end(tokens[i])) {
-            if (spread && service && !demand) return true;
-            spread = service = demand = false;
-            continue;
+    for (const auto& sentence : sentence_words(tokens)) {
+        bool spread = false, service = false, demand = false;
+        for (size_t i : sentence) {
+            const std::string& w = tokens[i].lower;
+            const std::string next = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
+            // The spread of a demand is no service's ("a service level of 95%").
+            demand = demand || w.starts_with("demand") || (w == "service" && next == "level");
+            spread = spread || (w == "standard" && next == "deviation") || one_of(w, {"variance", "sd", "std"}) ||
+                     (w == "coefficient" && next == "of");
+            for (const auto& part : hyphen_parts(w))
+                service = service || one_of(part, {"service", "served", "serve", "serves", "repair", "repairs", "take",
+                                                   "takes", "processing"});
         }
-        if (tokens[i].kind != TokenKind::Word) continue;
-        const std::string& w = tokens[i].lower;
-        const std::string next = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
-        // The spread of a demand is no service's ("a service level of 95%").
-        demand = demand || w.starts_with("demand") || (w == "service" && next == "level");
-        spread = spread || (w == "standard" && next == "deviation") || w == "variance" || w == "sd" || w == "std" ||
-                 (w == "coefficient" && next == "of");
-        for (const auto& part : hyphen_parts(w))
-            service = service || part == "service" || part == "served" || part == "serve" || part == "serves" ||
-                      part == "repair" || part == "repairs" || part == "take" || part == "takes" || part == "processing";
+        if (spread && service && !demand) return true;
     }
     return false;
 }
 
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
-
-bool is_serving_word(std::string_view w) { return in_vocabulary("serving words", w); }
 
 // A noun's singular: "bays" is "bay"; other words as they are.
 std::string singular(std::string_view w) {
@@ -310,18 +312,18 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
     auto serving_within = [&](size_t from, size_t words) {
         for (size_t k = from; k < tokens.size() && k < from + words; ++k) {
             if (sentence_end(tokens[k])) return false;
-            if (is_word(tokens, k) && is_serving_word(tokens[k].lower)) return true;
+            if (is_word(tokens, k) && in_vocabulary("serving words", tokens[k].lower)) return true;
         }
         return false;
     };
     // "4 pickers, each handling ...".
     size_t k = after + 1;
     if (is_text(tokens, k, ",")) ++k;
-    if (is_word(tokens, k) && (tokens[k].lower == "each" || tokens[k].lower == "every") && serving_within(k + 1, 3))
+    if (is_word(tokens, k) && one_of(tokens[k].lower, {"each", "every"}) && serving_within(k + 1, 3))
         return true;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         const std::string& w = tokens[i].lower;
-        if ((w == "each" || w == "every" || w == "all") && is_word(tokens, i + 1) &&
+        if (one_of(w, {"each", "every", "all"}) && is_word(tokens, i + 1) &&
             singular(tokens[i + 1].lower) == noun && serving_within(i + 2, 3))
             return true;
     }
@@ -340,7 +342,7 @@ std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
         n = static_cast<int64_t>(std::stoll(t.text));
     } else if (t.kind == TokenKind::Word) {
         n = count_word(t.lower);
-        if (t.lower == "second" || t.lower == "third" || t.lower == "fourth") n.reset();
+        if (one_of(t.lower, {"second", "third", "fourth"})) n.reset();
     }
     if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
     const std::string& w = tokens[i + 1].lower;
@@ -351,16 +353,14 @@ std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
 }
 
 bool is_waiting_word(std::string_view w) {
-    return w == "wait" || w == "waits" || w == "waiting" || w == "queue" || w == "queueing" || w == "queuing";
+    return one_of(w, {"wait", "waits", "waiting", "queue", "queueing", "queuing"});
 }
 
 // Whether a word of negation stands among the two words before token `i`
 // ("no queueing", "cannot wait", "without waiting").
 bool negated_at(const Tokens& tokens, size_t i) {
     for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k) {
-        const std::string& w = tokens[k].lower;
-        if (w == "no" || w == "not" || w == "without" || w == "never" || w == "cannot" || w == "can't" ||
-            w == "cant" || w == "don't" || w == "dont")
+        if (one_of(tokens[k].lower, {"no", "not", "without", "never", "cannot", "can't", "cant", "don't", "dont"}))
             return true;
     }
     return false;
@@ -378,19 +378,16 @@ bool says_arrivals_wait(const Tokens& tokens) {
 // completion: "order" or "sequence" with "average" or "mean" and a word of
 // waiting or finishing, in one sentence.
 bool says_order_for_mean(const Tokens& tokens) {
-    bool order = false, mean = false, wait = false;
-    for (size_t i = 0; i <= tokens.size(); ++i) {
-        if (i == tokens.size() || sentence_end(tokens[i])) {
-            if (order && mean && wait) return true;
-            order = mean = wait = false;
-            continue;
+    for (const auto& sentence : sentence_words(tokens)) {
+        bool order = false, mean = false, wait = false;
+        for (size_t i : sentence) {
+            const std::string& w = tokens[i].lower;
+            order = order || w == "order" || w == "sequence";
+            mean = mean || one_of(w, {"average", "mean", "avg"});
+            wait = wait || is_waiting_word(w) || w.starts_with("finish") || w.starts_with("complet") || w == "done" ||
+                   w == "flow";
         }
-        if (!is_word(tokens, i)) continue;
-        const std::string& w = tokens[i].lower;
-        order = order || w == "order" || w == "sequence";
-        mean = mean || w == "average" || w == "mean" || w == "avg";
-        wait = wait || is_waiting_word(w) || w.starts_with("finish") || w.starts_with("complet") || w == "done" ||
-               w == "flow";
+        if (order && mean && wait) return true;
     }
     return false;
 }
@@ -401,66 +398,53 @@ bool says_order_for_mean(const Tokens& tokens) {
 // call, caller, customer, job, busy, full), or room for a number of them
 // ("room for at most 4 cars", "a waiting area with 5 chairs").
 bool says_arrivals_lost(const Tokens& tokens) {
-    bool loss = false, arrivals = false;
-    for (size_t i = 0; i <= tokens.size(); ++i) {
-        if (i == tokens.size() || sentence_end(tokens[i])) {
-            if (loss && arrivals) return true;
-            loss = arrivals = false;
-            continue;
+    for (const auto& sentence : sentence_words(tokens)) {
+        bool loss = false, arrivals = false;
+        for (size_t i : sentence) {
+            const std::string& w = tokens[i].lower;
+            const std::string next = is_word(tokens, i + 1) ? tokens[i + 1].lower : std::string();
+            // "lost sales" and "lost profit" are a cost, not arrivals turned away.
+            if (w == "lost" && (next.starts_with("sale") || next.starts_with("profit") || next.starts_with("revenue") ||
+                                next.starts_with("demand") || next == "goodwill"))
+                continue;
+            if (one_of(w, {"lost", "blocked", "rejected", "refused"}) || w.starts_with("balk") ||
+                (one_of(w, {"turned", "turn", "turns"}) && next == "away") ||
+                (one_of(w, {"passed", "pass"}) && next == "on") || (one_of(w, {"go", "goes"}) && next == "elsewhere"))
+                loss = true;
+            if (w.starts_with("arriv") || w.starts_with("call") || w.starts_with("customer") || w == "busy" ||
+                w == "full" || w.starts_with("job"))
+                arrivals = true;
+            // "room for (at most) 4", "waiting area with 5 chairs"; "no
+            // queueing", "cannot wait".
+            if (w == "room" && next == "for") return true;
+            if (is_waiting_word(w) && negated_at(tokens, i)) return true;
+            if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
+                for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
+                    if (tokens[k].lower == "waiting") return true;
         }
-        if (!is_word(tokens, i)) continue;
-        const std::string& w = tokens[i].lower;
-        const std::string next = is_word(tokens, i + 1) ? tokens[i + 1].lower : std::string();
-        // "lost sales" and "lost profit" are a cost, not arrivals turned away.
-        if (w == "lost" && (next.starts_with("sale") || next.starts_with("profit") || next.starts_with("revenue") ||
-                            next.starts_with("demand") || next == "goodwill"))
-            continue;
-        if (w == "lost" || w == "blocked" || w == "rejected" || w == "refused" || w.starts_with("balk") ||
-            ((w == "turned" || w == "turn" || w == "turns") && next == "away") ||
-            ((w == "passed" || w == "pass") && next == "on") || ((w == "go" || w == "goes") && next == "elsewhere"))
-            loss = true;
-        if (w.starts_with("arriv") || w.starts_with("call") || w.starts_with("customer") || w == "busy" ||
-            w == "full" || w.starts_with("job"))
-            arrivals = true;
-        // "room for (at most) 4", "waiting area with 5 chairs"; "no
-        // queueing", "cannot wait".
-        if (w == "room" && next == "for") return true;
-        if (is_waiting_word(w) && negated_at(tokens, i)) return true;
-        if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number) {
-            for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
-                if (tokens[k].lower == "waiting") return true;
-        }
+        if (loss && arrivals) return true;
     }
     return false;
 }
-
-}  // namespace
 
 // Whether the tokens at `i` name the column player of a game: "column
 // player", "col player", "player B", "player 2", "player II", "player two"
 // or "second player" (a plural or possessive "player" too).
 bool names_column_player(const Tokens& tokens, size_t i) {
-    auto is_player = [&](size_t k) {
-        if (k >= tokens.size()) return false;
-        const std::string& w = tokens[k].lower;
-        return w == "player" || w == "players" || w == "player's" || w == "players'";
-    };
+    if (i + 1 >= tokens.size()) return false;
     const std::string& w = tokens[i].lower;
-    if ((w == "column" || w == "col" || w == "second") && is_player(i + 1)) return true;
-    if (!is_player(i) || w != "player" || i + 1 >= tokens.size()) return false;
     const std::string& next = tokens[i + 1].lower;
-    return next == "b" || next == "2" || next == "ii" || next == "two" || next == "b's" || next == "ii's";
+    if (one_of(w, {"column", "col", "second"})) return one_of(next, {"player", "players", "player's", "players'"});
+    return w == "player" && one_of(next, {"b", "2", "ii", "two", "b's", "ii's"});
 }
-
-namespace {
 
 std::vector<char> item_labels(const Tokens& tokens) {
     const size_t n = tokens.size();
     std::vector<char> out(n, 0);
-    auto is_mark = [&](size_t k, std::string_view text) { return k < n && tokens[k].text == text; };
     auto label_like = [&](size_t k) {
         const Token& t = tokens[k];
-        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_mark(k + 1, "=") || is_mark(k + 1, ":"))
+        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_text(tokens, k + 1, "=") ||
+            is_text(tokens, k + 1, ":"))
             return false;
         const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
         const bool capital = t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z';
@@ -470,9 +454,9 @@ std::vector<char> item_labels(const Tokens& tokens) {
     for (size_t k = 1; k < n; ++k) {
         if (!label_like(k)) continue;
         size_t b = k - 1;
-        if (is_mark(b, ",") && b > 0) --b;
+        if (is_text(tokens, b, ",") && b > 0) --b;
         const bool after_item = tokens[b].kind == TokenKind::Word && is_item_noun(tokens[b].lower);
-        const bool joined = (tokens[k - 1].lower == "and" || tokens[k - 1].lower == "or" || is_mark(k - 1, ",")) &&
+        const bool joined = (one_of(tokens[k - 1].lower, {"and", "or"}) || is_text(tokens, k - 1, ",")) &&
                             k >= 2 && labels.count(tokens[k - 2].lower);
         if (after_item || joined) labels.insert(tokens[k].lower);
     }
@@ -516,8 +500,6 @@ QuestionWords read_question_words(const Tokens& tokens) {
     return q;
 }
 
-}  // namespace
-
 // Whether the number at `i` sizes the noun after it in a compound ("a
 // 200-room hotel", "a 12-bed ward", "a 5-year-old machine"): joined by "-"
 // to a word, with a word after, and no unit of time, money, percent or
@@ -536,13 +518,10 @@ bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
     // An age ("5-year-old") whatever its unit.
     if (parts.size() == 2 && parts[1] == "old" && time_unit_word(parts[0], false)) return true;
     const std::string& w = parts[0];
-    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || w == "unit" || w == "units" ||
-        w == "percent" || w == "per" || is_stop_word(w))
+    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || one_of(w, {"unit", "units", "percent", "per"}))
         return false;
-    return !core::parse_unit(w) && !core::parse_unit(tokens[i + 2].text);
+    return !is_stop_word(w) && !core::parse_unit(w) && !core::parse_unit(tokens[i + 2].text);
 }
-
-namespace {
 
 std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const QuestionFacts& f) {
     const size_t n = tokens.size();
@@ -553,13 +532,10 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
         for (size_t k = c.first; k <= c.last && k < n; ++k) counted_words[k] = 1;
     for (size_t k = 0; k < n; ++k)
         if (f.labels[k]) counted_words[k] = 1;
-    auto is_raw = [&](size_t k, std::string_view text) {
-        return k < n && tokens[k].text == text;
-    };
     // The letter that ends a name before ':' ("option C: 30") is the
     // name's, no input's symbol.
     for (size_t k = 1; k + 1 < n; ++k)
-        if (tokens[k].kind == TokenKind::Word && char_count(tokens[k].text) <= 2 && is_raw(k + 1, ":") &&
+        if (tokens[k].kind == TokenKind::Word && char_count(tokens[k].text) <= 2 && is_text(tokens, k + 1, ":") &&
             tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower))
             counted_words[k] = 1;
     std::vector<StatedNumber> numbers;
@@ -569,7 +545,7 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
         StatedNumber s;
         s.token = t;
         s.unit = read_unit_after(tokens, n, t);
-        s.percent = is_raw(t + 1, "%");
+        s.percent = is_text(tokens, t + 1, "%");
         s.change = change_before(tokens, t);
         const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
         s.context = context_words(tokens, t, skip, &counted_words);
@@ -584,6 +560,12 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
         numbers.push_back(std::move(s));
     }
     return numbers;
+}
+
+bool meaning_says(const core::Procedure& procedure, std::string_view what) {
+    for (const auto& in : procedure.inputs)
+        if (contains(lower_text(in.meaning), what)) return true;
+    return false;
 }
 
 }  // namespace
@@ -612,7 +594,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
             f.all_rates = f.all_rates && m->rate;
             const bool known = std::any_of(f.time_units.begin(), f.time_units.end(),
                                            [&](const auto& u) { return u.first == m->unit; });
-            if (!known) f.time_units.emplace_back(m->unit, m->rate ? "per " + m->unit : "in " + plural(m->unit));
+            if (!known) f.time_units.emplace_back(m->unit, m->rate ? "per " + m->unit : "in " + m->unit + "s");
         }
         // A number of a range, a bound or a name counts nothing ("3-4
         // machines", "up to 3 servers"), nor does a rate ("repairs 4
@@ -643,19 +625,17 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         read_table_rows(tokens, taken, f.roles);
     }
     f.model.constant_service = says_constant_service(tokens);
-    f.model.said = read_model_values(tokens, f.polynomial);
+    f.model.said = read_model_values(tokens, f.words.lower_text, f.polynomial);
     auto say = [&](Facet facet, std::string_view value, std::string text = {}) {
         if (f.model.says(facet, value)) return;
         if (text.empty())
             if (const ValueWords* w = value_words(facet, value)) text = w->said;
         f.model.said.push_back(SaidValue{facet, std::string(value), std::move(text)});
     };
-    if (f.model.servers)
-        say(Facet::servers, *f.model.servers == 1 ? "one" : "many",
-            *f.model.servers == 1 ? std::string()
-                                  : "speaks of " + (*f.model.servers == kSeveralServers ? std::string("several")
-                                                                                          : std::to_string(*f.model.servers)) +
-                                        " servers");
+    if (const auto servers = f.model.servers; servers == 1) say(Facet::servers, "one");
+    else if (servers)
+        say(Facet::servers, "many",
+            "speaks of " + (servers == kSeveralServers ? std::string("several") : std::to_string(*servers)) + " servers");
     // Arrivals said to be lost, or a waiting room said to be limited, settle
     // the waiting room, whatever is said of waiting.
     if (says_arrivals_lost(tokens)) say(Facet::waiting, "lost");
@@ -691,10 +671,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         }
         // "payoffs to the column player", "the payoff matrix for player B".
         for (size_t k = i > 4 ? i - 4 : 0; k < i; ++k)
-            if (tokens[k].lower.starts_with("payoff")) {
-                if (!f.model.says(Facet::payoffs, "column"))
-                    f.model.said.push_back(SaidValue{Facet::payoffs, "column", std::string(value_words(Facet::payoffs, "column")->said)});
-            }
+            if (tokens[k].lower.starts_with("payoff")) say(Facet::payoffs, "column");
     }
     return f;
 }
@@ -747,16 +724,6 @@ bool ModelWords::says(Facet facet, std::string_view value) const {
     return std::any_of(said.begin(), said.end(), [&](const SaidValue& v) { return v.facet == facet && v.value == value; });
 }
 
-namespace {
-
-bool meaning_says(const core::Procedure& procedure, std::string_view what) {
-    for (const auto& in : procedure.inputs)
-        if (contains(lower_text(in.meaning), what)) return true;
-    return false;
-}
-
-}  // namespace
-
 ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts, const std::optional<std::string>& target) {
     ModelFit fit;
     const ModelWords& m = facts.model;
@@ -765,7 +732,6 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
     std::vector<Facet> facets;
     for (const SaidValue& v : m.said)
         if (std::find(facets.begin(), facets.end(), v.facet) == facets.end()) facets.push_back(v.facet);
-    bool named = false, stands_in = false, unsettled = false, by_phrase = false;
     for (Facet facet : facets) {
         std::vector<const SaidValue*> said;
         for (const SaidValue& v : m.said)
@@ -790,15 +756,15 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
             continue;
         }
         if (fitting < said.size()) {
-            unsettled = true;
-            named = true;
+            fit.unsettled = true;
+            fit.named = true;
             continue;
         }
         for (const SaidValue* v : said)
             if (const ValueWords* w = value_words(facet, v->value)) {
-                named = named || w->naming == Naming::names;
-                by_phrase = by_phrase || (w->naming == Naming::names && v->phrase);
-                stands_in = stands_in || w->naming == Naming::stands_in;
+                fit.named = fit.named || w->naming == Naming::names;
+                fit.named_by_phrase = fit.named_by_phrase || (w->naming == Naming::names && v->phrase);
+                fit.stands_in = fit.stands_in || w->naming == Naming::stands_in;
             }
     }
     // The column player's result, where the capability's asked output is
@@ -808,11 +774,8 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
             if (o.symbol == *target && !contains(lower_text(o.meaning), "column"))
                 fit.ruled_out = "the question asks for the column player's result, and " + o.symbol + " of " +
                                 procedure.name + " is the row player's";
-    if (fit.ruled_out) return fit;
-    fit.named = named;
-    fit.stands_in = named || stands_in;
-    fit.unsettled = unsettled;
-    fit.named_by_phrase = by_phrase;
+    if (fit.ruled_out) return ModelFit{fit.ruled_out};
+    fit.stands_in = fit.stands_in || fit.named;
     return fit;
 }
 

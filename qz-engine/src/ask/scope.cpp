@@ -30,6 +30,13 @@ constexpr std::string_view kGoalWords[] = {
     "minimum", "maximum", "optimum", "optimal", "least", "most", "fewest", "lowest", "highest", "greatest",
     "smallest", "largest", "shortest", "longest", "best"};
 
+// The words of each goal: its verbs and nouns first, then its superlatives.
+constexpr size_t kGoalStems = 5;
+constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal",
+                                       "fewest",   "least",   "lowest",       "smallest"};
+constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal",
+                                      "greatest", "highest", "most",         "largest",   "biggest"};
+
 // Words of business and everyday quantities, and words that name a kind of
 // method or object, normalised (the vocabulary's "general words"), sorted.
 const std::vector<std::string_view>& general_words() {
@@ -223,16 +230,9 @@ std::string plain_lower(std::string_view text) {
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         const char32_t c = in[i];
-        int digit = -1;
-        switch (c) {
-            case 0x2070: digit = 0; break;
-            case 0x00B9: digit = 1; break;
-            case 0x00B2: digit = 2; break;
-            case 0x00B3: digit = 3; break;
-            default:
-                if (c >= 0x2074 && c <= 0x2079) digit = static_cast<int>(c - 0x2070);
-        }
-        if (digit >= 0) {
+        static constexpr std::u32string_view kSuperscripts =
+            U"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
+        if (const size_t digit = kSuperscripts.find(c); digit != std::u32string_view::npos) {
             if (out.empty() || out.back() != '^') out.push_back('^');
             out.push_back(static_cast<char32_t>('0' + digit));
             continue;
@@ -260,12 +260,15 @@ std::shared_ptr<const std::vector<FormulaShape>> procedure_shapes(const core::Pr
 }
 
 // The question's words, normalised, hyphenated words split into their
-// parts, "min" as a unit of time left out.
-std::vector<std::string> spoken_words(const Tokens& tokens) {
+// parts, "min" as a unit of time left out; with `labels`, each part of a
+// word written as a table's column label (beside "|") as "|".
+std::vector<std::string> spoken_words(const Tokens& tokens, bool labels = false) {
     std::vector<std::string> out;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word || is_time_min(tokens, i)) continue;
-        for (const auto& part : hyphen_parts(token_word(tokens[i]))) out.push_back(normalise_word(part));
+        const bool label =
+            labels && ((i > 0 && tokens[i - 1].text == "|") || (i + 1 < tokens.size() && tokens[i + 1].text == "|"));
+        for (const auto& part : hyphen_parts(token_word(tokens[i]))) out.push_back(label ? "|" : normalise_word(part));
     }
     return out;
 }
@@ -514,11 +517,7 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
                           const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings) {
     std::vector<const core::Procedure*> readers;
     for (const auto& p : pack.procedures)
-        for (const auto& shape : *procedure_shapes(p))
-            if (std::find(shapes.begin(), shapes.end(), shape) != shapes.end()) {
-                readers.push_back(&p);
-                break;
-            }
+        if (holds_formula_of(p, shapes)) readers.push_back(&p);
     if (readers.empty()) return false;
     auto reads = [&](const std::string& key) {
         return std::any_of(readers.begin(), readers.end(), [&](const core::Procedure* p) { return p->key == key; });
@@ -559,19 +558,7 @@ bool is_time_min(const Tokens& tokens, size_t index) {
 
 bool is_goal_word(std::string_view normalised) { return listed(kGoalWords, normalised); }
 
-namespace {
-
-// The words of each goal: its verbs and nouns first, then its superlatives.
-constexpr size_t kGoalStems = 5;
-constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal",
-                                       "fewest",   "least",   "lowest",       "smallest"};
-constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal",
-                                      "greatest", "highest", "most",         "largest",   "biggest"};
-
-}  // namespace
-
 std::span<const std::string_view> goal_family(std::string_view normalised) {
-    if (normalised.size() < 4) return {};
     if (listed(kLeast, normalised)) return kLeast;
     if (listed(kMost, normalised)) return kMost;
     return {};
@@ -721,12 +708,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
 // eigenvector" is the AHP's, "demand intercept" a linear demand's), and says
 // no goal but the notion's own ("least squares").
 bool says_outside_notion(const ReadingIndex& index, const Tokens& tokens) {
-    std::vector<std::string> words;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || is_time_min(tokens, i)) continue;
-        const bool label = (i > 0 && tokens[i - 1].text == "|") || (i + 1 < tokens.size() && tokens[i + 1].text == "|");
-        for (const auto& part : hyphen_parts(token_word(tokens[i]))) words.push_back(label ? "|" : normalise_word(part));
-    }
+    const std::vector<std::string> words = spoken_words(tokens, true);
     const std::string_view notion = outside_notion(words);
     if (notion.empty()) return false;
     // A goal said of the notion ("which projects maximise total NPV") asks
@@ -742,13 +724,11 @@ bool says_outside_notion(const ReadingIndex& index, const Tokens& tokens) {
             start = j + 1;
         }
     for (const auto& e : index.entries) {
-        bool all = true;
-        for (const auto& p : parts) {
-            bool found = false;
-            for (const auto& f : e.fields) found = found || (f.weight >= 1.5f && f.words.count(p));
-            all = all && found;
-        }
-        if (all) return false;
+        auto used = [&](const std::string& p) {
+            return std::any_of(e.fields.begin(), e.fields.end(),
+                               [&](const auto& f) { return f.weight >= 1.5f && f.words.count(p) > 0; });
+        };
+        if (std::all_of(parts.begin(), parts.end(), used)) return false;
     }
     return true;
 }

@@ -26,10 +26,6 @@ bool prefix_found(std::string_view phrase, const std::vector<std::string>& words
     return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(pw[0]); });
 }
 
-bool is_dimensionless(const core::Dims& d) {
-    return std::all_of(d.begin(), d.end(), [](const core::Exponent& e) { return e.num == 0; });
-}
-
 }  // namespace
 
 FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& tokens) {
@@ -37,14 +33,10 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     q.words = question_words(tokens);
 
     // Wording this reader does not read.
-    for (const json::Value& p : terms_list(pack, "unsupported")) {
-        std::string phrase = text_or_empty(&p);
-        if (phrase_found(phrase, q.words)) q.notes.push_back("the wording '" + phrase + "' is not read by this reader");
-    }
-    for (const char* key : {"sign", "refine"}) {
+    for (std::string_view key : {"unsupported", "sign", "refine"}) {
         for (const json::Value& p : terms_list(pack, key)) {
             std::string phrase = text_or_empty(&p);
-            if (prefix_found(phrase, q.words))
+            if (key == "unsupported" ? phrase_found(phrase, q.words) : prefix_found(phrase, q.words))
                 q.notes.push_back("the wording '" + phrase + "' is not read by this reader");
         }
     }
@@ -83,7 +75,7 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     if (const json::Value* kt = pack.terms.is_object() ? pack.terms.find("kind_tags") : nullptr; kt && kt->is_object()) {
         for (const auto& [kind_name, tag] : kt->members()) {
             const core::Kind* kind = pack.find_kind(kind_name);
-            if (!kind || is_dimensionless(kind->dim)) continue;
+            if (!kind || kind->dim == core::Dims{}) continue;
             bool stated = std::any_of(q.quantities.begin(), q.quantities.end(),
                                       [&](const StatedQuantity& s) { return s.dims == kind->dim; });
             if (stated) q.context_tags.insert(text_or_empty(&tag));
@@ -98,8 +90,7 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     size_t start = asked_span(tokens).first;
     if (start < tokens.size() && tokens[start].lower == "how") asked.push_back("how");
     for (const std::string& w : asked_words(tokens))
-        for (const std::string& part : hyphen_parts(w))
-            if (!part.empty()) asked.push_back(part);
+        for (const std::string& part : hyphen_parts(w)) asked.push_back(part);
     for (const std::string& w : asked) {
         std::string n = normalise_word(w);
         if (!is_stop_word(n)) q.asked_set.insert(n);
@@ -107,48 +98,32 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
 
     // The label naming the asked quantity: the longest found among the
     // asked words; equally long ones of different kind or role cancel.
-    std::vector<const std::string*> phrases;
-    for (const auto& entry : pack.labels) phrases.push_back(&entry.first);
-    std::sort(phrases.begin(), phrases.end(), [](auto* a, auto* b) { return *a < *b; });
-    const std::pair<std::string, std::string>* best = nullptr;
-    const std::string* best_phrase = nullptr;
+    using Label = decltype(pack.labels)::value_type;
+    std::vector<const Label*> labels;
+    for (const Label& entry : pack.labels) labels.push_back(&entry);
+    std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    const Label* best = nullptr;
     size_t best_length = 0;
     bool ambiguous = false;
-    for (const std::string* phrase : phrases) {
-        size_t length = free_phrase_words(*phrase).size();
-        if (length < best_length || !phrase_found(*phrase, asked)) continue;
-        const auto& kr = pack.labels.at(*phrase);
+    for (const Label* label : labels) {
+        size_t length = free_phrase_words(label->first).size();
+        if (length < best_length || !phrase_found(label->first, asked)) continue;
         if (length > best_length) {
-            best = &kr;
-            best_phrase = phrase;
+            best = label;
             best_length = length;
             ambiguous = false;
-        } else if (kr != *best) {
+        } else if (label->second != best->second) {
             ambiguous = true;
         }
     }
     if (best && !ambiguous) {
-        q.asked_label = AskedLabel{*best_phrase, best->first, best->second};
-        for (const std::string& w : free_phrase_words(*best_phrase)) q.label_words.insert(normalise_word(w));
+        q.asked_label = AskedLabel{best->first, best->second.first, best->second.second};
+        for (const std::string& w : free_phrase_words(best->first)) q.label_words.insert(normalise_word(w));
     }
     for (const std::string& w : q.asked_set)
         if (!contains(q.label_words, w) && w != "how") q.residual_words.push_back(w);
     std::sort(q.residual_words.begin(), q.residual_words.end());
     return q;
-}
-
-std::pair<std::vector<Reading>, std::vector<std::string>> read_stated_values(
-    const core::Pack& pack, const std::vector<IndexEntry>& entries, const WordWeights& word_weights,
-    const Tokens& tokens, const std::vector<ScoredEntry>& candidates) {
-    FormulaQuestion q = read_formula_question(pack, tokens);
-    std::vector<Reading> readings;
-    for (size_t i = 0; i < candidates.size() && i < 40; ++i) {
-        const ScoredEntry& c = candidates[i];
-        if (c.entry >= entries.size()) continue;
-        if (auto r = read_formula(pack, q, word_weights, entries[c.entry].key, c.score)) readings.push_back(std::move(*r));
-    }
-    if (!q.asked_label) q.notes.push_back("the asked quantity is not named");
-    return {std::move(readings), std::move(q.notes)};
 }
 
 StatedValues read_stated_values(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,

@@ -13,6 +13,7 @@
 
 #include "ask/kept.h"
 #include "ask/lexicon.h"
+#include "ask/words.h"
 #include "json/json.h"
 #include "runtime/fraction.h"
 #include "runtime/strmethods.h"
@@ -30,18 +31,10 @@ bool is_numeric_property(char32_t c) {
     return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-// "+-.eE" and digits: the characters of a number piece inside "( , )".
-bool is_number_piece_char(char32_t c) {
-    return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
-
+// A number piece inside "( , )": digits and "+-.eE" alone, with a digit.
 bool reads_as_number(std::string_view piece) {
-    bool digit = false;
-    for (char c : piece) {
-        if (!is_number_piece_char(static_cast<unsigned char>(c))) return false;
-        digit = digit || is_digit(static_cast<unsigned char>(c));
-    }
-    return digit && json::read_double(piece).has_value();
+    return piece.find_first_not_of("0123456789+-.eE") == std::string_view::npos &&
+           piece.find_first_of("0123456789") != std::string_view::npos && json::read_double(piece).has_value();
 }
 
 // Rule for "(": a Group of 2 to 2000 comma-separated numbers, or nothing.
@@ -69,12 +62,8 @@ bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t&
     if (pieces.size() < 2) return false;
     for (const std::string& p : pieces)
         if (p.empty() || !reads_as_number(p)) return false;
-    text.clear();
-    text.push_back('(');
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        if (k) text += ", ";
-        text += pieces[k];
-    }
+    text = "(";
+    for (size_t k = 0; k < pieces.size(); ++k) text += (k ? ", " : "") + pieces[k];
     text += ")";
     next = close + 1;
     return true;
@@ -83,27 +72,13 @@ bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t&
 // The value of a vulgar fraction character ("½", "¼", "⅔"), as a
 // numerator and a denominator; nothing for any other character.
 std::optional<std::pair<int, int>> vulgar_fraction(char32_t c) {
-    switch (c) {
-        case 0x00BC: return std::make_pair(1, 4);
-        case 0x00BD: return std::make_pair(1, 2);
-        case 0x00BE: return std::make_pair(3, 4);
-        case 0x2150: return std::make_pair(1, 7);
-        case 0x2151: return std::make_pair(1, 9);
-        case 0x2152: return std::make_pair(1, 10);
-        case 0x2153: return std::make_pair(1, 3);
-        case 0x2154: return std::make_pair(2, 3);
-        case 0x2155: return std::make_pair(1, 5);
-        case 0x2156: return std::make_pair(2, 5);
-        case 0x2157: return std::make_pair(3, 5);
-        case 0x2158: return std::make_pair(4, 5);
-        case 0x2159: return std::make_pair(1, 6);
-        case 0x215A: return std::make_pair(5, 6);
-        case 0x215B: return std::make_pair(1, 8);
-        case 0x215C: return std::make_pair(3, 8);
-        case 0x215D: return std::make_pair(5, 8);
-        case 0x215E: return std::make_pair(7, 8);
-        default: return std::nullopt;
-    }
+    // U+00BC to U+00BE, then U+2150 to U+215E.
+    static constexpr std::pair<int, int> kLatin1[] = {{1, 4}, {1, 2}, {3, 4}};
+    static constexpr std::pair<int, int> kForms[] = {{1, 7}, {1, 9}, {1, 10}, {1, 3}, {2, 3}, {1, 5}, {2, 5}, {3, 5},
+                                                     {4, 5}, {1, 6}, {5, 6}, {1, 8}, {3, 8}, {5, 8}, {7, 8}};
+    if (c >= 0x00BC && c <= 0x00BE) return kLatin1[c - 0x00BC];
+    if (c >= 0x2150 && c <= 0x215E) return kForms[c - 0x2150];
+    return std::nullopt;
 }
 
 // A space between digit groups or between the whole part and the fraction
@@ -139,7 +114,6 @@ bool proper_fraction_at(const std::u32string& s, size_t at, int64_t& num, int64_
     const size_t d = k + 1;
     size_t e = d;
     while (e < n && is_digit(s[e])) ++e;
-    if (e == d) return false;
     if (e < n && (s[e] == '/' || s[e] == '_' || is_letter(s[e]) || (s[e] == '.' && e + 1 < n && is_digit(s[e + 1])) ||
                   (s[e] == ',' && e + 1 < n && is_digit(s[e + 1]))))
         return false;
@@ -150,10 +124,6 @@ bool proper_fraction_at(const std::u32string& s, size_t at, int64_t& num, int64_
     end = e;
     return true;
 }
-
-// The double nearest to p / q for whole numbers below 2^53: one division,
-// which rounds correctly.
-double ratio(int64_t p, int64_t q) { return static_cast<double>(p) / static_cast<double>(q); }
 
 enum class DigitGroups { none, grouped, unreadable };
 
@@ -183,15 +153,21 @@ DigitGroups read_digit_groups(const std::u32string& s, size_t from, size_t& end)
         ++pieces;
         k = d;
     }
-    if (groups) {
-        end = k;
-        return DigitGroups::grouped;
-    }
-    if (pieces >= 3 && padded) {
-        end = k;
-        return DigitGroups::unreadable;
-    }
-    return pieces >= 3 ? DigitGroups::none : DigitGroups::unreadable;
+    if (groups || (pieces >= 3 && padded)) end = k;
+    if (groups) return DigitGroups::grouped;
+    return pieces >= 3 && !padded ? DigitGroups::none : DigitGroups::unreadable;
+}
+
+// The end of an exponent at `at`: "e" or "E", an optional sign and digits,
+// with no letter right after them; `at` itself when there is none.
+size_t exponent_end(const std::u32string& s, size_t at) {
+    const size_t n = s.size();
+    if (at >= n || (s[at] != 'e' && s[at] != 'E')) return at;
+    size_t k = at + 1;
+    if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
+    const size_t digits_from = k;
+    while (k < n && is_digit(s[k])) ++k;
+    return k > digits_from && !(k < n && is_letter(s[k])) ? k : at;
 }
 
 // The first position after a run of dots starting at `at`.
@@ -321,20 +297,20 @@ bool is_combining_mark(char32_t c) {
 // other than the decimal digits, which read as ASCII digits).
 bool is_other_numeral(char32_t c) { return c >= 0x80 && is_numeric_property(c); }
 
-bool is_apostrophe_or_prime(char32_t c) {
-    return c == '\'' || c == '`' || c == 0x00B4 || c == 0x02B9 || c == 0x02BC || c == 0x2032 || c == 0x2033 ||
-           c == 0x2034 || c == 0x2035;
+// A mark that goes on writing a number when a digit follows it: an
+// apostrophe or prime ("3′020"), a middle dot ("3·5"), a plus-minus sign
+// ("1200±50"), an ellipsis ("0.000…01"), a tilde ("1~6") or a caret ("10^3").
+bool is_digit_mark(char32_t c) {
+    static constexpr std::u32string_view kMarks =
+        U"'`\u00B4\u02B9\u02BC\u2032\u2033\u2034\u2035\u00B7\u00B1\u2026~\u223C\u301C\uFF5E^";
+    return kMarks.find(c) != std::u32string_view::npos;
 }
-
-bool is_tilde(char32_t c) { return c == '~' || c == 0x223C || c == 0x301C || c == 0xFF5E; }
 
 // Whether the characters glued to a number at `at` go on writing it in a
 // form the reader does not read: another form of digit ("25²⁄₃", "10³"), a
-// combining mark, an apostrophe, prime, middle dot, plus-minus sign or
-// ellipsis before a digit ("3′020", "3·5", "1200±50", "0.000…01"), a tilde
-// or a caret before a digit ("1~6", "10^3"), a second point before an
-// exponent ("6.27.e1"), a per-mille sign ("950‰"), a colon and two digits
-// ("0:15").
+// combining mark, a mark before a digit (is_digit_mark), a second point
+// before an exponent ("6.27.e1"), a per-mille sign ("950‰"), a colon and two
+// digits ("0:15").
 bool continues_number(const std::u32string& s, size_t at) {
     const size_t n = s.size();
     if (at >= n) return false;
@@ -344,14 +320,13 @@ bool continues_number(const std::u32string& s, size_t at) {
         return k < n && (is_digit(s[k]) || is_other_numeral(s[k]));
     };
     if (is_other_numeral(c) || is_combining_mark(c)) return true;
-    if (is_apostrophe_or_prime(c) || c == 0x00B7 || c == 0x00B1 || c == 0x2026) return digit_at(at + 1);
+    if (is_digit_mark(c)) return digit_at(at + 1);
     // A per-mille or per-ten-thousand sign: a share this reader does not read.
     if (c == 0x2030 || c == 0x2031) return true;
     // A time of day or a duration written with ":" and two digits ("0:15",
     // "9:30").
     if (c == ':' && at + 2 < n && is_digit(s[at + 1]) && is_digit(s[at + 2]) && !(at + 3 < n && is_digit(s[at + 3])))
         return true;
-    if (is_tilde(c) || c == '^') return digit_at(at + 1);
     // A fraction whose denominator is written in another form ("1200⁄₃").
     if (c == '/') return at + 1 < n && is_other_numeral(s[at + 1]);
     if (c == '.' && at + 1 < n && (s[at + 1] == 'e' || s[at + 1] == 'E')) return digit_at(at + 2);
@@ -369,8 +344,7 @@ size_t number_run_end(const std::u32string& s, size_t at) {
                          is_combining_mark(s[k]) || s[k] == 0x2030 || s[k] == 0x2031);
     };
     auto joiner = [&](char32_t c) {
-        return c == '.' || c == ',' || c == '/' || c == '^' || c == '+' || c == '-' || c == ':' || c == 0x00B7 ||
-               c == 0x00B1 || c == 0x2026 || is_apostrophe_or_prime(c) || is_tilde(c);
+        return is_digit_mark(c) || std::u32string_view(U".,/+-:").find(c) != std::u32string_view::npos;
     };
     while (at < n) {
         if (part(at)) {
@@ -409,13 +383,6 @@ std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
     return std::nullopt;
 }
 
-std::string without_group_commas(std::string_view text) {
-    std::string out;
-    for (char ch : text)
-        if (ch != ',') out.push_back(ch);
-    return out;
-}
-
 Token make_token(TokenKind kind, std::string text, bool after_space) {
     Token t;
     t.kind = kind;
@@ -423,6 +390,15 @@ Token make_token(TokenKind kind, std::string text, bool after_space) {
     t.text = std::move(text);
     t.value = std::numeric_limits<double>::quiet_NaN();
     t.after_space = after_space;
+    return t;
+}
+
+// A Number token of p / q for whole numbers below 2^53, whose value is the
+// double nearest to it: one division, which rounds correctly.
+Token fraction_token(int64_t p, int64_t q, bool after_space) {
+    const double v = static_cast<double>(p) / static_cast<double>(q);
+    Token t = make_token(TokenKind::Number, json::double_repr(v), after_space);
+    t.value = v;
     return t;
 }
 
@@ -438,45 +414,7 @@ bool is_letter(char32_t c) {
 std::u32string decode_utf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        size_t len;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if (b >= 0xC2 && b < 0xE0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if (b >= 0xE0 && b < 0xF0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else if (b >= 0xF0 && b < 0xF5) {
-            cp = b & 0x07;
-            len = 4;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = i + len <= s.size();
-        for (size_t k = 1; ok && k < len; ++k) {
-            unsigned char c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
-        }
-        if (ok && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-                   (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
-            ok = false;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += len;
-    }
+    for (size_t i = 0, len = 0; i < s.size(); i += len) out.push_back(utf8::decode_at(s, i, len));
     return out;
 }
 
@@ -495,6 +433,25 @@ std::string lower_text(std::string_view text) { return rt::str_lower(text); }
 
 namespace {
 
+// Typographic characters and the plain text they write.
+struct PlainForm {
+    char32_t from;
+    std::u32string_view to;
+};
+constexpr PlainForm kPlainForms[] = {
+    {0x00A0, U" "}, {0x00D7, U"*"}, {0x2018, U"'"}, {0x2019, U"'"}, {0x201C, U"\""}, {0x201D, U"\""},
+    {0x2264, U"<="}, {0x2265, U">="},
+    // The Arabic decimal and thousands separators.
+    {0x066B, U"."}, {0x066C, U","},
+    // Dashes and minus signs of every width and script write "-"; the small
+    // and full-width plus signs "+".
+    {0x2010, U"-"}, {0x2011, U"-"}, {0x2012, U"-"}, {0x2013, U"-"}, {0x2014, U"-"}, {0x2015, U"-"}, {0x2212, U"-"},
+    {0x2796, U"-"}, {0xFE58, U"-"}, {0xFE63, U"-"}, {0xFF0D, U"-"}, {0xFE62, U"+"}, {0xFF0B, U"+"},
+    // Full-width marks of a number write their ASCII forms.
+    {0xFF05, U"%"}, {0xFF0C, U","}, {0xFF0E, U"."},
+    // The fraction and division slashes write a fraction as "/" does.
+    {0x2044, U"/"}, {0x2215, U"/"}};
+
 // The substitution of substitute_characters over decoded text, with the
 // position in `in` of the character each output character comes from.
 std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>* origin) {
@@ -502,51 +459,29 @@ std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>
     out.reserve(in.size() + 8);
     for (size_t at = 0; at < in.size(); ++at) {
         const char32_t c = in[at];
-        switch (c) {
-            // Invisible characters pasted with a text (a byte-order mark, a
-            // zero-width space or joiner, a soft hyphen, any other format
-            // character, an object replacement) are not part of what it says.
-            case 0xFFFC: break;
-            case 0x00A0: out.push_back(' '); break;
+        const auto plain = std::find_if(std::begin(kPlainForms), std::end(kPlainForms),
+                                        [&](const PlainForm& f) { return f.from == c; });
+        if (c < 0x80) {
+            out.push_back(c);
+        } else if (c == 0x00B7 || c == 0x22C5 || c == 0x2219) {
             // A middle dot or dot operator between digits ("3·5") writes a
             // decimal point in some hands and a product in others: it stays,
             // and the number is not read. Elsewhere it is a product.
-            case 0x00B7: case 0x22C5: case 0x2219:
-                if (at > 0 && at + 1 < in.size() && u_isdigit(static_cast<UChar32>(in[at - 1])) &&
-                    u_isdigit(static_cast<UChar32>(in[at + 1])))
-                    out.push_back(0x00B7);
-                else
-                    out.push_back('*');
-                break;
-            case 0x00D7: out.push_back('*'); break;
-            // The Arabic decimal and thousands separators.
-            case 0x066B: out.push_back('.'); break;
-            case 0x066C: out.push_back(','); break;
-            // Dashes and minus signs of every width and script write "-";
-            // the small and full-width plus signs "+".
-            case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
-            case 0x2796: case 0xFE58: case 0xFE63: case 0xFF0D: out.push_back('-'); break;
-            case 0xFE62: case 0xFF0B: out.push_back('+'); break;
-            // Full-width marks of a number write their ASCII forms.
-            case 0xFF05: out.push_back('%'); break;
-            case 0xFF0C: out.push_back(','); break;
-            case 0xFF0E: out.push_back('.'); break;
-            case 0x2018: case 0x2019: out.push_back('\''); break;
-            case 0x201C: case 0x201D: out.push_back('"'); break;
-            case 0x2264: out += U"<="; break;
-            case 0x2265: out += U">="; break;
-            // The fraction and division slashes write a fraction as "/" does.
-            case 0x2044: case 0x2215: out.push_back('/'); break;
-            default:
-                if (c < 0x80) {
-                    out.push_back(c);
-                } else if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER) {
-                    // A digit of any script reads as its ASCII digit, so that
-                    // a number is read whole whatever its digits ("1\uFF10" is 10).
-                    out.push_back(static_cast<char32_t>('0' + u_charDigitValue(static_cast<UChar32>(c))));
-                } else if (!text::is_dropped(c)) {
-                    out.push_back(c);
-                }
+            const bool between_digits = at > 0 && at + 1 < in.size() && u_isdigit(static_cast<UChar32>(in[at - 1])) &&
+                                        u_isdigit(static_cast<UChar32>(in[at + 1]));
+            out.push_back(between_digits ? 0x00B7 : '*');
+        } else if (plain != std::end(kPlainForms)) {
+            out += plain->to;
+        } else if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER) {
+            // A digit of any script reads as its ASCII digit, so that a
+            // number is read whole whatever its digits ("1\uFF10" is 10).
+            out.push_back(static_cast<char32_t>('0' + u_charDigitValue(static_cast<UChar32>(c))));
+        } else if (!text::is_dropped(c)) {
+            // Any other character stays, but for the invisible ones pasted
+            // with a text (a byte-order mark, a zero-width space or joiner, a
+            // soft hyphen, any other format character, an object
+            // replacement): they are not part of what it says.
+            out.push_back(c);
         }
         if (origin) origin->resize(out.size(), static_cast<uint32_t>(at));
     }
@@ -569,9 +504,9 @@ namespace {
 // alone ("3 1/2", but not "2 3 1/2" or "3 1/2 5", where each is a value).
 bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, size_t end) {
     const Token& whole = out.back();
-    if (whole.kind != TokenKind::Number || whole.text.empty() || whole.text.size() > 9) return false;
-    for (char ch : whole.text)
-        if (ch < '0' || ch > '9') return false;
+    if (whole.kind != TokenKind::Number || whole.text.empty() || whole.text.size() > 9 ||
+        whole.text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     if (at < 2 || !is_inline_space(s[at - 1]) || !is_digit(s[at - 2])) return false;
     if (out.size() >= 2 && out[out.size() - 2].kind == TokenKind::Number && whole.after_space) return false;
     size_t k = end;
@@ -582,9 +517,9 @@ bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, s
 // Makes tokens [k, end) one unread number, written with their spaces, or
 // without them (`tight`: "10^3" of "10 ^ 3").
 void join_unread(Tokens& out, size_t k, size_t end, bool tight) {
-    Token joined = make_token(TokenKind::Symbol, out[k].text, out[k].after_space);
-    for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space && !tight ? " " : "") + out[m].text;
-    joined.lower = lower_text(joined.text);
+    std::string text = out[k].text;
+    for (size_t m = k + 1; m < end; ++m) text += (out[m].after_space && !tight ? " " : "") + out[m].text;
+    Token joined = make_token(TokenKind::Symbol, std::move(text), out[k].after_space);
     joined.after_line_break = out[k].after_line_break;
     joined.from = out[k].from;
     joined.to = out[end - 1].to;
@@ -598,26 +533,19 @@ void join_unread(Tokens& out, size_t k, size_t end, bool tight) {
 // glued to it, or "10", "^" and a number apart), a range of percentages
 // ("95%-96%") and an exponent apart ("1 E 300").
 void join_number_runs(Tokens& out) {
-    auto is_power = [&](size_t k, size_t& end) {
+    // The end of a power of ten at `k`, or 0 when none is there.
+    auto power_end = [&](size_t k) -> size_t {
         const Token& t = out[k];
-        if (t.text.starts_with("10") && t.text.size() > 2 && is_unread_number(t)) {
-            end = k + 1;
-            return true;
-        }
+        if (t.text.starts_with("10") && t.text.size() > 2 && is_unread_number(t)) return k + 1;
         if (t.kind == TokenKind::Number && t.text == "10" && k + 2 < out.size() && out[k + 1].text == "^" &&
-            (out[k + 2].kind == TokenKind::Number || is_unread_number(out[k + 2]))) {
-            end = k + 3;
-            return true;
-        }
-        return false;
+            (out[k + 2].kind == TokenKind::Number || is_unread_number(out[k + 2])))
+            return k + 3;
+        return 0;
     };
     for (size_t k = 0; k + 2 < out.size(); ++k) {
-        if (out[k].kind != TokenKind::Number) continue;
         const Token& times = out[k + 1];
-        if (!(times.text == "*" || times.lower == "x")) continue;
-        size_t end = 0;
-        if (!is_power(k + 2, end)) continue;
-        join_unread(out, k, end, false);
+        if (out[k].kind == TokenKind::Number && (times.text == "*" || times.lower == "x"))
+            if (const size_t end = power_end(k + 2)) join_unread(out, k, end, false);
     }
     // A range of percentages written without a space ("95%-96%", "95%~96%"),
     // and a number with its exponent apart ("1 E 300"): one unread number.
@@ -633,15 +561,11 @@ void join_number_runs(Tokens& out) {
                    out[k + 2].text.find_first_of(".eE") == std::string::npos) {
             end = k + 3;
         }
-        if (!end) continue;
-        join_unread(out, k, end, false);
+        if (end) join_unread(out, k, end, false);
     }
     // "10^3" alone, apart: one unread number.
-    for (size_t k = 0; k + 2 < out.size(); ++k) {
-        size_t end = 0;
-        if (out[k].kind != TokenKind::Number || !is_power(k, end) || end != k + 3) continue;
-        join_unread(out, k, end, true);
-    }
+    for (size_t k = 0; k + 2 < out.size(); ++k)
+        if (out[k].kind == TokenKind::Number && power_end(k) == k + 3) join_unread(out, k, k + 3, true);
 }
 
 }  // namespace
@@ -694,13 +618,8 @@ Tokens tokenize_question(std::string_view text) {
             std::string group;
             size_t next = 0;
             if (paren_group(s, i, group, next)) {
-                Token t;
-                t.kind = TokenKind::Group;
-                t.lower = group;
-                t.text = std::move(group);
-                t.value = std::numeric_limits<double>::quiet_NaN();
-                t.after_space = after_space;
-                out.push_back(std::move(t));
+                out.push_back(make_token(TokenKind::Group, group, after_space));
+                out.back().lower = std::move(group);
                 i = next;
                 continue;
             }
@@ -716,15 +635,12 @@ Tokens tokenize_question(std::string_view text) {
                     break;
                 }
             }
-            if (close == std::u32string::npos) {
-                out.push_back(make_token(TokenKind::Symbol, "[", after_space));
-                ++i;
-            } else {
-                out.push_back(make_token(TokenKind::Group, encode_utf8(s.substr(i, close - i + 1)),
-                                         after_space));
+            // An unmatched "[" is a Symbol, as any other character.
+            if (close != std::u32string::npos) {
+                out.push_back(make_token(TokenKind::Group, encode_utf8(s.substr(i, close - i + 1)), after_space));
                 i = close + 1;
+                continue;
             }
-            continue;
         }
         // 3. A sign opening a number; two or more stacked signs ("+-1000",
         // "-+5", "---1") make no reading of the number at all.
@@ -766,22 +682,16 @@ Tokens tokenize_question(std::string_view text) {
                 i = frac_end;
                 continue;
             }
-            int64_t num = frac_num;
-            bool mixed = false;
-            if (!out.empty() && mixed_number_whole(out, s, i, frac_end)) {
-                num += frac_den * static_cast<int64_t>(out.back().value);
-                mixed = true;
-            }
-            Token t = make_token(TokenKind::Number, json::double_repr(ratio(num, frac_den)),
-                                 mixed ? out.back().after_space : after_space);
-            t.lower = t.text;
-            t.value = ratio(num, frac_den);
+            const bool mixed = !out.empty() && mixed_number_whole(out, s, i, frac_end);
+            if (mixed) frac_num += frac_den * static_cast<int64_t>(out.back().value);
+            Token t = fraction_token(frac_num, frac_den, mixed ? out.back().after_space : after_space);
             if (mixed) {
                 t.after_line_break = out.back().after_line_break;
                 t.from = out.back().from;
                 out.back() = std::move(t);
+            } else {
+                out.push_back(std::move(t));
             }
-            else out.push_back(std::move(t));
             i = frac_end;
             continue;
         }
@@ -799,34 +709,22 @@ Tokens tokenize_question(std::string_view text) {
             if (sign) ++j;
             const size_t int_from = j;
             while (j < n && is_digit(s[j])) ++j;
-            bool grouped = false;
-            switch (read_digit_groups(s, int_from, j)) {
-                case DigitGroups::none:
-                    if (auto end = space_digit_groups(s, int_from, j, false)) {
-                        unread(*end);
-                        continue;
-                    }
-                    break;
-                case DigitGroups::grouped:
-                    // Groups after "," and then after a space ("1,000 000").
-                    if (auto end = space_digit_groups(s, j, j, true)) {
-                        unread(*end);
-                        continue;
-                    }
-                    grouped = true;
-                    break;
-                case DigitGroups::unreadable: unread(j); continue;
+            const DigitGroups groups = read_digit_groups(s, int_from, j);
+            const bool grouped = groups == DigitGroups::grouped;
+            // Digit groups after single spaces, also after groups written
+            // with "," ("1,000 000"): not read.
+            std::optional<size_t> spaced;
+            if (groups != DigitGroups::unreadable) spaced = space_digit_groups(s, grouped ? j : int_from, j, grouped);
+            if (groups == DigitGroups::unreadable || spaced) {
+                unread(spaced.value_or(j));
+                continue;
             }
             const bool plain_digits = !sign && !grouped && !(j < n && s[j] == '.');
             // A vulgar fraction glued to whole digits: a mixed number ("2½").
-            if (plain_digits && j < n && vulgar_fraction(s[j])) {
-                const auto vf = vulgar_fraction(s[j]);
+            if (const auto vf = plain_digits && j < n ? vulgar_fraction(s[j]) : std::nullopt) {
                 const bool runs_on = j + 1 < n && (is_letter(s[j + 1]) || is_digit(s[j + 1]) || s[j + 1] == '_');
                 if (const auto whole = plain_whole(s, int_from, j); whole && !runs_on) {
-                    const double v = ratio(*whole * vf->second + vf->first, vf->second);
-                    Token t = make_token(TokenKind::Number, json::double_repr(v), after_space);
-                    t.value = v;
-                    out.push_back(std::move(t));
+                    out.push_back(fraction_token(*whole * vf->second + vf->first, vf->second, after_space));
                     i = j + 1;
                     continue;
                 }
@@ -834,28 +732,13 @@ Tokens tokenize_question(std::string_view text) {
                 continue;
             }
             // A point right before the exponent ("10.e3") belongs to the number.
-            bool point_exponent = false;
-            if (j + 1 < n && s[j] == '.' && (s[j + 1] == 'e' || s[j + 1] == 'E') && int_from < j) {
-                size_t k = j + 2;
-                if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
-                const size_t digits_from = k;
-                while (k < n && is_digit(s[k])) ++k;
-                if (k > digits_from && !(k < n && is_letter(s[k]))) {
-                    point_exponent = true;
-                    ++j;
-                }
-            }
+            const bool point_exponent = int_from < j && j < n && s[j] == '.' && exponent_end(s, j + 1) > j + 1;
+            if (point_exponent) ++j;
             if (j + 1 < n && s[j] == '.' && is_digit(s[j + 1])) {
                 ++j;
                 while (j < n && is_digit(s[j])) ++j;
             }
-            if (j < n && (s[j] == 'e' || s[j] == 'E')) {
-                size_t k = j + 1;
-                if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
-                size_t digits_from = k;
-                while (k < n && is_digit(s[k])) ++k;
-                if (k > digits_from && !(k < n && is_letter(s[k]))) j = k;
-            }
+            j = exponent_end(s, j);
             // A whole part of one to three digits, a point and "000" ("3.000
             // units"): a point that groups thousands in some hands.
             if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
@@ -926,7 +809,8 @@ Tokens tokenize_question(std::string_view text) {
                 continue;
             }
             std::string written = encode_utf8(s.substr(i, j - i));
-            std::string plain = grouped ? without_group_commas(written) : written;
+            std::string plain = written;
+            if (grouped) std::erase(plain, ',');
             if (point_exponent) plain.erase(plain.find_first_of("eE") - 1, 1);
             std::optional<double> v = json::read_double(plain);
             // A number beyond the double range is not read as an infinity,
@@ -946,12 +830,9 @@ Tokens tokenize_question(std::string_view text) {
         // A code written with "#" and a digit ("#7731-204", "#A12"): a name
         // of an item, never a stated value; one Word.
         if (c == '#' && next_is(i + 1, is_digit)) {
+            auto code_char = [&](size_t k) { return k < n && (is_letter(s[k]) || is_digit(s[k])); };
             size_t j = i + 1;
-            while (j < n && (is_letter(s[j]) || is_digit(s[j]) ||
-                             ((s[j] == '-' || s[j] == '/' || s[j] == '.') && next_is(j + 1, [](char32_t d) {
-                                  return is_digit(d) || is_letter(d);
-                              }))))
-                ++j;
+            while (code_char(j) || (j < n && (s[j] == '-' || s[j] == '/' || s[j] == '.') && code_char(j + 1))) ++j;
             out.push_back(make_token(TokenKind::Word, encode_utf8(s.substr(i, j - i)), after_space));
             i = j;
             continue;
@@ -1046,33 +927,18 @@ std::string_view american_spelling(std::string_view word, std::string& buffer) {
 }  // namespace
 
 std::string normalise_word(std::string_view word) {
-    // Goal words begin with "m" or "o"; the test spares the others the call.
-    if (word.size() >= 3 && (word[0] == 'm' || word[0] == 'o'))
-        if (auto goal = goal_spelling(word)) return std::move(*goal);
+    if (auto goal = goal_spelling(word)) return std::move(*goal);
     std::string spelled;
     word = american_spelling(word, spelled);
     std::u32string w = decode_utf8(word);
-    if (w.size() == 1) {
-        switch (w[0]) {
-            case U'σ': return "sigma";
-            case U'\u03BC': case U'\u00B5': return "mu";
-            case U'λ': return "lambda";
-            case U'α': return "alpha";
-            case U'β': return "beta";
-            case U'ρ': return "rho";
-            case U'θ': return "theta";
-            case U'ω': return "omega";
-            case U'δ': case U'Δ': return "delta";
-            case U'π': return "pi";
-            default: break;
-        }
-    }
+    static constexpr std::pair<char32_t, std::string_view> kGreek[] = {
+        {U'σ', "sigma"}, {U'\u03BC', "mu"}, {U'\u00B5', "mu"}, {U'λ', "lambda"}, {U'α', "alpha"}, {U'β', "beta"},
+        {U'ρ', "rho"},   {U'θ', "theta"},    {U'ω', "omega"},    {U'δ', "delta"},  {U'Δ', "delta"}, {U'π', "pi"}};
+    for (const auto& [letter, name] : kGreek)
+        if (w.size() == 1 && w[0] == letter) return std::string(name);
     if (word == "times" || w.size() < 4) return std::string(word);
-    auto ends = [&](std::string_view tail) {
-        return word.size() >= tail.size() && word.substr(word.size() - tail.size()) == tail;
-    };
-    if (w.size() > 4 && ends("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
-    if (ends("s") && !ends("ss") && !ends("us") && !ends("is"))
+    if (w.size() > 4 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+    if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
         return std::string(word.substr(0, word.size() - 1));
     return std::string(word);
 }
@@ -1093,21 +959,13 @@ std::vector<std::string> read_content_words(std::string_view text) {
     std::vector<std::string> out;
     for (const Token& t : tokenize_question(text)) {
         if (t.kind != TokenKind::Word) continue;
-        std::string w;
-        for (char ch : t.lower)
-            if (ch != '\'') w.push_back(ch);
+        std::string w = t.lower;
+        std::erase(w, '\'');
         std::string n = normalise_word(w);
         if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
-        if (w.find('-') != std::string::npos) {
-            size_t start = 0;
-            for (size_t j = 0; j <= w.size(); ++j) {
-                if (j == w.size() || w[j] == '-') {
-                    std::string_view piece(w.data() + start, j - start);
-                    if (!piece.empty() && !is_stop_word(piece)) out.push_back(normalise_word(piece));
-                    start = j + 1;
-                }
-            }
-        }
+        if (w.find('-') != std::string::npos)
+            for (const std::string& piece : hyphen_parts(w))
+                if (!is_stop_word(piece)) out.push_back(normalise_word(piece));
     }
     return out;
 }
@@ -1185,10 +1043,10 @@ std::string unread_number_note(std::string_view text) {
 }
 
 std::string unread_number_note(const Token& t) {
-    if (t.written.empty() || t.written == t.text) return unread_number_note(t.text);
     // The kind of fault is told from the number's own characters; the note
     // quotes it as the question writes it.
     std::string note = unread_number_note(t.text);
+    if (t.written.empty()) return note;
     const std::string quoted = "'" + t.text + "'";
     if (const size_t at = note.find(quoted); at != std::string::npos) note.replace(at, quoted.size(), "'" + t.written + "'");
     return note;

@@ -1,5 +1,6 @@
 // Units after numbers, lenient number lists and value comparisons.
 #include "ask/values.h"
+#include "ask/vocabulary.h"
 
 #include <unicode/uchar.h>
 
@@ -38,65 +39,8 @@ void skip_white(std::u32string_view t, size_t& p) {
     while (p < t.size() && is_white_space(t[p])) ++p;
 }
 
-}  // namespace
-
-bool numbers_close(double a, double b, double t) {
-    if (!std::isfinite(a) || !std::isfinite(b)) return false;
-    return std::fabs(a - b) <= t * std::max({std::fabs(a), std::fabs(b), 1e-300});
-}
-
-namespace {
-
-// The unit symbol of a unit written as a word ("litres", "tonnes",
-// "kilometres"), which the unit parser reads by its symbol; nothing for
-// other words.
-std::optional<std::string_view> unit_name_symbol(std::string_view word) {
-    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-        {"litre", "L"},       {"liter", "L"},       {"millilitre", "mL"}, {"milliliter", "mL"},
-        {"tonne", "t"},       {"kilogram", "kg"},   {"gram", "g"},        {"metre", "m"},
-        {"meter", "m"},       {"kilometre", "km"},  {"kilometer", "km"},  {"centimetre", "cm"},
-        {"centimeter", "cm"}, {"millimetre", "mm"}, {"millimeter", "mm"}, {"foot", "ft"},
-        {"feet", "ft"},       {"mile", "mi"},       {"yard", "yd"}};
-    if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
-    for (const auto& [name, symbol] : kNames)
-        if (word == name) return symbol;
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at) {
-    count = std::min(count, tokens.size());
-    // A unit written as a word: its symbol read by the parser, the word kept
-    // as written.
-    if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word)
-        if (const auto symbol = unit_name_symbol(tokens[at + 1].lower))
-            if (auto u = core::parse_unit(*symbol)) return UnitReading{tokens[at + 1].text, 1, *u};
-
-    count = std::min(count, tokens.size());
-    std::optional<UnitReading> reading;
-    std::string text;
-    for (size_t i = 1; i <= 7; ++i) {
-        size_t k = at + i;
-        if (k >= count) break;
-        const Token& t = tokens[k];
-        if (i >= 2 && t.after_space) break;
-        if (t.kind == TokenKind::Group) break;
-        if (t.kind == TokenKind::Symbol) {
-            const bool first_ok = t.text == "%" || t.text == "°";
-            const bool later_ok = first_ok || t.text == "/" || t.text == "^" || t.text == "*" ||
-                                  t.text == "(" || t.text == ")" || t.text == "-";
-            if (i == 1 ? !first_ok : !later_ok) break;
-        }
-        if (t.kind == TokenKind::Number && i == 1) break;
-        text += t.text;
-        const char last = text.back();
-        if (last == '(' || last == '*' || last == '-' || last == '/' || last == '^') continue;
-        if (auto u = core::parse_unit(text)) reading = UnitReading{text, i, *u};
-    }
-    return reading;
-}
-
+// The lenient list syntax from character `pos` (advanced past the closing
+// bracket) at nesting depth `depth`.
 std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, int depth) {
     if (depth > kMaxListLevels || pos >= t.size() || t[pos] != '[') return std::nullopt;
     ++pos;
@@ -105,39 +49,76 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
     for (;;) {
         skip_white(t, pos);
         if (pos >= t.size()) return std::nullopt;
-        if (expect_element) {
-            if (t[pos] == ']') {
-                ++pos;
-                return arr;
-            }
-            if (t[pos] == '[') {
-                auto inner = lex_number_list(t, pos, depth + 1);
-                if (!inner) return std::nullopt;
-                arr.push_back(std::move(*inner));
-            } else {
-                size_t start = pos;
-                while (pos < t.size() && is_number_run_char(t[pos])) ++pos;
-                const std::string piece = encode_utf8(t.substr(start, pos - start));
-                auto v = json::read_double(piece);
-                if (pos == start || !v || !std::isfinite(*v) || reads_below_range(piece, *v) ||
-                    loses_digits(piece, *v))
-                    return std::nullopt;
-                arr.push_back(json::Value::number(*v));
-            }
-            if (arr.items().size() > kMaxListElements) return std::nullopt;
-            expect_element = false;
-            continue;
-        }
-        if (t[pos] == ',') {
-            ++pos;
-            expect_element = true;
-        } else if (t[pos] == ']') {
+        if (t[pos] == ']') {
             ++pos;
             return arr;
-        } else {
-            return std::nullopt;
         }
+        if (!expect_element) {
+            if (t[pos] != ',') return std::nullopt;
+            ++pos;
+            expect_element = true;
+            continue;
+        }
+        if (t[pos] == '[') {
+            auto inner = lex_number_list(t, pos, depth + 1);
+            if (!inner) return std::nullopt;
+            arr.push_back(std::move(*inner));
+        } else {
+            size_t start = pos;
+            while (pos < t.size() && is_number_run_char(t[pos])) ++pos;
+            const std::string piece = encode_utf8(t.substr(start, pos - start));
+            auto v = json::read_double(piece);
+            if (pos == start || !v || !std::isfinite(*v) || reads_below_range(piece, *v) || loses_digits(piece, *v))
+                return std::nullopt;
+            arr.push_back(json::Value::number(*v));
+        }
+        if (arr.items().size() > kMaxListElements) return std::nullopt;
+        expect_element = false;
     }
+}
+
+// The unit symbol of a unit written as a word ("litres", "tonnes",
+// "kilometres"), which the unit parser reads by its symbol; nothing for
+// other words.
+std::optional<std::string_view> unit_name_symbol(std::string_view word) {
+    static const json::Value& symbols = *vocabulary("unit names").find("symbols");
+    if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
+    const json::Value* symbol = symbols.find(word);
+    if (symbol && symbol->is_string()) return symbol->str();
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool numbers_close(double a, double b, double t) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    return std::fabs(a - b) <= t * std::max({std::fabs(a), std::fabs(b), 1e-300});
+}
+
+std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at) {
+    count = std::min(count, tokens.size());
+    // A unit written as a word: its symbol read by the parser, the word kept
+    // as written.
+    if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word)
+        if (const auto symbol = unit_name_symbol(tokens[at + 1].lower))
+            if (auto u = core::parse_unit(*symbol)) return UnitReading{tokens[at + 1].text, 1, *u};
+    std::optional<UnitReading> reading;
+    std::string text;
+    for (size_t i = 1; i <= 7 && at + i < count; ++i) {
+        const Token& t = tokens[at + i];
+        if ((i >= 2 && t.after_space) || t.kind == TokenKind::Group || (t.kind == TokenKind::Number && i == 1)) break;
+        if (t.kind == TokenKind::Symbol) {
+            const bool first_ok = t.text == "%" || t.text == "°";
+            const bool later_ok = first_ok || t.text == "/" || t.text == "^" || t.text == "*" ||
+                                  t.text == "(" || t.text == ")" || t.text == "-";
+            if (i == 1 ? !first_ok : !later_ok) break;
+        }
+        text += t.text;
+        const char last = text.back();
+        if (last == '(' || last == '*' || last == '-' || last == '/' || last == '^') continue;
+        if (auto u = core::parse_unit(text)) reading = UnitReading{text, i, *u};
+    }
+    return reading;
 }
 
 std::optional<json::Value> parse_number_list(std::string_view text) {
@@ -174,7 +155,7 @@ std::optional<std::string> list_number_note(std::string_view text) {
             quoted = true;
             continue;
         }
-        if (c != ',' && c != '[' && c != ']' && c != '(' && c != ')') continue;
+        if (std::u32string_view(U",[]()").find(c) == std::u32string_view::npos) continue;
         const std::string element = trim_white(encode_utf8(std::u32string_view(t).substr(start, p - start)));
         start = p + 1;
         // One number as the tokenizer reads it, or a number it cannot read
@@ -213,13 +194,10 @@ bool is_symbol_word(const Token& t) {
     // Most words are ASCII: read without decoding.
     if (std::all_of(t.text.begin(), t.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return t.text.size() < 3 || std::any_of(t.text.begin() + 1, t.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    std::u32string chars = decode_utf8(t.text);
-    if (chars.size() < 3) return true;
-    for (size_t i = 1; i < chars.size(); ++i) {
-        char32_t c = chars[i];
-        if ((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)))) return true;
-    }
-    return false;
+    const std::u32string chars = decode_utf8(t.text);
+    return chars.size() < 3 || std::any_of(chars.begin() + 1, chars.end(), [](char32_t c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)));
+           });
 }
 
 std::string remove_whitespace(std::string_view text) {

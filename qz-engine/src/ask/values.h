@@ -46,10 +46,6 @@ std::optional<json::Value> parse_number_list(std::string_view text);
 // is named by no note.
 std::optional<std::string> list_number_note(std::string_view text);
 
-// The lenient list syntax from character `pos` (advanced past the closing
-// bracket) at nesting depth `depth`.
-std::optional<json::Value> lex_number_list(std::u32string_view text, size_t& pos, int depth);
-
 // Equal numbers (finite, within relative 1e-9) or equal lists of them; any
 // other pair, texts included, is unequal.
 bool json_values_equal(const json::Value& a, const json::Value& b);

@@ -14,13 +14,6 @@ namespace qz::ask {
 
 namespace {
 
-template <size_t N>
-bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-}
-
-constexpr std::array<std::string_view, 5> kTailConnectors = {"of", "in", "for", "about", "around"};
-
 bool is_mark(const Token& t, std::string_view chars) {
     return t.kind == TokenKind::Symbol && !t.text.empty() && chars.find(t.text) != std::string_view::npos &&
            t.text.size() == 1;
@@ -36,25 +29,18 @@ bool stops_context(const Token& t) {
 
 std::string_view noun_of_verb(std::string_view w) {
     // The vocabulary's verbs and the nouns of inputs they say.
-    static const std::unordered_map<std::string_view, std::string_view> nouns = [] {
-        std::unordered_map<std::string_view, std::string_view> out;
-        for (const auto& [verb, noun] : vocabulary_entries("verb nouns"))
-            if (noun->is_string()) out.emplace(verb, noun->str());
-        return out;
-    }();
+    static const VocabularyMap nouns = vocabulary_map("verb nouns");
     const auto it = nouns.find(w);
     return it == nouns.end() ? std::string_view() : it->second;
 }
 
 std::vector<std::string> as_possible_goals(const Tokens& tokens) {
-    static constexpr std::string_view kMost[] = {"many", "much", "large", "big", "high", "great", "long"};
-    static constexpr std::string_view kLeast[] = {"few", "little", "small", "low", "short", "cheap", "cheaply"};
     std::vector<std::string> out;
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         if (tokens[i].lower != "as") continue;
         const std::string& w = tokens[i + 1].lower;
-        const bool most = std::find(std::begin(kMost), std::end(kMost), w) != std::end(kMost);
-        const bool least = std::find(std::begin(kLeast), std::end(kLeast), w) != std::end(kLeast);
+        const bool most = in_vocabulary("as possible most words", w);
+        const bool least = in_vocabulary("as possible least words", w);
         if (!most && !least) continue;
         // "as many orders as possible": up to three words before "as possible".
         for (size_t k = i + 2; k < tokens.size() && k <= i + 5; ++k) {
@@ -95,13 +81,9 @@ void append_context(std::vector<ContextWord>& out, const Token& t, float weight)
 }  // namespace
 
 bool is_phrase_end_word(std::string_view w) { return in_vocabulary("phrase end words", w); }
-bool is_leading_filler_word(std::string_view w) { return in_vocabulary("leading filler words", w); }
-bool is_tail_connector(std::string_view w) { return in_list(kTailConnectors, w); }
-bool is_tail_filler_word(std::string_view w) { return in_vocabulary("tail filler words", w); }
 // "what's" and "how's" ask as "what" and "how" do.
 bool is_question_verb(std::string_view w) { return in_vocabulary("question verbs", w.substr(0, w.find('\''))); }
 bool is_neutral_asked_word(std::string_view w) { return in_vocabulary("neutral asked words", w); }
-bool is_no_target_opener(std::string_view w) { return in_vocabulary("no target openers", w); }
 bool is_arithmetic_word(std::string_view w) { return in_vocabulary("arithmetic words", w); }
 
 std::string without_apostrophes(std::string_view s) {
@@ -114,17 +96,25 @@ std::string without_apostrophes(std::string_view s) {
 
 std::string token_word(const Token& t) { return without_apostrophes(t.lower); }
 
-std::vector<std::string> hyphen_parts(std::string_view word) {
+std::string with_spaces(std::string_view s) {
+    std::string out(s);
+    std::replace(out.begin(), out.end(), '_', ' ');
+    return out;
+}
+
+std::vector<std::string> split_parts(std::string_view text, char sep) {
     std::vector<std::string> out;
     size_t start = 0;
-    for (size_t j = 0; j <= word.size(); ++j) {
-        if (j == word.size() || word[j] == '-') {
-            if (j > start) out.emplace_back(word.substr(start, j - start));
+    for (size_t j = 0; j <= text.size(); ++j) {
+        if (j == text.size() || text[j] == sep) {
+            if (j > start) out.emplace_back(text.substr(start, j - start));
             start = j + 1;
         }
     }
     return out;
 }
+
+std::vector<std::string> hyphen_parts(std::string_view word) { return split_parts(word, '-'); }
 
 NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
     NounPhrase np;
@@ -137,7 +127,7 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
         if (t.text == "'" || t.text == "%") continue;
         if (t.kind != TokenKind::Word) return np;  // the head stays empty
         std::string w = token_word(t);
-        if (is_leading_filler_word(w)) continue;
+        if (in_vocabulary("leading filler words", w)) continue;
         np.head.push_back(std::move(w));
         ++p;
         break;
@@ -157,13 +147,13 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
         np.head.push_back(std::move(w));
     }
     // The tail.
-    if (p < limit && is_tail_connector(tokens[p].lower)) {
+    if (p < limit && in_vocabulary("tail connectors", tokens[p].lower)) {
         for (size_t q = p + 1; q < limit; ++q) {
             if (np.tail.size() >= 6) break;
             const Token& t = tokens[q];
             if (t.kind != TokenKind::Word) break;
             std::string w = token_word(t);
-            if (is_tail_filler_word(w)) continue;
+            if (in_vocabulary("tail filler words", w)) continue;
             if (is_phrase_end_word(w)) break;
             np.tail.push_back(std::move(w));
         }
@@ -178,11 +168,8 @@ namespace {
 // order in which") or a comma.
 bool relative_use(const Tokens& tokens, size_t i) {
     if (i == 0 || (tokens[i].lower != "which" && tokens[i].lower != "what")) return false;
-    static constexpr std::string_view kPrepositions[] = {"at", "in", "on", "for", "of", "by", "to", "from", "with",
-                                                         "under", "after", "before", "during"};
-    const std::string& before = tokens[i - 1].lower;
     if (tokens[i].lower == "which" && tokens[i - 1].text == ",") return true;
-    if (std::find(std::begin(kPrepositions), std::end(kPrepositions), before) == std::end(kPrepositions)) return false;
+    if (!in_vocabulary("relative prepositions", tokens[i - 1].lower)) return false;
     // "the value of t at which": a noun before the preposition; "In which
     // order ...?" opens a question.
     if (i < 2 || tokens[i - 2].kind != TokenKind::Word) return false;
@@ -193,30 +180,32 @@ bool relative_use(const Tokens& tokens, size_t i) {
 // Whether the words after the question verb at `start` (up to `end`) name
 // nothing but a pronoun: "how large is it", "what are they".
 bool refers_back(const Tokens& tokens, size_t start, size_t end) {
-    static constexpr std::string_view kPronounClause[] = {
-        "is", "are", "was", "were", "it", "they", "them", "that", "this", "these", "those", "large", "big", "long",
-        "much", "high", "low", "small", "many", "of", "be", "will", "would"};
     bool pronoun = false;
     for (size_t i = start + 1; i < end && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
-        const std::string& w = tokens[i].lower;
-        if (std::find(std::begin(kPronounClause), std::end(kPronounClause), w) == std::end(kPronounClause))
-            return false;
-        pronoun = pronoun || w == "it" || w == "they" || w == "them" || w == "that" || w == "this" || w == "these" ||
-                  w == "those";
+        if (in_vocabulary("pronouns", tokens[i].lower)) pronoun = true;
+        else if (!in_vocabulary("pronoun clause words", tokens[i].lower)) return false;
     }
     return pronoun;
 }
 
-}  // namespace
+// Whether the Word at `i` is a question verb that asks ("what", not the
+// "which" of "the order in which").
+bool asks_at(const Tokens& tokens, size_t i) {
+    return tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower) && !relative_use(tokens, i);
+}
 
-namespace {
+// The first token of the sentence, or of the line, that holds token `i`.
+size_t sentence_start(const Tokens& tokens, size_t i) {
+    while (i > 0 && !is_mark(tokens[i - 1], ".?!;") && !tokens[i].after_line_break) --i;
+    return i;
+}
 
 std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
     size_t start = 0;
     bool verb = false;
     for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower) && !relative_use(tokens, i)) {
+        if (asks_at(tokens, i)) {
             start = i;
             verb = true;
         }
@@ -227,9 +216,7 @@ std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
         for (size_t i = tokens.size(); i-- > 0;)
             if (is_mark(tokens[i], "?")) {
                 // Back to the sentence's start, or the start of its line.
-                size_t k = i;
-                while (k > 0 && !is_mark(tokens[k - 1], ".?!;") && !tokens[k].after_line_break) --k;
-                start = k;
+                start = sentence_start(tokens, i);
                 asked = true;
                 break;
             }
@@ -243,9 +230,7 @@ std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
             if (tokens[i].kind == TokenKind::Word) {
                 const std::string w = normalise_word(tokens[i].lower);
                 if (!(w.starts_with("minimiz") || w.starts_with("maximiz") || w.starts_with("optimiz"))) continue;
-                size_t k = i;
-                while (k > 0 && !is_mark(tokens[k - 1], ".?!;") && !tokens[k].after_line_break) --k;
-                if (k > 0) start = i;
+                if (sentence_start(tokens, i) > 0) start = i;
                 break;
             }
     auto end_of = [&](size_t from) {
@@ -258,12 +243,20 @@ std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
     // asks of what the question verb before it named.
     if (verb && refers_back(tokens, start, end))
         for (size_t i = start; i-- > 0;)
-            if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower) && !relative_use(tokens, i)) {
+            if (asks_at(tokens, i)) {
                 start = i;
                 end = end_of(start);
                 break;
             }
     return {start, end};
+}
+
+std::vector<std::string> read_asked_words(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
+    if (is_question_verb(tokens[start].lower)) return phrase_words(tokens, start + 1, end).head;
+    if (in_vocabulary("no target openers", tokens[start].lower)) return {};
+    return phrase_words(tokens, start, end).head;
 }
 
 }  // namespace
@@ -288,19 +281,6 @@ std::string question_key(const Tokens& tokens) {
 std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
     return kept_result(question_key(tokens), [&] { return read_asked_span(tokens); });
 }
-
-namespace {
-
-std::vector<std::string> read_asked_words(const Tokens& tokens) {
-    auto [start, end] = asked_span(tokens);
-    if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower))
-        return phrase_words(tokens, start + 1, end).head;
-    if (start >= tokens.size() || tokens[start].kind != TokenKind::Word || is_no_target_opener(tokens[start].lower))
-        return {};
-    return phrase_words(tokens, start, end).head;
-}
-
-}  // namespace
 
 std::vector<std::string> asked_words(const Tokens& tokens) {
     return kept_result(question_key(tokens), [&] { return read_asked_words(tokens); });
@@ -492,15 +472,8 @@ std::vector<std::string> meaning_head(std::string_view meaning) {
 }
 
 std::vector<std::string> symbol_parts(std::string_view symbol) {
-    std::vector<std::string> out;
-    const std::string s = lower_text(symbol);
-    size_t start = 0;
-    for (size_t j = 0; j <= s.size(); ++j) {
-        if (j == s.size() || s[j] == '_') {
-            if (j > start) out.push_back(normalise_word(std::string_view(s).substr(start, j - start)));
-            start = j + 1;
-        }
-    }
+    std::vector<std::string> out = split_parts(lower_text(symbol), '_');
+    for (auto& p : out) p = normalise_word(p);
     return out;
 }
 
@@ -515,9 +488,7 @@ std::unordered_set<std::string> name_words(std::string_view text) {
 }
 
 bool is_symbolic(std::string_view symbol) {
-    static constexpr std::string_view kGreek[] = {"alpha", "beta", "gamma", "delta", "theta", "lambda", "sigma", "omega"};
-    if (char_count(symbol) <= 3) return true;
-    if (std::find(std::begin(kGreek), std::end(kGreek), symbol) != std::end(kGreek)) return true;
+    if (char_count(symbol) <= 3 || in_vocabulary("symbolic greek names", symbol)) return true;
     return std::any_of(symbol.begin(), symbol.end(),
                        [](char c) { return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
 }

@@ -22,19 +22,20 @@ namespace qz::ask {
 // Word lists, all lower case, matched as whole words. The stop words are
 // tokens.h's is_stop_word.
 bool is_phrase_end_word(std::string_view w);     // 61 words that end a noun phrase
-bool is_leading_filler_word(std::string_view w); // 29 words passed over before a head
-bool is_tail_connector(std::string_view w);      // of, in, for, about, around
-bool is_tail_filler_word(std::string_view w);    // 10 words passed over in a tail
 bool is_question_verb(std::string_view w);       // how, what, find, ... (14)
 bool is_neutral_asked_word(std::string_view w);  // 26 words that describe data
-bool is_no_target_opener(std::string_view w);    // 50 openers of a question without an asked quantity
 bool is_arithmetic_word(std::string_view w);     // 30 words that name an operation
 
 // The word of a token: its lower-case text with every apostrophe removed.
 std::string token_word(const Token& t);
 std::string without_apostrophes(std::string_view s);
 
-// The pieces of a word between hyphens, empty pieces dropped.
+// The text with every "_" a space ("mm1_queue": "mm1 queue").
+std::string with_spaces(std::string_view s);
+
+// The pieces of a text between `sep`s, empty pieces dropped; hyphen_parts
+// splits at "-".
+std::vector<std::string> split_parts(std::string_view text, char sep);
 std::vector<std::string> hyphen_parts(std::string_view word);
 
 struct NounPhrase {
