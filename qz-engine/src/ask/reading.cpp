@@ -24,7 +24,7 @@ void sort_readings(std::vector<Reading>& readings) {
 std::optional<std::vector<std::string>> output_meaning_words(const std::vector<core::Procedure>& procedures,
                                                              const Reading& reading) {
     const core::Procedure* p = core::find_procedure(procedures, reading.key);
-    if (!p || p->outputs.empty() || !reading.target) return std::nullopt;
+    if (!p || !reading.target) return std::nullopt;
     for (const auto& o : p->outputs) {
         if (o.symbol != *reading.target) continue;
         auto head = meaning_head(o.meaning);
@@ -37,12 +37,11 @@ std::optional<std::vector<std::string>> output_meaning_words(const std::vector<c
 bool is_close_alternative(const Reading& other, const Reading& best,
                           const std::vector<core::Procedure>& procedures) {
     if (1.2f * other.score >= best.score) return true;
-    if (other.target && best.target && *other.target == *best.target) return 2.0f * other.score >= best.score;
-    auto a = output_meaning_words(procedures, other);
-    if (!a) return false;
-    auto b = output_meaning_words(procedures, best);
-    if (!b) return false;
-    return *a == *b && 2.0f * other.score >= best.score;
+    if (2.0f * other.score < best.score) return false;
+    if (other.target && best.target && *other.target == *best.target) return true;
+    const auto a = output_meaning_words(procedures, other);
+    const auto b = a ? output_meaning_words(procedures, best) : std::nullopt;
+    return b && *a == *b;
 }
 
 std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, std::string_view key) {
