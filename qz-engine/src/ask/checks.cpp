@@ -140,10 +140,9 @@ private:
                     }
                 }
                 if (half) return;
-                note(factor.empty() ? "the question writes the quadratic term without the factor 1/2 that " + proc_.name +
-                                          " takes (1/2 x^T Q x)"
-                                    : "the question writes the quadratic term with another factor than the 1/2 that " +
-                                          proc_.name + " takes (1/2 x^T Q x)");
+                note(std::string("the question writes the quadratic term ") +
+                     (factor.empty() ? "without the factor 1/2" : "with another factor than the 1/2") + " that " +
+                     proc_.name + " takes (1/2 x^T Q x)");
                 return;
             }
         // Coefficient letters on powers: "au^3" gives a the power 3.
