@@ -21,6 +21,11 @@ void sort_readings(std::vector<Reading>& readings) {
     std::stable_sort(readings.begin(), readings.end(), reading_before);
 }
 
+namespace {
+
+// The normalised head words of the meaning of the output a reading targets;
+// nothing when the procedure, the target or the output is missing or the
+// head is empty.
 std::optional<std::vector<std::string>> output_meaning_words(const std::vector<core::Procedure>& procedures,
                                                              const Reading& reading) {
     const core::Procedure* p = core::find_procedure(procedures, reading.key);
@@ -33,6 +38,8 @@ std::optional<std::vector<std::string>> output_meaning_words(const std::vector<c
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 bool is_close_alternative(const Reading& other, const Reading& best,
                           const std::vector<core::Procedure>& procedures) {
