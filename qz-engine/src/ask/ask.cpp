@@ -145,29 +145,17 @@ struct Offer {
 };
 
 Reading clone_reading(const Reading& r) {
-    Reading c;
-    c.key = r.key;
+    Reading c = r;
     c.inputs = clone_named_inputs(r.inputs);
-    c.needs = r.needs;
-    c.doubts = r.doubts;
-    c.target = r.target;
-    c.unread = r.unread;
-    c.unplaced = r.unplaced;
-    c.score = r.score;
-    c.bonus = r.bonus;
-    c.ruled_out = r.ruled_out;
-    c.withheld = r.withheld;
-    c.twin_named = r.twin_named;
-    c.look_alike_unsaid = r.look_alike_unsaid;
-    c.goal = r.goal;
     return c;
 }
 
-bool refuses(const json::Value& record) {
+bool has_outcome(const json::Value& record, core::Outcome o) {
     const json::Value* outcome = record.find("outcome");
     const std::string* text = outcome ? outcome->if_string() : nullptr;
-    return text && *text == core::outcome_name(core::Outcome::InvalidInput);
+    return text && *text == core::outcome_name(o);
 }
+bool refuses(const json::Value& record) { return has_outcome(record, core::Outcome::InvalidInput); }
 
 // The one offer that was not refused, when exactly one was not.
 std::optional<size_t> single_taker(const std::vector<Offer>& offers) {
@@ -271,10 +259,7 @@ std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex
         for (const FormMatch* m : keyed) agree = agree && agrees(*keyed.front(), *m);
         if (agree) {
             json::Value rec = build_answer_record(pack, form_reading(pack, *keyed.front(), tokens), "form", {});
-            if (keyless.empty()) return rec;
-            const json::Value* outcome = rec.find("outcome");
-            const std::string* text = outcome ? outcome->if_string() : nullptr;
-            if (text && *text != core::outcome_name(core::Outcome::Solved)) return rec;
+            if (keyless.empty() || !has_outcome(rec, core::Outcome::Solved)) return rec;
         }
         if (!keyless.empty()) return documented_record(*keyless.front()->tpl);
         Reading r;
@@ -309,12 +294,6 @@ std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex
     rec.add("alternatives", json::Value::array(offered_readings(pack, takers_or_all(offers))));
     rec.add("reading", json::Value::string("form"));
     return rec;
-}
-
-bool is_formula_key(const core::Pack& pack, const std::string& key) {
-    for (const auto& r : pack.relations)
-        if (r.key == key) return true;
-    return false;
 }
 
 // A capability is read when its search score is at least this share of the
@@ -601,14 +580,6 @@ void withhold_unsettled_edges(const Asking& a, std::vector<Reading>& readings) {
 std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& readings) {
     std::vector<std::string> reasons;
     const QuestionFacts& facts = a.facts;
-    if (facts.model == ModelWords{} &&
-        std::none_of(readings.begin(), readings.end(), [](const Reading& r) { return r.ruled_out.has_value(); }))
-        return reasons;
-    auto top_score = [&] {
-        float top = 0;
-        for (const auto& r : readings) top = std::max(top, r.score);
-        return top;
-    };
     if (facts.model.notation) {
         std::vector<const core::Procedure*> named;
         for (bool exact : {true, false}) {
@@ -624,13 +595,8 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
                 const core::Procedure* p = a.procedure(r.key);
                 return p && has_notation(*p) && !is_named(r.key);
             });
-            const float top = top_score();
-            for (const core::Procedure* p : named) {
-                if (has_reading(readings, p->key)) continue;
-                Reading r = a.read(*p);
-                r.score = std::max(r.score, top);
-                readings.push_back(std::move(r));
-            }
+            for (const core::Procedure* p : named)
+                if (!has_reading(readings, p->key)) readings.push_back(a.read(*p));
         }
     }
     // The readings the words rule out, with their scores; a model the
@@ -682,7 +648,8 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
     for (const auto& p : a.pack.procedures)
         if (model_fit(p, facts).unsettled) unsettled.push_back(p.key);
     if (unsettled.size() >= 2) {
-        const float top = top_score();
+        float top = 0;
+        for (const auto& r : readings) top = std::max(top, r.score);
         for (const auto& key : unsettled)
             if (!has_reading(readings, key)) readings.push_back(a.read(*a.procedure(key)));
         for (auto& r : readings)
@@ -971,9 +938,6 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     if (const std::string* turn = find_turn_word(words))
         for (auto& r : readings)
             r.doubts.push_back("the word '" + *turn + "' changes the meaning in a way this reader does not read");
-    // A formula that reads the question whole leaves no room for a procedure.
-    if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.complete() && is_formula_key(pack, r.key); }))
-        std::erase_if(readings, [&](const Reading& r) { return !is_formula_key(pack, r.key); });
     // The last rule: no reading passes over a number read in part.
     hold_unaccounted_numbers(question, tokens, readings);
     if (trace_on() && !readings.empty()) write_trace(readings);

@@ -17,6 +17,7 @@
 #include "ask/models.h"
 #include "ask/scope.h"
 #include "ask/words.h"
+#include "text/join.h"
 
 namespace qz::ask {
 
@@ -24,6 +25,10 @@ namespace {
 
 std::unordered_set<std::string> word_set(const std::vector<std::string>& words) {
     return std::unordered_set<std::string>(words.begin(), words.end());
+}
+
+void add_all(std::unordered_set<std::string>& set, std::vector<std::string> words) {
+    for (auto& w : words) set.insert(std::move(w));
 }
 
 bool is_all_caps_raw(const std::string& raw, bool need_letter) {
@@ -135,10 +140,9 @@ private:
                     }
                 }
                 if (half) return;
-                note(factor.empty() ? "the question writes the quadratic term without the factor 1/2 that " + proc_.name +
-                                          " takes (1/2 x^T Q x)"
-                                    : "the question writes the quadratic term with another factor than the 1/2 that " +
-                                          proc_.name + " takes (1/2 x^T Q x)");
+                note(std::string("the question writes the quadratic term ") +
+                     (factor.empty() ? "without the factor 1/2" : "with another factor than the 1/2") + " that " +
+                     proc_.name + " takes (1/2 x^T Q x)");
                 return;
             }
         // Coefficient letters on powers: "au^3" gives a the power 3.
@@ -304,16 +308,22 @@ private:
         return false;
     }
 
+    // The noun phrase of the asked part, after the question verb that may
+    // open it ("Find", "Minimise").
+    NounPhrase asked_noun_phrase() const {
+        auto [start, end] = asked_;
+        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
+            ++start;
+        return phrase_words(tokens_, start, end);
+    }
+
     // Whether the question's polynomial is read by this reading and its name
     // is the asked quantity's head ("Minimise y = ...", "Find the minimum of
     // f(x) = ...": the asked phrase's last head word or the word after its
     // "of").
     bool asks_for_polynomial() const {
         if (!reads_polynomial_) return false;
-        auto [start, end] = asked_;
-        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
-            ++start;
-        const NounPhrase np = phrase_words(tokens_, start, end);
+        const NounPhrase np = asked_noun_phrase();
         const std::string& name = facts_.polynomial->name;
         if (!np.head.empty() && np.head.back() == name) return true;
         if (!np.tail.empty() && np.tail.front() == name) return true;
@@ -332,10 +342,7 @@ private:
     // asked phrase's head or tail word is the polynomial's first variable.
     std::optional<std::string> asks_for_variable() const {
         if (!reads_polynomial_ || facts_.polynomial->variable_names.empty()) return std::nullopt;
-        auto [start, end] = asked_;
-        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
-            ++start;
-        const NounPhrase np = phrase_words(tokens_, start, end);
+        const NounPhrase np = asked_noun_phrase();
         const std::string& v = facts_.polynomial->variable_names.front();
         const bool asked = (!np.head.empty() && np.head.back() == v) || (!np.tail.empty() && np.tail.front() == v);
         if (!asked) return std::nullopt;
@@ -386,10 +393,7 @@ private:
         const auto meaning = content_words(primary->meaning);
         if (meaning.empty() || goal_family(meaning.front()).empty()) return false;
         const std::string_view goal = goal_family(meaning.front()).front();
-        auto [start, end] = asked_;
-        size_t first = start;
-        if (first < tokens_.size() && tokens_[first].kind == TokenKind::Word && is_question_verb(tokens_[first].lower)) ++first;
-        const NounPhrase np = phrase_words(tokens_, first, end);
+        const NounPhrase np = asked_noun_phrase();
         bool said_goal = false;
         size_t story = 0;
         for (const auto& word : np.head) {
@@ -513,7 +517,6 @@ private:
         // The name's abbreviation ("EOQ") says every word of the name, and
         // an output's symbol ("Wq") every word of its meaning.
         if (named_outright_ || capability_named()) return;
-        if (const auto abbreviation = name_abbreviation(proc_.name); abbreviation && qw_.count(*abbreviation)) return;
         for (const auto& o : proc_.outputs) {
             if (o.symbol != *reading_.target) continue;
             Tokens mt = tokenize_question(o.meaning);
@@ -526,7 +529,7 @@ private:
                     // the capability's optimum whether or not the question
                     // says so.
                     // Nor does a word that joins two parts ("setup plus holding cost").
-                    if (p == "total" || p == "plus" || p == "and" || p == "or" || is_goal_word(p) ||
+                    if (p == "total" || p == "plus" || is_goal_word(p) ||
                         !goal_family(p).empty() || plain_word(p))
                         continue;
                     // Said in any form ("weight × completion time" of the
@@ -617,14 +620,6 @@ private:
         // Nor does the capability's abbreviation or the initials of its
         // name ("EOQ", "MST").
         if (named_by_initials()) return;
-        // The coefficients of a written polynomial tell the capability by the
-        // formula's own variables and degree.
-        if (facts_.polynomial)
-            for (const auto& in : proc_.inputs)
-                if (coefficient_monomial(in.meaning) &&
-                    std::any_of(reading_.inputs.begin(), reading_.inputs.end(),
-                                [&](const auto& r) { return r.first == in.symbol; }))
-                    return;
         std::vector<std::string> keys;
         auto collect = [&](InputSignature sig) {
             auto it = index_.signatures.find(sig);
@@ -646,33 +641,23 @@ private:
             const core::Procedure* other = core::find_procedure(pack_.procedures, key);
             if (!other || !reads_same_inputs(*other)) continue;
             const auto other_words = name_words(other->name);
-            std::vector<std::string> d, theirs;
+            std::vector<std::string> d;
             for (const auto& w : nw)
                 if (!other_words.count(w)) d.push_back(w);
-            for (const auto& w : other_words)
-                if (!nw.count(w)) theirs.push_back(w);
-            std::sort(d.begin(), d.end());
-            std::sort(theirs.begin(), theirs.end());
-            if (d.empty()) continue;
-            bool said = false;
-            for (const auto& w : d) said = said || qw_.count(w) > 0;
-            if (said) continue;
+            if (d.empty() || std::any_of(d.begin(), d.end(), [&](const std::string& w) { return qw_.count(w) > 0; }))
+                continue;
             // The other capability's own word is said: the question names it.
-            for (const auto& w : theirs)
-                if (qw_.count(w)) {
-                    if (!reading_.twin_named) reading_.twin_named = other->key;
-                    break;
-                }
+            if (!reading_.twin_named && std::any_of(other_words.begin(), other_words.end(), [&](const std::string& w) {
+                    return !nw.count(w) && qw_.count(w);
+                }))
+                reading_.twin_named = other->key;
             reading_.look_alike_unsaid = true;
-            unsaid[d[0]].push_back(other->name);
+            unsaid[*std::min_element(d.begin(), d.end())].push_back(other->name);
         }
         // One note per word, naming every capability it tells this one from.
-        for (const auto& [word, names] : unsaid) {
-            std::string list;
-            for (size_t k = 0; k < names.size(); ++k)
-                list += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
-            note("the question does not say '" + word + "', which tells this capability from " + list);
-        }
+        for (const auto& [word, names] : unsaid)
+            note("the question does not say '" + word + "', which tells this capability from " +
+                 text::join_listing(names, " and "));
     }
 
     // Whether another capability has an input of the same symbol and type
@@ -688,19 +673,6 @@ private:
             if (!found) return false;
         }
         return true;
-    }
-
-    // Whether a normalised word is the first word of one of the
-    // capability's worked questions.
-    bool opens_worked_question(const std::string& w) const {
-        for (const auto& q : proc_.questions) {
-            size_t end = 0;
-            while (end < q.size() && q[end] != ' ') ++end;
-            const Tokens qt = tokenize_question(std::string_view(q).substr(0, end));
-            if (!qt.empty() && qt.front().kind == TokenKind::Word && normalise_word(token_word(qt.front())) == w)
-                return true;
-        }
-        return false;
     }
 
     // 10. The asked phrase against the target and the capability's words,
@@ -719,15 +691,12 @@ private:
         }
         return kept_shared(texts_key(p.key, texts), [&] {
             std::unordered_set<std::string> vocabulary = word_set(content_words(p.name));
-            auto add_all = [&](std::vector<std::string> words) {
-                for (auto& w : words) vocabulary.insert(std::move(w));
-            };
-            add_all(content_words(p.topic));
-            for (const auto& k : p.keywords) add_all(content_words(k));
-            for (const auto& in : p.inputs) add_all(content_words(in.meaning));
+            add_all(vocabulary, content_words(p.topic));
+            for (const auto& k : p.keywords) add_all(vocabulary, content_words(k));
+            for (const auto& in : p.inputs) add_all(vocabulary, content_words(in.meaning));
             for (const auto& o : p.outputs) {
-                add_all(content_words(o.meaning));
-                add_all(symbol_parts(o.symbol));
+                add_all(vocabulary, content_words(o.meaning));
+                add_all(vocabulary, symbol_parts(o.symbol));
                 vocabulary.insert(normalise_word(lower_text(o.symbol)));
             }
             return vocabulary;
@@ -735,18 +704,17 @@ private:
     }
 
     void asked_phrase() {
-        auto [start, end] = asked_;
-        size_t first = start;
-        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
-            first = start + 1;
         NounPhrase np;
-        if (!asked_words(tokens_).empty()) np = phrase_words(tokens_, first, end);
+        if (!asked_words(tokens_).empty()) np = asked_noun_phrase();
         if (np.head.empty() && !reading_.target) note("the question does not say which quantity it asks for");
 
         // A word of the tail right before a stated value labels that value
         // ("the best value for a knapsack capacity 14"): it is data, not
         // the asked quantity.
         std::unordered_set<std::string> data_labels;
+        auto [first, end] = asked_;
+        if (first < tokens_.size() && tokens_[first].kind == TokenKind::Word && is_question_verb(tokens_[first].lower))
+            ++first;
         for (size_t k = first; k + 1 < end && k + 1 < tokens_.size(); ++k)
             if (tokens_[k].kind == TokenKind::Word &&
                 (tokens_[k + 1].kind == TokenKind::Number || tokens_[k + 1].kind == TokenKind::Group))
@@ -796,26 +764,14 @@ private:
             }
         }
 
+        // A goal word is in the vocabulary as any word of its goal.
         const auto vocabulary = capability_vocabulary(proc_);
-        // The choices of its inputs are its words too ("minimize"), a goal
-        // word as any word of its goal; read only when a word is not found
-        // otherwise.
-        std::optional<std::unordered_set<std::string>> choice_words;
         auto in_vocabulary = [&](const std::string& w) {
-            for (int pass = 0; pass < 2; ++pass) {
-                const auto& set = pass == 0 ? *vocabulary : *choice_words;
-                if (set.count(w)) return true;
-                for (std::string_view member : goal_family(w))
-                    if (set.count(std::string(member))) return true;
-                for (std::string_view model : model_words_for(w))
-                    if (set.count(std::string(model))) return true;
-                if (!choice_words) {
-                    choice_words.emplace();
-                    for (const auto& in : proc_.inputs)
-                        for (const auto& choice : in.choices)
-                            for (const auto& cw : free_phrase_words(choice)) choice_words->insert(normalise_word(cw));
-                }
-            }
+            if (vocabulary->count(w)) return true;
+            for (std::string_view member : goal_family(w))
+                if (vocabulary->count(std::string(member))) return true;
+            for (std::string_view model : model_words_for(w))
+                if (vocabulary->count(std::string(model))) return true;
             return false;
         };
         for (size_t h = 0; h < np.head.size(); ++h) {
@@ -832,21 +788,9 @@ private:
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
             }
-            // The verb that opens the capability's own worked questions
-            // ("Solve", "Rank") is one of its words where it opens the asked
-            // phrase.
-            bool passes = in_vocabulary(w) || (h == 0 && first == start && opens_worked_question(w)) ||
-                          is_own_symbol(w) || is_own_symbol(symbol_form(word)) || !names_other_quantity(w) ||
-                          names_edge_values(w) ||
-                          (reads_polynomial_ && is_general_word(w));
-            if (!passes && word.find('-') != std::string::npos) {
-                passes = true;
-                for (const auto& part : hyphen_parts(word)) {
-                    std::string p = normalise_word(part);
-                    if (!(char_count(p) < 3 || is_stop_word(p) || is_neutral_asked_word(p) || in_vocabulary(p)))
-                        passes = false;
-                }
-            }
+            const bool passes = in_vocabulary(w) || is_own_symbol(w) || is_own_symbol(symbol_form(word)) ||
+                                !names_other_quantity(w) || names_edge_values(w) ||
+                                (reads_polynomial_ && is_general_word(w));
             if (!passes) {
                 note("the asked '" + w + "' is not a word of this capability");
                 break;
@@ -854,9 +798,6 @@ private:
         }
 
         if (np.tail.empty()) return;
-        auto add_all = [](std::unordered_set<std::string>& set, std::vector<std::string> words) {
-            for (auto& w : words) set.insert(std::move(w));
-        };
         std::unordered_set<std::string> named = word_set(content_words(proc_.name));
         for (const auto& o : proc_.outputs) {
             add_all(named, content_words(o.meaning));
@@ -867,8 +808,6 @@ private:
         for (const auto& word : np.tail)
             for (const auto& part : hyphen_parts(word)) {
                 std::string p = normalise_word(part);
-                // Words of time are read apart ("an annual demand").
-                if (time_adjective(part) || time_unit_word(part, false)) continue;
                 if (plain_word(p) || named.count(p) || !names_other_quantity(p) || said_outside_asked_part(p)) continue;
                 bool synonym = false;
                 for (std::string_view model : model_words_for(p)) synonym = synonym || named.count(std::string(model));

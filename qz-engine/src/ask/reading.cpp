@@ -21,10 +21,15 @@ void sort_readings(std::vector<Reading>& readings) {
     std::stable_sort(readings.begin(), readings.end(), reading_before);
 }
 
+namespace {
+
+// The normalised head words of the meaning of the output a reading targets;
+// nothing when the procedure, the target or the output is missing or the
+// head is empty.
 std::optional<std::vector<std::string>> output_meaning_words(const std::vector<core::Procedure>& procedures,
                                                              const Reading& reading) {
     const core::Procedure* p = core::find_procedure(procedures, reading.key);
-    if (!p || p->outputs.empty() || !reading.target) return std::nullopt;
+    if (!p || !reading.target) return std::nullopt;
     for (const auto& o : p->outputs) {
         if (o.symbol != *reading.target) continue;
         auto head = meaning_head(o.meaning);
@@ -34,15 +39,16 @@ std::optional<std::vector<std::string>> output_meaning_words(const std::vector<c
     return std::nullopt;
 }
 
+}  // namespace
+
 bool is_close_alternative(const Reading& other, const Reading& best,
                           const std::vector<core::Procedure>& procedures) {
     if (1.2f * other.score >= best.score) return true;
-    if (other.target && best.target && *other.target == *best.target) return 2.0f * other.score >= best.score;
-    auto a = output_meaning_words(procedures, other);
-    if (!a) return false;
-    auto b = output_meaning_words(procedures, best);
-    if (!b) return false;
-    return *a == *b && 2.0f * other.score >= best.score;
+    if (2.0f * other.score < best.score) return false;
+    if (other.target && best.target && *other.target == *best.target) return true;
+    const auto a = output_meaning_words(procedures, other);
+    const auto b = a ? output_meaning_words(procedures, best) : std::nullopt;
+    return b && *a == *b;
 }
 
 std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, std::string_view key) {

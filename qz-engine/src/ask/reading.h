@@ -59,12 +59,6 @@ bool reading_before(const Reading& a, const Reading& b);
 // Sorts readings by the reading order, stably.
 void sort_readings(std::vector<Reading>& readings);
 
-// The normalised head words of the meaning of the output a reading targets;
-// nothing when the procedure, the target or the output is missing or the
-// head is empty.
-std::optional<std::vector<std::string>> output_meaning_words(const std::vector<core::Procedure>& procedures,
-                                                             const Reading& reading);
-
 // Whether `other` competes with `best`: within a factor 1.2 always, within
 // a factor 2 when both ask for the same thing (equal targets, or outputs
 // whose meanings read to the same head words).

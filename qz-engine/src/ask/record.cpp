@@ -42,24 +42,15 @@ void write_optional_text(json::Value& object, std::string key, const std::option
 
 void write_si(json::Value& object, const std::vector<std::pair<std::string, double>>& si) {
     json::Value a = json::Value::array();
-    for (const auto& [name, number] : si) {
-        json::Value pair = json::Value::array();
-        pair.push_back(json::Value::string(name));
-        pair.push_back(number_or_null(number));
-        a.push_back(std::move(pair));
-    }
+    for (const auto& [name, number] : si)
+        a.push_back(json::Value::array({json::Value::string(name), number_or_null(number)}));
     set_entry(object, "si", std::move(a));
 }
 
 void write_values(json::Value& object, const std::vector<core::ValueEntry>& values) {
     json::Value a = json::Value::array();
-    for (const auto& v : values) {
-        json::Value triple = json::Value::array();
-        triple.push_back(json::Value::string(v.name));
-        triple.push_back(v.value);
-        triple.push_back(json::Value::string(v.unit));
-        a.push_back(std::move(triple));
-    }
+    for (const auto& v : values)
+        a.push_back(json::Value::array({json::Value::string(v.name), v.value, json::Value::string(v.unit)}));
     set_entry(object, "values", std::move(a));
 }
 

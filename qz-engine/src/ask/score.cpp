@@ -14,10 +14,6 @@ namespace {
 constexpr size_t kMaxExpansions = 40;
 constexpr size_t kMaxEditChars = 40;
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
-}
-
 // The Levenshtein distance when it is at most `limit`, else limit + 1; stops
 // as soon as a finished row's smallest value exceeds the limit.
 size_t bounded_distance(const std::u32string& a, const std::u32string& b, size_t limit) {
@@ -54,10 +50,10 @@ std::vector<WeightedWord> expand_word(std::string_view word, const std::vector<s
         }
         if (c < 2) continue;
         if (c <= 3) {
-            if ((c == 3 || prefix_mode) && starts_with(v, word)) out.push_back({v, p});
+            if ((c == 3 || prefix_mode) && v.starts_with(word)) out.push_back({v, p});
             continue;
         }
-        if (starts_with(v, word)) {
+        if (v.starts_with(word)) {
             out.push_back({v, p});
             continue;
         }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "ask/score.h"
+#include "ask/words.h"
 
 namespace qz::ask {
 
@@ -14,13 +15,6 @@ namespace {
 constexpr size_t kMaxQueryChars = 200;
 constexpr size_t kMaxQueryWords = 12;
 constexpr size_t kMaxSnippetChars = 160;
-
-std::string without_apostrophes(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (c != '\'') out.push_back(c);
-    return out;
-}
 
 // The vocabulary words of the word being typed: those of its normalised
 // form, and while it may still grow into another word, those it begins as
@@ -57,7 +51,7 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
     for (const Token& t : tokenize_question(qtext)) {
         if (t.kind != TokenKind::Word) continue;
         if (words.size() == kMaxQueryWords) break;
-        words.push_back(without_apostrophes(t.lower));
+        words.push_back(token_word(t));
     }
     std::vector<WordGroup> groups;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -66,14 +60,8 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
         if (is_stop_word(w) && !last) continue;
         groups.push_back(last ? typed_goal_word(w, index.vocabulary) : expand_word(normalise_word(w), index.vocabulary, false));
         if (w.find('-') == std::string::npos) continue;
-        size_t start = 0;
-        for (size_t j = 0; j <= w.size(); ++j) {
-            if (j == w.size() || w[j] == '-') {
-                std::string_view piece(w.data() + start, j - start);
-                if (piece.size() >= 2) groups.push_back(expand_word(normalise_word(piece), index.vocabulary, false));
-                start = j + 1;
-            }
-        }
+        for (const auto& piece : hyphen_parts(w))
+            if (piece.size() >= 2) groups.push_back(expand_word(normalise_word(piece), index.vocabulary, false));
     }
 
     std::vector<ScoredEntry> results = score_capabilities(index, groups);
@@ -88,13 +76,9 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
             float covered = 0.0f;
             for (const auto& x : name_words) {
                 float best = 0.0f;
-                bool found = false;
                 for (const auto& g : groups)
                     for (const auto& ww : g)
-                        if (ww.text == x && (!found || ww.weight > best)) {
-                            best = ww.weight;
-                            found = true;
-                        }
+                        if (ww.text == x) best = std::max(best, ww.weight);
                 covered += best;
             }
             r.score += 3.0f * covered / static_cast<float>(name_words.size());
@@ -118,13 +102,8 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
         double score = std::round(static_cast<double>(results[i].score) * 1000.0) / 1000.0;
         const std::string* text = &e.fallback_snippet;
         for (const auto& s : e.snippets) {
-            bool hit = false;
-            for (const auto& w : content_words(s))
-                if (matched.count(w)) {
-                    hit = true;
-                    break;
-                }
-            if (hit) {
+            const auto said = content_words(s);
+            if (std::any_of(said.begin(), said.end(), [&](const std::string& w) { return matched.count(w) > 0; })) {
                 text = &s;
                 break;
             }
