@@ -181,6 +181,13 @@ TEST(AskQuestionRules, Table) {
 // input before it, or of the noun right after it), a time, a rate, or a
 // plain number, which fits any input.
 const AskCase kKindCases[] = {
+    // A share of a price names the input its whole clause speaks of, the
+    // words after it too ("to hold one"): that input stays empty, and the
+    // cost per order still fills its own.
+    {.question = "Find the economic order quantity. Monthly demand is 40 units; it costs 2.5% of the $80 unit price "
+                 "per month to hold one, and an order costs $30.",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 40, "S": 30})", .unfilled = {"H"},
+     .notes = {"H is given as 2.5% of the $80 unit price"}},
     {.question = "A caf\u00e9 uses 3,000 cups a year; an order costs $25 and keeping one cup for a year costs $0.10. "
                  "Find the EOQ.",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 3000, "S": 25, "H": 0.1})", .value_of = "Q",

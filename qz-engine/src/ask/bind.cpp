@@ -1240,11 +1240,23 @@ private:
             if (std::any_of(scalars.begin(), scalars.end(),
                             [&](const InputSpec* in) { return takes_share_of(*in, *of_words); }))
                 continue;
-            const std::optional<size_t> named = named_column(s.before, words, [](size_t) { return true; });
+            // The words of the share's clause name the input, those after
+            // the share as well ("it costs 2% of the price to hold one").
+            const size_t end = share_end(tokens_, facts_.kinds, s.token);
+            size_t clause_end = end;
+            while (clause_end < tokens_.size() && tokens_[clause_end].kind == TokenKind::Word && tokens_[clause_end].lower != "and")
+                ++clause_end;
+            std::vector<ContextWord> clause = s.before;
+            if (clause_end > end) {
+                std::vector<char> share(tokens_.size(), 0);
+                std::fill(share.begin() + static_cast<std::ptrdiff_t>(s.token), share.begin() + static_cast<std::ptrdiff_t>(end), 1);
+                for (auto& w : context_words(tokens_, clause_end, 0, &share)) clause.push_back(std::move(w));
+            }
+            const std::optional<size_t> named = named_column(clause, words, [](size_t) { return true; });
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
             std::string phrase = tokens_[s.token].text + "% of";
-            for (size_t k = s.token + 3; k < share_end(tokens_, facts_.kinds, s.token); ++k)
+            for (size_t k = s.token + 3; k < end; ++k)
                 phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
             p.note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
         }
