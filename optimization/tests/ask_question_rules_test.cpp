@@ -181,6 +181,17 @@ TEST(AskQuestionRules, Table) {
 // input before it, or of the noun right after it), a time, a rate, or a
 // plain number, which fits any input.
 const AskCase kKindCases[] = {
+    // Amounts in cents or pence beside amounts in dollars or pounds are in
+    // two units: the smaller fills nothing ("40 cents" would read as 40).
+    {.question = "A newspaper seller pays 40 cents per paper and sells at $1; leftover papers are recycled for "
+                 "nothing. Daily demand is normal with mean 90 and standard deviation 15. How many to stock?",
+     .outcome = "NEEDS_INPUT", .capability = "newsvendor_normal", .inputs = R"({"p": 1, "mu": 90, "sigma": 15})",
+     .unfilled = {"c"}, .notes = {"'40 cents' and '$1' are amounts in two units of money"}},
+    {.question = "The ice-cream van sells cones for \u00a32.50 that cost 60p to make. How many cones break even?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"v"}, .notes = {"'60p' and '\u00a32.50' are amounts in two units of money"}},
+    {.question = "Papers cost 40 cents and sell for 95 cents; demand is normal with mean 90 and standard deviation 15. "
+                 "How many to stock?",
+     .outcome = "SOLVED", .capability = "newsvendor_normal", .inputs = R"({"p": 95, "c": 40, "mu": 90, "sigma": 15})"},
     // A share of a price names the input its whole clause speaks of, the
     // words after it too ("to hold one"): that input stays empty, and the
     // cost per order still fills its own.

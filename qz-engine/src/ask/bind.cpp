@@ -18,6 +18,7 @@
 #include "ask/rules.h"
 #include "ask/scope.h"
 #include "ask/values.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 #include "json/json.h"
 #include "text/join.h"
@@ -258,7 +259,37 @@ private:
             if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
         }
         ranges(p);
+        minor_money(p);
         return p;
+    }
+
+    // 0b. Amounts of money in two units ("40 cents" beside "$1"): this
+    // reader converts no unit, so an amount in the smaller unit fills
+    // nothing when the question states another in the larger one.
+    void minor_money(StepPlacement& p) const {
+        auto minor_at = [&](size_t i) -> std::optional<size_t> {
+            if (tokens_[i].kind != TokenKind::Number || i + 1 >= tokens_.size()) return std::nullopt;
+            const Token& u = tokens_[i + 1];
+            if (in_vocabulary("minor currency units", u.lower) && (u.lower != "p" || !u.after_space)) return i + 1;
+            return std::nullopt;
+        };
+        // The first amount in a larger unit, as written: "$1", "2 dollars".
+        std::string major;
+        for (size_t i = 0; i + 1 < tokens_.size() && major.empty(); ++i) {
+            if (tokens_[i + 1].kind != TokenKind::Number) continue;
+            if (in_vocabulary("currency signs", tokens_[i].text)) major = tokens_[i].text + tokens_[i + 1].text;
+            else if (i + 2 < tokens_.size() && in_vocabulary("currency words", tokens_[i + 2].lower) &&
+                     !in_vocabulary("minor currency units", tokens_[i + 2].lower))
+                major = tokens_[i + 1].text + " " + tokens_[i + 2].text;
+        }
+        if (major.empty()) return;
+        for (size_t i = 0; i < tokens_.size(); ++i) {
+            const auto unit = minor_at(i);
+            if (!unit || is_read(i, p)) continue;
+            p.note("'" + tokens_[i].text + (tokens_[i + 1].after_space ? " " : "") + tokens_[i + 1].text + "' and '" + major +
+                   "' are amounts in two units of money; state them in one unit");
+            p.leave_unread(i);
+        }
     }
 
     // 0a. A range ("3-4", "between 200 and 800") states no one value: its
