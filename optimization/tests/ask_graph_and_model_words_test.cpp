@@ -429,6 +429,11 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Annual demand 2400 units, ordering cost 30 per order, holding cost 2 per unit per year. Backorders "
                      "are not allowed. Find the EOQ.",
          .capability = "eoq", .inputs = R"({"D": 2400, "S": 30, "H": 2})"},
+        // Sales that cover the costs are a break-even; sites that cover
+        // districts are not.
+        {.question = "Tickets sell for $25 each. The venue costs $4,000 and each guest costs $9 in catering. How many "
+                     "tickets must be sold to cover costs?",
+         .capability = "break_even_point"},
         // Variables said to take whole values are an integer program's.
         {.question = "Maximise 3x + 2y subject to x + y <= 4 and x + 3y <= 6 with x, y >= 0; x and y must be whole "
                      "numbers.",
