@@ -473,6 +473,11 @@ TEST(AskTableRows, StayUnread) {
                      "machine B: 3, 6, 4. Find the minimum makespan.",
          .outcome = "SOLVED", .capability = "johnson_two_machine", .inputs = R"({"a": [5, 2, 7], "b": [3, 6, 4]})",
          .value_of = "makespan", .value = 17},
+        // The operations in turn name the lists whatever their endings
+        // ("cut ... then welded", "Cutting times", "welding times").
+        {.question = "Each job is cut and then welded. Cutting times: 4, 7, 3, 6 hours; welding times: 5, 2, 8, 4 "
+                     "hours. Find the minimum makespan.",
+         .capability = "johnson_two_machine", .inputs = R"({"a": [4, 7, 3, 6], "b": [5, 2, 8, 4]})"},
         {.question = "Processing times: 6, 3, 5. Due dates: 8, 5, 9. Find the minimum maximum lateness.",
          .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness",
          .inputs = R"({"p": [6, 3, 5], "d": [8, 5, 9]})", .absent = {"table"}, .value = 5},

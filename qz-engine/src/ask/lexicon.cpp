@@ -69,7 +69,16 @@ std::string word_stem(std::string_view word) {
         return true;
     };
     for (std::string_view tail : {"ing", "ed", "es", "e"})
-        if (cut(tail)) break;
+        if (cut(tail)) {
+            // A consonant doubled before the ending is one in the stem
+            // ("cutting", "shipped": cut, ship); "ll", "ss" and "zz" stay
+            // ("selling", "passed").
+            const size_t n = w.size();
+            if ((tail == "ing" || tail == "ed") && n >= 3 && w[n - 1] == w[n - 2] &&
+                std::string_view("bdfgkmnprtv").find(w[n - 1]) != std::string_view::npos)
+                w.pop_back();
+            break;
+        }
     if (!cut("enc")) cut("anc");
     return w;
 }
