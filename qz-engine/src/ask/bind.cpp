@@ -18,6 +18,7 @@
 #include "ask/rules.h"
 #include "ask/scope.h"
 #include "ask/values.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 #include "json/json.h"
 #include "text/join.h"
@@ -43,13 +44,6 @@ std::optional<core::Dims> dimensioned(const core::Pack& pack, const std::string&
 }
 
 bool unit_dimensionless(const std::optional<UnitReading>& u) { return !u || all_zero(u->unit.dims); }
-
-// Whether token `i` is one of `words`, compared in lower case (a mark is
-// its own lower case).
-template <typename... Words>
-bool is_token(const Tokens& tokens, size_t i, Words... words) {
-    return i < tokens.size() && ((tokens[i].lower == words) || ...);
-}
 
 // Whether `word` is one the reader passes over between a value and the word
 // that names it ("a mean of 1,800", "the rate is 3").
@@ -375,11 +369,7 @@ private:
     // ("p + c = 12", "2c = 12"), an operator after the value ("c = 12 - p")
     // or a variable glued to it ("C = 3x + 2y").
     bool in_expression(size_t i) const {
-        auto is_operator = [&](size_t k) {
-            if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Symbol) return false;
-            const std::string& t = tokens_[k].text;
-            return t == "+" || t == "-" || t == "*" || t == "/" || t == "^" || t == ")" || t == "<" || t == ">";
-        };
+        auto is_operator = [&](size_t k) { return is_token(tokens_, k, "+", "-", "*", "/", "^", ")", "<", ">"); };
         if (i > 0 && (is_operator(i - 1) || (tokens_[i - 1].kind == TokenKind::Number && !tokens_[i].after_space)))
             return true;
         // "/" before a word of time is a rate's unit ("lambda = 5/hr").
@@ -388,7 +378,7 @@ private:
         // A variable glued to the value: a formula's term ("C = 3x + 2y").
         if (i + 3 < tokens_.size() && tokens_[i + 3].kind == TokenKind::Word && !tokens_[i + 3].after_space)
             return true;
-        return is_operator(i + 3) && tokens_[i + 3].text != ")";
+        return is_operator(i + 3) && !is_token(tokens_, i + 3, ")");
     }
 
     // 1. Written assignments: a bare symbol, "=" or ":", a value.
@@ -1110,11 +1100,9 @@ private:
     bool rate_of_other_event(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
         if (!kinds.per_time || kinds.events.empty()) return false;
-        static constexpr std::string_view kEvents[] = {"arrival", "service", "failure", "repair", "production",
-                                                       "demand"};
         bool other = false;
         for (const ContextWord& c : s.before) {
-            if (std::find(std::begin(kEvents), std::end(kEvents), c.word) == std::end(kEvents)) continue;
+            if (!in_vocabulary("event rates", c.word)) continue;
             if (std::find(kinds.events.begin(), kinds.events.end(), c.word) != kinds.events.end()) return false;
             other = true;
         }
@@ -1406,7 +1394,7 @@ private:
         size_t seen = 0;
         for (size_t k = token; k-- > 0 && seen < 3;) {
             const Token& t = tokens_[k];
-            if (is_token(tokens_, k, "=", ":", "$", "£", "\u20AC")) continue;
+            if (is_token(tokens_, k, "=", ":") || in_vocabulary("currency signs", tokens_[k].text)) continue;
             if (t.kind != TokenKind::Word) return false;
             if (passed_word(t.lower)) continue;
             if (input.count(normalise_word(without_apostrophes(t.lower)))) return true;

@@ -17,17 +17,10 @@ namespace {
 
 bool is_word_at(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
 
-bool is_text_at(const Tokens& t, size_t i, std::string_view text) { return i < t.size() && t[i].text == text; }
-
-bool is_per_word(const Token& t) {
-    return t.lower == "per" || t.lower == "a" || t.lower == "an" || t.lower == "each" || t.lower == "every" ||
-           t.text == "/";
-}
-
 bool is_money_at(const Tokens& t, size_t i) {
     if (i > 0 && in_vocabulary("currency signs", t[i - 1].text)) return true;
     size_t after = i + 1;
-    if (is_text_at(t, after, "%")) return false;
+    if (is_token(t, after, "%")) return false;
     if (is_word_at(t, after) && in_vocabulary("currency words", t[after].lower)) return true;
     size_t k = i;
     int words = 0;
@@ -61,11 +54,11 @@ bool is_money_at(const Tokens& t, size_t i) {
 // or per unit time, which has no unit of its own.
 std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_period, size_t& end) {
     size_t j = i + 1;
-    if (is_text_at(t, j, "%")) ++j;
+    if (is_token(t, j, "%")) ++j;
     int counted = 0;
     for (int steps = 0; steps < 6 && j < t.size(); ++steps) {
         const Token& w = t[j];
-        if (is_per_word(w)) {
+        if (is_token(t, j, "per", "a", "an", "each", "every", "/")) {
             if (!is_word_at(t, j + 1)) return std::nullopt;
             const std::string& next = t[j + 1].lower;
             const bool short_forms = w.lower == "per" || w.text == "/";
@@ -114,7 +107,7 @@ std::optional<std::string> adjective_before(const Tokens& t, size_t i) {
 // A word of time right after the token at `i`, or after "-" ("3-minute").
 std::optional<size_t> time_word_after(const Tokens& t, size_t i) {
     size_t j = i + 1;
-    if (is_text_at(t, j, "-") && j < t.size() && !t[j].after_space) ++j;
+    if (is_token(t, j, "-") && !t[j].after_space) ++j;
     if (is_word_at(t, j) && time_unit_word(t[j].lower, true)) return j;
     return std::nullopt;
 }
@@ -129,7 +122,7 @@ StatedKind kind_at(const Tokens& t, size_t i) {
         return k;
     }
     if (list) return k;
-    const bool percent = is_text_at(t, i + 1, "%");
+    const bool percent = is_token(t, i + 1, "%");
     if (percent) k.kind = ValueKind::percent;
     else if (is_money_at(t, i)) k.kind = ValueKind::money;
     std::string shown = t[i].text;
@@ -234,9 +227,9 @@ std::vector<StatedKind> read_value_kinds(const Tokens& tokens) {
         size_t k = i;
         while (k >= 2) {
             size_t sep = k - 1;
-            if (!(tokens[sep].text == "," || tokens[sep].lower == "and")) break;
+            if (!is_token(tokens, sep, ",", "and")) break;
             size_t prev = sep - 1;
-            if (tokens[sep].lower == "and" && prev > 0 && tokens[prev].text == ",") --prev;
+            if (is_token(tokens, sep, "and") && prev > 0 && is_token(tokens, prev, ",")) --prev;
             if (tokens[prev].kind != TokenKind::Number || out[prev].kind != ValueKind::plain || !out[prev].unit.empty())
                 break;
             out[prev].kind = ValueKind::duration;
@@ -262,8 +255,7 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         if (t.kind == TokenKind::Word) main_words.push_back(normalise_word(t.lower));
 
     k.count = main.starts_with("number of");
-    k.fraction = any_in(head, "fraction meaning") || contains(main, "as a fraction") ||
-                 contains(main, "as a percentage") || contains(main, "in percent");
+    k.fraction = any_in(head, "fraction meaning") || contains(main, "in percent");
     std::vector<std::string> money_head = head_of(main, false);
     for (auto& p : symbol_parts(input.symbol)) money_head.push_back(std::move(p));
     k.money = any_in(money_head, "money meaning");
@@ -271,9 +263,10 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     // "standard deviation of the service time", but not "per unit time".
     for (size_t i = 0; i < main_tokens.size(); ++i)
         if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
-    k.rate = std::find(main_words.begin(), main_words.end(), "rate") != main_words.end() ||
-             std::find(main_words.begin(), main_words.end(), "demand") != main_words.end() || says_per_time(main_tokens);
-    k.per_time = k.rate && (says_per_time(main_tokens) || any_in(main_words, "event rates"));
+    const bool per_time = says_per_time(main_tokens);
+    k.rate = std::any_of(main_words.begin(), main_words.end(), [](const auto& w) { return w == "rate" || w == "demand"; }) ||
+             per_time;
+    k.per_time = k.rate && (per_time || any_in(main_words, "event rates"));
     for (const auto& w : main_words)
         if (in_vocabulary("event rates", w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
     k.limit = any_in(main_words, "limit meaning");
@@ -365,7 +358,7 @@ std::string_view kind_phrase(ValueKind kind) {
 }
 
 std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
-    const bool percent = token + 1 < tokens.size() && tokens[token + 1].text == "%";
+    const bool percent = is_token(tokens, token + 1, "%");
     bool by = false;
     size_t k = token;
     while (k > 0 && tokens[k - 1].kind == TokenKind::Word && in_vocabulary("change fillers", tokens[k - 1].lower)) {
@@ -377,8 +370,7 @@ std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
         if ((w != "up" && w != "down") || by || percent) return k - 1;
     }
     const size_t after = token + (percent ? 2 : 1);
-    if (after < tokens.size() && tokens[after].kind == TokenKind::Word && tokens[after].lower != "up" &&
-        tokens[after].lower != "down" && is_change_word(tokens[after].lower))
+    if (is_word_at(tokens, after) && !is_token(tokens, after, "up", "down") && is_change_word(tokens[after].lower))
         return token;
     return std::nullopt;
 }
@@ -397,8 +389,7 @@ size_t share_end(const Tokens& tokens, const std::vector<StatedKind>& kinds, siz
 
 std::optional<std::vector<std::string>> share_words(const Tokens& tokens, const std::vector<StatedKind>& kinds,
                                                     size_t token) {
-    if (token + 2 >= tokens.size() || tokens[token + 2].kind != TokenKind::Word || tokens[token + 2].lower != "of")
-        return std::nullopt;
+    if (!is_token(tokens, token + 2, "of")) return std::nullopt;
     std::vector<std::string> words;
     for (size_t k = token + 3; k < share_end(tokens, kinds, token); ++k)
         if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower))
