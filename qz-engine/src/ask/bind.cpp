@@ -45,23 +45,13 @@ std::optional<core::Dims> dimensioned(const core::Pack& pack, const std::string&
 
 bool unit_dimensionless(const std::optional<UnitReading>& u) { return !u || all_zero(u->unit.dims); }
 
-// Whether `word` is one the reader passes over between a value and the word
-// that names it ("a mean of 1,800", "the rate is 3").
-bool passed_word(std::string_view word) {
-    static constexpr std::string_view kPassed[] = {"of", "is", "are", "was", "at", "a", "an", "the", "be"};
-    return std::find(std::begin(kPassed), std::end(kPassed), word) != std::end(kPassed);
-}
-
 // Whether `list`, in round brackets right after the plural noun `noun` of
 // places in a network ("nodes", "plants", "cities"), names those places:
 // whole numbers below 100, rising.
 bool labels_after_items(const std::string& noun, const std::string& text, const json::Value& list) {
-    static constexpr std::string_view kPlaces[] = {"node", "vertice", "vertex", "city", "town", "village", "station",
-                                                   "site", "depot", "warehouse", "plant", "store", "zone", "region"};
     const std::string one = normalise_word(noun);
-    if (!text.starts_with("(") || noun.back() != 's' || one == noun ||
-        std::find(std::begin(kPlaces), std::end(kPlaces), one) == std::end(kPlaces) || !list.is_array() ||
-        list.items().size() < 2)
+    if (!text.starts_with("(") || noun.back() != 's' || one == noun || !in_vocabulary("place nouns", one) ||
+        !list.is_array() || list.items().size() < 2)
         return false;
     int64_t last = 0;
     for (const auto& v : list.items()) {
@@ -1134,9 +1124,6 @@ private:
     // "ounces", "gallons") counts as a unit of its own.
     bool one_measure_unit() const {
         if (!measure_units_) {
-            static constexpr std::string_view kOtherMeasures[] = {"lb", "lbs", "pound", "pounds", "oz", "ounce",
-                                                                  "ounces", "gallon", "gallons", "inch", "inches",
-                                                                  "ton", "tons", "cwt", "stone"};
             std::unordered_set<std::string> units;
             for (size_t t = 0; t < tokens_.size(); ++t) {
                 if (tokens_[t].kind != TokenKind::Number && tokens_[t].kind != TokenKind::Group) continue;
@@ -1146,9 +1133,7 @@ private:
                     std::string key = scale;
                     for (const auto& e : u->unit.dims) key += "," + std::to_string(e.num) + "/" + std::to_string(e.den);
                     units.insert(std::move(key));
-                } else if (t + 1 < tokens_.size() &&
-                           std::find(std::begin(kOtherMeasures), std::end(kOtherMeasures), tokens_[t + 1].lower) !=
-                               std::end(kOtherMeasures)) {
+                } else if (t + 1 < tokens_.size() && in_vocabulary("other measure words", tokens_[t + 1].lower)) {
                     units.insert(tokens_[t + 1].lower);
                 }
             }
@@ -1174,11 +1159,7 @@ private:
     // Whether the word of change at `at` is said of the past: a past form
     // ("grew", "increased", "risen") or after "has", "have", "had", "was".
     bool past_change(size_t at) const {
-        static constexpr std::string_view kPast[] = {"grew", "grown", "rose", "risen", "fell", "fallen", "shrank",
-                                                     "shrunk", "has", "have", "had", "was", "were"};
-        auto past = [&](std::string_view w) {
-            return w.ends_with("ed") || std::find(std::begin(kPast), std::end(kPast), w) != std::end(kPast);
-        };
+        auto past = [&](std::string_view w) { return w.ends_with("ed") || in_vocabulary("past words", w); };
         if (tokens_[at].kind == TokenKind::Word && past(tokens_[at].lower)) return true;
         return at > 0 && tokens_[at - 1].kind == TokenKind::Word && past(tokens_[at - 1].lower);
     }
@@ -1356,7 +1337,7 @@ private:
                               const std::vector<std::shared_ptr<const std::unordered_set<std::string>>>& labels) const {
         size_t k = token;
         while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && !is_token(tokens_, k - 1, "(", ",")) ||
-                         passed_word(tokens_[k - 1].lower)))
+                         in_vocabulary("passed words", tokens_[k - 1].lower)))
             --k;
         std::vector<char> open(labels.size(), 1);
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return open;
@@ -1378,7 +1359,7 @@ private:
         while (k > 0) {
             const bool mark = is_token(tokens_, k - 1, "=", ":");
             const bool sign = tokens_[k - 1].kind == TokenKind::Symbol && !mark && k == token;
-            if (!sign && !mark && !passed_word(tokens_[k - 1].lower)) break;
+            if (!sign && !mark && !in_vocabulary("passed words", tokens_[k - 1].lower)) break;
             --k;
         }
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return false;
@@ -1396,7 +1377,7 @@ private:
             const Token& t = tokens_[k];
             if (is_token(tokens_, k, "=", ":") || in_vocabulary("currency signs", tokens_[k].text)) continue;
             if (t.kind != TokenKind::Word) return false;
-            if (passed_word(t.lower)) continue;
+            if (in_vocabulary("passed words", t.lower)) continue;
             if (input.count(normalise_word(without_apostrophes(t.lower)))) return true;
             // "each clerk serves on average 16": the verb says the input's noun.
             if (const std::string_view noun = noun_of_verb(t.lower); !noun.empty() && input.count(std::string(noun)))
@@ -1642,15 +1623,12 @@ private:
             if (auto it = facts_.words.stems.find(stem); it != facts_.words.stems.end()) return it->second;
         }
         if (!ordering) return std::nullopt;
-        static constexpr std::string_view kOrderingStems[] = {"befor", "after", "preced", "follow", "depend",
-                                                              "dependent", "predecessor", "sequ"};
         const auto words = question_words(tokens_);
         std::optional<size_t> once;
         for (size_t i = 0; i < words.size(); ++i) {
             const std::string w = normalise_word(words[i]);
             const std::string stem = word_stem(w);
-            for (std::string_view o : kOrderingStems)
-                if (stem == o) return w;
+            if (in_vocabulary("ordering stems", stem)) return w;
             if (w == "once" && !once) once = i;
             if (once && stem == "finish") return "once ... " + words[i];
         }
