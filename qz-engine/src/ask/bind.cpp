@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -129,7 +128,7 @@ public:
 
     Reading run() {
         // The steps in turn: each reads what those before it placed.
-        for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::table_rows, &Binder::counts,
+        for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::counts,
                           &Binder::constant_service, &Binder::assignments, &Binder::polynomial_terms,
                           &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names, &Binder::lists_to_inputs,
                           &Binder::list_counts, &Binder::numbers_to_scalars, &Binder::mixed_units, &Binder::choices,
@@ -248,10 +247,17 @@ private:
     // 0a. A range ("3-4", "between 200 and 800") states no one value: its
     // ends fill the two inputs that are the low and the high end of a range
     // ("lowest possible demand", "highest possible demand"), and nothing
-    // else.
+    // else. The rows of a table that follow the ranges (roles.h) no input
+    // takes: each row stays unread.
     void ranges(StepPlacement& p) const {
         const auto [low, high] = range_ends(nullptr);
+        bool rows = false;
         for (const NumberSpan& span : facts_.roles.spans) {
+            if (span.role == NumberRole::cell) {
+                p.tokens.insert(p.tokens.end(), span.numbers.begin(), span.numbers.end());
+                ++p.unread;
+                rows = true;
+            }
             // One number stands for a range whose other end is not read.
             if (span.role != NumberRole::range || span.numbers.empty()) continue;
             const size_t a = span.numbers.front(), b = span.numbers.back();
@@ -267,6 +273,7 @@ private:
             p.note("'" + span.said + "' is a range, not one value");
             ++p.unread;
         }
+        if (rows) p.note("the rows of a table are not read");
     }
 
     // The first scalar inputs that are the low and the high end of a range,
@@ -464,19 +471,6 @@ private:
     // (edges.h). A list it cannot read whole fills nothing, with a note.
     StepPlacement edge_list() const {
         return facts_.edges ? place_written_edges(proc_, *facts_.edges, tokens_, given()) : Placement{};
-    }
-
-    // 1d. Rows of a table (roles.h): no input takes them, so each row stays
-    // unread.
-    StepPlacement table_rows() const {
-        StepPlacement p;
-        for (const NumberSpan& span : facts_.roles.spans) {
-            if (span.role != NumberRole::cell) continue;
-            p.tokens.insert(p.tokens.end(), span.numbers.begin(), span.numbers.end());
-            ++p.unread;
-        }
-        if (p.unread > 0) p.note("the rows of a table are not read");
-        return p;
     }
 
     // 3b. A count of the items a list placed gives their number ("5
@@ -752,11 +746,10 @@ private:
             size_t words_used = 0;
             for (size_t k = 1; k <= lead.size() && !named; ++k) {
                 std::vector<size_t> fit;
-                for (size_t c = 0; c < open.size(); ++c) {
-                    bool all = true;
-                    for (size_t w = 0; w < k && all; ++w) all = names[c].count(lead[w].first) > 0;
-                    if (all) fit.push_back(c);
-                }
+                for (size_t c = 0; c < open.size(); ++c)
+                    if (std::all_of(lead.begin(), lead.begin() + k,
+                                    [&](const auto& w) { return names[c].count(w.first) > 0; }))
+                        fit.push_back(c);
                 if (fit.empty()) break;
                 if (fit.size() == 1) {
                     named = fit[0];
@@ -1124,20 +1117,18 @@ private:
     // "ounces", "gallons") counts as a unit of its own.
     bool one_measure_unit() const {
         if (!measure_units_) {
-            std::unordered_set<std::string> units;
+            std::vector<std::pair<double, core::Dims>> units;  // each unit read, by its scale and exponents
+            std::unordered_set<std::string> unit_words;
             for (size_t t = 0; t < tokens_.size(); ++t) {
                 if (tokens_[t].kind != TokenKind::Number && tokens_[t].kind != TokenKind::Group) continue;
                 if (auto u = read_unit_after(tokens_, tokens_.size(), t); u && !all_zero(u->unit.dims)) {
-                    char scale[32];
-                    std::snprintf(scale, sizeof scale, "%.17g", u->unit.scale);
-                    std::string key = scale;
-                    for (const auto& e : u->unit.dims) key += "," + std::to_string(e.num) + "/" + std::to_string(e.den);
-                    units.insert(std::move(key));
+                    if (std::find(units.begin(), units.end(), std::pair{u->unit.scale, u->unit.dims}) == units.end())
+                        units.emplace_back(u->unit.scale, u->unit.dims);
                 } else if (t + 1 < tokens_.size() && in_vocabulary("other measure words", tokens_[t + 1].lower)) {
-                    units.insert(tokens_[t + 1].lower);
+                    unit_words.insert(tokens_[t + 1].lower);
                 }
             }
-            measure_units_ = units.size();
+            measure_units_ = units.size() + unit_words.size();
         }
         return *measure_units_ <= 1;
     }
