@@ -128,11 +128,10 @@ public:
 
     Reading run() {
         // The steps in turn: each reads what those before it placed.
-        for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::counts,
-                          &Binder::constant_service, &Binder::assignments, &Binder::polynomial_terms,
-                          &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names, &Binder::lists_to_inputs,
-                          &Binder::list_counts, &Binder::numbers_to_scalars, &Binder::mixed_units, &Binder::choices,
-                          &Binder::lone_counts, &Binder::optional_mentions})
+        for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::counts, &Binder::assignments,
+                          &Binder::polynomial_terms, &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names,
+                          &Binder::lists_to_inputs, &Binder::list_counts, &Binder::numbers_to_scalars,
+                          &Binder::mixed_units, &Binder::choices, &Binder::lone_counts, &Binder::optional_mentions})
             place((this->*step)());
         // The inputs read, in the procedure's order, and the required inputs missing.
         for (const auto& in : proc_.inputs)
@@ -304,15 +303,15 @@ private:
     // 0b. Queue notation ("M/M/3", "M/M/2/5", "M/D/1"): its digits are no
     // stated values; where the notation is this capability's, they give the
     // number of servers and the capacity, and "D" a service time without
-    // spread.
+    // spread, as service said to be constant does where this capability is
+    // named by it (general or deterministic service).
     StepPlacement queue_notation() const {
         StepPlacement p;
         const std::optional<QueueNotation>& found = facts_.model.notation;
-        if (!found) return p;
-        p.tokens = found->tokens;
-        if (!notation_fits(proc_, *found, false)) return p;
+        if (found) p.tokens = found->tokens;
+        const bool fits = found && notation_fits(proc_, *found, false);
         auto digits = [&](size_t at, std::string_view word, bool count) {
-            if (at >= found->parts.size() || found->parts[at].empty() || !std::isdigit(static_cast<unsigned char>(found->parts[at][0])))
+            if (!fits || at >= found->parts.size() || found->parts[at].empty() || !std::isdigit(static_cast<unsigned char>(found->parts[at][0])))
                 return;
             const InputSpec* in = scalar_input_with(word, count);
             if (!in || found->parts[at].size() > 6) return;
@@ -320,7 +319,8 @@ private:
         };
         digits(2, "server", true);
         digits(3, "capacity", false);
-        if (found->parts[1] == "d")
+        if ((fits && found->parts[1] == "d") ||
+            (facts_.model.constant_service && named_by_model_words(proc_, facts_)))
             if (const InputSpec* sd = scalar_input_with("deviation")) p.bind(*sd, InputValue{0.0}, std::nullopt);
         return p;
     }
@@ -348,16 +348,6 @@ private:
                        ", which disagree");
             if (!bound || disagree) p.bind(*target, InputValue{c.count}, c.number);
         }
-        return p;
-    }
-
-    // 0d. Service said to be constant, where this capability is named by it
-    // (general or deterministic service): the service time has no spread.
-    StepPlacement constant_service() const {
-        StepPlacement p;
-        if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return p;
-        if (const InputSpec* sd = scalar_input_with("deviation"); sd && !is_bound(*sd, p))
-            p.bind(*sd, InputValue{0.0}, std::nullopt);
         return p;
     }
 

@@ -66,11 +66,9 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
                 end = j + 1;
                 return std::string(*unit);
             }
-            if (w.lower == "per" && (next == "period" || next == "unit")) {
-                if (next == "period" || (is_word_at(t, j + 2) && t[j + 2].lower == "time")) {
-                    per_period = true;
-                    return std::nullopt;
-                }
+            if (w.lower == "per" && (next == "period" || (next == "unit" && is_token(t, j + 2, "time")))) {
+                per_period = true;
+                return std::nullopt;
             }
             // "per unit", "per order": a price or a count per thing; a rate
             // of time may still follow ("3 per unit per year").
@@ -208,8 +206,7 @@ bool contains(std::string_view text, std::string_view what) { return text.find(w
 bool says_per_time(const Tokens& t) {
     for (size_t i = 0; i + 1 < t.size(); ++i)
         if (t[i].lower == "per" && t[i + 1].kind == TokenKind::Word &&
-            (t[i + 1].lower == "period" || t[i + 1].lower == "periods" ||
-             (t[i + 1].lower == "unit" && i + 2 < t.size() && t[i + 2].lower == "time") ||
+            (is_token(t, i + 1, "period", "periods") || (is_token(t, i + 1, "unit") && is_token(t, i + 2, "time")) ||
              time_unit_word(t[i + 1].lower, false)))
             return true;
     return false;
