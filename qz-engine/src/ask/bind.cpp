@@ -1179,6 +1179,7 @@ private:
                 words.push_back(input_words(in));
             }
         if (numbers.empty()) return p;
+        const auto any = [](size_t) { return true; };
         // A percentage of another value ("the holding cost is 25% of the unit
         // cost") fills only an input that takes such a share; otherwise the
         // input its words name is stated by arithmetic this reader does not
@@ -1190,7 +1191,7 @@ private:
             if (std::any_of(scalars.begin(), scalars.end(),
                             [&](const InputSpec* in) { return takes_share_of(*in, *of_words); }))
                 continue;
-            const std::optional<size_t> named = named_column(s.before, words, [](size_t) { return true; });
+            const std::optional<size_t> named = named_column(s.before, words, any);
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
             std::string phrase = tokens_[s.token].text + "% of";
@@ -1207,7 +1208,7 @@ private:
             if (!s.change || past_change(*s.change) ||
                 std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; }))
                 continue;
-            const std::optional<size_t> named = named_column(s.before, words, [](size_t) { return true; });
+            const std::optional<size_t> named = named_column(s.before, words, any);
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
             std::string phrase;
@@ -1225,21 +1226,11 @@ private:
             const bool per_many = facts_.roles.of(s.token) == NumberRole::per_many;
             if (share_of(s) || (!per_many && (kind == ValueKind::plain || facts_.roles.of(s.token) != NumberRole::value)))
                 continue;
-            // The one input the words before the value name best.
-            std::optional<size_t> named;
-            float best = 0.0f, second = 0.0f;
-            for (size_t c = 0; c < scalars.size(); ++c) {
-                const float f = weigh(s.before, words[c]);
-                if (f > best) {
-                    second = best;
-                    best = f;
-                    named = c;
-                } else {
-                    second = std::max(second, f);
-                }
-            }
-            if (!named || best <= second || blocked[*named] || compatible(s, *scalars[*named]) ||
-                !label_right_before(s.token, *scalars[*named]))
+            // The one input the words before the value name best: no other as well.
+            const std::optional<size_t> named = named_column(s.before, words, any);
+            auto as_well = [&](const auto& w) { return weigh(s.before, w) == weigh(s.before, words[*named]); };
+            if (!named || std::count_if(words.begin(), words.end(), as_well) > 1 || blocked[*named] ||
+                compatible(s, *scalars[*named]) || !label_right_before(s.token, *scalars[*named]))
                 continue;
             blocked[*named] = 1;
             const std::string value =
@@ -1502,11 +1493,9 @@ private:
         // A rate of things per unit of time fills the one input that is such
         // a rate ("goes through 18,000 bags a year": the annual demand);
         // otherwise the input's meaning must say nothing the words could.
-        const bool only_rate = facts_.kinds[s.token].kind == ValueKind::rate && kinds_of(in).per_time &&
-                               !kinds_of(in).money &&
-                               std::count_if(scalars.begin(), scalars.end(), [&](const InputSpec* x) {
-                                   return kinds_of(*x).per_time && !kinds_of(*x).money;
-                               }) == 1;
+        auto per_time = [&](const InputSpec* x) { return kinds_of(*x).per_time && !kinds_of(*x).money; };
+        const bool only_rate = facts_.kinds[s.token].kind == ValueKind::rate && per_time(&in) &&
+                               std::count_if(scalars.begin(), scalars.end(), per_time) == 1;
         if (!only_rate)
             for (const auto& w : content_words(in.meaning))
                 if (!is_neutral_asked_word(w) && char_count(w) >= 2) return;
