@@ -795,8 +795,7 @@ private:
     bool interval_ends(const ListValue& lv, StepPlacement& p) const {
         const json::Value* j = lv.value.json();
         if (!j || !j->is_array() || j->items().size() != 2 || lv.start == 0) return false;
-        const std::string& before = tokens_[lv.start - 1].lower;
-        if (before != "on" && before != "over" && before != "interval") return false;
+        if (!is_token(tokens_, lv.start - 1, "on", "over", "interval")) return false;
         const auto [low, high] = range_ends(&p);
         const auto a = j->items()[0].as_double(), b = j->items()[1].as_double();
         if (!low || !high || !a || !b) return false;
@@ -810,7 +809,7 @@ private:
     // that names a scalar input and no list input ("interval" for its ends).
     std::optional<std::string> named_elsewhere(size_t start, const std::vector<std::pair<std::string, size_t>>& lead,
                                                const std::vector<std::unordered_set<std::string>>& list_names) const {
-        if (start > 0 && (tokens_[start - 1].lower == "on" || tokens_[start - 1].lower == "over"))
+        if (start > 0 && is_token(tokens_, start - 1, "on", "over"))
             return tokens_[start - 1].lower;
         size_t before = start;
         if (before > 0 && is_token(tokens_, before - 1, ":", "=")) --before;

@@ -19,9 +19,8 @@ bool is_word_at(const Tokens& t, size_t i) { return i < t.size() && t[i].kind ==
 
 bool is_money_at(const Tokens& t, size_t i) {
     if (i > 0 && in_vocabulary("currency signs", t[i - 1].text)) return true;
-    size_t after = i + 1;
-    if (is_token(t, after, "%")) return false;
-    if (is_word_at(t, after) && in_vocabulary("currency words", t[after].lower)) return true;
+    if (is_token(t, i + 1, "%")) return false;
+    if (is_word_at(t, i + 1) && in_vocabulary("currency words", t[i + 1].lower)) return true;
     size_t k = i;
     int words = 0;
     bool through = false;  // "for" or "at" passed over
@@ -112,14 +111,13 @@ std::optional<size_t> time_word_after(const Tokens& t, size_t i) {
 
 StatedKind kind_at(const Tokens& t, size_t i) {
     StatedKind k;
-    const bool list = t[i].kind == TokenKind::Group;
     if (auto w = time_word_after(t, i)) {
         k.kind = ValueKind::duration;
         k.unit = std::string(*time_unit_word(t[*w].lower, true));
         k.said = t[i].text + " " + t[*w].text;
         return k;
     }
-    if (list) return k;
+    if (t[i].kind == TokenKind::Group) return k;
     const bool percent = is_token(t, i + 1, "%");
     if (percent) k.kind = ValueKind::percent;
     else if (is_money_at(t, i)) k.kind = ValueKind::money;
@@ -362,10 +360,9 @@ std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
         by = by || tokens[k - 1].lower == "by";
         --k;
     }
-    if (k > 0 && tokens[k - 1].kind == TokenKind::Word && is_change_word(tokens[k - 1].lower)) {
-        const std::string& w = tokens[k - 1].lower;
-        if ((w != "up" && w != "down") || by || percent) return k - 1;
-    }
+    if (k > 0 && is_word_at(tokens, k - 1) && is_change_word(tokens[k - 1].lower) &&
+        (!is_token(tokens, k - 1, "up", "down") || by || percent))
+        return k - 1;
     const size_t after = token + (percent ? 2 : 1);
     if (is_word_at(tokens, after) && !is_token(tokens, after, "up", "down") && is_change_word(tokens[after].lower))
         return token;
