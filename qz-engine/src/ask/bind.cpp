@@ -29,20 +29,14 @@ namespace {
 using core::InputSpec;
 using core::InputValue;
 
-bool all_zero(const core::Dims& d) {
-    for (const auto& e : d)
-        if (e.num != 0 || e.den != 1) return false;
-    return true;
-}
-
 // The kind's exponents when it is dimensioned; nothing for a pure number.
 std::optional<core::Dims> dimensioned(const core::Pack& pack, const std::string& kind) {
     const core::Kind* k = pack.find_kind(kind);
-    if (!k || all_zero(k->dim)) return std::nullopt;
+    if (!k || is_dimensionless(core::Unit{k->dim})) return std::nullopt;
     return k->dim;
 }
 
-bool unit_dimensionless(const std::optional<UnitReading>& u) { return !u || all_zero(u->unit.dims); }
+bool unit_dimensionless(const std::optional<UnitReading>& u) { return !u || is_dimensionless(u->unit); }
 
 // Whether `list`, in round brackets right after the plural noun `noun` of
 // places in a network ("nodes", "plants", "cities"), names those places:
@@ -608,7 +602,7 @@ private:
                 const std::string& w = tokens_[end + 1].lower;
                 const auto unit = read_unit_after(tokens_, tokens_.size(), end);
                 lv.measured = !time_unit_word(w, true) &&
-                              ((unit && !all_zero(unit->unit.dims)) || (is_measure_word(w) && !is_money_word(w)));
+                              ((unit && !is_dimensionless(unit->unit)) || (is_measure_word(w) && !is_money_word(w)));
             }
             lv.kind = facts_.kinds[lv.start].kind;
             if (lv.kind != ValueKind::plain || i == 0) continue;
@@ -1110,7 +1104,7 @@ private:
             std::unordered_set<std::string> unit_words;
             for (size_t t = 0; t < tokens_.size(); ++t) {
                 if (tokens_[t].kind != TokenKind::Number && tokens_[t].kind != TokenKind::Group) continue;
-                if (auto u = read_unit_after(tokens_, tokens_.size(), t); u && !all_zero(u->unit.dims)) {
+                if (auto u = read_unit_after(tokens_, tokens_.size(), t); u && !is_dimensionless(u->unit)) {
                     if (std::find(units.begin(), units.end(), std::pair{u->unit.scale, u->unit.dims}) == units.end())
                         units.emplace_back(u->unit.scale, u->unit.dims);
                 } else if (t + 1 < tokens_.size() && in_vocabulary("other measure words", tokens_[t + 1].lower)) {
