@@ -920,7 +920,6 @@ private:
     // and one that several could take stays unplaced.
     StepPlacement lists_to_inputs() const {
         StepPlacement p;
-        p.lists.emplace();  // every list is placed here or left unread
         bool words_disagree = false;
         std::vector<const InputSpec*> open;
         for (const auto& in : proc_.inputs)
@@ -1376,9 +1375,8 @@ private:
             const StatedKind& k = facts_.kinds[t];
             // A run of numbers is said once, at its first number.
             const bool said_here = run_said_.count(t) || (!k.said.empty() && !run_tokens_.count(t));
-            if (!said_here || units.count(k.unit) ||
-                std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.first == t; }))
-                continue;
+            // A value an input took is listed already, and so is its unit.
+            if (!said_here || units.count(k.unit)) continue;
             items.emplace_back(t, said(t));
             units.insert(k.unit);
         }
@@ -1402,10 +1400,9 @@ private:
             const Stated& s = numbers[r];
             if (const NumberSpan* per = facts_.roles.span_of(s.token); per && per->role == NumberRole::per_many) {
                 const std::string head = "'" + per->said + "' is a value per several units";
-                auto said_in = [&](const std::vector<std::string>& notes) {
-                    return std::any_of(notes.begin(), notes.end(), [&](const auto& d) { return d.starts_with(head); });
-                };
-                if (!said_in(reading_.doubts) && !said_in(p.notes)) p.note(head + ": no input is read from it");
+                // Noted once, by this step alone.
+                if (std::none_of(p.notes.begin(), p.notes.end(), [&](const auto& d) { return d.starts_with(head); }))
+                    p.note(head + ": no input is read from it");
                 continue;
             }
             if (const NumberSpan* bound = facts_.roles.span_of(s.token); bound && bound->role == NumberRole::bound) {
