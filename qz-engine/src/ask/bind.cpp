@@ -115,8 +115,6 @@ public:
             input_kinds_.push_back(input_kinds(in));
             takes_lists_ = takes_lists_ || classify(in) == InputClass::list;
         }
-        const float n = static_cast<float>(index.entries.size());
-        rare_ = std::log(1.0f + n / 15.0f);
         reading_.key = proc.key;
     }
 
@@ -150,7 +148,6 @@ private:
     std::map<size_t, std::string> run_said_;    // first token of a run of numbers -> the run as said
     std::unordered_set<size_t> run_tokens_;      // the numbers of runs read as lists
     std::vector<ListValue> lists_;
-    float rare_ = 0;
     mutable std::optional<std::unordered_set<std::string>> capability_words_;
     Reading reading_;
     // How many units the question writes its measured values in (one_measure_unit), read once.
@@ -208,11 +205,6 @@ private:
         if (k.kind == ValueKind::money && t > 0 && tokens_[t - 1].kind == TokenKind::Symbol) text = tokens_[t - 1].text + text;
         if (k.kind == ValueKind::percent) text += "%";
         return text;
-    }
-
-    bool is_rare(const std::string& w) const {
-        auto it = index_.idf.find(w);
-        return it != index_.idf.end() && it->second >= rare_;
     }
 
     float weigh(const std::vector<ContextWord>& context, const std::unordered_set<std::string>& words) const {
@@ -523,10 +515,10 @@ private:
                 auto list = parse_number_list(t.text);
                 // After a plural noun of places ("the middle nodes (2, 3)"),
                 // small whole numbers in rising order are the places' labels.
-                if (list && b > 0 && tokens_[b - 1].kind == TokenKind::Word && labels_after_items(tokens_[b - 1].lower, t.text, *list))
-                    list.reset();
-                else if (list) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
-                else if (digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
+                const bool labels = list && b > 0 && tokens_[b - 1].kind == TokenKind::Word &&
+                                    labels_after_items(tokens_[b - 1].lower, t.text, *list);
+                if (list && !labels) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
+                else if (!list && digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 p.read(b);
                 ++b;
                 continue;
@@ -1574,11 +1566,13 @@ private:
     // finished). Nothing when the question says none of these.
     std::optional<std::string> mentioned_word(const InputSpec& in) const {
         bool ordering = false;
+        const float rare = std::log(1.0f + static_cast<float>(index_.entries.size()) / 15.0f);
         for (const auto& w : content_words(in.meaning)) {
             const std::string stem = word_stem(w);
             ordering = ordering || stem == "preced";
             // A one-letter word is a name in an example ('A-B'), not a word of the meaning.
-            if (is_neutral_asked_word(w) || char_count(w) < 2 || !is_rare(w)) continue;
+            const auto idf = index_.idf.find(w);
+            if (is_neutral_asked_word(w) || char_count(w) < 2 || idf == index_.idf.end() || idf->second < rare) continue;
             if (facts_.words.stated.count(w)) return w;
             if (auto it = facts_.words.stems.find(stem); it != facts_.words.stems.end()) return it->second;
         }
