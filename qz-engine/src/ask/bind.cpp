@@ -494,11 +494,9 @@ private:
             // values.
             if (t.kind == TokenKind::Symbol && t.text == "{") {
                 size_t k = b + 1;
-                bool numbers = false;
-                while (k < n && (tokens_[k].kind == TokenKind::Number || tokens_[k].text == ",")) {
-                    numbers = numbers || tokens_[k].kind == TokenKind::Number;
-                    ++k;
-                }
+                while (k < n && (tokens_[k].kind == TokenKind::Number || tokens_[k].text == ",")) ++k;
+                const bool numbers = std::any_of(tokens_.begin() + b + 1, tokens_.begin() + k,
+                                                 [](const Token& x) { return x.kind == TokenKind::Number; });
                 if (numbers && is_token(tokens_, k, "}")) {
                     p.note("a set written in braces is not read");
                     for (size_t j = b + 1; j < k; ++j)
@@ -1018,10 +1016,8 @@ private:
         };
         // "the chance of not running out": the event the input is.
         if (has("not", "no", "without", "never")) return false;
-        if (has(event)) return true;
-        if (event == "stockout")
-            return has("shortage", "shortfall", "run", "running", "runs") || (has("out") && has("stock", "stocking"));
-        return false;
+        return has(event) || (event == "stockout" && (has("shortage", "shortfall", "run", "running", "runs") ||
+                                                      (has("out") && has("stock", "stocking"))));
     }
 
     bool compatible(const Stated& s, const InputSpec& in) const {
