@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,45 +29,22 @@ namespace {
 using core::InputSpec;
 using core::InputValue;
 
-bool all_zero(const core::Dims& d) {
-    for (const auto& e : d)
-        if (e.num != 0 || e.den != 1) return false;
-    return true;
-}
-
 // The kind's exponents when it is dimensioned; nothing for a pure number.
 std::optional<core::Dims> dimensioned(const core::Pack& pack, const std::string& kind) {
     const core::Kind* k = pack.find_kind(kind);
-    if (!k || all_zero(k->dim)) return std::nullopt;
+    if (!k || is_dimensionless(core::Unit{k->dim})) return std::nullopt;
     return k->dim;
 }
 
-bool unit_dimensionless(const std::optional<UnitReading>& u) { return !u || all_zero(u->unit.dims); }
-
-// Whether token `i` is one of `words`, compared in lower case (a mark is
-// its own lower case).
-template <typename... Words>
-bool is_token(const Tokens& tokens, size_t i, Words... words) {
-    return i < tokens.size() && ((tokens[i].lower == words) || ...);
-}
-
-// Whether `word` is one the reader passes over between a value and the word
-// that names it ("a mean of 1,800", "the rate is 3").
-bool passed_word(std::string_view word) {
-    static constexpr std::string_view kPassed[] = {"of", "is", "are", "was", "at", "a", "an", "the", "be"};
-    return std::find(std::begin(kPassed), std::end(kPassed), word) != std::end(kPassed);
-}
+bool unit_dimensionless(const std::optional<UnitReading>& u) { return !u || is_dimensionless(u->unit); }
 
 // Whether `list`, in round brackets right after the plural noun `noun` of
 // places in a network ("nodes", "plants", "cities"), names those places:
 // whole numbers below 100, rising.
 bool labels_after_items(const std::string& noun, const std::string& text, const json::Value& list) {
-    static constexpr std::string_view kPlaces[] = {"node", "vertice", "vertex", "city", "town", "village", "station",
-                                                   "site", "depot", "warehouse", "plant", "store", "zone", "region"};
     const std::string one = normalise_word(noun);
-    if (!text.starts_with("(") || noun.back() != 's' || one == noun ||
-        std::find(std::begin(kPlaces), std::end(kPlaces), one) == std::end(kPlaces) || !list.is_array() ||
-        list.items().size() < 2)
+    if (!text.starts_with("(") || noun.back() != 's' || one == noun || !in_vocabulary("place nouns", one) ||
+        !list.is_array() || list.items().size() < 2)
         return false;
     int64_t last = 0;
     for (const auto& v : list.items()) {
@@ -139,18 +115,15 @@ public:
             input_kinds_.push_back(input_kinds(in));
             takes_lists_ = takes_lists_ || classify(in) == InputClass::list;
         }
-        const float n = static_cast<float>(index.entries.size());
-        rare_ = std::log(1.0f + n / 15.0f);
         reading_.key = proc.key;
     }
 
     Reading run() {
         // The steps in turn: each reads what those before it placed.
-        for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::table_rows, &Binder::counts,
-                          &Binder::constant_service, &Binder::assignments, &Binder::polynomial_terms,
-                          &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names, &Binder::lists_to_inputs,
-                          &Binder::list_counts, &Binder::numbers_to_scalars, &Binder::mixed_units, &Binder::choices,
-                          &Binder::lone_counts, &Binder::optional_mentions})
+        for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::counts, &Binder::assignments,
+                          &Binder::polynomial_terms, &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names,
+                          &Binder::lists_to_inputs, &Binder::list_counts, &Binder::numbers_to_scalars,
+                          &Binder::mixed_units, &Binder::choices, &Binder::lone_counts, &Binder::optional_mentions})
             place((this->*step)());
         // The inputs read, in the procedure's order, and the required inputs missing.
         for (const auto& in : proc_.inputs)
@@ -175,7 +148,6 @@ private:
     std::map<size_t, std::string> run_said_;    // first token of a run of numbers -> the run as said
     std::unordered_set<size_t> run_tokens_;      // the numbers of runs read as lists
     std::vector<ListValue> lists_;
-    float rare_ = 0;
     mutable std::optional<std::unordered_set<std::string>> capability_words_;
     Reading reading_;
     // How many units the question writes its measured values in (one_measure_unit), read once.
@@ -235,11 +207,6 @@ private:
         return text;
     }
 
-    bool is_rare(const std::string& w) const {
-        auto it = index_.idf.find(w);
-        return it != index_.idf.end() && it->second >= rare_;
-    }
-
     float weigh(const std::vector<ContextWord>& context, const std::unordered_set<std::string>& words) const {
         return context_score(context, words, index_.idf);
     }
@@ -295,10 +262,17 @@ private:
     // 0a. A range ("3-4", "between 200 and 800") states no one value: its
     // ends fill the two inputs that are the low and the high end of a range
     // ("lowest possible demand", "highest possible demand"), and nothing
-    // else.
+    // else. The rows of a table that follow the ranges (roles.h) no input
+    // takes: each row stays unread.
     void ranges(StepPlacement& p) const {
         const auto [low, high] = range_ends(nullptr);
+        bool rows = false;
         for (const NumberSpan& span : facts_.roles.spans) {
+            if (span.role == NumberRole::cell) {
+                p.tokens.insert(p.tokens.end(), span.numbers.begin(), span.numbers.end());
+                ++p.unread;
+                rows = true;
+            }
             // One number stands for a range whose other end is not read.
             if (span.role != NumberRole::range || span.numbers.empty()) continue;
             const size_t a = span.numbers.front(), b = span.numbers.back();
@@ -314,6 +288,7 @@ private:
             p.note("'" + span.said + "' is a range, not one value");
             ++p.unread;
         }
+        if (rows) p.note("the rows of a table are not read");
     }
 
     // The first scalar inputs that are the low and the high end of a range,
@@ -344,15 +319,15 @@ private:
     // 0b. Queue notation ("M/M/3", "M/M/2/5", "M/D/1"): its digits are no
     // stated values; where the notation is this capability's, they give the
     // number of servers and the capacity, and "D" a service time without
-    // spread.
+    // spread, as service said to be constant does where this capability is
+    // named by it (general or deterministic service).
     StepPlacement queue_notation() const {
         StepPlacement p;
         const std::optional<QueueNotation>& found = facts_.model.notation;
-        if (!found) return p;
-        p.tokens = found->tokens;
-        if (!notation_fits(proc_, *found, false)) return p;
+        if (found) p.tokens = found->tokens;
+        const bool fits = found && notation_fits(proc_, *found, false);
         auto digits = [&](size_t at, std::string_view word, bool count) {
-            if (at >= found->parts.size() || found->parts[at].empty() || !std::isdigit(static_cast<unsigned char>(found->parts[at][0])))
+            if (!fits || at >= found->parts.size() || found->parts[at].empty() || !std::isdigit(static_cast<unsigned char>(found->parts[at][0])))
                 return;
             const InputSpec* in = scalar_input_with(word, count);
             if (!in || found->parts[at].size() > 6) return;
@@ -360,7 +335,8 @@ private:
         };
         digits(2, "server", true);
         digits(3, "capacity", false);
-        if (found->parts[1] == "d")
+        if ((fits && found->parts[1] == "d") ||
+            (facts_.model.constant_service && named_by_model_words(proc_, facts_)))
             if (const InputSpec* sd = scalar_input_with("deviation")) p.bind(*sd, InputValue{0.0}, std::nullopt);
         return p;
     }
@@ -391,26 +367,12 @@ private:
         return p;
     }
 
-    // 0d. Service said to be constant, where this capability is named by it
-    // (general or deterministic service): the service time has no spread.
-    StepPlacement constant_service() const {
-        StepPlacement p;
-        if (!facts_.model.constant_service || !named_by_model_words(proc_, facts_)) return p;
-        if (const InputSpec* sd = scalar_input_with("deviation"); sd && !is_bound(*sd, p))
-            p.bind(*sd, InputValue{0.0}, std::nullopt);
-        return p;
-    }
-
     // Whether the assignment of the symbol at `i` to the value at `i + 2` is
     // part of an expression: an operator or a glued number before the symbol
     // ("p + c = 12", "2c = 12"), an operator after the value ("c = 12 - p")
     // or a variable glued to it ("C = 3x + 2y").
     bool in_expression(size_t i) const {
-        auto is_operator = [&](size_t k) {
-            if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Symbol) return false;
-            const std::string& t = tokens_[k].text;
-            return t == "+" || t == "-" || t == "*" || t == "/" || t == "^" || t == ")" || t == "<" || t == ">";
-        };
+        auto is_operator = [&](size_t k) { return is_token(tokens_, k, "+", "-", "*", "/", "^", ")", "<", ">"); };
         if (i > 0 && (is_operator(i - 1) || (tokens_[i - 1].kind == TokenKind::Number && !tokens_[i].after_space)))
             return true;
         // "/" before a word of time is a rate's unit ("lambda = 5/hr").
@@ -419,7 +381,7 @@ private:
         // A variable glued to the value: a formula's term ("C = 3x + 2y").
         if (i + 3 < tokens_.size() && tokens_[i + 3].kind == TokenKind::Word && !tokens_[i + 3].after_space)
             return true;
-        return is_operator(i + 3) && tokens_[i + 3].text != ")";
+        return is_operator(i + 3) && !is_token(tokens_, i + 3, ")");
     }
 
     // 1. Written assignments: a bare symbol, "=" or ":", a value.
@@ -517,19 +479,6 @@ private:
         return facts_.edges ? place_written_edges(proc_, *facts_.edges, tokens_, given()) : Placement{};
     }
 
-    // 1d. Rows of a table (roles.h): no input takes them, so each row stays
-    // unread.
-    StepPlacement table_rows() const {
-        StepPlacement p;
-        for (const NumberSpan& span : facts_.roles.spans) {
-            if (span.role != NumberRole::cell) continue;
-            p.tokens.insert(p.tokens.end(), span.numbers.begin(), span.numbers.end());
-            ++p.unread;
-        }
-        if (p.unread > 0) p.note("the rows of a table are not read");
-        return p;
-    }
-
     // 3b. A count of the items a list placed gives their number ("5
     // reports ... take 2.5, 1, 4, 0.5 and 3 hours"): a whole number before a
     // plural word, equal to the length of a list read, is no value of its
@@ -575,11 +524,9 @@ private:
             // values.
             if (t.kind == TokenKind::Symbol && t.text == "{") {
                 size_t k = b + 1;
-                bool numbers = false;
-                while (k < n && (tokens_[k].kind == TokenKind::Number || tokens_[k].text == ",")) {
-                    numbers = numbers || tokens_[k].kind == TokenKind::Number;
-                    ++k;
-                }
+                while (k < n && (tokens_[k].kind == TokenKind::Number || tokens_[k].text == ",")) ++k;
+                const bool numbers = std::any_of(tokens_.begin() + b + 1, tokens_.begin() + k,
+                                                 [](const Token& x) { return x.kind == TokenKind::Number; });
                 if (numbers && is_token(tokens_, k, "}")) {
                     p.note("a set written in braces is not read");
                     for (size_t j = b + 1; j < k; ++j)
@@ -596,10 +543,10 @@ private:
                 auto list = parse_number_list(t.text);
                 // After a plural noun of places ("the middle nodes (2, 3)"),
                 // small whole numbers in rising order are the places' labels.
-                if (list && b > 0 && tokens_[b - 1].kind == TokenKind::Word && labels_after_items(tokens_[b - 1].lower, t.text, *list))
-                    list.reset();
-                else if (list) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
-                else if (digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
+                const bool labels = list && b > 0 && tokens_[b - 1].kind == TokenKind::Word &&
+                                    labels_after_items(tokens_[b - 1].lower, t.text, *list);
+                if (list && !labels) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
+                else if (!list && digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 p.read(b);
                 ++b;
                 continue;
@@ -675,7 +622,7 @@ private:
                 const std::string& w = tokens_[end + 1].lower;
                 const auto unit = read_unit_after(tokens_, tokens_.size(), end);
                 lv.measured = !time_unit_word(w, true) &&
-                              ((unit && !all_zero(unit->unit.dims)) || (is_measure_word(w) && !is_money_word(w)));
+                              ((unit && !is_dimensionless(unit->unit)) || (is_measure_word(w) && !is_money_word(w)));
             }
             lv.kind = facts_.kinds[lv.start].kind;
             if (lv.kind != ValueKind::plain || i == 0) continue;
@@ -803,11 +750,10 @@ private:
             size_t words_used = 0;
             for (size_t k = 1; k <= lead.size() && !named; ++k) {
                 std::vector<size_t> fit;
-                for (size_t c = 0; c < open.size(); ++c) {
-                    bool all = true;
-                    for (size_t w = 0; w < k && all; ++w) all = names[c].count(lead[w].first) > 0;
-                    if (all) fit.push_back(c);
-                }
+                for (size_t c = 0; c < open.size(); ++c)
+                    if (std::all_of(lead.begin(), lead.begin() + k,
+                                    [&](const auto& w) { return names[c].count(w.first) > 0; }))
+                        fit.push_back(c);
                 if (fit.empty()) break;
                 if (fit.size() == 1) {
                     named = fit[0];
@@ -863,8 +809,7 @@ private:
     bool interval_ends(const ListValue& lv, StepPlacement& p) const {
         const json::Value* j = lv.value.json();
         if (!j || !j->is_array() || j->items().size() != 2 || lv.start == 0) return false;
-        const std::string& before = tokens_[lv.start - 1].lower;
-        if (before != "on" && before != "over" && before != "interval") return false;
+        if (!is_token(tokens_, lv.start - 1, "on", "over", "interval")) return false;
         const auto [low, high] = range_ends(&p);
         const auto a = j->items()[0].as_double(), b = j->items()[1].as_double();
         if (!low || !high || !a || !b) return false;
@@ -878,7 +823,7 @@ private:
     // that names a scalar input and no list input ("interval" for its ends).
     std::optional<std::string> named_elsewhere(size_t start, const std::vector<std::pair<std::string, size_t>>& lead,
                                                const std::vector<std::unordered_set<std::string>>& list_names) const {
-        if (start > 0 && (tokens_[start - 1].lower == "on" || tokens_[start - 1].lower == "over"))
+        if (start > 0 && is_token(tokens_, start - 1, "on", "over"))
             return tokens_[start - 1].lower;
         size_t before = start;
         if (before > 0 && is_token(tokens_, before - 1, ":", "=")) --before;
@@ -995,7 +940,6 @@ private:
     // and one that several could take stays unplaced.
     StepPlacement lists_to_inputs() const {
         StepPlacement p;
-        p.lists.emplace();  // every list is placed here or left unread
         bool words_disagree = false;
         std::vector<const InputSpec*> open;
         for (const auto& in : proc_.inputs)
@@ -1102,10 +1046,8 @@ private:
         };
         // "the chance of not running out": the event the input is.
         if (has("not", "no", "without", "never")) return false;
-        if (has(event)) return true;
-        if (event == "stockout")
-            return has("shortage", "shortfall", "run", "running", "runs") || (has("out") && has("stock", "stocking"));
-        return false;
+        return has(event) || (event == "stockout" && (has("shortage", "shortfall", "run", "running", "runs") ||
+                                                      (has("out") && has("stock", "stocking"))));
     }
 
     bool compatible(const Stated& s, const InputSpec& in) const {
@@ -1141,11 +1083,9 @@ private:
     bool rate_of_other_event(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
         if (!kinds.per_time || kinds.events.empty()) return false;
-        static constexpr std::string_view kEvents[] = {"arrival", "service", "failure", "repair", "production",
-                                                       "demand"};
         bool other = false;
         for (const ContextWord& c : s.before) {
-            if (std::find(std::begin(kEvents), std::end(kEvents), c.word) == std::end(kEvents)) continue;
+            if (!in_vocabulary("event rates", c.word)) continue;
             if (std::find(kinds.events.begin(), kinds.events.end(), c.word) != kinds.events.end()) return false;
             other = true;
         }
@@ -1177,25 +1117,18 @@ private:
     // "ounces", "gallons") counts as a unit of its own.
     bool one_measure_unit() const {
         if (!measure_units_) {
-            static constexpr std::string_view kOtherMeasures[] = {"lb", "lbs", "pound", "pounds", "oz", "ounce",
-                                                                  "ounces", "gallon", "gallons", "inch", "inches",
-                                                                  "ton", "tons", "cwt", "stone"};
-            std::unordered_set<std::string> units;
+            std::vector<std::pair<double, core::Dims>> units;  // each unit read, by its scale and exponents
+            std::unordered_set<std::string> unit_words;
             for (size_t t = 0; t < tokens_.size(); ++t) {
                 if (tokens_[t].kind != TokenKind::Number && tokens_[t].kind != TokenKind::Group) continue;
-                if (auto u = read_unit_after(tokens_, tokens_.size(), t); u && !all_zero(u->unit.dims)) {
-                    char scale[32];
-                    std::snprintf(scale, sizeof scale, "%.17g", u->unit.scale);
-                    std::string key = scale;
-                    for (const auto& e : u->unit.dims) key += "," + std::to_string(e.num) + "/" + std::to_string(e.den);
-                    units.insert(std::move(key));
-                } else if (t + 1 < tokens_.size() &&
-                           std::find(std::begin(kOtherMeasures), std::end(kOtherMeasures), tokens_[t + 1].lower) !=
-                               std::end(kOtherMeasures)) {
-                    units.insert(tokens_[t + 1].lower);
+                if (auto u = read_unit_after(tokens_, tokens_.size(), t); u && !is_dimensionless(u->unit)) {
+                    if (std::find(units.begin(), units.end(), std::pair{u->unit.scale, u->unit.dims}) == units.end())
+                        units.emplace_back(u->unit.scale, u->unit.dims);
+                } else if (t + 1 < tokens_.size() && in_vocabulary("other measure words", tokens_[t + 1].lower)) {
+                    unit_words.insert(tokens_[t + 1].lower);
                 }
             }
-            measure_units_ = units.size();
+            measure_units_ = units.size() + unit_words.size();
         }
         return *measure_units_ <= 1;
     }
@@ -1217,11 +1150,7 @@ private:
     // Whether the word of change at `at` is said of the past: a past form
     // ("grew", "increased", "risen") or after "has", "have", "had", "was".
     bool past_change(size_t at) const {
-        static constexpr std::string_view kPast[] = {"grew", "grown", "rose", "risen", "fell", "fallen", "shrank",
-                                                     "shrunk", "has", "have", "had", "was", "were"};
-        auto past = [&](std::string_view w) {
-            return w.ends_with("ed") || std::find(std::begin(kPast), std::end(kPast), w) != std::end(kPast);
-        };
+        auto past = [&](std::string_view w) { return w.ends_with("ed") || in_vocabulary("past words", w); };
         if (tokens_[at].kind == TokenKind::Word && past(tokens_[at].lower)) return true;
         return at > 0 && tokens_[at - 1].kind == TokenKind::Word && past(tokens_[at - 1].lower);
     }
@@ -1260,6 +1189,7 @@ private:
                 words.push_back(input_words(in));
             }
         if (numbers.empty()) return p;
+        const auto any = [](size_t) { return true; };
         // A percentage of another value ("the holding cost is 25% of the unit
         // cost") fills only an input that takes such a share; otherwise the
         // input its words name is stated by arithmetic this reader does not
@@ -1283,7 +1213,7 @@ private:
                 std::fill(share.begin() + static_cast<std::ptrdiff_t>(s.token), share.begin() + static_cast<std::ptrdiff_t>(end), 1);
                 for (auto& w : context_words(tokens_, clause_end, 0, &share)) clause.push_back(std::move(w));
             }
-            const std::optional<size_t> named = named_column(clause, words, [](size_t) { return true; });
+            const std::optional<size_t> named = named_column(clause, words, any);
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
             std::string phrase = tokens_[s.token].text + "% of";
@@ -1300,7 +1230,7 @@ private:
             if (!s.change || past_change(*s.change) ||
                 std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; }))
                 continue;
-            const std::optional<size_t> named = named_column(s.before, words, [](size_t) { return true; });
+            const std::optional<size_t> named = named_column(s.before, words, any);
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
             std::string phrase;
@@ -1318,21 +1248,11 @@ private:
             const bool per_many = facts_.roles.of(s.token) == NumberRole::per_many;
             if (share_of(s) || (!per_many && (kind == ValueKind::plain || facts_.roles.of(s.token) != NumberRole::value)))
                 continue;
-            // The one input the words before the value name best.
-            std::optional<size_t> named;
-            float best = 0.0f, second = 0.0f;
-            for (size_t c = 0; c < scalars.size(); ++c) {
-                const float f = weigh(s.before, words[c]);
-                if (f > best) {
-                    second = best;
-                    best = f;
-                    named = c;
-                } else {
-                    second = std::max(second, f);
-                }
-            }
-            if (!named || best <= second || blocked[*named] || compatible(s, *scalars[*named]) ||
-                !label_right_before(s.token, *scalars[*named]))
+            // The one input the words before the value name best: no other as well.
+            const std::optional<size_t> named = named_column(s.before, words, any);
+            auto as_well = [&](const auto& w) { return weigh(s.before, w) == weigh(s.before, words[*named]); };
+            if (!named || std::count_if(words.begin(), words.end(), as_well) > 1 || blocked[*named] ||
+                compatible(s, *scalars[*named]) || !label_right_before(s.token, *scalars[*named]))
                 continue;
             blocked[*named] = 1;
             const std::string value =
@@ -1411,7 +1331,7 @@ private:
                               const std::vector<std::shared_ptr<const std::unordered_set<std::string>>>& labels) const {
         size_t k = token;
         while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && !is_token(tokens_, k - 1, "(", ",")) ||
-                         passed_word(tokens_[k - 1].lower)))
+                         in_vocabulary("passed words", tokens_[k - 1].lower)))
             --k;
         std::vector<char> open(labels.size(), 1);
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return open;
@@ -1433,7 +1353,7 @@ private:
         while (k > 0) {
             const bool mark = is_token(tokens_, k - 1, "=", ":");
             const bool sign = tokens_[k - 1].kind == TokenKind::Symbol && !mark && k == token;
-            if (!sign && !mark && !passed_word(tokens_[k - 1].lower)) break;
+            if (!sign && !mark && !in_vocabulary("passed words", tokens_[k - 1].lower)) break;
             --k;
         }
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return false;
@@ -1449,9 +1369,9 @@ private:
         size_t seen = 0;
         for (size_t k = token; k-- > 0 && seen < 3;) {
             const Token& t = tokens_[k];
-            if (is_token(tokens_, k, "=", ":", "$", "£", "\u20AC")) continue;
+            if (is_token(tokens_, k, "=", ":") || in_vocabulary("currency signs", tokens_[k].text)) continue;
             if (t.kind != TokenKind::Word) return false;
-            if (passed_word(t.lower)) continue;
+            if (in_vocabulary("passed words", t.lower)) continue;
             if (input.count(normalise_word(without_apostrophes(t.lower)))) return true;
             // "each clerk serves on average 16": the verb says the input's noun.
             if (const std::string_view noun = noun_of_verb(t.lower); !noun.empty() && input.count(std::string(noun)))
@@ -1485,9 +1405,8 @@ private:
             const StatedKind& k = facts_.kinds[t];
             // A run of numbers is said once, at its first number.
             const bool said_here = run_said_.count(t) || (!k.said.empty() && !run_tokens_.count(t));
-            if (!said_here || units.count(k.unit) ||
-                std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.first == t; }))
-                continue;
+            // A value an input took is listed already, and so is its unit.
+            if (!said_here || units.count(k.unit)) continue;
             items.emplace_back(t, said(t));
             units.insert(k.unit);
         }
@@ -1511,10 +1430,9 @@ private:
             const Stated& s = numbers[r];
             if (const NumberSpan* per = facts_.roles.span_of(s.token); per && per->role == NumberRole::per_many) {
                 const std::string head = "'" + per->said + "' is a value per several units";
-                auto said_in = [&](const std::vector<std::string>& notes) {
-                    return std::any_of(notes.begin(), notes.end(), [&](const auto& d) { return d.starts_with(head); });
-                };
-                if (!said_in(reading_.doubts) && !said_in(p.notes)) p.note(head + ": no input is read from it");
+                // Noted once, by this step alone.
+                if (std::none_of(p.notes.begin(), p.notes.end(), [&](const auto& d) { return d.starts_with(head); }))
+                    p.note(head + ": no input is read from it");
                 continue;
             }
             if (const NumberSpan* bound = facts_.roles.span_of(s.token); bound && bound->role == NumberRole::bound) {
@@ -1595,11 +1513,9 @@ private:
         // A rate of things per unit of time fills the one input that is such
         // a rate ("goes through 18,000 bags a year": the annual demand);
         // otherwise the input's meaning must say nothing the words could.
-        const bool only_rate = facts_.kinds[s.token].kind == ValueKind::rate && kinds_of(in).per_time &&
-                               !kinds_of(in).money &&
-                               std::count_if(scalars.begin(), scalars.end(), [&](const InputSpec* x) {
-                                   return kinds_of(*x).per_time && !kinds_of(*x).money;
-                               }) == 1;
+        auto per_time = [&](const InputSpec* x) { return kinds_of(*x).per_time && !kinds_of(*x).money; };
+        const bool only_rate = facts_.kinds[s.token].kind == ValueKind::rate && per_time(&in) &&
+                               std::count_if(scalars.begin(), scalars.end(), per_time) == 1;
         if (!only_rate)
             for (const auto& w : content_words(in.meaning))
                 if (!is_neutral_asked_word(w) && char_count(w) >= 2) return;
@@ -1688,24 +1604,23 @@ private:
     // finished). Nothing when the question says none of these.
     std::optional<std::string> mentioned_word(const InputSpec& in) const {
         bool ordering = false;
+        const float rare = std::log(1.0f + static_cast<float>(index_.entries.size()) / 15.0f);
         for (const auto& w : content_words(in.meaning)) {
             const std::string stem = word_stem(w);
             ordering = ordering || stem == "preced";
             // A one-letter word is a name in an example ('A-B'), not a word of the meaning.
-            if (is_neutral_asked_word(w) || char_count(w) < 2 || !is_rare(w)) continue;
+            const auto idf = index_.idf.find(w);
+            if (is_neutral_asked_word(w) || char_count(w) < 2 || idf == index_.idf.end() || idf->second < rare) continue;
             if (facts_.words.stated.count(w)) return w;
             if (auto it = facts_.words.stems.find(stem); it != facts_.words.stems.end()) return it->second;
         }
         if (!ordering) return std::nullopt;
-        static constexpr std::string_view kOrderingStems[] = {"befor", "after", "preced", "follow", "depend",
-                                                              "dependent", "predecessor", "sequ"};
         const auto words = question_words(tokens_);
         std::optional<size_t> once;
         for (size_t i = 0; i < words.size(); ++i) {
             const std::string w = normalise_word(words[i]);
             const std::string stem = word_stem(w);
-            for (std::string_view o : kOrderingStems)
-                if (stem == o) return w;
+            if (in_vocabulary("ordering stems", stem)) return w;
             if (w == "once" && !once) once = i;
             if (once && stem == "finish") return "once ... " + words[i];
         }

@@ -17,18 +17,10 @@ namespace {
 
 bool is_word_at(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
 
-bool is_text_at(const Tokens& t, size_t i, std::string_view text) { return i < t.size() && t[i].text == text; }
-
-bool is_per_word(const Token& t) {
-    return t.lower == "per" || t.lower == "a" || t.lower == "an" || t.lower == "each" || t.lower == "every" ||
-           t.text == "/";
-}
-
 bool is_money_at(const Tokens& t, size_t i) {
     if (i > 0 && in_vocabulary("currency signs", t[i - 1].text)) return true;
-    size_t after = i + 1;
-    if (is_text_at(t, after, "%")) return false;
-    if (is_word_at(t, after) && in_vocabulary("currency words", t[after].lower)) return true;
+    if (is_token(t, i + 1, "%")) return false;
+    if (is_word_at(t, i + 1) && in_vocabulary("currency words", t[i + 1].lower)) return true;
     size_t k = i;
     int words = 0;
     bool through = false;  // "for" or "at" passed over
@@ -61,11 +53,11 @@ bool is_money_at(const Tokens& t, size_t i) {
 // or per unit time, which has no unit of its own.
 std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_period, size_t& end) {
     size_t j = i + 1;
-    if (is_text_at(t, j, "%")) ++j;
+    if (is_token(t, j, "%")) ++j;
     int counted = 0;
     for (int steps = 0; steps < 6 && j < t.size(); ++steps) {
         const Token& w = t[j];
-        if (is_per_word(w)) {
+        if (is_token(t, j, "per", "a", "an", "each", "every", "/")) {
             if (!is_word_at(t, j + 1)) return std::nullopt;
             const std::string& next = t[j + 1].lower;
             const bool short_forms = w.lower == "per" || w.text == "/";
@@ -73,11 +65,9 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
                 end = j + 1;
                 return std::string(*unit);
             }
-            if (w.lower == "per" && (next == "period" || next == "unit")) {
-                if (next == "period" || (is_word_at(t, j + 2) && t[j + 2].lower == "time")) {
-                    per_period = true;
-                    return std::nullopt;
-                }
+            if (w.lower == "per" && (next == "period" || (next == "unit" && is_token(t, j + 2, "time")))) {
+                per_period = true;
+                return std::nullopt;
             }
             // "per unit", "per order": a price or a count per thing; a rate
             // of time may still follow ("3 per unit per year").
@@ -114,22 +104,21 @@ std::optional<std::string> adjective_before(const Tokens& t, size_t i) {
 // A word of time right after the token at `i`, or after "-" ("3-minute").
 std::optional<size_t> time_word_after(const Tokens& t, size_t i) {
     size_t j = i + 1;
-    if (is_text_at(t, j, "-") && j < t.size() && !t[j].after_space) ++j;
+    if (is_token(t, j, "-") && !t[j].after_space) ++j;
     if (is_word_at(t, j) && time_unit_word(t[j].lower, true)) return j;
     return std::nullopt;
 }
 
 StatedKind kind_at(const Tokens& t, size_t i) {
     StatedKind k;
-    const bool list = t[i].kind == TokenKind::Group;
     if (auto w = time_word_after(t, i)) {
         k.kind = ValueKind::duration;
         k.unit = std::string(*time_unit_word(t[*w].lower, true));
         k.said = t[i].text + " " + t[*w].text;
         return k;
     }
-    if (list) return k;
-    const bool percent = is_text_at(t, i + 1, "%");
+    if (t[i].kind == TokenKind::Group) return k;
+    const bool percent = is_token(t, i + 1, "%");
     if (percent) k.kind = ValueKind::percent;
     else if (is_money_at(t, i)) k.kind = ValueKind::money;
     std::string shown = t[i].text;
@@ -215,8 +204,7 @@ bool contains(std::string_view text, std::string_view what) { return text.find(w
 bool says_per_time(const Tokens& t) {
     for (size_t i = 0; i + 1 < t.size(); ++i)
         if (t[i].lower == "per" && t[i + 1].kind == TokenKind::Word &&
-            (t[i + 1].lower == "period" || t[i + 1].lower == "periods" ||
-             (t[i + 1].lower == "unit" && i + 2 < t.size() && t[i + 2].lower == "time") ||
+            (is_token(t, i + 1, "period", "periods") || (is_token(t, i + 1, "unit") && is_token(t, i + 2, "time")) ||
              time_unit_word(t[i + 1].lower, false)))
             return true;
     return false;
@@ -234,9 +222,9 @@ std::vector<StatedKind> read_value_kinds(const Tokens& tokens) {
         size_t k = i;
         while (k >= 2) {
             size_t sep = k - 1;
-            if (!(tokens[sep].text == "," || tokens[sep].lower == "and")) break;
+            if (!is_token(tokens, sep, ",", "and")) break;
             size_t prev = sep - 1;
-            if (tokens[sep].lower == "and" && prev > 0 && tokens[prev].text == ",") --prev;
+            if (is_token(tokens, sep, "and") && prev > 0 && is_token(tokens, prev, ",")) --prev;
             if (tokens[prev].kind != TokenKind::Number || out[prev].kind != ValueKind::plain || !out[prev].unit.empty())
                 break;
             out[prev].kind = ValueKind::duration;
@@ -262,8 +250,7 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         if (t.kind == TokenKind::Word) main_words.push_back(normalise_word(t.lower));
 
     k.count = main.starts_with("number of");
-    k.fraction = any_in(head, "fraction meaning") || contains(main, "as a fraction") ||
-                 contains(main, "as a percentage") || contains(main, "in percent");
+    k.fraction = any_in(head, "fraction meaning") || contains(main, "in percent");
     std::vector<std::string> money_head = head_of(main, false);
     for (auto& p : symbol_parts(input.symbol)) money_head.push_back(std::move(p));
     k.money = any_in(money_head, "money meaning");
@@ -271,9 +258,10 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     // "standard deviation of the service time", but not "per unit time".
     for (size_t i = 0; i < main_tokens.size(); ++i)
         if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
-    k.rate = std::find(main_words.begin(), main_words.end(), "rate") != main_words.end() ||
-             std::find(main_words.begin(), main_words.end(), "demand") != main_words.end() || says_per_time(main_tokens);
-    k.per_time = k.rate && (says_per_time(main_tokens) || any_in(main_words, "event rates"));
+    const bool per_time = says_per_time(main_tokens);
+    k.rate = per_time || std::any_of(main_words.begin(), main_words.end(),
+                                     [](const auto& w) { return w == "rate" || w == "demand"; });
+    k.per_time = k.rate && (per_time || any_in(main_words, "event rates"));
     for (const auto& w : main_words)
         if (in_vocabulary("event rates", w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
     k.limit = any_in(main_words, "limit meaning");
@@ -365,20 +353,18 @@ std::string_view kind_phrase(ValueKind kind) {
 }
 
 std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
-    const bool percent = token + 1 < tokens.size() && tokens[token + 1].text == "%";
+    const bool percent = is_token(tokens, token + 1, "%");
     bool by = false;
     size_t k = token;
     while (k > 0 && tokens[k - 1].kind == TokenKind::Word && in_vocabulary("change fillers", tokens[k - 1].lower)) {
         by = by || tokens[k - 1].lower == "by";
         --k;
     }
-    if (k > 0 && tokens[k - 1].kind == TokenKind::Word && is_change_word(tokens[k - 1].lower)) {
-        const std::string& w = tokens[k - 1].lower;
-        if ((w != "up" && w != "down") || by || percent) return k - 1;
-    }
+    if (k > 0 && is_word_at(tokens, k - 1) && is_change_word(tokens[k - 1].lower) &&
+        (!is_token(tokens, k - 1, "up", "down") || by || percent))
+        return k - 1;
     const size_t after = token + (percent ? 2 : 1);
-    if (after < tokens.size() && tokens[after].kind == TokenKind::Word && tokens[after].lower != "up" &&
-        tokens[after].lower != "down" && is_change_word(tokens[after].lower))
+    if (is_word_at(tokens, after) && !is_token(tokens, after, "up", "down") && is_change_word(tokens[after].lower))
         return token;
     return std::nullopt;
 }
@@ -397,8 +383,7 @@ size_t share_end(const Tokens& tokens, const std::vector<StatedKind>& kinds, siz
 
 std::optional<std::vector<std::string>> share_words(const Tokens& tokens, const std::vector<StatedKind>& kinds,
                                                     size_t token) {
-    if (token + 2 >= tokens.size() || tokens[token + 2].kind != TokenKind::Word || tokens[token + 2].lower != "of")
-        return std::nullopt;
+    if (!is_token(tokens, token + 2, "of")) return std::nullopt;
     std::vector<std::string> words;
     for (size_t k = token + 3; k < share_end(tokens, kinds, token); ++k)
         if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower))

@@ -18,6 +18,13 @@
 
 namespace qz::ask {
 
+// Whether token `i` is one of `words`, compared in lower case (a mark is
+// its own lower case).
+template <typename... Words>
+bool is_token(const Tokens& tokens, size_t i, Words... words) {
+    return i < tokens.size() && ((tokens[i].lower == words) || ...);
+}
+
 enum class ValueKind : uint8_t { plain, money, percent, duration, rate };
 
 // A stated value's kind, and the unit of time it is stated in when it has
