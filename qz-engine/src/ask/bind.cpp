@@ -559,13 +559,21 @@ private:
             if (run_element(b)) {
                 std::vector<size_t> run{b};
                 size_t last = b;
+                // A run of amounts writes its currency sign before each one
+                // ("$60, $100 and $120").
+                auto glued_sign = [&](size_t k) {
+                    return k + 1 < n && in_vocabulary("currency signs", tokens_[k].text) && !tokens_[k + 1].after_space;
+                };
+                const bool signed_run = b > 0 && glued_sign(b - 1);
                 while (run.size() < 2000) {
                     // A "," and an "and" part the numbers; "and" ends the run.
                     size_t k = last + 1 + (is_token(tokens_, last + 1, ",") ? 1 : 0);
                     const bool after_and = is_token(tokens_, k, "and");
                     if (after_and && is_token(tokens_, k + 2, ",")) break;
                     if (after_and) ++k;
-                    if (k == last + 1 || k >= n || !run_element(k)) break;
+                    if (k == last + 1 || k >= n) break;
+                    if (signed_run && glued_sign(k)) ++k;
+                    if (!run_element(k)) break;
                     run.push_back(k);
                     last = k;
                     if (after_and) break;
@@ -745,7 +753,13 @@ private:
         stage_lists(open, lists, p);
         std::vector<ListValue> rest;
         for (auto& lv : lists) {
-            const auto lead = lead_words(lv.start, names, p);
+            // The words before a run of amounts are read from before its
+            // first currency sign ("Leeds: €12,000, €18,500, ...").
+            const size_t from = lv.start > 0 && tokens_[lv.start - 1].kind == TokenKind::Symbol &&
+                                        in_vocabulary("currency signs", tokens_[lv.start - 1].text)
+                                    ? lv.start - 1
+                                    : lv.start;
+            const auto lead = lead_words(from, names, p);
             std::optional<size_t> named;
             size_t words_used = 0;
             for (size_t k = 1; k <= lead.size() && !named; ++k) {
@@ -770,7 +784,7 @@ private:
                 modifies_for_other(lead[words_used].second, lead[words_used - 1].second))
                 other = tokens_[lead[words_used].second].text + " " + tokens_[lead[words_used - 1].second].text;
             else if (!named)
-                other = named_elsewhere(lv.start, lead, names);
+                other = named_elsewhere(from, lead, names);
             if (other) {
                 p.note("the list after '" + *other + "' is not one this capability takes");
                 ++p.unread;
