@@ -27,10 +27,44 @@ std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) 
     });
 }
 
+// Of the outputs `eligible` takes, those whose words (output_word_set) hold
+// the most of `words` (each counted as often as it appears), none holding
+// none; in order.
+template <class Words, class Eligible>
+std::vector<std::string> most_named(const core::Procedure& procedure, const Words& words, Eligible eligible) {
+    std::vector<std::string> tied;
+    size_t best = 0;
+    for (const auto& o : procedure.outputs) {
+        if (!eligible(o)) continue;
+        const auto set = output_word_set(o);
+        size_t n = 0;
+        for (const auto& w : words) n += set.count(w);
+        if (n == 0 || n < best) continue;
+        if (n > best) tied.clear();
+        best = n;
+        tied.push_back(o.symbol);
+    }
+    return tied;
+}
+
+// The one output `most_named` gives, or nothing.
+std::optional<std::string> only(const std::vector<std::string>& symbols) {
+    if (symbols.size() == 1) return symbols.front();
+    return std::nullopt;
+}
+
+bool any_output(const core::OutputSpec&) { return true; }
+
+// Takes the outputs among `symbols`.
+auto among(const std::vector<std::string>& symbols) {
+    return [&symbols](const core::OutputSpec& o) {
+        return std::find(symbols.begin(), symbols.end(), o.symbol) != symbols.end();
+    };
+}
+
 // The rule for a question without a head word: the words of the asked span
 // against every output's words.
-std::optional<std::string> bag_of_words(const core::Procedure& procedure, const Tokens& tokens,
-                                        const std::vector<std::unordered_set<std::string>>& sets) {
+std::optional<std::string> bag_of_words(const core::Procedure& procedure, const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
     std::unordered_set<std::string> words;
     for (size_t i = start; i < end && i < tokens.size(); ++i) {
@@ -39,19 +73,7 @@ std::optional<std::string> bag_of_words(const core::Procedure& procedure, const 
         if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
         words.insert(std::move(w));
     }
-    const auto& outputs = procedure.outputs;
-    if (outputs.empty()) return std::nullopt;
-    std::vector<std::pair<size_t, size_t>> scored;  // (score, output)
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        size_t s = 0;
-        for (const auto& w : words) s += sets[i].count(w);
-        scored.emplace_back(s, i);
-    }
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    if (scored[0].first > 0 && (outputs.size() == 1 || scored[1].first < scored[0].first))
-        return outputs[scored[0].second].symbol;
-    return std::nullopt;
+    return only(most_named(procedure, words, any_output));
 }
 
 // The symbols of the overlaps (output_overlaps) with the greatest count, in
@@ -77,7 +99,7 @@ std::optional<std::string> break_tie(const core::Procedure& procedure, const std
         if (t == procedure.primary) return t;
     const std::string* by_meaning = nullptr;
     for (const auto& o : procedure.outputs) {
-        if (std::find(tied.begin(), tied.end(), o.symbol) == tied.end()) continue;
+        if (!among(tied)(o)) continue;
         auto words = meaning_head(o.meaning);
         if (words.empty() || words.back() != head) continue;
         if (by_meaning) return std::nullopt;
@@ -182,45 +204,12 @@ std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool coun
     return words;
 }
 
-// Of the outputs `eligible` takes, the one whose words (output_word_set)
-// hold the most of `words`, none holding none; `level` when another holds
-// as many.
-struct MostNamed {
-    const std::string* symbol = nullptr;
-    bool level = false;
-};
-
-template <class Eligible>
-MostNamed most_named(const core::Procedure& procedure, const std::unordered_set<std::string>& words,
-                     Eligible eligible) {
-    MostNamed best;
-    size_t best_count = 0;
-    for (const auto& o : procedure.outputs) {
-        if (!eligible(o)) continue;
-        const auto set = output_word_set(o);
-        size_t n = 0;
-        for (const auto& w : words) n += set.count(w);
-        if (n == 0) continue;
-        if (!best.symbol || n > best_count) {
-            best = {&o.symbol, false};
-            best_count = n;
-        } else if (n == best_count) {
-            best.level = true;
-        }
-    }
-    return best;
-}
-
 // Among tied outputs, the one that the content words of the whole asked
 // span name most ("the mean time in the system": W over Wq, whose
 // meanings both end with "time"); nothing when two stay level.
 std::optional<std::string> tie_by_span(const core::Procedure& procedure, const Tokens& tokens,
                                        const std::vector<std::string>& tied) {
-    const MostNamed best = most_named(procedure, asked_span_words(tokens, false), [&](const core::OutputSpec& o) {
-        return std::find(tied.begin(), tied.end(), o.symbol) != tied.end();
-    });
-    if (!best.symbol || best.level) return std::nullopt;
-    return *best.symbol;
+    return only(most_named(procedure, asked_span_words(tokens, false), among(tied)));
 }
 
 // The primary output, or the only output; nothing otherwise.
@@ -269,12 +258,9 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
     const std::unordered_set<std::string> words = asked_span_words(tokens, true);
     // Counts first ("number of orders"), then quantities ("order quantity").
     for (bool quantities : {false, true}) {
-        const MostNamed best =
+        const auto named =
             most_named(procedure, words, [&](const core::OutputSpec& o) { return is_count_output(o, quantities); });
-        if (best.symbol) {
-            if (best.level) return std::nullopt;
-            return *best.symbol;
-        }
+        if (!named.empty()) return only(named);
     }
     // "How many hot dogs should she stock?": words of the story name no
     // output; the primary output answers when it is a count or a quantity.
@@ -294,13 +280,11 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     }
     if (break_ties)
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
-    std::vector<std::unordered_set<std::string>> sets;
     std::vector<OutputWords> named_sets;
     std::vector<size_t> all;  // every output's position
     for (const auto& o : outputs) {
-        all.push_back(sets.size());
-        sets.push_back(output_word_set(o));
-        named_sets.push_back(OutputWords{o.symbol, sets.back()});
+        all.push_back(named_sets.size());
+        named_sets.push_back(OutputWords{o.symbol, output_word_set(o)});
     }
 
     std::optional<std::string> head;
@@ -313,7 +297,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                 break;
             }
     }
-    if (!head) return bag_of_words(procedure, tokens, sets);
+    if (!head) return bag_of_words(procedure, tokens);
 
     // The words after "of" count too: "the mean number of parts waiting" is
     // the mean number waiting, not the mean number in the system.
@@ -352,34 +336,18 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             for (std::string_view model : model_words_for(w))
                 if (goal_asked || (model != "minimum" && model != "maximum")) said.emplace_back(model);
         }
-        std::vector<std::string> tied;
-        size_t best = 0;
-        for (size_t i = 0; i < outputs.size(); ++i) {
-            size_t n = 0;
-            for (const auto& w : said) n += sets[i].count(w);
-            if (n == 0 || n < best) continue;
-            if (n > best) tied.clear();
-            best = n;
-            tied.push_back(outputs[i].symbol);
-        }
+        const std::vector<std::string> tied = most_named(procedure, said, any_output);
         if (tied.size() == 1) return tied.front();
         if (tied.size() > 1) {
             // The verbs of the asked clause tell them apart ("the mean time
             // a customer waits": the mean waiting time, not the mean number
             // waiting).
-            const std::vector<std::string> verbs = asked_verb_nouns(tokens);
-            std::vector<std::string> by_all;
-            size_t most = 0;
-            for (size_t i = 0; i < outputs.size() && !verbs.empty(); ++i) {
-                if (std::find(tied.begin(), tied.end(), outputs[i].symbol) == tied.end()) continue;
-                size_t n = 0;
-                for (const auto& w : asked) n += !is_neutral_asked_word(w) && sets[i].count(w);
-                if (n < most) continue;
-                if (n > most) by_all.clear();
-                most = n;
-                by_all.push_back(outputs[i].symbol);
+            if (!asked_verb_nouns(tokens).empty()) {
+                std::vector<std::string> plain;
+                for (const auto& w : asked)
+                    if (!is_neutral_asked_word(w)) plain.push_back(w);
+                if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
             }
-            if (by_all.size() == 1) return by_all.front();
             if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
             if (auto chosen = tie_by_span(procedure, tokens, tied)) return chosen;
         }
