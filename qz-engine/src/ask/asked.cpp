@@ -121,6 +121,17 @@ std::optional<std::string> name_abbreviation(const std::string& name) {
     return normalise_word(lower_text(inside));
 }
 
+std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower)) ++start;
+    return {start, end};
+}
+
+NounPhrase asked_noun_phrase(const Tokens& tokens) {
+    const auto [start, end] = asked_phrase_span(tokens);
+    return phrase_words(tokens, start, end);
+}
+
 std::string output_symbol_word(const core::OutputSpec& output) {
     // Symbols are mostly ASCII, lowered here without the Unicode case mapping.
     std::string lower = output.symbol;
@@ -302,10 +313,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // The words after "of" count too: "the mean number of parts waiting" is
     // the mean number waiting, not the mean number in the system.
     if (break_ties) {
-        auto [start, end] = asked_span(tokens);
-        if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower))
-            ++start;
-        const NounPhrase np = phrase_words(tokens, start, end);
+        const NounPhrase np = asked_noun_phrase(tokens);
         if (!np.tail.empty()) {
             std::vector<std::string> extended = asked;
             for (const auto& w : np.tail)

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "ask/tokens.h"
+#include "ask/words.h"
 #include "core/pack.h"
 
 namespace qz::ask {
@@ -37,6 +38,11 @@ std::optional<std::string> name_abbreviation(const std::string& name);
 // break-even point" is the break-even quantity). The reader route's reading
 // of the asked output.
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens);
+
+// The asked span (asked_span) past the question verb that may open it
+// ("Find", "Minimise"), and the noun phrase there.
+std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens);
+NounPhrase asked_noun_phrase(const Tokens& tokens);
 
 // The output whose symbol is the question's one asked word ("Find Wq.",
 // "What is rho?", "what is ρ"), compared in lower case with Greek letters by

@@ -308,22 +308,13 @@ private:
         return false;
     }
 
-    // The noun phrase of the asked part, after the question verb that may
-    // open it ("Find", "Minimise").
-    NounPhrase asked_noun_phrase() const {
-        auto [start, end] = asked_;
-        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
-            ++start;
-        return phrase_words(tokens_, start, end);
-    }
-
     // Whether the question's polynomial is read by this reading and its name
     // is the asked quantity's head ("Minimise y = ...", "Find the minimum of
     // f(x) = ...": the asked phrase's last head word or the word after its
     // "of").
     bool asks_for_polynomial() const {
         if (!reads_polynomial_) return false;
-        const NounPhrase np = asked_noun_phrase();
+        const NounPhrase np = asked_noun_phrase(tokens_);
         const std::string& name = facts_.polynomial->name;
         if (!np.head.empty() && np.head.back() == name) return true;
         if (!np.tail.empty() && np.tail.front() == name) return true;
@@ -342,7 +333,7 @@ private:
     // asked phrase's head or tail word is the polynomial's first variable.
     std::optional<std::string> asks_for_variable() const {
         if (!reads_polynomial_ || facts_.polynomial->variable_names.empty()) return std::nullopt;
-        const NounPhrase np = asked_noun_phrase();
+        const NounPhrase np = asked_noun_phrase(tokens_);
         const std::string& v = facts_.polynomial->variable_names.front();
         const bool asked = (!np.head.empty() && np.head.back() == v) || (!np.tail.empty() && np.tail.front() == v);
         if (!asked) return std::nullopt;
@@ -393,7 +384,7 @@ private:
         const auto meaning = content_words(primary->meaning);
         if (meaning.empty() || goal_family(meaning.front()).empty()) return false;
         const std::string_view goal = goal_family(meaning.front()).front();
-        const NounPhrase np = asked_noun_phrase();
+        const NounPhrase np = asked_noun_phrase(tokens_);
         bool said_goal = false;
         size_t story = 0;
         for (const auto& word : np.head) {
@@ -705,16 +696,14 @@ private:
 
     void asked_phrase() {
         NounPhrase np;
-        if (!asked_words(tokens_).empty()) np = asked_noun_phrase();
+        if (!asked_words(tokens_).empty()) np = asked_noun_phrase(tokens_);
         if (np.head.empty() && !reading_.target) note("the question does not say which quantity it asks for");
 
         // A word of the tail right before a stated value labels that value
         // ("the best value for a knapsack capacity 14"): it is data, not
         // the asked quantity.
         std::unordered_set<std::string> data_labels;
-        auto [first, end] = asked_;
-        if (first < tokens_.size() && tokens_[first].kind == TokenKind::Word && is_question_verb(tokens_[first].lower))
-            ++first;
+        const auto [first, end] = asked_phrase_span(tokens_);
         for (size_t k = first; k + 1 < end && k + 1 < tokens_.size(); ++k)
             if (tokens_[k].kind == TokenKind::Word &&
                 (tokens_[k + 1].kind == TokenKind::Number || tokens_[k + 1].kind == TokenKind::Group))
