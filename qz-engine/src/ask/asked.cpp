@@ -62,18 +62,24 @@ auto among(const std::vector<std::string>& symbols) {
     };
 }
 
-// The rule for a question without a head word: the words of the asked span
-// against every output's words.
-std::optional<std::string> bag_of_words(const core::Procedure& procedure, const Tokens& tokens) {
+// The content words of the whole asked span, normalised; with `counting`,
+// less "how" and "many" and with the model's words they stand for.
+std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool counting) {
     auto [start, end] = asked_span(tokens);
     std::unordered_set<std::string> words;
     for (size_t i = start; i < end && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
-        std::string w = normalise_word(token_word(tokens[i]));
-        if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
-        words.insert(std::move(w));
+        for (const auto& part : hyphen_parts(token_word(tokens[i]))) {
+            std::string w = normalise_word(part);
+            if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
+            if (counting) {
+                if (w == "many" || w == "how") continue;
+                for (std::string_view model : model_words_for(w)) words.emplace(model);
+            }
+            words.insert(std::move(w));
+        }
     }
-    return only(most_named(procedure, words, any_output));
+    return words;
 }
 
 // The symbols of the overlaps (output_overlaps) with the greatest count, in
@@ -195,26 +201,6 @@ std::optional<std::string> symbol_of(const core::Procedure& procedure, const std
     return std::nullopt;
 }
 
-// The content words of the whole asked span, normalised; with `counting`,
-// less "how" and "many" and with the model's words they stand for.
-std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool counting) {
-    auto [start, end] = asked_span(tokens);
-    std::unordered_set<std::string> words;
-    for (size_t i = start; i < end && i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word) continue;
-        for (const auto& part : hyphen_parts(token_word(tokens[i]))) {
-            std::string w = normalise_word(part);
-            if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
-            if (counting) {
-                if (w == "many" || w == "how") continue;
-                for (std::string_view model : model_words_for(w)) words.emplace(model);
-            }
-            words.insert(std::move(w));
-        }
-    }
-    return words;
-}
-
 // Among tied outputs, the one that the content words of the whole asked
 // span name most ("the mean time in the system": W over Wq, whose
 // meanings both end with "time"); nothing when two stay level.
@@ -308,7 +294,9 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                 break;
             }
     }
-    if (!head) return bag_of_words(procedure, tokens);
+    // Without a head word, the words of the asked span against every
+    // output's words.
+    if (!head) return only(most_named(procedure, asked_span_words(tokens, false), any_output));
 
     // The words after "of" count too: "the mean number of parts waiting" is
     // the mean number waiting, not the mean number in the system.
