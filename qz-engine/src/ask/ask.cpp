@@ -331,21 +331,7 @@ bool asks_optimum(const Tokens& tokens) {
     return false;
 }
 
-// Whether a capability takes a polynomial's coefficients: an input that is
-// the coefficient of a monomial, or the coefficients highest power first.
-bool is_polynomial_input(const core::InputSpec& in) {
-    return coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients");
-}
 bool takes_polynomial(const core::Procedure& p) { return std::any_of(p.inputs.begin(), p.inputs.end(), is_polynomial_input); }
-
-// Whether a reading holds the coefficients of the question's polynomial.
-bool reads_polynomial(const core::Procedure& p, const Reading& r) {
-    for (const auto& in : p.inputs)
-        if (is_polynomial_input(in))
-            for (const auto& [symbol, value] : r.inputs)
-                if (symbol == in.symbol) return true;
-    return false;
-}
 
 // Raises the readings `first` picks clearly above the others (kLiftAbove
 // times the others' best score), keeping their own order.
@@ -368,18 +354,15 @@ void lift_readings(std::vector<Reading>& readings, First first) {
 }
 
 // Whether a capability takes a graph's edges.
-bool takes_edges(const core::Procedure& p) {
-    return std::any_of(p.inputs.begin(), p.inputs.end(), [](const core::InputSpec& in) { return in.type == "edges"; });
-}
+bool takes_edges(const core::Procedure& p) { return std::any_of(p.inputs.begin(), p.inputs.end(), is_edges_input); }
 
 // Whether a reading holds the edges of the question's edge list, or read
 // them and withheld them.
 bool reads_edges(const core::Procedure& p, const Reading& r) {
     for (const auto& in : p.inputs)
-        if (in.type == "edges" && (std::find(r.withheld.begin(), r.withheld.end(), in.symbol) != r.withheld.end() ||
-                                   std::any_of(r.inputs.begin(), r.inputs.end(), [&](const auto& v) { return v.first == in.symbol; })))
+        if (is_edges_input(in) && std::find(r.withheld.begin(), r.withheld.end(), in.symbol) != r.withheld.end())
             return true;
-    return false;
+    return places_input(p, r, is_edges_input);
 }
 
 // Whether a capability's inputs carry every symbol the question gives values
@@ -455,7 +438,7 @@ std::vector<Reading> read_called_for(Asking& a) {
         for (const auto& p : a.pack.procedures) {
             if (!takes_polynomial(p)) continue;
             Reading r = a.read(p);
-            if (reads_polynomial(p, r)) readings.push_back(std::move(r));
+            if (places_input(p, r, is_polynomial_input)) readings.push_back(std::move(r));
         }
         a.polynomial = !readings.empty();
         if (a.polynomial) return readings;

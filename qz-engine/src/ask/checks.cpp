@@ -65,14 +65,8 @@ public:
     }
 
     void run() {
-        if (facts_.polynomial)
-            for (const auto& in : proc_.inputs)
-                if (coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients"))
-                    for (const auto& r : reading_.inputs) reads_polynomial_ = reads_polynomial_ || r.first == in.symbol;
-        if (facts_.edges)
-            for (const auto& in : proc_.inputs)
-                if (in.type == "edges")
-                    for (const auto& r : reading_.inputs) reads_edges_ = reads_edges_ || r.first == in.symbol;
+        reads_polynomial_ = facts_.polynomial && places_input(proc_, reading_, is_polynomial_input);
+        reads_edges_ = facts_.edges && places_input(proc_, reading_, is_edges_input);
         asked_output();
         foreign_terms();
         look_alikes();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ask/polynomial.h"
 #include "ask/tokens.h"
 #include "ask/words.h"
 
@@ -49,6 +50,20 @@ bool is_close_alternative(const Reading& other, const Reading& best,
     const auto a = output_meaning_words(procedures, other);
     const auto b = a ? output_meaning_words(procedures, best) : std::nullopt;
     return b && *a == *b;
+}
+
+bool is_polynomial_input(const core::InputSpec& in) {
+    return coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients");
+}
+
+bool is_edges_input(const core::InputSpec& in) { return in.type == "edges"; }
+
+bool places_input(const core::Procedure& p, const Reading& r, bool (*which)(const core::InputSpec&)) {
+    for (const auto& in : p.inputs)
+        if (which(in))
+            for (const auto& [symbol, value] : r.inputs)
+                if (symbol == in.symbol) return true;
+    return false;
 }
 
 std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, std::string_view key) {

@@ -65,6 +65,16 @@ void sort_readings(std::vector<Reading>& readings);
 bool is_close_alternative(const Reading& other, const Reading& best,
                           const std::vector<core::Procedure>& procedures);
 
+// Whether an input takes a polynomial's coefficients (the coefficient of a
+// monomial, or the coefficients highest power first), and whether it takes
+// a graph's edges.
+bool is_polynomial_input(const core::InputSpec& in);
+bool is_edges_input(const core::InputSpec& in);
+
+// Whether the reading placed a value for an input of the procedure that
+// `which` takes.
+bool places_input(const core::Procedure& p, const Reading& r, bool (*which)(const core::InputSpec&));
+
 // (name, "formula") of a formula capability, else (name, "procedure"), else
 // ("", "").
 std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, std::string_view key);
