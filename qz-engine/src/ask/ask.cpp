@@ -311,10 +311,6 @@ constexpr float kClearMatch = 10.0f;
 // a guess (the page shows it empty).
 constexpr size_t kStrayUnread = 3;
 
-bool has_reading(const std::vector<Reading>& readings, const std::string& key) {
-    return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
-}
-
 // Whether a question asks for an optimum: a goal word (minimum, maximise,
 // greatest ..., "as few as possible") or a word of a function's optimum
 // (vertex, turning point, stationary or critical point, extrema).

@@ -284,8 +284,7 @@ private:
                 bool specific = false;
                 for (const auto& w : free_phrase_words(k)) {
                     phrase.push_back(normalise_word(w));
-                    specific = specific || (!is_general_word(phrase.back()) && !is_stop_word(phrase.back()) &&
-                                            !is_neutral_asked_word(phrase.back()));
+                    specific = specific || is_specific_word(phrase.back());
                 }
                 if (!specific) phrase.clear();
                 return phrase;

@@ -22,6 +22,10 @@ void sort_readings(std::vector<Reading>& readings) {
     std::stable_sort(readings.begin(), readings.end(), reading_before);
 }
 
+bool has_reading(const std::vector<Reading>& readings, std::string_view key) {
+    return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+}
+
 namespace {
 
 // The normalised head words of the meaning of the output a reading targets;

@@ -59,6 +59,9 @@ bool reading_before(const Reading& a, const Reading& b);
 // Sorts readings by the reading order, stably.
 void sort_readings(std::vector<Reading>& readings);
 
+// Whether one of the readings is the capability `key`'s.
+bool has_reading(const std::vector<Reading>& readings, std::string_view key);
+
 // Whether `other` competes with `best`: within a factor 1.2 always, within
 // a factor 2 when both ask for the same thing (equal targets, or outputs
 // whose meanings read to the same head words).

@@ -283,7 +283,7 @@ bool says_goal(const std::vector<std::string>& words) {
 std::vector<std::string> specific_words(std::string_view text) {
     std::vector<std::string> out;
     for (auto& w : content_words(text))
-        if (char_count(w) >= 3 && w.find('-') == std::string::npos && !is_general_word(w) && !is_neutral_asked_word(w))
+        if (char_count(w) >= 3 && w.find('-') == std::string::npos && is_specific_word(w))
             out.push_back(std::move(w));
     return out;
 }
@@ -299,7 +299,7 @@ std::shared_ptr<const std::vector<std::string>> naming_phrase(const std::string&
             phrase.push_back(normalise_word(w));
             const std::string& n = phrase.back();
             goal = goal || is_goal_word(n);
-            specific = specific || (!is_general_word(n) && !is_neutral_asked_word(n) && !is_stop_word(n));
+            specific = specific || is_specific_word(n);
         }
         if (!(specific || (phrase.size() >= 2 && !goal))) phrase.clear();
         return phrase;
@@ -376,14 +376,11 @@ bool names_target(const core::Procedure& procedure, const Reading& reading, cons
     if (!reading.target) return false;
     for (const auto& o : procedure.outputs) {
         if (o.symbol != *reading.target) continue;
-        auto specific = [](const std::string& w) {
-            return !is_general_word(w) && !is_neutral_asked_word(w) && !is_stop_word(w);
-        };
         std::vector<std::string> words;
         const std::string symbol = normalise_word(lower_text(o.symbol));
-        if (char_count(symbol) >= 2 && specific(symbol)) words.push_back(symbol);
+        if (char_count(symbol) >= 2 && is_specific_word(symbol)) words.push_back(symbol);
         for (auto& part : symbol_parts(o.symbol))
-            if (char_count(part) >= 3 && specific(part)) words.push_back(std::move(part));
+            if (char_count(part) >= 3 && is_specific_word(part)) words.push_back(std::move(part));
         for (const auto& w : asked)
             if (!is_general_word(w) && std::find(words.begin(), words.end(), w) != words.end()) return true;
     }
@@ -542,8 +539,7 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
     };
     std::erase_if(readings, [&](const Reading& r) { return !reads(r.key) && !kept(r); });
     for (const core::Procedure* p : readers) {
-        if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p->key; })) continue;
-        readings.push_back(read(*p));
+        if (!has_reading(readings, p->key)) readings.push_back(read(*p));
     }
     return true;
 }
@@ -596,6 +592,10 @@ bool is_superlative(std::string_view normalised) {
 
 bool is_general_word(std::string_view normalised) {
     return is_goal_word(normalised) || std::binary_search(general_words().begin(), general_words().end(), normalised) || listed(kShapeWords, normalised);
+}
+
+bool is_specific_word(std::string_view normalised) {
+    return !is_general_word(normalised) && !is_neutral_asked_word(normalised) && !is_stop_word(normalised);
 }
 
 std::vector<FormulaShape> formula_shapes(std::string_view text) {
@@ -716,13 +716,7 @@ bool says_outside_notion(const ReadingIndex& index, const Tokens& tokens) {
     for (const auto& w : words)
         if (is_goal_word(w) && notion.find(w) == std::string_view::npos) return false;
     // A notion whose every word the model's own texts use is no outside one.
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t j = 0; j <= notion.size(); ++j)
-        if (j == notion.size() || notion[j] == ' ') {
-            parts.emplace_back(notion.substr(start, j - start));
-            start = j + 1;
-        }
+    const std::vector<std::string> parts = split_parts(notion, ' ');
     for (const auto& e : index.entries) {
         auto used = [&](const std::string& p) {
             return std::any_of(e.fields.begin(), e.fields.end(),
