@@ -138,6 +138,12 @@ NounPhrase asked_noun_phrase(const Tokens& tokens) {
     return phrase_words(tokens, start, end);
 }
 
+const core::OutputSpec* find_output(const core::Procedure& procedure, std::string_view symbol) {
+    for (const auto& o : procedure.outputs)
+        if (o.symbol == symbol) return &o;
+    return nullptr;
+}
+
 std::string output_symbol_word(const core::OutputSpec& output) {
     // Symbols are mostly ASCII, lowered here without the Unicode case mapping.
     std::string lower = output.symbol;
@@ -211,10 +217,8 @@ std::optional<std::string> tie_by_span(const core::Procedure& procedure, const T
 
 // The primary output, or the only output; nothing otherwise.
 std::optional<std::string> primary_output(const core::Procedure& procedure) {
-    const auto& outputs = procedure.outputs;
-    for (const auto& o : outputs)
-        if (o.symbol == procedure.primary) return procedure.primary;
-    if (outputs.size() == 1) return outputs[0].symbol;
+    if (find_output(procedure, procedure.primary)) return procedure.primary;
+    if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
     return std::nullopt;
 }
 
@@ -261,8 +265,8 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
     }
     // "How many hot dogs should she stock?": words of the story name no
     // output; the primary output answers when it is a count or a quantity.
-    for (const auto& o : procedure.outputs)
-        if (o.symbol == procedure.primary && is_count_output(o, true)) return o.symbol;
+    if (const auto* primary = find_output(procedure, procedure.primary); primary && is_count_output(*primary, true))
+        return primary->symbol;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "ask/tokens.h"
@@ -48,6 +49,9 @@ NounPhrase asked_noun_phrase(const Tokens& tokens);
 // "What is rho?", "what is ρ"), compared in lower case with Greek letters by
 // name; nothing otherwise.
 std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens);
+
+// The output of the procedure with the symbol, or null.
+const core::OutputSpec* find_output(const core::Procedure& procedure, std::string_view symbol);
 
 // The symbol of an output as the reader compares words: lower case,
 // normalised ("Wq" -> "wq", "P0" -> "p0").

@@ -370,9 +370,7 @@ private:
     // trucks"), and the capability's primary result is an optimum of that
     // goal ("maximum flow value").
     bool asks_optimum_of_story() const {
-        const core::OutputSpec* primary = nullptr;
-        for (const auto& o : proc_.outputs)
-            if (o.symbol == proc_.primary) primary = &o;
+        const core::OutputSpec* primary = find_output(proc_, proc_.primary);
         if (!primary || reading_.inputs.size() < 1) return false;
         const auto meaning = content_words(primary->meaning);
         if (meaning.empty() || goal_family(meaning.front()).empty()) return false;
@@ -448,38 +446,32 @@ private:
         return false;
     }
 
+    // Sets the target named outright: by a symbol, or by the capability
+    // itself.
+    void target_outright(std::string symbol) {
+        reading_.target = std::move(symbol);
+        named_outright_ = true;
+    }
+
     // 7. The asked output, and a qualifying word of it the question omits.
     void asked_output() {
         // Asking for the function a polynomial defines ("Minimise y = ...",
         // "the minimum of f(x)") asks for its optimum, this capability's
         // primary result, when it reads that polynomial.
-        if (asks_for_polynomial() && !proc_.primary.empty()) {
-            reading_.target = proc_.primary;
-            named_outright_ = true;
-            return;
-        }
+        if (asks_for_polynomial() && !proc_.primary.empty()) return target_outright(proc_.primary);
         // Asking for the polynomial's variable ("what value of x", "which t")
         // asks where the optimum lies: the output of its first variable.
-        if (auto point = asks_for_variable()) {
-            reading_.target = point;
-            named_outright_ = true;
-            return;
-        }
+        if (auto point = asks_for_variable()) return target_outright(*point);
         reading_.target = find_named_output(proc_, tokens_);
         if (!reading_.target) {
-            if (auto symbol = symbol_in_asked_part()) {
-                reading_.target = symbol;
-                named_outright_ = true;
-            } else if ((asks_for_edge_values() || asks_optimum_of_story()) && !proc_.primary.empty()) {
-                // "the cheapest cost" of edges the question calls costs, or
-                // "the most oil" through a network: the capability's optimum
-                // over them, whatever its own words for it.
-                reading_.target = proc_.primary;
-                named_outright_ = true;
-            } else if (capability_named() && !proc_.primary.empty() && !asks_for_other()) {
-                reading_.target = proc_.primary;
-                named_outright_ = true;
-            }
+            // "the cheapest cost" of edges the question calls costs, "the
+            // most oil" through a network, or the capability named: the
+            // capability's optimum, whatever its own words for it.
+            if (auto symbol = symbol_in_asked_part())
+                target_outright(*symbol);
+            else if (!proc_.primary.empty() && (asks_for_edge_values() || asks_optimum_of_story() ||
+                                                (capability_named() && !asks_for_other())))
+                target_outright(proc_.primary);
         } else if (asked_output_symbol(proc_, tokens_) == reading_.target) {
             named_outright_ = true;
         }
@@ -490,48 +482,43 @@ private:
         // A result this capability gives without optimising it ("number of
         // late jobs in this sequence (not minimised)") answers no question
         // that asks for an optimum.
-        for (const auto& o : proc_.outputs)
-            if (o.symbol == *reading_.target && says_goal_ && not_optimised(o.meaning)) {
-                std::string why = "the question asks for an optimum, and " + o.symbol + " of " + proc_.name +
-                                  " is the " + o.meaning;
-                if (!reading_.ruled_out) reading_.ruled_out = why;
-                note(std::move(why));
-                return;
-            }
-        // The name's abbreviation ("EOQ") says every word of the name, and
-        // an output's symbol ("Wq") every word of its meaning.
-        if (named_outright_ || capability_named()) return;
-        for (const auto& o : proc_.outputs) {
-            if (o.symbol != *reading_.target) continue;
-            Tokens mt = tokenize_question(o.meaning);
-            auto head = phrase_words(mt, 0, mt.size()).head;
-            for (size_t h = 0; h + 1 < head.size(); ++h)
-                for (const auto& part : hyphen_parts(head[h])) {
-                    std::string p = normalise_word(part);
-                    // "total" qualifies nothing ("maximum total value" is the
-                    // maximum value), nor does a goal word: the result is
-                    // the capability's optimum whether or not the question
-                    // says so.
-                    // Nor does a word that joins two parts ("setup plus holding cost").
-                    if (p == "total" || p == "plus" || is_goal_word(p) ||
-                        !goal_family(p).empty() || plain_word(p))
-                        continue;
-                    // Said in any form ("weight × completion time" of the
-                    // weighted completion time).
-                    if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
-                    // A proper name in the result ("the Johnson order") says
-                    // whose rule it is, not which result.
-                    if (!p.empty() && o.meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +
-                                                     p.substr(1)) != std::string::npos)
-                        continue;
-                    std::string_view meaning = o.meaning;
-                    if (meaning.starts_with("the ")) meaning.remove_prefix(4);
-                    note("the question does not say '" + p + "' of the result it asks for (" + proc_.name + " gives the " +
-                         std::string(meaning) + ")");
-                    return;
-                }
+        const core::OutputSpec* o = find_output(proc_, *reading_.target);
+        if (o && says_goal_ && not_optimised(o->meaning)) {
+            std::string why = "the question asks for an optimum, and " + o->symbol + " of " + proc_.name +
+                              " is the " + o->meaning;
+            if (!reading_.ruled_out) reading_.ruled_out = why;
+            note(std::move(why));
             return;
         }
+        // The name's abbreviation ("EOQ") says every word of the name, and
+        // an output's symbol ("Wq") every word of its meaning.
+        if (!o || named_outright_ || capability_named()) return;
+        Tokens mt = tokenize_question(o->meaning);
+        auto head = phrase_words(mt, 0, mt.size()).head;
+        for (size_t h = 0; h + 1 < head.size(); ++h)
+            for (const auto& part : hyphen_parts(head[h])) {
+                std::string p = normalise_word(part);
+                // "total" qualifies nothing ("maximum total value" is the
+                // maximum value), nor does a goal word: the result is
+                // the capability's optimum whether or not the question
+                // says so.
+                // Nor does a word that joins two parts ("setup plus holding cost").
+                if (p == "total" || p == "plus" || is_goal_word(p) || !goal_family(p).empty() || plain_word(p))
+                    continue;
+                // Said in any form ("weight × completion time" of the
+                // weighted completion time).
+                if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
+                // A proper name in the result ("the Johnson order") says
+                // whose rule it is, not which result.
+                if (!p.empty() && o->meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +
+                                                  p.substr(1)) != std::string::npos)
+                    continue;
+                std::string_view meaning = o->meaning;
+                if (meaning.starts_with("the ")) meaning.remove_prefix(4);
+                note("the question does not say '" + p + "' of the result it asks for (" + proc_.name + " gives the " +
+                     std::string(meaning) + ")");
+                return;
+            }
     }
 
     // 8. Terms of the asked part that name another capability's quantity.
@@ -709,13 +696,7 @@ private:
                 if (!is_stop_word(n) && !is_neutral_asked_word(n)) asked_set.insert(std::move(n));
             }
 
-        const core::OutputSpec* target = nullptr;
-        if (reading_.target)
-            for (const auto& o : proc_.outputs)
-                if (o.symbol == *reading_.target) {
-                    target = &o;
-                    break;
-                }
+        const core::OutputSpec* target = reading_.target ? find_output(proc_, *reading_.target) : nullptr;
         if (reading_.target) {
             std::unordered_set<std::string> tw;
             if (target) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ask/asked.h"
 #include "ask/polynomial.h"
 #include "ask/tokens.h"
 #include "ask/words.h"
@@ -34,14 +35,11 @@ namespace {
 std::optional<std::vector<std::string>> output_meaning_words(const std::vector<core::Procedure>& procedures,
                                                              const Reading& reading) {
     const core::Procedure* p = core::find_procedure(procedures, reading.key);
-    if (!p || !reading.target) return std::nullopt;
-    for (const auto& o : p->outputs) {
-        if (o.symbol != *reading.target) continue;
-        auto head = meaning_head(o.meaning);
-        if (head.empty()) return std::nullopt;
-        return head;
-    }
-    return std::nullopt;
+    const core::OutputSpec* o = p && reading.target ? find_output(*p, *reading.target) : nullptr;
+    if (!o) return std::nullopt;
+    auto head = meaning_head(o->meaning);
+    if (head.empty()) return std::nullopt;
+    return head;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ask/asked.h"
 #include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/words.h"
@@ -373,18 +374,14 @@ bool asks_statistic_of_data(const Tokens& tokens) {
 // Whether the asked words name the reading's target by its symbol, whole or
 // by a specific part of it ("the diameter", "Wq", "the makespan").
 bool names_target(const core::Procedure& procedure, const Reading& reading, const std::vector<std::string>& asked) {
-    if (!reading.target) return false;
-    for (const auto& o : procedure.outputs) {
-        if (o.symbol != *reading.target) continue;
-        std::vector<std::string> words;
-        const std::string symbol = normalise_word(lower_text(o.symbol));
-        if (char_count(symbol) >= 2 && is_specific_word(symbol)) words.push_back(symbol);
-        for (auto& part : symbol_parts(o.symbol))
-            if (char_count(part) >= 3 && is_specific_word(part)) words.push_back(std::move(part));
-        for (const auto& w : asked)
-            if (!is_general_word(w) && std::find(words.begin(), words.end(), w) != words.end()) return true;
-    }
-    return false;
+    if (!reading.target || !find_output(procedure, *reading.target)) return false;
+    std::vector<std::string> words;
+    const std::string symbol = normalise_word(lower_text(*reading.target));
+    if (char_count(symbol) >= 2 && is_specific_word(symbol)) words.push_back(symbol);
+    for (auto& part : symbol_parts(*reading.target))
+        if (char_count(part) >= 3 && is_specific_word(part)) words.push_back(std::move(part));
+    return std::any_of(asked.begin(), asked.end(),
+                       [&](const std::string& w) { return std::find(words.begin(), words.end(), w) != words.end(); });
 }
 
 // The stated values of a question with the words around them: each number
