@@ -796,10 +796,9 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         }
         if (auto one = single_taker(offers)) return std::move(offers[*one].record);
         const std::vector<const Offer*> shown = takers_or_all(offers);
-        std::vector<const Offer*> others;
-        for (size_t i = 1; i < shown.size(); ++i) others.push_back(shown[i]);
+        const std::vector<const Offer*> others(shown.begin() + 1, shown.end());
         // The record of the first reading as build_answer_record writes it,
-        // made unsolved: its answer would be dropped.
+        // made unsolved: no answer is solved for it.
         json::Value rec = build_unsolved_record(pack, shown.front()->reading, "reader", offered_readings(pack, others));
         std::vector<std::string> all;
         for (const Offer* o : shown) all.push_back(o->reading.key);
@@ -807,7 +806,6 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         set_entry(rec, "message",
                   json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
                                       "): choose one."));
-        drop_answer(rec);
         return rec;
     }
     const Reading& top = readings[0];

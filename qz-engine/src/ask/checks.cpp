@@ -200,17 +200,20 @@ private:
     // a goal word counts as any word of its goal.
     bool capability_has_word(const std::string& w) const {
         if (!position_) return false;
-        auto has = [&](std::string_view word) {
-            for (const auto& f : index_.entries[*position_].fields)
-                if (f.words.count(std::string(word))) return true;
-            return false;
-        };
-        if (has(w)) return true;
-        for (std::string_view member : goal_family(w))
-            if (has(member)) return true;
-        for (std::string_view model : model_words_for(w))
-            if (has(model)) return true;
-        return false;
+        return in_any_form(w, [&](std::string_view word) {
+            const auto& fields = index_.entries[*position_].fields;
+            return std::any_of(fields.begin(), fields.end(),
+                               [&](const auto& f) { return f.words.count(std::string(word)) > 0; });
+        });
+    }
+
+    // Whether `has` holds `w`, a word of its goal or a model word it stands
+    // for.
+    template <class Has>
+    static bool in_any_form(const std::string& w, Has has) {
+        const auto goal = goal_family(w);
+        const auto models = model_words_for(w);
+        return has(w) || std::any_of(goal.begin(), goal.end(), has) || std::any_of(models.begin(), models.end(), has);
     }
 
 
@@ -730,12 +733,7 @@ private:
         // A goal word is in the vocabulary as any word of its goal.
         const auto vocabulary = capability_vocabulary(proc_);
         auto in_vocabulary = [&](const std::string& w) {
-            if (vocabulary->count(w)) return true;
-            for (std::string_view member : goal_family(w))
-                if (vocabulary->count(std::string(member))) return true;
-            for (std::string_view model : model_words_for(w))
-                if (vocabulary->count(std::string(model))) return true;
-            return false;
+            return in_any_form(w, [&](std::string_view word) { return vocabulary->count(std::string(word)) > 0; });
         };
         for (size_t h = 0; h < np.head.size(); ++h) {
             const std::string& word = np.head[h];
