@@ -364,9 +364,8 @@ bool reads_edges(const core::Procedure& p, const Reading& r) {
 // Whether a capability's inputs carry every symbol the question gives values
 // ("Q = [[...]]", "c = [...]").
 bool carries_symbols(const core::Procedure& p, const QuestionFacts& facts) {
-    return std::all_of(facts.labelled_symbols.begin(), facts.labelled_symbols.end(), [&](const std::string& s) {
-        return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& in) { return in.symbol == s; });
-    });
+    return std::all_of(facts.labelled_symbols.begin(), facts.labelled_symbols.end(),
+                       [&](const std::string& s) { return find_input(p, s) != nullptr; });
 }
 
 // One question: what it says, read once, and its readings. Each capability
@@ -741,15 +740,9 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         rec.add("alternatives", json::Value::array(list_alternatives(pack, keys)));
         return rec;
     }
-    const Reading* best = nullptr;
-    size_t best_at = 0;
-    for (size_t i = 0; i < readings.size(); ++i)
-        if (readings[i].complete()) {
-            best = &readings[i];
-            best_at = i;
-            break;
-        }
-    if (!best) {
+    const auto first_complete =
+        std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
+    if (first_complete == readings.end()) {
         std::vector<std::string> others;
         for (size_t i = 1; i < readings.size() && others.size() < 4; ++i)
             if (readings[i].key != readings[0].key) others.push_back(readings[i].key);
@@ -778,15 +771,14 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         }
         return build_answer_record(pack, readings[0], "reader", list_alternatives(pack, others));
     }
-    std::vector<const Reading*> rivals;
-    for (size_t i = best_at + 1; i < readings.size(); ++i)
-        if (readings[i].complete() && is_close_alternative(readings[i], *best, pack.procedures))
-            rivals.push_back(&readings[i]);
-    if (!rivals.empty()) {
+    const Reading* best = &*first_complete;
+    std::vector<const Reading*> rivals{best};
+    for (auto it = first_complete + 1; it != readings.end(); ++it)
+        if (it->complete() && is_close_alternative(*it, *best, pack.procedures)) rivals.push_back(&*it);
+    if (rivals.size() > 1) {
         // Each close reading is solved: a capability that refuses the values
         // it read is no alternative, and when only one takes them it answers.
         std::vector<Offer> offers;
-        rivals.insert(rivals.begin(), best);
         for (const Reading* r : rivals) {
             Offer o;
             o.reading = clone_reading(*r);

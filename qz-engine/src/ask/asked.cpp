@@ -144,6 +144,12 @@ const core::OutputSpec* find_output(const core::Procedure& procedure, std::strin
     return nullptr;
 }
 
+const core::InputSpec* find_input(const core::Procedure& procedure, std::string_view symbol) {
+    for (const auto& in : procedure.inputs)
+        if (in.symbol == symbol) return &in;
+    return nullptr;
+}
+
 std::string output_symbol_word(const core::OutputSpec& output) {
     // Symbols are mostly ASCII, lowered here without the Unicode case mapping.
     std::string lower = output.symbol;
@@ -230,13 +236,10 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
                                        const std::string& head, const std::vector<OutputWords>& sets,
                                        const std::vector<size_t>& all) {
     if (!is_neutral_asked_word(head)) return std::nullopt;
-    const std::string* modifier = nullptr;
-    for (size_t i = asked.size(); i-- > 0;)
-        if (char_count(asked[i]) > 1 && !is_neutral_asked_word(asked[i]) && !is_stop_word(asked[i])) {
-            modifier = &asked[i];
-            break;
-        }
-    if (!modifier) return std::nullopt;
+    const auto modifier = std::find_if(asked.rbegin(), asked.rend(), [](const std::string& w) {
+        return char_count(w) > 1 && !is_neutral_asked_word(w) && !is_stop_word(w);
+    });
+    if (modifier == asked.rend()) return std::nullopt;
     const auto tied = most_overlapping(output_overlaps(sets, all, *modifier, asked));
     if (tied.size() == 1) return tied.front();
     return break_tie(procedure, tied, *modifier);
@@ -288,16 +291,12 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         named_sets.push_back(OutputWords{o.symbol, output_word_set(o)});
     }
 
+    // The head: the one asked word, or the last one of two or more
+    // characters.
     std::optional<std::string> head;
-    if (asked.size() == 1) {
-        head = asked[0];
-    } else {
-        for (size_t i = asked.size(); i-- > 0;)
-            if (char_count(asked[i]) > 1) {
-                head = asked[i];
-                break;
-            }
-    }
+    const auto last = std::find_if(asked.rbegin(), asked.rend(),
+                                   [&](const std::string& w) { return asked.size() == 1 || char_count(w) > 1; });
+    if (last != asked.rend()) head = *last;
     // Without a head word, the words of the asked span against every
     // output's words.
     if (!head) return only(most_named(procedure, asked_span_words(tokens, false), any_output));

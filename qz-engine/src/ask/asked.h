@@ -50,8 +50,9 @@ NounPhrase asked_noun_phrase(const Tokens& tokens);
 // name; nothing otherwise.
 std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens);
 
-// The output of the procedure with the symbol, or null.
+// The output, or the input, of the procedure with the symbol, or null.
 const core::OutputSpec* find_output(const core::Procedure& procedure, std::string_view symbol);
+const core::InputSpec* find_input(const core::Procedure& procedure, std::string_view symbol);
 
 // The symbol of an output as the reader compares words: lower case,
 // normalised ("Wq" -> "wq", "P0" -> "p0").

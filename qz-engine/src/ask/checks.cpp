@@ -638,13 +638,9 @@ private:
     // for every value this reading placed (a look-alike reads them alike).
     bool reads_same_inputs(const core::Procedure& other) const {
         for (const auto& [symbol, value] : reading_.inputs) {
-            const core::InputSpec* own = nullptr;
-            for (const auto& in : proc_.inputs)
-                if (in.symbol == symbol) own = &in;
-            bool found = false;
-            for (const auto& in : other.inputs)
-                found = found || (in.symbol == symbol && own && in.type == own->type);
-            if (!found) return false;
+            const core::InputSpec* own = find_input(proc_, symbol);
+            const core::InputSpec* theirs = find_input(other, symbol);
+            if (!own || !theirs || theirs->type != own->type) return false;
         }
         return true;
     }

@@ -473,9 +473,7 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
     // two make the question this model's.
     size_t weight = 0;
     auto placed = [&](const std::string& symbol, bool list) {
-        const core::InputSpec* input = nullptr;
-        for (const auto& in : procedure.inputs)
-            if (in.symbol == symbol) input = &in;
+        const core::InputSpec* input = find_input(procedure, symbol);
         if (!input || input->type == "choice") return;
         if (places.assigned.count(lower_text(symbol)) ||
             shares_word(list ? places.list_words : places.number_words, naming_words(*input, list))) {
@@ -489,12 +487,9 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
         placed(symbol, j && j->is_array());
     }
     // Values withheld for their units of time were placed all the same.
-    for (const auto& symbol : reading.withheld) {
-        bool list = false;
-        for (const auto& in : procedure.inputs)
-            if (in.symbol == symbol) list = in.type == "vector" || in.type == "matrix" || in.type == "edges";
-        placed(symbol, list);
-    }
+    for (const auto& symbol : reading.withheld)
+        if (const core::InputSpec* in = find_input(procedure, symbol))
+            placed(symbol, in->type == "vector" || in->type == "matrix" || in->type == "edges");
     return weight >= 2;
 }
 
@@ -527,10 +522,8 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
         if (names_by_keyword(*p, words, tokens)) return true;
         for (const auto& [symbol, value] : r.inputs)
             if (places.assigned.count(lower_text(symbol)) && char_count(symbol) == 1 &&
-                std::none_of(readers.begin(), readers.end(), [&](const core::Procedure* q) {
-                    return std::any_of(q->inputs.begin(), q->inputs.end(),
-                                       [&](const core::InputSpec& in) { return in.symbol == symbol; });
-                }))
+                std::none_of(readers.begin(), readers.end(),
+                             [&](const core::Procedure* q) { return find_input(*q, symbol) != nullptr; }))
                 return true;
         return false;
     };
