@@ -348,29 +348,6 @@ bool names_capability(const core::Procedure& procedure, const std::vector<std::s
     return names_by_keyword(procedure, words, tokens);
 }
 
-// Whether the asked quantity is a statistic (mean, median, variance,
-// standard deviation) and the question states a run or list of data.
-bool asks_statistic_of_data(const Tokens& tokens) {
-    const auto asked = asked_words(tokens);
-    bool statistic = false;
-    for (const auto& w : asked) {
-        const std::string n = normalise_word(w);
-        if (is_statistic_word(n)) statistic = true;
-        else if (n != "standard" && n != "and" && !is_stop_word(n)) return false;
-    }
-    if (!statistic) return false;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == TokenKind::Group) return true;
-        size_t count = 0;
-        for (size_t k = i; k < tokens.size() && tokens[k].kind == TokenKind::Number; k += 2) {
-            ++count;
-            if (k + 1 >= tokens.size() || !(tokens[k + 1].text == "," || tokens[k + 1].lower == "and")) break;
-        }
-        if (count >= 3) return true;
-    }
-    return false;
-}
-
 // Whether the asked words name the reading's target by its symbol, whole or
 // by a specific part of it ("the diameter", "Wq", "the makespan").
 bool names_target(const core::Procedure& procedure, const Reading& reading, const std::vector<std::string>& asked) {
@@ -426,6 +403,19 @@ StatedPlaces stated_places(const Tokens& tokens) {
             tokens[i + 2].kind != TokenKind::Symbol)
             p.assigned.insert(tokens[i].lower);
     return p;
+}
+
+// Whether the asked quantity is a statistic (mean, median, variance,
+// standard deviation) and the question states a run or list of data.
+bool asks_statistic_of_data(const Tokens& tokens) {
+    const auto asked = asked_words(tokens);
+    bool statistic = false;
+    for (const auto& w : asked) {
+        const std::string n = normalise_word(w);
+        if (is_statistic_word(n)) statistic = true;
+        else if (n != "standard" && n != "and" && !is_stop_word(n)) return false;
+    }
+    return statistic && !stated_places(tokens).list_words.empty();
 }
 
 // Whether two normalised words are forms of one word: equal, or sharing a
@@ -662,8 +652,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     if (says_outside_notion(index, tokens) || (!model_named && asks_statistic_of_data(tokens))) {
         for (const auto& r : readings) {
             const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-            if (!p) return;
-            if (names_by_keyword(*p, words, tokens)) return;
+            if (!p || names_by_keyword(*p, words, tokens)) return;
         }
         readings.clear();
         return;
