@@ -157,6 +157,13 @@ bool has_outcome(const json::Value& record, core::Outcome o) {
 }
 bool refuses(const json::Value& record) { return has_outcome(record, core::Outcome::InvalidInput); }
 
+// The offer of a reading solved, on the route `way`.
+Offer solved_offer(const core::Pack& pack, Reading reading, std::string_view way) {
+    json::Value record = build_answer_record(pack, reading, way, {});
+    const bool refused = refuses(record);
+    return Offer{std::move(reading), std::move(record), refused};
+}
+
 // The one offer that was not refused, when exactly one was not.
 std::optional<size_t> single_taker(const std::vector<Offer>& offers) {
     std::optional<size_t> one;
@@ -280,13 +287,8 @@ std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex
             if (!first) first = m;
             else agree = agree && agrees(*first, *m);
         }
-        Offer o;
-        o.reading = form_reading(pack, *first, tokens);
-        o.own_values = agree;
-        if (agree) {
-            o.record = build_answer_record(pack, o.reading, "form", {});
-            o.refused = refuses(o.record);
-        }
+        Offer o{form_reading(pack, *first, tokens), json::Value(), false, agree};
+        if (agree) o = solved_offer(pack, std::move(o.reading), "form");
         offers.push_back(std::move(o));
     }
     if (auto one = single_taker(offers); one && offers[*one].own_values) return std::move(offers[*one].record);
@@ -779,13 +781,7 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         // Each close reading is solved: a capability that refuses the values
         // it read is no alternative, and when only one takes them it answers.
         std::vector<Offer> offers;
-        for (const Reading* r : rivals) {
-            Offer o;
-            o.reading = clone_reading(*r);
-            o.record = build_answer_record(pack, o.reading, "reader", {});
-            o.refused = refuses(o.record);
-            offers.push_back(std::move(o));
-        }
+        for (const Reading* r : rivals) offers.push_back(solved_offer(pack, clone_reading(*r), "reader"));
         if (auto one = single_taker(offers)) return std::move(offers[*one].record);
         const std::vector<const Offer*> shown = takers_or_all(offers);
         const std::vector<const Offer*> others(shown.begin() + 1, shown.end());
