@@ -331,6 +331,16 @@ bool asks_optimum(const Tokens& tokens) {
 
 bool takes_polynomial(const core::Procedure& p) { return std::any_of(p.inputs.begin(), p.inputs.end(), is_polynomial_input); }
 
+// The record of a reading as build_answer_record writes it, made ambiguous
+// with the message: no answer is solved for it.
+json::Value ambiguous_record(const core::Pack& pack, const Reading& shown, json::Array alternatives,
+                             const std::string& message) {
+    json::Value rec = build_unsolved_record(pack, shown, "reader", std::move(alternatives));
+    set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
+    set_entry(rec, "message", json::Value::string(message));
+    return rec;
+}
+
 // Raises the readings `first` picks clearly above the others (kLiftAbove
 // times the others' best score), keeping their own order.
 template <class First>
@@ -785,16 +795,11 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         if (auto one = single_taker(offers)) return std::move(offers[*one].record);
         const std::vector<const Offer*> shown = takers_or_all(offers);
         const std::vector<const Offer*> others(shown.begin() + 1, shown.end());
-        // The record of the first reading as build_answer_record writes it,
-        // made unsolved: no answer is solved for it.
-        json::Value rec = build_unsolved_record(pack, shown.front()->reading, "reader", offered_readings(pack, others));
         std::vector<std::string> all;
         for (const Offer* o : shown) all.push_back(o->reading.key);
-        set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
-        set_entry(rec, "message",
-                  json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
-                                      "): choose one."));
-        return rec;
+        return ambiguous_record(pack, shown.front()->reading, offered_readings(pack, others),
+                                "This question can be read by several capabilities (" + join(all, ", ") +
+                                    "): choose one.");
     }
     const Reading& top = readings[0];
     if (top.key == best->key || top.score < 1.5f * best->score)
@@ -805,12 +810,9 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
     const bool whole_first = top.unread > 0 && top.needs.empty();
     const Reading& shown = whole_first ? *best : top;
     const Reading& other = whole_first ? top : *best;
-    json::Value rec = build_answer_record(pack, shown, "reader", list_alternatives(pack, {other.key}));
-    set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
-    set_entry(rec, "message", json::Value::string("This could be " + lookup_capability(pack, shown.key).first + " or " +
-                                                  lookup_capability(pack, other.key).first + ": choose one."));
-    drop_answer(rec);
-    return rec;
+    return ambiguous_record(pack, shown, list_alternatives(pack, {other.key}),
+                            "This could be " + lookup_capability(pack, shown.key).first + " or " +
+                                lookup_capability(pack, other.key).first + ": choose one.");
 }
 
 json::Value ask_question(const core::Pack& pack, std::string_view question) {
