@@ -20,6 +20,7 @@
 #include "ask/rules.h"
 #include "ask/scope.h"
 #include "ask/stated.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 #include "text/join.h"
 
@@ -52,12 +53,6 @@ bool turns_read_phrase(const std::vector<std::string>& words, size_t k) {
     if (next == "be" && (after == "repeated" || after == "reused" || after == "split")) return true;
     return next == "repeated" || next == "reused";
 }
-
-// The words that turn a question's meaning in a way the reader does not read.
-constexpr std::string_view kTurnWords[] = {
-    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore",
-    "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt",
-    "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
 
 using text::join;
 
@@ -317,14 +312,10 @@ constexpr size_t kStrayUnread = 3;
 // greatest ..., "as few as possible") or a word of a function's optimum
 // (vertex, turning point, stationary or critical point, extrema).
 bool asks_optimum(const Tokens& tokens) {
-    static constexpr std::string_view kOptimumWords[] = {"vertex",   "turning",  "stationary", "critical",
-                                                         "extrema",  "extremum", "extreme",    "optimum"};
     if (!as_possible_goals(tokens).empty()) return true;
     for (const auto& w : question_words(tokens)) {
         const std::string n = normalise_word(w);
-        if (is_goal_word(n) || !goal_family(n).empty() ||
-            std::find(std::begin(kOptimumWords), std::end(kOptimumWords), n) != std::end(kOptimumWords))
-            return true;
+        if (is_goal_word(n) || !goal_family(n).empty() || in_vocabulary("optimum words", n)) return true;
     }
     return false;
 }
@@ -734,7 +725,7 @@ std::vector<WordGroup> query_terms(const Tokens& tokens) {
 const std::string* find_turn_word(const std::vector<std::string>& words) {
     for (size_t k = 0; k < words.size(); ++k) {
         const std::string& w = words[k];
-        if (std::find(std::begin(kTurnWords), std::end(kTurnWords), w) == std::end(kTurnWords)) continue;
+        if (!in_vocabulary("turn words", w)) continue;
         if (!turns_read_phrase(words, k)) return &w;
     }
     return nullptr;

@@ -38,21 +38,6 @@ constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "m
 constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal",
                                       "greatest", "highest", "most",         "largest",   "biggest"};
 
-// Words of business and everyday quantities, and words that name a kind of
-// method or object, normalised (the vocabulary's "general words"), sorted.
-const std::vector<std::string_view>& general_words() {
-    static const std::vector<std::string_view> words = [] {
-        std::vector<std::string_view> out = vocabulary_words("general words");
-        std::sort(out.begin(), out.end());
-        return out;
-    }();
-    return words;
-}
-
-// Words of the shape of data, normalised: they name no input alone ("the
-// matrix [[1, 2], [3, 4]]").
-constexpr std::string_view kShapeWords[] = {"matrix", "vector", "table", "array", "row", "column", "entry"};
-
 bool is_letter_at(std::string_view s, size_t i) {
     return i < s.size() && s[i] >= 'a' && s[i] <= 'z';
 }
@@ -448,7 +433,7 @@ std::vector<std::string> naming_words(const core::InputSpec& input, bool list) {
     for (auto& part : symbol_parts(input.symbol)) words.push_back(std::move(part));
     std::erase_if(words, [&](const std::string& w) {
         return char_count(w) < 2 || w.find('-') != std::string::npos || is_stop_word(w) || is_neutral_asked_word(w) ||
-               is_goal_word(w) || listed(kShapeWords, w) || (!list && is_general_word(w));
+               is_goal_word(w) || in_vocabulary("shape words", w) || (!list && is_general_word(w));
     });
     return words;
 }
@@ -571,7 +556,8 @@ bool is_superlative(std::string_view normalised) {
 }
 
 bool is_general_word(std::string_view normalised) {
-    return is_goal_word(normalised) || std::binary_search(general_words().begin(), general_words().end(), normalised) || listed(kShapeWords, normalised);
+    return is_goal_word(normalised) || in_vocabulary("general words", normalised) ||
+           in_vocabulary("shape words", normalised);
 }
 
 bool is_specific_word(std::string_view normalised) {
