@@ -502,13 +502,11 @@ std::vector<std::string> offered_capabilities(const core::Pack& pack, const Read
     const bool outside = says_outside_notion(index, trimmed);
     const std::vector<std::string> closest = closest_capabilities(index, trimmed, kOffered);
     if (facts.edges) {
-        std::vector<std::string> takers;
-        for (const auto& key : closest)
-            if (const core::Procedure* p = core::find_procedure(pack.procedures, key); p && takes_edges(*p)) takers.push_back(key);
-        for (const auto& c : candidates)
-            if (const core::Procedure* p = core::find_procedure(pack.procedures, index.entries[c.entry].key); p && takes_edges(*p))
-                takers.push_back(p->key);
-        for (const auto& key : takers) add(key);
+        auto add_taker = [&](const std::string& key) {
+            if (const core::Procedure* p = core::find_procedure(pack.procedures, key); p && takes_edges(*p)) add(key);
+        };
+        for (const auto& key : closest) add_taker(key);
+        for (const auto& c : candidates) add_taker(index.entries[c.entry].key);
     }
     for (const auto& key : closest) add(key);
     // The search's first group, when it stands clearly apart (twice the

@@ -276,14 +276,13 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
 std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
     const std::vector<std::string> asked = normalised_asked_words(tokens);
     const auto& outputs = procedure.outputs;
-    // "How many" asks for a count.
+    // "How many" asks for a count, and an asked symbol for its output.
     if (break_ties) {
         const size_t start = asked_span(tokens).first;
         if (start + 1 < tokens.size() && tokens[start].lower == "how" && tokens[start + 1].lower == "many")
             return how_many(procedure, tokens);
-    }
-    if (break_ties)
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
+    }
     std::vector<OutputWords> named_sets;
     std::vector<size_t> all;  // every output's position
     for (const auto& o : outputs) {
