@@ -63,11 +63,7 @@ bool trace_on() {
 
 // A text, or a list of texts, as JSON writes it.
 std::string quoted(const std::string& s) { return json::write_json(json::Value::string(s)); }
-std::string trace_list(const std::vector<std::string>& items) {
-    json::Array out;
-    for (const auto& item : items) out.push_back(json::Value::string(item));
-    return json::write_json(json::Value::array(std::move(out)));
-}
+std::string trace_list(const std::vector<std::string>& items) { return json::write_json(text_list(items)); }
 
 void write_trace(const std::vector<Reading>& readings) {
     std::string text;

@@ -766,9 +766,9 @@ private:
             for (const auto& part : hyphen_parts(word)) {
                 std::string p = normalise_word(part);
                 if (plain_word(p) || named.count(p) || !names_other_quantity(p) || said_outside_asked_part(p)) continue;
-                bool synonym = false;
-                for (std::string_view model : model_words_for(p)) synonym = synonym || named.count(std::string(model));
-                if (synonym) continue;
+                const auto models = model_words_for(p);
+                if (std::any_of(models.begin(), models.end(), [&](std::string_view m) { return named.count(std::string(m)); }))
+                    continue;
                 note("the question asks about a result of '" + p + "', which this capability does not name");
                 return;
             }
