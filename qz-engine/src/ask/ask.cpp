@@ -404,11 +404,9 @@ public:
         if (it == bound_.end()) {
             Reading r = bind_quantities(pack, index, p, tokens, facts);
             r.score = r.bonus;
-            for (const auto& c : candidates)
-                if (index.entries[c.entry].key == p.key) {
-                    r.score += c.score;
-                    break;
-                }
+            const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                            [&](const ScoredEntry& c) { return index.entries[c.entry].key == p.key; });
+            if (found != candidates.end()) r.score += found->score;
             r.doubts.insert(r.doubts.end(), wording_doubts.begin(), wording_doubts.end());
             it = bound_.emplace(p.key, std::move(r)).first;
         }

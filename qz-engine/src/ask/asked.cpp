@@ -163,16 +163,12 @@ std::string output_symbol_word(const core::OutputSpec& output) {
 namespace {
 
 // The nouns of the verbs of the asked clause that say what is asked of a
-// time or a number ("waits": waiting).
+// time or a number ("waits": waiting), each once.
 std::vector<std::string> asked_verb_nouns(const Tokens& tokens) {
-    std::vector<std::string> nouns;
     auto [start, end] = asked_span(tokens);
-    for (size_t i = start; i < end && i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word) continue;
-        const std::string_view noun = noun_of_verb(tokens[i].lower);
-        if (noun == "waiting" && std::find(nouns.begin(), nouns.end(), noun) == nouns.end()) nouns.emplace_back(noun);
-    }
-    return nouns;
+    for (size_t i = start; i < end && i < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Word && noun_of_verb(tokens[i].lower) == "waiting") return {"waiting"};
+    return {};
 }
 
 // The asked words of the tokens, normalised, with the parts of hyphenated
