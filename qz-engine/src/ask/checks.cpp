@@ -191,9 +191,8 @@ private:
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
 
     bool is_own_symbol(const std::string& w) const {
-        for (const auto& o : proc_.outputs)
-            if (output_symbol_word(o) == w) return true;
-        return false;
+        const auto& outputs = proc_.outputs;
+        return std::any_of(outputs.begin(), outputs.end(), [&](const auto& o) { return output_symbol_word(o) == w; });
     }
 
     // Whether this capability's words hold `w` or a model word it stands for;
