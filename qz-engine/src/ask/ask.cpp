@@ -561,12 +561,9 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
             if (!named.empty()) break;
         }
         if (!named.empty()) {
-            auto is_named = [&](const std::string& key) {
-                return std::any_of(named.begin(), named.end(), [&](const core::Procedure* p) { return p->key == key; });
-            };
             std::erase_if(readings, [&](const Reading& r) {
                 const core::Procedure* p = a.procedure(r.key);
-                return p && has_notation(*p) && !is_named(r.key);
+                return p && has_notation(*p) && std::find(named.begin(), named.end(), p) == named.end();
             });
             for (const core::Procedure* p : named)
                 if (!has_reading(readings, p->key)) readings.push_back(a.read(*p));

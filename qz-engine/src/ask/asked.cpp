@@ -101,8 +101,7 @@ std::vector<std::string> most_overlapping(const std::vector<std::pair<size_t, st
 // symbol, "path" of path_unique).
 std::optional<std::string> break_tie(const core::Procedure& procedure, const std::vector<std::string>& tied,
                                      const std::string& head) {
-    for (const auto& t : tied)
-        if (t == procedure.primary) return t;
+    if (std::find(tied.begin(), tied.end(), procedure.primary) != tied.end()) return procedure.primary;
     const std::string* by_meaning = nullptr;
     for (const auto& o : procedure.outputs) {
         if (!among(tied)(o)) continue;
