@@ -361,10 +361,8 @@ private:
 
     // Whether the asked part's head names the values of the edge list.
     bool asks_for_edge_values() const {
-        if (!reads_edges_) return false;
-        for (const auto& word : asked_words(tokens_))
-            if (names_edge_values(normalise_word(word))) return true;
-        return false;
+        const auto words = reads_edges_ ? asked_words(tokens_) : std::vector<std::string>{};
+        return std::any_of(words.begin(), words.end(), [&](const auto& w) { return names_edge_values(normalise_word(w)); });
     }
 
     // Whether the asked part is a goal word and one word of the story that
