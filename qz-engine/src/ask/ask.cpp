@@ -20,6 +20,7 @@
 #include "ask/rules.h"
 #include "ask/scope.h"
 #include "ask/stated.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 #include "text/join.h"
 
@@ -53,12 +54,6 @@ bool turns_read_phrase(const std::vector<std::string>& words, size_t k) {
     return next == "repeated" || next == "reused";
 }
 
-// The words that turn a question's meaning in a way the reader does not read.
-constexpr std::string_view kTurnWords[] = {
-    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore",
-    "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt",
-    "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
-
 using text::join;
 
 bool trace_on() {
@@ -68,11 +63,7 @@ bool trace_on() {
 
 // A text, or a list of texts, as JSON writes it.
 std::string quoted(const std::string& s) { return json::write_json(json::Value::string(s)); }
-std::string trace_list(const std::vector<std::string>& items) {
-    json::Array out;
-    for (const auto& item : items) out.push_back(json::Value::string(item));
-    return json::write_json(json::Value::array(std::move(out)));
-}
+std::string trace_list(const std::vector<std::string>& items) { return json::write_json(text_list(items)); }
 
 void write_trace(const std::vector<Reading>& readings) {
     std::string text;
@@ -156,6 +147,13 @@ bool has_outcome(const json::Value& record, core::Outcome o) {
     return text && *text == core::outcome_name(o);
 }
 bool refuses(const json::Value& record) { return has_outcome(record, core::Outcome::InvalidInput); }
+
+// The offer of a reading solved, on the route `way`.
+Offer solved_offer(const core::Pack& pack, Reading reading, std::string_view way) {
+    json::Value record = build_answer_record(pack, reading, way, {});
+    const bool refused = refuses(record);
+    return Offer{std::move(reading), std::move(record), refused};
+}
 
 // The one offer that was not refused, when exactly one was not.
 std::optional<size_t> single_taker(const std::vector<Offer>& offers) {
@@ -280,13 +278,8 @@ std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex
             if (!first) first = m;
             else agree = agree && agrees(*first, *m);
         }
-        Offer o;
-        o.reading = form_reading(pack, *first, tokens);
-        o.own_values = agree;
-        if (agree) {
-            o.record = build_answer_record(pack, o.reading, "form", {});
-            o.refused = refuses(o.record);
-        }
+        Offer o{form_reading(pack, *first, tokens), json::Value(), false, agree};
+        if (agree) o = solved_offer(pack, std::move(o.reading), "form");
         offers.push_back(std::move(o));
     }
     if (auto one = single_taker(offers); one && offers[*one].own_values) return std::move(offers[*one].record);
@@ -311,40 +304,28 @@ constexpr float kClearMatch = 10.0f;
 // a guess (the page shows it empty).
 constexpr size_t kStrayUnread = 3;
 
-bool has_reading(const std::vector<Reading>& readings, const std::string& key) {
-    return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
-}
-
 // Whether a question asks for an optimum: a goal word (minimum, maximise,
 // greatest ..., "as few as possible") or a word of a function's optimum
 // (vertex, turning point, stationary or critical point, extrema).
 bool asks_optimum(const Tokens& tokens) {
-    static constexpr std::string_view kOptimumWords[] = {"vertex",   "turning",  "stationary", "critical",
-                                                         "extrema",  "extremum", "extreme",    "optimum"};
     if (!as_possible_goals(tokens).empty()) return true;
     for (const auto& w : question_words(tokens)) {
         const std::string n = normalise_word(w);
-        if (is_goal_word(n) || !goal_family(n).empty() ||
-            std::find(std::begin(kOptimumWords), std::end(kOptimumWords), n) != std::end(kOptimumWords))
-            return true;
+        if (is_goal_word(n) || !goal_family(n).empty() || in_vocabulary("optimum words", n)) return true;
     }
     return false;
 }
 
-// Whether a capability takes a polynomial's coefficients: an input that is
-// the coefficient of a monomial, or the coefficients highest power first.
-bool is_polynomial_input(const core::InputSpec& in) {
-    return coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients");
-}
 bool takes_polynomial(const core::Procedure& p) { return std::any_of(p.inputs.begin(), p.inputs.end(), is_polynomial_input); }
 
-// Whether a reading holds the coefficients of the question's polynomial.
-bool reads_polynomial(const core::Procedure& p, const Reading& r) {
-    for (const auto& in : p.inputs)
-        if (is_polynomial_input(in))
-            for (const auto& [symbol, value] : r.inputs)
-                if (symbol == in.symbol) return true;
-    return false;
+// The record of a reading as build_answer_record writes it, made ambiguous
+// with the message: no answer is solved for it.
+json::Value ambiguous_record(const core::Pack& pack, const Reading& shown, json::Array alternatives,
+                             const std::string& message) {
+    json::Value rec = build_unsolved_record(pack, shown, "reader", std::move(alternatives));
+    set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
+    set_entry(rec, "message", json::Value::string(message));
+    return rec;
 }
 
 // Raises the readings `first` picks clearly above the others (kLiftAbove
@@ -368,26 +349,22 @@ void lift_readings(std::vector<Reading>& readings, First first) {
 }
 
 // Whether a capability takes a graph's edges.
-bool takes_edges(const core::Procedure& p) {
-    return std::any_of(p.inputs.begin(), p.inputs.end(), [](const core::InputSpec& in) { return in.type == "edges"; });
-}
+bool takes_edges(const core::Procedure& p) { return std::any_of(p.inputs.begin(), p.inputs.end(), is_edges_input); }
 
 // Whether a reading holds the edges of the question's edge list, or read
 // them and withheld them.
 bool reads_edges(const core::Procedure& p, const Reading& r) {
     for (const auto& in : p.inputs)
-        if (in.type == "edges" && (std::find(r.withheld.begin(), r.withheld.end(), in.symbol) != r.withheld.end() ||
-                                   std::any_of(r.inputs.begin(), r.inputs.end(), [&](const auto& v) { return v.first == in.symbol; })))
+        if (is_edges_input(in) && std::find(r.withheld.begin(), r.withheld.end(), in.symbol) != r.withheld.end())
             return true;
-    return false;
+    return places_input(p, r, is_edges_input);
 }
 
 // Whether a capability's inputs carry every symbol the question gives values
 // ("Q = [[...]]", "c = [...]").
 bool carries_symbols(const core::Procedure& p, const QuestionFacts& facts) {
-    return std::all_of(facts.labelled_symbols.begin(), facts.labelled_symbols.end(), [&](const std::string& s) {
-        return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& in) { return in.symbol == s; });
-    });
+    return std::all_of(facts.labelled_symbols.begin(), facts.labelled_symbols.end(),
+                       [&](const std::string& s) { return find_input(p, s) != nullptr; });
 }
 
 // One question: what it says, read once, and its readings. Each capability
@@ -427,11 +404,9 @@ public:
         if (it == bound_.end()) {
             Reading r = bind_quantities(pack, index, p, tokens, facts);
             r.score = r.bonus;
-            for (const auto& c : candidates)
-                if (index.entries[c.entry].key == p.key) {
-                    r.score += c.score;
-                    break;
-                }
+            const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                            [&](const ScoredEntry& c) { return index.entries[c.entry].key == p.key; });
+            if (found != candidates.end()) r.score += found->score;
             r.doubts.insert(r.doubts.end(), wording_doubts.begin(), wording_doubts.end());
             it = bound_.emplace(p.key, std::move(r)).first;
         }
@@ -455,7 +430,7 @@ std::vector<Reading> read_called_for(Asking& a) {
         for (const auto& p : a.pack.procedures) {
             if (!takes_polynomial(p)) continue;
             Reading r = a.read(p);
-            if (reads_polynomial(p, r)) readings.push_back(std::move(r));
+            if (places_input(p, r, is_polynomial_input)) readings.push_back(std::move(r));
         }
         a.polynomial = !readings.empty();
         if (a.polynomial) return readings;
@@ -521,13 +496,11 @@ std::vector<std::string> offered_capabilities(const core::Pack& pack, const Read
     const bool outside = says_outside_notion(index, trimmed);
     const std::vector<std::string> closest = closest_capabilities(index, trimmed, kOffered);
     if (facts.edges) {
-        std::vector<std::string> takers;
-        for (const auto& key : closest)
-            if (const core::Procedure* p = core::find_procedure(pack.procedures, key); p && takes_edges(*p)) takers.push_back(key);
-        for (const auto& c : candidates)
-            if (const core::Procedure* p = core::find_procedure(pack.procedures, index.entries[c.entry].key); p && takes_edges(*p))
-                takers.push_back(p->key);
-        for (const auto& key : takers) add(key);
+        auto add_taker = [&](const std::string& key) {
+            if (const core::Procedure* p = core::find_procedure(pack.procedures, key); p && takes_edges(*p)) add(key);
+        };
+        for (const auto& key : closest) add_taker(key);
+        for (const auto& c : candidates) add_taker(index.entries[c.entry].key);
     }
     for (const auto& key : closest) add(key);
     // The search's first group, when it stands clearly apart (twice the
@@ -588,12 +561,9 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
             if (!named.empty()) break;
         }
         if (!named.empty()) {
-            auto is_named = [&](const std::string& key) {
-                return std::any_of(named.begin(), named.end(), [&](const core::Procedure* p) { return p->key == key; });
-            };
             std::erase_if(readings, [&](const Reading& r) {
                 const core::Procedure* p = a.procedure(r.key);
-                return p && has_notation(*p) && !is_named(r.key);
+                return p && has_notation(*p) && std::find(named.begin(), named.end(), p) == named.end();
             });
             for (const core::Procedure* p : named)
                 if (!has_reading(readings, p->key)) readings.push_back(a.read(*p));
@@ -744,7 +714,7 @@ std::vector<WordGroup> query_terms(const Tokens& tokens) {
 const std::string* find_turn_word(const std::vector<std::string>& words) {
     for (size_t k = 0; k < words.size(); ++k) {
         const std::string& w = words[k];
-        if (std::find(std::begin(kTurnWords), std::end(kTurnWords), w) == std::end(kTurnWords)) continue;
+        if (!in_vocabulary("turn words", w)) continue;
         if (!turns_read_phrase(words, k)) return &w;
     }
     return nullptr;
@@ -762,15 +732,9 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         rec.add("alternatives", json::Value::array(list_alternatives(pack, keys)));
         return rec;
     }
-    const Reading* best = nullptr;
-    size_t best_at = 0;
-    for (size_t i = 0; i < readings.size(); ++i)
-        if (readings[i].complete()) {
-            best = &readings[i];
-            best_at = i;
-            break;
-        }
-    if (!best) {
+    const auto first_complete =
+        std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
+    if (first_complete == readings.end()) {
         std::vector<std::string> others;
         for (size_t i = 1; i < readings.size() && others.size() < 4; ++i)
             if (readings[i].key != readings[0].key) others.push_back(readings[i].key);
@@ -799,37 +763,23 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         }
         return build_answer_record(pack, readings[0], "reader", list_alternatives(pack, others));
     }
-    std::vector<const Reading*> rivals;
-    for (size_t i = best_at + 1; i < readings.size(); ++i)
-        if (readings[i].complete() && is_close_alternative(readings[i], *best, pack.procedures))
-            rivals.push_back(&readings[i]);
-    if (!rivals.empty()) {
+    const Reading* best = &*first_complete;
+    std::vector<const Reading*> rivals{best};
+    for (auto it = first_complete + 1; it != readings.end(); ++it)
+        if (it->complete() && is_close_alternative(*it, *best, pack.procedures)) rivals.push_back(&*it);
+    if (rivals.size() > 1) {
         // Each close reading is solved: a capability that refuses the values
         // it read is no alternative, and when only one takes them it answers.
         std::vector<Offer> offers;
-        rivals.insert(rivals.begin(), best);
-        for (const Reading* r : rivals) {
-            Offer o;
-            o.reading = clone_reading(*r);
-            o.record = build_answer_record(pack, o.reading, "reader", {});
-            o.refused = refuses(o.record);
-            offers.push_back(std::move(o));
-        }
+        for (const Reading* r : rivals) offers.push_back(solved_offer(pack, clone_reading(*r), "reader"));
         if (auto one = single_taker(offers)) return std::move(offers[*one].record);
         const std::vector<const Offer*> shown = takers_or_all(offers);
-        std::vector<const Offer*> others;
-        for (size_t i = 1; i < shown.size(); ++i) others.push_back(shown[i]);
-        // The record of the first reading as build_answer_record writes it,
-        // made unsolved: its answer would be dropped.
-        json::Value rec = build_unsolved_record(pack, shown.front()->reading, "reader", offered_readings(pack, others));
+        const std::vector<const Offer*> others(shown.begin() + 1, shown.end());
         std::vector<std::string> all;
         for (const Offer* o : shown) all.push_back(o->reading.key);
-        set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
-        set_entry(rec, "message",
-                  json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
-                                      "): choose one."));
-        drop_answer(rec);
-        return rec;
+        return ambiguous_record(pack, shown.front()->reading, offered_readings(pack, others),
+                                "This question can be read by several capabilities (" + join(all, ", ") +
+                                    "): choose one.");
     }
     const Reading& top = readings[0];
     if (top.key == best->key || top.score < 1.5f * best->score)
@@ -840,12 +790,9 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
     const bool whole_first = top.unread > 0 && top.needs.empty();
     const Reading& shown = whole_first ? *best : top;
     const Reading& other = whole_first ? top : *best;
-    json::Value rec = build_answer_record(pack, shown, "reader", list_alternatives(pack, {other.key}));
-    set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
-    set_entry(rec, "message", json::Value::string("This could be " + lookup_capability(pack, shown.key).first + " or " +
-                                                  lookup_capability(pack, other.key).first + ": choose one."));
-    drop_answer(rec);
-    return rec;
+    return ambiguous_record(pack, shown, list_alternatives(pack, {other.key}),
+                            "This could be " + lookup_capability(pack, shown.key).first + " or " +
+                                lookup_capability(pack, other.key).first + ": choose one.");
 }
 
 json::Value ask_question(const core::Pack& pack, std::string_view question) {

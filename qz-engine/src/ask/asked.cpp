@@ -27,31 +27,59 @@ std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) 
     });
 }
 
-// The rule for a question without a head word: the words of the asked span
-// against every output's words.
-std::optional<std::string> bag_of_words(const core::Procedure& procedure, const Tokens& tokens,
-                                        const std::vector<std::unordered_set<std::string>>& sets) {
+// Of the outputs `eligible` takes, those whose words (output_word_set) hold
+// the most of `words` (each counted as often as it appears), none holding
+// none; in order.
+template <class Words, class Eligible>
+std::vector<std::string> most_named(const core::Procedure& procedure, const Words& words, Eligible eligible) {
+    std::vector<std::string> tied;
+    size_t best = 0;
+    for (const auto& o : procedure.outputs) {
+        if (!eligible(o)) continue;
+        const auto set = output_word_set(o);
+        size_t n = 0;
+        for (const auto& w : words) n += set.count(w);
+        if (n == 0 || n < best) continue;
+        if (n > best) tied.clear();
+        best = n;
+        tied.push_back(o.symbol);
+    }
+    return tied;
+}
+
+// The one output `most_named` gives, or nothing.
+std::optional<std::string> only(const std::vector<std::string>& symbols) {
+    if (symbols.size() == 1) return symbols.front();
+    return std::nullopt;
+}
+
+bool any_output(const core::OutputSpec&) { return true; }
+
+// Takes the outputs among `symbols`.
+auto among(const std::vector<std::string>& symbols) {
+    return [&symbols](const core::OutputSpec& o) {
+        return std::find(symbols.begin(), symbols.end(), o.symbol) != symbols.end();
+    };
+}
+
+// The content words of the whole asked span, normalised; with `counting`,
+// less "how" and "many" and with the model's words they stand for.
+std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool counting) {
     auto [start, end] = asked_span(tokens);
     std::unordered_set<std::string> words;
     for (size_t i = start; i < end && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
-        std::string w = normalise_word(token_word(tokens[i]));
-        if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
-        words.insert(std::move(w));
+        for (const auto& part : hyphen_parts(token_word(tokens[i]))) {
+            std::string w = normalise_word(part);
+            if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
+            if (counting) {
+                if (w == "many" || w == "how") continue;
+                for (std::string_view model : model_words_for(w)) words.emplace(model);
+            }
+            words.insert(std::move(w));
+        }
     }
-    const auto& outputs = procedure.outputs;
-    if (outputs.empty()) return std::nullopt;
-    std::vector<std::pair<size_t, size_t>> scored;  // (score, output)
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        size_t s = 0;
-        for (const auto& w : words) s += sets[i].count(w);
-        scored.emplace_back(s, i);
-    }
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    if (scored[0].first > 0 && (outputs.size() == 1 || scored[1].first < scored[0].first))
-        return outputs[scored[0].second].symbol;
-    return std::nullopt;
+    return words;
 }
 
 // The symbols of the overlaps (output_overlaps) with the greatest count, in
@@ -73,11 +101,10 @@ std::vector<std::string> most_overlapping(const std::vector<std::pair<size_t, st
 // symbol, "path" of path_unique).
 std::optional<std::string> break_tie(const core::Procedure& procedure, const std::vector<std::string>& tied,
                                      const std::string& head) {
-    for (const auto& t : tied)
-        if (t == procedure.primary) return t;
+    if (std::find(tied.begin(), tied.end(), procedure.primary) != tied.end()) return procedure.primary;
     const std::string* by_meaning = nullptr;
     for (const auto& o : procedure.outputs) {
-        if (std::find(tied.begin(), tied.end(), o.symbol) == tied.end()) continue;
+        if (!among(tied)(o)) continue;
         auto words = meaning_head(o.meaning);
         if (words.empty() || words.back() != head) continue;
         if (by_meaning) return std::nullopt;
@@ -99,6 +126,29 @@ std::optional<std::string> name_abbreviation(const std::string& name) {
     return normalise_word(lower_text(inside));
 }
 
+std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower)) ++start;
+    return {start, end};
+}
+
+NounPhrase asked_noun_phrase(const Tokens& tokens) {
+    const auto [start, end] = asked_phrase_span(tokens);
+    return phrase_words(tokens, start, end);
+}
+
+const core::OutputSpec* find_output(const core::Procedure& procedure, std::string_view symbol) {
+    for (const auto& o : procedure.outputs)
+        if (o.symbol == symbol) return &o;
+    return nullptr;
+}
+
+const core::InputSpec* find_input(const core::Procedure& procedure, std::string_view symbol) {
+    for (const auto& in : procedure.inputs)
+        if (in.symbol == symbol) return &in;
+    return nullptr;
+}
+
 std::string output_symbol_word(const core::OutputSpec& output) {
     // Symbols are mostly ASCII, lowered here without the Unicode case mapping.
     std::string lower = output.symbol;
@@ -112,16 +162,12 @@ std::string output_symbol_word(const core::OutputSpec& output) {
 namespace {
 
 // The nouns of the verbs of the asked clause that say what is asked of a
-// time or a number ("waits": waiting).
+// time or a number ("waits": waiting), each once.
 std::vector<std::string> asked_verb_nouns(const Tokens& tokens) {
-    std::vector<std::string> nouns;
     auto [start, end] = asked_span(tokens);
-    for (size_t i = start; i < end && i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word) continue;
-        const std::string_view noun = noun_of_verb(tokens[i].lower);
-        if (noun == "waiting" && std::find(nouns.begin(), nouns.end(), noun) == nouns.end()) nouns.emplace_back(noun);
-    }
-    return nouns;
+    for (size_t i = start; i < end && i < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Word && noun_of_verb(tokens[i].lower) == "waiting") return {"waiting"};
+    return {};
 }
 
 // The asked words of the tokens, normalised, with the parts of hyphenated
@@ -162,73 +208,18 @@ std::optional<std::string> symbol_of(const core::Procedure& procedure, const std
     return std::nullopt;
 }
 
-// The content words of the whole asked span, normalised; with `counting`,
-// less "how" and "many" and with the model's words they stand for.
-std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool counting) {
-    auto [start, end] = asked_span(tokens);
-    std::unordered_set<std::string> words;
-    for (size_t i = start; i < end && i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word) continue;
-        for (const auto& part : hyphen_parts(token_word(tokens[i]))) {
-            std::string w = normalise_word(part);
-            if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
-            if (counting) {
-                if (w == "many" || w == "how") continue;
-                for (std::string_view model : model_words_for(w)) words.emplace(model);
-            }
-            words.insert(std::move(w));
-        }
-    }
-    return words;
-}
-
-// Of the outputs `eligible` takes, the one whose words (output_word_set)
-// hold the most of `words`, none holding none; `level` when another holds
-// as many.
-struct MostNamed {
-    const std::string* symbol = nullptr;
-    bool level = false;
-};
-
-template <class Eligible>
-MostNamed most_named(const core::Procedure& procedure, const std::unordered_set<std::string>& words,
-                     Eligible eligible) {
-    MostNamed best;
-    size_t best_count = 0;
-    for (const auto& o : procedure.outputs) {
-        if (!eligible(o)) continue;
-        const auto set = output_word_set(o);
-        size_t n = 0;
-        for (const auto& w : words) n += set.count(w);
-        if (n == 0) continue;
-        if (!best.symbol || n > best_count) {
-            best = {&o.symbol, false};
-            best_count = n;
-        } else if (n == best_count) {
-            best.level = true;
-        }
-    }
-    return best;
-}
-
 // Among tied outputs, the one that the content words of the whole asked
 // span name most ("the mean time in the system": W over Wq, whose
 // meanings both end with "time"); nothing when two stay level.
 std::optional<std::string> tie_by_span(const core::Procedure& procedure, const Tokens& tokens,
                                        const std::vector<std::string>& tied) {
-    const MostNamed best = most_named(procedure, asked_span_words(tokens, false), [&](const core::OutputSpec& o) {
-        return std::find(tied.begin(), tied.end(), o.symbol) != tied.end();
-    });
-    if (!best.symbol || best.level) return std::nullopt;
-    return *best.symbol;
+    return only(most_named(procedure, asked_span_words(tokens, false), among(tied)));
 }
 
 // The primary output, or the only output; nothing otherwise.
 std::optional<std::string> primary_output(const core::Procedure& procedure) {
-    const auto& outputs = procedure.outputs;
-    for (const auto& o : outputs)
-        if (o.symbol == procedure.primary) return procedure.primary;
-    if (outputs.size() == 1) return outputs[0].symbol;
+    if (find_output(procedure, procedure.primary)) return procedure.primary;
+    if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
     return std::nullopt;
 }
 
@@ -240,13 +231,10 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
                                        const std::string& head, const std::vector<OutputWords>& sets,
                                        const std::vector<size_t>& all) {
     if (!is_neutral_asked_word(head)) return std::nullopt;
-    const std::string* modifier = nullptr;
-    for (size_t i = asked.size(); i-- > 0;)
-        if (char_count(asked[i]) > 1 && !is_neutral_asked_word(asked[i]) && !is_stop_word(asked[i])) {
-            modifier = &asked[i];
-            break;
-        }
-    if (!modifier) return std::nullopt;
+    const auto modifier = std::find_if(asked.rbegin(), asked.rend(), [](const std::string& w) {
+        return char_count(w) > 1 && !is_neutral_asked_word(w) && !is_stop_word(w);
+    });
+    if (modifier == asked.rend()) return std::nullopt;
     const auto tied = most_overlapping(output_overlaps(sets, all, *modifier, asked));
     if (tied.size() == 1) return tied.front();
     return break_tie(procedure, tied, *modifier);
@@ -269,59 +257,48 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
     const std::unordered_set<std::string> words = asked_span_words(tokens, true);
     // Counts first ("number of orders"), then quantities ("order quantity").
     for (bool quantities : {false, true}) {
-        const MostNamed best =
+        const auto named =
             most_named(procedure, words, [&](const core::OutputSpec& o) { return is_count_output(o, quantities); });
-        if (best.symbol) {
-            if (best.level) return std::nullopt;
-            return *best.symbol;
-        }
+        if (!named.empty()) return only(named);
     }
     // "How many hot dogs should she stock?": words of the story name no
     // output; the primary output answers when it is a count or a quantity.
-    for (const auto& o : procedure.outputs)
-        if (o.symbol == procedure.primary && is_count_output(o, true)) return o.symbol;
+    if (const auto* primary = find_output(procedure, procedure.primary); primary && is_count_output(*primary, true))
+        return primary->symbol;
     return std::nullopt;
 }
 
 std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
     const std::vector<std::string> asked = normalised_asked_words(tokens);
     const auto& outputs = procedure.outputs;
-    // "How many" asks for a count.
+    // "How many" asks for a count, and an asked symbol for its output.
     if (break_ties) {
         const size_t start = asked_span(tokens).first;
         if (start + 1 < tokens.size() && tokens[start].lower == "how" && tokens[start + 1].lower == "many")
             return how_many(procedure, tokens);
-    }
-    if (break_ties)
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
-    std::vector<std::unordered_set<std::string>> sets;
+    }
     std::vector<OutputWords> named_sets;
     std::vector<size_t> all;  // every output's position
     for (const auto& o : outputs) {
-        all.push_back(sets.size());
-        sets.push_back(output_word_set(o));
-        named_sets.push_back(OutputWords{o.symbol, sets.back()});
+        all.push_back(named_sets.size());
+        named_sets.push_back(OutputWords{o.symbol, output_word_set(o)});
     }
 
+    // The head: the one asked word, or the last one of two or more
+    // characters.
     std::optional<std::string> head;
-    if (asked.size() == 1) {
-        head = asked[0];
-    } else {
-        for (size_t i = asked.size(); i-- > 0;)
-            if (char_count(asked[i]) > 1) {
-                head = asked[i];
-                break;
-            }
-    }
-    if (!head) return bag_of_words(procedure, tokens, sets);
+    const auto last = std::find_if(asked.rbegin(), asked.rend(),
+                                   [&](const std::string& w) { return asked.size() == 1 || char_count(w) > 1; });
+    if (last != asked.rend()) head = *last;
+    // Without a head word, the words of the asked span against every
+    // output's words.
+    if (!head) return only(most_named(procedure, asked_span_words(tokens, false), any_output));
 
     // The words after "of" count too: "the mean number of parts waiting" is
     // the mean number waiting, not the mean number in the system.
     if (break_ties) {
-        auto [start, end] = asked_span(tokens);
-        if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower))
-            ++start;
-        const NounPhrase np = phrase_words(tokens, start, end);
+        const NounPhrase np = asked_noun_phrase(tokens);
         if (!np.tail.empty()) {
             std::vector<std::string> extended = asked;
             for (const auto& w : np.tail)
@@ -352,34 +329,18 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             for (std::string_view model : model_words_for(w))
                 if (goal_asked || (model != "minimum" && model != "maximum")) said.emplace_back(model);
         }
-        std::vector<std::string> tied;
-        size_t best = 0;
-        for (size_t i = 0; i < outputs.size(); ++i) {
-            size_t n = 0;
-            for (const auto& w : said) n += sets[i].count(w);
-            if (n == 0 || n < best) continue;
-            if (n > best) tied.clear();
-            best = n;
-            tied.push_back(outputs[i].symbol);
-        }
+        const std::vector<std::string> tied = most_named(procedure, said, any_output);
         if (tied.size() == 1) return tied.front();
         if (tied.size() > 1) {
             // The verbs of the asked clause tell them apart ("the mean time
             // a customer waits": the mean waiting time, not the mean number
             // waiting).
-            const std::vector<std::string> verbs = asked_verb_nouns(tokens);
-            std::vector<std::string> by_all;
-            size_t most = 0;
-            for (size_t i = 0; i < outputs.size() && !verbs.empty(); ++i) {
-                if (std::find(tied.begin(), tied.end(), outputs[i].symbol) == tied.end()) continue;
-                size_t n = 0;
-                for (const auto& w : asked) n += !is_neutral_asked_word(w) && sets[i].count(w);
-                if (n < most) continue;
-                if (n > most) by_all.clear();
-                most = n;
-                by_all.push_back(outputs[i].symbol);
+            if (!asked_verb_nouns(tokens).empty()) {
+                std::vector<std::string> plain;
+                for (const auto& w : asked)
+                    if (!is_neutral_asked_word(w)) plain.push_back(w);
+                if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
             }
-            if (by_all.size() == 1) return by_all.front();
             if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
             if (auto chosen = tie_by_span(procedure, tokens, tied)) return chosen;
         }

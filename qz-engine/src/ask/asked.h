@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "ask/tokens.h"
+#include "ask/words.h"
 #include "core/pack.h"
 
 namespace qz::ask {
@@ -38,10 +40,19 @@ std::optional<std::string> name_abbreviation(const std::string& name);
 // of the asked output.
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens);
 
+// The asked span (asked_span) past the question verb that may open it
+// ("Find", "Minimise"), and the noun phrase there.
+std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens);
+NounPhrase asked_noun_phrase(const Tokens& tokens);
+
 // The output whose symbol is the question's one asked word ("Find Wq.",
 // "What is rho?", "what is ρ"), compared in lower case with Greek letters by
 // name; nothing otherwise.
 std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens);
+
+// The output, or the input, of the procedure with the symbol, or null.
+const core::OutputSpec* find_output(const core::Procedure& procedure, std::string_view symbol);
+const core::InputSpec* find_input(const core::Procedure& procedure, std::string_view symbol);
 
 // The symbol of an output as the reader compares words: lower case,
 // normalised ("Wq" -> "wq", "P0" -> "p0").

@@ -65,14 +65,8 @@ public:
     }
 
     void run() {
-        if (facts_.polynomial)
-            for (const auto& in : proc_.inputs)
-                if (coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients"))
-                    for (const auto& r : reading_.inputs) reads_polynomial_ = reads_polynomial_ || r.first == in.symbol;
-        if (facts_.edges)
-            for (const auto& in : proc_.inputs)
-                if (in.type == "edges")
-                    for (const auto& r : reading_.inputs) reads_edges_ = reads_edges_ || r.first == in.symbol;
+        reads_polynomial_ = facts_.polynomial && places_input(proc_, reading_, is_polynomial_input);
+        reads_edges_ = facts_.edges && places_input(proc_, reading_, is_edges_input);
         asked_output();
         foreign_terms();
         look_alikes();
@@ -197,26 +191,28 @@ private:
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
 
     bool is_own_symbol(const std::string& w) const {
-        for (const auto& o : proc_.outputs)
-            if (output_symbol_word(o) == w) return true;
-        return false;
+        const auto& outputs = proc_.outputs;
+        return std::any_of(outputs.begin(), outputs.end(), [&](const auto& o) { return output_symbol_word(o) == w; });
     }
 
     // Whether this capability's words hold `w` or a model word it stands for;
     // a goal word counts as any word of its goal.
     bool capability_has_word(const std::string& w) const {
         if (!position_) return false;
-        auto has = [&](std::string_view word) {
-            for (const auto& f : index_.entries[*position_].fields)
-                if (f.words.count(std::string(word))) return true;
-            return false;
-        };
-        if (has(w)) return true;
-        for (std::string_view member : goal_family(w))
-            if (has(member)) return true;
-        for (std::string_view model : model_words_for(w))
-            if (has(model)) return true;
-        return false;
+        return in_any_form(w, [&](std::string_view word) {
+            const auto& fields = index_.entries[*position_].fields;
+            return std::any_of(fields.begin(), fields.end(),
+                               [&](const auto& f) { return f.words.count(std::string(word)) > 0; });
+        });
+    }
+
+    // Whether `has` holds `w`, a word of its goal or a model word it stands
+    // for.
+    template <class Has>
+    static bool in_any_form(const std::string& w, Has has) {
+        const auto goal = goal_family(w);
+        const auto models = model_words_for(w);
+        return has(w) || std::any_of(goal.begin(), goal.end(), has) || std::any_of(models.begin(), models.end(), has);
     }
 
 
@@ -290,8 +286,7 @@ private:
                 bool specific = false;
                 for (const auto& w : free_phrase_words(k)) {
                     phrase.push_back(normalise_word(w));
-                    specific = specific || (!is_general_word(phrase.back()) && !is_stop_word(phrase.back()) &&
-                                            !is_neutral_asked_word(phrase.back()));
+                    specific = specific || is_specific_word(phrase.back());
                 }
                 if (!specific) phrase.clear();
                 return phrase;
@@ -308,22 +303,13 @@ private:
         return false;
     }
 
-    // The noun phrase of the asked part, after the question verb that may
-    // open it ("Find", "Minimise").
-    NounPhrase asked_noun_phrase() const {
-        auto [start, end] = asked_;
-        if (start < tokens_.size() && tokens_[start].kind == TokenKind::Word && is_question_verb(tokens_[start].lower))
-            ++start;
-        return phrase_words(tokens_, start, end);
-    }
-
     // Whether the question's polynomial is read by this reading and its name
     // is the asked quantity's head ("Minimise y = ...", "Find the minimum of
     // f(x) = ...": the asked phrase's last head word or the word after its
     // "of").
     bool asks_for_polynomial() const {
         if (!reads_polynomial_) return false;
-        const NounPhrase np = asked_noun_phrase();
+        const NounPhrase np = asked_noun_phrase(tokens_);
         const std::string& name = facts_.polynomial->name;
         if (!np.head.empty() && np.head.back() == name) return true;
         if (!np.tail.empty() && np.tail.front() == name) return true;
@@ -342,7 +328,7 @@ private:
     // asked phrase's head or tail word is the polynomial's first variable.
     std::optional<std::string> asks_for_variable() const {
         if (!reads_polynomial_ || facts_.polynomial->variable_names.empty()) return std::nullopt;
-        const NounPhrase np = asked_noun_phrase();
+        const NounPhrase np = asked_noun_phrase(tokens_);
         const std::string& v = facts_.polynomial->variable_names.front();
         const bool asked = (!np.head.empty() && np.head.back() == v) || (!np.tail.empty() && np.tail.front() == v);
         if (!asked) return std::nullopt;
@@ -375,10 +361,8 @@ private:
 
     // Whether the asked part's head names the values of the edge list.
     bool asks_for_edge_values() const {
-        if (!reads_edges_) return false;
-        for (const auto& word : asked_words(tokens_))
-            if (names_edge_values(normalise_word(word))) return true;
-        return false;
+        const auto words = reads_edges_ ? asked_words(tokens_) : std::vector<std::string>{};
+        return std::any_of(words.begin(), words.end(), [&](const auto& w) { return names_edge_values(normalise_word(w)); });
     }
 
     // Whether the asked part is a goal word and one word of the story that
@@ -386,14 +370,12 @@ private:
     // trucks"), and the capability's primary result is an optimum of that
     // goal ("maximum flow value").
     bool asks_optimum_of_story() const {
-        const core::OutputSpec* primary = nullptr;
-        for (const auto& o : proc_.outputs)
-            if (o.symbol == proc_.primary) primary = &o;
+        const core::OutputSpec* primary = find_output(proc_, proc_.primary);
         if (!primary || reading_.inputs.size() < 1) return false;
         const auto meaning = content_words(primary->meaning);
         if (meaning.empty() || goal_family(meaning.front()).empty()) return false;
         const std::string_view goal = goal_family(meaning.front()).front();
-        const NounPhrase np = asked_noun_phrase();
+        const NounPhrase np = asked_noun_phrase(tokens_);
         bool said_goal = false;
         size_t story = 0;
         for (const auto& word : np.head) {
@@ -464,38 +446,32 @@ private:
         return false;
     }
 
+    // Sets the target named outright: by a symbol, or by the capability
+    // itself.
+    void target_outright(std::string symbol) {
+        reading_.target = std::move(symbol);
+        named_outright_ = true;
+    }
+
     // 7. The asked output, and a qualifying word of it the question omits.
     void asked_output() {
         // Asking for the function a polynomial defines ("Minimise y = ...",
         // "the minimum of f(x)") asks for its optimum, this capability's
         // primary result, when it reads that polynomial.
-        if (asks_for_polynomial() && !proc_.primary.empty()) {
-            reading_.target = proc_.primary;
-            named_outright_ = true;
-            return;
-        }
+        if (asks_for_polynomial() && !proc_.primary.empty()) return target_outright(proc_.primary);
         // Asking for the polynomial's variable ("what value of x", "which t")
         // asks where the optimum lies: the output of its first variable.
-        if (auto point = asks_for_variable()) {
-            reading_.target = point;
-            named_outright_ = true;
-            return;
-        }
+        if (auto point = asks_for_variable()) return target_outright(*point);
         reading_.target = find_named_output(proc_, tokens_);
         if (!reading_.target) {
-            if (auto symbol = symbol_in_asked_part()) {
-                reading_.target = symbol;
-                named_outright_ = true;
-            } else if ((asks_for_edge_values() || asks_optimum_of_story()) && !proc_.primary.empty()) {
-                // "the cheapest cost" of edges the question calls costs, or
-                // "the most oil" through a network: the capability's optimum
-                // over them, whatever its own words for it.
-                reading_.target = proc_.primary;
-                named_outright_ = true;
-            } else if (capability_named() && !proc_.primary.empty() && !asks_for_other()) {
-                reading_.target = proc_.primary;
-                named_outright_ = true;
-            }
+            // "the cheapest cost" of edges the question calls costs, "the
+            // most oil" through a network, or the capability named: the
+            // capability's optimum, whatever its own words for it.
+            if (auto symbol = symbol_in_asked_part())
+                target_outright(*symbol);
+            else if (!proc_.primary.empty() && (asks_for_edge_values() || asks_optimum_of_story() ||
+                                                (capability_named() && !asks_for_other())))
+                target_outright(proc_.primary);
         } else if (asked_output_symbol(proc_, tokens_) == reading_.target) {
             named_outright_ = true;
         }
@@ -506,48 +482,43 @@ private:
         // A result this capability gives without optimising it ("number of
         // late jobs in this sequence (not minimised)") answers no question
         // that asks for an optimum.
-        for (const auto& o : proc_.outputs)
-            if (o.symbol == *reading_.target && says_goal_ && not_optimised(o.meaning)) {
-                std::string why = "the question asks for an optimum, and " + o.symbol + " of " + proc_.name +
-                                  " is the " + o.meaning;
-                if (!reading_.ruled_out) reading_.ruled_out = why;
-                note(std::move(why));
-                return;
-            }
-        // The name's abbreviation ("EOQ") says every word of the name, and
-        // an output's symbol ("Wq") every word of its meaning.
-        if (named_outright_ || capability_named()) return;
-        for (const auto& o : proc_.outputs) {
-            if (o.symbol != *reading_.target) continue;
-            Tokens mt = tokenize_question(o.meaning);
-            auto head = phrase_words(mt, 0, mt.size()).head;
-            for (size_t h = 0; h + 1 < head.size(); ++h)
-                for (const auto& part : hyphen_parts(head[h])) {
-                    std::string p = normalise_word(part);
-                    // "total" qualifies nothing ("maximum total value" is the
-                    // maximum value), nor does a goal word: the result is
-                    // the capability's optimum whether or not the question
-                    // says so.
-                    // Nor does a word that joins two parts ("setup plus holding cost").
-                    if (p == "total" || p == "plus" || is_goal_word(p) ||
-                        !goal_family(p).empty() || plain_word(p))
-                        continue;
-                    // Said in any form ("weight × completion time" of the
-                    // weighted completion time).
-                    if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
-                    // A proper name in the result ("the Johnson order") says
-                    // whose rule it is, not which result.
-                    if (!p.empty() && o.meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +
-                                                     p.substr(1)) != std::string::npos)
-                        continue;
-                    std::string_view meaning = o.meaning;
-                    if (meaning.starts_with("the ")) meaning.remove_prefix(4);
-                    note("the question does not say '" + p + "' of the result it asks for (" + proc_.name + " gives the " +
-                         std::string(meaning) + ")");
-                    return;
-                }
+        const core::OutputSpec* o = find_output(proc_, *reading_.target);
+        if (o && says_goal_ && not_optimised(o->meaning)) {
+            std::string why = "the question asks for an optimum, and " + o->symbol + " of " + proc_.name +
+                              " is the " + o->meaning;
+            if (!reading_.ruled_out) reading_.ruled_out = why;
+            note(std::move(why));
             return;
         }
+        // The name's abbreviation ("EOQ") says every word of the name, and
+        // an output's symbol ("Wq") every word of its meaning.
+        if (!o || named_outright_ || capability_named()) return;
+        Tokens mt = tokenize_question(o->meaning);
+        auto head = phrase_words(mt, 0, mt.size()).head;
+        for (size_t h = 0; h + 1 < head.size(); ++h)
+            for (const auto& part : hyphen_parts(head[h])) {
+                std::string p = normalise_word(part);
+                // "total" qualifies nothing ("maximum total value" is the
+                // maximum value), nor does a goal word: the result is
+                // the capability's optimum whether or not the question
+                // says so.
+                // Nor does a word that joins two parts ("setup plus holding cost").
+                if (p == "total" || p == "plus" || is_goal_word(p) || !goal_family(p).empty() || plain_word(p))
+                    continue;
+                // Said in any form ("weight × completion time" of the
+                // weighted completion time).
+                if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
+                // A proper name in the result ("the Johnson order") says
+                // whose rule it is, not which result.
+                if (!p.empty() && o->meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +
+                                                  p.substr(1)) != std::string::npos)
+                    continue;
+                std::string_view meaning = o->meaning;
+                if (meaning.starts_with("the ")) meaning.remove_prefix(4);
+                note("the question does not say '" + p + "' of the result it asks for (" + proc_.name + " gives the " +
+                     std::string(meaning) + ")");
+                return;
+            }
     }
 
     // 8. Terms of the asked part that name another capability's quantity.
@@ -664,13 +635,9 @@ private:
     // for every value this reading placed (a look-alike reads them alike).
     bool reads_same_inputs(const core::Procedure& other) const {
         for (const auto& [symbol, value] : reading_.inputs) {
-            const core::InputSpec* own = nullptr;
-            for (const auto& in : proc_.inputs)
-                if (in.symbol == symbol) own = &in;
-            bool found = false;
-            for (const auto& in : other.inputs)
-                found = found || (in.symbol == symbol && own && in.type == own->type);
-            if (!found) return false;
+            const core::InputSpec* own = find_input(proc_, symbol);
+            const core::InputSpec* theirs = find_input(other, symbol);
+            if (!own || !theirs || theirs->type != own->type) return false;
         }
         return true;
     }
@@ -705,16 +672,14 @@ private:
 
     void asked_phrase() {
         NounPhrase np;
-        if (!asked_words(tokens_).empty()) np = asked_noun_phrase();
+        if (!asked_words(tokens_).empty()) np = asked_noun_phrase(tokens_);
         if (np.head.empty() && !reading_.target) note("the question does not say which quantity it asks for");
 
         // A word of the tail right before a stated value labels that value
         // ("the best value for a knapsack capacity 14"): it is data, not
         // the asked quantity.
         std::unordered_set<std::string> data_labels;
-        auto [first, end] = asked_;
-        if (first < tokens_.size() && tokens_[first].kind == TokenKind::Word && is_question_verb(tokens_[first].lower))
-            ++first;
+        const auto [first, end] = asked_phrase_span(tokens_);
         for (size_t k = first; k + 1 < end && k + 1 < tokens_.size(); ++k)
             if (tokens_[k].kind == TokenKind::Word &&
                 (tokens_[k + 1].kind == TokenKind::Number || tokens_[k + 1].kind == TokenKind::Group))
@@ -727,13 +692,7 @@ private:
                 if (!is_stop_word(n) && !is_neutral_asked_word(n)) asked_set.insert(std::move(n));
             }
 
-        const core::OutputSpec* target = nullptr;
-        if (reading_.target)
-            for (const auto& o : proc_.outputs)
-                if (o.symbol == *reading_.target) {
-                    target = &o;
-                    break;
-                }
+        const core::OutputSpec* target = reading_.target ? find_output(proc_, *reading_.target) : nullptr;
         if (reading_.target) {
             std::unordered_set<std::string> tw;
             if (target) {
@@ -767,12 +726,7 @@ private:
         // A goal word is in the vocabulary as any word of its goal.
         const auto vocabulary = capability_vocabulary(proc_);
         auto in_vocabulary = [&](const std::string& w) {
-            if (vocabulary->count(w)) return true;
-            for (std::string_view member : goal_family(w))
-                if (vocabulary->count(std::string(member))) return true;
-            for (std::string_view model : model_words_for(w))
-                if (vocabulary->count(std::string(model))) return true;
-            return false;
+            return in_any_form(w, [&](std::string_view word) { return vocabulary->count(std::string(word)) > 0; });
         };
         for (size_t h = 0; h < np.head.size(); ++h) {
             const std::string& word = np.head[h];
@@ -809,9 +763,9 @@ private:
             for (const auto& part : hyphen_parts(word)) {
                 std::string p = normalise_word(part);
                 if (plain_word(p) || named.count(p) || !names_other_quantity(p) || said_outside_asked_part(p)) continue;
-                bool synonym = false;
-                for (std::string_view model : model_words_for(p)) synonym = synonym || named.count(std::string(model));
-                if (synonym) continue;
+                const auto models = model_words_for(p);
+                if (std::any_of(models.begin(), models.end(), [&](std::string_view m) { return named.count(std::string(m)); }))
+                    continue;
                 note("the question asks about a result of '" + p + "', which this capability does not name");
                 return;
             }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ask/asked.h"
+#include "ask/polynomial.h"
 #include "ask/tokens.h"
 #include "ask/words.h"
 
@@ -21,6 +23,10 @@ void sort_readings(std::vector<Reading>& readings) {
     std::stable_sort(readings.begin(), readings.end(), reading_before);
 }
 
+bool has_reading(const std::vector<Reading>& readings, std::string_view key) {
+    return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+}
+
 namespace {
 
 // The normalised head words of the meaning of the output a reading targets;
@@ -29,14 +35,11 @@ namespace {
 std::optional<std::vector<std::string>> output_meaning_words(const std::vector<core::Procedure>& procedures,
                                                              const Reading& reading) {
     const core::Procedure* p = core::find_procedure(procedures, reading.key);
-    if (!p || !reading.target) return std::nullopt;
-    for (const auto& o : p->outputs) {
-        if (o.symbol != *reading.target) continue;
-        auto head = meaning_head(o.meaning);
-        if (head.empty()) return std::nullopt;
-        return head;
-    }
-    return std::nullopt;
+    const core::OutputSpec* o = p && reading.target ? find_output(*p, *reading.target) : nullptr;
+    if (!o) return std::nullopt;
+    auto head = meaning_head(o->meaning);
+    if (head.empty()) return std::nullopt;
+    return head;
 }
 
 }  // namespace
@@ -49,6 +52,20 @@ bool is_close_alternative(const Reading& other, const Reading& best,
     const auto a = output_meaning_words(procedures, other);
     const auto b = a ? output_meaning_words(procedures, best) : std::nullopt;
     return b && *a == *b;
+}
+
+bool is_polynomial_input(const core::InputSpec& in) {
+    return coefficient_monomial(in.meaning) || lower_text(in.meaning).starts_with("polynomial coefficients");
+}
+
+bool is_edges_input(const core::InputSpec& in) { return in.type == "edges"; }
+
+bool places_input(const core::Procedure& p, const Reading& r, bool (*which)(const core::InputSpec&)) {
+    for (const auto& in : p.inputs)
+        if (which(in))
+            for (const auto& [symbol, value] : r.inputs)
+                if (symbol == in.symbol) return true;
+    return false;
 }
 
 std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, std::string_view key) {

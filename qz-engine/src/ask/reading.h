@@ -59,11 +59,24 @@ bool reading_before(const Reading& a, const Reading& b);
 // Sorts readings by the reading order, stably.
 void sort_readings(std::vector<Reading>& readings);
 
+// Whether one of the readings is the capability `key`'s.
+bool has_reading(const std::vector<Reading>& readings, std::string_view key);
+
 // Whether `other` competes with `best`: within a factor 1.2 always, within
 // a factor 2 when both ask for the same thing (equal targets, or outputs
 // whose meanings read to the same head words).
 bool is_close_alternative(const Reading& other, const Reading& best,
                           const std::vector<core::Procedure>& procedures);
+
+// Whether an input takes a polynomial's coefficients (the coefficient of a
+// monomial, or the coefficients highest power first), and whether it takes
+// a graph's edges.
+bool is_polynomial_input(const core::InputSpec& in);
+bool is_edges_input(const core::InputSpec& in);
+
+// Whether the reading placed a value for an input of the procedure that
+// `which` takes.
+bool places_input(const core::Procedure& p, const Reading& r, bool (*which)(const core::InputSpec&));
 
 // (name, "formula") of a formula capability, else (name, "procedure"), else
 // ("", "").

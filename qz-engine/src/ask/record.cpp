@@ -111,8 +111,8 @@ std::optional<std::string> goal_conflict(const core::SolveResult& result, const 
         const bool max = text->find("maximum") != std::string::npos;
         const bool min = text->find("minimum") != std::string::npos;
         if (saddle) return "the critical point is a saddle point, so the function has no " + goal;
-        if (goal == "minimum" && max && !min) return "the critical point is a " + *text + ", so the function has no minimum";
-        if (goal == "maximum" && min && !max) return "the critical point is a " + *text + ", so the function has no maximum";
+        if (goal == "minimum" ? max && !min : goal == "maximum" && min && !max)
+            return "the critical point is a " + *text + ", so the function has no " + goal;
     }
     return std::nullopt;
 }

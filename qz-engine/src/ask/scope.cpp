@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ask/asked.h"
 #include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/words.h"
@@ -36,21 +37,6 @@ constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "m
                                        "fewest",   "least",   "lowest",       "smallest"};
 constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal",
                                       "greatest", "highest", "most",         "largest",   "biggest"};
-
-// Words of business and everyday quantities, and words that name a kind of
-// method or object, normalised (the vocabulary's "general words"), sorted.
-const std::vector<std::string_view>& general_words() {
-    static const std::vector<std::string_view> words = [] {
-        std::vector<std::string_view> out = vocabulary_words("general words");
-        std::sort(out.begin(), out.end());
-        return out;
-    }();
-    return words;
-}
-
-// Words of the shape of data, normalised: they name no input alone ("the
-// matrix [[1, 2], [3, 4]]").
-constexpr std::string_view kShapeWords[] = {"matrix", "vector", "table", "array", "row", "column", "entry"};
 
 bool is_letter_at(std::string_view s, size_t i) {
     return i < s.size() && s[i] >= 'a' && s[i] <= 'z';
@@ -283,7 +269,7 @@ bool says_goal(const std::vector<std::string>& words) {
 std::vector<std::string> specific_words(std::string_view text) {
     std::vector<std::string> out;
     for (auto& w : content_words(text))
-        if (char_count(w) >= 3 && w.find('-') == std::string::npos && !is_general_word(w) && !is_neutral_asked_word(w))
+        if (char_count(w) >= 3 && w.find('-') == std::string::npos && is_specific_word(w))
             out.push_back(std::move(w));
     return out;
 }
@@ -299,7 +285,7 @@ std::shared_ptr<const std::vector<std::string>> naming_phrase(const std::string&
             phrase.push_back(normalise_word(w));
             const std::string& n = phrase.back();
             goal = goal || is_goal_word(n);
-            specific = specific || (!is_general_word(n) && !is_neutral_asked_word(n) && !is_stop_word(n));
+            specific = specific || is_specific_word(n);
         }
         if (!(specific || (phrase.size() >= 2 && !goal))) phrase.clear();
         return phrase;
@@ -347,47 +333,17 @@ bool names_capability(const core::Procedure& procedure, const std::vector<std::s
     return names_by_keyword(procedure, words, tokens);
 }
 
-// Whether the asked quantity is a statistic (mean, median, variance,
-// standard deviation) and the question states a run or list of data.
-bool asks_statistic_of_data(const Tokens& tokens) {
-    const auto asked = asked_words(tokens);
-    bool statistic = false;
-    for (const auto& w : asked) {
-        const std::string n = normalise_word(w);
-        if (is_statistic_word(n)) statistic = true;
-        else if (n != "standard" && n != "and" && !is_stop_word(n)) return false;
-    }
-    if (!statistic) return false;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == TokenKind::Group) return true;
-        size_t count = 0;
-        for (size_t k = i; k < tokens.size() && tokens[k].kind == TokenKind::Number; k += 2) {
-            ++count;
-            if (k + 1 >= tokens.size() || !(tokens[k + 1].text == "," || tokens[k + 1].lower == "and")) break;
-        }
-        if (count >= 3) return true;
-    }
-    return false;
-}
-
 // Whether the asked words name the reading's target by its symbol, whole or
 // by a specific part of it ("the diameter", "Wq", "the makespan").
 bool names_target(const core::Procedure& procedure, const Reading& reading, const std::vector<std::string>& asked) {
-    if (!reading.target) return false;
-    for (const auto& o : procedure.outputs) {
-        if (o.symbol != *reading.target) continue;
-        auto specific = [](const std::string& w) {
-            return !is_general_word(w) && !is_neutral_asked_word(w) && !is_stop_word(w);
-        };
-        std::vector<std::string> words;
-        const std::string symbol = normalise_word(lower_text(o.symbol));
-        if (char_count(symbol) >= 2 && specific(symbol)) words.push_back(symbol);
-        for (auto& part : symbol_parts(o.symbol))
-            if (char_count(part) >= 3 && specific(part)) words.push_back(std::move(part));
-        for (const auto& w : asked)
-            if (!is_general_word(w) && std::find(words.begin(), words.end(), w) != words.end()) return true;
-    }
-    return false;
+    if (!reading.target || !find_output(procedure, *reading.target)) return false;
+    std::vector<std::string> words;
+    const std::string symbol = normalise_word(lower_text(*reading.target));
+    if (char_count(symbol) >= 2 && is_specific_word(symbol)) words.push_back(symbol);
+    for (auto& part : symbol_parts(*reading.target))
+        if (char_count(part) >= 3 && is_specific_word(part)) words.push_back(std::move(part));
+    return std::any_of(asked.begin(), asked.end(),
+                       [&](const std::string& w) { return std::find(words.begin(), words.end(), w) != words.end(); });
 }
 
 // The stated values of a question with the words around them: each number
@@ -434,6 +390,19 @@ StatedPlaces stated_places(const Tokens& tokens) {
     return p;
 }
 
+// Whether the asked quantity is a statistic (mean, median, variance,
+// standard deviation) and the question states a run or list of data.
+bool asks_statistic_of_data(const Tokens& tokens) {
+    const auto asked = asked_words(tokens);
+    bool statistic = false;
+    for (const auto& w : asked) {
+        const std::string n = normalise_word(w);
+        if (is_statistic_word(n)) statistic = true;
+        else if (n != "standard" && n != "and" && !is_stop_word(n)) return false;
+    }
+    return statistic && !stated_places(tokens).list_words.empty();
+}
+
 // Whether two normalised words are forms of one word: equal, or sharing a
 // beginning of at least four characters that is two thirds of the shorter
 // one ("arrive" and "arrival", "served" and "service", "weigh" and
@@ -464,7 +433,7 @@ std::vector<std::string> naming_words(const core::InputSpec& input, bool list) {
     for (auto& part : symbol_parts(input.symbol)) words.push_back(std::move(part));
     std::erase_if(words, [&](const std::string& w) {
         return char_count(w) < 2 || w.find('-') != std::string::npos || is_stop_word(w) || is_neutral_asked_word(w) ||
-               is_goal_word(w) || listed(kShapeWords, w) || (!list && is_general_word(w));
+               is_goal_word(w) || in_vocabulary("shape words", w) || (!list && is_general_word(w));
     });
     return words;
 }
@@ -479,9 +448,7 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
     // two make the question this model's.
     size_t weight = 0;
     auto placed = [&](const std::string& symbol, bool list) {
-        const core::InputSpec* input = nullptr;
-        for (const auto& in : procedure.inputs)
-            if (in.symbol == symbol) input = &in;
+        const core::InputSpec* input = find_input(procedure, symbol);
         if (!input || input->type == "choice") return;
         if (places.assigned.count(lower_text(symbol)) ||
             shares_word(list ? places.list_words : places.number_words, naming_words(*input, list))) {
@@ -495,12 +462,9 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
         placed(symbol, j && j->is_array());
     }
     // Values withheld for their units of time were placed all the same.
-    for (const auto& symbol : reading.withheld) {
-        bool list = false;
-        for (const auto& in : procedure.inputs)
-            if (in.symbol == symbol) list = in.type == "vector" || in.type == "matrix" || in.type == "edges";
-        placed(symbol, list);
-    }
+    for (const auto& symbol : reading.withheld)
+        if (const core::InputSpec* in = find_input(procedure, symbol))
+            placed(symbol, in->type == "vector" || in->type == "matrix" || in->type == "edges");
     return weight >= 2;
 }
 
@@ -533,17 +497,14 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
         if (names_by_keyword(*p, words, tokens)) return true;
         for (const auto& [symbol, value] : r.inputs)
             if (places.assigned.count(lower_text(symbol)) && char_count(symbol) == 1 &&
-                std::none_of(readers.begin(), readers.end(), [&](const core::Procedure* q) {
-                    return std::any_of(q->inputs.begin(), q->inputs.end(),
-                                       [&](const core::InputSpec& in) { return in.symbol == symbol; });
-                }))
+                std::none_of(readers.begin(), readers.end(),
+                             [&](const core::Procedure* q) { return find_input(*q, symbol) != nullptr; }))
                 return true;
         return false;
     };
     std::erase_if(readings, [&](const Reading& r) { return !reads(r.key) && !kept(r); });
     for (const core::Procedure* p : readers) {
-        if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p->key; })) continue;
-        readings.push_back(read(*p));
+        if (!has_reading(readings, p->key)) readings.push_back(read(*p));
     }
     return true;
 }
@@ -595,7 +556,12 @@ bool is_superlative(std::string_view normalised) {
 }
 
 bool is_general_word(std::string_view normalised) {
-    return is_goal_word(normalised) || std::binary_search(general_words().begin(), general_words().end(), normalised) || listed(kShapeWords, normalised);
+    return is_goal_word(normalised) || in_vocabulary("general words", normalised) ||
+           in_vocabulary("shape words", normalised);
+}
+
+bool is_specific_word(std::string_view normalised) {
+    return !is_general_word(normalised) && !is_neutral_asked_word(normalised) && !is_stop_word(normalised);
 }
 
 std::vector<FormulaShape> formula_shapes(std::string_view text) {
@@ -672,8 +638,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     if (says_outside_notion(index, tokens) || (!model_named && asks_statistic_of_data(tokens))) {
         for (const auto& r : readings) {
             const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-            if (!p) return;
-            if (names_by_keyword(*p, words, tokens)) return;
+            if (!p || names_by_keyword(*p, words, tokens)) return;
         }
         readings.clear();
         return;
@@ -716,13 +681,7 @@ bool says_outside_notion(const ReadingIndex& index, const Tokens& tokens) {
     for (const auto& w : words)
         if (is_goal_word(w) && notion.find(w) == std::string_view::npos) return false;
     // A notion whose every word the model's own texts use is no outside one.
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t j = 0; j <= notion.size(); ++j)
-        if (j == notion.size() || notion[j] == ' ') {
-            parts.emplace_back(notion.substr(start, j - start));
-            start = j + 1;
-        }
+    const std::vector<std::string> parts = split_parts(notion, ' ');
     for (const auto& e : index.entries) {
         auto used = [&](const std::string& p) {
             return std::any_of(e.fields.begin(), e.fields.end(),

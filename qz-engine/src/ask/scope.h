@@ -65,6 +65,10 @@ bool is_superlative(std::string_view normalised);
 // ...). Such words name no capability alone.
 bool is_general_word(std::string_view normalised);
 
+// Whether a normalised word may name something specific: neither general,
+// nor a word of data, nor a stop word.
+bool is_specific_word(std::string_view normalised);
+
 // The shape of a formula written in a text: an objective with constraints
 // ("... subject to x + y >= 4", "s.t."), or a function of `variables`
 // variables and polynomial `degree` ("f(x) = -x^2 + 4x + 1", "y = 3x + 2",
