@@ -13,10 +13,6 @@ namespace qz::ask {
 
 namespace {
 
-bool is_mark(const Tokens& t, size_t i, std::string_view text) {
-    return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].text == text;
-}
-
 // A node name: letters and digits, a capital letter or a digit first, at
 // most 16 characters ("A", "H1", "York", "Maths", "S").
 bool node_name(std::string_view s) {
@@ -38,7 +34,7 @@ bool same_shape(std::string_view a, std::string_view b) {
 // A name token of a node: a word or a whole number shaped as node_name.
 bool node_token(const Token& t) {
     return (t.kind == TokenKind::Word && node_name(t.text)) ||
-           (t.kind == TokenKind::Number && t.text.find_first_not_of("0123456789") == std::string::npos);
+           (t.kind == TokenKind::Number && is_digits(t.text));
 }
 
 struct EdgeAt {

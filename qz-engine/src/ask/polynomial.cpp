@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kMostDegree = 6;
 
-bool is_mark(const Tokens& t, size_t i, std::string_view text) {
-    return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].text == text;
-}
-
 // The power of a superscript digit, or -1.
 int superscript(char32_t c) {
     switch (c) {

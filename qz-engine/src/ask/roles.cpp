@@ -31,14 +31,6 @@ const std::vector<BoundPhrase>& bound_phrases() {
 }
 
 bool is_number(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Number; }
-bool is_word(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
-bool is_mark(const Tokens& t, size_t i, std::string_view text) {
-    return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].text == text;
-}
-
-bool plain_digits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // "$", "£" or "€" at `i`.
 bool is_amount_sign(const Tokens& t, size_t i) {
@@ -64,7 +56,7 @@ bool before_variable(const Tokens& t, size_t i) { return is_word(t, i + 1) && gl
 
 bool is_year(const Tokens& t, size_t i) {
     const Token& n = t[i];
-    if (!plain_digits(n.text) || n.text.size() != 4 || n.value < 1900 || n.value > 2099) return false;
+    if (!is_digits(n.text) || n.text.size() != 4 || n.value < 1900 || n.value > 2099) return false;
     // Not before a word it would count ("in 2000 units").
     if (is_word(t, i + 1) && !is_stop_word(t[i + 1].lower) && t[i + 1].lower != "and" && t[i + 1].lower != "we")
         return i > 0 && is_mark(t, i - 1, "(");
@@ -156,14 +148,14 @@ NumberRoles read_number_roles(const Tokens& t) {
         // A number right after a noun that names one item of a set ("Option
         // 2", "plant 3", "route 12"): a label, no value. A machine's or a
         // job's number still names the input it leads ("machine 1: ...").
-        if (i > 0 && is_word(t, i - 1) && plain_digits(t[i].text) && t[i].text.size() <= 3 &&
+        if (i > 0 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 3 &&
             is_item_noun(t[i - 1].lower) && t[i - 1].lower.back() != 's' && t[i - 1].lower != "machine" &&
             t[i - 1].lower != "job" && !is_mark(t, i + 1, "%")) {
             name(i);
             continue;
         }
         // A number joined by "-" to a word before it: "X-200", "COVID-19".
-        if (i >= 2 && dash_between(t, i - 1) && is_word(t, i - 2) && plain_digits(t[i].text)) {
+        if (i >= 2 && dash_between(t, i - 1) && is_word(t, i - 2) && is_digits(t[i].text)) {
             const std::string& w = t[i - 2].text;
             const bool variable = w.size() == 1 && w[0] >= 'a' && w[0] <= 'z';
             if (!variable) {
@@ -189,7 +181,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             continue;
         }
         // A code with a leading zero, and a telephone number.
-        if (t[i].text.size() >= 2 && t[i].text[0] == '0' && plain_digits(t[i].text)) {
+        if (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) {
             name(i);
             continue;
         }

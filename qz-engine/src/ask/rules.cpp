@@ -48,12 +48,6 @@ std::optional<int64_t> count_or_several(std::string_view w) {
     return count_word(w);
 }
 
-bool is_text(const Tokens& tokens, size_t i, std::string_view text) {
-    return i < tokens.size() && tokens[i].text == text;
-}
-
-bool is_word(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
-
 bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
     return std::find(words.begin(), words.end(), w) != words.end();
 }
@@ -100,25 +94,6 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     return Mention{std::string(*unit), !after_number};
 }
 
-// The places of a notation text such as "m/m/c/k".
-std::vector<std::string> split_places(std::string_view text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t j = 0; j <= text.size(); ++j)
-        if (j == text.size() || text[j] == '/') {
-            out.emplace_back(text.substr(start, j - start));
-            start = j + 1;
-        }
-    return out;
-}
-
-bool is_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 bool is_place(std::string_view s) { return is_digits(s) || s == "c" || s == "k" || s == "s" || s == "n"; }
 
 // The notations written in a text: runs of "m/" "m|g|d" and one or two more
@@ -131,8 +106,11 @@ std::vector<std::vector<std::string>> notations_in(std::string_view text) {
             continue;
         size_t j = i;
         while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '/')) ++j;
-        auto places = split_places(std::string_view(s).substr(i, j - i));
-        if (places.size() < 3 || places.size() > 4) continue;
+        const std::string_view run = std::string_view(s).substr(i, j - i);
+        auto places = split_parts(run, '/');
+        // Each place written: none empty ("m//1", "m/m/1/").
+        const auto slashes = static_cast<size_t>(std::ranges::count(run, '/'));
+        if (places.size() < 3 || places.size() > 4 || places.size() != slashes + 1) continue;
         if (places[1] != "m" && places[1] != "g" && places[1] != "d") continue;
         bool ok = true;
         for (size_t p = 2; p < places.size(); ++p) ok = ok && is_place(places[p]);
@@ -165,12 +143,12 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
         if (t.kind == TokenKind::Number) return is_digits(t.text);
         return letter(k, "cksn");
     };
-    if (!letter(i, "m") || !is_text(tokens, i + 1, "/") || !letter(i + 2, "mgd") || !is_text(tokens, i + 3, "/") ||
+    if (!letter(i, "m") || !is_mark(tokens, i + 1, "/") || !letter(i + 2, "mgd") || !is_mark(tokens, i + 3, "/") ||
         !place(i + 4))
         return std::nullopt;
     QueueNotation n;
     size_t last = i + 4;
-    if (is_text(tokens, i + 5, "/") && !tokens[i + 5].after_space && place(i + 6)) last = i + 6;
+    if (is_mark(tokens, i + 5, "/") && !tokens[i + 5].after_space && place(i + 6)) last = i + 6;
     for (size_t k = i; k <= last; ++k) {
         n.tokens.push_back(k);
         n.text += tokens[k].text;
@@ -229,7 +207,7 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     const auto n = static_cast<int64_t>(std::stoll(t.text));
     std::string text = t.text;
     if (auto c = counted(i + 1, text, last)) return CountFact{n, *c, i, text, i, last};
-    if (is_text(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2))
+    if (is_mark(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2))
         if (auto c = counted_class(tokens[i + 2].lower))
             return CountFact{n, *c, i, t.text + "-" + tokens[i + 2].text, i, i + 2};
     return std::nullopt;
@@ -318,7 +296,7 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
     };
     // "4 pickers, each handling ...".
     size_t k = after + 1;
-    if (is_text(tokens, k, ",")) ++k;
+    if (is_mark(tokens, k, ",")) ++k;
     if (is_word(tokens, k) && one_of(tokens[k].lower, {"each", "every"}) && serving_within(k + 1, 3))
         return true;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -359,10 +337,9 @@ bool is_waiting_word(std::string_view w) {
 // Whether a word of negation stands among the two words before token `i`
 // ("no queueing", "cannot wait", "without waiting").
 bool negated_at(const Tokens& tokens, size_t i) {
-    for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k) {
+    for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k)
         if (one_of(tokens[k].lower, {"no", "not", "without", "never", "cannot", "can't", "cant", "don't", "dont"}))
             return true;
-    }
     return false;
 }
 
@@ -443,8 +420,8 @@ std::vector<char> item_labels(const Tokens& tokens) {
     std::vector<char> out(n, 0);
     auto label_like = [&](size_t k) {
         const Token& t = tokens[k];
-        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_text(tokens, k + 1, "=") ||
-            is_text(tokens, k + 1, ":"))
+        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_mark(tokens, k + 1, "=") ||
+            is_mark(tokens, k + 1, ":"))
             return false;
         const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
         const bool capital = t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z';
@@ -454,9 +431,9 @@ std::vector<char> item_labels(const Tokens& tokens) {
     for (size_t k = 1; k < n; ++k) {
         if (!label_like(k)) continue;
         size_t b = k - 1;
-        if (is_text(tokens, b, ",") && b > 0) --b;
+        if (is_mark(tokens, b, ",") && b > 0) --b;
         const bool after_item = tokens[b].kind == TokenKind::Word && is_item_noun(tokens[b].lower);
-        const bool joined = (one_of(tokens[k - 1].lower, {"and", "or"}) || is_text(tokens, k - 1, ",")) &&
+        const bool joined = (one_of(tokens[k - 1].lower, {"and", "or"}) || is_mark(tokens, k - 1, ",")) &&
                             k >= 2 && labels.count(tokens[k - 2].lower);
         if (after_item || joined) labels.insert(tokens[k].lower);
     }
@@ -508,7 +485,7 @@ QuestionWords read_question_words(const Tokens& tokens) {
 // Such a number states no value of an input.
 bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
     if (tokens[i].kind != TokenKind::Number || f.roles.of(i) != NumberRole::value || i + 3 >= tokens.size()) return false;
-    if (!(is_text(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2) &&
+    if (!(is_mark(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2) &&
           !tokens[i + 2].after_space && is_word(tokens, i + 3) && tokens[i + 3].after_space))
         return false;
     if (f.kinds[i].kind != ValueKind::plain) return false;
@@ -535,7 +512,7 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
     // The letter that ends a name before ':' ("option C: 30") is the
     // name's, no input's symbol.
     for (size_t k = 1; k + 1 < n; ++k)
-        if (tokens[k].kind == TokenKind::Word && char_count(tokens[k].text) <= 2 && is_text(tokens, k + 1, ":") &&
+        if (tokens[k].kind == TokenKind::Word && char_count(tokens[k].text) <= 2 && is_mark(tokens, k + 1, ":") &&
             tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower))
             counted_words[k] = 1;
     std::vector<StatedNumber> numbers;
@@ -545,7 +522,7 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
         StatedNumber s;
         s.token = t;
         s.unit = read_unit_after(tokens, n, t);
-        s.percent = is_text(tokens, t + 1, "%");
+        s.percent = is_mark(tokens, t + 1, "%");
         s.change = change_before(tokens, t);
         const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
         s.context = context_words(tokens, t, skip, &counted_words);
@@ -650,7 +627,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (t.kind != TokenKind::Word || t.text.size() > 3 || !(tokens[i + 1].kind == TokenKind::Symbol && tokens[i + 1].text == "="))
+        if (t.kind != TokenKind::Word || t.text.size() > 3 || !is_mark(tokens, i + 1, "="))
             continue;
         if (tokens[i + 2].kind != TokenKind::Group && tokens[i + 2].kind != TokenKind::Number) continue;
         // Not a side of an equation: "x1 + x3 = 1" gives x3 no value.

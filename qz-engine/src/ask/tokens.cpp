@@ -404,6 +404,16 @@ Token fraction_token(int64_t p, int64_t q, bool after_space) {
 
 }  // namespace
 
+bool is_word(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
+
+bool is_mark(const Tokens& tokens, size_t i, std::string_view text) {
+    return i < tokens.size() && tokens[i].kind == TokenKind::Symbol && tokens[i].text == text;
+}
+
+bool is_digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool is_white_space(char32_t c) { return text::is_white_space(c); }
 
 bool is_letter(char32_t c) {

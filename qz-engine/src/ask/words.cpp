@@ -102,16 +102,21 @@ std::string with_spaces(std::string_view s) {
     return out;
 }
 
-std::vector<std::string> split_parts(std::string_view text, char sep) {
-    std::vector<std::string> out;
+std::vector<std::string_view> split_views(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
     size_t start = 0;
     for (size_t j = 0; j <= text.size(); ++j) {
         if (j == text.size() || text[j] == sep) {
-            if (j > start) out.emplace_back(text.substr(start, j - start));
+            if (j > start) out.push_back(text.substr(start, j - start));
             start = j + 1;
         }
     }
     return out;
+}
+
+std::vector<std::string> split_parts(std::string_view text, char sep) {
+    const auto views = split_views(text, sep);
+    return {views.begin(), views.end()};
 }
 
 std::vector<std::string> hyphen_parts(std::string_view word) { return split_parts(word, '-'); }
