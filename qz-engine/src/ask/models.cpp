@@ -146,11 +146,6 @@ std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::
     return std::nullopt;
 }
 
-bool is_negation(std::string_view w) {
-    return w == "not" || w == "cannot" || w == "can't" || w == "never" || w == "no" || w == "nor" ||
-           w.ends_with("n't");
-}
-
 std::vector<SentenceWords> sentences_of(const Tokens& tokens) {
     std::vector<SentenceWords> out(1);
     for (const Token& t : tokens) {
@@ -303,6 +298,11 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
         add(Facet::variables, polynomial->variables == 1 ? "one" : "two");
     if (writes_equality_constraint(tokens)) add(Facet::constraint, "equality");
     return out;
+}
+
+bool is_negation(std::string_view w) {
+    static constexpr std::string_view kWords[] = {"no", "not", "nor", "never", "cannot", "cant", "dont"};
+    return w.ends_with("n't") || std::ranges::find(kWords, w) != std::end(kWords);
 }
 
 bool is_model_phrase_word(std::string_view word) {

@@ -86,6 +86,10 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
 std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
                                          const std::optional<WrittenPolynomial>& polynomial);
 
+// Whether a lower-case word negates what follows it: "no", "not", "nor",
+// "never", "cannot", "cant", "dont" or any word ending in "n't".
+bool is_negation(std::string_view w);
+
 // Whether a lower-case word is a word of the model vocabulary's phrases
 // ("times" of "many times", "once", "repeatedly"): a word that says an
 // assumption, never a quantity asked for.

@@ -334,12 +334,11 @@ bool is_waiting_word(std::string_view w) {
     return one_of(w, {"wait", "waits", "waiting", "queue", "queueing", "queuing"});
 }
 
-// Whether a word of negation stands among the two words before token `i`
-// ("no queueing", "cannot wait", "without waiting").
+// Whether a word of negation (models.h), or "without", stands among the two
+// words before token `i` ("no queueing", "cannot wait", "without waiting").
 bool negated_at(const Tokens& tokens, size_t i) {
     for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k)
-        if (one_of(tokens[k].lower, {"no", "not", "without", "never", "cannot", "can't", "cant", "don't", "dont"}))
-            return true;
+        if (is_negation(tokens[k].lower) || tokens[k].lower == "without") return true;
     return false;
 }
 
