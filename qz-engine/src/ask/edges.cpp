@@ -233,10 +233,9 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     // nothing.
     for (size_t q = i, n = 0; q > 0 && n < 8; --q) {
         const Token& b = t[q - 1];
-        if (b.kind == TokenKind::Symbol && b.text == ":" && q == i) continue;  // "costs: A-B 3"
-        if (b.kind == TokenKind::Symbol && (b.text == ":" || b.text == "." || b.text == "?" || b.text == "!" || b.text == ";"))
-            break;
-        if ((b.kind == TokenKind::Symbol && b.text == "(") || b.lower == "in" || b.kind == TokenKind::Group) {
+        if (is_mark_of(b, ":") && q == i) continue;  // "costs: A-B 3"
+        if (is_mark_of(b, ":.?!;")) break;
+        if (is_mark_of(b, "(") || b.lower == "in" || b.kind == TokenKind::Group) {
             w.value_words.clear();
             n = 0;
             continue;

@@ -149,7 +149,7 @@ std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::
 std::vector<SentenceWords> sentences_of(const Tokens& tokens) {
     std::vector<SentenceWords> out(1);
     for (const Token& t : tokens) {
-        if (t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!" || t.text == ";")) {
+        if (is_mark_of(t, ".?!;")) {
             if (!out.back().words.empty()) out.emplace_back();
             continue;
         }

@@ -195,9 +195,7 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         // ends it too.
         const bool remark = is_mark(t, at, "(") && t[at].after_space && at + 1 < t.size() &&
                             t[at + 1].kind == TokenKind::Word;
-        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark(t, at, ",") && !is_mark(t, at, ".") &&
-            !is_mark(t, at, "?") && !is_mark(t, at, ";") && !is_mark(t, at, ":") && !remark)
-            continue;
+        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;:") && !remark) continue;
         p.poly.name = t[i].lower;
         return p.finish();
     }
@@ -208,9 +206,7 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         Parser p{t, {}, false, {}};
         size_t at = i;
         if (p.terms(at) < 2 || p.poly.degree < 2 || p.vars.empty()) continue;
-        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark(t, at, ",") && !is_mark(t, at, ".") &&
-            !is_mark(t, at, "?") && !is_mark(t, at, ";"))
-            continue;
+        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;")) continue;
         return p.finish();
     }
     return std::nullopt;

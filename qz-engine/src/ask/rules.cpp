@@ -213,17 +213,12 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     return std::nullopt;
 }
 
-// The sentences of a question: the token ranges between ".", "?", "!", ";".
-bool sentence_end(const Token& t) {
-    return t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!" || t.text == ";");
-}
-
 // The Word tokens of each sentence, or of each clause when `clauses` (a
 // sentence cut also at ",", "and", "but" and "while").
 std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses = false) {
     std::vector<std::vector<size_t>> out(1);
     for (size_t i = 0; i < tokens.size(); ++i) {
-        if (sentence_end(tokens[i]) ||
+        if (is_mark_of(tokens[i], ".?!;") ||
             (clauses && (tokens[i].text == "," || one_of(tokens[i].lower, {"and", "but", "while"}))))
             out.emplace_back();
         else if (tokens[i].kind == TokenKind::Word)
@@ -289,7 +284,7 @@ std::string singular(std::string_view w) {
 bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
     auto serving_within = [&](size_t from, size_t words) {
         for (size_t k = from; k < tokens.size() && k < from + words; ++k) {
-            if (sentence_end(tokens[k])) return false;
+            if (is_mark_of(tokens[k], ".?!;")) return false;
             if (is_word(tokens, k) && in_vocabulary("serving words", tokens[k].lower)) return true;
         }
         return false;

@@ -410,6 +410,10 @@ bool is_mark(const Tokens& tokens, size_t i, std::string_view text) {
     return i < tokens.size() && tokens[i].kind == TokenKind::Symbol && tokens[i].text == text;
 }
 
+bool is_mark_of(const Token& t, std::string_view marks) {
+    return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos;
+}
+
 bool is_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }

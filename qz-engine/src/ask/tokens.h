@@ -36,6 +36,9 @@ using Tokens = std::vector<Token>;
 // Whether token `i` is there and is a Word; a Symbol written `text`.
 bool is_word(const Tokens& tokens, size_t i);
 bool is_mark(const Tokens& tokens, size_t i, std::string_view text);
+// Whether a token is a Symbol of one of the single characters `marks`
+// (".?!;": a sentence's end).
+bool is_mark_of(const Token& t, std::string_view marks);
 // Whether a text is one or more ASCII digits.
 bool is_digits(std::string_view text);
 

@@ -14,14 +14,9 @@ namespace qz::ask {
 
 namespace {
 
-bool is_mark(const Token& t, std::string_view chars) {
-    return t.kind == TokenKind::Symbol && !t.text.empty() && chars.find(t.text) != std::string_view::npos &&
-           t.text.size() == 1;
-}
-
 // Stops a context walk: a Number, a list, one of ".?!;," or "and".
 bool stops_context(const Token& t) {
-    return t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark(t, ".?!;,") ||
+    return t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,") ||
            t.lower == "and";
 }
 
@@ -202,7 +197,7 @@ bool asks_at(const Tokens& tokens, size_t i) {
 
 // The first token of the sentence, or of the line, that holds token `i`.
 size_t sentence_start(const Tokens& tokens, size_t i) {
-    while (i > 0 && !is_mark(tokens[i - 1], ".?!;") && !tokens[i].after_line_break) --i;
+    while (i > 0 && !is_mark_of(tokens[i - 1], ".?!;") && !tokens[i].after_line_break) --i;
     return i;
 }
 
@@ -219,7 +214,7 @@ std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
     bool asked = verb;
     if (!verb)
         for (size_t i = tokens.size(); i-- > 0;)
-            if (is_mark(tokens[i], "?")) {
+            if (is_mark_of(tokens[i], "?")) {
                 // Back to the sentence's start, or the start of its line.
                 start = sentence_start(tokens, i);
                 asked = true;
@@ -240,7 +235,7 @@ std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
             }
     auto end_of = [&](size_t from) {
         for (size_t i = from + 1; i < tokens.size(); ++i)
-            if (is_mark(tokens[i], ".?!;")) return i;
+            if (is_mark_of(tokens[i], ".?!;")) return i;
         return tokens.size();
     };
     size_t end = end_of(start);
