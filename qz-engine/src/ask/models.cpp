@@ -147,15 +147,11 @@ std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::
 }
 
 std::vector<SentenceWords> sentences_of(const Tokens& tokens) {
-    std::vector<SentenceWords> out(1);
-    for (const Token& t : tokens) {
-        if (is_mark_of(t, ".?!;")) {
-            if (!out.back().words.empty()) out.emplace_back();
-            continue;
-        }
-        if (t.kind != TokenKind::Word) continue;
-        out.back().words.push_back(t.lower);
-        out.back().taken.push_back(false);
+    std::vector<SentenceWords> out;
+    for (const auto& sentence : sentence_words(tokens)) {
+        SentenceWords& s = out.emplace_back();
+        for (size_t i : sentence) s.words.push_back(tokens[i].lower);
+        s.taken.assign(s.words.size(), false);
     }
     return out;
 }

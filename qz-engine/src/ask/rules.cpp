@@ -213,20 +213,6 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     return std::nullopt;
 }
 
-// The Word tokens of each sentence, or of each clause when `clauses` (a
-// sentence cut also at ",", "and", "but" and "while").
-std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses = false) {
-    std::vector<std::vector<size_t>> out(1);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (is_mark_of(tokens[i], ".?!;") ||
-            (clauses && (tokens[i].text == "," || one_of(tokens[i].lower, {"and", "but", "while"}))))
-            out.emplace_back();
-        else if (tokens[i].kind == TokenKind::Word)
-            out.back().push_back(i);
-    }
-    return out;
-}
-
 bool says_constant_service(const Tokens& tokens) {
     // Each clause on its own: a law said deterministic, or a constant time
     // of service ("service takes exactly 0.4 hours"), is the service's

@@ -116,6 +116,19 @@ std::vector<std::string> split_parts(std::string_view text, char sep) {
 
 std::vector<std::string> hyphen_parts(std::string_view word) { return split_parts(word, '-'); }
 
+std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses) {
+    std::vector<std::vector<size_t>> out(1);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        const bool clause_end = tokens[i].text == "," || w == "and" || w == "but" || w == "while";
+        if (is_mark_of(tokens[i], ".?!;") || (clauses && clause_end))
+            out.emplace_back();
+        else if (tokens[i].kind == TokenKind::Word)
+            out.back().push_back(i);
+    }
+    return out;
+}
+
 NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
     NounPhrase np;
     const size_t limit = std::min(tokens.size(), end);

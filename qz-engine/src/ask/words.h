@@ -39,6 +39,11 @@ std::vector<std::string_view> split_views(std::string_view text, char sep);
 std::vector<std::string> split_parts(std::string_view text, char sep);
 std::vector<std::string> hyphen_parts(std::string_view word);
 
+// The indexes of the Word tokens of each sentence (cut at ".", "?", "!",
+// ";"), or of each clause when `clauses` (a sentence cut also at ",", "and",
+// "but" and "while"). A sentence may be empty.
+std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses = false);
+
 struct NounPhrase {
     std::vector<std::string> head;
     std::vector<std::string> tail;
