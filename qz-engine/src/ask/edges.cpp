@@ -90,7 +90,7 @@ bool names_a_range(const Tokens& t, size_t q) {
     if (q < 2) return false;
     if (!node_token(t[q - 1])) return false;
     const Token& before = t[q - 2];
-    if (is_mark(t, q - 2, ",") || is_mark(t, q - 2, "(")) return true;
+    if (is_mark_of(before, ",(")) return true;
     if (before.kind != TokenKind::Word) return false;
     static constexpr std::string_view kNaming[] = {"named", "labelled", "labeled", "numbered", "called"};
     if (std::find(std::begin(kNaming), std::end(kNaming), before.lower) != std::end(kNaming)) return true;
@@ -99,7 +99,7 @@ bool names_a_range(const Tokens& t, size_t q) {
 }
 
 bool is_separator(const Tokens& t, size_t i) {
-    return is_mark(t, i, ",") || is_mark(t, i, ";") || (i < t.size() && t[i].lower == "and");
+    return i < t.size() && (is_mark_of(t[i], ",;") || t[i].lower == "and");
 }
 
 // The run of edges that starts at `i`, joined by separators, into `w`.
@@ -113,7 +113,7 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
         size_t j = e->end;
         // "Alton-Bexley is 12 miles", "A-B = 4", "A-B: 4".
         if (j + 1 < t.size() && t[j + 1].kind == TokenKind::Number &&
-            (t[j].lower == "is" || is_mark(t, j, "=") || is_mark(t, j, ":"))) {
+            (t[j].lower == "is" || is_mark_of(t[j], "=:"))) {
             w.tokens.push_back(j);
             ++j;
         }

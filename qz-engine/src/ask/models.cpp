@@ -176,14 +176,14 @@ bool writes_equality_constraint(const Tokens& tokens) {
             variables.push_back(tokens[i - 1].lower);
             i -= 1;
             if (i > 0 && tokens[i - 1].kind == TokenKind::Number) --i;
-            if (i > 0 && (is_mark(tokens, i - 1, "+") || is_mark(tokens, i - 1, "-"))) {
+            if (i > 0 && is_mark_of(tokens[i - 1], "+-")) {
                 --i;
                 continue;
             }
             break;
         }
         // A definition ("y = x + 2", "f(x) = ...") has one name on its left.
-        if (i > 0 && (is_mark(tokens, i - 1, "=") || is_mark(tokens, i - 1, ")"))) continue;
+        if (i > 0 && is_mark_of(tokens[i - 1], "=)")) continue;
         std::sort(variables.begin(), variables.end());
         if (std::unique(variables.begin(), variables.end()) - variables.begin() >= 2) return true;
     }

@@ -73,7 +73,7 @@ struct Parser {
     // starts there.
     std::optional<size_t> term(size_t i, bool first) {
         double sign = 1;
-        if (is_mark(t, i, "+") || is_mark(t, i, "-")) {
+        if (i < t.size() && is_mark_of(t[i], "+-")) {
             sign = t[i].text == "-" ? -1 : 1;
             ++i;
         } else if (!first) {

@@ -220,7 +220,7 @@ NumberRoles read_number_roles(const Tokens& t) {
         // A bound written with a sign of order: "lam <= 5", "x < 3".
         size_t k = i;
         if (k > 0 && is_mark(t, k - 1, "=")) --k;
-        if (k > 0 && (is_mark(t, k - 1, "<") || is_mark(t, k - 1, ">"))) {
+        if (k > 0 && is_mark_of(t[k - 1], "<>")) {
             size_t from = k >= 2 && is_word(t, k - 2) ? k - 2 : k - 1;
             // A bound on a sum ("x1 + x2 + x3 <= 90") is said from the sum's
             // first term.
@@ -258,7 +258,7 @@ NumberRoles read_number_roles(const Tokens& t) {
     for (size_t i = 0; i < n; ++i) {
         if (!is_word(t, i) || !in_vocabulary("phone words", t[i].lower)) continue;
         size_t k = i + 1;
-        while (k < n && (is_mark(t, k, ".") || is_mark(t, k, ":"))) ++k;
+        while (k < n && is_mark_of(t[k], ".:")) ++k;
         if (!is_number(t, k) || t[k].text[0] != '0') continue;
         for (; k < n && (is_number(t, k) || is_mark(t, k, "-")); ++k) name(k);
     }
@@ -315,8 +315,7 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
     // The label is the name alone, at the start of its clause: a label of
     // more words ("Times on machine 1:") names a list.
     auto clause_start = [&](size_t k) {
-        return k == 0 || t[k].after_line_break || is_mark(t, k - 1, ";") || is_mark(t, k - 1, ".") ||
-               is_mark(t, k - 1, ",") || is_mark(t, k - 1, ":");
+        return k == 0 || t[k].after_line_break || is_mark_of(t[k - 1], ";.,:");
     };
     for (size_t i = 1; i < n; ++i) {
         if (!is_mark(t, i - 1, ":") || !number(i)) continue;
