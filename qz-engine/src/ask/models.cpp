@@ -190,9 +190,8 @@ bool writes_equality_constraint(const Tokens& tokens) {
     return false;
 }
 
-// The number of variables a function written with its arguments takes:
-// "h(t) =", "f(x, y) =", "C(q) =". The text is read as written: a head of
-// one to three letters, "(", single letters between commas, ")" and "=".
+}  // namespace
+
 std::optional<size_t> function_arguments(std::string_view text) {
     auto letter = [&](size_t i) { return i < text.size() && text[i] >= 'a' && text[i] <= 'z'; };
     auto at = [&](size_t i, char c) { return i < text.size() && text[i] == c; };
@@ -220,8 +219,6 @@ std::optional<size_t> function_arguments(std::string_view text) {
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 const ValueWords* value_words(Facet facet, std::string_view value) {
     for (const auto& v : value_table())
