@@ -43,6 +43,15 @@ std::optional<std::string> counted_class(std::string_view w) {
     return std::nullopt;
 }
 
+// The whole number of at most six digits at `i`, unless a Symbol other than
+// one of `after` stands right before it.
+std::optional<int64_t> count_number(const Tokens& tokens, size_t i, std::string_view after) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
+    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && !is_mark_of(tokens[i - 1], after)) return std::nullopt;
+    return std::stoll(t.text);
+}
+
 std::optional<int64_t> count_or_several(std::string_view w) {
     if (in_vocabulary("several words", w)) return kSeveralServers;
     return count_word(w);
@@ -201,15 +210,13 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
                 return CountFact{*n, *c, std::nullopt, text, i, last};
         return std::nullopt;
     }
-    if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
-    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && !one_of(tokens[i - 1].text, {"(", ",", ":", ";"}))
-        return std::nullopt;  // "$2 machines", "-3 servers"
-    const auto n = static_cast<int64_t>(std::stoll(t.text));
+    const auto n = count_number(tokens, i, "(,:;");  // not "$2 machines", "-3 servers"
+    if (!n) return std::nullopt;
     std::string text = t.text;
-    if (auto c = counted(i + 1, text, last)) return CountFact{n, *c, i, text, i, last};
+    if (auto c = counted(i + 1, text, last)) return CountFact{*n, *c, i, text, i, last};
     if (is_mark(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2))
         if (auto c = counted_class(tokens[i + 2].lower))
-            return CountFact{n, *c, i, t.text + "-" + tokens[i + 2].text, i, i + 2};
+            return CountFact{*n, *c, i, t.text + "-" + tokens[i + 2].text, i, i + 2};
     return std::nullopt;
 }
 
@@ -294,15 +301,8 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
 // "two bays").
 std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
-    std::optional<int64_t> n;
-    if (t.kind == TokenKind::Number && is_digits(t.text) && t.text.size() <= 6) {
-        if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text != "(" && tokens[i - 1].text != ",")
-            return std::nullopt;
-        n = static_cast<int64_t>(std::stoll(t.text));
-    } else if (t.kind == TokenKind::Word) {
-        n = count_word(t.lower);
-        if (one_of(t.lower, {"second", "third", "fourth"})) n.reset();
-    }
+    std::optional<int64_t> n = count_number(tokens, i, "(,");
+    if (t.kind == TokenKind::Word && !one_of(t.lower, {"second", "third", "fourth"})) n = count_word(t.lower);
     if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
     const std::string& w = tokens[i + 1].lower;
     if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
