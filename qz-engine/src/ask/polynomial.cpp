@@ -261,8 +261,7 @@ Placement place_polynomial_terms(const core::Procedure& procedure, const Written
     if (list) {
         json::Value arr = json::Value::array();
         for (int p = poly.degree; p >= 0; --p) {
-            const std::string key = p == 0 ? "1" : p == 1 ? "x" : "x^" + std::to_string(p);
-            auto it = poly.terms.find(key);
+            auto it = poly.terms.find(Parser::key(p, 0));
             arr.push_back(json::Value::number(it == poly.terms.end() ? 0.0 : it->second));
         }
         if (!given(*list)) place(*list, core::InputValue{std::move(arr)});

@@ -611,10 +611,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
             continue;
         if (tokens[i + 2].kind != TokenKind::Group && tokens[i + 2].kind != TokenKind::Number) continue;
         // Not a side of an equation: "x1 + x3 = 1" gives x3 no value.
-        auto operator_at = [&](size_t k) {
-            return k < tokens.size() && tokens[k].kind == TokenKind::Symbol && tokens[k].text.size() == 1 &&
-                   std::string_view("+-*/^").find(tokens[k].text[0]) != std::string_view::npos;
-        };
+        auto operator_at = [&](size_t k) { return k < tokens.size() && is_mark_of(tokens[k], "+-*/^"); };
         if ((i > 0 && (operator_at(i - 1) || tokens[i - 1].kind == TokenKind::Number)) || operator_at(i + 3)) continue;
         if (std::find(f.labelled_symbols.begin(), f.labelled_symbols.end(), t.text) == f.labelled_symbols.end())
             f.labelled_symbols.push_back(t.text);
