@@ -973,8 +973,7 @@ std::vector<std::string> read_content_words(std::string_view text) {
     std::vector<std::string> out;
     for (const Token& t : tokenize_question(text)) {
         if (t.kind != TokenKind::Word) continue;
-        std::string w = t.lower;
-        std::erase(w, '\'');
+        const std::string w = token_word(t);
         std::string n = normalise_word(w);
         if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
         if (w.find('-') != std::string::npos)

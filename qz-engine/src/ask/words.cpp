@@ -82,10 +82,8 @@ bool is_neutral_asked_word(std::string_view w) { return in_vocabulary("neutral a
 bool is_arithmetic_word(std::string_view w) { return in_vocabulary("arithmetic words", w); }
 
 std::string without_apostrophes(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        if (c != '\'') out.push_back(c);
+    std::string out(s);
+    std::erase(out, '\'');
     return out;
 }
 
