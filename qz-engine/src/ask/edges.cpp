@@ -330,7 +330,7 @@ bool says_precedence(const Tokens& tokens) {
         const std::string& w = t.lower;
         if (w == "before" || w == "after" || w.starts_with("preced") || w.starts_with("predecessor") ||
             w.starts_with("follow") || w.starts_with("depend") || w.starts_with("prerequisite") || w == "requires" ||
-            w == "require" || w == "once" || w.starts_with("precedence"))
+            w == "require" || w == "once")
             return true;
     }
     return false;
