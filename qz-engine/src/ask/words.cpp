@@ -377,10 +377,7 @@ std::vector<std::string> free_phrase_words(std::string_view text) {
 }
 
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {
-    if (phrase.empty() || phrase.size() > words.size()) return false;
-    for (size_t i = 0; i + phrase.size() <= words.size(); ++i)
-        if (std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
-    return false;
+    return !phrase.empty() && std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
 
 GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t rows, float ratio) {
@@ -388,65 +385,63 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
     rows = std::min(rows, table.size());
     const size_t cols = rows == 0 ? 0 : table[0].size();
     std::vector<char> row_open(rows, 1), col_open(cols, 1), row_paired(rows, 0), col_paired(cols, 0);
-    if (rows > 0 && cols > 0) {
-        for (size_t round = 0; round < rows + cols; ++round) {
-            bool found = false;
-            size_t br = 0, bc = 0;
-            float best = 0.0f;
-            for (size_t r = 0; r < rows; ++r) {
-                if (!row_open[r]) continue;
-                for (size_t c = 0; c < cols; ++c) {
-                    if (!col_open[c]) continue;
-                    const float s = table[r][c];
-                    if (s > 0.0f && (!found || s > best)) {
-                        best = s;
-                        br = r;
-                        bc = c;
-                        found = true;
-                    }
+    for (size_t round = 0; round < rows + cols; ++round) {
+        bool found = false;
+        size_t br = 0, bc = 0;
+        float best = 0.0f;
+        for (size_t r = 0; r < rows; ++r) {
+            if (!row_open[r]) continue;
+            for (size_t c = 0; c < cols; ++c) {
+                if (!col_open[c]) continue;
+                const float s = table[r][c];
+                if (s > 0.0f && (!found || s > best)) {
+                    best = s;
+                    br = r;
+                    bc = c;
+                    found = true;
                 }
             }
-            if (!found) break;
-            float row_rival = 0.0f, col_rival = 0.0f;
-            // A rival already paired elsewhere competes no more: a column
-            // that a better row took leaves this row no choice there. Nor
-            // does one that another open row takes in a pairing clearly
-            // better than the swapped one ("the mean service time is 1.5
-            // minutes and its standard deviation is 1 minute": 1.5 to the
-            // mean and 1 to the deviation, over the other way round).
-            auto pairs_better = [&](size_t r, size_t c) {
-                const float kept = table[br][bc] + table[r][c], swapped = table[br][c] + table[r][bc];
-                if (std::isnan(kept) || std::isnan(swapped) || !(table[r][c] > 0.0f) || kept < ratio * swapped) return false;
-                // Row r's words name column c clearly before any other.
-                for (size_t o = 0; o < cols; ++o)
-                    if (o != c && !col_paired[o] && !std::isnan(table[r][o]) && table[r][c] < ratio * table[r][o]) return false;
-                return true;
-            };
-            auto claimed_by_other_row = [&](size_t c) {
-                for (size_t r = 0; r < rows; ++r)
-                    if (r != br && row_open[r] && pairs_better(r, c)) return true;
-                return false;
-            };
-            auto claimed_by_other_col = [&](size_t r) {
-                for (size_t c = 0; c < cols; ++c)
-                    if (c != bc && col_open[c] && pairs_better(r, c)) return true;
-                return false;
-            };
-            for (size_t c = 0; c < cols; ++c)
-                if (c != bc && !col_paired[c] && !std::isnan(table[br][c]) && !claimed_by_other_row(c))
-                    row_rival = std::max(row_rival, table[br][c]);
+        }
+        if (!found) break;
+        float row_rival = 0.0f, col_rival = 0.0f;
+        // A rival already paired elsewhere competes no more: a column
+        // that a better row took leaves this row no choice there. Nor
+        // does one that another open row takes in a pairing clearly
+        // better than the swapped one ("the mean service time is 1.5
+        // minutes and its standard deviation is 1 minute": 1.5 to the
+        // mean and 1 to the deviation, over the other way round).
+        auto pairs_better = [&](size_t r, size_t c) {
+            const float kept = table[br][bc] + table[r][c], swapped = table[br][c] + table[r][bc];
+            if (std::isnan(kept) || std::isnan(swapped) || !(table[r][c] > 0.0f) || kept < ratio * swapped) return false;
+            // Row r's words name column c clearly before any other.
+            for (size_t o = 0; o < cols; ++o)
+                if (o != c && !col_paired[o] && !std::isnan(table[r][o]) && table[r][c] < ratio * table[r][o]) return false;
+            return true;
+        };
+        auto claimed_by_other_row = [&](size_t c) {
             for (size_t r = 0; r < rows; ++r)
-                if (r != br && !row_paired[r] && !std::isnan(table[r][bc]) && !claimed_by_other_col(r))
-                    col_rival = std::max(col_rival, table[r][bc]);
-            if (best < ratio * row_rival) {
-                row_open[br] = 0;
-            } else if (best < ratio * col_rival) {
-                col_open[bc] = 0;
-            } else {
-                m.pairs.emplace_back(br, bc);
-                row_open[br] = col_open[bc] = 0;
-                row_paired[br] = col_paired[bc] = 1;
-            }
+                if (r != br && row_open[r] && pairs_better(r, c)) return true;
+            return false;
+        };
+        auto claimed_by_other_col = [&](size_t r) {
+            for (size_t c = 0; c < cols; ++c)
+                if (c != bc && col_open[c] && pairs_better(r, c)) return true;
+            return false;
+        };
+        for (size_t c = 0; c < cols; ++c)
+            if (c != bc && !col_paired[c] && !std::isnan(table[br][c]) && !claimed_by_other_row(c))
+                row_rival = std::max(row_rival, table[br][c]);
+        for (size_t r = 0; r < rows; ++r)
+            if (r != br && !row_paired[r] && !std::isnan(table[r][bc]) && !claimed_by_other_col(r))
+                col_rival = std::max(col_rival, table[r][bc]);
+        if (best < ratio * row_rival) {
+            row_open[br] = 0;
+        } else if (best < ratio * col_rival) {
+            col_open[bc] = 0;
+        } else {
+            m.pairs.emplace_back(br, bc);
+            row_open[br] = col_open[bc] = 0;
+            row_paired[br] = col_paired[bc] = 1;
         }
     }
     for (size_t r = 0; r < rows; ++r)
