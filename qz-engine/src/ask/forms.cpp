@@ -437,11 +437,9 @@ std::optional<json::Value> text_as_list(const std::string& text) {
 
 bool si_number(const json::Value& v, double& out) {
     const json::Value* si = v.is_object() ? v.find("si") : nullptr;
-    if (!si || !si->is_number()) return false;
-    auto d = si->as_double();
-    if (!d || !std::isfinite(*d)) return false;
-    out = *d;
-    return true;
+    const auto d = si ? finite_number(*si) : std::nullopt;
+    if (d) out = *d;
+    return d.has_value();
 }
 
 }  // namespace
