@@ -145,47 +145,39 @@ NumberRoles read_number_roles(const Tokens& t) {
             i += 2;
             continue;
         }
-        // A number right after a noun that names one item of a set ("Option
-        // 2", "plant 3", "route 12"): a label, no value. A machine's or a
-        // job's number still names the input it leads ("machine 1: ...").
-        if (i > 0 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 3 &&
-            is_item_noun(t[i - 1].lower) && t[i - 1].lower.back() != 's' && t[i - 1].lower != "machine" &&
-            t[i - 1].lower != "job" && !is_mark(t, i + 1, "%")) {
-            name(i);
-            continue;
-        }
-        // A number joined by "-" to a word before it: "X-200", "COVID-19".
-        if (i >= 2 && dash_between(t, i - 1) && is_word(t, i - 2) && is_digits(t[i].text)) {
-            const std::string& w = t[i - 2].text;
-            const bool variable = w.size() == 1 && w[0] >= 'a' && w[0] <= 'z';
-            if (!variable) {
-                name(i);
-                continue;
+        // A number that names something, no value of it.
+        const bool named = [&] {
+            // A number right after a noun that names one item of a set
+            // ("Option 2", "plant 3", "route 12"): a label. A machine's or a
+            // job's number still names the input it leads ("machine 1: ...").
+            if (i > 0 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 3 &&
+                is_item_noun(t[i - 1].lower) && t[i - 1].lower.back() != 's' && t[i - 1].lower != "machine" &&
+                t[i - 1].lower != "job" && !is_mark(t, i + 1, "%"))
+                return true;
+            // A number joined by "-" to a word before it, not a variable:
+            // "X-200", "COVID-19".
+            if (i >= 2 && dash_between(t, i - 1) && is_word(t, i - 2) && is_digits(t[i].text)) {
+                const std::string& w = t[i - 2].text;
+                if (!(w.size() == 1 && w[0] >= 'a' && w[0] <= 'z')) return true;
             }
-        }
-        // A value equated to a gradient or a derivative ("∇f = 0", "f'(x) =
-        // 0") states a condition, not data.
-        if (i >= 3 && is_mark(t, i - 1, "=") &&
-            (is_mark(t, i - 3, "\u2207") || (is_mark(t, i - 2, ")") && i >= 5 && is_mark(t, i - 5, "'")))) {
-            name(i);
-            continue;
-        }
-        // The coefficient of a formula written in matrix notation ("½ xᵀQx",
-        // "2 xᵀAx"): part of the formula, no value of it.
-        auto quadratic_form_at = [&](size_t k) {
-            return (k < n && t[k].kind == TokenKind::Word && t[k].text.find("\u1D40") != std::string::npos) ||
-                   (k + 2 < n && t[k].lower == "x" && is_mark(t, k + 1, "^") && t[k + 2].lower == "t");
-        };
-        if (quadratic_form_at(i + 1) || (is_mark(t, i + 1, ")") && i > 0 && is_mark(t, i - 1, "(") && quadratic_form_at(i + 2))) {
-            name(i);
-            continue;
-        }
-        // A code with a leading zero, and a telephone number.
-        if (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) {
-            name(i);
-            continue;
-        }
-        if (is_year(t, i)) {
+            // A value equated to a gradient or a derivative ("∇f = 0",
+            // "f'(x) = 0") states a condition, not data.
+            if (i >= 3 && is_mark(t, i - 1, "=") &&
+                (is_mark(t, i - 3, "\u2207") || (is_mark(t, i - 2, ")") && i >= 5 && is_mark(t, i - 5, "'"))))
+                return true;
+            // The coefficient of a formula written in matrix notation ("½
+            // xᵀQx", "2 xᵀAx"): part of the formula.
+            auto quadratic_form_at = [&](size_t k) {
+                return (k < n && t[k].kind == TokenKind::Word && t[k].text.find("\u1D40") != std::string::npos) ||
+                       (k + 2 < n && t[k].lower == "x" && is_mark(t, k + 1, "^") && t[k + 2].lower == "t");
+            };
+            if (quadratic_form_at(i + 1) || (is_mark(t, i + 1, ")") && i > 0 && is_mark(t, i - 1, "(") &&
+                                             quadratic_form_at(i + 2)))
+                return true;
+            // A code with a leading zero, a telephone number, a year.
+            return (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i);
+        }();
+        if (named) {
             name(i);
             continue;
         }
