@@ -13,10 +13,6 @@ namespace qz::ask {
 
 namespace {
 
-bool is_mark(const Tokens& t, size_t i, std::string_view text) {
-    return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].text == text;
-}
-
 // A node name: letters and digits, a capital letter or a digit first, at
 // most 16 characters ("A", "H1", "York", "Maths", "S").
 bool node_name(std::string_view s) {
@@ -38,7 +34,7 @@ bool same_shape(std::string_view a, std::string_view b) {
 // A name token of a node: a word or a whole number shaped as node_name.
 bool node_token(const Token& t) {
     return (t.kind == TokenKind::Word && node_name(t.text)) ||
-           (t.kind == TokenKind::Number && t.text.find_first_not_of("0123456789") == std::string::npos);
+           (t.kind == TokenKind::Number && is_digits(t.text));
 }
 
 struct EdgeAt {
@@ -94,7 +90,7 @@ bool names_a_range(const Tokens& t, size_t q) {
     if (q < 2) return false;
     if (!node_token(t[q - 1])) return false;
     const Token& before = t[q - 2];
-    if (is_mark(t, q - 2, ",") || is_mark(t, q - 2, "(")) return true;
+    if (is_mark_of(before, ",(")) return true;
     if (before.kind != TokenKind::Word) return false;
     static constexpr std::string_view kNaming[] = {"named", "labelled", "labeled", "numbered", "called"};
     if (std::find(std::begin(kNaming), std::end(kNaming), before.lower) != std::end(kNaming)) return true;
@@ -103,7 +99,7 @@ bool names_a_range(const Tokens& t, size_t q) {
 }
 
 bool is_separator(const Tokens& t, size_t i) {
-    return is_mark(t, i, ",") || is_mark(t, i, ";") || (i < t.size() && t[i].lower == "and");
+    return i < t.size() && (is_mark_of(t[i], ",;") || t[i].lower == "and");
 }
 
 // The run of edges that starts at `i`, joined by separators, into `w`.
@@ -117,7 +113,7 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
         size_t j = e->end;
         // "Alton-Bexley is 12 miles", "A-B = 4", "A-B: 4".
         if (j + 1 < t.size() && t[j + 1].kind == TokenKind::Number &&
-            (t[j].lower == "is" || is_mark(t, j, "=") || is_mark(t, j, ":"))) {
+            (t[j].lower == "is" || is_mark_of(t[j], "=:"))) {
             w.tokens.push_back(j);
             ++j;
         }
@@ -237,10 +233,9 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     // nothing.
     for (size_t q = i, n = 0; q > 0 && n < 8; --q) {
         const Token& b = t[q - 1];
-        if (b.kind == TokenKind::Symbol && b.text == ":" && q == i) continue;  // "costs: A-B 3"
-        if (b.kind == TokenKind::Symbol && (b.text == ":" || b.text == "." || b.text == "?" || b.text == "!" || b.text == ";"))
-            break;
-        if ((b.kind == TokenKind::Symbol && b.text == "(") || b.lower == "in" || b.kind == TokenKind::Group) {
+        if (is_mark_of(b, ":") && q == i) continue;  // "costs: A-B 3"
+        if (is_mark_of(b, ":.?!;")) break;
+        if (is_mark_of(b, "(") || b.lower == "in" || b.kind == TokenKind::Group) {
             w.value_words.clear();
             n = 0;
             continue;
@@ -335,7 +330,7 @@ bool says_precedence(const Tokens& tokens) {
         const std::string& w = t.lower;
         if (w == "before" || w == "after" || w.starts_with("preced") || w.starts_with("predecessor") ||
             w.starts_with("follow") || w.starts_with("depend") || w.starts_with("prerequisite") || w == "requires" ||
-            w == "require" || w == "once" || w.starts_with("precedence"))
+            w == "require" || w == "once")
             return true;
     }
     return false;

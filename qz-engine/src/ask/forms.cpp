@@ -26,10 +26,6 @@ const std::array<std::vector<std::string_view>, 19>& lead_in_phrases() {
     return phrases;
 }
 
-bool is_symbol(const Token& t, std::string_view text) {
-    return t.kind == TokenKind::Symbol && t.text == text;
-}
-
 std::optional<double> finite_number(const json::Value& v) {
     if (!v.is_number()) return std::nullopt;
     auto d = v.as_double();
@@ -136,9 +132,7 @@ std::pair<size_t, size_t> trim_question_tokens(const Tokens& tokens) {
         }
     }
     size_t end = tokens.size();
-    while (end > start && (is_symbol(tokens[end - 1], ".") || is_symbol(tokens[end - 1], "?") ||
-                           is_symbol(tokens[end - 1], "!")))
-        --end;
+    while (end > start && is_mark_of(tokens[end - 1], ".?!")) --end;
     return {start, end};
 }
 
@@ -166,7 +160,7 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     tpl.key = key_text;
     const Tokens& toks = tpl.tokens;
     const size_t n = toks.size();
-    auto after_caret = [&](size_t i) { return i > 0 && is_symbol(toks[i - 1], "^"); };
+    auto after_caret = [&](size_t i) { return i > 0 && is_mark(toks, i - 1, "^"); };
 
     // Candidates: every place where an input's value is written.
     std::vector<FormSlot> cands;
@@ -443,11 +437,9 @@ std::optional<json::Value> text_as_list(const std::string& text) {
 
 bool si_number(const json::Value& v, double& out) {
     const json::Value* si = v.is_object() ? v.find("si") : nullptr;
-    if (!si || !si->is_number()) return false;
-    auto d = si->as_double();
-    if (!d || !std::isfinite(*d)) return false;
-    out = *d;
-    return true;
+    const auto d = si ? finite_number(*si) : std::nullopt;
+    if (d) out = *d;
+    return d.has_value();
 }
 
 }  // namespace

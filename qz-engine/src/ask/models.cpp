@@ -1,6 +1,7 @@
 // The capabilities' model assumptions and the question's words for them.
 #include "ask/models.h"
 #include "ask/vocabulary.h"
+#include "ask/words.h"
 
 #include <algorithm>
 #include <array>
@@ -76,17 +77,6 @@ const std::vector<Phrase>& phrase_table() {
     return table;
 }
 
-std::vector<std::string_view> split(std::string_view text, char by) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == by) {
-            if (i > start) out.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return out;
-}
-
 constexpr size_t kGap = 4;
 
 // The words of one sentence, each with whether a phrase took it.
@@ -113,13 +103,13 @@ const std::vector<std::vector<std::vector<PhraseWord>>>& compiled_phrases() {
         std::vector<std::vector<std::vector<PhraseWord>>> out;
         for (const Phrase& phrase : phrase_table()) {
             std::vector<std::vector<PhraseWord>> parts;
-            for (std::string_view part : split(phrase.words, '&')) {
+            for (std::string_view part : split_views(phrase.words, '&')) {
                 std::vector<PhraseWord> words;
-                for (std::string_view w : split(part, ' ')) {
+                for (std::string_view w : split_views(part, ' ')) {
                     PhraseWord pw;
                     pw.gap = w == "~";
                     if (!pw.gap)
-                        for (std::string_view sp : split(w, '|'))
+                        for (std::string_view sp : split_views(w, '|'))
                             pw.spellings.emplace_back(sp.ends_with('*') ? sp.substr(0, sp.size() - 1) : sp, sp.ends_with('*'));
                     words.push_back(std::move(pw));
                 }
@@ -156,21 +146,12 @@ std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::
     return std::nullopt;
 }
 
-bool is_negation(std::string_view w) {
-    return w == "not" || w == "cannot" || w == "can't" || w == "never" || w == "no" || w == "nor" ||
-           w.ends_with("n't");
-}
-
 std::vector<SentenceWords> sentences_of(const Tokens& tokens) {
-    std::vector<SentenceWords> out(1);
-    for (const Token& t : tokens) {
-        if (t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!" || t.text == ";")) {
-            if (!out.back().words.empty()) out.emplace_back();
-            continue;
-        }
-        if (t.kind != TokenKind::Word) continue;
-        out.back().words.push_back(t.lower);
-        out.back().taken.push_back(false);
+    std::vector<SentenceWords> out;
+    for (const auto& sentence : sentence_words(tokens)) {
+        SentenceWords& s = out.emplace_back();
+        for (size_t i : sentence) s.words.push_back(tokens[i].lower);
+        s.taken.assign(s.words.size(), false);
     }
     return out;
 }
@@ -181,17 +162,13 @@ bool is_variable(const Token& t) {
     return t.lower.size() == 1 || (t.lower[1] >= '0' && t.lower[1] <= '9');
 }
 
-bool is_symbol(const Tokens& tokens, size_t i, std::string_view text) {
-    return i < tokens.size() && tokens[i].kind == TokenKind::Symbol && tokens[i].text == text;
-}
-
 // An equation between two or more variables and a number ("x + y = 8",
 // "2x - 3y = 0", "x1 + x2 + x3 = 1"): the sum is read back from the "=".
 bool writes_equality_constraint(const Tokens& tokens) {
     for (size_t e = 1; e + 1 < tokens.size(); ++e) {
-        if (!is_symbol(tokens, e, "=")) continue;
+        if (!is_mark(tokens, e, "=")) continue;
         size_t r = e + 1;
-        if (is_symbol(tokens, r, "-")) ++r;
+        if (is_mark(tokens, r, "-")) ++r;
         if (r >= tokens.size() || tokens[r].kind != TokenKind::Number) continue;
         std::vector<std::string> variables;
         size_t i = e;
@@ -199,23 +176,22 @@ bool writes_equality_constraint(const Tokens& tokens) {
             variables.push_back(tokens[i - 1].lower);
             i -= 1;
             if (i > 0 && tokens[i - 1].kind == TokenKind::Number) --i;
-            if (i > 0 && (is_symbol(tokens, i - 1, "+") || is_symbol(tokens, i - 1, "-"))) {
+            if (i > 0 && is_mark_of(tokens[i - 1], "+-")) {
                 --i;
                 continue;
             }
             break;
         }
         // A definition ("y = x + 2", "f(x) = ...") has one name on its left.
-        if (i > 0 && (is_symbol(tokens, i - 1, "=") || is_symbol(tokens, i - 1, ")"))) continue;
+        if (i > 0 && is_mark_of(tokens[i - 1], "=)")) continue;
         std::sort(variables.begin(), variables.end());
         if (std::unique(variables.begin(), variables.end()) - variables.begin() >= 2) return true;
     }
     return false;
 }
 
-// The number of variables a function written with its arguments takes:
-// "h(t) =", "f(x, y) =", "C(q) =". The text is read as written: a head of
-// one to three letters, "(", single letters between commas, ")" and "=".
+}  // namespace
+
 std::optional<size_t> function_arguments(std::string_view text) {
     auto letter = [&](size_t i) { return i < text.size() && text[i] >= 'a' && text[i] <= 'z'; };
     auto at = [&](size_t i, char c) { return i < text.size() && text[i] == c; };
@@ -244,8 +220,6 @@ std::optional<size_t> function_arguments(std::string_view text) {
     return std::nullopt;
 }
 
-}  // namespace
-
 const ValueWords* value_words(Facet facet, std::string_view value) {
     for (const auto& v : value_table())
         if (v.facet == facet && v.value == value) return &v;
@@ -261,7 +235,7 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
             if (!facets->is_object()) continue;
             for (const auto& [name, admits] : facets->members())
                 if (const auto facet = facet_named(name); facet && admits.is_string())
-                    out[key].emplace_back(*facet, split(admits.str(), '|'));
+                    out[key].emplace_back(*facet, split_views(admits.str(), '|'));
         }
         return out;
     }();
@@ -317,6 +291,11 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
         add(Facet::variables, polynomial->variables == 1 ? "one" : "two");
     if (writes_equality_constraint(tokens)) add(Facet::constraint, "equality");
     return out;
+}
+
+bool is_negation(std::string_view w) {
+    static constexpr std::string_view kWords[] = {"no", "not", "nor", "never", "cannot", "cant", "dont"};
+    return w.ends_with("n't") || std::ranges::find(kWords, w) != std::end(kWords);
 }
 
 bool is_model_phrase_word(std::string_view word) {

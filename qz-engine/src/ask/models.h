@@ -77,6 +77,11 @@ const ValueWords* value_words(Facet facet, std::string_view value);
 // it declares no assumption on that facet.
 std::optional<std::vector<std::string_view>> admitted_values(std::string_view key, Facet facet);
 
+// The number of variables a function written with its arguments takes:
+// "h(t) =", "f(x, y) =", "C(q) =". The text is read as written: a head of
+// one to three letters, "(", single letters between commas, ")" and "=".
+std::optional<size_t> function_arguments(std::string_view text);
+
 // The values the vocabulary finds in the question's words, sentence by
 // sentence (negation before a phrase turns "repeated" into "once"), and
 // those read from its formulas: the variables of a function written
@@ -85,6 +90,10 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
 // `lower_text` is the tokens in lower case, spaced as the question is.
 std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
                                          const std::optional<WrittenPolynomial>& polynomial);
+
+// Whether a lower-case word negates what follows it: "no", "not", "nor",
+// "never", "cannot", "cant", "dont" or any word ending in "n't".
+bool is_negation(std::string_view w);
 
 // Whether a lower-case word is a word of the model vocabulary's phrases
 // ("times" of "many times", "once", "repeatedly"): a word that says an

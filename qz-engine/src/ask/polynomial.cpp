@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kMostDegree = 6;
 
-bool is_mark(const Tokens& t, size_t i, std::string_view text) {
-    return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].text == text;
-}
-
 // The power of a superscript digit, or -1.
 int superscript(char32_t c) {
     switch (c) {
@@ -77,7 +73,7 @@ struct Parser {
     // starts there.
     std::optional<size_t> term(size_t i, bool first) {
         double sign = 1;
-        if (is_mark(t, i, "+") || is_mark(t, i, "-")) {
+        if (i < t.size() && is_mark_of(t[i], "+-")) {
             sign = t[i].text == "-" ? -1 : 1;
             ++i;
         } else if (!first) {
@@ -199,9 +195,7 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         // ends it too.
         const bool remark = is_mark(t, at, "(") && t[at].after_space && at + 1 < t.size() &&
                             t[at + 1].kind == TokenKind::Word;
-        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark(t, at, ",") && !is_mark(t, at, ".") &&
-            !is_mark(t, at, "?") && !is_mark(t, at, ";") && !is_mark(t, at, ":") && !remark)
-            continue;
+        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;:") && !remark) continue;
         p.poly.name = t[i].lower;
         return p.finish();
     }
@@ -212,9 +206,7 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         Parser p{t, {}, false, {}};
         size_t at = i;
         if (p.terms(at) < 2 || p.poly.degree < 2 || p.vars.empty()) continue;
-        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark(t, at, ",") && !is_mark(t, at, ".") &&
-            !is_mark(t, at, "?") && !is_mark(t, at, ";"))
-            continue;
+        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;")) continue;
         return p.finish();
     }
     return std::nullopt;
@@ -269,8 +261,7 @@ Placement place_polynomial_terms(const core::Procedure& procedure, const Written
     if (list) {
         json::Value arr = json::Value::array();
         for (int p = poly.degree; p >= 0; --p) {
-            const std::string key = p == 0 ? "1" : p == 1 ? "x" : "x^" + std::to_string(p);
-            auto it = poly.terms.find(key);
+            auto it = poly.terms.find(Parser::key(p, 0));
             arr.push_back(json::Value::number(it == poly.terms.end() ? 0.0 : it->second));
         }
         if (!given(*list)) place(*list, core::InputValue{std::move(arr)});

@@ -31,14 +31,6 @@ const std::vector<BoundPhrase>& bound_phrases() {
 }
 
 bool is_number(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Number; }
-bool is_word(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
-bool is_mark(const Tokens& t, size_t i, std::string_view text) {
-    return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].text == text;
-}
-
-bool plain_digits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // "$", "£" or "€" at `i`.
 bool is_amount_sign(const Tokens& t, size_t i) {
@@ -64,7 +56,7 @@ bool before_variable(const Tokens& t, size_t i) { return is_word(t, i + 1) && gl
 
 bool is_year(const Tokens& t, size_t i) {
     const Token& n = t[i];
-    if (!plain_digits(n.text) || n.text.size() != 4 || n.value < 1900 || n.value > 2099) return false;
+    if (!is_digits(n.text) || n.text.size() != 4 || n.value < 1900 || n.value > 2099) return false;
     // Not before a word it would count ("in 2000 units").
     if (is_word(t, i + 1) && !is_stop_word(t[i + 1].lower) && t[i + 1].lower != "and" && t[i + 1].lower != "we")
         return i > 0 && is_mark(t, i - 1, "(");
@@ -153,47 +145,39 @@ NumberRoles read_number_roles(const Tokens& t) {
             i += 2;
             continue;
         }
-        // A number right after a noun that names one item of a set ("Option
-        // 2", "plant 3", "route 12"): a label, no value. A machine's or a
-        // job's number still names the input it leads ("machine 1: ...").
-        if (i > 0 && is_word(t, i - 1) && plain_digits(t[i].text) && t[i].text.size() <= 3 &&
-            is_item_noun(t[i - 1].lower) && t[i - 1].lower.back() != 's' && t[i - 1].lower != "machine" &&
-            t[i - 1].lower != "job" && !is_mark(t, i + 1, "%")) {
-            name(i);
-            continue;
-        }
-        // A number joined by "-" to a word before it: "X-200", "COVID-19".
-        if (i >= 2 && dash_between(t, i - 1) && is_word(t, i - 2) && plain_digits(t[i].text)) {
-            const std::string& w = t[i - 2].text;
-            const bool variable = w.size() == 1 && w[0] >= 'a' && w[0] <= 'z';
-            if (!variable) {
-                name(i);
-                continue;
+        // A number that names something, no value of it.
+        const bool named = [&] {
+            // A number right after a noun that names one item of a set
+            // ("Option 2", "plant 3", "route 12"): a label. A machine's or a
+            // job's number still names the input it leads ("machine 1: ...").
+            if (i > 0 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 3 &&
+                is_item_noun(t[i - 1].lower) && t[i - 1].lower.back() != 's' && t[i - 1].lower != "machine" &&
+                t[i - 1].lower != "job" && !is_mark(t, i + 1, "%"))
+                return true;
+            // A number joined by "-" to a word before it, not a variable:
+            // "X-200", "COVID-19".
+            if (i >= 2 && dash_between(t, i - 1) && is_word(t, i - 2) && is_digits(t[i].text)) {
+                const std::string& w = t[i - 2].text;
+                if (!(w.size() == 1 && w[0] >= 'a' && w[0] <= 'z')) return true;
             }
-        }
-        // A value equated to a gradient or a derivative ("∇f = 0", "f'(x) =
-        // 0") states a condition, not data.
-        if (i >= 3 && is_mark(t, i - 1, "=") &&
-            (is_mark(t, i - 3, "\u2207") || (is_mark(t, i - 2, ")") && i >= 5 && is_mark(t, i - 5, "'")))) {
-            name(i);
-            continue;
-        }
-        // The coefficient of a formula written in matrix notation ("½ xᵀQx",
-        // "2 xᵀAx"): part of the formula, no value of it.
-        auto quadratic_form_at = [&](size_t k) {
-            return (k < n && t[k].kind == TokenKind::Word && t[k].text.find("\u1D40") != std::string::npos) ||
-                   (k + 2 < n && t[k].lower == "x" && is_mark(t, k + 1, "^") && t[k + 2].lower == "t");
-        };
-        if (quadratic_form_at(i + 1) || (is_mark(t, i + 1, ")") && i > 0 && is_mark(t, i - 1, "(") && quadratic_form_at(i + 2))) {
-            name(i);
-            continue;
-        }
-        // A code with a leading zero, and a telephone number.
-        if (t[i].text.size() >= 2 && t[i].text[0] == '0' && plain_digits(t[i].text)) {
-            name(i);
-            continue;
-        }
-        if (is_year(t, i)) {
+            // A value equated to a gradient or a derivative ("∇f = 0",
+            // "f'(x) = 0") states a condition, not data.
+            if (i >= 3 && is_mark(t, i - 1, "=") &&
+                (is_mark(t, i - 3, "\u2207") || (is_mark(t, i - 2, ")") && i >= 5 && is_mark(t, i - 5, "'"))))
+                return true;
+            // The coefficient of a formula written in matrix notation ("½
+            // xᵀQx", "2 xᵀAx"): part of the formula.
+            auto quadratic_form_at = [&](size_t k) {
+                return (k < n && t[k].kind == TokenKind::Word && t[k].text.find("\u1D40") != std::string::npos) ||
+                       (k + 2 < n && t[k].lower == "x" && is_mark(t, k + 1, "^") && t[k + 2].lower == "t");
+            };
+            if (quadratic_form_at(i + 1) || (is_mark(t, i + 1, ")") && i > 0 && is_mark(t, i - 1, "(") &&
+                                             quadratic_form_at(i + 2)))
+                return true;
+            // A code with a leading zero, a telephone number, a year.
+            return (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i);
+        }();
+        if (named) {
             name(i);
             continue;
         }
@@ -228,7 +212,7 @@ NumberRoles read_number_roles(const Tokens& t) {
         // A bound written with a sign of order: "lam <= 5", "x < 3".
         size_t k = i;
         if (k > 0 && is_mark(t, k - 1, "=")) --k;
-        if (k > 0 && (is_mark(t, k - 1, "<") || is_mark(t, k - 1, ">"))) {
+        if (k > 0 && is_mark_of(t[k - 1], "<>")) {
             size_t from = k >= 2 && is_word(t, k - 2) ? k - 2 : k - 1;
             // A bound on a sum ("x1 + x2 + x3 <= 90") is said from the sum's
             // first term.
@@ -266,7 +250,7 @@ NumberRoles read_number_roles(const Tokens& t) {
     for (size_t i = 0; i < n; ++i) {
         if (!is_word(t, i) || !in_vocabulary("phone words", t[i].lower)) continue;
         size_t k = i + 1;
-        while (k < n && (is_mark(t, k, ".") || is_mark(t, k, ":"))) ++k;
+        while (k < n && is_mark_of(t[k], ".:")) ++k;
         if (!is_number(t, k) || t[k].text[0] != '0') continue;
         for (; k < n && (is_number(t, k) || is_mark(t, k, "-")); ++k) name(k);
     }
@@ -323,8 +307,7 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
     // The label is the name alone, at the start of its clause: a label of
     // more words ("Times on machine 1:") names a list.
     auto clause_start = [&](size_t k) {
-        return k == 0 || t[k].after_line_break || is_mark(t, k - 1, ";") || is_mark(t, k - 1, ".") ||
-               is_mark(t, k - 1, ",") || is_mark(t, k - 1, ":");
+        return k == 0 || t[k].after_line_break || is_mark_of(t[k - 1], ";.,:");
     };
     for (size_t i = 1; i < n; ++i) {
         if (!is_mark(t, i - 1, ":") || !number(i)) continue;

@@ -43,16 +43,19 @@ std::optional<std::string> counted_class(std::string_view w) {
     return std::nullopt;
 }
 
+// The whole number of at most six digits at `i`, unless a Symbol other than
+// one of `after` stands right before it.
+std::optional<int64_t> count_number(const Tokens& tokens, size_t i, std::string_view after) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
+    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && !is_mark_of(tokens[i - 1], after)) return std::nullopt;
+    return std::stoll(t.text);
+}
+
 std::optional<int64_t> count_or_several(std::string_view w) {
     if (in_vocabulary("several words", w)) return kSeveralServers;
     return count_word(w);
 }
-
-bool is_text(const Tokens& tokens, size_t i, std::string_view text) {
-    return i < tokens.size() && tokens[i].text == text;
-}
-
-bool is_word(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
 
 bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
     return std::find(words.begin(), words.end(), w) != words.end();
@@ -100,25 +103,6 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     return Mention{std::string(*unit), !after_number};
 }
 
-// The places of a notation text such as "m/m/c/k".
-std::vector<std::string> split_places(std::string_view text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t j = 0; j <= text.size(); ++j)
-        if (j == text.size() || text[j] == '/') {
-            out.emplace_back(text.substr(start, j - start));
-            start = j + 1;
-        }
-    return out;
-}
-
-bool is_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 bool is_place(std::string_view s) { return is_digits(s) || s == "c" || s == "k" || s == "s" || s == "n"; }
 
 // The notations written in a text: runs of "m/" "m|g|d" and one or two more
@@ -131,8 +115,11 @@ std::vector<std::vector<std::string>> notations_in(std::string_view text) {
             continue;
         size_t j = i;
         while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '/')) ++j;
-        auto places = split_places(std::string_view(s).substr(i, j - i));
-        if (places.size() < 3 || places.size() > 4) continue;
+        const std::string_view run = std::string_view(s).substr(i, j - i);
+        auto places = split_parts(run, '/');
+        // Each place written: none empty ("m//1", "m/m/1/").
+        const auto slashes = static_cast<size_t>(std::ranges::count(run, '/'));
+        if (places.size() < 3 || places.size() > 4 || places.size() != slashes + 1) continue;
         if (places[1] != "m" && places[1] != "g" && places[1] != "d") continue;
         bool ok = true;
         for (size_t p = 2; p < places.size(); ++p) ok = ok && is_place(places[p]);
@@ -165,12 +152,12 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
         if (t.kind == TokenKind::Number) return is_digits(t.text);
         return letter(k, "cksn");
     };
-    if (!letter(i, "m") || !is_text(tokens, i + 1, "/") || !letter(i + 2, "mgd") || !is_text(tokens, i + 3, "/") ||
+    if (!letter(i, "m") || !is_mark(tokens, i + 1, "/") || !letter(i + 2, "mgd") || !is_mark(tokens, i + 3, "/") ||
         !place(i + 4))
         return std::nullopt;
     QueueNotation n;
     size_t last = i + 4;
-    if (is_text(tokens, i + 5, "/") && !tokens[i + 5].after_space && place(i + 6)) last = i + 6;
+    if (is_mark(tokens, i + 5, "/") && !tokens[i + 5].after_space && place(i + 6)) last = i + 6;
     for (size_t k = i; k <= last; ++k) {
         n.tokens.push_back(k);
         n.text += tokens[k].text;
@@ -223,35 +210,14 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
                 return CountFact{*n, *c, std::nullopt, text, i, last};
         return std::nullopt;
     }
-    if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
-    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && !one_of(tokens[i - 1].text, {"(", ",", ":", ";"}))
-        return std::nullopt;  // "$2 machines", "-3 servers"
-    const auto n = static_cast<int64_t>(std::stoll(t.text));
+    const auto n = count_number(tokens, i, "(,:;");  // not "$2 machines", "-3 servers"
+    if (!n) return std::nullopt;
     std::string text = t.text;
-    if (auto c = counted(i + 1, text, last)) return CountFact{n, *c, i, text, i, last};
-    if (is_text(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2))
+    if (auto c = counted(i + 1, text, last)) return CountFact{*n, *c, i, text, i, last};
+    if (is_mark(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2))
         if (auto c = counted_class(tokens[i + 2].lower))
-            return CountFact{n, *c, i, t.text + "-" + tokens[i + 2].text, i, i + 2};
+            return CountFact{*n, *c, i, t.text + "-" + tokens[i + 2].text, i, i + 2};
     return std::nullopt;
-}
-
-// The sentences of a question: the token ranges between ".", "?", "!", ";".
-bool sentence_end(const Token& t) {
-    return t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!" || t.text == ";");
-}
-
-// The Word tokens of each sentence, or of each clause when `clauses` (a
-// sentence cut also at ",", "and", "but" and "while").
-std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses = false) {
-    std::vector<std::vector<size_t>> out(1);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (sentence_end(tokens[i]) ||
-            (clauses && (tokens[i].text == "," || one_of(tokens[i].lower, {"and", "but", "while"}))))
-            out.emplace_back();
-        else if (tokens[i].kind == TokenKind::Word)
-            out.back().push_back(i);
-    }
-    return out;
 }
 
 bool says_constant_service(const Tokens& tokens) {
@@ -311,14 +277,14 @@ std::string singular(std::string_view w) {
 bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
     auto serving_within = [&](size_t from, size_t words) {
         for (size_t k = from; k < tokens.size() && k < from + words; ++k) {
-            if (sentence_end(tokens[k])) return false;
+            if (is_mark_of(tokens[k], ".?!;")) return false;
             if (is_word(tokens, k) && in_vocabulary("serving words", tokens[k].lower)) return true;
         }
         return false;
     };
     // "4 pickers, each handling ...".
     size_t k = after + 1;
-    if (is_text(tokens, k, ",")) ++k;
+    if (is_mark(tokens, k, ",")) ++k;
     if (is_word(tokens, k) && one_of(tokens[k].lower, {"each", "every"}) && serving_within(k + 1, 3))
         return true;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -335,15 +301,8 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
 // "two bays").
 std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
-    std::optional<int64_t> n;
-    if (t.kind == TokenKind::Number && is_digits(t.text) && t.text.size() <= 6) {
-        if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text != "(" && tokens[i - 1].text != ",")
-            return std::nullopt;
-        n = static_cast<int64_t>(std::stoll(t.text));
-    } else if (t.kind == TokenKind::Word) {
-        n = count_word(t.lower);
-        if (one_of(t.lower, {"second", "third", "fourth"})) n.reset();
-    }
+    std::optional<int64_t> n = count_number(tokens, i, "(,");
+    if (t.kind == TokenKind::Word && !one_of(t.lower, {"second", "third", "fourth"})) n = count_word(t.lower);
     if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
     const std::string& w = tokens[i + 1].lower;
     if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
@@ -356,13 +315,11 @@ bool is_waiting_word(std::string_view w) {
     return one_of(w, {"wait", "waits", "waiting", "queue", "queueing", "queuing"});
 }
 
-// Whether a word of negation stands among the two words before token `i`
-// ("no queueing", "cannot wait", "without waiting").
+// Whether a word of negation (models.h), or "without", stands among the two
+// words before token `i` ("no queueing", "cannot wait", "without waiting").
 bool negated_at(const Tokens& tokens, size_t i) {
-    for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k) {
-        if (one_of(tokens[k].lower, {"no", "not", "without", "never", "cannot", "can't", "cant", "don't", "dont"}))
-            return true;
-    }
+    for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k)
+        if (is_negation(tokens[k].lower) || tokens[k].lower == "without") return true;
     return false;
 }
 
@@ -443,8 +400,8 @@ std::vector<char> item_labels(const Tokens& tokens) {
     std::vector<char> out(n, 0);
     auto label_like = [&](size_t k) {
         const Token& t = tokens[k];
-        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_text(tokens, k + 1, "=") ||
-            is_text(tokens, k + 1, ":"))
+        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_mark(tokens, k + 1, "=") ||
+            is_mark(tokens, k + 1, ":"))
             return false;
         const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
         const bool capital = t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z';
@@ -454,9 +411,9 @@ std::vector<char> item_labels(const Tokens& tokens) {
     for (size_t k = 1; k < n; ++k) {
         if (!label_like(k)) continue;
         size_t b = k - 1;
-        if (is_text(tokens, b, ",") && b > 0) --b;
+        if (is_mark(tokens, b, ",") && b > 0) --b;
         const bool after_item = tokens[b].kind == TokenKind::Word && is_item_noun(tokens[b].lower);
-        const bool joined = (one_of(tokens[k - 1].lower, {"and", "or"}) || is_text(tokens, k - 1, ",")) &&
+        const bool joined = (one_of(tokens[k - 1].lower, {"and", "or"}) || is_mark(tokens, k - 1, ",")) &&
                             k >= 2 && labels.count(tokens[k - 2].lower);
         if (after_item || joined) labels.insert(tokens[k].lower);
     }
@@ -508,7 +465,7 @@ QuestionWords read_question_words(const Tokens& tokens) {
 // Such a number states no value of an input.
 bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
     if (tokens[i].kind != TokenKind::Number || f.roles.of(i) != NumberRole::value || i + 3 >= tokens.size()) return false;
-    if (!(is_text(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2) &&
+    if (!(is_mark(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2) &&
           !tokens[i + 2].after_space && is_word(tokens, i + 3) && tokens[i + 3].after_space))
         return false;
     if (f.kinds[i].kind != ValueKind::plain) return false;
@@ -535,7 +492,7 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
     // The letter that ends a name before ':' ("option C: 30") is the
     // name's, no input's symbol.
     for (size_t k = 1; k + 1 < n; ++k)
-        if (tokens[k].kind == TokenKind::Word && char_count(tokens[k].text) <= 2 && is_text(tokens, k + 1, ":") &&
+        if (tokens[k].kind == TokenKind::Word && char_count(tokens[k].text) <= 2 && is_mark(tokens, k + 1, ":") &&
             tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower))
             counted_words[k] = 1;
     std::vector<StatedNumber> numbers;
@@ -545,7 +502,7 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
         StatedNumber s;
         s.token = t;
         s.unit = read_unit_after(tokens, n, t);
-        s.percent = is_text(tokens, t + 1, "%");
+        s.percent = is_mark(tokens, t + 1, "%");
         s.change = change_before(tokens, t);
         const size_t skip = s.percent ? 1 : (s.unit ? s.unit->count : 0);
         s.context = context_words(tokens, t, skip, &counted_words);
@@ -650,14 +607,11 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (t.kind != TokenKind::Word || t.text.size() > 3 || !(tokens[i + 1].kind == TokenKind::Symbol && tokens[i + 1].text == "="))
+        if (t.kind != TokenKind::Word || t.text.size() > 3 || !is_mark(tokens, i + 1, "="))
             continue;
         if (tokens[i + 2].kind != TokenKind::Group && tokens[i + 2].kind != TokenKind::Number) continue;
         // Not a side of an equation: "x1 + x3 = 1" gives x3 no value.
-        auto operator_at = [&](size_t k) {
-            return k < tokens.size() && tokens[k].kind == TokenKind::Symbol && tokens[k].text.size() == 1 &&
-                   std::string_view("+-*/^").find(tokens[k].text[0]) != std::string_view::npos;
-        };
+        auto operator_at = [&](size_t k) { return k < tokens.size() && is_mark_of(tokens[k], "+-*/^"); };
         if ((i > 0 && (operator_at(i - 1) || tokens[i - 1].kind == TokenKind::Number)) || operator_at(i + 3)) continue;
         if (std::find(f.labelled_symbols.begin(), f.labelled_symbols.end(), t.text) == f.labelled_symbols.end())
             f.labelled_symbols.push_back(t.text);

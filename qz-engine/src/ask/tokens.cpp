@@ -404,6 +404,20 @@ Token fraction_token(int64_t p, int64_t q, bool after_space) {
 
 }  // namespace
 
+bool is_word(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
+
+bool is_mark(const Tokens& tokens, size_t i, std::string_view text) {
+    return i < tokens.size() && tokens[i].kind == TokenKind::Symbol && tokens[i].text == text;
+}
+
+bool is_mark_of(const Token& t, std::string_view marks) {
+    return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos;
+}
+
+bool is_digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool is_white_space(char32_t c) { return text::is_white_space(c); }
 
 bool is_letter(char32_t c) {
@@ -959,8 +973,7 @@ std::vector<std::string> read_content_words(std::string_view text) {
     std::vector<std::string> out;
     for (const Token& t : tokenize_question(text)) {
         if (t.kind != TokenKind::Word) continue;
-        std::string w = t.lower;
-        std::erase(w, '\'');
+        const std::string w = token_word(t);
         std::string n = normalise_word(w);
         if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
         if (w.find('-') != std::string::npos)

@@ -33,6 +33,15 @@ struct Token {
 
 using Tokens = std::vector<Token>;
 
+// Whether token `i` is there and is a Word; a Symbol written `text`.
+bool is_word(const Tokens& tokens, size_t i);
+bool is_mark(const Tokens& tokens, size_t i, std::string_view text);
+// Whether a token is a Symbol of one of the single characters `marks`
+// (".?!;": a sentence's end).
+bool is_mark_of(const Token& t, std::string_view marks);
+// Whether a text is one or more ASCII digits.
+bool is_digits(std::string_view text);
+
 // The most characters a question is read for, and the most tokens made.
 inline constexpr size_t kMaxQuestionChars = 2000;
 inline constexpr size_t kMaxQuestionTokens = 400;

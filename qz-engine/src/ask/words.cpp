@@ -14,14 +14,9 @@ namespace qz::ask {
 
 namespace {
 
-bool is_mark(const Token& t, std::string_view chars) {
-    return t.kind == TokenKind::Symbol && !t.text.empty() && chars.find(t.text) != std::string_view::npos &&
-           t.text.size() == 1;
-}
-
 // Stops a context walk: a Number, a list, one of ".?!;," or "and".
 bool stops_context(const Token& t) {
-    return t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark(t, ".?!;,") ||
+    return t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,") ||
            t.lower == "and";
 }
 
@@ -87,10 +82,8 @@ bool is_neutral_asked_word(std::string_view w) { return in_vocabulary("neutral a
 bool is_arithmetic_word(std::string_view w) { return in_vocabulary("arithmetic words", w); }
 
 std::string without_apostrophes(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        if (c != '\'') out.push_back(c);
+    std::string out(s);
+    std::erase(out, '\'');
     return out;
 }
 
@@ -102,19 +95,37 @@ std::string with_spaces(std::string_view s) {
     return out;
 }
 
-std::vector<std::string> split_parts(std::string_view text, char sep) {
-    std::vector<std::string> out;
+std::vector<std::string_view> split_views(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
     size_t start = 0;
     for (size_t j = 0; j <= text.size(); ++j) {
         if (j == text.size() || text[j] == sep) {
-            if (j > start) out.emplace_back(text.substr(start, j - start));
+            if (j > start) out.push_back(text.substr(start, j - start));
             start = j + 1;
         }
     }
     return out;
 }
 
+std::vector<std::string> split_parts(std::string_view text, char sep) {
+    const auto views = split_views(text, sep);
+    return {views.begin(), views.end()};
+}
+
 std::vector<std::string> hyphen_parts(std::string_view word) { return split_parts(word, '-'); }
+
+std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses) {
+    std::vector<std::vector<size_t>> out(1);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        const bool clause_end = tokens[i].text == "," || w == "and" || w == "but" || w == "while";
+        if (is_mark_of(tokens[i], ".?!;") || (clauses && clause_end))
+            out.emplace_back();
+        else if (tokens[i].kind == TokenKind::Word)
+            out.back().push_back(i);
+    }
+    return out;
+}
 
 NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
     NounPhrase np;
@@ -197,7 +208,7 @@ bool asks_at(const Tokens& tokens, size_t i) {
 
 // The first token of the sentence, or of the line, that holds token `i`.
 size_t sentence_start(const Tokens& tokens, size_t i) {
-    while (i > 0 && !is_mark(tokens[i - 1], ".?!;") && !tokens[i].after_line_break) --i;
+    while (i > 0 && !is_mark_of(tokens[i - 1], ".?!;") && !tokens[i].after_line_break) --i;
     return i;
 }
 
@@ -214,7 +225,7 @@ std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
     bool asked = verb;
     if (!verb)
         for (size_t i = tokens.size(); i-- > 0;)
-            if (is_mark(tokens[i], "?")) {
+            if (is_mark_of(tokens[i], "?")) {
                 // Back to the sentence's start, or the start of its line.
                 start = sentence_start(tokens, i);
                 asked = true;
@@ -235,7 +246,7 @@ std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
             }
     auto end_of = [&](size_t from) {
         for (size_t i = from + 1; i < tokens.size(); ++i)
-            if (is_mark(tokens[i], ".?!;")) return i;
+            if (is_mark_of(tokens[i], ".?!;")) return i;
         return tokens.size();
     };
     size_t end = end_of(start);
@@ -366,10 +377,7 @@ std::vector<std::string> free_phrase_words(std::string_view text) {
 }
 
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {
-    if (phrase.empty() || phrase.size() > words.size()) return false;
-    for (size_t i = 0; i + phrase.size() <= words.size(); ++i)
-        if (std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
-    return false;
+    return !phrase.empty() && std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
 
 GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t rows, float ratio) {
@@ -377,65 +385,63 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
     rows = std::min(rows, table.size());
     const size_t cols = rows == 0 ? 0 : table[0].size();
     std::vector<char> row_open(rows, 1), col_open(cols, 1), row_paired(rows, 0), col_paired(cols, 0);
-    if (rows > 0 && cols > 0) {
-        for (size_t round = 0; round < rows + cols; ++round) {
-            bool found = false;
-            size_t br = 0, bc = 0;
-            float best = 0.0f;
-            for (size_t r = 0; r < rows; ++r) {
-                if (!row_open[r]) continue;
-                for (size_t c = 0; c < cols; ++c) {
-                    if (!col_open[c]) continue;
-                    const float s = table[r][c];
-                    if (s > 0.0f && (!found || s > best)) {
-                        best = s;
-                        br = r;
-                        bc = c;
-                        found = true;
-                    }
+    for (size_t round = 0; round < rows + cols; ++round) {
+        bool found = false;
+        size_t br = 0, bc = 0;
+        float best = 0.0f;
+        for (size_t r = 0; r < rows; ++r) {
+            if (!row_open[r]) continue;
+            for (size_t c = 0; c < cols; ++c) {
+                if (!col_open[c]) continue;
+                const float s = table[r][c];
+                if (s > 0.0f && (!found || s > best)) {
+                    best = s;
+                    br = r;
+                    bc = c;
+                    found = true;
                 }
             }
-            if (!found) break;
-            float row_rival = 0.0f, col_rival = 0.0f;
-            // A rival already paired elsewhere competes no more: a column
-            // that a better row took leaves this row no choice there. Nor
-            // does one that another open row takes in a pairing clearly
-            // better than the swapped one ("the mean service time is 1.5
-            // minutes and its standard deviation is 1 minute": 1.5 to the
-            // mean and 1 to the deviation, over the other way round).
-            auto pairs_better = [&](size_t r, size_t c) {
-                const float kept = table[br][bc] + table[r][c], swapped = table[br][c] + table[r][bc];
-                if (std::isnan(kept) || std::isnan(swapped) || !(table[r][c] > 0.0f) || kept < ratio * swapped) return false;
-                // Row r's words name column c clearly before any other.
-                for (size_t o = 0; o < cols; ++o)
-                    if (o != c && !col_paired[o] && !std::isnan(table[r][o]) && table[r][c] < ratio * table[r][o]) return false;
-                return true;
-            };
-            auto claimed_by_other_row = [&](size_t c) {
-                for (size_t r = 0; r < rows; ++r)
-                    if (r != br && row_open[r] && pairs_better(r, c)) return true;
-                return false;
-            };
-            auto claimed_by_other_col = [&](size_t r) {
-                for (size_t c = 0; c < cols; ++c)
-                    if (c != bc && col_open[c] && pairs_better(r, c)) return true;
-                return false;
-            };
-            for (size_t c = 0; c < cols; ++c)
-                if (c != bc && !col_paired[c] && !std::isnan(table[br][c]) && !claimed_by_other_row(c))
-                    row_rival = std::max(row_rival, table[br][c]);
+        }
+        if (!found) break;
+        float row_rival = 0.0f, col_rival = 0.0f;
+        // A rival already paired elsewhere competes no more: a column
+        // that a better row took leaves this row no choice there. Nor
+        // does one that another open row takes in a pairing clearly
+        // better than the swapped one ("the mean service time is 1.5
+        // minutes and its standard deviation is 1 minute": 1.5 to the
+        // mean and 1 to the deviation, over the other way round).
+        auto pairs_better = [&](size_t r, size_t c) {
+            const float kept = table[br][bc] + table[r][c], swapped = table[br][c] + table[r][bc];
+            if (std::isnan(kept) || std::isnan(swapped) || !(table[r][c] > 0.0f) || kept < ratio * swapped) return false;
+            // Row r's words name column c clearly before any other.
+            for (size_t o = 0; o < cols; ++o)
+                if (o != c && !col_paired[o] && !std::isnan(table[r][o]) && table[r][c] < ratio * table[r][o]) return false;
+            return true;
+        };
+        auto claimed_by_other_row = [&](size_t c) {
             for (size_t r = 0; r < rows; ++r)
-                if (r != br && !row_paired[r] && !std::isnan(table[r][bc]) && !claimed_by_other_col(r))
-                    col_rival = std::max(col_rival, table[r][bc]);
-            if (best < ratio * row_rival) {
-                row_open[br] = 0;
-            } else if (best < ratio * col_rival) {
-                col_open[bc] = 0;
-            } else {
-                m.pairs.emplace_back(br, bc);
-                row_open[br] = col_open[bc] = 0;
-                row_paired[br] = col_paired[bc] = 1;
-            }
+                if (r != br && row_open[r] && pairs_better(r, c)) return true;
+            return false;
+        };
+        auto claimed_by_other_col = [&](size_t r) {
+            for (size_t c = 0; c < cols; ++c)
+                if (c != bc && col_open[c] && pairs_better(r, c)) return true;
+            return false;
+        };
+        for (size_t c = 0; c < cols; ++c)
+            if (c != bc && !col_paired[c] && !std::isnan(table[br][c]) && !claimed_by_other_row(c))
+                row_rival = std::max(row_rival, table[br][c]);
+        for (size_t r = 0; r < rows; ++r)
+            if (r != br && !row_paired[r] && !std::isnan(table[r][bc]) && !claimed_by_other_col(r))
+                col_rival = std::max(col_rival, table[r][bc]);
+        if (best < ratio * row_rival) {
+            row_open[br] = 0;
+        } else if (best < ratio * col_rival) {
+            col_open[bc] = 0;
+        } else {
+            m.pairs.emplace_back(br, bc);
+            row_open[br] = col_open[bc] = 0;
+            row_paired[br] = col_paired[bc] = 1;
         }
     }
     for (size_t r = 0; r < rows; ++r)

@@ -34,9 +34,15 @@ std::string without_apostrophes(std::string_view s);
 std::string with_spaces(std::string_view s);
 
 // The pieces of a text between `sep`s, empty pieces dropped; hyphen_parts
-// splits at "-".
+// splits at "-". split_views gives them as views into the text.
+std::vector<std::string_view> split_views(std::string_view text, char sep);
 std::vector<std::string> split_parts(std::string_view text, char sep);
 std::vector<std::string> hyphen_parts(std::string_view word);
+
+// The indexes of the Word tokens of each sentence (cut at ".", "?", "!",
+// ";"), or of each clause when `clauses` (a sentence cut also at ",", "and",
+// "but" and "while"). A sentence may be empty.
+std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses = false);
 
 struct NounPhrase {
     std::vector<std::string> head;
