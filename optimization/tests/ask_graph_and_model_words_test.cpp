@@ -434,6 +434,10 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Tickets sell for $25 each. The venue costs $4,000 and each guest costs $9 in catering. How many "
                      "tickets must be sold to cover costs?",
          .capability = "break_even_point"},
+        // The law of the demand tells the newsvendors apart.
+        {.question = "A fishmonger buys salmon at $9/kg and sells it at $15/kg; what is not sold by Saturday goes for "
+                     "$5/kg. Weekly demand is uniformly distributed between 100 and 200 kg. How much should she buy?",
+         .capability = "newsvendor_uniform"},
         // Variables said to take whole values are an integer program's.
         {.question = "Maximise 3x + 2y subject to x + y <= 4 and x + 3y <= 6 with x, y >= 0; x and y must be whole "
                      "numbers.",

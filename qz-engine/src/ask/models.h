@@ -35,6 +35,7 @@ enum class Facet : uint8_t {
     objective,   // late_jobs | max_lateness | total_completion | weighted_completion | makespan
     shortages,   // none | backordered
     integrality, // whole | any: the values the decision variables take
+    demand,      // normal | uniform: the law of a random demand
 };
 
 // A value of a facet the question says, with how the question says it
