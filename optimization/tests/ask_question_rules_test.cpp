@@ -159,6 +159,11 @@ const AskCase kCases[] = {
     {.question = "A print shop uses 7,200 reams of paper per year. Placing an order costs $55 and keeping one ream "
                  "for a year costs $1.10. What order size minimises total annual cost?",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 7200, "S": 55, "H": 1.1})"},
+    // A value in the asked sentence with its input's label right after it
+    // ("a 95% service level") is that input's, not a result's.
+    {.question = "Our kiosk's daily demand has mean 80 and sd 20; replenishment lead time is 3 days. What reorder "
+                 "point gives a 95% service level?",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 80, "sigma": 20, "L": 3, "SL": 0.95})"},
     {.question = "Arrivals average 8 per hour and each of the two tellers serves 10 per hour. What is the average "
                  "waiting time in line?",
      .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 8, "mu": 10, "c": 2})"},

@@ -1316,7 +1316,7 @@ private:
             const float own = weigh(s.context, words[c]);
             // The input's own words right before the value make it that
             // input's value ("a mean of 1,800"), whatever follows.
-            if (names_right_before(s.token, words[c])) continue;
+            if (names_right_before(s.token, words[c]) || labelled_right_after(s.token, words[c])) continue;
             for (const auto& o : proc_.outputs) {
                 std::unordered_set<std::string> ow = word_set(content_words(o.meaning));
                 for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
@@ -1379,6 +1379,17 @@ private:
     // Whether one of the three words right before the value at `token`
     // (past "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word
     // of the input, or a verb that says its noun ("serves").
+    // Whether the two words right after a value (past "%") are words of the
+    // input: its label follows it ("a 95% service level").
+    bool labelled_right_after(size_t token, const std::unordered_set<std::string>& input) const {
+        size_t k = token + 1 + (is_token(tokens_, token + 1, "%") ? 1 : 0);
+        for (size_t end = k + 2; k < end; ++k)
+            if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Word || is_stop_word(tokens_[k].lower) ||
+                !input.count(normalise_word(without_apostrophes(tokens_[k].lower))))
+                return false;
+        return true;
+    }
+
     bool names_right_before(size_t token, const std::unordered_set<std::string>& input) const {
         size_t seen = 0;
         for (size_t k = token; k-- > 0 && seen < 3;) {

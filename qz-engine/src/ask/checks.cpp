@@ -732,6 +732,9 @@ private:
             const std::string& word = np.head[h];
             std::string w = normalise_word(word);
             if (is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w) || is_number_word(w)) continue;
+            // A goal word ("shortest", "least") says the goal, which the
+            // goal's own check reads, not what is asked.
+            if (!goal_family(w).empty()) continue;
             // An output's symbol names that output ("Wq", "P0").
             if (char_count(w) < 3) {
                 // A symbol after the words that name the result is its name
