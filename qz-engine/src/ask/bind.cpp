@@ -1263,10 +1263,12 @@ private:
             if (share_of(s) || (!per_many && (kind == ValueKind::plain || facts_.roles.of(s.token) != NumberRole::value)))
                 continue;
             // The one input the words before the value name best: no other as well.
-            const std::optional<size_t> named = named_column(s.before, words, any);
-            auto as_well = [&](const auto& w) { return weigh(s.before, w) == weigh(s.before, words[*named]); };
-            if (!named || std::count_if(words.begin(), words.end(), as_well) > 1 || blocked[*named] ||
-                compatible(s, *scalars[*named]) || !label_right_before(s.token, *scalars[*named]))
+            std::vector<float> score;
+            for (const auto& w : words) score.push_back(weigh(s.before, w));
+            const auto best = std::max_element(score.begin(), score.end());
+            if (best == score.end() || !(*best > 0.0f) || std::count(score.begin(), score.end(), *best) > 1) continue;
+            const std::optional<size_t> named = static_cast<size_t>(best - score.begin());
+            if (blocked[*named] || compatible(s, *scalars[*named]) || !label_right_before(s.token, *scalars[*named]))
                 continue;
             blocked[*named] = 1;
             const std::string value =

@@ -428,7 +428,15 @@ bool is_letter(char32_t c) {
 std::u32string decode_utf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    for (size_t i = 0, len = 0; i < s.size(); i += len) out.push_back(utf8::decode_at(s, i, len));
+    for (size_t i = 0, len = 0; i < s.size(); i += len) {
+        // ASCII, most of a question, is its own code point.
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            out.push_back(static_cast<char32_t>(s[i]));
+            len = 1;
+        } else {
+            out.push_back(utf8::decode_at(s, i, len));
+        }
+    }
     return out;
 }
 
@@ -473,8 +481,9 @@ std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>
     out.reserve(in.size() + 8);
     for (size_t at = 0; at < in.size(); ++at) {
         const char32_t c = in[at];
-        const auto plain = std::find_if(std::begin(kPlainForms), std::end(kPlainForms),
-                                        [&](const PlainForm& f) { return f.from == c; });
+        const auto plain = c < 0x80 ? std::end(kPlainForms)
+                                    : std::find_if(std::begin(kPlainForms), std::end(kPlainForms),
+                                                   [&](const PlainForm& f) { return f.from == c; });
         if (c < 0x80) {
             out.push_back(c);
         } else if (c == 0x00B7 || c == 0x22C5 || c == 0x2219) {
