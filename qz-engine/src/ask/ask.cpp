@@ -751,12 +751,12 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         const bool unasked = !top.target && numbers > 0 && top.unplaced.size() >= top.inputs.size();
         if (stray || unasked) {
             Reading shown = clone_reading(top);
-            const core::Procedure* p = core::find_procedure(pack.procedures, shown.key);
             std::vector<std::string> emptied;
-            for (const auto& in : p ? p->inputs : std::vector<core::InputSpec>{})
-                if (in.required && std::any_of(shown.inputs.begin(), shown.inputs.end(),
-                                               [&](const auto& named) { return named.first == in.symbol; }))
-                    emptied.push_back(in.symbol);
+            if (const core::Procedure* p = core::find_procedure(pack.procedures, shown.key))
+                for (const auto& in : p->inputs)
+                    if (in.required && std::any_of(shown.inputs.begin(), shown.inputs.end(),
+                                                   [&](const auto& named) { return named.first == in.symbol; }))
+                        emptied.push_back(in.symbol);
             shown.needs.insert(shown.needs.begin(), emptied.begin(), emptied.end());
             shown.inputs.clear();
             return build_answer_record(pack, shown, "reader", list_alternatives(pack, others));

@@ -191,6 +191,11 @@ private:
 
     bool is_bound(const InputSpec& in, const StepPlacement& p) const { return value_of(in, p) != nullptr; }
 
+    // Whether token `k` is a currency sign ("$", "€", "£").
+    bool currency_sign_at(size_t k) const {
+        return k < tokens_.size() && tokens_[k].kind == TokenKind::Symbol && in_vocabulary("currency signs", tokens_[k].text);
+    }
+
     // Whether an input holds a value already, for the readers of a written
     // polynomial or edge list.
     InputGiven given() const { return [this](const InputSpec& in) { return bound_.count(in.symbol) > 0; }; }
@@ -230,32 +235,14 @@ private:
         return p;
     }
 
-    // 0b. Amounts of money in two units ("40 cents" beside "$1"): this
-    // reader converts no unit, so an amount in the smaller unit fills
-    // nothing when the question states another in the larger one.
+    // 0b. Amounts of money in two units ("40 cents" beside "$1",
+    // QuestionFacts::smaller_money): the one in the smaller unit fills
+    // nothing.
     void minor_money(StepPlacement& p) const {
-        auto minor_at = [&](size_t i) -> std::optional<size_t> {
-            if (tokens_[i].kind != TokenKind::Number || i + 1 >= tokens_.size()) return std::nullopt;
-            const Token& u = tokens_[i + 1];
-            if (in_vocabulary("minor currency units", u.lower) && (u.lower != "p" || !u.after_space)) return i + 1;
-            return std::nullopt;
-        };
-        // The first amount in a larger unit, as written: "$1", "2 dollars".
-        std::string major;
-        for (size_t i = 0; i + 1 < tokens_.size() && major.empty(); ++i) {
-            if (tokens_[i + 1].kind != TokenKind::Number) continue;
-            if (in_vocabulary("currency signs", tokens_[i].text)) major = tokens_[i].text + tokens_[i + 1].text;
-            else if (i + 2 < tokens_.size() && in_vocabulary("currency words", tokens_[i + 2].lower) &&
-                     !in_vocabulary("minor currency units", tokens_[i + 2].lower))
-                major = tokens_[i + 1].text + " " + tokens_[i + 2].text;
-        }
-        if (major.empty()) return;
-        for (size_t i = 0; i < tokens_.size(); ++i) {
-            const auto unit = minor_at(i);
-            if (!unit || is_read(i, p)) continue;
-            p.note("'" + tokens_[i].text + (tokens_[i + 1].after_space ? " " : "") + tokens_[i + 1].text + "' and '" + major +
-                   "' are amounts in two units of money; state them in one unit");
-            p.leave_unread(i);
+        for (const auto& [token, note] : facts_.smaller_money) {
+            if (is_read(token, p)) continue;
+            p.note(note);
+            p.leave_unread(token);
         }
     }
 
@@ -561,9 +548,7 @@ private:
                 size_t last = b;
                 // A run of amounts writes its currency sign before each one
                 // ("$60, $100 and $120").
-                auto glued_sign = [&](size_t k) {
-                    return k + 1 < n && in_vocabulary("currency signs", tokens_[k].text) && !tokens_[k + 1].after_space;
-                };
+                auto glued_sign = [&](size_t k) { return k + 1 < n && currency_sign_at(k) && !tokens_[k + 1].after_space; };
                 const bool signed_run = b > 0 && glued_sign(b - 1);
                 while (run.size() < 2000) {
                     // A "," and an "and" part the numbers; "and" ends the run.
@@ -755,10 +740,7 @@ private:
         for (auto& lv : lists) {
             // The words before a run of amounts are read from before its
             // first currency sign ("Leeds: €12,000, €18,500, ...").
-            const size_t from = lv.start > 0 && tokens_[lv.start - 1].kind == TokenKind::Symbol &&
-                                        in_vocabulary("currency signs", tokens_[lv.start - 1].text)
-                                    ? lv.start - 1
-                                    : lv.start;
+            const size_t from = lv.start > 0 && currency_sign_at(lv.start - 1) ? lv.start - 1 : lv.start;
             const auto lead = lead_words(from, names, p);
             std::optional<size_t> named;
             size_t words_used = 0;
@@ -1396,7 +1378,7 @@ private:
         size_t seen = 0;
         for (size_t k = token; k-- > 0 && seen < 3;) {
             const Token& t = tokens_[k];
-            if (is_token(tokens_, k, "=", ":") || in_vocabulary("currency signs", tokens_[k].text)) continue;
+            if (is_token(tokens_, k, "=", ":") || currency_sign_at(k)) continue;
             if (t.kind != TokenKind::Word) return false;
             if (in_vocabulary("passed words", t.lower)) continue;
             if (input.count(normalise_word(without_apostrophes(t.lower)))) return true;

@@ -117,12 +117,13 @@ std::unordered_set<std::string> capability_words(const core::Procedure& procedur
     add(procedure.name);
     add(procedure.topic);
     for (const auto& k : procedure.keywords) add(k);
-    auto add_spec = [&](const auto& spec) {
-        add(spec.meaning);
-        for (auto& p : symbol_parts(spec.symbol)) words.insert(std::move(p));
+    // Each input's and output's meaning and the parts of its symbol.
+    auto add_quantity = [&](const auto& quantity) {
+        add(quantity.meaning);
+        for (auto& p : symbol_parts(quantity.symbol)) words.insert(std::move(p));
     };
-    std::for_each(procedure.inputs.begin(), procedure.inputs.end(), add_spec);
-    std::for_each(procedure.outputs.begin(), procedure.outputs.end(), add_spec);
+    std::for_each(procedure.inputs.begin(), procedure.inputs.end(), add_quantity);
+    std::for_each(procedure.outputs.begin(), procedure.outputs.end(), add_quantity);
     return words;
 }
 

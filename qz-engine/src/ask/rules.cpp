@@ -525,6 +525,31 @@ bool meaning_says(const core::Procedure& procedure, std::string_view what) {
     return false;
 }
 
+// The amounts said in a smaller unit of money ("40 cents", "60p") when the
+// question also states one in a larger ("$1", "2 dollars"), with their note.
+std::vector<std::pair<size_t, std::string>> read_smaller_money(const Tokens& tokens) {
+    std::vector<std::pair<size_t, std::string>> out;
+    std::string major;
+    for (size_t i = 0; i + 1 < tokens.size() && major.empty(); ++i) {
+        if (tokens[i + 1].kind != TokenKind::Number) continue;
+        if (in_vocabulary("currency signs", tokens[i].text)) major = tokens[i].text + tokens[i + 1].text;
+        else if (i + 2 < tokens.size() && in_vocabulary("currency words", tokens[i + 2].lower) &&
+                 !in_vocabulary("minor currency units", tokens[i + 2].lower))
+            major = tokens[i + 1].text + " " + tokens[i + 2].text;
+    }
+    if (major.empty()) return out;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const Token& unit = tokens[i + 1];
+        // "p" is a unit only glued to its number ("60p").
+        if (tokens[i].kind != TokenKind::Number || !in_vocabulary("minor currency units", unit.lower) ||
+            (unit.lower == "p" && unit.after_space))
+            continue;
+        out.emplace_back(i, "'" + tokens[i].text + (unit.after_space ? " " : "") + unit.text + "' and '" + major +
+                                "' are amounts in two units of money; state them in one unit");
+    }
+    return out;
+}
+
 }  // namespace
 
 QuestionFacts read_question_facts(const Tokens& tokens) {
@@ -572,6 +597,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     f.model.notation = find_queue_notation(tokens);
     f.labels = item_labels(tokens);
     f.numbers = read_stated_numbers(tokens, f);
+    f.smaller_money = read_smaller_money(tokens);
     // Rows of a table, among the numbers that no name, range, edge list or
     // queue notation holds. Read after the counts: a count written in a
     // row still counts.

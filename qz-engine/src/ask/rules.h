@@ -134,6 +134,10 @@ struct QuestionFacts {
     QuestionWords words;
     // Every number but an exponent, in text order.
     std::vector<StatedNumber> numbers;
+    // Amounts in a smaller unit of money ("40 cents") beside one in a larger
+    // ("$1"), each with its note: this reader converts no unit, so they
+    // fill nothing.
+    std::vector<std::pair<size_t, std::string>> smaller_money;
 
     // Values stated in more than one unit of time.
     bool mixed_units() const { return time_units.size() >= 2; }
