@@ -42,8 +42,7 @@ bool is_money_word(std::string_view lower) { return listed_word("money words", l
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
     // A unit's name, or its plural.
     const std::string_view singular = lower.ends_with('s') ? lower.substr(0, lower.size() - 1) : lower;
-    for (std::string_view unit : kTimeUnits)
-        if (singular == unit) return unit;
+    if (const auto unit = std::ranges::find(kTimeUnits, singular); unit != std::end(kTimeUnits)) return *unit;
     static const VocabularyMap short_units = vocabulary_map("short time words");
     if (short_forms) return look_up(short_units, lower);
     return std::nullopt;

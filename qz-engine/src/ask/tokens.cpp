@@ -5,11 +5,9 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 
 #include "ask/kept.h"
 #include "ask/lexicon.h"
@@ -27,6 +25,18 @@ namespace {
 
 bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
+// Whether a plain digit stands at `k`; the end of the run of them from `k`.
+bool digit_at(const std::u32string& s, size_t k) { return k < s.size() && is_digit(s[k]); }
+size_t digits_end(const std::u32string& s, size_t k) {
+    while (digit_at(s, k)) ++k;
+    return k;
+}
+
+// Whether a letter or a digit (with `underscore`, also "_") stands at `k`.
+bool word_char_at(const std::u32string& s, size_t k, bool underscore = false) {
+    return k < s.size() && (is_letter(s[k]) || is_digit(s[k]) || (underscore && s[k] == '_'));
+}
+
 bool is_numeric_property(char32_t c) {
     return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
@@ -38,35 +48,25 @@ bool reads_as_number(std::string_view piece) {
 }
 
 // Rule for "(": a Group of 2 to 2000 comma-separated numbers, or nothing.
-// Returns the Group's text and the position after ")".
-bool paren_group(const std::u32string& s, size_t pos, std::string& text, size_t& next) {
-    size_t close = std::u32string::npos;
-    for (size_t j = pos + 1; j < s.size(); ++j) {
-        if (s[j] == '(') return false;
-        if (s[j] == ')') {
-            close = j;
-            break;
-        }
-    }
-    if (close == std::u32string::npos) return false;
-    std::u32string_view inner(s.data() + pos + 1, close - pos - 1);
+// Sets the Group's text and returns the position after ")", or 0.
+size_t paren_group(const std::u32string& s, size_t pos, std::string& text) {
+    const size_t close = s.find_first_of(U"()", pos + 1);
+    if (close == std::u32string::npos || s[close] == '(') return 0;
+    const std::string inner = encode_utf8(std::u32string_view(s).substr(pos + 1, close - pos - 1));
     std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t j = 0; j <= inner.size(); ++j) {
-        if (j == inner.size() || inner[j] == ',') {
-            pieces.push_back(trim_white(encode_utf8(inner.substr(start, j - start))));
-            start = j + 1;
-            if (pieces.size() > 2000) return false;
-        }
+    for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
+        comma = inner.find(',', start);
+        pieces.push_back(trim_white(std::string_view(inner).substr(start, comma - start)));
+        if (pieces.size() > 2000) return 0;
     }
-    if (pieces.size() < 2) return false;
-    for (const std::string& p : pieces)
-        if (p.empty() || !reads_as_number(p)) return false;
+    if (pieces.size() < 2) return 0;
     text = "(";
-    for (size_t k = 0; k < pieces.size(); ++k) text += (k ? ", " : "") + pieces[k];
+    for (const std::string& p : pieces) {
+        if (!reads_as_number(p)) return 0;
+        text += (text.size() > 1 ? ", " : "") + p;
+    }
     text += ")";
-    next = close + 1;
-    return true;
+    return close + 1;
 }
 
 // The value of a vulgar fraction character ("½", "¼", "⅔"), as a
@@ -104,25 +104,21 @@ std::optional<int64_t> plain_whole(const std::u32string& s, size_t from, size_t 
 // A proper fraction written with "/" at `at`: digits, "/", digits, with a
 // numerator from 1 to below the denominator, not run on by another "/",
 // a letter, a digit group or a decimal point ("1/2", "3/4"; not "0/1",
-// "24/7", "12/25/2024" or "1/2x"). Sets the numerator, the denominator and
-// the end.
-bool proper_fraction_at(const std::u32string& s, size_t at, int64_t& num, int64_t& den, size_t& end) {
-    const size_t n = s.size();
-    size_t k = at;
-    while (k < n && is_digit(s[k])) ++k;
-    if (k == at || k >= n || s[k] != '/') return false;
-    const size_t d = k + 1;
-    size_t e = d;
-    while (e < n && is_digit(s[e])) ++e;
-    if (e < n && (s[e] == '/' || s[e] == '_' || is_letter(s[e]) || (s[e] == '.' && e + 1 < n && is_digit(s[e + 1])) ||
-                  (s[e] == ',' && e + 1 < n && is_digit(s[e + 1]))))
-        return false;
+// "24/7", "12/25/2024" or "1/2x"), with the position after it.
+struct Fraction {
+    int64_t num = 0, den = 0;
+    size_t end = 0;
+};
+std::optional<Fraction> proper_fraction_at(const std::u32string& s, size_t at) {
+    const size_t k = digits_end(s, at);
+    if (k == at || k >= s.size() || s[k] != '/') return std::nullopt;
+    const size_t d = k + 1, e = digits_end(s, d);
+    if (e < s.size() &&
+        (s[e] == '/' || s[e] == '_' || is_letter(s[e]) || ((s[e] == '.' || s[e] == ',') && digit_at(s, e + 1))))
+        return std::nullopt;
     const auto a = plain_whole(s, at, k), b = plain_whole(s, d, e);
-    if (!a || !b || *a < 1 || *a >= *b) return false;
-    num = *a;
-    den = *b;
-    end = e;
-    return true;
+    if (!a || !b || *a < 1 || *a >= *b) return std::nullopt;
+    return Fraction{*a, *b, e};
 }
 
 enum class DigitGroups { none, grouped, unreadable };
@@ -135,8 +131,7 @@ enum class DigitGroups { none, grouped, unreadable };
 // number at a time; any other ("1,00", "1000,000", "2,5") is unreadable.
 DigitGroups read_digit_groups(const std::u32string& s, size_t from, size_t& end) {
     const size_t n = s.size();
-    auto digit_at = [&](size_t k) { return k < n && is_digit(s[k]); };
-    if (end >= n || s[end] != ',' || !digit_at(end + 1)) return DigitGroups::none;
+    if (end >= n || s[end] != ',' || !digit_at(s, end + 1)) return DigitGroups::none;
     // The later numbers of a run "1,2,3" were decided at its first.
     if (from >= 2 && s[from - 1] == ',' && is_digit(s[from - 2])) return DigitGroups::none;
     size_t pieces = 1;
@@ -145,9 +140,8 @@ DigitGroups read_digit_groups(const std::u32string& s, size_t from, size_t& end)
     // digit group of some other writing, not a number of a list.
     bool padded = false;
     size_t k = end;
-    while (k < n && s[k] == ',' && digit_at(k + 1)) {
-        size_t d = k + 1;
-        while (digit_at(d)) ++d;
+    while (k < n && s[k] == ',' && digit_at(s, k + 1)) {
+        const size_t d = digits_end(s, k + 1);
         groups = groups && d - k - 1 == 3;
         padded = padded || (s[k + 1] == '0' && d - k - 1 >= 2);
         ++pieces;
@@ -166,7 +160,7 @@ size_t exponent_end(const std::u32string& s, size_t at) {
     size_t k = at + 1;
     if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
     const size_t digits_from = k;
-    while (k < n && is_digit(s[k])) ++k;
+    k = digits_end(s, k);
     return k > digits_from && !(k < n && is_letter(s[k])) ? k : at;
 }
 
@@ -181,26 +175,22 @@ size_t dots_end(const std::u32string& s, size_t at) {
 bool runs_on_as_number(const std::u32string& s, size_t at) {
     if (at + 1 >= s.size()) return false;
     const char32_t c = s[at];
-    if (c == '.') {
-        const size_t d = dots_end(s, at);
-        return d < s.size() && is_digit(s[d]);
-    }
+    if (c == '.') return digit_at(s, dots_end(s, at));
     return is_digit(s[at + 1]) && (c == '_' || c == 'x' || c == 'X');
 }
 
 // The end of a number that cannot be read whole: letters, digits, "_", dots
 // or "," before a digit, and a sign after "e" or "E" before a digit ("30e-1x").
 size_t unreadable_number_end(const std::u32string& s, size_t at) {
-    auto digit_at = [&](size_t k) { return k < s.size() && is_digit(s[k]); };
     while (at < s.size()) {
         const char32_t c = s[at];
-        if (is_digit(c) || c == '_' || is_letter(c)) {
+        if (word_char_at(s, at, true)) {
             ++at;
-        } else if (c == '.' && digit_at(dots_end(s, at))) {
+        } else if (c == '.' && digit_at(s, dots_end(s, at))) {
             at = dots_end(s, at);
-        } else if (c == ',' && digit_at(at + 1)) {
+        } else if (c == ',' && digit_at(s, at + 1)) {
             ++at;
-        } else if ((c == '+' || c == '-') && at > 0 && (s[at - 1] == 'e' || s[at - 1] == 'E') && digit_at(at + 1)) {
+        } else if ((c == '+' || c == '-') && at > 0 && (s[at - 1] == 'e' || s[at - 1] == 'E') && digit_at(s, at + 1)) {
             ++at;
         } else {
             break;
@@ -221,8 +211,7 @@ std::optional<size_t> space_digit_groups(const std::u32string& s, size_t from, s
     if (!after_commas && (end - from < 1 || s[from] == '0')) return std::nullopt;
     const size_t n = s.size();
     auto group_at = [&](size_t k) {
-        return k + 4 <= n && (is_inline_space(s[k]) || s[k] == '\'') && is_digit(s[k + 1]) &&
-               is_digit(s[k + 2]) && is_digit(s[k + 3]) && !(k + 4 < n && is_digit(s[k + 4]));
+        return k < n && (is_inline_space(s[k]) || s[k] == '\'') && digits_end(s, k + 1) == k + 4;
     };
     if (!group_at(end)) return std::nullopt;
     // After a head of more than three digits, only a group opening with "0"
@@ -236,9 +225,7 @@ std::optional<size_t> space_digit_groups(const std::u32string& s, size_t from, s
 // The letters of a formula term glued to its coefficient: x, y and z in
 // either case, p and q, the price and quantity of demand and cost
 // formulas, and t, a function's variable of time.
-bool is_variable_letter(char32_t c) {
-    return c == 'x' || c == 'y' || c == 'z' || c == 'X' || c == 'Y' || c == 'Z' || c == 'p' || c == 'q' || c == 't';
-}
+bool is_variable_letter(char32_t c) { return std::u32string_view(U"xyzXYZpqt").find(c) != std::u32string_view::npos; }
 
 // What the letters glued right after a number ("2k", "3x", "1st", "5min")
 // make of it.
@@ -263,25 +250,19 @@ GluedLetters glued_letters(std::u32string_view word, bool plain_digits) {
 // "thousand", "million", "billion", "trillion", "dozen", any case, plurals
 // too), or nothing.
 std::optional<size_t> magnitude_word_end(const std::u32string& s, size_t at) {
-    static constexpr std::array<std::string_view, 6> kMagnitudes = {"hundred", "thousand", "million",
-                                                                      "billion", "trillion", "dozen"};
-    size_t from = at;
+    static constexpr std::string_view kMagnitudes[] = {"hundred", "thousand", "million",
+                                                       "billion", "trillion", "dozen"};
+    size_t from = at, end = at;
     while (from < s.size() && is_white_space(s[from])) ++from;
-    if (from == at) return std::nullopt;
-    // The words are ASCII: compared in ASCII lower case, without a copy.
-    auto lower_at = [&](size_t k) -> char32_t {
-        return k < s.size() && s[k] >= 'A' && s[k] <= 'Z' ? s[k] - 'A' + 'a' : (k < s.size() ? s[k] : 0);
-    };
-    for (std::string_view m : kMagnitudes) {
-        size_t k = 0;
-        while (k < m.size() && lower_at(from + k) == static_cast<unsigned char>(m[k])) ++k;
-        if (k < m.size()) continue;
-        size_t end = from + k;
-        if (lower_at(end) == 's') ++end;
-        if (end < s.size() && is_letter(s[end])) continue;
-        return end;
-    }
-    return std::nullopt;
+    for (end = from; end < s.size() && is_letter(s[end]); ++end)
+        if (s[end] >= 0x80) return std::nullopt;
+    // The words are ASCII: compared in ASCII lower case.
+    std::string word;
+    for (size_t k = from; k < end; ++k) word += static_cast<char>(s[k] >= 'A' && s[k] <= 'Z' ? s[k] - 'A' + 'a' : s[k]);
+    if (word.ends_with('s')) word.pop_back();
+    if (from == at || std::find(std::begin(kMagnitudes), std::end(kMagnitudes), word) == std::end(kMagnitudes))
+        return std::nullopt;
+    return end;
 }
 
 // A mark of Unicode's categories of combining marks: written on the
@@ -325,8 +306,7 @@ bool continues_number(const std::u32string& s, size_t at) {
     if (c == 0x2030 || c == 0x2031) return true;
     // A time of day or a duration written with ":" and two digits ("0:15",
     // "9:30").
-    if (c == ':' && at + 2 < n && is_digit(s[at + 1]) && is_digit(s[at + 2]) && !(at + 3 < n && is_digit(s[at + 3])))
-        return true;
+    if (c == ':' && digits_end(s, at + 1) == at + 3) return true;
     // A fraction whose denominator is written in another form ("1200⁄₃").
     if (c == '/') return at + 1 < n && is_other_numeral(s[at + 1]);
     if (c == '.' && at + 1 < n && (s[at + 1] == 'e' || s[at + 1] == 'E')) return digit_at(at + 2);
@@ -378,9 +358,8 @@ std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
         return std::nullopt;
     const std::u32string_view w(s.data() + from, end - from);
     static constexpr std::u32string_view kLetters[] = {U"k", U"M", U"bn", U"Bn", U"mn", U"Mn", U"mln", U"mio"};
-    for (std::u32string_view m : kLetters)
-        if (w == m) return end;
-    return std::nullopt;
+    if (std::ranges::find(kLetters, w) == std::end(kLetters)) return std::nullopt;
+    return end;
 }
 
 Token make_token(TokenKind kind, std::string text, bool after_space) {
@@ -476,7 +455,8 @@ constexpr PlainForm kPlainForms[] = {
 
 // The substitution of substitute_characters over decoded text, with the
 // position in `in` of the character each output character comes from.
-std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>* origin) {
+std::u32string substitute_mapped(std::u32string_view in, std::vector<uint32_t>* origin) {
+    if (in.size() > kMaxQuestionChars) in = in.substr(0, kMaxQuestionChars);
     std::u32string out;
     out.reserve(in.size() + 8);
     for (size_t at = 0; at < in.size(); ++at) {
@@ -513,11 +493,7 @@ std::u32string substitute_mapped(const std::u32string& in, std::vector<uint32_t>
 
 }  // namespace
 
-std::u32string substitute_characters(std::string_view text) {
-    std::u32string in = decode_utf8(text);
-    if (in.size() > kMaxQuestionChars) in.resize(kMaxQuestionChars);
-    return substitute_mapped(in, nullptr);
-}
+std::u32string substitute_characters(std::string_view text) { return substitute_mapped(decode_utf8(text), nullptr); }
 
 namespace {
 
@@ -527,26 +503,23 @@ namespace {
 // alone ("3 1/2", but not "2 3 1/2" or "3 1/2 5", where each is a value).
 bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, size_t end) {
     const Token& whole = out.back();
-    if (whole.kind != TokenKind::Number || whole.text.empty() || whole.text.size() > 9 ||
-        whole.text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
+    if (whole.kind != TokenKind::Number || !is_digits(whole.text) || whole.text.size() > 9) return false;
     if (at < 2 || !is_inline_space(s[at - 1]) || !is_digit(s[at - 2])) return false;
     if (out.size() >= 2 && out[out.size() - 2].kind == TokenKind::Number && whole.after_space) return false;
     size_t k = end;
     while (k < s.size() && is_inline_space(s[k])) ++k;
-    return !(k > end && k < s.size() && is_digit(s[k]));
+    return !(k > end && digit_at(s, k));
 }
 
 // Makes tokens [k, end) one unread number, written with their spaces, or
 // without them (`tight`: "10^3" of "10 ^ 3").
 void join_unread(Tokens& out, size_t k, size_t end, bool tight) {
-    std::string text = out[k].text;
-    for (size_t m = k + 1; m < end; ++m) text += (out[m].after_space && !tight ? " " : "") + out[m].text;
-    Token joined = make_token(TokenKind::Symbol, std::move(text), out[k].after_space);
-    joined.after_line_break = out[k].after_line_break;
-    joined.from = out[k].from;
+    Token& joined = out[k];
+    for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space && !tight ? " " : "") + out[m].text;
+    joined.kind = TokenKind::Symbol;
+    joined.lower = lower_text(joined.text);
+    joined.value = std::numeric_limits<double>::quiet_NaN();
     joined.to = out[end - 1].to;
-    out[k] = std::move(joined);
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
@@ -594,8 +567,7 @@ void join_number_runs(Tokens& out) {
 }  // namespace
 
 Tokens tokenize_question(std::string_view text) {
-    std::u32string in = decode_utf8(text);
-    if (in.size() > kMaxQuestionChars) in.resize(kMaxQuestionChars);
+    const std::u32string in = decode_utf8(text);
     const std::u32string s = substitute_mapped(in, nullptr);
     const size_t n = s.size();
     Tokens out;
@@ -634,91 +606,73 @@ Tokens tokenize_question(std::string_view text) {
             continue;
         }
         const bool after_space = i == 0 || is_white_space(s[i - 1]);
-        auto next_is = [&](size_t j, auto pred) { return j < n && pred(s[j]); };
 
         // 1. "(" opening a list of numbers.
-        if (c == '(') {
-            std::string group;
-            size_t next = 0;
-            if (paren_group(s, i, group, next)) {
-                out.push_back(make_token(TokenKind::Group, group, after_space));
-                out.back().lower = std::move(group);
-                i = next;
-                continue;
-            }
+        std::string group;
+        if (const size_t next = c == '(' ? paren_group(s, i, group) : 0) {
+            out.push_back(make_token(TokenKind::Group, group, after_space));
+            out.back().lower = std::move(group);
+            i = next;
+            continue;
         }
         // 2. "[" up to its matching "]".
         if (c == '[') {
-            int depth = 0;
-            size_t close = std::u32string::npos;
-            for (size_t j = i; j < n; ++j) {
-                if (s[j] == '[') ++depth;
-                else if (s[j] == ']' && --depth == 0) {
-                    close = j;
-                    break;
-                }
-            }
+            int depth = 1;
+            size_t end = i + 1;
+            for (; end < n && depth > 0; ++end) depth += s[end] == '[' ? 1 : s[end] == ']' ? -1 : 0;
             // An unmatched "[" is a Symbol, as any other character.
-            if (close != std::u32string::npos) {
-                out.push_back(make_token(TokenKind::Group, encode_utf8(s.substr(i, close - i + 1)), after_space));
-                i = close + 1;
+            if (depth == 0) {
+                out.push_back(make_token(TokenKind::Group, encode_utf8(s.substr(i, end - i)), after_space));
+                i = end;
                 continue;
             }
         }
         // 3. A sign opening a number; two or more stacked signs ("+-1000",
         // "-+5", "---1") make no reading of the number at all.
-        auto digit_or_point_digit_at = [&](size_t j) {
-            return next_is(j, is_digit) || (j < n && s[j] == '.' && next_is(j + 1, is_digit));
-        };
+        auto opens_number_at = [&](size_t j) { return digit_at(s, j) || (j < n && s[j] == '.' && digit_at(s, j + 1)); };
         auto is_sign = [](char32_t d) { return d == '+' || d == '-'; };
         size_t signs_end = i;
         while (signs_end < n && is_sign(s[signs_end])) ++signs_end;
-        const bool stacked = signs_end - i >= 2 && !(i > 0 && is_sign(s[i - 1])) && digit_or_point_digit_at(signs_end);
-        const bool sign = is_sign(c) && digit_or_point_digit_at(i + 1) &&
+        const bool stacked = signs_end - i >= 2 && !(i > 0 && is_sign(s[i - 1])) && opens_number_at(signs_end);
+        const bool sign = is_sign(c) && opens_number_at(i + 1) &&
                           (i == 0 || is_white_space(s[i - 1]) ||
                            std::u32string_view(U"([{,=:;<>").find(s[i - 1]) != std::u32string_view::npos);
         // A run of dots before a digit that no number opens ("..5").
-        const bool dotted = c == '.' && next_is(i + 1, [](char32_t d) { return d == '.'; }) &&
-                            next_is(dots_end(s, i), is_digit);
+        const bool dotted = c == '.' && i + 1 < n && s[i + 1] == '.' && digit_at(s, dots_end(s, i));
         // 4. A number. One that cannot be read whole becomes one Symbol
         // token, never a reading of its part.
         // A fraction: a vulgar fraction character ("½"), or a proper fraction
         // written with "/" ("1/2"); after a whole number and one space it
         // makes a mixed number with it ("3 1/2", "2 ½").
-        int64_t frac_num = 0, frac_den = 0;
-        size_t frac_end = i;
-        if (const auto vf = vulgar_fraction(c)) {
-            frac_num = vf->first;
-            frac_den = vf->second;
-            frac_end = i + 1;
-        } else if (!sign && !stacked && is_digit(c) && !(i > 0 && (s[i - 1] == '/' || s[i - 1] == '.')) &&
-                   proper_fraction_at(s, i, frac_num, frac_den, frac_end)) {
-        }
-        if (frac_den > 0 && !(frac_end < n && (is_letter(s[frac_end]) || is_digit(s[frac_end])))) {
+        std::optional<Fraction> frac;
+        if (const auto vf = vulgar_fraction(c))
+            frac = Fraction{vf->first, vf->second, i + 1};
+        else if (!sign && !stacked && is_digit(c) && !(i > 0 && (s[i - 1] == '/' || s[i - 1] == '.')))
+            frac = proper_fraction_at(s, i);
+        if (frac && !word_char_at(s, frac->end)) {
             // The fraction of a mixed number whose whole part is not read
             // ("1 200 1/2") is not read either: it is part of that number.
             const bool glued = i >= 1 && is_digit(s[i - 1]);
             if (!out.empty() && is_unread_number(out.back()) &&
                 (glued || (i >= 2 && is_inline_space(s[i - 1]) && is_digit(s[i - 2])))) {
-                out.back().text += (glued ? "" : " ") + encode_utf8(s.substr(i, frac_end - i));
+                out.back().text += (glued ? "" : " ") + encode_utf8(s.substr(i, frac->end - i));
                 out.back().lower = out.back().text;
-                i = frac_end;
+                i = frac->end;
                 continue;
             }
-            const bool mixed = !out.empty() && mixed_number_whole(out, s, i, frac_end);
-            if (mixed) frac_num += frac_den * static_cast<int64_t>(out.back().value);
-            Token t = fraction_token(frac_num, frac_den, mixed ? out.back().after_space : after_space);
+            const bool mixed = !out.empty() && mixed_number_whole(out, s, i, frac->end);
+            if (mixed) frac->num += frac->den * static_cast<int64_t>(out.back().value);
+            Token t = fraction_token(frac->num, frac->den, mixed ? out.back().after_space : after_space);
             if (mixed) {
                 t.after_line_break = out.back().after_line_break;
                 t.from = out.back().from;
-                out.back() = std::move(t);
-            } else {
-                out.push_back(std::move(t));
+                out.pop_back();
             }
-            i = frac_end;
+            out.push_back(std::move(t));
+            i = frac->end;
             continue;
         }
-        if (stacked || sign || dotted || is_digit(c) || (c == '.' && next_is(i + 1, is_digit))) {
+        if (stacked || sign || dotted || is_digit(c) || (c == '.' && digit_at(s, i + 1))) {
             auto unread = [&](size_t j) {
                 j = unreadable_number_end(s, j);
                 out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, j - i)), after_space));
@@ -728,10 +682,8 @@ Tokens tokenize_question(std::string_view text) {
                 unread(stacked ? signs_end : dots_end(s, i));
                 continue;
             }
-            size_t j = i;
-            if (sign) ++j;
-            const size_t int_from = j;
-            while (j < n && is_digit(s[j])) ++j;
+            const size_t int_from = sign ? i + 1 : i;
+            size_t j = digits_end(s, int_from);
             const DigitGroups groups = read_digit_groups(s, int_from, j);
             const bool grouped = groups == DigitGroups::grouped;
             // Digit groups after single spaces, also after groups written
@@ -745,8 +697,7 @@ Tokens tokenize_question(std::string_view text) {
             const bool plain_digits = !sign && !grouped && !(j < n && s[j] == '.');
             // A vulgar fraction glued to whole digits: a mixed number ("2½").
             if (const auto vf = plain_digits && j < n ? vulgar_fraction(s[j]) : std::nullopt) {
-                const bool runs_on = j + 1 < n && (is_letter(s[j + 1]) || is_digit(s[j + 1]) || s[j + 1] == '_');
-                if (const auto whole = plain_whole(s, int_from, j); whole && !runs_on) {
+                if (const auto whole = plain_whole(s, int_from, j); whole && !word_char_at(s, j + 1, true)) {
                     out.push_back(fraction_token(*whole * vf->second + vf->first, vf->second, after_space));
                     i = j + 1;
                     continue;
@@ -757,78 +708,55 @@ Tokens tokenize_question(std::string_view text) {
             // A point right before the exponent ("10.e3") belongs to the number.
             const bool point_exponent = int_from < j && j < n && s[j] == '.' && exponent_end(s, j + 1) > j + 1;
             if (point_exponent) ++j;
-            if (j + 1 < n && s[j] == '.' && is_digit(s[j + 1])) {
-                ++j;
-                while (j < n && is_digit(s[j])) ++j;
-            }
+            if (j < n && s[j] == '.' && digit_at(s, j + 1)) j = digits_end(s, j + 1);
             j = exponent_end(s, j);
-            // A whole part of one to three digits, a point and "000" ("3.000
-            // units"): a point that groups thousands in some hands.
-            if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
-                s[j - 1] == '0' && s[int_from] != '0' && !(j < n && (s[j] == 'e' || s[j] == 'E'))) {
-                unread(j);
-                continue;
-            }
-            // A point and three digits, then "," and one or two digits
-            // ("1.200,50"): a number written with a decimal comma, whose
-            // point groups thousands.
-            if (j + 1 < n && s[j] == ',' && is_digit(s[j + 1])) {
-                const size_t point = std::u32string_view(s).substr(int_from, j - int_from).find('.');
-                size_t d = j + 1;
-                while (d < n && is_digit(s[d])) ++d;
-                if (point != std::u32string_view::npos && j - (int_from + point) == 4 && d - j - 1 <= 2 &&
-                    !(d < n && s[d] == '.')) {
-                    unread(d);
-                    continue;
-                }
-            }
-            // A number written on in another form is not read in part.
-            if (continues_number(s, j)) {
-                unread(number_run_end(s, j));
-                continue;
-            }
-            // A whole number and a fraction joined by "-" ("2-1/2 days"): a
-            // mixed number written with a hyphen, not a range.
-            if (plain_digits && j + 1 < n && s[j] == '-') {
-                int64_t fn = 0, fd = 0;
-                size_t fe = 0;
-                if (proper_fraction_at(s, j + 1, fn, fd, fe)) {
-                    unread(fe);
-                    continue;
-                }
-            }
-            // A number that runs on into digits, "_", "x" or dots ("1_000",
-            // "0x10", "2x10", "1.2.3", "3..5") is not read in part.
-            if (runs_on_as_number(s, j)) {
-                unread(j);
-                continue;
-            }
             // Letters glued to the number: a formula term and a word of time
             // keep the number; an ordinal is a word; any other ("2k",
             // "30e-1x", "5kg") is not read.
-            if (j < n && (is_letter(s[j]) || s[j] == '_')) {
-                size_t w = j;
-                while (w < n && (is_letter(s[w]) || is_digit(s[w]) || s[w] == '_')) ++w;
-                const GluedLetters glued =
-                    glued_letters(std::u32string_view(s).substr(j, w - j), plain_digits && s[j] != '_');
-                if (glued == GluedLetters::ordinal) {
-                    out.push_back(make_token(TokenKind::Word, encode_utf8(s.substr(i, w - i)), after_space));
-                    i = w;
-                    continue;
+            size_t w = j;
+            while (word_char_at(s, w, true)) ++w;
+            std::optional<GluedLetters> glued;
+            if (j < n && (is_letter(s[j]) || s[j] == '_'))
+                glued = glued_letters(std::u32string_view(s).substr(j, w - j), plain_digits && s[j] != '_');
+            // The end of a number written on in a form that is not read, or
+            // nothing when the number ends at `j`.
+            const std::optional<size_t> unread_end = [&]() -> std::optional<size_t> {
+                // A whole part of one to three digits, a point and "000"
+                // ("3.000 units"): a point that groups thousands in some hands.
+                if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
+                    s[j - 1] == '0' && s[int_from] != '0' && !(j < n && (s[j] == 'e' || s[j] == 'E')))
+                    return j;
+                // A point and three digits, then "," and one or two digits
+                // ("1.200,50"): a number written with a decimal comma, whose
+                // point groups thousands.
+                if (j < n && s[j] == ',' && digit_at(s, j + 1)) {
+                    const size_t point = std::u32string_view(s).substr(int_from, j - int_from).find('.');
+                    const size_t d = digits_end(s, j + 1);
+                    if (point != std::u32string_view::npos && j - (int_from + point) == 4 && d - j - 1 <= 2 &&
+                        !(d < n && s[d] == '.'))
+                        return d;
                 }
-                if (glued == GluedLetters::unread) {
-                    unread(j);
-                    continue;
-                }
-            }
-            // A word of magnitude after the number ("3 million", "15
-            // thousand") makes it a larger number, read no more than "3M".
-            if (auto end = magnitude_word_end(s, j)) {
-                unread(*end);
+                // A number written on in another form is not read in part.
+                if (continues_number(s, j)) return number_run_end(s, j);
+                // A whole number and a fraction joined by "-" ("2-1/2 days"):
+                // a mixed number written with a hyphen, not a range.
+                if (plain_digits && j < n && s[j] == '-')
+                    if (const auto f = proper_fraction_at(s, j + 1)) return f->end;
+                // A number that runs on into digits, "_", "x" or dots
+                // ("1_000", "0x10", "2x10", "1.2.3", "3..5") is not read in part.
+                if (runs_on_as_number(s, j) || glued == GluedLetters::unread) return j;
+                // A word of magnitude after the number ("3 million", "15
+                // thousand") makes it a larger number, read no more than "3M".
+                if (auto end = magnitude_word_end(s, j)) return end;
+                return magnitude_letter_end(s, j);
+            }();
+            if (unread_end) {
+                unread(*unread_end);
                 continue;
             }
-            if (auto end = magnitude_letter_end(s, j)) {
-                unread(*end);
+            if (glued == GluedLetters::ordinal) {
+                out.push_back(make_token(TokenKind::Word, encode_utf8(s.substr(i, w - i)), after_space));
+                i = w;
                 continue;
             }
             std::string written = encode_utf8(s.substr(i, j - i));
@@ -839,7 +767,7 @@ Tokens tokenize_question(std::string_view text) {
             // A number beyond the double range is not read as an infinity,
             // a non-zero number below it not as 0, and a number with more
             // digits than a double keeps not as another number.
-            if (v && (!std::isfinite(*v) || reads_below_range(plain, *v) || loses_digits(plain, *v))) {
+            if (v && !reads_whole(plain, *v)) {
                 out.push_back(make_token(TokenKind::Symbol, std::move(written), after_space));
                 i = j;
                 continue;
@@ -852,10 +780,10 @@ Tokens tokenize_question(std::string_view text) {
         }
         // A code written with "#" and a digit ("#7731-204", "#A12"): a name
         // of an item, never a stated value; one Word.
-        if (c == '#' && next_is(i + 1, is_digit)) {
-            auto code_char = [&](size_t k) { return k < n && (is_letter(s[k]) || is_digit(s[k])); };
+        if (c == '#' && digit_at(s, i + 1)) {
+            auto joins = [&](size_t k) { return k < n && (s[k] == '-' || s[k] == '/' || s[k] == '.'); };
             size_t j = i + 1;
-            while (code_char(j) || (j < n && (s[j] == '-' || s[j] == '/' || s[j] == '.') && code_char(j + 1))) ++j;
+            while (word_char_at(s, j) || (joins(j) && word_char_at(s, j + 1))) ++j;
             out.push_back(make_token(TokenKind::Word, encode_utf8(s.substr(i, j - i)), after_space));
             i = j;
             continue;
@@ -866,24 +794,20 @@ Tokens tokenize_question(std::string_view text) {
             while (j < n) {
                 char32_t d = s[j];
                 if (is_letter(d) || is_digit(d) || d == '_' || is_numeric_property(d)) ++j;
-                else if ((d == '-' || d == '\'') && next_is(j + 1, is_letter)) j += 2;
+                else if ((d == '-' || d == '\'') && j + 1 < n && is_letter(s[j + 1])) j += 2;
                 else break;
             }
             Token word = make_token(TokenKind::Word, encode_utf8(s.substr(i, j - i)), after_space);
             // "95 percent", "95 per cent" and "95 pct" read as "95 %".
-            const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
-            if (after_number && word.lower == "per") {
-                size_t k = j;
-                while (k < n && is_inline_space(s[k])) ++k;
-                if (k > j && k + 4 <= n && lower_text(encode_utf8(s.substr(k, 4))) == "cent" &&
-                    !(k + 4 < n && (is_letter(s[k + 4]) || is_digit(s[k + 4])))) {
-                    out.push_back(make_token(TokenKind::Symbol, "%", after_space));
-                    i = k + 4;
-                    continue;
-                }
-            }
-            if ((word.lower == "percent" || word.lower == "pct") && after_number)
+            size_t k = j;
+            while (k < n && is_inline_space(s[k])) ++k;
+            const bool per_cent = word.lower == "per" && k > j && k + 4 <= n &&
+                                  lower_text(encode_utf8(s.substr(k, 4))) == "cent" && !word_char_at(s, k + 4);
+            if (!out.empty() && out.back().kind == TokenKind::Number &&
+                (per_cent || word.lower == "percent" || word.lower == "pct")) {
                 word = make_token(TokenKind::Symbol, "%", after_space);
+                if (per_cent) j = k + 4;
+            }
             out.push_back(std::move(word));
             i = j;
             continue;
@@ -931,12 +855,7 @@ namespace {
 std::string_view american_spelling(std::string_view word, std::string& buffer) {
     // British spellings and their American forms: the reader compares words
     // in one spelling ("judgements" and "judgments", "litres" and "liters").
-    static const std::unordered_map<std::string_view, std::string_view> spellings = [] {
-        std::unordered_map<std::string_view, std::string_view> out;
-        for (const auto& [british, american] : vocabulary_entries("spellings"))
-            if (american->is_string()) out.emplace(british, american->str());
-        return out;
-    }();
+    static const VocabularyMap spellings = vocabulary_map("spellings");
     if (const auto it = spellings.find(word); it != spellings.end()) return it->second;
     for (std::string_view tail : {std::string_view("isation"), std::string_view("isations")}) {
         if (word.size() > tail.size() + 2 && word.ends_with(tail)) {
@@ -954,11 +873,8 @@ std::string normalise_word(std::string_view word) {
     std::string spelled;
     word = american_spelling(word, spelled);
     std::u32string w = decode_utf8(word);
-    static constexpr std::pair<char32_t, std::string_view> kGreek[] = {
-        {U'σ', "sigma"}, {U'\u03BC', "mu"}, {U'\u00B5', "mu"}, {U'λ', "lambda"}, {U'α', "alpha"}, {U'β', "beta"},
-        {U'ρ', "rho"},   {U'θ', "theta"},    {U'ω', "omega"},    {U'δ', "delta"},  {U'Δ', "delta"}, {U'π', "pi"}};
-    for (const auto& [letter, name] : kGreek)
-        if (w.size() == 1 && w[0] == letter) return std::string(name);
+    static const VocabularyMap greek = vocabulary_map("greek letters");
+    if (const auto it = greek.find(word); it != greek.end()) return std::string(it->second);
     if (word == "times" || w.size() < 4) return std::string(word);
     if (w.size() > 4 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
     if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
@@ -966,15 +882,7 @@ std::string normalise_word(std::string_view word) {
     return std::string(word);
 }
 
-bool is_stop_word(std::string_view word) {
-    // Asked of nearly every word the reader meets: a sorted copy is searched.
-    static const std::vector<std::string_view> sorted = [] {
-        std::vector<std::string_view> words = vocabulary_words("stop words");
-        std::sort(words.begin(), words.end());
-        return words;
-    }();
-    return std::binary_search(sorted.begin(), sorted.end(), word);
-}
+bool is_stop_word(std::string_view word) { return in_vocabulary("stop words", word); }
 
 namespace {
 
@@ -1018,32 +926,30 @@ std::vector<char> slash_name_tokens(const Tokens& tokens) {
     return out;
 }
 
+namespace {
+
+// The significant digits of a number's text: its digits before any
+// exponent, leading zeros left out.
+size_t significant_digits(std::string_view text) {
+    size_t digits = 0;
+    for (char ch : text.substr(0, text.find_first_of("eE")))
+        if (ch >= '0' && ch <= '9' && (digits > 0 || ch != '0')) ++digits;
+    return digits;
+}
+
+}  // namespace
+
 // "376267253807700001" would be read as 3.7626725380770003e17, whose
 // difference from a neighbouring number can be thirty times the written
 // one.
 bool loses_digits(std::string_view text, double v) {
-    if (!std::isfinite(v)) return false;
-    size_t digits = 0;
-    bool leading = true;
-    for (char ch : text) {
-        if (ch == 'e' || ch == 'E') break;
-        if (ch < '0' || ch > '9') continue;
-        if (leading && ch == '0') continue;
-        leading = false;
-        ++digits;
-    }
-    if (digits <= 15) return false;
+    if (!std::isfinite(v) || significant_digits(text) <= 15) return false;
     const auto written = rt::fraction_from_decimal(text);
     return written && *written != rt::rational_of_shortest(v) && *written != rt::Rational(v);
 }
 
-bool reads_below_range(std::string_view text, double value) {
-    if (value != 0) return false;
-    for (char ch : text) {
-        if (ch == 'e' || ch == 'E') break;
-        if (ch >= '1' && ch <= '9') return true;
-    }
-    return false;
+bool reads_whole(std::string_view text, double value) {
+    return std::isfinite(value) && !(value == 0 && significant_digits(text) > 0) && !loses_digits(text, value);
 }
 
 bool is_unread_number(const Token& t) {

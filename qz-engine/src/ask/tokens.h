@@ -120,9 +120,9 @@ std::string lower_text(std::string_view text);
 // not stated values ("M/M/1/3" is not one).
 std::vector<char> slash_name_tokens(const Tokens& tokens);
 
-// Whether a number's text is not zero while its value reads as 0: a number
-// below the double range ("5e-400"), never read as 0.
-bool reads_below_range(std::string_view text, double value);
+// Whether a number's value reads its text whole: finite, not 0 for a text
+// that is not zero ("5e-400"), and with all its digits (see loses_digits).
+bool reads_whole(std::string_view text, double value);
 
 // Whether a finite number's text holds more digits than its double keeps:
 // more than 15 significant digits, and its value is neither the double's

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace qz::ask {
 
@@ -20,23 +21,12 @@ bool valid_list(const json::Value& v, int level) {
         if (e.is_number()) {
             // A list holding a number beyond or below the double range, or
             // one with more digits than a double keeps, is not read.
-            const auto d = e.as_double();
-            if (!d || !std::isfinite(*d) || reads_below_range(e.number_text(), *d) ||
-                loses_digits(e.number_text(), *d))
-                return false;
+            if (const auto d = e.as_double(); !d || !reads_whole(e.number_text(), *d)) return false;
             continue;
         }
         if (!valid_list(e, level + 1)) return false;
     }
     return true;
-}
-
-bool is_number_run_char(char32_t c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
-
-void skip_white(std::u32string_view t, size_t& p) {
-    while (p < t.size() && is_white_space(t[p])) ++p;
 }
 
 // The lenient list syntax from character `pos` (advanced past the closing
@@ -47,7 +37,7 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
     json::Value arr = json::Value::array();
     bool expect_element = true;  // right after "[" or ","
     for (;;) {
-        skip_white(t, pos);
+        while (pos < t.size() && is_white_space(t[pos])) ++pos;
         if (pos >= t.size()) return std::nullopt;
         if (t[pos] == ']') {
             ++pos;
@@ -64,12 +54,11 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
             if (!inner) return std::nullopt;
             arr.push_back(std::move(*inner));
         } else {
-            size_t start = pos;
-            while (pos < t.size() && is_number_run_char(t[pos])) ++pos;
+            const size_t start = pos;
+            pos = std::min(t.find_first_not_of(U"0123456789+-.eE", pos), t.size());
             const std::string piece = encode_utf8(t.substr(start, pos - start));
             auto v = json::read_double(piece);
-            if (pos == start || !v || !std::isfinite(*v) || reads_below_range(piece, *v) || loses_digits(piece, *v))
-                return std::nullopt;
+            if (pos == start || !v || !reads_whole(piece, *v)) return std::nullopt;
             arr.push_back(json::Value::number(*v));
         }
         if (arr.items().size() > kMaxListElements) return std::nullopt;
@@ -107,22 +96,19 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
     for (size_t i = 1; i <= 7 && at + i < count; ++i) {
         const Token& t = tokens[at + i];
         if ((i >= 2 && t.after_space) || t.kind == TokenKind::Group || (t.kind == TokenKind::Number && i == 1)) break;
-        if (t.kind == TokenKind::Symbol) {
-            const bool first_ok = t.text == "%" || t.text == "°";
-            const bool later_ok = first_ok || t.text == "/" || t.text == "^" || t.text == "*" ||
-                                  t.text == "(" || t.text == ")" || t.text == "-";
-            if (i == 1 ? !first_ok : !later_ok) break;
-        }
+        // The marks a unit opens with (the first two), and those it may go on with.
+        static constexpr std::string_view kMarks[] = {"%", "°", "/", "^", "*", "(", ")", "-"};
+        const std::span<const std::string_view> marks(kMarks, i == 1 ? 2 : 8);
+        if (t.kind == TokenKind::Symbol && std::ranges::find(marks, t.text) == marks.end()) break;
         text += t.text;
-        const char last = text.back();
-        if (last == '(' || last == '*' || last == '-' || last == '/' || last == '^') continue;
+        if (std::string_view("(*-/^").find(text.back()) != std::string_view::npos) continue;
         if (auto u = core::parse_unit(text)) reading = UnitReading{text, i, *u};
     }
     return reading;
 }
 
 std::optional<json::Value> parse_number_list(std::string_view text) {
-    std::u32string t(trim_white(text).empty() ? U"" : decode_utf8(trim_white(text)));
+    std::u32string t = decode_utf8(trim_white(text));
     if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
         t.front() = '[';
         t.back() = ']';
@@ -169,12 +155,7 @@ std::optional<std::string> list_number_note(std::string_view text) {
 }
 
 bool json_values_equal(const json::Value& a, const json::Value& b) {
-    if (a.is_array() && b.is_array()) {
-        if (a.items().size() != b.items().size()) return false;
-        for (size_t i = 0; i < a.items().size(); ++i)
-            if (!json_values_equal(a.items()[i], b.items()[i])) return false;
-        return true;
-    }
+    if (a.is_array() && b.is_array()) return std::ranges::equal(a.items(), b.items(), json_values_equal);
     if (a.is_number() && b.is_number()) {
         auto x = a.as_double(), y = b.as_double();
         return x && y && numbers_close(*x, *y, 1e-9);
@@ -184,9 +165,7 @@ bool json_values_equal(const json::Value& a, const json::Value& b) {
 
 
 bool is_dimensionless(const core::Unit& u) {
-    for (const auto& e : u.dims)
-        if (!(e.num == 0 && e.den == 1)) return false;
-    return true;
+    return std::ranges::all_of(u.dims, [](const auto& e) { return e.num == 0 && e.den == 1; });
 }
 
 bool is_symbol_word(const Token& t) {
