@@ -296,12 +296,12 @@ bool continues_number(const std::u32string& s, size_t at) {
     const size_t n = s.size();
     if (at >= n) return false;
     const char32_t c = s[at];
-    auto digit_at = [&](size_t k) {
+    auto numeral_at = [&](size_t k) {
         if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
         return k < n && (is_digit(s[k]) || is_other_numeral(s[k]));
     };
     if (is_other_numeral(c) || is_combining_mark(c)) return true;
-    if (is_digit_mark(c)) return digit_at(at + 1);
+    if (is_digit_mark(c)) return numeral_at(at + 1);
     // A per-mille or per-ten-thousand sign: a share this reader does not read.
     if (c == 0x2030 || c == 0x2031) return true;
     // A time of day or a duration written with ":" and two digits ("0:15",
@@ -309,7 +309,7 @@ bool continues_number(const std::u32string& s, size_t at) {
     if (c == ':' && digits_end(s, at + 1) == at + 3) return true;
     // A fraction whose denominator is written in another form ("1200⁄₃").
     if (c == '/') return at + 1 < n && is_other_numeral(s[at + 1]);
-    if (c == '.' && at + 1 < n && (s[at + 1] == 'e' || s[at + 1] == 'E')) return digit_at(at + 2);
+    if (c == '.' && at + 1 < n && (s[at + 1] == 'e' || s[at + 1] == 'E')) return numeral_at(at + 2);
     return false;
 }
 
@@ -538,11 +538,9 @@ void join_number_runs(Tokens& out) {
             return k + 3;
         return 0;
     };
-    for (size_t k = 0; k + 2 < out.size(); ++k) {
-        const Token& times = out[k + 1];
-        if (out[k].kind == TokenKind::Number && (times.text == "*" || times.lower == "x"))
+    for (size_t k = 0; k + 2 < out.size(); ++k)
+        if (out[k].kind == TokenKind::Number && (out[k + 1].text == "*" || out[k + 1].lower == "x"))
             if (const size_t end = power_end(k + 2)) join_unread(out, k, end, false);
-    }
     // A range of percentages written without a space ("95%-96%", "95%~96%"),
     // and a number with its exponent apart ("1 E 300"): one unread number.
     for (size_t k = 0; k + 3 < out.size(); ++k) {
@@ -884,28 +882,22 @@ std::string normalise_word(std::string_view word) {
 
 bool is_stop_word(std::string_view word) { return in_vocabulary("stop words", word); }
 
-namespace {
-
-std::vector<std::string> read_content_words(std::string_view text) {
-    std::vector<std::string> out;
-    for (const Token& t : tokenize_question(text)) {
-        if (t.kind != TokenKind::Word) continue;
-        const std::string w = token_word(t);
-        std::string n = normalise_word(w);
-        if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
-        if (w.find('-') != std::string::npos)
-            for (const std::string& piece : hyphen_parts(w))
-                if (!is_stop_word(piece)) out.push_back(normalise_word(piece));
-    }
-    return out;
-}
-
-}  // namespace
-
 std::vector<std::string> content_words(std::string_view text) {
     // The model's names, meanings and keywords are read again for every
     // question and every candidate capability: their words are kept.
-    return kept_result(text, [&] { return read_content_words(text); });
+    return kept_result(text, [&] {
+        std::vector<std::string> out;
+        for (const Token& t : tokenize_question(text)) {
+            if (t.kind != TokenKind::Word) continue;
+            const std::string w = token_word(t);
+            std::string n = normalise_word(w);
+            if (!is_stop_word(w) && !is_stop_word(n)) out.push_back(std::move(n));
+            if (w.find('-') != std::string::npos)
+                for (const std::string& piece : hyphen_parts(w))
+                    if (!is_stop_word(piece)) out.push_back(normalise_word(piece));
+        }
+        return out;
+    });
 }
 
 std::vector<char> slash_name_tokens(const Tokens& tokens) {
@@ -954,14 +946,16 @@ bool reads_whole(std::string_view text, double value) {
 
 bool is_unread_number(const Token& t) {
     if (t.kind != TokenKind::Symbol || t.text.size() < 2) return false;
-    size_t k = 0;
-    while (k < t.text.size() && (t.text[k] == '+' || t.text[k] == '-')) ++k;
-    while (k < t.text.size() && t.text[k] == '.') ++k;
-    return k < t.text.size() && is_digit(static_cast<unsigned char>(t.text[k]));
+    // Past any signs, then any dots.
+    const size_t k = t.text.find_first_not_of('.', t.text.find_first_not_of("+-"));
+    return k != std::string::npos && is_digit(static_cast<unsigned char>(t.text[k]));
 }
 
-std::string unread_number_note(std::string_view text) {
-    const std::string quoted = "the number '" + std::string(text) + "'";
+namespace {
+
+// The note on an unread number, told from its text and quoting `shown`.
+std::string number_note(std::string_view text, std::string_view shown) {
+    const std::string quoted = "the number '" + std::string(shown) + "'";
     const std::optional<double> v = json::read_double(text);
     if (v && *v == 0) return quoted + " is too small to read";
     if (v && std::isinf(*v)) return quoted + " is too large to read";
@@ -970,14 +964,14 @@ std::string unread_number_note(std::string_view text) {
     return quoted + " is not read";
 }
 
+}  // namespace
+
+std::string unread_number_note(std::string_view text) { return number_note(text, text); }
+
 std::string unread_number_note(const Token& t) {
     // The kind of fault is told from the number's own characters; the note
     // quotes it as the question writes it.
-    std::string note = unread_number_note(t.text);
-    if (t.written.empty()) return note;
-    const std::string quoted = "'" + t.text + "'";
-    if (const size_t at = note.find(quoted); at != std::string::npos) note.replace(at, quoted.size(), "'" + t.written + "'");
-    return note;
+    return number_note(t.text, t.written.empty() ? t.text : t.written);
 }
 
 }  // namespace qz::ask
