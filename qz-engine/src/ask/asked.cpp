@@ -209,13 +209,6 @@ std::optional<std::string> symbol_of(const core::Procedure& procedure, const std
     return std::nullopt;
 }
 
-// The primary output, or the only output; nothing otherwise.
-std::optional<std::string> primary_output(const core::Procedure& procedure) {
-    if (find_output(procedure, procedure.primary)) return procedure.primary;
-    if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
-    return std::nullopt;
-}
-
 // A head word that only describes data ("point" of "the break-even point")
 // names nothing: the asked word before it does. Among the outputs whose
 // words hold that word, the one sharing most asked words; the primary
@@ -358,7 +351,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         if (break_ties) return by_modifier(procedure, asked, *head);
         return std::nullopt;
     }
-    return primary_output(procedure);
+    // The primary output, or the only output; nothing otherwise.
+    if (find_output(procedure, procedure.primary)) return procedure.primary;
+    if (outputs.size() == 1) return outputs[0].symbol;
+    return std::nullopt;
 }
 
 }  // namespace

@@ -341,9 +341,8 @@ private:
     // ("cost" of "one-way leg costs: ...").
     bool names_edge_values(const std::string& w) const {
         if (!reads_edges_ || plain_word(w) || time_unit_word(w, false)) return false;
-        for (const auto& v : facts_.edges->value_words)
-            if (normalise_word(v) == w) return true;
-        return false;
+        const auto& values = facts_.edges->value_words;
+        return std::any_of(values.begin(), values.end(), [&](const auto& v) { return normalise_word(v) == w; });
     }
 
     // Whether the asked part's head names the values of the edge list.
