@@ -29,9 +29,10 @@ std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) 
 
 // Of the outputs `eligible` takes, those whose words (output_word_set) hold
 // the most of `words` (each counted as often as it appears), none holding
-// none; in order.
+// none; in order, and that count in `best_count`.
 template <class Words, class Eligible>
-std::vector<std::string> most_named(const core::Procedure& procedure, const Words& words, Eligible eligible) {
+std::vector<std::string> most_named(const core::Procedure& procedure, const Words& words, Eligible eligible,
+                                    size_t* best_count = nullptr) {
     std::vector<std::string> tied;
     size_t best = 0;
     for (const auto& o : procedure.outputs) {
@@ -44,6 +45,7 @@ std::vector<std::string> most_named(const core::Procedure& procedure, const Word
         best = n;
         tied.push_back(o.symbol);
     }
+    if (best_count) *best_count = best;
     return tied;
 }
 
@@ -59,6 +61,16 @@ bool any_output(const core::OutputSpec&) { return true; }
 auto among(const std::vector<std::string>& symbols) {
     return [&symbols](const core::OutputSpec& o) {
         return std::find(symbols.begin(), symbols.end(), o.symbol) != symbols.end();
+    };
+}
+
+// Takes the outputs whose words hold `key`, of those at `positions` (every
+// output when there are none).
+auto holding(const core::Procedure& procedure, const std::string& key, const std::vector<size_t>& positions) {
+    return [&procedure, key, positions](const core::OutputSpec& o) {
+        const auto at = static_cast<size_t>(&o - procedure.outputs.data());
+        return output_word_set(o).count(key) > 0 &&
+               (positions.empty() || std::find(positions.begin(), positions.end(), at) != positions.end());
     };
 }
 
@@ -82,35 +94,24 @@ std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool coun
     return words;
 }
 
-// The symbols of the overlaps (output_overlaps) with the greatest count, in
-// order, and that count in `best`.
-std::vector<std::string> most_overlapping(const std::vector<std::pair<size_t, std::string>>& overlaps,
-                                          size_t* best_count = nullptr) {
-    size_t best = 0;
-    for (const auto& o : overlaps) best = std::max(best, o.first);
-    std::vector<std::string> tied;
-    for (const auto& o : overlaps)
-        if (o.first == best) tied.push_back(o.second);
-    if (best_count) *best_count = best;
-    return tied;
-}
-
 // The output among tied ones that the asked words name best: the primary
 // output when it is one of them, else the one output whose meaning's head
 // ends with the head word (the others are named only by a part of their
-// symbol, "path" of path_unique).
+// symbol, "path" of path_unique), else, given the question's tokens, the one
+// that the content words of the whole asked span name most ("the mean time
+// in the system": W over Wq, whose meanings both end with "time"); nothing
+// when two stay level.
 std::optional<std::string> break_tie(const core::Procedure& procedure, const std::vector<std::string>& tied,
-                                     const std::string& head) {
+                                     const std::string& head, const Tokens* span = nullptr) {
     if (std::find(tied.begin(), tied.end(), procedure.primary) != tied.end()) return procedure.primary;
-    const std::string* by_meaning = nullptr;
+    std::vector<std::string> by_meaning;
     for (const auto& o : procedure.outputs) {
         if (!among(tied)(o)) continue;
-        auto words = meaning_head(o.meaning);
-        if (words.empty() || words.back() != head) continue;
-        if (by_meaning) return std::nullopt;
-        by_meaning = &o.symbol;
+        const auto words = meaning_head(o.meaning);
+        if (!words.empty() && words.back() == head) by_meaning.push_back(o.symbol);
     }
-    if (by_meaning) return *by_meaning;
+    if (auto chosen = only(by_meaning)) return chosen;
+    if (span) return only(most_named(procedure, asked_span_words(*span, false), among(tied)));
     return std::nullopt;
 }
 
@@ -208,34 +209,18 @@ std::optional<std::string> symbol_of(const core::Procedure& procedure, const std
     return std::nullopt;
 }
 
-// Among tied outputs, the one that the content words of the whole asked
-// span name most ("the mean time in the system": W over Wq, whose
-// meanings both end with "time"); nothing when two stay level.
-std::optional<std::string> tie_by_span(const core::Procedure& procedure, const Tokens& tokens,
-                                       const std::vector<std::string>& tied) {
-    return only(most_named(procedure, asked_span_words(tokens, false), among(tied)));
-}
-
-// The primary output, or the only output; nothing otherwise.
-std::optional<std::string> primary_output(const core::Procedure& procedure) {
-    if (find_output(procedure, procedure.primary)) return procedure.primary;
-    if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
-    return std::nullopt;
-}
-
 // A head word that only describes data ("point" of "the break-even point")
 // names nothing: the asked word before it does. Among the outputs whose
 // words hold that word, the one sharing most asked words; the primary
 // output or the meaning's head breaks a tie.
 std::optional<std::string> by_modifier(const core::Procedure& procedure, const std::vector<std::string>& asked,
-                                       const std::string& head, const std::vector<OutputWords>& sets,
-                                       const std::vector<size_t>& all) {
+                                       const std::string& head) {
     if (!is_neutral_asked_word(head)) return std::nullopt;
     const auto modifier = std::find_if(asked.rbegin(), asked.rend(), [](const std::string& w) {
         return char_count(w) > 1 && !is_neutral_asked_word(w) && !is_stop_word(w);
     });
     if (modifier == asked.rend()) return std::nullopt;
-    const auto tied = most_overlapping(output_overlaps(sets, all, *modifier, asked));
+    const auto tied = most_named(procedure, asked, holding(procedure, *modifier, {}));
     if (tied.size() == 1) return tied.front();
     return break_tie(procedure, tied, *modifier);
 }
@@ -278,13 +263,6 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             return how_many(procedure, tokens);
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
     }
-    std::vector<OutputWords> named_sets;
-    std::vector<size_t> all;  // every output's position
-    for (const auto& o : outputs) {
-        all.push_back(named_sets.size());
-        named_sets.push_back(OutputWords{o.symbol, output_word_set(o)});
-    }
-
     // The head: the one asked word, or the last one of two or more
     // characters.
     std::optional<std::string> head;
@@ -311,7 +289,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                     else extended.push_back(n);
                 }
             size_t best = 0;
-            const auto tied = most_overlapping(output_overlaps(named_sets, all, *head, extended), &best);
+            const auto tied = most_named(procedure, extended, holding(procedure, *head, {}), &best);
             if (tied.size() == 1 && best > asked.size()) return tied.front();
         }
     }
@@ -341,11 +319,9 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                     if (!is_neutral_asked_word(w)) plain.push_back(w);
                 if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
             }
-            if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
-            if (auto chosen = tie_by_span(procedure, tokens, tied)) return chosen;
+            if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
         }
     }
-    if (candidates.empty()) candidates = all;
     // The model's words the asked words stand for count too ("the mean
     // number in the queue": waiting).
     std::vector<std::string> with_models = asked;
@@ -354,32 +330,31 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         for (std::string_view model : model_words_for(w))
             if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
     }
-    const auto tied = most_overlapping(output_overlaps(named_sets, candidates, *head, with_models));
+    const auto tied = most_named(procedure, with_models, holding(procedure, *head, candidates));
     if (!tied.empty()) {
         if (tied.size() == 1) return tied.front();
         if (!break_ties) return std::nullopt;
-        if (auto chosen = break_tie(procedure, tied, *head)) return chosen;
-        return tie_by_span(procedure, tokens, tied);
+        return break_tie(procedure, tied, *head, &tokens);
     }
 
-    // The last head word of the name, normalised (empty when it has none).
-    // The reader route reads the name's head past a name of numbers such as
-    // "0/1" ("0/1 knapsack problem" ends with "problem").
-    const std::string name_head =
-        kept_result(std::string(break_ties ? "1" : "0") + procedure.name, [&] {
-            Tokens name_tokens = tokenize_question(procedure.name);
-            size_t name_start = 0;
-            if (break_ties)
-                while (name_start < name_tokens.size() && name_tokens[name_start].kind != TokenKind::Word) ++name_start;
-            const auto words = phrase_words(name_tokens, name_start, name_tokens.size()).head;
-            return words.empty() ? std::string() : normalise_word(words.back());
-        });
-    const bool by_abbreviation = break_ties && name_abbreviation(procedure.name) == *head;
-    if ((name_head.empty() || name_head != *head) && !by_abbreviation) {
-        if (break_ties) return by_modifier(procedure, asked, *head, named_sets, all);
+    // The last head word of the name, normalised (empty when it has none),
+    // read past a name of numbers such as "0/1" ("0/1 knapsack problem" ends
+    // with "problem").
+    const std::string name_head = kept_result(procedure.name, [&] {
+        Tokens name_tokens = tokenize_question(procedure.name);
+        size_t name_start = 0;
+        while (name_start < name_tokens.size() && name_tokens[name_start].kind != TokenKind::Word) ++name_start;
+        const auto words = phrase_words(name_tokens, name_start, name_tokens.size()).head;
+        return words.empty() ? std::string() : normalise_word(words.back());
+    });
+    if (name_head.empty() || name_head != *head) {
+        if (break_ties) return by_modifier(procedure, asked, *head);
         return std::nullopt;
     }
-    return primary_output(procedure);
+    // The primary output, or the only output; nothing otherwise.
+    if (find_output(procedure, procedure.primary)) return procedure.primary;
+    if (outputs.size() == 1) return outputs[0].symbol;
+    return std::nullopt;
 }
 
 }  // namespace

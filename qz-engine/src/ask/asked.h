@@ -31,13 +31,11 @@ std::optional<std::string> name_abbreviation(const std::string& name);
 // find_asked_output, but also when the asked words name outputs alike: among
 // tied outputs the primary one, else the one whose meaning's head ends with
 // the head word, else the one the content words of the whole asked span name
-// most ("the mean time in the system" is W, not Wq); the head word equal to
-// the word in parentheses of the capability's name ("EOQ") names it as its
-// name's head does; an asked word alone that is an output's symbol ("Wq",
-// "rho", "ρ", "P0", in any case) names that output; and a head word that
-// only describes data ("point") gives way to the asked word before it ("the
-// break-even point" is the break-even quantity). The reader route's reading
-// of the asked output.
+// most ("the mean time in the system" is W, not Wq); an asked word alone
+// that is an output's symbol ("Wq", "rho", "ρ", "P0", in any case) names
+// that output; and a head word that only describes data ("point") gives way
+// to the asked word before it ("the break-even point" is the break-even
+// quantity). The reader route's reading of the asked output.
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens);
 
 // The asked span (asked_span) past the question verb that may open it

@@ -119,23 +119,14 @@ private:
                                    (tokens_[k + 2].lower == "t") && !tokens_[k + 1].after_space;
                 if (!transposed && !caret) continue;
                 // The factor written before it: "½", "1/2", "(1/2)", "0.5".
-                bool half = false;
-                std::string factor;
-                if (k > 0) {
-                    const Token& b = tokens_[k - 1];
-                    if (b.kind == TokenKind::Number || b.text == "\u00BD") {
-                        half = b.text == "\u00BD" || b.value == 0.5;
-                        factor = b.text;
-                    } else if (b.text == ")" && k >= 3 && tokens_[k - 3].text == "(") {
-                        half = tokens_[k - 2].kind == TokenKind::Number && tokens_[k - 2].value == 0.5;
-                        factor = "(" + tokens_[k - 2].text + ")";
-                    } else if (b.text == ")") {
-                        factor = ")";
-                    }
-                }
-                if (half) return;
+                const Token* b = k > 0 ? &tokens_[k - 1] : nullptr;
+                const bool factor = b && (b->kind == TokenKind::Number || b->text == "\u00BD" || b->text == ")");
+                if (b && (b->text == "\u00BD" || (b->kind == TokenKind::Number && b->value == 0.5))) return;
+                if (b && b->text == ")" && k >= 3 && tokens_[k - 3].text == "(" &&
+                    tokens_[k - 2].kind == TokenKind::Number && tokens_[k - 2].value == 0.5)
+                    return;
                 note(std::string("the question writes the quadratic term ") +
-                     (factor.empty() ? "without the factor 1/2" : "with another factor than the 1/2") + " that " +
+                     (factor ? "with another factor than the 1/2" : "without the factor 1/2") + " that " +
                      proc_.name + " takes (1/2 x^T Q x)");
                 return;
             }
@@ -315,13 +306,9 @@ private:
         if (!np.tail.empty() && np.tail.front() == name) return true;
         // "the maximum profit", "the least cost": the goal of what the
         // function stands for.
-        if (np.head.size() >= 2) {
-            const std::string last = normalise_word(np.head.back());
-            bool goal = false;
-            for (size_t k = 0; k + 1 < np.head.size(); ++k) goal = goal || !goal_family(normalise_word(np.head[k])).empty();
-            if (goal && is_general_word(last)) return true;
-        }
-        return false;
+        return np.head.size() >= 2 && is_general_word(normalise_word(np.head.back())) &&
+               std::any_of(np.head.begin(), np.head.end() - 1,
+                           [](const std::string& w) { return !goal_family(normalise_word(w)).empty(); });
     }
 
     // The output for the optimum's first variable ("x_opt", "x") when the
@@ -354,9 +341,8 @@ private:
     // ("cost" of "one-way leg costs: ...").
     bool names_edge_values(const std::string& w) const {
         if (!reads_edges_ || plain_word(w) || time_unit_word(w, false)) return false;
-        for (const auto& v : facts_.edges->value_words)
-            if (normalise_word(v) == w) return true;
-        return false;
+        const auto& values = facts_.edges->value_words;
+        return std::any_of(values.begin(), values.end(), [&](const auto& v) { return normalise_word(v) == w; });
     }
 
     // Whether the asked part's head names the values of the edge list.
@@ -644,10 +630,12 @@ private:
 
     // 10. The asked phrase against the target and the capability's words,
     // and the bonus.
-    // The words of a capability: of its name, topic and keywords, and every
-    // input's and output's (a question may name several results, and say
-    // of what). Kept per thread by key and name, as quantity_words.
-    static std::shared_ptr<const std::unordered_set<std::string>> capability_vocabulary(const core::Procedure& p) {
+    // The words of a capability: of its name and keywords, and every input's
+    // and output's (a question may name several results, and say of what);
+    // with `wide`, of its topic and its outputs' symbol parts too. Kept per
+    // thread by key and name, as quantity_words.
+    static std::shared_ptr<const std::unordered_set<std::string>> capability_vocabulary(const core::Procedure& p,
+                                                                                       bool wide) {
         // Kept by every text it reads.
         std::vector<std::string> texts{p.name, p.topic};
         texts.insert(texts.end(), p.keywords.begin(), p.keywords.end());
@@ -656,14 +644,14 @@ private:
             texts.push_back(o.meaning);
             texts.push_back(o.symbol);
         }
-        return kept_shared(texts_key(p.key, texts), [&] {
+        return kept_shared(texts_key(p.key + (wide ? "" : "\n"), texts), [&] {
             std::unordered_set<std::string> vocabulary = word_set(content_words(p.name));
-            add_all(vocabulary, content_words(p.topic));
+            if (wide) add_all(vocabulary, content_words(p.topic));
             for (const auto& k : p.keywords) add_all(vocabulary, content_words(k));
             for (const auto& in : p.inputs) add_all(vocabulary, content_words(in.meaning));
             for (const auto& o : p.outputs) {
                 add_all(vocabulary, content_words(o.meaning));
-                add_all(vocabulary, symbol_parts(o.symbol));
+                if (wide) add_all(vocabulary, symbol_parts(o.symbol));
                 vocabulary.insert(normalise_word(lower_text(o.symbol)));
             }
             return vocabulary;
@@ -724,7 +712,7 @@ private:
         }
 
         // A goal word is in the vocabulary as any word of its goal.
-        const auto vocabulary = capability_vocabulary(proc_);
+        const auto vocabulary = capability_vocabulary(proc_, true);
         auto in_vocabulary = [&](const std::string& w) {
             return in_any_form(w, [&](std::string_view word) { return vocabulary->count(std::string(word)) > 0; });
         };
@@ -755,13 +743,8 @@ private:
         }
 
         if (np.tail.empty()) return;
-        std::unordered_set<std::string> named = word_set(content_words(proc_.name));
-        for (const auto& o : proc_.outputs) {
-            add_all(named, content_words(o.meaning));
-            named.insert(normalise_word(lower_text(o.symbol)));
-        }
-        for (const auto& in : proc_.inputs) add_all(named, content_words(in.meaning));
-        for (const auto& k : proc_.keywords) add_all(named, content_words(k));
+        const auto named_words = capability_vocabulary(proc_, false);
+        const auto& named = *named_words;
         for (const auto& word : np.tail)
             for (const auto& part : hyphen_parts(word)) {
                 std::string p = normalise_word(part);
