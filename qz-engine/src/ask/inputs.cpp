@@ -2,9 +2,9 @@
 #include "ask/inputs.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "ask/kept.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 
 namespace qz::ask {
@@ -72,9 +72,7 @@ bool names_symbol(const Token& written, const std::string& symbol) {
     const std::string own = lower_text(symbol);
     if (own == written.lower) return true;
     const std::string name = normalise_word(written.lower);
-    static constexpr std::string_view kGreek[] = {"lambda", "mu", "sigma", "rho", "alpha", "beta", "gamma",
-                                                  "theta", "delta"};
-    if (std::find(std::begin(kGreek), std::end(kGreek), name) == std::end(kGreek)) return false;
+    if (!in_vocabulary("greek symbol names", name)) return false;
     return own == name || (own.size() >= 2 && name.starts_with(own));
 }
 

@@ -17,13 +17,7 @@ bool is_stating_verb(std::string_view w) { return in_vocabulary("stating verbs",
 
 int list_value_depth(const core::InputValue& v) {
     const json::Value* j = v.json();
-    int depth = 0;
-    while (j && j->is_array()) {
-        ++depth;
-        if (j->items().empty()) break;
-        j = &j->items().front();
-    }
-    return depth;
+    return j && j->is_array() ? 1 + list_depth(*j) : 0;
 }
 
 std::optional<std::pair<size_t, size_t>> matrix_shape(const core::InputValue& v) {

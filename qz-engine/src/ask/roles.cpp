@@ -32,9 +32,9 @@ const std::vector<BoundPhrase>& bound_phrases() {
 
 bool is_number(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Number; }
 
-// "$", "£" or "€" at `i`.
+// A sign of currency at `i` ("$", "£", "€").
 bool is_amount_sign(const Tokens& t, size_t i) {
-    return is_mark(t, i, "$") || is_mark(t, i, "\u00A3") || is_mark(t, i, "\u20AC");
+    return i < t.size() && t[i].kind == TokenKind::Symbol && in_vocabulary("currency signs", t[i].text);
 }
 
 // The tokens from `from` to `to` as written, with their spaces.
@@ -137,10 +137,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             r.role[i] = NumberRole::per_many;
             r.role[i + 2] = NumberRole::name;
             // With the currency sign written right before it ("$120").
-            const size_t from = i > 0 && t[i - 1].kind == TokenKind::Symbol && !t[i].after_space &&
-                                        in_vocabulary("currency signs", t[i - 1].text)
-                                    ? i - 1
-                                    : i;
+            const size_t from = i > 0 && is_amount_sign(t, i - 1) && glued(t, i) ? i - 1 : i;
             r.spans.push_back(NumberSpan{NumberRole::per_many, {i}, written(t, from, i + 3), false});
             i += 2;
             continue;

@@ -6,8 +6,6 @@
 #include "ask/vocabulary.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <utility>
 
 #include "ask/scope.h"
@@ -21,15 +19,10 @@ namespace {
 
 // A count in words; an ordinal counts as many servers ("a second server"
 // makes two), never machines ("the second machine").
-constexpr std::array<std::pair<std::string_view, int64_t>, 16> kCountWords = {{
-    {"one", 1}, {"single", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6}, {"seven", 7},
-    {"eight", 8}, {"nine", 9}, {"ten", 10}, {"eleven", 11}, {"twelve", 12}, {"second", 2}, {"third", 3},
-    {"fourth", 4},
-}};
-
 std::optional<int64_t> count_word(std::string_view w) {
-    for (const auto& [word, n] : kCountWords)
-        if (word == w) return n;
+    static const auto words = vocabulary_entries("count words");
+    for (const auto& [word, n] : words)
+        if (word == w) return n->as_int64();
     return std::nullopt;
 }
 
@@ -103,38 +96,6 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     return Mention{std::string(*unit), !after_number};
 }
 
-bool is_place(std::string_view s) { return is_digits(s) || s == "c" || s == "k" || s == "s" || s == "n"; }
-
-// The notations written in a text: runs of "m/" "m|g|d" and one or two more
-// places ("m/m/1", "m/m/c/k", "m/d/1"), found in its lower case.
-std::vector<std::vector<std::string>> notations_in(std::string_view text) {
-    std::vector<std::vector<std::string>> out;
-    const std::string s = lower_text(text);
-    for (size_t i = 0; i + 4 < s.size(); ++i) {
-        if (s[i] != 'm' || s[i + 1] != '/' || (i > 0 && std::isalnum(static_cast<unsigned char>(s[i - 1]))))
-            continue;
-        size_t j = i;
-        while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '/')) ++j;
-        const std::string_view run = std::string_view(s).substr(i, j - i);
-        auto places = split_parts(run, '/');
-        // Each place written: none empty ("m//1", "m/m/1/").
-        const auto slashes = static_cast<size_t>(std::ranges::count(run, '/'));
-        if (places.size() < 3 || places.size() > 4 || places.size() != slashes + 1) continue;
-        if (places[1] != "m" && places[1] != "g" && places[1] != "d") continue;
-        bool ok = true;
-        for (size_t p = 2; p < places.size(); ++p) ok = ok && is_place(places[p]);
-        if (ok) out.push_back(std::move(places));
-    }
-    return out;
-}
-
-std::vector<std::vector<std::string>> procedure_notations(const core::Procedure& procedure) {
-    auto out = notations_in(procedure.name);
-    for (const auto& k : procedure.keywords)
-        for (auto& n : notations_in(k)) out.push_back(std::move(n));
-    return out;
-}
-
 bool place_fits(const std::string& own, const std::string& asked, bool exact) {
     if (own == asked) return true;
     return !exact && (own == "c" || own == "k") && is_digits(asked);
@@ -164,6 +125,20 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
         if (tokens[k].text != "/") n.parts.push_back(tokens[k].lower);
     }
     return n;
+}
+
+// The notations in a procedure's name and keywords ("m/m/1", "m/m/c/k"),
+// read as a question's are.
+std::vector<std::vector<std::string>> procedure_notations(const core::Procedure& procedure) {
+    std::vector<std::vector<std::string>> out;
+    auto add = [&](std::string_view text) {
+        const Tokens tokens = tokenize_question(text);
+        for (size_t i = 0; i < tokens.size(); ++i)
+            if (auto n = notation_at(tokens, i)) out.push_back(std::move(n->parts));
+    };
+    add(procedure.name);
+    for (const auto& k : procedure.keywords) add(k);
+    return out;
 }
 
 // A count before what it counts, at token `i`: "two-server", "2-server",
@@ -230,7 +205,7 @@ bool says_constant_service(const Tokens& tokens) {
             for (const auto& part : hyphen_parts(tokens[i].lower)) {
                 constant = constant || part == "constant" || part == "exactly";
                 deterministic = deterministic || part == "deterministic";
-                service = service || one_of(part, {"service", "served", "serve", "serves", "take", "takes"});
+                service = service || in_vocabulary("service words", part);
                 arrivals = arrivals || part.starts_with("arriv") || part.starts_with("interarriv");
             }
         if ((deterministic || (constant && service)) && !arrivals) return true;
@@ -252,9 +227,7 @@ bool says_service_spread(const Tokens& tokens) {
             demand = demand || w.starts_with("demand") || (w == "service" && next == "level");
             spread = spread || (w == "standard" && next == "deviation") || one_of(w, {"variance", "sd", "std"}) ||
                      (w == "coefficient" && next == "of");
-            for (const auto& part : hyphen_parts(w))
-                service = service || one_of(part, {"service", "served", "serve", "serves", "repair", "repairs", "take",
-                                                   "takes", "processing"});
+            for (const auto& part : hyphen_parts(w)) service = service || in_vocabulary("service spread words", part);
         }
         if (spread && service && !demand) return true;
     }
@@ -311,9 +284,7 @@ std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
                      t.text + " " + tokens[i + 1].text, i, i + 1};
 }
 
-bool is_waiting_word(std::string_view w) {
-    return one_of(w, {"wait", "waits", "waiting", "queue", "queueing", "queuing"});
-}
+bool is_waiting_word(std::string_view w) { return in_vocabulary("waiting words", w); }
 
 // Whether a word of negation (models.h), or "without", stands among the two
 // words before token `i` ("no queueing", "cannot wait", "without waiting").
