@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ask/lexicon.h"
+#include "ask/vocabulary.h"
 #include "json/json.h"
 
 namespace qz::ask {
@@ -92,8 +93,7 @@ bool names_a_range(const Tokens& t, size_t q) {
     const Token& before = t[q - 2];
     if (is_mark_of(before, ",(")) return true;
     if (before.kind != TokenKind::Word) return false;
-    static constexpr std::string_view kNaming[] = {"named", "labelled", "labeled", "numbered", "called"};
-    if (std::find(std::begin(kNaming), std::end(kNaming), before.lower) != std::end(kNaming)) return true;
+    if (in_vocabulary("naming words", before.lower)) return true;
     const std::string& w = before.lower;
     return w.size() > 3 && w.back() == 's' && !w.ends_with("ss") && w != "goes" && w != "does" && w != "runs";
 }
@@ -117,7 +117,7 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
             w.tokens.push_back(j);
             ++j;
         }
-        if (is_mark(t, j, "$") || is_mark(t, j, "\u00A3") || is_mark(t, j, "\u20AC")) {
+        if (j < t.size() && t[j].kind == TokenKind::Symbol && in_vocabulary("currency signs", t[j].text)) {
             w.money = true;
             w.tokens.push_back(j);
             ++j;
@@ -155,30 +155,27 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
     }
 }
 
+// The token after the line that holds token `i`.
+size_t line_end(const Tokens& t, size_t i) {
+    while (++i < t.size() && !t[i].after_line_break) {}
+    return i;
+}
+
 // An edge list written one edge a line after a line that names it ("edge
 // list:", "Arcs:"): each line two node names and at most one value ("1 2",
 // "A B 4"), three lines or more, every line alike.
 std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
-    size_t i = 0;
-    while (i < t.size()) {
+    for (size_t i = 0; i < t.size(); i = line_end(t, i)) {
         // The line that names the list.
-        size_t line_end = i + 1;
-        while (line_end < t.size() && !t[line_end].after_line_break) ++line_end;
-        bool names = false;
-        for (size_t k = i; k < line_end; ++k) {
-            const std::string& w = t[k].lower;
-            names = names || w == "edge" || w == "edges" || w == "arc" || w == "arcs" || w == "pairs";
-        }
-        if (!names) {
-            i = line_end;
+        const auto line = t.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto next_line = t.begin() + static_cast<std::ptrdiff_t>(line_end(t, i));
+        if (std::none_of(line, next_line, [](const Token& k) { return in_vocabulary("edge list words", k.lower); }))
             continue;
-        }
         WrittenEdges w;
         bool weights_seen = false, bare_seen = false;
-        size_t q = line_end;
+        size_t q = line_end(t, i);
         while (q < t.size()) {
-            size_t e = q + 1;
-            while (e < t.size() && !t[e].after_line_break) ++e;
+            const size_t e = line_end(t, q);
             const size_t n = e - q;
             if (!(n == 2 || n == 3) || !node_token(t[q]) || !node_token(t[q + 1]) ||
                 same_shape(t[q].text, t[q + 1].text) == false || (n == 3 && t[q + 2].kind != TokenKind::Number))
@@ -194,7 +191,6 @@ std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
             w.weighted = weights_seen;
             return w;
         }
-        i = line_end;
     }
     return std::nullopt;
 }
@@ -251,9 +247,9 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     // Whether the graph is directed, as said anywhere in the question.
     for (size_t q = 0; q < t.size(); ++q) {
         const std::string& word = t[q].lower;
-        if (word == "one-way" || word == "directed" || word == "arcs" || word == "arc") w.directed = true;
-        if (word == "two-way" || word == "undirected" || (word == "both" && q + 1 < t.size() &&
-                                                           (t[q + 1].lower == "ways" || t[q + 1].lower == "directions")))
+        if (in_vocabulary("one-way words", word)) w.directed = true;
+        if (in_vocabulary("two-way words", word) ||
+            (word == "both" && q + 1 < t.size() && (t[q + 1].lower == "ways" || t[q + 1].lower == "directions")))
             w.directed = false;
     }
     if (!w.directed && w.arrows) w.directed = true;
@@ -325,15 +321,13 @@ namespace {
 // "before", "after", "precede(s)", "predecessor(s)", "follow(s)",
 // "depend(s) on", "prerequisite(s)", "requires", "once".
 bool says_precedence(const Tokens& tokens) {
-    for (const Token& t : tokens) {
-        if (t.kind != TokenKind::Word) continue;
-        const std::string& w = t.lower;
-        if (w == "before" || w == "after" || w.starts_with("preced") || w.starts_with("predecessor") ||
-            w.starts_with("follow") || w.starts_with("depend") || w.starts_with("prerequisite") || w == "requires" ||
-            w == "require" || w == "once")
-            return true;
-    }
-    return false;
+    static const auto stems = vocabulary_words("precedence stems");
+    return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.kind == TokenKind::Word && (in_vocabulary("precedence words", t.lower) ||
+                                             std::any_of(stems.begin(), stems.end(), [&](std::string_view s) {
+                                                 return t.lower.starts_with(s);
+                                             }));
+    });
 }
 
 }  // namespace
@@ -369,9 +363,9 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
     const std::string meaning = lower_text(target->meaning);
     const bool pairs_text = meaning.find("precedence") != std::string::npos;
     // Weighted edges ("'A-B 4, ...'", "with capacities") or pairs alone.
+    const bool takes_capacities = meaning.find("capacit") != std::string::npos;
     const bool takes_weights = meaning.find(" 4") != std::string::npos || meaning.find(" 10") != std::string::npos ||
-                               meaning.find("weight") != std::string::npos ||
-                               meaning.find("capacit") != std::string::npos;
+                               meaning.find("weight") != std::string::npos || takes_capacities;
     // A graph said to go both ways fills no input of directed edges,
     // and one with arrows or one-way edges none of undirected edges.
     const bool takes_undirected = meaning.find("undirected") != std::string::npos;
@@ -384,7 +378,6 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
     // question says so (arrows, "one-way", "directed"); a flow network's
     // arcs with capacities are one-way by nature, and a capability that
     // asks whether the graph is directed asks it itself.
-    const bool takes_capacities = meaning.find("capacit") != std::string::npos;
     const bool asks_direction = std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const core::InputSpec& in) {
         return in.type == "boolean" && lower_text(in.meaning).find("directed") != std::string::npos;
     });

@@ -3,10 +3,11 @@
 #include "ask/forms.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "ask/values.h"
+#include "ask/vocabulary.h"
+#include "ask/words.h"
 
 namespace qz::ask {
 
@@ -16,13 +17,13 @@ constexpr double kLocateTolerance = 1e-9;
 constexpr double kMatchTolerance = 1e-6;
 constexpr size_t kMaxChecks = 32;
 
-const std::array<std::vector<std::string_view>, 19>& lead_in_phrases() {
-    static const std::array<std::vector<std::string_view>, 19> phrases = {{
-        {"please"}, {"can", "you"}, {"could", "you"}, {"what", "is"}, {"what", "are"},
-        {"what's"}, {"whats"}, {"find"}, {"compute"}, {"calculate"}, {"determine"},
-        {"evaluate"}, {"give"}, {"get"}, {"obtain"}, {"tell", "me"}, {"work", "out"},
-        {"me"}, {"the"},
-    }};
+// The lead-in phrases of the vocabulary, each as its words.
+const std::vector<std::vector<std::string_view>>& lead_in_phrases() {
+    static const std::vector<std::vector<std::string_view>> phrases = [] {
+        std::vector<std::vector<std::string_view>> out;
+        for (std::string_view phrase : vocabulary_words("lead-in phrases")) out.push_back(split_views(phrase, ' '));
+        return out;
+    }();
     return phrases;
 }
 
@@ -59,12 +60,8 @@ std::optional<std::string> rest_after_number(const std::string& text, double& nu
 // Whether two JSON values are the same finite number, or lists of the same
 // shape holding the same numbers, compared exactly.
 bool same_numbers(const json::Value& a, const json::Value& b) {
-    if (a.is_array() && b.is_array()) {
-        if (a.items().size() != b.items().size()) return false;
-        for (size_t i = 0; i < a.items().size(); ++i)
-            if (!same_numbers(a.items()[i], b.items()[i])) return false;
-        return true;
-    }
+    if (a.is_array() && b.is_array())
+        return std::equal(a.items().begin(), a.items().end(), b.items().begin(), b.items().end(), same_numbers);
     auto x = finite_number(a), y = finite_number(b);
     return x && y && *x == *y;
 }
@@ -341,9 +338,9 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
         auto it = at.find(u);
         if (it != at.end()) {
             if (T.kind != Q.kind) return std::nullopt;
-            bool has_element = false;
-            for (const FormSlot* s : it->second) has_element = has_element || s->mode == SlotMode::list_element;
-            if (!has_element) continue;
+            if (std::none_of(it->second.begin(), it->second.end(),
+                             [](const FormSlot* s) { return s->mode == SlotMode::list_element; }))
+                continue;
             auto tl = parse_number_list(T.text), ql = parse_number_list(Q.text);
             if (!tl || !ql || tl->items().size() != ql->items().size()) return std::nullopt;
             for (size_t e = 0; e < ql->items().size(); ++e) {
@@ -389,14 +386,8 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
                     v = core::InputValue{Q.value * unit->scale + unit->offset};
                 break;
             case SlotMode::text_with_unit: {
-                std::string t;
-                for (size_t i = 0; i < Q.text.size(); ++i) {
-                    if (Q.text.compare(i, 2, "--") == 0) {
-                        ++i;
-                        continue;
-                    }
-                    t.push_back(Q.text[i]);
-                }
+                std::string t = Q.text;
+                for (size_t at = t.find("--"); at != std::string::npos; at = t.find("--", at)) t.erase(at, 2);
                 v = core::InputValue{t + " " + s.unit_text};
                 break;
             }
@@ -470,12 +461,9 @@ bool json_values_match(const json::Value& a, const json::Value& b, bool si) {
         auto l = text_as_list(text.str());
         return l && json_values_match(*l, arr, false);
     }
-    if (a.is_array() && b.is_array()) {
-        if (a.items().size() != b.items().size()) return false;
-        for (size_t i = 0; i < a.items().size(); ++i)
-            if (!json_values_match(a.items()[i], b.items()[i], false)) return false;
-        return true;
-    }
+    if (a.is_array() && b.is_array())
+        return std::equal(a.items().begin(), a.items().end(), b.items().begin(), b.items().end(),
+                          [](const json::Value& x, const json::Value& y) { return json_values_match(x, y, false); });
     return a == b;
 }
 
