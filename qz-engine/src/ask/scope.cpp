@@ -583,8 +583,9 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     std::vector<std::string> words = spoken_words(tokens);
     for (auto& g : as_possible_goals(tokens)) words.push_back(std::move(g));
     const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
-    const bool constraints = std::any_of(shapes.begin(), shapes.end(), [](const FormulaShape& s) { return s.constraints; });
-    if (!shapes.empty() && (constraints || says_goal(words)) && keep_formula_readers(pack, tokens, shapes, read, readings))
+    const bool constraints = std::ranges::any_of(shapes, [](const FormulaShape& s) { return s.constraints; });
+    if (!shapes.empty() && (constraints || says_goal(words)) &&
+        keep_formula_readers(pack, tokens, shapes, read, readings))
         return;
     // A question about a notion outside this model (present value,
     // regression, a hypothesis test, physics, programming) or about a
@@ -615,11 +616,11 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     std::vector<std::string> asked;
     for (const auto& w : asked_words(tokens))
         for (const auto& part : hyphen_parts(w)) asked.push_back(normalise_word(part));
-    for (size_t i = 0; i < readings.size(); ++i)
-        if (names_target(*procedures[i], readings[i], asked)) return;
     const StatedPlaces places = stated_places(tokens);
     for (size_t i = 0; i < readings.size(); ++i)
-        if (places_by_words(*procedures[i], readings[i], places)) return;
+        if (names_target(*procedures[i], readings[i], asked) ||
+            places_by_words(*procedures[i], readings[i], places))
+            return;
     // A goal said of two or more stated values ("the cheapest plan" of a
     // table of costs) asks for an optimum of this model's kind.
     if (says_goal(words) && stated_values(tokens) >= 2) return;
