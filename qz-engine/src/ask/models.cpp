@@ -50,13 +50,25 @@ const std::vector<ValueWords>& value_table() {
     return table;
 }
 
+// One word of a phrase as matched: "~" (a gap), or its spellings, each
+// with whether it is a stem ("minimi*").
+struct PhraseWord {
+    bool gap = false;
+    std::vector<std::pair<std::string_view, bool>> spellings;
+    bool fits(std::string_view word) const {
+        for (const auto& [s, stem] : spellings)
+            if (stem ? word.starts_with(s) : word == s) return true;
+        return false;
+    }
+};
+
 // A phrase of the vocabulary that says a value (the vocabulary's "phrases"
-// say how they are written and matched).
+// say how they are written and matched), cut into its parts ("&") and words.
 struct Phrase {
     Facet facet;
     std::string_view value;
-    std::string_view words;
-    std::string_view negated = {};
+    std::string_view negated;
+    std::vector<std::vector<PhraseWord>> parts;
 };
 
 // The phrases, in the vocabulary's order.
@@ -66,11 +78,20 @@ const std::vector<Phrase>& phrase_table() {
         for (const auto& g : items_of(vocabulary("phrases").find("groups"))) {
             for (const auto& p : items_of(g.find("phrases"))) {
                 if (!p.is_array() || p.items().size() < 3) continue;
-                const auto& parts = p.items();
-                const auto facet = facet_named(text_of(&parts[0]));
+                const auto& fields = p.items();
+                const auto facet = facet_named(text_of(&fields[0]));
                 if (!facet) continue;
-                out.push_back(Phrase{*facet, text_of(&parts[1]), text_of(&parts[2]),
-                                     parts.size() > 3 ? text_of(&parts[3]) : std::string_view()});
+                const std::string_view negated = fields.size() > 3 ? text_of(&fields[3]) : std::string_view();
+                Phrase& phrase = out.emplace_back(Phrase{*facet, text_of(&fields[1]), negated, {}});
+                for (std::string_view part : split_views(text_of(&fields[2]), '&')) {
+                    std::vector<PhraseWord>& words = phrase.parts.emplace_back();
+                    for (std::string_view w : split_views(part, ' ')) {
+                        PhraseWord& pw = words.emplace_back();
+                        pw.gap = w == "~";
+                        for (std::string_view sp : pw.gap ? std::vector<std::string_view>() : split_views(w, '|'))
+                            pw.spellings.emplace_back(sp.substr(0, sp.size() - sp.ends_with('*')), sp.ends_with('*'));
+                    }
+                }
             }
         }
         return out;
@@ -85,43 +106,6 @@ struct SentenceWords {
     std::vector<std::string> words;
     std::vector<bool> taken;
 };
-
-// One word of a phrase as matched: "~" (a gap), or its spellings, each
-// with whether it is a stem ("minimi*").
-struct PhraseWord {
-    bool gap = false;
-    std::vector<std::pair<std::string_view, bool>> spellings;
-    bool fits(std::string_view word) const {
-        for (const auto& [s, stem] : spellings)
-            if (stem ? word.starts_with(s) : word == s) return true;
-        return false;
-    }
-};
-
-// The phrases cut into their parts ("&") and words once, in table order.
-const std::vector<std::vector<std::vector<PhraseWord>>>& compiled_phrases() {
-    static const std::vector<std::vector<std::vector<PhraseWord>>> compiled = [] {
-        std::vector<std::vector<std::vector<PhraseWord>>> out;
-        for (const Phrase& phrase : phrase_table()) {
-            std::vector<std::vector<PhraseWord>> parts;
-            for (std::string_view part : split_views(phrase.words, '&')) {
-                std::vector<PhraseWord> words;
-                for (std::string_view w : split_views(part, ' ')) {
-                    PhraseWord pw;
-                    pw.gap = w == "~";
-                    if (!pw.gap)
-                        for (std::string_view sp : split_views(w, '|'))
-                            pw.spellings.emplace_back(sp.ends_with('*') ? sp.substr(0, sp.size() - 1) : sp, sp.ends_with('*'));
-                    words.push_back(std::move(pw));
-                }
-                parts.push_back(std::move(words));
-            }
-            out.push_back(std::move(parts));
-        }
-        return out;
-    }();
-    return compiled;
-}
 
 // The first place a phrase of single words matches: the indexes of its
 // words, or nothing.
@@ -255,7 +239,6 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
         SaidValue said{facet, std::string(value), v ? std::string(v->said) : std::string(), true};
         if (std::find(out.begin(), out.end(), said) == out.end()) out.push_back(std::move(said));
     };
-    const auto& compiled = compiled_phrases();
     for (SentenceWords& s : sentences_of(tokens)) {
         // A part can match only where its first word is said.
         auto first_said = [&](const std::vector<PhraseWord>& part) {
@@ -267,13 +250,12 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
             }
             return true;
         };
-        for (size_t ph = 0; ph < phrase_table().size(); ++ph) {
-            const Phrase& phrase = phrase_table()[ph];
-            if (!std::all_of(compiled[ph].begin(), compiled[ph].end(), first_said)) continue;
+        for (const Phrase& phrase : phrase_table()) {
+            if (!std::all_of(phrase.parts.begin(), phrase.parts.end(), first_said)) continue;
             // Each part of the phrase, matched in turn; all of them or none
             // take their words.
             std::vector<size_t> taken;
-            const bool all = std::all_of(compiled[ph].begin(), compiled[ph].end(), [&](const auto& parts) {
+            const bool all = std::all_of(phrase.parts.begin(), phrase.parts.end(), [&](const auto& parts) {
                 auto at = match_run(s, parts);
                 if (at) taken.insert(taken.end(), at->begin(), at->end());
                 return at.has_value();
@@ -302,8 +284,8 @@ bool is_negation(std::string_view w) {
 bool is_model_phrase_word(std::string_view word) {
     static const std::unordered_set<std::string_view> words = [] {
         std::unordered_set<std::string_view> out;
-        for (const auto& parts : compiled_phrases())
-            for (const auto& part : parts)
+        for (const Phrase& phrase : phrase_table())
+            for (const auto& part : phrase.parts)
                 for (const PhraseWord& w : part)
                     for (const auto& [spelling, stem] : w.spellings)
                         if (!stem) out.insert(spelling);

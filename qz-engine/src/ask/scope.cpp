@@ -208,26 +208,15 @@ bool constraint_after(std::string_view s, size_t from) {
 }
 
 // The text as formulas are read: the reader's character substitutions, lower
-// case, superscript digits as powers ("x²" is "x^2"), a Greek letter before
-// "(" as a function's name ("π(x, y)" is "f(x, y)").
+// case, superscript digits as powers ("x²" is "x^2").
 std::string plain_lower(std::string_view text) {
-    std::u32string in = substitute_characters(text);
+    static constexpr std::u32string_view kSuperscripts =
+        U"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
     std::u32string out;
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        const char32_t c = in[i];
-        static constexpr std::u32string_view kSuperscripts =
-            U"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
-        if (const size_t digit = kSuperscripts.find(c); digit != std::u32string_view::npos) {
-            if (out.empty() || out.back() != '^') out.push_back('^');
-            out.push_back(static_cast<char32_t>('0' + digit));
-            continue;
-        }
-        if (c >= 0x0370 && c <= 0x03FF && i + 1 < in.size() && in[i + 1] == '(') {
-            out.push_back('f');
-            continue;
-        }
-        out.push_back(c);
+    for (const char32_t c : substitute_characters(text)) {
+        const size_t digit = kSuperscripts.find(c);
+        if (digit != std::u32string_view::npos && (out.empty() || out.back() != '^')) out.push_back('^');
+        out.push_back(digit == std::u32string_view::npos ? c : static_cast<char32_t>('0' + digit));
     }
     return lower_text(encode_utf8(out));
 }
@@ -403,23 +392,10 @@ bool asks_statistic_of_data(const Tokens& tokens) {
     return statistic && !stated_places(tokens).list_words.empty();
 }
 
-// Whether two normalised words are forms of one word: equal, or sharing a
-// beginning of at least four characters that is two thirds of the shorter
-// one ("arrive" and "arrival", "served" and "service", "weigh" and
-// "weight").
-bool same_stem(std::string_view a, std::string_view b) {
-    if (a == b) return true;
-    const size_t shorter = std::min(a.size(), b.size());
-    size_t common = 0;
-    while (common < shorter && a[common] == b[common]) ++common;
-    return common >= 4 && 3 * common >= 2 * shorter;
-}
-
 bool shares_word(const std::vector<std::unordered_set<std::string>>& places, const std::vector<std::string>& words) {
     for (const auto& place : places)
-        for (const auto& said : place)
-            for (const auto& w : words)
-                if (same_stem(said, w)) return true;
+        for (const auto& w : words)
+            if (place.count(w)) return true;
     return false;
 }
 
@@ -486,21 +462,12 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
     auto reads = [&](const std::string& key) {
         return std::any_of(readers.begin(), readers.end(), [&](const core::Procedure* p) { return p->key == key; });
     };
-    // A capability the question names by a keyword, or whose own symbols it
-    // gives values ("Q = [[4, 0], [0, 2]]" of a quadratic program under
-    // linear constraints), stays beside the formula's readers.
-    const StatedPlaces places = stated_places(tokens);
+    // A capability the question names by a keyword stays beside the
+    // formula's readers.
     const std::vector<std::string> words = spoken_words(tokens);
     auto kept = [&](const Reading& r) {
         const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-        if (!p) return false;
-        if (names_by_keyword(*p, words, tokens)) return true;
-        for (const auto& [symbol, value] : r.inputs)
-            if (places.assigned.count(lower_text(symbol)) && char_count(symbol) == 1 &&
-                std::none_of(readers.begin(), readers.end(),
-                             [&](const core::Procedure* q) { return find_input(*q, symbol) != nullptr; }))
-                return true;
-        return false;
+        return p && names_by_keyword(*p, words, tokens);
     };
     std::erase_if(readings, [&](const Reading& r) { return !reads(r.key) && !kept(r); });
     for (const core::Procedure* p : readers) {
@@ -615,18 +582,11 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     if (readings.empty()) return;
     std::vector<std::string> words = spoken_words(tokens);
     for (auto& g : as_possible_goals(tokens)) words.push_back(std::move(g));
-    // Formulas are read only from a question with a sign of one.
-    const bool signs = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
-        return t.kind == TokenKind::Symbol && t.text.size() == 1 && std::string_view("=<>+-*^").find(t.text[0]) != std::string_view::npos;
-    });
-    if (signs) {
-        const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
-        const bool constraints =
-            std::any_of(shapes.begin(), shapes.end(), [](const FormulaShape& s) { return s.constraints; });
-        if (!shapes.empty() && (constraints || says_goal(words)) &&
-            keep_formula_readers(pack, tokens, shapes, read, readings))
-            return;
-    }
+    const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
+    const bool constraints = std::ranges::any_of(shapes, [](const FormulaShape& s) { return s.constraints; });
+    if (!shapes.empty() && (constraints || says_goal(words)) &&
+        keep_formula_readers(pack, tokens, shapes, read, readings))
+        return;
     // A question about a notion outside this model (present value,
     // regression, a hypothesis test, physics, programming) or about a
     // statistic of its data ("the mean and standard deviation of 4, 8 and
@@ -656,11 +616,11 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     std::vector<std::string> asked;
     for (const auto& w : asked_words(tokens))
         for (const auto& part : hyphen_parts(w)) asked.push_back(normalise_word(part));
-    for (size_t i = 0; i < readings.size(); ++i)
-        if (names_target(*procedures[i], readings[i], asked)) return;
     const StatedPlaces places = stated_places(tokens);
     for (size_t i = 0; i < readings.size(); ++i)
-        if (places_by_words(*procedures[i], readings[i], places)) return;
+        if (names_target(*procedures[i], readings[i], asked) ||
+            places_by_words(*procedures[i], readings[i], places))
+            return;
     // A goal said of two or more stated values ("the cheapest plan" of a
     // table of costs) asks for an optimum of this model's kind.
     if (says_goal(words) && stated_values(tokens) >= 2) return;
