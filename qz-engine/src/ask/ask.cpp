@@ -146,12 +146,11 @@ bool has_outcome(const json::Value& record, core::Outcome o) {
     const std::string* text = outcome ? outcome->if_string() : nullptr;
     return text && *text == core::outcome_name(o);
 }
-bool refuses(const json::Value& record) { return has_outcome(record, core::Outcome::InvalidInput); }
 
 // The offer of a reading solved, on the route `way`.
 Offer solved_offer(const core::Pack& pack, Reading reading, std::string_view way) {
     json::Value record = build_answer_record(pack, reading, way, {});
-    const bool refused = refuses(record);
+    const bool refused = has_outcome(record, core::Outcome::InvalidInput);
     return Offer{std::move(reading), std::move(record), refused};
 }
 
@@ -316,38 +315,6 @@ bool asks_optimum(const Tokens& tokens) {
     return false;
 }
 
-bool takes_polynomial(const core::Procedure& p) { return std::any_of(p.inputs.begin(), p.inputs.end(), is_polynomial_input); }
-
-// The record of a reading as build_answer_record writes it, made ambiguous
-// with the message: no answer is solved for it.
-json::Value ambiguous_record(const core::Pack& pack, const Reading& shown, json::Array alternatives,
-                             const std::string& message) {
-    json::Value rec = build_unsolved_record(pack, shown, "reader", std::move(alternatives));
-    set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
-    set_entry(rec, "message", json::Value::string(message));
-    return rec;
-}
-
-// Raises the readings `first` picks clearly above the others (kLiftAbove
-// times the others' best score), keeping their own order.
-template <class First>
-void lift_readings(std::vector<Reading>& readings, First first) {
-    float first_top = 0, other_top = 0;
-    bool any = false;
-    for (const auto& r : readings) {
-        if (first(r)) {
-            any = true;
-            first_top = std::max(first_top, r.score);
-        } else {
-            other_top = std::max(other_top, r.score);
-        }
-    }
-    const float lift = kLiftAbove * other_top - first_top;
-    if (any && lift > 0)
-        for (auto& r : readings)
-            if (first(r)) r.score += lift;
-}
-
 // Whether a capability takes a graph's edges.
 bool takes_edges(const core::Procedure& p) { return std::any_of(p.inputs.begin(), p.inputs.end(), is_edges_input); }
 
@@ -428,7 +395,7 @@ std::vector<Reading> read_called_for(Asking& a) {
     std::vector<Reading> readings;
     if (a.facts.polynomial && asks_optimum(a.tokens) && !says_outside_notion(a.index, a.tokens)) {
         for (const auto& p : a.pack.procedures) {
-            if (!takes_polynomial(p)) continue;
+            if (std::none_of(p.inputs.begin(), p.inputs.end(), is_polynomial_input)) continue;
             Reading r = a.read(p);
             if (places_input(p, r, is_polynomial_input)) readings.push_back(std::move(r));
         }
@@ -445,8 +412,7 @@ std::vector<Reading> read_called_for(Asking& a) {
         for (const auto& p : a.pack.procedures) {
             if (!takes_edges(p)) continue;
             add(&p);
-            const auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
-            a.edge_list = a.edge_list || reads_edges(p, *made);
+            a.edge_list = a.edge_list || reads_edges(p, a.read(p));
         }
         a.graph = a.edge_list || !says_outside_notion(a.index, a.tokens);
         if (a.graph && !a.edge_list)
@@ -633,47 +599,48 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
 struct Lift {
     std::string_view name;
     bool (*applies)(const Asking&);
-    bool (*picks)(const Asking&, const std::vector<Reading>&, const Reading&, const core::Procedure&);
+    bool (*picks)(const Asking&, const Reading&, const core::Procedure&);
 };
 
 // The lifts, in the order they apply; a later one decides over an earlier.
 constexpr Lift kLifts[] = {
     {"places every stated value, three or more, and needs no input", [](const Asking&) { return true; },
-     [](const Asking&, const std::vector<Reading>&, const Reading& r, const core::Procedure&) {
+     [](const Asking&, const Reading& r, const core::Procedure&) {
          return r.needs.empty() && r.unread == 0 && r.inputs.size() >= 3;
      }},
     {"reads the written edge list", [](const Asking& a) { return a.edge_list; },
-     [](const Asking&, const std::vector<Reading>&, const Reading& r, const core::Procedure& p) { return reads_edges(p, r); }},
-    {"reads the edge list and leaves the fewest stated values unread", [](const Asking& a) { return a.edge_list; },
-     [](const Asking& a, const std::vector<Reading>& all, const Reading& r, const core::Procedure& p) {
-         uint64_t fewest = UINT64_MAX;
-         for (const auto& x : all)
-             if (const core::Procedure* q = a.procedure(x.key); q && reads_edges(*q, x)) fewest = std::min(fewest, x.unread);
-         return reads_edges(p, r) && r.unread == fewest;
-     }},
-    {"takes edges, of a graph whose list is not read whole", [](const Asking& a) { return a.graph && !a.edge_list; },
-     [](const Asking&, const std::vector<Reading>&, const Reading&, const core::Procedure& p) { return takes_edges(p); }},
+     [](const Asking&, const Reading& r, const core::Procedure& p) { return reads_edges(p, r); }},
     {"takes edges and is named by the words", [](const Asking& a) { return a.named_edge_taker.has_value(); },
-     [](const Asking& a, const std::vector<Reading>&, const Reading&, const core::Procedure& p) {
+     [](const Asking& a, const Reading&, const core::Procedure& p) {
          return p.key == *a.named_edge_taker;
      }},
-    {"carries every symbol given a value", [](const Asking& a) { return a.facts.labelled_symbols.size() >= 2 && !a.polynomial; },
-     [](const Asking& a, const std::vector<Reading>&, const Reading&, const core::Procedure& p) {
+    {"carries every symbol given a value", [](const Asking& a) { return a.facts.labelled_symbols.size() >= 2; },
+     [](const Asking& a, const Reading&, const core::Procedure& p) {
          return carries_symbols(p, a.facts);
      }},
     {"is the model the words name ('a single teller')", [](const Asking& a) { return !a.facts.model.said.empty(); },
-     [](const Asking& a, const std::vector<Reading>&, const Reading&, const core::Procedure& p) {
+     [](const Asking& a, const Reading&, const core::Procedure& p) {
          return named_by_model_words(p, a.facts);
      }},
 };
 
+// Each lift that applies raises the readings it picks clearly above the
+// others (kLiftAbove times the others' best score), keeping their own order.
 void apply_lifts(const Asking& a, std::vector<Reading>& readings) {
-    for (const Lift& lift : kLifts)
-        if (lift.applies(a))
-            lift_readings(readings, [&](const Reading& r) {
-                const core::Procedure* p = a.procedure(r.key);
-                return p && lift.picks(a, readings, r, *p);
-            });
+    for (const Lift& lift : kLifts) {
+        if (!lift.applies(a)) continue;
+        std::vector<bool> picked;
+        float picked_top = 0, other_top = 0;
+        for (const auto& r : readings) {
+            const core::Procedure* p = a.procedure(r.key);
+            picked.push_back(p && lift.picks(a, r, *p));
+            float& top = picked.back() ? picked_top : other_top;
+            top = std::max(top, r.score);
+        }
+        const float raise = kLiftAbove * other_top - picked_top;
+        for (size_t i = 0; i < readings.size() && raise > 0; ++i)
+            if (picked[i]) readings[i].score += raise;
+    }
 }
 
 // Of two readings the search ranks nearly alike, the one that reads every
@@ -777,9 +744,9 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         const std::vector<const Offer*> others(shown.begin() + 1, shown.end());
         std::vector<std::string> all;
         for (const Offer* o : shown) all.push_back(o->reading.key);
-        return ambiguous_record(pack, shown.front()->reading, offered_readings(pack, others),
-                                "This question can be read by several capabilities (" + join(all, ", ") +
-                                    "): choose one.");
+        return build_answer_record(pack, shown.front()->reading, "reader", offered_readings(pack, others),
+                                   "This question can be read by several capabilities (" + join(all, ", ") +
+                                       "): choose one.");
     }
     const Reading& top = readings[0];
     if (top.key == best->key || top.score < 1.5f * best->score)
@@ -790,9 +757,9 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
     const bool whole_first = top.unread > 0 && top.needs.empty();
     const Reading& shown = whole_first ? *best : top;
     const Reading& other = whole_first ? top : *best;
-    return ambiguous_record(pack, shown, list_alternatives(pack, {other.key}),
-                            "This could be " + lookup_capability(pack, shown.key).first + " or " +
-                                lookup_capability(pack, other.key).first + ": choose one.");
+    return build_answer_record(pack, shown, "reader", list_alternatives(pack, {other.key}),
+                               "This could be " + lookup_capability(pack, shown.key).first + " or " +
+                                   lookup_capability(pack, other.key).first + ": choose one.");
 }
 
 json::Value ask_question(const core::Pack& pack, std::string_view question) {
@@ -864,11 +831,10 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     // in scope where that reading placed a value.
     std::optional<std::string> best_dropped;
     if (!a.polynomial && !a.graph) {
-        const bool model_named =
-            a.facts.model.servers.has_value() || std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-                const core::Procedure* p = a.procedure(r.key);
-                return p && !r.inputs.empty() && named_by_model_words(*p, a.facts);
-            });
+        const bool model_named = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+            const core::Procedure* p = a.procedure(r.key);
+            return p && !r.inputs.empty() && named_by_model_words(*p, a.facts);
+        });
         if (!readings.empty()) {
             const Reading& best = *std::min_element(readings.begin(), readings.end(), reading_before);
             if (best.score >= kClearMatch) best_dropped = best.key;

@@ -36,42 +36,30 @@ json::Value text_list(const std::vector<std::string>& texts) {
     return a;
 }
 
-void write_optional_text(json::Value& object, std::string key, const std::optional<std::string>& text) {
-    set_entry(object, std::move(key), text ? json::Value::string(*text) : json::Value());
-}
-
-void write_si(json::Value& object, const std::vector<std::pair<std::string, double>>& si) {
-    json::Value a = json::Value::array();
-    for (const auto& [name, number] : si)
-        a.push_back(json::Value::array({json::Value::string(name), number_or_null(number)}));
-    set_entry(object, "si", std::move(a));
-}
-
-void write_values(json::Value& object, const std::vector<core::ValueEntry>& values) {
-    json::Value a = json::Value::array();
-    for (const auto& v : values)
-        a.push_back(json::Value::array({json::Value::string(v.name), v.value, json::Value::string(v.unit)}));
-    set_entry(object, "values", std::move(a));
-}
-
-void write_assumptions(json::Value& object, const std::vector<std::string>& assumptions) {
-    set_entry(object, "assumptions", text_list(assumptions));
-}
-
 json::Value solve_result_json(const core::SolveResult& r) {
     json::Value o = json::Value::object();
-    set_entry(o, "outcome", core::outcome_json(r.outcome));
-    set_entry(o, "message", json::Value::string(r.message));
-    set_entry(o, "value", r.value ? number_or_null(*r.value) : json::Value());
-    write_optional_text(o, "unit", r.unit);
-    if (r.solved_for) write_optional_text(o, "solved_for", r.solved_for);
-    if (!r.si.empty()) write_si(o, r.si);
-    if (!r.values.empty()) write_values(o, r.values);
-    if (r.target) write_optional_text(o, "target", r.target);
-    if (!r.phrase.empty()) set_entry(o, "phrase", json::Value::string(r.phrase));
-    if (!r.assumptions.empty()) write_assumptions(o, r.assumptions);
-    if (!r.name.empty()) set_entry(o, "name", json::Value::string(r.name));
-    if (!r.equation.empty()) set_entry(o, "equation", json::Value::string(r.equation));
+    o.add("outcome", core::outcome_json(r.outcome));
+    o.add("message", json::Value::string(r.message));
+    o.add("value", r.value ? number_or_null(*r.value) : json::Value());
+    o.add("unit", r.unit ? json::Value::string(*r.unit) : json::Value());
+    if (r.solved_for) o.add("solved_for", json::Value::string(*r.solved_for));
+    if (!r.si.empty()) {
+        json::Value a = json::Value::array();
+        for (const auto& [name, number] : r.si)
+            a.push_back(json::Value::array({json::Value::string(name), number_or_null(number)}));
+        o.add("si", std::move(a));
+    }
+    if (!r.values.empty()) {
+        json::Value a = json::Value::array();
+        for (const auto& v : r.values)
+            a.push_back(json::Value::array({json::Value::string(v.name), v.value, json::Value::string(v.unit)}));
+        o.add("values", std::move(a));
+    }
+    if (r.target) o.add("target", json::Value::string(*r.target));
+    if (!r.phrase.empty()) o.add("phrase", json::Value::string(r.phrase));
+    if (!r.assumptions.empty()) o.add("assumptions", text_list(r.assumptions));
+    if (!r.name.empty()) o.add("name", json::Value::string(r.name));
+    if (!r.equation.empty()) o.add("equation", json::Value::string(r.equation));
     return o;
 }
 
@@ -117,8 +105,10 @@ std::optional<std::string> goal_conflict(const core::SolveResult& result, const 
     return std::nullopt;
 }
 
-json::Value build_record(const core::Pack& pack, const Reading& r, std::string_view way, json::Array alternatives,
-                         bool run_solve) {
+}  // namespace
+
+json::Value build_answer_record(const core::Pack& pack, const Reading& r, std::string_view way,
+                                json::Array alternatives, const std::optional<std::string>& ambiguous) {
     auto [name, kind] = lookup_capability(pack, r.key);
     const bool formula = kind == "formula";
 
@@ -143,13 +133,12 @@ json::Value build_record(const core::Pack& pack, const Reading& r, std::string_v
     if (!r.complete()) {
         std::vector<std::string> notes;
         if (!r.needs.empty()) notes.push_back("it needs: " + join(r.needs, ", "));
-        if (r.unread > 0 && r.unplaced.size() == r.unread) {
+        if (r.unread > 0) {
+            std::string note = text::counted(r.unread, "stated value", "stated values") + " could not be placed";
             std::vector<std::string> quoted;
             for (const std::string& v : r.unplaced) quoted.push_back("'" + v + "'");
-            notes.push_back(text::counted(r.unread, "stated value", "stated values") + " could not be placed (" +
-                            join(quoted, ", ") + ")");
-        } else if (r.unread > 0) {
-            notes.push_back(text::counted(r.unread, "stated value", "stated values") + " could not be placed");
+            if (r.unplaced.size() == r.unread) note += " (" + join(quoted, ", ") + ")";
+            notes.push_back(std::move(note));
         }
         notes.insert(notes.end(), r.doubts.begin(), r.doubts.end());
         set_entry(rec, "outcome", core::outcome_json(core::Outcome::NeedsInput));
@@ -158,16 +147,13 @@ json::Value build_record(const core::Pack& pack, const Reading& r, std::string_v
                                                       ", but the question could not be read completely (" +
                                                       join(notes, "; ") +
                                                       "). Check the inputs and solve it from the form."));
-        return rec;
     }
-    if (!run_solve) {
-        set_entry(rec, "outcome", json::Value::string(""));
-        set_entry(rec, "message", json::Value::string(""));
-        return rec;
+    if (ambiguous) {
+        set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
+        set_entry(rec, "message", json::Value::string(*ambiguous));
     }
-    std::optional<std::string> target;
-    if (formula && r.target) target = r.target;
-    core::SolveResult result = core::solve(pack, r.key, r.inputs, target);
+    if (!r.complete() || ambiguous) return rec;
+    core::SolveResult result = core::solve(pack, r.key, r.inputs, formula ? r.target : std::nullopt);
     // An answer whose point is of another kind than the goal the question
     // says ("the minimum of" a function whose critical point is a maximum or
     // a saddle) answers another question: the capability's finding is said
@@ -182,18 +168,6 @@ json::Value build_record(const core::Pack& pack, const Reading& r, std::string_v
     set_entry(rec, "message", json::Value::string(result.outcome == core::Outcome::Solved ? name + "." : result.message));
     set_entry(rec, "answer", solve_result_json(result));
     return rec;
-}
-
-}  // namespace
-
-json::Value build_answer_record(const core::Pack& pack, const Reading& reading, std::string_view way,
-                                json::Array alternatives) {
-    return build_record(pack, reading, way, std::move(alternatives), true);
-}
-
-json::Value build_unsolved_record(const core::Pack& pack, const Reading& reading, std::string_view way,
-                                  json::Array alternatives) {
-    return build_record(pack, reading, way, std::move(alternatives), false);
 }
 
 }  // namespace qz::ask

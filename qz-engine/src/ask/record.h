@@ -29,16 +29,11 @@ json::Value new_ask_record(core::Outcome outcome, std::string message);
 // {name}, but the question could not be read completely ({notes}). Check
 // the inputs and solve it from the form."; a complete one is solved, with
 // "message" the capability's name and "." when "SOLVED", else the solve
-// message, and "answer" the whole result.
+// message, and "answer" the whole result. With an `ambiguous` message the
+// record is "AMBIGUOUS" with that message, in the same place, and nothing
+// is solved.
 json::Value build_answer_record(const core::Pack& pack, const Reading& reading, std::string_view way,
-                                json::Array alternatives);
-
-// The record build_answer_record writes for a complete reading whose
-// outcome and message the caller replaces and whose answer it drops: the
-// same keys in the same order, "outcome" and "message" left empty, no
-// solve and no "answer".
-json::Value build_unsolved_record(const core::Pack& pack, const Reading& reading, std::string_view way,
-                                  json::Array alternatives);
+                                json::Array alternatives, const std::optional<std::string>& ambiguous = {});
 
 // One {"capability": key, "name": name} per key, in order ("" for a key the
 // Pack lacks).
@@ -51,12 +46,8 @@ void drop_answer(json::Value& record);
 // Sets a key in place (keeping its position) or appends it.
 void set_entry(json::Value& object, std::string key, json::Value value);
 
-// Entry writers.
+// A list of texts as a JSON array.
 json::Value text_list(const std::vector<std::string>& texts);
-void write_optional_text(json::Value& object, std::string key, const std::optional<std::string>& text);
-void write_si(json::Value& object, const std::vector<std::pair<std::string, double>>& si);
-void write_values(json::Value& object, const std::vector<core::ValueEntry>& values);
-void write_assumptions(json::Value& object, const std::vector<std::string>& assumptions);
 
 // A solve result as its JSON object: "outcome", "message", "value" (null
 // when absent or not finite), "unit" (null when absent), then "solved_for",

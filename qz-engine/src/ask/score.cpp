@@ -49,14 +49,11 @@ std::vector<WeightedWord> expand_word(std::string_view word, const std::vector<s
             continue;
         }
         if (c < 2) continue;
-        if (c <= 3) {
-            if ((c == 3 || prefix_mode) && v.starts_with(word)) out.push_back({v, p});
-            continue;
-        }
         if (v.starts_with(word)) {
-            out.push_back({v, p});
+            if (c >= 3 || prefix_mode) out.push_back({v, p});
             continue;
         }
+        if (c <= 3) continue;
         std::u32string vchars = decode_utf8(v);
         if (vchars.size() > kMaxEditChars) vchars.resize(kMaxEditChars);
         size_t diff = vchars.size() > wchars.size() ? vchars.size() - wchars.size() : wchars.size() - vchars.size();
@@ -110,7 +107,6 @@ std::vector<ScoredEntry> score_capabilities(const ReadingIndex& index, const std
     }
     for (size_t i = 0; i < base.size(); ++i)
         if (base[i] > 0.0f) out.push_back({i, base[i]});
-    sort_scored(index, out);
     std::unordered_set<std::string> exact;
     for (const auto& g : groups)
         for (const auto& ww : g)
