@@ -831,10 +831,11 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     // in scope where that reading placed a value.
     std::optional<std::string> best_dropped;
     if (!a.polynomial && !a.graph) {
-        const bool model_named = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-            const core::Procedure* p = a.procedure(r.key);
-            return p && !r.inputs.empty() && named_by_model_words(*p, a.facts);
-        });
+        const bool model_named =
+            a.facts.model.servers.has_value() || std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+                const core::Procedure* p = a.procedure(r.key);
+                return p && !r.inputs.empty() && named_by_model_words(*p, a.facts);
+            });
         if (!readings.empty()) {
             const Reading& best = *std::min_element(readings.begin(), readings.end(), reading_before);
             if (best.score >= kClearMatch) best_dropped = best.key;
