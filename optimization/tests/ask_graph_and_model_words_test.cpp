@@ -298,7 +298,7 @@ TEST(AskModelWords, NameTheirModel) {
          .capability = "mg1_pollaczek_khinchine", .target = "Lq", .inputs = R"({"lam": 20, "ES": 0.04, "sd": 0})",
          .value = 1.6},
         {.question = "Cars arrive at a single car wash at 5 per hour and are washed at 6 per hour. Find Lq.",
-         .capability = "mm1_queue", .inputs = R"({"mu": 6})"},
+         .outcome = "SOLVED", .capability = "mm1_queue", .inputs = R"({"lam": 5, "mu": 6})"},
         {.question = "A courier starts at the depot, visits each of four shops once and comes back. The distances are "
                      "[[0, 7, 9, 4], [7, 0, 3, 6], [9, 3, 0, 5], [4, 6, 5, 0]]. How long is the shortest trip?",
          .outcome = "SOLVED", .capability = "traveling_salesman", .target = "min_tour_length",

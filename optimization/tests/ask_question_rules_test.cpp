@@ -108,6 +108,24 @@ const AskCase kCases[] = {
     {.question = "An M/D/1 queue has an arrival rate of 0.5 per minute and a service rate of 1 per minute. Find Wq.",
      .outcome = "NEEDS_INPUT", .capability = "mg1_pollaczek_khinchine", .inputs = R"({"lam": 0.5, "sd": 0})",
      .notes = {"it needs: ES"}},
+    // A rate no words place fills the one rate input still empty ("resolves 8
+    // per hour": the service rate); a line the servers share is their queue,
+    // not a server; a small waiting area is no room without limit.
+    {.question = "A help desk has 3 agents. Tickets arrive at 20 per hour and each agent resolves 8 per hour. What is "
+                 "the average time a ticket waits?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .target = "Wq", .inputs = R"({"lam": 20, "mu": 8, "c": 3})"},
+    {.question = "A pharmacy has two pharmacists. Customers arrive at 18 per hour and each pharmacist serves 12 per "
+                 "hour. Find the average time a customer waits in line.",
+     .outcome = "SOLVED", .capability = "mmc_queue", .target = "Wq", .inputs = R"({"lam": 18, "mu": 12, "c": 2})"},
+    {.question = "Two mechanics share one line of cars at a garage. Cars arrive at 6 an hour, and each mechanic can "
+                 "service 8 per hour. How long does a car wait on average?",
+     .unfilled = {"c"}},
+    {.question = "A barber shop with 2 barbers has a small waiting area; customers come at 5 per hour and each barber "
+                 "serves 3 per hour. Mean number in the shop?",
+     .outcome = "NEEDS_INPUT"},
+    {.question = "jobs come in at 10 per hour and the clerk can handle 14 per hour. whats the average time in the "
+                 "system",
+     .outcome = "SOLVED", .capability = "mm1_queue", .target = "W", .inputs = R"({"lam": 10, "mu": 14})"},
     {.question = "Service is constant at 2 minutes per part and parts arrive at 0.4 per minute at a single machine. "
                  "Find the mean number of parts waiting.",
      .outcome = "SOLVED", .capability = "mg1_pollaczek_khinchine", .inputs = R"({"lam": 0.4, "ES": 2, "sd": 0})",
@@ -437,7 +455,7 @@ const AskCase kModelCases[] = {
                  "hour. Find the probability that a customer has to wait.",
      .capability = "mmc_queue", .inputs = R"({"lam": 50, "mu": 20, "c": 3})", .absent = {"one server"}},
     {.question = "A clinic has four doctors; patients arrive at 12 per hour and each doctor sees 4 per hour. Find Lq.",
-     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 12, "c": 4})"},
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 12, "mu": 4, "c": 4})"},
     {.question = "Service is constant at 2 minutes per part and parts arrive at 0.4 per minute at a single machine. "
                  "Find the mean number of parts waiting.",
      .capability = "mg1_pollaczek_khinchine", .inputs = R"({"lam": 0.4, "ES": 2, "sd": 0})", .absent = {"exponential"}},

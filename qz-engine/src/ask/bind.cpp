@@ -1519,13 +1519,20 @@ private:
         const InputSpec& in = *scalars[*column];
         if (dimensioned(pack_, in.kind)) return;
         if (!compatible(s, in) || rate_of_other_event(s, in)) return;
-        // A rate of things per unit of time fills the one input that is such
-        // a rate ("goes through 18,000 bags a year": the annual demand);
+        // A rate of things per unit of time, or a time, fills the one input
+        // still unread that takes its kind ("goes through 18,000 bags a year":
+        // the annual demand; "replenishment takes 4 days": the lead time);
         // otherwise the input's meaning must say nothing the words could.
-        auto per_time = [&](const InputSpec* x) { return kinds_of(*x).per_time && !kinds_of(*x).money; };
-        const bool only_rate = facts_.kinds[s.token].kind == ValueKind::rate && per_time(&in) &&
-                               std::count_if(scalars.begin(), scalars.end(), per_time) == 1;
-        if (!only_rate)
+        const ValueKind kind = facts_.kinds[s.token].kind;
+        auto takes_own_kind = [&](const InputSpec* x) {
+            const InputKinds& k = kinds_of(*x);
+            if (k.money) return false;
+            return kind == ValueKind::rate ? k.per_time : kind == ValueKind::duration && k.duration;
+        };
+        auto free_of_kind = [&](size_t c) { return takes_own_kind(scalars[c]); };
+        const bool only_kind =
+            takes_own_kind(&in) && std::count_if(m.free_cols.begin(), m.free_cols.end(), free_of_kind) == 1;
+        if (!only_kind)
             for (const auto& w : content_words(in.meaning))
                 if (!is_neutral_asked_word(w) && char_count(w) >= 2) return;
         for (const auto& o : proc_.outputs)

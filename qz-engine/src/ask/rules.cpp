@@ -195,6 +195,16 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     return std::nullopt;
 }
 
+// Whether the count `c` counts a word that stands for the queue ("line")
+// and a form of "share" stands right before it or among its words.
+bool shared_queue(const Tokens& tokens, const CountFact& c) {
+    const auto models = model_words_for(normalise_word(tokens[c.last].lower));
+    if (std::find(models.begin(), models.end(), "queue") == models.end()) return false;
+    for (size_t k = c.first > 0 ? c.first - 1 : 0; k <= c.last; ++k)
+        if (tokens[k].lower.starts_with("shar")) return true;
+    return false;
+}
+
 bool says_constant_service(const Tokens& tokens) {
     // Each clause on its own: a law said deterministic, or a constant time
     // of service ("service takes exactly 0.4 hours"), is the service's
@@ -557,6 +567,9 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         // A count in words after a bound ("more than two doctors") is no
         // count either.
         if (c && !c->number && bound_before(tokens, c->first)) c.reset();
+        // A line the servers share is their queue, not a server ("two
+        // mechanics share one line", "three tellers, one shared line").
+        if (c && c->what == "server" && shared_queue(tokens, *c)) c.reset();
         if (c && !(c->number && (f.roles.of(*c->number) != NumberRole::value ||
                                  f.kinds[*c->number].kind == ValueKind::rate))) {
             if (!f.model.servers && c->what == "server") f.model.servers = c->count;

@@ -152,7 +152,9 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
         // A pronoun in any contraction ends the phrase too ("the highest
         // stock level we'd ever have").
         const size_t apostrophe = t.lower.find('\'');
-        if (is_phrase_end_word(w) ||
+        // An indefinite article after the head opens a clause that says of
+        // it ("the average time a customer waits": the time is asked).
+        if (is_phrase_end_word(w) || w == "a" || w == "an" ||
             (apostrophe != std::string::npos && is_phrase_end_word(t.lower.substr(0, apostrophe))))
             break;
         np.head.push_back(std::move(w));
