@@ -424,12 +424,9 @@ private:
                             p.note(input->symbol + " needs a unit of its kind");
                         }
                     } else if (unit_dimensionless(unit)) {
-                        if (is_token(tokens_, i + 3, "%")) {
-                            p.read(i + 3);
-                            value = InputValue{v.value / 100.0};
-                        } else {
-                            value = InputValue{v.value};
-                        }
+                        const bool percent = is_token(tokens_, i + 3, "%");
+                        if (percent) p.read(i + 3);
+                        value = InputValue{percent ? v.value / 100.0 : v.value};
                     } else {
                         p.note(input->symbol + " is a pure number, but a unit is written after it");
                     }
@@ -1047,15 +1044,15 @@ private:
     }
 
     bool compatible(const Stated& s, const InputSpec& in) const {
-        if (kinds_of(in).fraction && opposite_event(s, in)) return false;
-        if (s.change && !kinds_of(in).change) return false;
+        const InputKinds& kinds = kinds_of(in);
+        if (kinds.fraction && opposite_event(s, in)) return false;
+        if (s.change && !kinds.change) return false;
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
-        } else if (!unit_dimensionless(s.unit) && !(kinds_of(in).measure && one_measure_unit())) {
+        } else if (!unit_dimensionless(s.unit) && !(kinds.measure && one_measure_unit())) {
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
-        const InputKinds& kinds = kinds_of(in);
         // A bound ("at most 4") states a limit only.
         if (facts_.roles.of(s.token) == NumberRole::bound &&
             (!kinds.limit || facts_.roles.span_of(s.token)->constraint))
@@ -1360,9 +1357,6 @@ private:
         return std::find(label.begin(), label.end(), w) != label.end();
     }
 
-    // Whether one of the three words right before the value at `token`
-    // (past "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word
-    // of the input, or a verb that says its noun ("serves").
     // Whether the two words right after a value (past "%") are words of the
     // input: its label follows it ("a 95% service level").
     bool labelled_right_after(size_t token, const std::unordered_set<std::string>& input) const {
@@ -1374,6 +1368,9 @@ private:
         return true;
     }
 
+    // Whether one of the three words right before the value at `token`
+    // (past "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word
+    // of the input, or a verb that says its noun ("serves").
     bool names_right_before(size_t token, const std::unordered_set<std::string>& input) const {
         size_t seen = 0;
         for (size_t k = token; k-- > 0 && seen < 3;) {
