@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ask/kept.h"
 #include "ask/scope.h"
 #include "ask/words.h"
 #include "core/units.h"
@@ -131,10 +132,16 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
 // read as a question's are.
 std::vector<std::vector<std::string>> procedure_notations(const core::Procedure& procedure) {
     std::vector<std::vector<std::string>> out;
+    // The notations of one text, kept: every question asks them of every capability.
     auto add = [&](std::string_view text) {
-        const Tokens tokens = tokenize_question(text);
-        for (size_t i = 0; i < tokens.size(); ++i)
-            if (auto n = notation_at(tokens, i)) out.push_back(std::move(n->parts));
+        const auto found = kept_shared(text, [&] {
+            std::vector<std::vector<std::string>> notations;
+            const Tokens tokens = tokenize_question(text);
+            for (size_t i = 0; i < tokens.size(); ++i)
+                if (auto n = notation_at(tokens, i)) notations.push_back(std::move(n->parts));
+            return notations;
+        });
+        out.insert(out.end(), found->begin(), found->end());
     };
     add(procedure.name);
     for (const auto& k : procedure.keywords) add(k);

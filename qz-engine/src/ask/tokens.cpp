@@ -880,7 +880,11 @@ std::string normalise_word(std::string_view word) {
     return std::string(word);
 }
 
-bool is_stop_word(std::string_view word) { return in_vocabulary("stop words", word); }
+bool is_stop_word(std::string_view word) {
+    // Asked of nearly every word the reader meets: the member is found once.
+    static const std::vector<std::string_view>& words = sorted_vocabulary_words("stop words");
+    return std::binary_search(words.begin(), words.end(), word);
+}
 
 std::vector<std::string> content_words(std::string_view text) {
     // The model's names, meanings and keywords are read again for every

@@ -53,7 +53,7 @@ std::vector<std::string_view> vocabulary_words(std::string_view member) {
     return out;
 }
 
-bool in_vocabulary(std::string_view member, std::string_view word) {
+const std::vector<std::string_view>& sorted_vocabulary_words(std::string_view member) {
     static const std::unordered_map<std::string_view, std::vector<std::string_view>> sorted = [] {
         std::unordered_map<std::string_view, std::vector<std::string_view>> out;
         for (const auto& [name, value] : vocabulary_entries("")) {
@@ -65,7 +65,12 @@ bool in_vocabulary(std::string_view member, std::string_view word) {
     }();
     const auto it = sorted.find(member);
     if (it == sorted.end()) missing(member);
-    return std::binary_search(it->second.begin(), it->second.end(), word);
+    return it->second;
+}
+
+bool in_vocabulary(std::string_view member, std::string_view word) {
+    const std::vector<std::string_view>& words = sorted_vocabulary_words(member);
+    return std::binary_search(words.begin(), words.end(), word);
 }
 
 std::vector<std::pair<std::string_view, const json::Value*>> vocabulary_entries(std::string_view member) {

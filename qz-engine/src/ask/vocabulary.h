@@ -25,6 +25,9 @@ std::vector<std::string_view> vocabulary_words(std::string_view member);
 // Whether `word` is one of a member's words (vocabulary_words); every
 // member's words are sorted once, for all of them.
 bool in_vocabulary(std::string_view member, std::string_view word);
+// A member's words, sorted, as in_vocabulary searches them; kept for the
+// program's life, so a caller asking often may hold the reference.
+const std::vector<std::string_view>& sorted_vocabulary_words(std::string_view member);
 
 // A member's words and what each stands for, in order, "about" left out.
 std::vector<std::pair<std::string_view, const json::Value*>> vocabulary_entries(std::string_view member);
