@@ -118,6 +118,11 @@ NumberRoles read_number_roles(const Tokens& t) {
             } else if (t[i].value >= 0 && t[i].value < t[i + 2].value && !before_variable(t, i + 2)) {
                 r.role[i] = r.role[i + 2] = NumberRole::range;
                 r.spans.push_back(NumberSpan{NumberRole::range, {i, i + 2}, t[i].text + "-" + t[i + 2].text, false});
+            } else if (!before_variable(t, i + 2)) {
+                // Two numbers joined by "-" that rise to no range ("8000-96",
+                // "2024-12"): a code or a date, never a value.
+                name(i);
+                name(i + 2);
             }
             i = last;
             continue;
@@ -182,7 +187,9 @@ NumberRoles read_number_roles(const Tokens& t) {
         // last of a list: "2, 3 or 4"), each end with its own "%" or
         // amount's sign ("between 95% and 97%", "$20 to $30").
         {
-            const size_t join_at = i + 1 + (is_mark(t, i + 1, "%") ? 1 : 0);
+            size_t join_at = i + 1 + (is_mark(t, i + 1, "%") ? 1 : 0);
+            // A hyphen left hanging before the word ("10- to 20-minute").
+            if (is_mark(t, join_at, "-") && glued(t, join_at) && !glued(t, join_at + 1)) ++join_at;
             size_t other = join_at + 1;
             if (is_amount_sign(t, other)) ++other;
             // An end the tokenizer could not read whole ("3 or 4k") makes the

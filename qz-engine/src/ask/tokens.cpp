@@ -179,6 +179,20 @@ bool runs_on_as_number(const std::u32string& s, size_t at) {
     return is_digit(s[at + 1]) && (c == '_' || c == 'x' || c == 'X');
 }
 
+// Whether a hyphen left hanging at `at` joins words ("10- to 20-minute",
+// "2- or 3-day"): white space, "to", "or" or "and", then another number.
+bool hanging_hyphen(const std::u32string& s, size_t at) {
+    size_t k = at;
+    while (k < s.size() && is_inline_space(s[k])) ++k;
+    if (k == at) return false;
+    size_t end = k;
+    while (end < s.size() && is_letter(s[end])) ++end;
+    const std::u32string_view w(s.data() + k, end - k);
+    if (w != U"to" && w != U"or" && w != U"and") return false;
+    while (end < s.size() && is_inline_space(s[end])) ++end;
+    return digit_at(s, end) || (end < s.size() && !is_letter(s[end]) && digit_at(s, end + 1));
+}
+
 // The end of a number that cannot be read whole: letters, digits, "_", dots
 // or "," before a digit, and a sign after "e" or "E" before a digit ("30e-1x").
 size_t unreadable_number_end(const std::u32string& s, size_t at) {
@@ -353,10 +367,13 @@ std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
     while (end < s.size() && is_letter(s[end])) ++end;
     // The letters end the number's words: white space, the text's end or a
     // mark that ends a phrase follows ("8 k units", "3 M."; not "7 M/M/1").
-    if (end == from ||
-        (end < s.size() && !is_white_space(s[end]) && std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
-        return std::nullopt;
     const std::u32string_view w(s.data() + from, end - from);
+    // A "/" after the letters writes a rate ("4 k/hr"); after "M" it may open
+    // a queue's notation ("7 M/M/1"), which a capital letter goes on with.
+    const bool per = end + 1 < s.size() && s[end] == '/' && !(w == U"M" && is_letter(s[end + 1]) && s[end + 1] < 'a');
+    if (end == from || (end < s.size() && !is_white_space(s[end]) && !per &&
+                        std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
+        return std::nullopt;
     static constexpr std::u32string_view kLetters[] = {U"k", U"M", U"bn", U"Bn", U"mn", U"Mn", U"mln", U"mio"};
     if (std::ranges::find(kLetters, w) == std::end(kLetters)) return std::nullopt;
     return end;
@@ -634,7 +651,10 @@ Tokens tokenize_question(std::string_view text) {
         const bool stacked = signs_end - i >= 2 && !(i > 0 && is_sign(s[i - 1])) && opens_number_at(signs_end);
         const bool sign = is_sign(c) && opens_number_at(i + 1) &&
                           (i == 0 || is_white_space(s[i - 1]) ||
-                           std::u32string_view(U"([{,=:;<>").find(s[i - 1]) != std::u32string_view::npos);
+                           std::u32string_view(U"([{,=:;<>$\u00A3\u20AC\u00A5").find(s[i - 1]) != std::u32string_view::npos);
+        // A plus-minus sign before a number ("±8000", "∓5") states a bound
+        // or a spread around it, never the number alone.
+        const bool plus_minus = (c == 0x00B1 || c == 0x2213) && opens_number_at(i + 1);
         // A run of dots before a digit that no number opens ("..5").
         const bool dotted = c == '.' && i + 1 < n && s[i + 1] == '.' && digit_at(s, dots_end(s, i));
         // 4. A number. One that cannot be read whole becomes one Symbol
@@ -670,14 +690,14 @@ Tokens tokenize_question(std::string_view text) {
             i = frac->end;
             continue;
         }
-        if (stacked || sign || dotted || is_digit(c) || (c == '.' && digit_at(s, i + 1))) {
+        if (stacked || sign || dotted || plus_minus || is_digit(c) || (c == '.' && digit_at(s, i + 1))) {
             auto unread = [&](size_t j) {
                 j = unreadable_number_end(s, j);
                 out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, j - i)), after_space));
                 i = j;
             };
-            if (stacked || dotted) {
-                unread(stacked ? signs_end : dots_end(s, i));
+            if (stacked || dotted || plus_minus) {
+                unread(stacked ? signs_end : dotted ? dots_end(s, i) : i + 1);
                 continue;
             }
             const size_t int_from = sign ? i + 1 : i;
@@ -736,10 +756,25 @@ Tokens tokenize_question(std::string_view text) {
                 }
                 // A number written on in another form is not read in part.
                 if (continues_number(s, j)) return number_run_end(s, j);
-                // A whole number and a fraction joined by "-" ("2-1/2 days"):
-                // a mixed number written with a hyphen, not a range.
-                if (plain_digits && j < n && s[j] == '-')
+                // A number and a fraction joined by "-" ("2-1/2 days",
+                // "2.50-1/2"): a mixed number written with a hyphen, or no
+                // number at all; never a range, nor a sign of the fraction.
+                if (j < n && s[j] == '-' && digit_at(s, j + 1)) {
                     if (const auto f = proper_fraction_at(s, j + 1)) return f->end;
+                    // Digits and "/" that make no proper fraction ("4-1/2/hr",
+                    // "3-5/4"): the whole run is one number not read.
+                    const size_t d = digits_end(s, j + 1);
+                    if (d < n && s[d] == '/' && digit_at(s, d + 1)) return number_run_end(s, j);
+                }
+                // A sign after the number ("8000- units", "60−"): it belongs
+                // to the number, whose sign it leaves unsaid. A hyphen left
+                // hanging before "to", "or" or "and" ("10- to 20-minute")
+                // joins words, not a sign.
+                if (j < n && s[j] == '-' &&
+                    (j + 1 == n || is_white_space(s[j + 1]) ||
+                     std::u32string_view(U".,;:!?)").find(s[j + 1]) != std::u32string_view::npos) &&
+                    !hanging_hyphen(s, j + 1))
+                    return j + 1;
                 // A number that runs on into digits, "_", "x" or dots
                 // ("1_000", "0x10", "2x10", "1.2.3", "3..5") is not read in part.
                 if (runs_on_as_number(s, j) || glued == GluedLetters::unread) return j;
