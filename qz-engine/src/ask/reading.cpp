@@ -77,11 +77,4 @@ std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, st
 
 core::InputValue clone_input_value(const core::InputValue& v) { return core::InputValue{v.data}; }
 
-core::NamedInputs clone_named_inputs(const core::NamedInputs& inputs) {
-    core::NamedInputs out;
-    out.reserve(inputs.size());
-    for (const auto& [name, value] : inputs) out.emplace_back(name, clone_input_value(value));
-    return out;
-}
-
 }  // namespace qz::ask
