@@ -59,9 +59,8 @@ void write_trace(const std::vector<Reading>& readings) {
         std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
         text += r.key + std::string(40 - std::min<size_t>(40, char_count(r.key)), ' ') + " score " + score +
                 " complete " + (r.complete() ? "true" : "false") + " needs " + json::write_json(text_list(r.needs)) +
-                " unread " + std::to_string(r.unread) + " doubt " + json::write_json(text_list(r.doubts)) +
-                " target " + (r.target ? "Some(" + json::quote_json_string(*r.target) + ")" : std::string("None")) +
-                "\n";
+                " unread " + std::to_string(r.unread) + " doubt " + json::write_json(text_list(r.doubts)) + " target " +
+                (r.target ? "Some(" + json::quote_json_string(*r.target) + ")" : std::string("None")) + "\n";
     }
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
@@ -674,8 +673,8 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
             numbers += std::holds_alternative<double>(value.data) || std::holds_alternative<int64_t>(value.data);
         const bool stray = numbers == 1 && top.inputs.size() == 1 && top.unplaced.size() >= kStrayUnread;
         const bool unasked = !top.target && numbers > 0 && top.unplaced.size() >= top.inputs.size();
+        Reading shown = top;
         if (stray || unasked) {
-            Reading shown = top;
             std::vector<std::string> emptied;
             if (const core::Procedure* p = core::find_procedure(pack.procedures, shown.key))
                 for (const auto& in : p->inputs)
@@ -684,9 +683,8 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
                         emptied.push_back(in.symbol);
             shown.needs.insert(shown.needs.begin(), emptied.begin(), emptied.end());
             shown.inputs.clear();
-            return build_answer_record(pack, shown, "reader", list_alternatives(pack, others));
         }
-        return build_answer_record(pack, readings[0], "reader", list_alternatives(pack, others));
+        return build_answer_record(pack, shown, "reader", list_alternatives(pack, others));
     }
     const Reading* best = &*first_complete;
     std::vector<const Reading*> rivals{best};
@@ -760,21 +758,18 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     // of their wording holds for every reading. Formula readings place
     // values without the binding's check of units of time: several units
     // hold them back.
-    std::vector<Reading> stated_readings;
-    std::vector<std::string> notes;
+    StatedValues stated;
     if (!pack.relations.empty()) {
-        StatedValues stated = read_stated_values(pack, index, tokens, a.candidates, best_score);
-        stated_readings = std::move(stated.readings);
-        notes = std::move(stated.notes);
+        stated = read_stated_values(pack, index, tokens, a.candidates, best_score);
         if (const auto note = mixed_time_note(a.facts))
-            for (auto& r : stated_readings) r.doubts.push_back(*note);
-        for (const auto& n : notes)
+            for (auto& r : stated.readings) r.doubts.push_back(*note);
+        for (const auto& n : stated.notes)
             if (n.starts_with("the wording")) a.wording_doubts.push_back(n);
     }
     std::vector<Reading> readings = read_called_for(a);
     if (!a.polynomial)
-        readings.insert(readings.begin(), std::make_move_iterator(stated_readings.begin()),
-                        std::make_move_iterator(stated_readings.end()));
+        readings.insert(readings.begin(), std::make_move_iterator(stated.readings.begin()),
+                        std::make_move_iterator(stated.readings.end()));
     if (a.facts.edges && !a.polynomial) withhold_unsettled_edges(a, readings);
     const std::vector<std::string> ruled_out = apply_question_rules(a, readings);
     // A reading whose look-alike the question names gives way to that
@@ -801,7 +796,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         keep_in_scope(pack, index, tokens, model_named, [&](const core::Procedure& p) { return a.read(p); },
                       readings);
     }
-    if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
+    if (readings.empty()) stated.notes.insert(stated.notes.end(), ruled_out.begin(), ruled_out.end());
     apply_lifts(a, readings);
     sort_readings(readings);
     prefer_whole_reading(readings);
@@ -818,7 +813,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     // readings.
     return decide_readings(pack, readings, readings.empty() ? offered_capabilities(pack, index, trimmed, a.candidates, a.facts, best_dropped)
                                                             : std::vector<std::string>{},
-                           notes);
+                           stated.notes);
 }
 
 }  // namespace qz::ask
