@@ -34,13 +34,13 @@ constexpr const char* kFormsDisagree =
 
 // Whether the turn word at `k` opens a phrase whose meaning the reader reads
 // (the "read turns": a bound, repetition, words that state what is assumed
-// anyway), or says that arrivals do not wait by a waiting word or "room" in
-// the next two words ("no queueing", "cannot wait", "no waiting room").
+// anyway), or says that arrivals do not wait by one of the "read turn waits"
+// in the next two words ("no queueing", "cannot wait", "no waiting room").
 bool turns_read_phrase(const std::vector<std::string>& words, size_t k) {
     const std::string next = k + 1 < words.size() ? words[k + 1] : "";
     const std::string after = k + 2 < words.size() ? words[k + 2] : "";
     for (const std::string& w : {next, after})
-        if (in_vocabulary("waiting words", w) || w == "room") return true;
+        if (in_vocabulary("read turn waits", w)) return true;
     return in_vocabulary("read turns", next) || in_vocabulary("read turns", next + " " + after);
 }
 
