@@ -120,8 +120,8 @@ Offer solved_offer(const core::Pack& pack, Reading reading, std::string_view way
     return Offer{std::move(reading), std::move(record), refused};
 }
 
-// The offers not refused, or all of them when every one was refused: one
-// offer alone is the one that takes the values.
+// The offers not refused, or all of them when every one was refused: of two
+// or more offers, one alone is the only one that takes the values.
 std::vector<Offer*> takers_or_all(std::vector<Offer>& offers) {
     std::vector<Offer*> out;
     for (Offer& o : offers)
