@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <unordered_set>
 
 #include "ask/asked.h"
@@ -34,76 +32,50 @@ constexpr const char* kFormsDisagree =
     "This question matches documented questions of different capabilities, or reads its values differently: "
     "choose one.";
 
-// Whether the turn word at `k` opens a phrase whose meaning the reader reads:
-// a bound ("no more than", "not less than", "does not exceed"), arrivals
-// that do not wait ("no queueing", "cannot wait", "no waiting room"),
-// repetition ("no limit on how many", "cannot be repeated"), and words that
-// state what is assumed anyway ("no splitting", "not counting the one in
-// service", "no fixed costs").
+// Whether the turn word at `k` opens a phrase whose meaning the reader reads
+// (the "read turns": a bound, repetition, words that state what is assumed
+// anyway), or says that arrivals do not wait by one of the "read turn waits"
+// in the next two words ("no queueing", "cannot wait", "no waiting room").
 bool turns_read_phrase(const std::vector<std::string>& words, size_t k) {
-    auto at = [&](size_t i) -> std::string_view { return i < words.size() ? std::string_view(words[i]) : ""; };
-    const std::string_view next = at(k + 1), after = at(k + 2);
-    if ((next == "more" || next == "less" || next == "fewer") && after == "than") return true;
-    if (next == "exceed" || next == "exceeds" || next == "limit" || next == "counting" || next == "fixed" ||
-        next == "splitting" || next == "split")
-        return true;
-    for (std::string_view w : {next, after})
-        if (w == "queue" || w == "queueing" || w == "queuing" || w == "wait" || w == "waiting" || w == "room")
-            return true;
-    if (next == "be" && (after == "repeated" || after == "reused" || after == "split")) return true;
-    return next == "repeated" || next == "reused";
+    const std::string next = k + 1 < words.size() ? words[k + 1] : "";
+    const std::string after = k + 2 < words.size() ? words[k + 2] : "";
+    for (const std::string& w : {next, after})
+        if (in_vocabulary("read turn waits", w)) return true;
+    return in_vocabulary("read turns", next) || in_vocabulary("read turns", next + " " + after);
 }
 
 using text::join;
 
-bool trace_on() {
-    const char* v = std::getenv("QZ_ASK_DEBUG");
-    return v && std::strcmp(v, "1") == 0;
-}
-
-// A text, or a list of texts, as JSON writes it.
-std::string quoted(const std::string& s) { return json::write_json(json::Value::string(s)); }
-std::string trace_list(const std::vector<std::string>& items) { return json::write_json(text_list(items)); }
-
+// When QZ_ASK_DEBUG is "1": one line per reading, the first kMaxTraceLines,
+// on stderr (its key padded to 40 characters, score, whether complete, the
+// inputs it needs, the values it left unread, its doubts and its target).
 void write_trace(const std::vector<Reading>& readings) {
+    const char* debug = std::getenv("QZ_ASK_DEBUG");
+    if (!debug || std::string_view(debug) != "1") return;
     std::string text;
     for (size_t i = 0; i < readings.size() && i < kMaxTraceLines; ++i) {
         const Reading& r = readings[i];
-        std::string key = r.key;
-        for (size_t n = char_count(key); n < 40; ++n) key.push_back(' ');
         char score[64];
         std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
-        text += key + " score " + score + " complete " + (r.complete() ? "true" : "false") + " needs " +
-                trace_list(r.needs) + " unread " + std::to_string(r.unread) + " doubt " + trace_list(r.doubts) +
-                " target " + (r.target ? "Some(" + quoted(*r.target) + ")" : std::string("None")) + "\n";
+        text += r.key + std::string(40 - std::min<size_t>(40, char_count(r.key)), ' ') + " score " + score +
+                " complete " + (r.complete() ? "true" : "false") + " needs " + json::write_json(text_list(r.needs)) +
+                " unread " + std::to_string(r.unread) + " doubt " + json::write_json(text_list(r.doubts)) + " target " +
+                (r.target ? "Some(" + json::quote_json_string(*r.target) + ")" : std::string("None")) + "\n";
     }
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-// Whether a JSON integer and a JSON number written with a fraction or an
-// exponent hold the same whole number (1 and 1.0, 50 and 5e1).
-bool same_whole_number(const json::Value& integer, const json::Value& other) {
-    auto i = integer.as_int64();
-    auto d = other.as_double();
-    constexpr double kTwo63 = 9223372036854775808.0;  // 2^63
-    if (!i || !d || !(*d >= -kTwo63 && *d < kTwo63) || *d != std::trunc(*d)) return false;
-    return static_cast<int64_t>(*d) == *i;
-}
-
-// Structural equality of JSON values: integers by value, other numbers as
-// doubles, and an integer with another number only when that number is the
-// same whole number (two forms that read 1 and 1.0 read the same value).
+// Structural equality of JSON values; numbers are equal by value, so that
+// two forms that read 1 and 1.0 (or 50 and 5e1) read the same value:
+// integers that fit 64 bits exactly, longer integers by their digits, any
+// other numbers as doubles.
 bool same_json(const json::Value& a, const json::Value& b) {
     if (a.type() != b.type()) return false;
     if (a.is_number()) {
+        auto va = a.as_int64(), vb = b.as_int64();
+        if (va && vb) return *va == *vb;
         auto ia = a.integer_text(), ib = b.integer_text();
-        if (ia && ib) {
-            auto va = a.as_int64(), vb = b.as_int64();
-            if (va && vb) return *va == *vb;
-            return *ia == *ib;
-        }
-        if (ia) return same_whole_number(a, b);
-        if (ib) return same_whole_number(b, a);
+        if (ia && ib) return *ia == *ib;
         auto da = a.as_double(), db = b.as_double();
         return da && db && *da == *db;
     }
@@ -135,12 +107,6 @@ struct Offer {
     bool own_values = true;
 };
 
-Reading clone_reading(const Reading& r) {
-    Reading c = r;
-    c.inputs = clone_named_inputs(r.inputs);
-    return c;
-}
-
 bool has_outcome(const json::Value& record, core::Outcome o) {
     const json::Value* outcome = record.find("outcome");
     const std::string* text = outcome ? outcome->if_string() : nullptr;
@@ -154,31 +120,21 @@ Offer solved_offer(const core::Pack& pack, Reading reading, std::string_view way
     return Offer{std::move(reading), std::move(record), refused};
 }
 
-// The one offer that was not refused, when exactly one was not.
-std::optional<size_t> single_taker(const std::vector<Offer>& offers) {
-    std::optional<size_t> one;
-    for (size_t i = 0; i < offers.size(); ++i) {
-        if (offers[i].refused) continue;
-        if (one) return std::nullopt;
-        one = i;
-    }
-    return one;
-}
-
-// The offers not refused, or all of them when every one was refused.
-std::vector<const Offer*> takers_or_all(const std::vector<Offer>& offers) {
-    std::vector<const Offer*> out;
-    for (const Offer& o : offers)
+// The offers not refused, or all of them when every one was refused: of two
+// or more offers, one alone is the only one that takes the values.
+std::vector<Offer*> takers_or_all(std::vector<Offer>& offers) {
+    std::vector<Offer*> out;
+    for (Offer& o : offers)
         if (!o.refused) out.push_back(&o);
     if (out.empty())
-        for (const Offer& o : offers) out.push_back(&o);
+        for (Offer& o : offers) out.push_back(&o);
     return out;
 }
 
 // The alternatives of offers: capability and name, and the inputs the
 // question gave that capability when the reading's values are its own, so
 // that choosing one opens it with them.
-json::Array offered_readings(const core::Pack& pack, const std::vector<const Offer*>& offers) {
+json::Array offered_readings(const core::Pack& pack, const std::vector<Offer*>& offers) {
     std::vector<std::string> keys;
     for (const Offer* o : offers) keys.push_back(o->reading.key);
     json::Array out = list_alternatives(pack, keys);
@@ -212,7 +168,7 @@ bool agrees(const FormMatch& a, const FormMatch& b) {
 Reading form_reading(const core::Pack& pack, const FormMatch& match, const Tokens& tokens) {
     Reading r;
     r.key = match.tpl->key;
-    r.inputs = clone_named_inputs(match.inputs);
+    r.inputs = match.inputs;
     r.target = match.tpl->target;
     if (const core::Procedure* p = core::find_procedure(pack.procedures, r.key)) r.target = find_asked_output(*p, tokens);
     return r;
@@ -281,9 +237,10 @@ std::optional<json::Value> form_route(const core::Pack& pack, const ReadingIndex
         if (agree) o = solved_offer(pack, std::move(o.reading), "form");
         offers.push_back(std::move(o));
     }
-    if (auto one = single_taker(offers); one && offers[*one].own_values) return std::move(offers[*one].record);
+    const std::vector<Offer*> takers = takers_or_all(offers);
+    if (takers.size() == 1 && takers.front()->own_values) return std::move(takers.front()->record);
     json::Value rec = new_ask_record(core::Outcome::Ambiguous, kFormsDisagree);
-    rec.add("alternatives", json::Value::array(offered_readings(pack, takers_or_all(offers))));
+    rec.add("alternatives", json::Value::array(offered_readings(pack, takers)));
     rec.add("reading", json::Value::string("form"));
     return rec;
 }
@@ -377,7 +334,7 @@ public:
             r.doubts.insert(r.doubts.end(), wording_doubts.begin(), wording_doubts.end());
             it = bound_.emplace(p.key, std::move(r)).first;
         }
-        return clone_reading(it->second);
+        return it->second;
     }
 
 private:
@@ -566,7 +523,7 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
         for (const auto& p : a.pack.procedures) {
             if (!model_fit(p, facts, std::nullopt).stands_in) continue;
             auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
-            Reading r = made != readings.end() ? clone_reading(*made) : a.read(p);
+            Reading r = made != readings.end() ? *made : a.read(p);
             if (r.ruled_out || rule_out_reason(p, facts, r.target)) continue;
             if (!best || better(r, *best)) best = std::move(r);
         }
@@ -716,8 +673,8 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
             numbers += std::holds_alternative<double>(value.data) || std::holds_alternative<int64_t>(value.data);
         const bool stray = numbers == 1 && top.inputs.size() == 1 && top.unplaced.size() >= kStrayUnread;
         const bool unasked = !top.target && numbers > 0 && top.unplaced.size() >= top.inputs.size();
+        Reading shown = top;
         if (stray || unasked) {
-            Reading shown = clone_reading(top);
             std::vector<std::string> emptied;
             if (const core::Procedure* p = core::find_procedure(pack.procedures, shown.key))
                 for (const auto& in : p->inputs)
@@ -726,9 +683,8 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
                         emptied.push_back(in.symbol);
             shown.needs.insert(shown.needs.begin(), emptied.begin(), emptied.end());
             shown.inputs.clear();
-            return build_answer_record(pack, shown, "reader", list_alternatives(pack, others));
         }
-        return build_answer_record(pack, readings[0], "reader", list_alternatives(pack, others));
+        return build_answer_record(pack, shown, "reader", list_alternatives(pack, others));
     }
     const Reading* best = &*first_complete;
     std::vector<const Reading*> rivals{best};
@@ -738,10 +694,10 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         // Each close reading is solved: a capability that refuses the values
         // it read is no alternative, and when only one takes them it answers.
         std::vector<Offer> offers;
-        for (const Reading* r : rivals) offers.push_back(solved_offer(pack, clone_reading(*r), "reader"));
-        if (auto one = single_taker(offers)) return std::move(offers[*one].record);
-        const std::vector<const Offer*> shown = takers_or_all(offers);
-        const std::vector<const Offer*> others(shown.begin() + 1, shown.end());
+        for (const Reading* r : rivals) offers.push_back(solved_offer(pack, *r, "reader"));
+        const std::vector<Offer*> shown = takers_or_all(offers);
+        if (shown.size() == 1) return std::move(shown.front()->record);
+        const std::vector<Offer*> others(shown.begin() + 1, shown.end());
         std::vector<std::string> all;
         for (const Offer* o : shown) all.push_back(o->reading.key);
         return build_answer_record(pack, shown.front()->reading, "reader", offered_readings(pack, others),
@@ -802,21 +758,18 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     // of their wording holds for every reading. Formula readings place
     // values without the binding's check of units of time: several units
     // hold them back.
-    std::vector<Reading> stated_readings;
-    std::vector<std::string> notes;
+    StatedValues stated;
     if (!pack.relations.empty()) {
-        StatedValues stated = read_stated_values(pack, index, tokens, a.candidates, best_score);
-        stated_readings = std::move(stated.readings);
-        notes = std::move(stated.notes);
+        stated = read_stated_values(pack, index, tokens, a.candidates, best_score);
         if (const auto note = mixed_time_note(a.facts))
-            for (auto& r : stated_readings) r.doubts.push_back(*note);
-        for (const auto& n : notes)
+            for (auto& r : stated.readings) r.doubts.push_back(*note);
+        for (const auto& n : stated.notes)
             if (n.starts_with("the wording")) a.wording_doubts.push_back(n);
     }
     std::vector<Reading> readings = read_called_for(a);
     if (!a.polynomial)
-        readings.insert(readings.begin(), std::make_move_iterator(stated_readings.begin()),
-                        std::make_move_iterator(stated_readings.end()));
+        readings.insert(readings.begin(), std::make_move_iterator(stated.readings.begin()),
+                        std::make_move_iterator(stated.readings.end()));
     if (a.facts.edges && !a.polynomial) withhold_unsettled_edges(a, readings);
     const std::vector<std::string> ruled_out = apply_question_rules(a, readings);
     // A reading whose look-alike the question names gives way to that
@@ -843,7 +796,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         keep_in_scope(pack, index, tokens, model_named, [&](const core::Procedure& p) { return a.read(p); },
                       readings);
     }
-    if (readings.empty()) notes.insert(notes.end(), ruled_out.begin(), ruled_out.end());
+    if (readings.empty()) stated.notes.insert(stated.notes.end(), ruled_out.begin(), ruled_out.end());
     apply_lifts(a, readings);
     sort_readings(readings);
     prefer_whole_reading(readings);
@@ -854,13 +807,13 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
             r.doubts.push_back("the word '" + *turn + "' changes the meaning in a way this reader does not read");
     // The last rule: no reading passes over a number read in part.
     hold_unaccounted_numbers(question, tokens, readings);
-    if (trace_on() && !readings.empty()) write_trace(readings);
+    write_trace(readings);
 
     // The capabilities offered are ranked only for a question left without
     // readings.
     return decide_readings(pack, readings, readings.empty() ? offered_capabilities(pack, index, trimmed, a.candidates, a.facts, best_dropped)
                                                             : std::vector<std::string>{},
-                           notes);
+                           stated.notes);
 }
 
 }  // namespace qz::ask

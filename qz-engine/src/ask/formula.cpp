@@ -29,13 +29,9 @@ std::unordered_set<std::string> word_set(std::string_view text) {
 
 std::optional<Reading> read_formula(const core::Pack& pack, const FormulaQuestion& q, const WordWeights& word_weights,
                                     std::string_view key, float total) {
-    const core::Relation* rel = nullptr;
-    for (const core::Relation& r : pack.relations)
-        if (r.key == key) {
-            rel = &r;
-            break;
-        }
-    if (!rel || !q.asked_label) return std::nullopt;
+    const auto rel = std::find_if(pack.relations.begin(), pack.relations.end(),
+                                  [&](const core::Relation& r) { return r.key == key; });
+    if (rel == pack.relations.end() || !q.asked_label) return std::nullopt;
     const AskedLabel& label = *q.asked_label;
 
     // The asked symbol: the one of the label's kind and role, or among
@@ -108,9 +104,7 @@ std::optional<Reading> read_formula(const core::Pack& pack, const FormulaQuestio
         for (const core::RelationSymbol* g : givens) {
             if (g->kind != kind || g->role != role || bound.count(g->name)) continue;
             const json::Value* value = imp.find("value");
-            double v = std::nan("");
-            if (value && value->is_number())
-                if (auto d = value->as_double()) v = *d;
+            const double v = value && value->as_double() ? *value->as_double() : std::nan("");
             bound[g->name] = rt::float_repr(v) + " " + text_or_empty(imp.find("unit"));
             break;
         }
@@ -118,10 +112,9 @@ std::optional<Reading> read_formula(const core::Pack& pack, const FormulaQuestio
 
     for (const core::RelationSymbol* g : givens) {
         if (bound.count(g->name)) continue;
-        bool needed = !g->default_value;
-        if (g->default_value && !g->default_value->unless.empty() && !q.context_tags.empty())
-            for (const std::string& tag : g->default_value->unless) needed = needed || contains(q.context_tags, tag);
-        if (needed) reading.needs.push_back(g->name);
+        if (!g->default_value || std::any_of(g->default_value->unless.begin(), g->default_value->unless.end(),
+                                             [&](const std::string& tag) { return contains(q.context_tags, tag); }))
+            reading.needs.push_back(g->name);
     }
     for (const core::RelationSymbol& s : rel->symbols)
         if (auto it = bound.find(s.name); it != bound.end())

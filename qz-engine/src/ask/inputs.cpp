@@ -30,8 +30,8 @@ std::string meaning_without_formula_remarks(std::string_view meaning) {
             const size_t close = meaning.find(')', i);
             if (close != std::string_view::npos) {
                 const std::string_view remark = meaning.substr(i + 1, close - i - 1);
-                const auto in_remark = [&](std::string_view w) { return remark.find(w) != std::string_view::npos; };
-                if (in_remark(" plus ") || in_remark(" x ") || in_remark("+") || in_remark("=") || in_remark("/")) {
+                if (remark.find_first_of("+=/") != std::string_view::npos ||
+                    remark.find(" plus ") != std::string_view::npos || remark.find(" x ") != std::string_view::npos) {
                     i = close + 1;
                     continue;
                 }

@@ -48,10 +48,7 @@ std::string written_list(const json::Value& list) {
 
 std::optional<std::string> noun_before_list(const Tokens& tokens, size_t before) {
     size_t k = before;
-    while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
-           (tokens[k - 1].lower == "are" || tokens[k - 1].lower == "is" || tokens[k - 1].lower == "were" ||
-            tokens[k - 1].lower == "was"))
-        --k;
+    while (k > 0 && tokens[k - 1].kind == TokenKind::Word && in_vocabulary("copulas", tokens[k - 1].lower)) --k;
     if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return std::nullopt;
     // A verb that states the subject's amounts ("activities A to D take
     // 3, 2, 4 and 1 days", "three stores need 30, 35 and 35"): the

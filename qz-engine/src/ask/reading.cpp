@@ -30,16 +30,11 @@ bool has_reading(const std::vector<Reading>& readings, std::string_view key) {
 namespace {
 
 // The normalised head words of the meaning of the output a reading targets;
-// nothing when the procedure, the target or the output is missing or the
-// head is empty.
-std::optional<std::vector<std::string>> output_meaning_words(const std::vector<core::Procedure>& procedures,
-                                                             const Reading& reading) {
+// none when the procedure, the target or the output is missing.
+std::vector<std::string> output_meaning_words(const std::vector<core::Procedure>& procedures, const Reading& reading) {
     const core::Procedure* p = core::find_procedure(procedures, reading.key);
     const core::OutputSpec* o = p && reading.target ? find_output(*p, *reading.target) : nullptr;
-    if (!o) return std::nullopt;
-    auto head = meaning_head(o->meaning);
-    if (head.empty()) return std::nullopt;
-    return head;
+    return o ? meaning_head(o->meaning) : std::vector<std::string>{};
 }
 
 }  // namespace
@@ -49,9 +44,8 @@ bool is_close_alternative(const Reading& other, const Reading& best,
     if (1.2f * other.score >= best.score) return true;
     if (2.0f * other.score < best.score) return false;
     if (other.target && best.target && *other.target == *best.target) return true;
-    const auto a = output_meaning_words(procedures, other);
-    const auto b = a ? output_meaning_words(procedures, best) : std::nullopt;
-    return b && *a == *b;
+    const auto head = output_meaning_words(procedures, other);
+    return !head.empty() && head == output_meaning_words(procedures, best);
 }
 
 bool is_polynomial_input(const core::InputSpec& in) {
@@ -76,12 +70,5 @@ std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, st
 }
 
 core::InputValue clone_input_value(const core::InputValue& v) { return core::InputValue{v.data}; }
-
-core::NamedInputs clone_named_inputs(const core::NamedInputs& inputs) {
-    core::NamedInputs out;
-    out.reserve(inputs.size());
-    for (const auto& [name, value] : inputs) out.emplace_back(name, clone_input_value(value));
-    return out;
-}
 
 }  // namespace qz::ask

@@ -18,8 +18,6 @@ using text::join;
 
 }  // namespace
 
-void set_entry(json::Value& object, std::string key, json::Value value) { object.set(std::move(key), std::move(value)); }
-
 json::Value new_ask_record(core::Outcome outcome, std::string message) {
     json::Value r = json::Value::object();
     r.add("outcome", core::outcome_json(outcome));
@@ -141,16 +139,15 @@ json::Value build_answer_record(const core::Pack& pack, const Reading& r, std::s
             notes.push_back(std::move(note));
         }
         notes.insert(notes.end(), r.doubts.begin(), r.doubts.end());
-        set_entry(rec, "outcome", core::outcome_json(core::Outcome::NeedsInput));
-        set_entry(rec, "needs", text_list(r.needs));
-        set_entry(rec, "message", json::Value::string("This looks like " + name +
-                                                      ", but the question could not be read completely (" +
-                                                      join(notes, "; ") +
-                                                      "). Check the inputs and solve it from the form."));
+        rec.set("outcome", core::outcome_json(core::Outcome::NeedsInput));
+        rec.set("needs", text_list(r.needs));
+        rec.set("message",
+                json::Value::string("This looks like " + name + ", but the question could not be read completely (" +
+                                    join(notes, "; ") + "). Check the inputs and solve it from the form."));
     }
     if (ambiguous) {
-        set_entry(rec, "outcome", core::outcome_json(core::Outcome::Ambiguous));
-        set_entry(rec, "message", json::Value::string(*ambiguous));
+        rec.set("outcome", core::outcome_json(core::Outcome::Ambiguous));
+        rec.set("message", json::Value::string(*ambiguous));
     }
     if (!r.complete() || ambiguous) return rec;
     core::SolveResult result = core::solve(pack, r.key, r.inputs, formula ? r.target : std::nullopt);
@@ -160,13 +157,13 @@ json::Value build_answer_record(const core::Pack& pack, const Reading& r, std::s
     // instead.
     if (result.outcome == core::Outcome::Solved && r.goal)
         if (auto conflict = goal_conflict(result, *r.goal)) {
-            set_entry(rec, "outcome", core::outcome_json(core::Outcome::InvalidInput));
-            set_entry(rec, "message", json::Value::string(name + ": " + *conflict));
+            rec.set("outcome", core::outcome_json(core::Outcome::InvalidInput));
+            rec.set("message", json::Value::string(name + ": " + *conflict));
             return rec;
         }
-    set_entry(rec, "outcome", core::outcome_json(result.outcome));
-    set_entry(rec, "message", json::Value::string(result.outcome == core::Outcome::Solved ? name + "." : result.message));
-    set_entry(rec, "answer", solve_result_json(result));
+    rec.set("outcome", core::outcome_json(result.outcome));
+    rec.set("message", json::Value::string(result.outcome == core::Outcome::Solved ? name + "." : result.message));
+    rec.set("answer", solve_result_json(result));
     return rec;
 }
 

@@ -43,9 +43,6 @@ json::Array list_alternatives(const core::Pack& pack, const std::vector<std::str
 // entry takes its place. A record without it stays as it is.
 void drop_answer(json::Value& record);
 
-// Sets a key in place (keeping its position) or appends it.
-void set_entry(json::Value& object, std::string key, json::Value value);
-
 // A list of texts as a JSON array.
 json::Value text_list(const std::vector<std::string>& texts);
 
