@@ -20,24 +20,6 @@ namespace qz::ask {
 
 namespace {
 
-template <size_t N>
-bool listed(const std::string_view (&list)[N], std::string_view w) {
-    return std::find(std::begin(list), std::end(list), w) != std::end(list);
-}
-
-// Goal words in their normalised spelling (goal_spelling, plurals dropped).
-constexpr std::string_view kGoalWords[] = {
-    "minimize", "maximize", "optimize", "minimization", "maximization", "optimization", "minimizer", "maximizer",
-    "minimum", "maximum", "optimum", "optimal", "least", "most", "fewest", "lowest", "highest", "greatest",
-    "smallest", "largest", "shortest", "longest", "best"};
-
-// The words of each goal: its verbs and nouns first, then its superlatives.
-constexpr size_t kGoalStems = 5;
-constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal",
-                                       "fewest",   "least",   "lowest",       "smallest"};
-constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal",
-                                      "greatest", "highest", "most",         "largest",   "biggest"};
-
 bool is_letter_at(std::string_view s, size_t i) {
     return i < s.size() && s[i] >= 'a' && s[i] <= 'z';
 }
@@ -121,58 +103,54 @@ std::optional<Expression> read_expression(std::string_view s, size_t i) {
     return e;
 }
 
-// The relation written at `i` ("<=", ">=", "<", ">", "="), with its length;
-// 0 when none.
-size_t relation_at(std::string_view s, size_t i) {
-    if (i >= s.size()) return 0;
-    if ((s[i] == '<' || s[i] == '>') && i + 1 < s.size() && s[i + 1] == '=') return 2;
-    if (s[i] == '<' || s[i] == '>') return 1;
-    if (s[i] == '=' && !(i + 1 < s.size() && s[i + 1] == '=')) return 1;
-    return 0;
-}
-
 // "=" alone at `i` (not part of "<=", ">=", "==").
 bool equals_at(std::string_view s, size_t i) {
     return i < s.size() && s[i] == '=' && !(i + 1 < s.size() && s[i + 1] == '=') &&
            !(i > 0 && (s[i - 1] == '<' || s[i - 1] == '>' || s[i - 1] == '!' || s[i - 1] == '='));
 }
 
-// A function defined at `i`: a name of one to three letters, its variables
-// in brackets, "=" and an expression in those variables ("f(x) = ...",
-// "g(x, y) = ...").
-std::optional<FormulaShape> function_at(std::string_view s, size_t i) {
+// The relation written at `i` ("<=", ">=", "<", ">", "="), with its length;
+// 0 when none.
+size_t relation_at(std::string_view s, size_t i) {
+    if (equals_at(s, i)) return 1;
+    if (i >= s.size() || (s[i] != '<' && s[i] != '>')) return 0;
+    return i + 1 < s.size() && s[i + 1] == '=' ? 2 : 1;
+}
+
+// A function or a variable defined at `i` by an expression: a name of one
+// to three letters with its variables in brackets, "=" and an expression in
+// those variables ("f(x) = ...", "g(x, y) = ..."); or a single letter, "="
+// and an expression in other variables ("y = -x^2 + 6x + 1", "p = 100 - 2q").
+std::optional<FormulaShape> definition_at(std::string_view s, size_t i) {
     if (i > 0 && is_word_char_at(s, i - 1)) return std::nullopt;
     size_t j = i;
     while (is_letter_at(s, j)) ++j;
     if (j == i || j - i > 3) return std::nullopt;
+    const size_t name_end = j;
+    uint32_t arguments = 0;  // none for a variable
     j = skip_spaces(s, j);
-    if (j >= s.size() || s[j] != '(') return std::nullopt;
-    uint32_t arguments = 0;
-    for (;;) {
+    if (j < s.size() && s[j] == '(') {
+        for (;;) {
+            j = skip_spaces(s, j + 1);
+            if (!is_letter_at(s, j) || is_word_char_at(s, j + 1)) return std::nullopt;
+            arguments |= variable_bit(s[j]);
+            j = skip_spaces(s, j + 1);
+            if (j < s.size() && s[j] == ',') continue;
+            if (j < s.size() && s[j] == ')') break;
+            return std::nullopt;
+        }
         j = skip_spaces(s, j + 1);
-        if (!is_letter_at(s, j) || is_word_char_at(s, j + 1)) return std::nullopt;
-        arguments |= variable_bit(s[j]);
-        j = skip_spaces(s, j + 1);
-        if (j < s.size() && s[j] == ',') continue;
-        if (j < s.size() && s[j] == ')') break;
+    } else if (name_end - i != 1 || is_word_char_at(s, name_end)) {
         return std::nullopt;
     }
-    j = skip_spaces(s, j + 1);
     if (!equals_at(s, j)) return std::nullopt;
     auto e = read_expression(s, j + 1);
-    if (!e || e->variables == 0 || (e->variables & ~arguments) != 0) return std::nullopt;
-    return FormulaShape{false, static_cast<size_t>(std::popcount(arguments)), e->degree};
-}
-
-// A variable defined at `i` by an expression in other variables: a single
-// letter, "=" and an expression ("y = -x^2 + 6x + 1", "p = 100 - 2q").
-std::optional<FormulaShape> explicit_at(std::string_view s, size_t i) {
-    if ((i > 0 && is_word_char_at(s, i - 1)) || !is_letter_at(s, i) || is_word_char_at(s, i + 1)) return std::nullopt;
-    const size_t j = skip_spaces(s, i + 1);
-    if (!equals_at(s, j)) return std::nullopt;
-    auto e = read_expression(s, j + 1);
-    if (!e || e->variables == 0 || (e->variables & variable_bit(s[i])) != 0) return std::nullopt;
-    return FormulaShape{false, static_cast<size_t>(std::popcount(e->variables)), e->degree};
+    if (!e || e->variables == 0) return std::nullopt;
+    // A function's expression is in its variables alone, a variable's in others.
+    const uint32_t stray = arguments != 0 ? e->variables & ~arguments : e->variables & variable_bit(s[i]);
+    if (stray != 0) return std::nullopt;
+    return FormulaShape{false, static_cast<size_t>(std::popcount(arguments != 0 ? arguments : e->variables)),
+                        e->degree};
 }
 
 // Where "subject to" or "s.t." ends in the text; nothing without one.
@@ -351,8 +329,6 @@ std::unordered_set<std::string> words_around(const Tokens& tokens, size_t index)
     return out;
 }
 
-bool is_mark(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
-
 StatedPlaces stated_places(const Tokens& tokens) {
     StatedPlaces p;
     const size_t n = tokens.size();
@@ -366,14 +342,14 @@ StatedPlaces stated_places(const Tokens& tokens) {
         p.number_words.push_back(words_around(tokens, i));
         // A run of three or more numbers joined by "," or "and" is a list,
         // read from its first number.
-        auto joins = [&](size_t k) { return is_mark(tokens[k], ",") || tokens[k].lower == "and"; };
+        auto joins = [&](size_t k) { return is_mark(tokens, k, ",") || tokens[k].lower == "and"; };
         if (i >= 2 && joins(i - 1) && tokens[i - 2].kind == TokenKind::Number) continue;
         size_t count = 1;
         for (size_t k = i; k + 2 < n && joins(k + 1) && tokens[k + 2].kind == TokenKind::Number; k += 2) ++count;
         if (count >= 3) p.list_words.push_back(words_around(tokens, i));
     }
     for (size_t i = 0; i + 2 < n; ++i)
-        if (tokens[i].kind == TokenKind::Word && (is_mark(tokens[i + 1], "=") || is_mark(tokens[i + 1], ":")) &&
+        if (tokens[i].kind == TokenKind::Word && is_mark_of(tokens[i + 1], "=:") &&
             tokens[i + 2].kind != TokenKind::Symbol)
             p.assigned.insert(tokens[i].lower);
     return p;
@@ -484,11 +460,13 @@ bool is_time_min(const Tokens& tokens, size_t index) {
     return before.kind == TokenKind::Number || before.lower == "per" || before.text == "/";
 }
 
-bool is_goal_word(std::string_view normalised) { return listed(kGoalWords, normalised); }
+bool is_goal_word(std::string_view normalised) { return in_vocabulary("goal words", normalised); }
 
 std::span<const std::string_view> goal_family(std::string_view normalised) {
-    if (listed(kLeast, normalised)) return kLeast;
-    if (listed(kMost, normalised)) return kMost;
+    static const std::vector<std::string_view> least = vocabulary_words("least goal words");
+    static const std::vector<std::string_view> most = vocabulary_words("most goal words");
+    if (in_vocabulary("least goal words", normalised)) return least;
+    if (in_vocabulary("most goal words", normalised)) return most;
     return {};
 }
 
@@ -517,9 +495,9 @@ std::vector<std::string> goal_spelled(const Tokens& tokens, std::vector<std::str
 }
 
 bool is_superlative(std::string_view normalised) {
-    const auto least = std::span(kLeast).subspan(kGoalStems), most = std::span(kMost).subspan(kGoalStems);
-    return std::find(least.begin(), least.end(), normalised) != least.end() ||
-           std::find(most.begin(), most.end(), normalised) != most.end();
+    // A goal's verb, nouns and adjective are spelled from "minim" or
+    // "maxim", its superlatives are not.
+    return !goal_family(normalised).empty() && !normalised.starts_with("minim") && !normalised.starts_with("maxim");
 }
 
 bool is_general_word(std::string_view normalised) {
@@ -539,8 +517,7 @@ std::vector<FormulaShape> formula_shapes(std::string_view text) {
     const std::string s = plain_lower(text);
     for (size_t i = 0; i < s.size(); ++i) {
         if (!is_letter_at(s, i)) continue;
-        if (auto f = function_at(s, i)) add(*f);
-        else if (auto e = explicit_at(s, i)) add(*e);
+        if (auto f = definition_at(s, i)) add(*f);
     }
     // A polynomial written alone, of two or more terms in two variables or
     // of degree two or more, with a coefficient or a power ("3x + 5y",
