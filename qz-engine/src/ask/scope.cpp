@@ -166,25 +166,6 @@ std::optional<size_t> constraints_start(std::string_view s) {
     return std::nullopt;
 }
 
-// A relation between expressions after "subject to" ("x + y >= 4").
-bool constraint_after(std::string_view s, size_t from) {
-    for (size_t i = from; i < s.size(); ++i) {
-        if (i > from && is_word_char_at(s, i - 1)) continue;
-        auto left = read_expression(s, i);
-        if (!left) continue;
-        const size_t r = skip_spaces(s, left->end);
-        const size_t length = relation_at(s, r);
-        if (length == 0) {
-            // Each expression is read once, from its start.
-            if (left->end > i) i = left->end - 1;
-            continue;
-        }
-        auto right = read_expression(s, r + length);
-        if (right && (left->variables != 0 || right->variables != 0)) return true;
-    }
-    return false;
-}
-
 // The text as formulas are read: the reader's character substitutions, lower
 // case, superscript digits as powers ("x²" is "x^2").
 std::string plain_lower(std::string_view text) {
@@ -435,17 +416,14 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
     for (const auto& p : pack.procedures)
         if (holds_formula_of(p, shapes)) readers.push_back(&p);
     if (readers.empty()) return false;
-    auto reads = [&](const std::string& key) {
-        return std::any_of(readers.begin(), readers.end(), [&](const core::Procedure* p) { return p->key == key; });
-    };
     // A capability the question names by a keyword stays beside the
     // formula's readers.
     const std::vector<std::string> words = spoken_words(tokens);
     auto kept = [&](const Reading& r) {
         const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-        return p && names_by_keyword(*p, words, tokens);
+        return p && (holds_formula_of(*p, shapes) || names_by_keyword(*p, words, tokens));
     };
-    std::erase_if(readings, [&](const Reading& r) { return !reads(r.key) && !kept(r); });
+    std::erase_if(readings, [&](const Reading& r) { return !kept(r); });
     for (const core::Procedure* p : readers) {
         if (!has_reading(readings, p->key)) readings.push_back(read(*p));
     }
@@ -515,26 +493,34 @@ std::vector<FormulaShape> formula_shapes(std::string_view text) {
         if (std::find(out.begin(), out.end(), shape) == out.end()) out.push_back(shape);
     };
     const std::string s = plain_lower(text);
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (!is_letter_at(s, i)) continue;
+    for (size_t i = 0; i < s.size(); ++i)
         if (auto f = definition_at(s, i)) add(*f);
-    }
     // A polynomial written alone, of two or more terms in two variables or
     // of degree two or more, with a coefficient or a power ("3x + 5y",
     // "x^2 - 4x + 7"), is a function of its variables; one of a single
     // variable and degree one is too plain to tell ("2x + 3"), and letters
-    // joined by "-" alone are names ("A-B 3").
+    // joined by "-" alone are names ("A-B 3"). After "subject to", a
+    // relation between expressions with a variable ("x + y >= 4") is a
+    // constraint.
+    const std::optional<size_t> constraints_from = constraints_start(s);
+    bool constraint = false;
     for (size_t i = 0; i < s.size(); ++i) {
         if (i > 0 && (is_word_char_at(s, i - 1) || s[i - 1] == '^' || s[i - 1] == '.')) continue;
         auto e = read_expression(s, i);
         if (!e) continue;
+        if (constraints_from && e->end > *constraints_from && !constraint) {
+            const size_t r = skip_spaces(s, e->end);
+            const size_t length = relation_at(s, r);
+            const auto right = length != 0 ? read_expression(s, r + length) : std::nullopt;
+            constraint = right && (e->variables != 0 || right->variables != 0);
+        }
         const auto count = static_cast<size_t>(std::popcount(e->variables));
         // Each expression is read once, from its start.
         if (e->end > i) i = e->end - 1;
         if (e->terms < 2 || count == 0 || !e->written_as_algebra || (count < 2 && e->degree < 2)) continue;
         add(FormulaShape{false, count, e->degree});
     }
-    if (auto from = constraints_start(s); from && constraint_after(s, *from)) add(FormulaShape{true, 0, 0});
+    if (constraint) add(FormulaShape{true, 0, 0});
     return out;
 }
 
