@@ -343,7 +343,7 @@ bool asks_statistic_of_data(const Tokens& tokens) {
     bool statistic = false;
     for (const auto& w : asked) {
         const std::string n = normalise_word(w);
-        if (is_statistic_word(n)) statistic = true;
+        if (in_vocabulary("statistic words", n)) statistic = true;
         else if (n != "standard" && n != "and" && !is_stop_word(n)) return false;
     }
     return statistic && !stated_places(tokens).list_words.empty();
@@ -428,6 +428,29 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
         if (!has_reading(readings, p->key)) readings.push_back(read(*p));
     }
     return true;
+}
+
+// A notion outside this model that a question may ask about (present
+// value, depreciation, regression, hypothesis tests, physics, programming
+// ...: the vocabulary's "outside"): the first one whose words run in
+// `words`, each in any of its forms ("hypothesised": hypothesis), or an
+// empty view.
+std::string_view outside_notion(std::span<const std::string> words) {
+    // The stems of each notion's words, split at spaces, made once.
+    static const std::vector<std::string_view> kOutside = vocabulary_words("outside");
+    static const std::vector<std::vector<std::string>> kOutsideStems = [] {
+        std::vector<std::vector<std::string>> all;
+        for (std::string_view notion : kOutside) {
+            all.push_back(split_parts(notion, ' '));
+            for (auto& part : all.back()) part = word_stem(part);
+        }
+        return all;
+    }();
+    std::vector<std::string> stems;
+    for (const auto& w : words) stems.push_back(word_stem(w));
+    for (size_t n = 0; n < kOutsideStems.size(); ++n)
+        if (contains_run(stems, kOutsideStems[n])) return kOutside[n];
+    return {};
 }
 
 }  // namespace
