@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "ask/asked.h"
+#include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/words.h"
@@ -211,17 +212,6 @@ bool says_goal(const std::vector<std::string>& words) {
     return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_goal_word(w); });
 }
 
-// The words of a text that name something specific: content words of three
-// or more characters that are neither general nor data words. A hyphenated
-// word counts by its parts ("minimum-cost" by "minimum" and "cost").
-std::vector<std::string> specific_words(std::string_view text) {
-    std::vector<std::string> out;
-    for (auto& w : content_words(text))
-        if (char_count(w) >= 3 && w.find('-') == std::string::npos && is_specific_word(w))
-            out.push_back(std::move(w));
-    return out;
-}
-
 // The normalised words of a keyword when it can name its capability: it
 // holds a specific word, or it is a term of several words without a goal
 // word; empty otherwise. Kept per thread (keywords never change for a Pack).
@@ -275,9 +265,12 @@ bool names_by_keyword(const core::Procedure& procedure, const std::vector<std::s
 // capitals ("SAW", "LP") is named only in capitals.
 bool names_capability(const core::Procedure& procedure, const std::vector<std::string>& words,
                       const Tokens& tokens) {
-    const std::string main = procedure.name.substr(0, procedure.name.find('('));
-    for (const auto& w : specific_words(main))
-        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    // Words of the name of three or more characters; a hyphenated word
+    // counts by its parts ("minimum-cost" by "minimum" and "cost").
+    for (const auto& w : content_words(procedure.name.substr(0, procedure.name.find('('))))
+        if (char_count(w) >= 3 && w.find('-') == std::string::npos && is_specific_word(w) &&
+            std::find(words.begin(), words.end(), w) != words.end())
+            return true;
     return names_by_keyword(procedure, words, tokens);
 }
 
@@ -382,7 +375,7 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
     size_t weight = 0;
     auto placed = [&](const std::string& symbol, bool list) {
         const core::InputSpec* input = find_input(procedure, symbol);
-        if (!input || input->type == "choice") return;
+        if (!input || classify(*input) == InputClass::choice) return;
         if (places.assigned.count(lower_text(symbol)) ||
             shares_word(list ? places.list_words : places.number_words, naming_words(*input, list))) {
             weight += 2;
@@ -397,15 +390,8 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
     // Values withheld for their units of time were placed all the same.
     for (const auto& symbol : reading.withheld)
         if (const core::InputSpec* in = find_input(procedure, symbol))
-            placed(symbol, in->type == "vector" || in->type == "matrix" || in->type == "edges");
+            placed(symbol, classify(*in) == InputClass::list);
     return weight >= 2;
-}
-
-// The stated numbers and lists of a question.
-size_t stated_values(const Tokens& tokens) {
-    size_t n = 0;
-    for (const Token& t : tokens) n += t.kind == TokenKind::Number || t.kind == TokenKind::Group;
-    return n;
 }
 
 // The formula rule: the readings of the capabilities that read the
@@ -607,9 +593,12 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
         if (names_target(*procedures[i], readings[i], asked) ||
             places_by_words(*procedures[i], readings[i], places))
             return;
-    // A goal said of two or more stated values ("the cheapest plan" of a
-    // table of costs) asks for an optimum of this model's kind.
-    if (says_goal(words) && stated_values(tokens) >= 2) return;
+    // A goal said of two or more stated values, numbers or lists ("the
+    // cheapest plan" of a table of costs) asks for an optimum of this
+    // model's kind.
+    const auto stated = std::ranges::count_if(
+        tokens, [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; });
+    if (says_goal(words) && stated >= 2) return;
     readings.clear();
 }
 
