@@ -644,20 +644,16 @@ std::vector<std::string> closest_capabilities(const ReadingIndex& index, const T
         for (std::string_view model : model_words_for(w)) add(std::string(model), 0.75f);
         add(std::move(w), 1.0f);
     }
+    // A term's postings hold its greatest field weight in each entry, which
+    // is a name field's when it weighs as much as the lightest of those.
+    std::vector<float> scores(index.entries.size(), 0.0f);
+    for (const auto& [term, weight] : terms)
+        if (const auto posted = index.postings.find(term); posted != index.postings.end())
+            for (const auto& [e, heaviest] : posted->second)
+                if (heaviest >= kLightestNameField) scores[e] += weight * heaviest * index.idf.at(term);
     std::vector<ScoredEntry> scored;
-    for (size_t e = 0; e < index.entries.size(); ++e) {
-        float score = 0.0f;
-        for (const auto& [term, weight] : terms) {
-            float best = 0.0f;
-            for (const auto& f : index.entries[e].fields)
-                if (f.weight >= kLightestNameField && f.words.count(term)) best = std::max(best, f.weight);
-            if (best > 0.0f) {
-                auto it = index.idf.find(term);
-                score += weight * best * (it == index.idf.end() ? 0.0f : it->second);
-            }
-        }
-        if (score > 0.0f) scored.push_back(ScoredEntry{e, score});
-    }
+    for (size_t e = 0; e < scores.size(); ++e)
+        if (scores[e] > 0.0f) scored.push_back(ScoredEntry{e, scores[e]});
     sort_scored(index, scored);
     std::vector<std::string> keys;
     for (size_t i = 0; i < scored.size() && keys.size() < limit; ++i) keys.push_back(index.entries[scored[i].entry].key);
