@@ -1,10 +1,8 @@
 // The reader's word classes.
 #include "ask/lexicon.h"
 #include "ask/vocabulary.h"
-#include "ask/words.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,8 +10,6 @@
 namespace qz::ask {
 
 namespace {
-
-constexpr std::string_view kTimeUnits[] = {"second", "minute", "hour", "day", "week", "month", "quarter", "year"};
 
 std::optional<std::string_view> look_up(const VocabularyMap& map, std::string_view w) {
     const auto it = map.find(w);
@@ -41,8 +37,9 @@ bool is_money_word(std::string_view lower) { return listed_word("money words", l
 
 std::optional<std::string_view> time_unit_word(std::string_view lower, bool short_forms) {
     // A unit's name, or its plural.
+    static const std::vector<std::string_view> units = vocabulary_words("time units");
     const std::string_view singular = lower.ends_with('s') ? lower.substr(0, lower.size() - 1) : lower;
-    if (const auto unit = std::ranges::find(kTimeUnits, singular); unit != std::end(kTimeUnits)) return *unit;
+    if (const auto unit = std::ranges::find(units, singular); unit != units.end()) return *unit;
     static const VocabularyMap short_units = vocabulary_map("short time words");
     if (short_forms) return look_up(short_units, lower);
     return std::nullopt;
@@ -81,29 +78,6 @@ std::string word_stem(std::string_view word) {
     if (!cut("enc")) cut("anc");
     return w;
 }
-
-std::string_view outside_notion(std::span<const std::string> words) {
-    // The stems of each notion's words, split at spaces, made once.
-    static const std::vector<std::string_view> kOutside = vocabulary_words("outside");
-    static const std::vector<std::vector<std::string>> kOutsideStems = [] {
-        std::vector<std::vector<std::string>> all;
-        for (std::string_view notion : kOutside) {
-            all.push_back(split_parts(notion, ' '));
-            for (auto& part : all.back()) part = word_stem(part);
-        }
-        return all;
-    }();
-    std::vector<std::string> stems;
-    for (const auto& w : words) stems.push_back(word_stem(w));
-    for (size_t n = 0; n < kOutsideStems.size(); ++n) {
-        const auto& parts = kOutsideStems[n];
-        for (size_t i = 0; i + parts.size() <= stems.size(); ++i)
-            if (std::equal(parts.begin(), parts.end(), stems.begin() + static_cast<std::ptrdiff_t>(i))) return kOutside[n];
-    }
-    return {};
-}
-
-bool is_statistic_word(std::string_view w) { return in_vocabulary("statistic words", w); }
 
 std::span<const std::string_view> model_words_for(std::string_view w) {
     // The vocabulary's synonyms, by word.

@@ -1,6 +1,6 @@
 // Word classes of the question reader, as data: the words of time, the words
 // a question uses for the model's own words, the words that only ask, the
-// number words, the notions outside the model.
+// number words, the stems of words.
 // Every rule that compares a question's words with a capability's reads
 // them from here; the lists are of normalised words (normalise_word).
 #pragma once
@@ -62,17 +62,6 @@ bool is_asking_word(std::string_view normalised);
 // "anc", each only while four characters stay (precede, precedes,
 // preceding, precedence -> preced; sequence, sequencing -> sequ).
 std::string word_stem(std::string_view word);
-
-// A notion outside this model that a question may ask about, as normalised
-// words: present value, depreciation, regression, hypothesis tests,
-// physics, programming ... (see lexicon.cpp). The first one whose words
-// run in `words`, each in any of its forms ("hypothesised": hypothesis), or
-// an empty view.
-std::string_view outside_notion(std::span<const std::string> words);
-
-// Whether a normalised word names a statistic of data (mean, average,
-// median, mode, variance, deviation).
-bool is_statistic_word(std::string_view normalised);
 
 // A vocabulary member whose entries are texts, by word ("verb nouns":
 // "serves" -> "service").

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "ask/asked.h"
+#include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/words.h"
@@ -19,24 +20,6 @@
 namespace qz::ask {
 
 namespace {
-
-template <size_t N>
-bool listed(const std::string_view (&list)[N], std::string_view w) {
-    return std::find(std::begin(list), std::end(list), w) != std::end(list);
-}
-
-// Goal words in their normalised spelling (goal_spelling, plurals dropped).
-constexpr std::string_view kGoalWords[] = {
-    "minimize", "maximize", "optimize", "minimization", "maximization", "optimization", "minimizer", "maximizer",
-    "minimum", "maximum", "optimum", "optimal", "least", "most", "fewest", "lowest", "highest", "greatest",
-    "smallest", "largest", "shortest", "longest", "best"};
-
-// The words of each goal: its verbs and nouns first, then its superlatives.
-constexpr size_t kGoalStems = 5;
-constexpr std::string_view kLeast[] = {"minimize", "minimum", "minimization", "minimizer", "minimal",
-                                       "fewest",   "least",   "lowest",       "smallest"};
-constexpr std::string_view kMost[] = {"maximize", "maximum", "maximization", "maximizer", "maximal",
-                                      "greatest", "highest", "most",         "largest",   "biggest"};
 
 bool is_letter_at(std::string_view s, size_t i) {
     return i < s.size() && s[i] >= 'a' && s[i] <= 'z';
@@ -121,58 +104,54 @@ std::optional<Expression> read_expression(std::string_view s, size_t i) {
     return e;
 }
 
-// The relation written at `i` ("<=", ">=", "<", ">", "="), with its length;
-// 0 when none.
-size_t relation_at(std::string_view s, size_t i) {
-    if (i >= s.size()) return 0;
-    if ((s[i] == '<' || s[i] == '>') && i + 1 < s.size() && s[i + 1] == '=') return 2;
-    if (s[i] == '<' || s[i] == '>') return 1;
-    if (s[i] == '=' && !(i + 1 < s.size() && s[i + 1] == '=')) return 1;
-    return 0;
-}
-
 // "=" alone at `i` (not part of "<=", ">=", "==").
 bool equals_at(std::string_view s, size_t i) {
     return i < s.size() && s[i] == '=' && !(i + 1 < s.size() && s[i + 1] == '=') &&
            !(i > 0 && (s[i - 1] == '<' || s[i - 1] == '>' || s[i - 1] == '!' || s[i - 1] == '='));
 }
 
-// A function defined at `i`: a name of one to three letters, its variables
-// in brackets, "=" and an expression in those variables ("f(x) = ...",
-// "g(x, y) = ...").
-std::optional<FormulaShape> function_at(std::string_view s, size_t i) {
+// The relation written at `i` ("<=", ">=", "<", ">", "="), with its length;
+// 0 when none.
+size_t relation_at(std::string_view s, size_t i) {
+    if (equals_at(s, i)) return 1;
+    if (i >= s.size() || (s[i] != '<' && s[i] != '>')) return 0;
+    return i + 1 < s.size() && s[i + 1] == '=' ? 2 : 1;
+}
+
+// A function or a variable defined at `i` by an expression: a name of one
+// to three letters with its variables in brackets, "=" and an expression in
+// those variables ("f(x) = ...", "g(x, y) = ..."); or a single letter, "="
+// and an expression in other variables ("y = -x^2 + 6x + 1", "p = 100 - 2q").
+std::optional<FormulaShape> definition_at(std::string_view s, size_t i) {
     if (i > 0 && is_word_char_at(s, i - 1)) return std::nullopt;
     size_t j = i;
     while (is_letter_at(s, j)) ++j;
     if (j == i || j - i > 3) return std::nullopt;
+    const size_t name_end = j;
+    uint32_t arguments = 0;  // none for a variable
     j = skip_spaces(s, j);
-    if (j >= s.size() || s[j] != '(') return std::nullopt;
-    uint32_t arguments = 0;
-    for (;;) {
+    if (j < s.size() && s[j] == '(') {
+        for (;;) {
+            j = skip_spaces(s, j + 1);
+            if (!is_letter_at(s, j) || is_word_char_at(s, j + 1)) return std::nullopt;
+            arguments |= variable_bit(s[j]);
+            j = skip_spaces(s, j + 1);
+            if (j < s.size() && s[j] == ',') continue;
+            if (j < s.size() && s[j] == ')') break;
+            return std::nullopt;
+        }
         j = skip_spaces(s, j + 1);
-        if (!is_letter_at(s, j) || is_word_char_at(s, j + 1)) return std::nullopt;
-        arguments |= variable_bit(s[j]);
-        j = skip_spaces(s, j + 1);
-        if (j < s.size() && s[j] == ',') continue;
-        if (j < s.size() && s[j] == ')') break;
+    } else if (name_end - i != 1 || is_word_char_at(s, name_end)) {
         return std::nullopt;
     }
-    j = skip_spaces(s, j + 1);
     if (!equals_at(s, j)) return std::nullopt;
     auto e = read_expression(s, j + 1);
-    if (!e || e->variables == 0 || (e->variables & ~arguments) != 0) return std::nullopt;
-    return FormulaShape{false, static_cast<size_t>(std::popcount(arguments)), e->degree};
-}
-
-// A variable defined at `i` by an expression in other variables: a single
-// letter, "=" and an expression ("y = -x^2 + 6x + 1", "p = 100 - 2q").
-std::optional<FormulaShape> explicit_at(std::string_view s, size_t i) {
-    if ((i > 0 && is_word_char_at(s, i - 1)) || !is_letter_at(s, i) || is_word_char_at(s, i + 1)) return std::nullopt;
-    const size_t j = skip_spaces(s, i + 1);
-    if (!equals_at(s, j)) return std::nullopt;
-    auto e = read_expression(s, j + 1);
-    if (!e || e->variables == 0 || (e->variables & variable_bit(s[i])) != 0) return std::nullopt;
-    return FormulaShape{false, static_cast<size_t>(std::popcount(e->variables)), e->degree};
+    if (!e || e->variables == 0) return std::nullopt;
+    // A function's expression is in its variables alone, a variable's in others.
+    const uint32_t stray = arguments != 0 ? e->variables & ~arguments : e->variables & variable_bit(s[i]);
+    if (stray != 0) return std::nullopt;
+    return FormulaShape{false, static_cast<size_t>(std::popcount(arguments != 0 ? arguments : e->variables)),
+                        e->degree};
 }
 
 // Where "subject to" or "s.t." ends in the text; nothing without one.
@@ -186,25 +165,6 @@ std::optional<size_t> constraints_start(std::string_view s) {
         }
     }
     return std::nullopt;
-}
-
-// A relation between expressions after "subject to" ("x + y >= 4").
-bool constraint_after(std::string_view s, size_t from) {
-    for (size_t i = from; i < s.size(); ++i) {
-        if (i > from && is_word_char_at(s, i - 1)) continue;
-        auto left = read_expression(s, i);
-        if (!left) continue;
-        const size_t r = skip_spaces(s, left->end);
-        const size_t length = relation_at(s, r);
-        if (length == 0) {
-            // Each expression is read once, from its start.
-            if (left->end > i) i = left->end - 1;
-            continue;
-        }
-        auto right = read_expression(s, r + length);
-        if (right && (left->variables != 0 || right->variables != 0)) return true;
-    }
-    return false;
 }
 
 // The text as formulas are read: the reader's character substitutions, lower
@@ -250,17 +210,6 @@ std::vector<std::string> spoken_words(const Tokens& tokens, bool labels = false)
 
 bool says_goal(const std::vector<std::string>& words) {
     return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_goal_word(w); });
-}
-
-// The words of a text that name something specific: content words of three
-// or more characters that are neither general nor data words. A hyphenated
-// word counts by its parts ("minimum-cost" by "minimum" and "cost").
-std::vector<std::string> specific_words(std::string_view text) {
-    std::vector<std::string> out;
-    for (auto& w : content_words(text))
-        if (char_count(w) >= 3 && w.find('-') == std::string::npos && is_specific_word(w))
-            out.push_back(std::move(w));
-    return out;
 }
 
 // The normalised words of a keyword when it can name its capability: it
@@ -316,9 +265,12 @@ bool names_by_keyword(const core::Procedure& procedure, const std::vector<std::s
 // capitals ("SAW", "LP") is named only in capitals.
 bool names_capability(const core::Procedure& procedure, const std::vector<std::string>& words,
                       const Tokens& tokens) {
-    const std::string main = procedure.name.substr(0, procedure.name.find('('));
-    for (const auto& w : specific_words(main))
-        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    // Words of the name of three or more characters; a hyphenated word
+    // counts by its parts ("minimum-cost" by "minimum" and "cost").
+    for (const auto& w : content_words(procedure.name.substr(0, procedure.name.find('('))))
+        if (char_count(w) >= 3 && w.find('-') == std::string::npos && is_specific_word(w) &&
+            std::find(words.begin(), words.end(), w) != words.end())
+            return true;
     return names_by_keyword(procedure, words, tokens);
 }
 
@@ -351,8 +303,6 @@ std::unordered_set<std::string> words_around(const Tokens& tokens, size_t index)
     return out;
 }
 
-bool is_mark(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
-
 StatedPlaces stated_places(const Tokens& tokens) {
     StatedPlaces p;
     const size_t n = tokens.size();
@@ -366,14 +316,14 @@ StatedPlaces stated_places(const Tokens& tokens) {
         p.number_words.push_back(words_around(tokens, i));
         // A run of three or more numbers joined by "," or "and" is a list,
         // read from its first number.
-        auto joins = [&](size_t k) { return is_mark(tokens[k], ",") || tokens[k].lower == "and"; };
+        auto joins = [&](size_t k) { return is_mark(tokens, k, ",") || tokens[k].lower == "and"; };
         if (i >= 2 && joins(i - 1) && tokens[i - 2].kind == TokenKind::Number) continue;
         size_t count = 1;
         for (size_t k = i; k + 2 < n && joins(k + 1) && tokens[k + 2].kind == TokenKind::Number; k += 2) ++count;
         if (count >= 3) p.list_words.push_back(words_around(tokens, i));
     }
     for (size_t i = 0; i + 2 < n; ++i)
-        if (tokens[i].kind == TokenKind::Word && (is_mark(tokens[i + 1], "=") || is_mark(tokens[i + 1], ":")) &&
+        if (tokens[i].kind == TokenKind::Word && is_mark_of(tokens[i + 1], "=:") &&
             tokens[i + 2].kind != TokenKind::Symbol)
             p.assigned.insert(tokens[i].lower);
     return p;
@@ -386,7 +336,7 @@ bool asks_statistic_of_data(const Tokens& tokens) {
     bool statistic = false;
     for (const auto& w : asked) {
         const std::string n = normalise_word(w);
-        if (is_statistic_word(n)) statistic = true;
+        if (in_vocabulary("statistic words", n)) statistic = true;
         else if (n != "standard" && n != "and" && !is_stop_word(n)) return false;
     }
     return statistic && !stated_places(tokens).list_words.empty();
@@ -425,7 +375,7 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
     size_t weight = 0;
     auto placed = [&](const std::string& symbol, bool list) {
         const core::InputSpec* input = find_input(procedure, symbol);
-        if (!input || input->type == "choice") return;
+        if (!input || classify(*input) == InputClass::choice) return;
         if (places.assigned.count(lower_text(symbol)) ||
             shares_word(list ? places.list_words : places.number_words, naming_words(*input, list))) {
             weight += 2;
@@ -440,15 +390,8 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
     // Values withheld for their units of time were placed all the same.
     for (const auto& symbol : reading.withheld)
         if (const core::InputSpec* in = find_input(procedure, symbol))
-            placed(symbol, in->type == "vector" || in->type == "matrix" || in->type == "edges");
+            placed(symbol, classify(*in) == InputClass::list);
     return weight >= 2;
-}
-
-// The stated numbers and lists of a question.
-size_t stated_values(const Tokens& tokens) {
-    size_t n = 0;
-    for (const Token& t : tokens) n += t.kind == TokenKind::Number || t.kind == TokenKind::Group;
-    return n;
 }
 
 // The formula rule: the readings of the capabilities that read the
@@ -459,21 +402,41 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
     for (const auto& p : pack.procedures)
         if (holds_formula_of(p, shapes)) readers.push_back(&p);
     if (readers.empty()) return false;
-    auto reads = [&](const std::string& key) {
-        return std::any_of(readers.begin(), readers.end(), [&](const core::Procedure* p) { return p->key == key; });
-    };
     // A capability the question names by a keyword stays beside the
     // formula's readers.
     const std::vector<std::string> words = spoken_words(tokens);
     auto kept = [&](const Reading& r) {
         const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-        return p && names_by_keyword(*p, words, tokens);
+        return p && (holds_formula_of(*p, shapes) || names_by_keyword(*p, words, tokens));
     };
-    std::erase_if(readings, [&](const Reading& r) { return !reads(r.key) && !kept(r); });
+    std::erase_if(readings, [&](const Reading& r) { return !kept(r); });
     for (const core::Procedure* p : readers) {
         if (!has_reading(readings, p->key)) readings.push_back(read(*p));
     }
     return true;
+}
+
+// A notion outside this model that a question may ask about (present
+// value, depreciation, regression, hypothesis tests, physics, programming
+// ...: the vocabulary's "outside"): the first one whose words run in
+// `words`, each in any of its forms ("hypothesised": hypothesis), or an
+// empty view.
+std::string_view outside_notion(std::span<const std::string> words) {
+    // The stems of each notion's words, split at spaces, made once.
+    static const std::vector<std::string_view> kOutside = vocabulary_words("outside");
+    static const std::vector<std::vector<std::string>> kOutsideStems = [] {
+        std::vector<std::vector<std::string>> all;
+        for (std::string_view notion : kOutside) {
+            all.push_back(split_parts(notion, ' '));
+            for (auto& part : all.back()) part = word_stem(part);
+        }
+        return all;
+    }();
+    std::vector<std::string> stems;
+    for (const auto& w : words) stems.push_back(word_stem(w));
+    for (size_t n = 0; n < kOutsideStems.size(); ++n)
+        if (contains_run(stems, kOutsideStems[n])) return kOutside[n];
+    return {};
 }
 
 }  // namespace
@@ -484,11 +447,13 @@ bool is_time_min(const Tokens& tokens, size_t index) {
     return before.kind == TokenKind::Number || before.lower == "per" || before.text == "/";
 }
 
-bool is_goal_word(std::string_view normalised) { return listed(kGoalWords, normalised); }
+bool is_goal_word(std::string_view normalised) { return in_vocabulary("goal words", normalised); }
 
 std::span<const std::string_view> goal_family(std::string_view normalised) {
-    if (listed(kLeast, normalised)) return kLeast;
-    if (listed(kMost, normalised)) return kMost;
+    static const std::vector<std::string_view> least = vocabulary_words("least goal words");
+    static const std::vector<std::string_view> most = vocabulary_words("most goal words");
+    if (in_vocabulary("least goal words", normalised)) return least;
+    if (in_vocabulary("most goal words", normalised)) return most;
     return {};
 }
 
@@ -517,9 +482,9 @@ std::vector<std::string> goal_spelled(const Tokens& tokens, std::vector<std::str
 }
 
 bool is_superlative(std::string_view normalised) {
-    const auto least = std::span(kLeast).subspan(kGoalStems), most = std::span(kMost).subspan(kGoalStems);
-    return std::find(least.begin(), least.end(), normalised) != least.end() ||
-           std::find(most.begin(), most.end(), normalised) != most.end();
+    // A goal's verb, nouns and adjective are spelled from "minim" or
+    // "maxim", its superlatives are not.
+    return !goal_family(normalised).empty() && !normalised.starts_with("minim") && !normalised.starts_with("maxim");
 }
 
 bool is_general_word(std::string_view normalised) {
@@ -537,27 +502,34 @@ std::vector<FormulaShape> formula_shapes(std::string_view text) {
         if (std::find(out.begin(), out.end(), shape) == out.end()) out.push_back(shape);
     };
     const std::string s = plain_lower(text);
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (!is_letter_at(s, i)) continue;
-        if (auto f = function_at(s, i)) add(*f);
-        else if (auto e = explicit_at(s, i)) add(*e);
-    }
+    for (size_t i = 0; i < s.size(); ++i)
+        if (auto f = definition_at(s, i)) add(*f);
     // A polynomial written alone, of two or more terms in two variables or
     // of degree two or more, with a coefficient or a power ("3x + 5y",
     // "x^2 - 4x + 7"), is a function of its variables; one of a single
     // variable and degree one is too plain to tell ("2x + 3"), and letters
-    // joined by "-" alone are names ("A-B 3").
+    // joined by "-" alone are names ("A-B 3"). After "subject to", a
+    // relation between expressions with a variable ("x + y >= 4") is a
+    // constraint.
+    const std::optional<size_t> constraints_from = constraints_start(s);
+    bool constraint = false;
     for (size_t i = 0; i < s.size(); ++i) {
         if (i > 0 && (is_word_char_at(s, i - 1) || s[i - 1] == '^' || s[i - 1] == '.')) continue;
         auto e = read_expression(s, i);
         if (!e) continue;
+        if (constraints_from && e->end > *constraints_from && !constraint) {
+            const size_t r = skip_spaces(s, e->end);
+            const size_t length = relation_at(s, r);
+            const auto right = length != 0 ? read_expression(s, r + length) : std::nullopt;
+            constraint = right && (e->variables != 0 || right->variables != 0);
+        }
         const auto count = static_cast<size_t>(std::popcount(e->variables));
         // Each expression is read once, from its start.
         if (e->end > i) i = e->end - 1;
         if (e->terms < 2 || count == 0 || !e->written_as_algebra || (count < 2 && e->degree < 2)) continue;
         add(FormulaShape{false, count, e->degree});
     }
-    if (auto from = constraints_start(s); from && constraint_after(s, *from)) add(FormulaShape{true, 0, 0});
+    if (constraint) add(FormulaShape{true, 0, 0});
     return out;
 }
 
@@ -621,9 +593,12 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
         if (names_target(*procedures[i], readings[i], asked) ||
             places_by_words(*procedures[i], readings[i], places))
             return;
-    // A goal said of two or more stated values ("the cheapest plan" of a
-    // table of costs) asks for an optimum of this model's kind.
-    if (says_goal(words) && stated_values(tokens) >= 2) return;
+    // A goal said of two or more stated values, numbers or lists ("the
+    // cheapest plan" of a table of costs) asks for an optimum of this
+    // model's kind.
+    const auto stated = std::ranges::count_if(
+        tokens, [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; });
+    if (says_goal(words) && stated >= 2) return;
     readings.clear();
 }
 
@@ -669,20 +644,16 @@ std::vector<std::string> closest_capabilities(const ReadingIndex& index, const T
         for (std::string_view model : model_words_for(w)) add(std::string(model), 0.75f);
         add(std::move(w), 1.0f);
     }
+    // A term's postings hold its greatest field weight in each entry, which
+    // is a name field's when it weighs as much as the lightest of those.
+    std::vector<float> scores(index.entries.size(), 0.0f);
+    for (const auto& [term, weight] : terms)
+        if (const auto posted = index.postings.find(term); posted != index.postings.end())
+            for (const auto& [e, heaviest] : posted->second)
+                if (heaviest >= kLightestNameField) scores[e] += weight * heaviest * index.idf.at(term);
     std::vector<ScoredEntry> scored;
-    for (size_t e = 0; e < index.entries.size(); ++e) {
-        float score = 0.0f;
-        for (const auto& [term, weight] : terms) {
-            float best = 0.0f;
-            for (const auto& f : index.entries[e].fields)
-                if (f.weight >= kLightestNameField && f.words.count(term)) best = std::max(best, f.weight);
-            if (best > 0.0f) {
-                auto it = index.idf.find(term);
-                score += weight * best * (it == index.idf.end() ? 0.0f : it->second);
-            }
-        }
-        if (score > 0.0f) scored.push_back(ScoredEntry{e, score});
-    }
+    for (size_t e = 0; e < scores.size(); ++e)
+        if (scores[e] > 0.0f) scored.push_back(ScoredEntry{e, scores[e]});
     sort_scored(index, scored);
     std::vector<std::string> keys;
     for (size_t i = 0; i < scored.size() && keys.size() < limit; ++i) keys.push_back(index.entries[scored[i].entry].key);
