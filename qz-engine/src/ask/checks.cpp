@@ -16,6 +16,7 @@
 #include "ask/lexicon.h"
 #include "ask/models.h"
 #include "ask/scope.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 #include "text/join.h"
 
@@ -49,7 +50,6 @@ bool is_all_caps_raw(const std::string& raw, bool need_letter) {
 bool has_digit(std::string_view w) {
     return std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-
 
 class Checks {
 public:
@@ -206,7 +206,6 @@ private:
         return has(w) || std::any_of(goal.begin(), goal.end(), has) || std::any_of(models.begin(), models.end(), has);
     }
 
-
     // Whether `w` names a quantity of another capability: a word of the
     // name, keywords or meanings' heads of one (not of its worked questions
     // alone).
@@ -287,11 +286,10 @@ private:
         return false;
     }
 
+    // Whether an output's meaning says it is not optimised ("(not minimised)").
     static bool not_optimised(std::string_view meaning) {
-        for (std::string_view marker : {"not minimised", "not minimized", "not maximised", "not maximized",
-                                        "not optimised", "not optimized", "not optimal"})
-            if (meaning.find(marker) != std::string_view::npos) return true;
-        return false;
+        const auto marks = vocabulary_words("not optimised marks");
+        return std::any_of(marks.begin(), marks.end(), [&](std::string_view m) { return meaning.find(m) != meaning.npos; });
     }
 
     // Whether the question's polynomial is read by this reading and its name
@@ -405,19 +403,17 @@ private:
     // facility location", "NE" of "nash equilibrium", "BE" of "Break-even
     // quantity", "CPM" of "Critical path method".
     bool named_by_initials() const {
-        std::vector<std::string> phrases;
-        phrases.push_back(proc_.name.substr(0, proc_.name.find('(')));
-        for (const auto& k : proc_.keywords) phrases.push_back(k);
-        std::vector<std::string> initials;
-        for (const auto& p : phrases) {
-            std::string ini = kept_result(p, [&] {
+        // The initials of a phrase, lower case; empty with fewer than two.
+        auto initials_of = [](const std::string& p) {
+            return kept_result(p, [&] {
                 std::string letters;
                 for (const auto& w : free_phrase_words(p))
                     if (!w.empty() && std::isalpha(static_cast<unsigned char>(w[0]))) letters.push_back(w[0]);
                 return letters.size() >= 2 ? lower_text(letters) : std::string();
             });
-            if (!ini.empty()) initials.push_back(std::move(ini));
-        }
+        };
+        std::vector<std::string> initials{initials_of(proc_.name.substr(0, proc_.name.find('(')))};
+        for (const auto& k : proc_.keywords) initials.push_back(initials_of(k));
         for (const Token& t : tokens_) {
             if (t.kind != TokenKind::Word) continue;
             std::string cand;
@@ -425,9 +421,10 @@ private:
                 cand = lower_text(t.text.substr(u + 1));
             else if (is_all_caps_raw(t.text, true) && t.text.size() <= 5)
                 cand = t.lower;
+            // Empty initials start with no candidate of two letters or more.
             if (cand.size() < 2 || cand.size() > 5) continue;
             for (const auto& ini : initials)
-                if (ini.starts_with(cand) && (cand.size() == ini.size() || cand.size() >= 2)) return true;
+                if (ini.starts_with(cand)) return true;
         }
         return false;
     }
