@@ -22,7 +22,7 @@ std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) 
         std::unordered_set<std::string> set;
         for (auto& w : content_words(output.meaning)) set.insert(std::move(w));
         for (auto& p : symbol_parts(output.symbol)) set.insert(std::move(p));
-        set.insert(normalise_word(lower_text(output.symbol)));
+        set.insert(output_symbol_word(output));
         return set;
     });
 }
@@ -151,15 +151,7 @@ const core::InputSpec* find_input(const core::Procedure& procedure, std::string_
     return nullptr;
 }
 
-std::string output_symbol_word(const core::OutputSpec& output) {
-    // Symbols are mostly ASCII, lowered here without the Unicode case mapping.
-    std::string lower = output.symbol;
-    for (char& c : lower) {
-        if (static_cast<unsigned char>(c) >= 0x80) return normalise_word(lower_text(output.symbol));
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return normalise_word(lower);
-}
+std::string output_symbol_word(const core::OutputSpec& output) { return normalise_word(lower_text(output.symbol)); }
 
 namespace {
 

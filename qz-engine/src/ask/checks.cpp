@@ -28,10 +28,6 @@ std::unordered_set<std::string> word_set(const std::vector<std::string>& words) 
     return std::unordered_set<std::string>(words.begin(), words.end());
 }
 
-void add_all(std::unordered_set<std::string>& set, std::vector<std::string> words) {
-    for (auto& w : words) set.insert(std::move(w));
-}
-
 bool is_all_caps_raw(const std::string& raw, bool need_letter) {
     std::u32string s = decode_utf8(raw);
     if (s.size() < 2) return false;
@@ -642,14 +638,16 @@ private:
             texts.push_back(o.symbol);
         }
         return kept_shared(texts_key(p.key + (wide ? "" : "\n"), texts), [&] {
-            std::unordered_set<std::string> vocabulary = word_set(content_words(p.name));
-            if (wide) add_all(vocabulary, content_words(p.topic));
-            for (const auto& k : p.keywords) add_all(vocabulary, content_words(k));
-            for (const auto& in : p.inputs) add_all(vocabulary, content_words(in.meaning));
+            std::unordered_set<std::string> vocabulary;
+            auto add = [&](const std::vector<std::string>& words) { vocabulary.insert(words.begin(), words.end()); };
+            add(content_words(p.name));
+            if (wide) add(content_words(p.topic));
+            for (const auto& k : p.keywords) add(content_words(k));
+            for (const auto& in : p.inputs) add(content_words(in.meaning));
             for (const auto& o : p.outputs) {
-                add_all(vocabulary, content_words(o.meaning));
-                if (wide) add_all(vocabulary, symbol_parts(o.symbol));
-                vocabulary.insert(normalise_word(lower_text(o.symbol)));
+                add(content_words(o.meaning));
+                if (wide) add(symbol_parts(o.symbol));
+                vocabulary.insert(output_symbol_word(o));
             }
             return vocabulary;
         });
@@ -682,7 +680,7 @@ private:
             std::unordered_set<std::string> tw;
             if (target) {
                 tw = word_set(content_words(target->meaning));
-                tw.insert(normalise_word(lower_text(target->symbol)));
+                tw.insert(output_symbol_word(*target));
                 if (target->symbol == proc_.primary)
                     if (auto abbreviation = name_abbreviation(proc_.name)) tw.insert(std::move(*abbreviation));
             }
