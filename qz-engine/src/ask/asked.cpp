@@ -220,8 +220,7 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
 bool is_count_output(const core::OutputSpec& output, bool quantities) {
     const auto words = content_words(output.meaning);
     for (size_t i = 0; i < words.size() && i < 3; ++i)
-        if (words[i] == "number" || words[i] == "count" || words[i] == "size" || (quantities && words[i] == "quantity"))
-            return true;
+        if (in_vocabulary("count meaning words", words[i]) || (quantities && words[i] == "quantity")) return true;
     return false;
 }
 

@@ -43,10 +43,6 @@ bool is_all_caps_raw(const std::string& raw, bool need_letter) {
     return letter || !need_letter;
 }
 
-bool has_digit(std::string_view w) {
-    return std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 class Checks {
 public:
     Checks(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
@@ -221,7 +217,7 @@ private:
     // one or two characters.
     static bool plain_word(const std::string& w) {
         return is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w) || is_number_word(w) ||
-               has_digit(w) || char_count(w) < 3 || is_question_verb(w);
+               w.find_first_of("0123456789") != w.npos || char_count(w) < 3 || is_question_verb(w);
     }
 
     // The output the question names by its symbol in a common writing, in
@@ -262,7 +258,7 @@ private:
         for (const auto& k : proc_.keywords) {
             // A keyword with digits or marks ("2x2 game", "m/m/1") is named
             // only as written.
-            if (std::any_of(k.begin(), k.end(), [](char c) { return (c >= '0' && c <= '9') || c == '/'; })) {
+            if (k.find_first_of("0123456789/") != k.npos) {
                 if (text.find(lower_text(k)) != std::string::npos) return true;
                 continue;
             }
@@ -521,22 +517,16 @@ private:
         };
         for (const Token& t : tokens_) {
             if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text, true)) continue;
-            std::string w = normalise_word(t.lower);
-            if (foreign(w)) {
-                found(w);
-                return;
-            }
+            if (const std::string w = normalise_word(t.lower); foreign(w)) return found(w);
         }
         auto [start, end] = asked_;
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (t.kind != TokenKind::Word) continue;
             for (const auto& part : hyphen_parts(t.lower)) {
-                std::string p = normalise_word(without_apostrophes(part));
-                if (!foreign(p)) continue;
-                if (!(is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text, false))) continue;
-                found(p);
-                return;
+                // Only a rare word, an operation or a word in capitals.
+                const std::string p = normalise_word(without_apostrophes(part));
+                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text, false))) return found(p);
             }
         }
     }
