@@ -85,7 +85,7 @@ std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool coun
             std::string w = normalise_word(part);
             if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
             if (counting) {
-                if (w == "many" || w == "how") continue;
+                if (w == "many") continue;  // "how" is a stop word
                 for (std::string_view model : model_words_for(w)) words.emplace(model);
             }
             words.insert(std::move(w));

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ask/asked.h"
+#include "ask/formula.h"
 #include "ask/forms.h"
 #include "ask/inputs.h"
 #include "ask/kept.h"
@@ -24,23 +25,18 @@ namespace qz::ask {
 
 namespace {
 
-std::unordered_set<std::string> word_set(const std::vector<std::string>& words) {
-    return std::unordered_set<std::string>(words.begin(), words.end());
-}
-
-bool is_all_caps_raw(const std::string& raw, bool need_letter) {
+// Whether a word of two characters or more is written in capitals and
+// digits, with a capital (a word opens with a letter or holds one).
+bool is_all_caps_raw(const std::string& raw) {
     std::u32string s = decode_utf8(raw);
     if (s.size() < 2) return false;
     bool letter = false;
     for (char32_t c : s) {
         if (c >= '0' && c <= '9') continue;
-        if ((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)))) {
-            letter = true;
-            continue;
-        }
-        return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c))))) return false;
+        letter = true;
     }
-    return letter || !need_letter;
+    return letter;
 }
 
 class Checks {
@@ -50,8 +46,6 @@ public:
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
           asked_(asked_span(tokens)), qw_(facts.words.said), says_goal_(facts.words.says_goal) {
         if (facts.words.goal) reading.goal = *facts.words.goal;
-        const float n = static_cast<float>(index.entries.size());
-        rare_ = std::log(1.0f + n / 15.0f);
         for (size_t i = 0; i < index.entries.size(); ++i)
             if (index.entries[i].key == proc.key) position_ = i;
     }
@@ -160,7 +154,6 @@ private:
     Reading& reading_;
     const std::pair<size_t, size_t> asked_;  // where the question asks (asked_span)
     const std::unordered_set<std::string>& qw_;  // the question's words as said (QuestionWords::said)
-    float rare_ = 0;
     std::optional<size_t> position_;
     // How the target was named: by a symbol or the capability itself, which
     // say every word of the result.
@@ -411,7 +404,7 @@ private:
             std::string cand;
             if (const size_t u = t.text.find('_'); u != std::string::npos && u + 2 < t.text.size())
                 cand = lower_text(t.text.substr(u + 1));
-            else if (is_all_caps_raw(t.text, true) && t.text.size() <= 5)
+            else if (is_all_caps_raw(t.text) && t.text.size() <= 5)
                 cand = t.lower;
             // Empty initials start with no candidate of two letters or more.
             if (cand.size() < 2 || cand.size() > 5) continue;
@@ -516,7 +509,7 @@ private:
             note("the question asks about '" + what + "', which this capability does not mention");
         };
         for (const Token& t : tokens_) {
-            if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text, true)) continue;
+            if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text)) continue;
             if (const std::string w = normalise_word(t.lower); foreign(w)) return found(w);
         }
         auto [start, end] = asked_;
@@ -526,7 +519,7 @@ private:
             for (const auto& part : hyphen_parts(t.lower)) {
                 // Only a rare word, an operation or a word in capitals.
                 const std::string p = normalise_word(without_apostrophes(part));
-                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text, false))) return found(p);
+                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text))) return found(p);
             }
         }
     }
@@ -543,9 +536,12 @@ private:
         return false;
     }
 
+    // Whether a word is rare among the capabilities: its idf is at least
+    // log(1 + n / 15) of n capabilities.
     bool is_rare(const std::string& w) const {
         auto it = index_.idf.find(w);
-        return it != index_.idf.end() && it->second >= rare_;
+        const float n = static_cast<float>(index_.entries.size());
+        return it != index_.idf.end() && it->second >= std::log(1.0f + n / 15.0f);
     }
 
     // 9. Capabilities that would read the same inputs and that a word of
@@ -669,7 +665,7 @@ private:
         if (reading_.target) {
             std::unordered_set<std::string> tw;
             if (target) {
-                tw = word_set(content_words(target->meaning));
+                tw = word_set(target->meaning);
                 tw.insert(output_symbol_word(*target));
                 if (target->symbol == proc_.primary)
                     if (auto abbreviation = name_abbreviation(proc_.name)) tw.insert(std::move(*abbreviation));
@@ -681,7 +677,7 @@ private:
             if (!named_outright_) {
                 // Words of the capability's name say which capability is
                 // asked ("solve the knapsack problem"), not that an input is.
-                const auto name = word_set(content_words(proc_.name));
+                const auto name = word_set(proc_.name);
                 for (const auto& in : proc_.inputs) {
                     // A choice ("minimum, maximum or optimum") is never the
                     // asked quantity.
