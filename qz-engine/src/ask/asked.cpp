@@ -331,10 +331,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         const auto words = phrase_words(name_tokens, name_start, name_tokens.size()).head;
         return words.empty() ? std::string() : normalise_word(words.back());
     });
-    if (name_head.empty() || name_head != *head) {
-        if (break_ties) return by_modifier(procedure, asked, *head);
-        return std::nullopt;
-    }
+    if (name_head != *head) return break_ties ? by_modifier(procedure, asked, *head) : std::nullopt;
     // The primary output, or the only output; nothing otherwise.
     if (find_output(procedure, procedure.primary)) return procedure.primary;
     if (outputs.size() == 1) return outputs[0].symbol;
