@@ -22,7 +22,7 @@ std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) 
         std::unordered_set<std::string> set;
         for (auto& w : content_words(output.meaning)) set.insert(std::move(w));
         for (auto& p : symbol_parts(output.symbol)) set.insert(std::move(p));
-        set.insert(normalise_word(lower_text(output.symbol)));
+        set.insert(output_symbol_word(output));
         return set;
     });
 }
@@ -85,7 +85,7 @@ std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool coun
             std::string w = normalise_word(part);
             if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
             if (counting) {
-                if (w == "many" || w == "how") continue;
+                if (w == "many") continue;  // "how" is a stop word
                 for (std::string_view model : model_words_for(w)) words.emplace(model);
             }
             words.insert(std::move(w));
@@ -94,15 +94,16 @@ std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool coun
     return words;
 }
 
-// The output among tied ones that the asked words name best: the primary
-// output when it is one of them, else the one output whose meaning's head
-// ends with the head word (the others are named only by a part of their
-// symbol, "path" of path_unique), else, given the question's tokens, the one
-// that the content words of the whole asked span name most ("the mean time
-// in the system": W over Wq, whose meanings both end with "time"); nothing
-// when two stay level.
+// The output among tied ones that the asked words name best: the only one,
+// the primary output when it is one of them, else the one output whose
+// meaning's head ends with the head word (the others are named only by a
+// part of their symbol, "path" of path_unique), else, given the question's
+// tokens, the one that the content words of the whole asked span name most
+// ("the mean time in the system": W over Wq, whose meanings both end with
+// "time"); nothing when two stay level.
 std::optional<std::string> break_tie(const core::Procedure& procedure, const std::vector<std::string>& tied,
                                      const std::string& head, const Tokens* span = nullptr) {
+    if (tied.size() == 1) return tied.front();
     if (std::find(tied.begin(), tied.end(), procedure.primary) != tied.end()) return procedure.primary;
     std::vector<std::string> by_meaning;
     for (const auto& o : procedure.outputs) {
@@ -150,25 +151,17 @@ const core::InputSpec* find_input(const core::Procedure& procedure, std::string_
     return nullptr;
 }
 
-std::string output_symbol_word(const core::OutputSpec& output) {
-    // Symbols are mostly ASCII, lowered here without the Unicode case mapping.
-    std::string lower = output.symbol;
-    for (char& c : lower) {
-        if (static_cast<unsigned char>(c) >= 0x80) return normalise_word(lower_text(output.symbol));
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return normalise_word(lower);
-}
+std::string output_symbol_word(const core::OutputSpec& output) { return normalise_word(lower_text(output.symbol)); }
 
 namespace {
 
-// The nouns of the verbs of the asked clause that say what is asked of a
-// time or a number ("waits": waiting), each once.
-std::vector<std::string> asked_verb_nouns(const Tokens& tokens) {
+// Whether a verb of the asked clause says that what is asked of a time or
+// a number is of waiting ("waits": waiting).
+bool asks_of_waiting(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
     for (size_t i = start; i < end && i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && noun_of_verb(tokens[i].lower) == "waiting") return {"waiting"};
-    return {};
+        if (tokens[i].kind == TokenKind::Word && noun_of_verb(tokens[i].lower) == "waiting") return true;
+    return false;
 }
 
 // The asked words of the tokens, normalised, with the parts of hyphenated
@@ -190,9 +183,8 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
     // The verb of the asked clause qualifies what is asked: "the mean time
     // a customer waits", "how long does a job wait" ask for the waiting
     // time.
-    if (!asked.empty())
-        for (auto& noun : asked_verb_nouns(tokens))
-            if (std::find(asked.begin(), asked.end(), noun) == asked.end()) asked.insert(asked.end() - 1, std::move(noun));
+    if (!asked.empty() && asks_of_waiting(tokens) && std::find(asked.begin(), asked.end(), "waiting") == asked.end())
+        asked.insert(asked.end() - 1, "waiting");
     return asked;
 }
 
@@ -220,9 +212,7 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
         return char_count(w) > 1 && !is_neutral_asked_word(w) && !is_stop_word(w);
     });
     if (modifier == asked.rend()) return std::nullopt;
-    const auto tied = most_named(procedure, asked, holding(procedure, *modifier, {}));
-    if (tied.size() == 1) return tied.front();
-    return break_tie(procedure, tied, *modifier);
+    return break_tie(procedure, most_named(procedure, asked, holding(procedure, *modifier, {})), *modifier);
 }
 
 // Whether an output's meaning is a count: "number of ...", "minimum number
@@ -230,8 +220,7 @@ std::optional<std::string> by_modifier(const core::Procedure& procedure, const s
 bool is_count_output(const core::OutputSpec& output, bool quantities) {
     const auto words = content_words(output.meaning);
     for (size_t i = 0; i < words.size() && i < 3; ++i)
-        if (words[i] == "number" || words[i] == "count" || words[i] == "size" || (quantities && words[i] == "quantity"))
-            return true;
+        if (in_vocabulary("count meaning words", words[i]) || (quantities && words[i] == "quantity")) return true;
     return false;
 }
 
@@ -308,12 +297,11 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                 if (goal_asked || (model != "minimum" && model != "maximum")) said.emplace_back(model);
         }
         const std::vector<std::string> tied = most_named(procedure, said, any_output);
-        if (tied.size() == 1) return tied.front();
-        if (tied.size() > 1) {
+        if (!tied.empty()) {
             // The verbs of the asked clause tell them apart ("the mean time
             // a customer waits": the mean waiting time, not the mean number
             // waiting).
-            if (!asked_verb_nouns(tokens).empty()) {
+            if (asks_of_waiting(tokens)) {
                 std::vector<std::string> plain;
                 for (const auto& w : asked)
                     if (!is_neutral_asked_word(w)) plain.push_back(w);
@@ -331,11 +319,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
     }
     const auto tied = most_named(procedure, with_models, holding(procedure, *head, candidates));
-    if (!tied.empty()) {
-        if (tied.size() == 1) return tied.front();
-        if (!break_ties) return std::nullopt;
-        return break_tie(procedure, tied, *head, &tokens);
-    }
+    if (!tied.empty()) return break_ties ? break_tie(procedure, tied, *head, &tokens) : only(tied);
 
     // The last head word of the name, normalised (empty when it has none),
     // read past a name of numbers such as "0/1" ("0/1 knapsack problem" ends
@@ -347,10 +331,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         const auto words = phrase_words(name_tokens, name_start, name_tokens.size()).head;
         return words.empty() ? std::string() : normalise_word(words.back());
     });
-    if (name_head.empty() || name_head != *head) {
-        if (break_ties) return by_modifier(procedure, asked, *head);
-        return std::nullopt;
-    }
+    if (name_head != *head) return break_ties ? by_modifier(procedure, asked, *head) : std::nullopt;
     // The primary output, or the only output; nothing otherwise.
     if (find_output(procedure, procedure.primary)) return procedure.primary;
     if (outputs.size() == 1) return outputs[0].symbol;

@@ -10,12 +10,14 @@
 #include <cmath>
 
 #include "ask/asked.h"
+#include "ask/formula.h"
 #include "ask/forms.h"
 #include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/models.h"
 #include "ask/scope.h"
+#include "ask/vocabulary.h"
 #include "ask/words.h"
 #include "text/join.h"
 
@@ -23,33 +25,19 @@ namespace qz::ask {
 
 namespace {
 
-std::unordered_set<std::string> word_set(const std::vector<std::string>& words) {
-    return std::unordered_set<std::string>(words.begin(), words.end());
-}
-
-void add_all(std::unordered_set<std::string>& set, std::vector<std::string> words) {
-    for (auto& w : words) set.insert(std::move(w));
-}
-
-bool is_all_caps_raw(const std::string& raw, bool need_letter) {
+// Whether a word of two characters or more is written in capitals and
+// digits, with a capital (a word opens with a letter or holds one).
+bool is_all_caps_raw(const std::string& raw) {
     std::u32string s = decode_utf8(raw);
     if (s.size() < 2) return false;
     bool letter = false;
     for (char32_t c : s) {
         if (c >= '0' && c <= '9') continue;
-        if ((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)))) {
-            letter = true;
-            continue;
-        }
-        return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c))))) return false;
+        letter = true;
     }
-    return letter || !need_letter;
+    return letter;
 }
-
-bool has_digit(std::string_view w) {
-    return std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 
 class Checks {
 public:
@@ -58,8 +46,6 @@ public:
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
           asked_(asked_span(tokens)), qw_(facts.words.said), says_goal_(facts.words.says_goal) {
         if (facts.words.goal) reading.goal = *facts.words.goal;
-        const float n = static_cast<float>(index.entries.size());
-        rare_ = std::log(1.0f + n / 15.0f);
         for (size_t i = 0; i < index.entries.size(); ++i)
             if (index.entries[i].key == proc.key) position_ = i;
     }
@@ -168,7 +154,6 @@ private:
     Reading& reading_;
     const std::pair<size_t, size_t> asked_;  // where the question asks (asked_span)
     const std::unordered_set<std::string>& qw_;  // the question's words as said (QuestionWords::said)
-    float rare_ = 0;
     std::optional<size_t> position_;
     // How the target was named: by a symbol or the capability itself, which
     // say every word of the result.
@@ -206,7 +191,6 @@ private:
         return has(w) || std::any_of(goal.begin(), goal.end(), has) || std::any_of(models.begin(), models.end(), has);
     }
 
-
     // Whether `w` names a quantity of another capability: a word of the
     // name, keywords or meanings' heads of one (not of its worked questions
     // alone).
@@ -226,7 +210,7 @@ private:
     // one or two characters.
     static bool plain_word(const std::string& w) {
         return is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w) || is_number_word(w) ||
-               has_digit(w) || char_count(w) < 3 || is_question_verb(w);
+               w.find_first_of("0123456789") != w.npos || char_count(w) < 3 || is_question_verb(w);
     }
 
     // The output the question names by its symbol in a common writing, in
@@ -267,7 +251,7 @@ private:
         for (const auto& k : proc_.keywords) {
             // A keyword with digits or marks ("2x2 game", "m/m/1") is named
             // only as written.
-            if (std::any_of(k.begin(), k.end(), [](char c) { return (c >= '0' && c <= '9') || c == '/'; })) {
+            if (k.find_first_of("0123456789/") != k.npos) {
                 if (text.find(lower_text(k)) != std::string::npos) return true;
                 continue;
             }
@@ -287,11 +271,10 @@ private:
         return false;
     }
 
+    // Whether an output's meaning says it is not optimised ("(not minimised)").
     static bool not_optimised(std::string_view meaning) {
-        for (std::string_view marker : {"not minimised", "not minimized", "not maximised", "not maximized",
-                                        "not optimised", "not optimized", "not optimal"})
-            if (meaning.find(marker) != std::string_view::npos) return true;
-        return false;
+        const auto marks = vocabulary_words("not optimised marks");
+        return std::any_of(marks.begin(), marks.end(), [&](std::string_view m) { return meaning.find(m) != meaning.npos; });
     }
 
     // Whether the question's polynomial is read by this reading and its name
@@ -405,29 +388,28 @@ private:
     // facility location", "NE" of "nash equilibrium", "BE" of "Break-even
     // quantity", "CPM" of "Critical path method".
     bool named_by_initials() const {
-        std::vector<std::string> phrases;
-        phrases.push_back(proc_.name.substr(0, proc_.name.find('(')));
-        for (const auto& k : proc_.keywords) phrases.push_back(k);
-        std::vector<std::string> initials;
-        for (const auto& p : phrases) {
-            std::string ini = kept_result(p, [&] {
+        // The initials of a phrase, lower case; empty with fewer than two.
+        auto initials_of = [](const std::string& p) {
+            return kept_result(p, [&] {
                 std::string letters;
                 for (const auto& w : free_phrase_words(p))
                     if (!w.empty() && std::isalpha(static_cast<unsigned char>(w[0]))) letters.push_back(w[0]);
                 return letters.size() >= 2 ? lower_text(letters) : std::string();
             });
-            if (!ini.empty()) initials.push_back(std::move(ini));
-        }
+        };
+        std::vector<std::string> initials{initials_of(proc_.name.substr(0, proc_.name.find('(')))};
+        for (const auto& k : proc_.keywords) initials.push_back(initials_of(k));
         for (const Token& t : tokens_) {
             if (t.kind != TokenKind::Word) continue;
             std::string cand;
             if (const size_t u = t.text.find('_'); u != std::string::npos && u + 2 < t.text.size())
                 cand = lower_text(t.text.substr(u + 1));
-            else if (is_all_caps_raw(t.text, true) && t.text.size() <= 5)
+            else if (is_all_caps_raw(t.text) && t.text.size() <= 5)
                 cand = t.lower;
+            // Empty initials start with no candidate of two letters or more.
             if (cand.size() < 2 || cand.size() > 5) continue;
             for (const auto& ini : initials)
-                if (ini.starts_with(cand) && (cand.size() == ini.size() || cand.size() >= 2)) return true;
+                if (ini.starts_with(cand)) return true;
         }
         return false;
     }
@@ -527,23 +509,17 @@ private:
             note("the question asks about '" + what + "', which this capability does not mention");
         };
         for (const Token& t : tokens_) {
-            if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text, true)) continue;
-            std::string w = normalise_word(t.lower);
-            if (foreign(w)) {
-                found(w);
-                return;
-            }
+            if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text)) continue;
+            if (const std::string w = normalise_word(t.lower); foreign(w)) return found(w);
         }
         auto [start, end] = asked_;
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (t.kind != TokenKind::Word) continue;
             for (const auto& part : hyphen_parts(t.lower)) {
-                std::string p = normalise_word(without_apostrophes(part));
-                if (!foreign(p)) continue;
-                if (!(is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text, false))) continue;
-                found(p);
-                return;
+                // Only a rare word, an operation or a word in capitals.
+                const std::string p = normalise_word(without_apostrophes(part));
+                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text))) return found(p);
             }
         }
     }
@@ -560,9 +536,12 @@ private:
         return false;
     }
 
+    // Whether a word is rare among the capabilities: its idf is at least
+    // log(1 + n / 15) of n capabilities.
     bool is_rare(const std::string& w) const {
         auto it = index_.idf.find(w);
-        return it != index_.idf.end() && it->second >= rare_;
+        const float n = static_cast<float>(index_.entries.size());
+        return it != index_.idf.end() && it->second >= std::log(1.0f + n / 15.0f);
     }
 
     // 9. Capabilities that would read the same inputs and that a word of
@@ -645,14 +624,16 @@ private:
             texts.push_back(o.symbol);
         }
         return kept_shared(texts_key(p.key + (wide ? "" : "\n"), texts), [&] {
-            std::unordered_set<std::string> vocabulary = word_set(content_words(p.name));
-            if (wide) add_all(vocabulary, content_words(p.topic));
-            for (const auto& k : p.keywords) add_all(vocabulary, content_words(k));
-            for (const auto& in : p.inputs) add_all(vocabulary, content_words(in.meaning));
+            std::unordered_set<std::string> vocabulary;
+            auto add = [&](const std::vector<std::string>& words) { vocabulary.insert(words.begin(), words.end()); };
+            add(content_words(p.name));
+            if (wide) add(content_words(p.topic));
+            for (const auto& k : p.keywords) add(content_words(k));
+            for (const auto& in : p.inputs) add(content_words(in.meaning));
             for (const auto& o : p.outputs) {
-                add_all(vocabulary, content_words(o.meaning));
-                if (wide) add_all(vocabulary, symbol_parts(o.symbol));
-                vocabulary.insert(normalise_word(lower_text(o.symbol)));
+                add(content_words(o.meaning));
+                if (wide) add(symbol_parts(o.symbol));
+                vocabulary.insert(output_symbol_word(o));
             }
             return vocabulary;
         });
@@ -684,8 +665,8 @@ private:
         if (reading_.target) {
             std::unordered_set<std::string> tw;
             if (target) {
-                tw = word_set(content_words(target->meaning));
-                tw.insert(normalise_word(lower_text(target->symbol)));
+                tw = word_set(target->meaning);
+                tw.insert(output_symbol_word(*target));
                 if (target->symbol == proc_.primary)
                     if (auto abbreviation = name_abbreviation(proc_.name)) tw.insert(std::move(*abbreviation));
             }
@@ -696,7 +677,7 @@ private:
             if (!named_outright_) {
                 // Words of the capability's name say which capability is
                 // asked ("solve the knapsack problem"), not that an input is.
-                const auto name = word_set(content_words(proc_.name));
+                const auto name = word_set(proc_.name);
                 for (const auto& in : proc_.inputs) {
                     // A choice ("minimum, maximum or optimum") is never the
                     // asked quantity.
