@@ -212,45 +212,6 @@ bool shared_queue(const Tokens& tokens, const CountFact& c) {
     return false;
 }
 
-bool says_constant_service(const Tokens& tokens) {
-    // Each clause on its own: a law said deterministic, or a constant time
-    // of service ("service takes exactly 0.4 hours"), is the service's
-    // unless the clause speaks of arrivals ("arrivals are deterministic").
-    for (const auto& clause : sentence_words(tokens, true)) {
-        bool constant = false, service = false, deterministic = false, arrivals = false;
-        for (size_t i : clause)
-            for (const auto& part : hyphen_parts(tokens[i].lower)) {
-                constant = constant || part == "constant" || part == "exactly";
-                deterministic = deterministic || part == "deterministic";
-                service = service || in_vocabulary("service words", part);
-                arrivals = arrivals || part.starts_with("arriv") || part.starts_with("interarriv");
-            }
-        if ((deterministic || (constant && service)) && !arrivals) return true;
-    }
-    return false;
-}
-
-// Whether the question gives the spread of the service time: a standard
-// deviation, variance or coefficient of variation in a sentence that speaks
-// of service ("Repair jobs take on average 0.5 days, with a standard
-// deviation of 0.5 days", "service time has variance 4").
-bool says_service_spread(const Tokens& tokens) {
-    for (const auto& sentence : sentence_words(tokens)) {
-        bool spread = false, service = false, demand = false;
-        for (size_t i : sentence) {
-            const std::string& w = tokens[i].lower;
-            const std::string next = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
-            // The spread of a demand is no service's ("a service level of 95%").
-            demand = demand || w.starts_with("demand") || (w == "service" && next == "level");
-            spread = spread || (w == "standard" && next == "deviation") || one_of(w, {"variance", "sd", "std"}) ||
-                     (w == "coefficient" && next == "of");
-            for (const auto& part : hyphen_parts(w)) service = service || in_vocabulary("service spread words", part);
-        }
-        if (spread && service && !demand) return true;
-    }
-    return false;
-}
-
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
 // A noun's singular: "bays" is "bay"; other words as they are.
@@ -301,8 +262,6 @@ std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
                      t.text + " " + tokens[i + 1].text, i, i + 1};
 }
 
-bool is_waiting_word(std::string_view w) { return in_vocabulary("waiting words", w); }
-
 // Whether a word of negation (models.h), or "without", stands among the two
 // words before token `i` ("no queueing", "cannot wait", "without waiting").
 bool negated_at(const Tokens& tokens, size_t i) {
@@ -311,65 +270,24 @@ bool negated_at(const Tokens& tokens, size_t i) {
     return false;
 }
 
-// Whether the question says arrivals wait: "has to wait", "waiting time",
-// "the wait in the queue", "waiting line".
-bool says_arrivals_wait(const Tokens& tokens) {
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (is_word(tokens, i) && is_waiting_word(tokens[i].lower) && !negated_at(tokens, i)) return true;
-    return false;
-}
-
-// Whether the question asks for an order with the least average wait or
-// completion: "order" or "sequence" with "average" or "mean" and a word of
-// waiting or finishing, in one sentence.
-bool says_order_for_mean(const Tokens& tokens) {
-    for (const auto& sentence : sentence_words(tokens)) {
-        bool order = false, mean = false, wait = false;
-        for (size_t i : sentence) {
-            const std::string& w = tokens[i].lower;
-            order = order || w == "order" || w == "sequence";
-            mean = mean || one_of(w, {"average", "mean", "avg"});
-            wait = wait || is_waiting_word(w) || w.starts_with("finish") || w.starts_with("complet") || w == "done" ||
-                   w == "flow";
-        }
-        if (order && mean && wait) return true;
+// What the question's words of waiting say of arrivals: that they wait ("has
+// to wait", "waiting time", "the wait in the queue", "waiting line"), or,
+// negated, that they are lost ("no queueing", "cannot wait"), as they are
+// when a waiting room has a number of chairs ("a waiting area with 5 chairs").
+struct Waiting {
+    bool wait = false;
+    bool lost = false;
+};
+Waiting read_waiting(const Tokens& tokens) {
+    Waiting out;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!is_word(tokens, i)) continue;
+        const std::string& w = tokens[i].lower;
+        if (in_vocabulary("waiting words", w)) (negated_at(tokens, i) ? out.lost : out.wait) = true;
+        if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
+            for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k) out.lost = out.lost || tokens[k].lower == "waiting";
     }
-    return false;
-}
-
-// Whether the question says that arrivals finding the system full are lost:
-// a word of loss (lost, blocked, turned away, rejected, refused, balk,
-// passed on, go elsewhere) in a sentence that speaks of arrivals (arrive,
-// call, caller, customer, job, busy, full), or room for a number of them
-// ("room for at most 4 cars", "a waiting area with 5 chairs").
-bool says_arrivals_lost(const Tokens& tokens) {
-    for (const auto& sentence : sentence_words(tokens)) {
-        bool loss = false, arrivals = false;
-        for (size_t i : sentence) {
-            const std::string& w = tokens[i].lower;
-            const std::string next = is_word(tokens, i + 1) ? tokens[i + 1].lower : std::string();
-            // "lost sales" and "lost profit" are a cost, not arrivals turned away.
-            if (w == "lost" && (next.starts_with("sale") || next.starts_with("profit") || next.starts_with("revenue") ||
-                                next.starts_with("demand") || next == "goodwill"))
-                continue;
-            if (one_of(w, {"lost", "blocked", "rejected", "refused"}) || w.starts_with("balk") ||
-                (one_of(w, {"turned", "turn", "turns"}) && next == "away") ||
-                (one_of(w, {"passed", "pass"}) && next == "on") || (one_of(w, {"go", "goes"}) && next == "elsewhere"))
-                loss = true;
-            if (w.starts_with("arriv") || w.starts_with("call") || w.starts_with("customer") || w == "busy" ||
-                w == "full" || w.starts_with("job"))
-                arrivals = true;
-            // "room for (at most) 4", "waiting area with 5 chairs"; "no
-            // queueing", "cannot wait".
-            if (w == "room" && next == "for") return true;
-            if (is_waiting_word(w) && negated_at(tokens, i)) return true;
-            if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
-                for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
-                    if (tokens[k].lower == "waiting") return true;
-        }
-        if (loss && arrivals) return true;
-    }
-    return false;
+    return out;
 }
 
 // Whether the tokens at `i` name the column player of a game: "column
@@ -598,29 +516,21 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         if (f.model.notation) taken.insert(taken.end(), f.model.notation->tokens.begin(), f.model.notation->tokens.end());
         read_table_rows(tokens, taken, f.roles);
     }
-    f.model.constant_service = says_constant_service(tokens);
     f.model.said = read_model_values(tokens, f.words.lower_text, f.polynomial);
     auto say = [&](Facet facet, std::string_view value, std::string text = {}) {
-        if (f.model.says(facet, value)) return;
-        if (text.empty())
-            if (const ValueWords* w = value_words(facet, value)) text = w->said;
-        f.model.said.push_back(SaidValue{facet, std::string(value), std::move(text)});
+        add_said_value(f.model.said, facet, value, std::move(text));
     };
     if (const auto servers = f.model.servers; servers == 1) say(Facet::servers, "one");
     else if (servers)
         say(Facet::servers, "many",
             "speaks of " + (servers == kSeveralServers ? std::string("several") : std::to_string(*servers)) + " servers");
+    const Waiting waiting = read_waiting(tokens);
+    if (waiting.lost) say(Facet::waiting, "lost");
+    read_sentence_signs(tokens, f.model.said);
+    f.model.constant_service = f.model.says(Facet::service, "constant");
     // Arrivals said to be lost, or a waiting room said to be limited, settle
     // the waiting room, whatever is said of waiting.
-    if (says_arrivals_lost(tokens)) say(Facet::waiting, "lost");
-    else if (!f.model.says(Facet::waiting, "lost") && says_arrivals_wait(tokens)) say(Facet::waiting, "wait");
-    if (f.model.constant_service) say(Facet::service, "constant");
-    if (says_service_spread(tokens)) say(Facet::service, "general");
-    // An order asked for the least mean wait, unless the words say another
-    // objective.
-    if (says_order_for_mean(tokens) &&
-        std::none_of(f.model.said.begin(), f.model.said.end(), [](const SaidValue& v) { return v.facet == Facet::objective; }))
-        say(Facet::objective, "total_completion");
+    if (!f.model.says(Facet::waiting, "lost") && waiting.wait) say(Facet::waiting, "wait");
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
