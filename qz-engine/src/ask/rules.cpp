@@ -29,7 +29,6 @@ std::optional<int64_t> count_word(std::string_view w) {
 
 // The class of a counted word: "server", "repairer", "machine", or nothing.
 std::optional<std::string> counted_class(std::string_view w) {
-    if (w == "repairmen") return std::string("repairer");
     if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
     if (in_vocabulary("server words", w)) return std::string("server");
     if (in_vocabulary("repairer words", w)) return std::string("repairer");
@@ -49,10 +48,6 @@ std::optional<int64_t> count_number(const Tokens& tokens, size_t i, std::string_
 std::optional<int64_t> count_or_several(std::string_view w) {
     if (in_vocabulary("several words", w)) return kSeveralServers;
     return count_word(w);
-}
-
-bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
-    return std::find(words.begin(), words.end(), w) != words.end();
 }
 
 // Whether "second" or "quarter" after an article names the next word's
@@ -85,7 +80,7 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     // states durations as a number does.
     const bool after_number = before.kind == TokenKind::Number || before.kind == TokenKind::Group;
     const bool after_per = before.lower == "per" || before.text == "/";
-    const bool after_article = one_of(before.lower, {"a", "an", "every", "each"});
+    const bool after_article = is_token(tokens, i - 1, "a", "an", "every", "each");
     // "in hours", "in minutes": the unit a value is stated or asked in.
     const bool after_in = before.lower == "in" && t.lower.size() > 1 && t.lower.back() == 's';
     if (!after_number && !after_per && !after_article && !after_in) return std::nullopt;
@@ -177,7 +172,7 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     };
     // "Several" and ordinals count servers, never machines.
     auto several_fits = [&](int64_t n, const std::string& what) {
-        return (n != kSeveralServers && !one_of(t.lower, {"second", "third", "fourth"})) || what != "machine";
+        return (n != kSeveralServers && !is_token(tokens, i, "second", "third", "fourth")) || what != "machine";
     };
     size_t last = i;
     if (t.kind == TokenKind::Word) {
@@ -236,11 +231,10 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
     // "4 pickers, each handling ...".
     size_t k = after + 1;
     if (is_mark(tokens, k, ",")) ++k;
-    if (is_word(tokens, k) && one_of(tokens[k].lower, {"each", "every"}) && serving_within(k + 1, 3))
+    if (is_token(tokens, k, "each", "every") && serving_within(k + 1, 3))
         return true;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const std::string& w = tokens[i].lower;
-        if (one_of(w, {"each", "every", "all"}) && is_word(tokens, i + 1) &&
+        if (is_token(tokens, i, "each", "every", "all") && is_word(tokens, i + 1) &&
             singular(tokens[i + 1].lower) == noun && serving_within(i + 2, 3))
             return true;
     }
@@ -253,7 +247,7 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
 std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
     std::optional<int64_t> n = count_number(tokens, i, "(,");
-    if (t.kind == TokenKind::Word && !one_of(t.lower, {"second", "third", "fourth"})) n = count_word(t.lower);
+    if (t.kind == TokenKind::Word && !is_token(tokens, i, "second", "third", "fourth")) n = count_word(t.lower);
     if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
     const std::string& w = tokens[i + 1].lower;
     if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
@@ -291,14 +285,10 @@ Waiting read_waiting(const Tokens& tokens) {
 }
 
 // Whether the tokens at `i` name the column player of a game: "column
-// player", "col player", "player B", "player 2", "player II", "player two"
-// or "second player" (a plural or possessive "player" too).
+// player", "player B", "second player" (the vocabulary's "column player
+// words").
 bool names_column_player(const Tokens& tokens, size_t i) {
-    if (i + 1 >= tokens.size()) return false;
-    const std::string& w = tokens[i].lower;
-    const std::string& next = tokens[i + 1].lower;
-    if (one_of(w, {"column", "col", "second"})) return one_of(next, {"player", "players", "player's", "players'"});
-    return w == "player" && one_of(next, {"b", "2", "ii", "two", "b's", "ii's"});
+    return i + 1 < tokens.size() && in_vocabulary("column player words", tokens[i].lower + " " + tokens[i + 1].lower);
 }
 
 std::vector<char> item_labels(const Tokens& tokens) {
@@ -319,7 +309,7 @@ std::vector<char> item_labels(const Tokens& tokens) {
         size_t b = k - 1;
         if (is_mark(tokens, b, ",") && b > 0) --b;
         const bool after_item = tokens[b].kind == TokenKind::Word && is_item_noun(tokens[b].lower);
-        const bool joined = (one_of(tokens[k - 1].lower, {"and", "or"}) || is_mark(tokens, k - 1, ",")) &&
+        const bool joined = (is_token(tokens, k - 1, "and", "or") || is_mark(tokens, k - 1, ",")) &&
                             k >= 2 && labels.count(tokens[k - 2].lower);
         if (after_item || joined) labels.insert(tokens[k].lower);
     }
@@ -381,7 +371,7 @@ bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
     // An age ("5-year-old") whatever its unit.
     if (parts.size() == 2 && parts[1] == "old" && time_unit_word(parts[0], false)) return true;
     const std::string& w = parts[0];
-    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || one_of(w, {"unit", "units", "percent", "per"}))
+    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || w == "unit" || w == "units" || w == "percent")
         return false;
     return !is_stop_word(w) && !core::parse_unit(w) && !core::parse_unit(tokens[i + 2].text);
 }
