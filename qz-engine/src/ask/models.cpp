@@ -4,7 +4,6 @@
 #include "ask/words.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -208,15 +207,16 @@ void read_phrases(const std::vector<Phrase>& table, std::vector<SentenceWords> s
             return std::any_of(part.begin(), part.end(), [&](const std::vector<PhraseWord>& run) {
                 for (const PhraseWord& w : run) {
                     if (w.gap) continue;
-                    return std::any_of(s.words.begin(), s.words.end(), [&](const std::string& word) { return w.fits(word); });
+                    return std::any_of(s.words.begin(), s.words.end(),
+                                       [&](const std::string& word) { return w.fits(word); });
                 }
                 return true;
             });
         };
         for (const Phrase& p : table) {
             if (!std::all_of(p.parts.begin(), p.parts.end(), first_said) || found(p.unless)) continue;
-            if (!phrase && std::any_of(said.begin(), said.end(), [&](const SaidValue& v) { return v.phrase && v.facet == p.facet; }))
-                continue;
+            auto phrased = [&](const SaidValue& v) { return v.phrase && v.facet == p.facet; };
+            if (!phrase && std::any_of(said.begin(), said.end(), phrased)) continue;
             // Each part of the phrase, matched in turn; all of them or none
             // take their words. A phrase with no value takes the words of
             // every place it is said.
@@ -325,8 +325,7 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
 }
 
 bool is_negation(std::string_view w) {
-    static constexpr std::string_view kWords[] = {"no", "not", "nor", "never", "cannot", "cant", "dont"};
-    return w.ends_with("n't") || std::ranges::find(kWords, w) != std::end(kWords);
+    return w.ends_with("n't") || in_vocabulary("negation words", w);
 }
 
 bool is_model_phrase_word(std::string_view word) {

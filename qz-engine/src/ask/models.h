@@ -99,8 +99,9 @@ void read_sentence_signs(const Tokens& tokens, std::vector<SaidValue>& said);
 std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
                                          const std::optional<WrittenPolynomial>& polynomial);
 
-// Whether a lower-case word negates what follows it: "no", "not", "nor",
-// "never", "cannot", "cant", "dont" or any word ending in "n't".
+// Whether a lower-case word negates what follows it: one of the
+// vocabulary's "negation words" ("no", "not", "cannot") or any word ending
+// in "n't".
 bool is_negation(std::string_view w);
 
 // Whether a lower-case word is a word of the model vocabulary's phrases

@@ -299,9 +299,7 @@ std::vector<char> item_labels(const Tokens& tokens) {
         if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_mark(tokens, k + 1, "=") ||
             is_mark(tokens, k + 1, ":"))
             return false;
-        const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const bool capital = t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z';
-        return (digit && is_letter(static_cast<unsigned char>(t.text[0]))) || capital;
+        return is_label_word(t) && is_letter(static_cast<unsigned char>(t.text[0]));
     };
     std::unordered_set<std::string> labels;
     for (size_t k = 1; k < n; ++k) {
@@ -371,7 +369,8 @@ bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
     // An age ("5-year-old") whatever its unit.
     if (parts.size() == 2 && parts[1] == "old" && time_unit_word(parts[0], false)) return true;
     const std::string& w = parts[0];
-    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || w == "unit" || w == "units" || w == "percent")
+    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || w == "unit" || w == "units" ||
+        w == "percent")
         return false;
     return !is_stop_word(w) && !core::parse_unit(w) && !core::parse_unit(tokens[i + 2].text);
 }
@@ -507,20 +506,17 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         read_table_rows(tokens, taken, f.roles);
     }
     f.model.said = read_model_values(tokens, f.words.lower_text, f.polynomial);
-    auto say = [&](Facet facet, std::string_view value, std::string text = {}) {
-        add_said_value(f.model.said, facet, value, std::move(text));
-    };
-    if (const auto servers = f.model.servers; servers == 1) say(Facet::servers, "one");
+    if (const auto servers = f.model.servers; servers == 1) add_said_value(f.model.said, Facet::servers, "one");
     else if (servers)
-        say(Facet::servers, "many",
+        add_said_value(f.model.said, Facet::servers, "many",
             "speaks of " + (servers == kSeveralServers ? std::string("several") : std::to_string(*servers)) + " servers");
     const Waiting waiting = read_waiting(tokens);
-    if (waiting.lost) say(Facet::waiting, "lost");
+    if (waiting.lost) add_said_value(f.model.said, Facet::waiting, "lost");
     read_sentence_signs(tokens, f.model.said);
     f.model.constant_service = f.model.says(Facet::service, "constant");
     // Arrivals said to be lost, or a waiting room said to be limited, settle
     // the waiting room, whatever is said of waiting.
-    if (!f.model.says(Facet::waiting, "lost") && waiting.wait) say(Facet::waiting, "wait");
+    if (!f.model.says(Facet::waiting, "lost") && waiting.wait) add_said_value(f.model.said, Facet::waiting, "wait");
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -542,7 +538,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         }
         // "payoffs to the column player", "the payoff matrix for player B".
         for (size_t k = i > 4 ? i - 4 : 0; k < i; ++k)
-            if (tokens[k].lower.starts_with("payoff")) say(Facet::payoffs, "column");
+            if (tokens[k].lower.starts_with("payoff")) add_said_value(f.model.said, Facet::payoffs, "column");
     }
     return f;
 }
