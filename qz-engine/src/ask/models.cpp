@@ -4,7 +4,6 @@
 #include "ask/words.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -63,40 +62,52 @@ struct PhraseWord {
 };
 
 // A phrase of the vocabulary that says a value (the vocabulary's "phrases"
-// say how they are written and matched), cut into its parts ("&") and words.
+// say how they are written and matched), cut into its parts ("&"), each into
+// its runs ("/"), any of which says the part, and words; with the runs that
+// keep it from being read ("unless").
+using Runs = std::vector<std::vector<PhraseWord>>;
 struct Phrase {
     Facet facet;
     std::string_view value;
     std::string_view negated;
-    std::vector<std::vector<PhraseWord>> parts;
+    std::vector<Runs> parts;
+    Runs unless;
 };
 
-// The phrases, in the vocabulary's order.
-const std::vector<Phrase>& phrase_table() {
-    static const std::vector<Phrase> table = [] {
-        std::vector<Phrase> out;
-        for (const auto& g : items_of(vocabulary("phrases").find("groups"))) {
-            for (const auto& p : items_of(g.find("phrases"))) {
-                if (!p.is_array() || p.items().size() < 3) continue;
-                const auto& fields = p.items();
-                const auto facet = facet_named(text_of(&fields[0]));
-                if (!facet) continue;
-                const std::string_view negated = fields.size() > 3 ? text_of(&fields[3]) : std::string_view();
-                Phrase& phrase = out.emplace_back(Phrase{*facet, text_of(&fields[1]), negated, {}});
-                for (std::string_view part : split_views(text_of(&fields[2]), '&')) {
-                    std::vector<PhraseWord>& words = phrase.parts.emplace_back();
-                    for (std::string_view w : split_views(part, ' ')) {
-                        PhraseWord& pw = words.emplace_back();
-                        pw.gap = w == "~";
-                        for (std::string_view sp : pw.gap ? std::vector<std::string_view>() : split_views(w, '|'))
-                            pw.spellings.emplace_back(sp.substr(0, sp.size() - sp.ends_with('*')), sp.ends_with('*'));
-                    }
+Runs runs_of(std::string_view part) {
+    Runs out;
+    for (std::string_view run : split_views(part, '/')) {
+        std::vector<PhraseWord>& words = out.emplace_back();
+        for (std::string_view w : split_views(run, ' ')) {
+            PhraseWord& pw = words.emplace_back();
+            pw.gap = w == "~";
+            for (std::string_view sp : pw.gap ? std::vector<std::string_view>() : split_views(w, '|'))
+                pw.spellings.emplace_back(sp.substr(0, sp.size() - sp.ends_with('*')), sp.ends_with('*'));
+        }
+    }
+    return out;
+}
+
+// The phrases of a member ("phrases", "clause signs", "sentence signs"), in
+// the vocabulary's order.
+const std::vector<Phrase>& phrase_table(std::string_view member) {
+    static const std::unordered_map<std::string_view, std::vector<Phrase>> tables = [] {
+        std::unordered_map<std::string_view, std::vector<Phrase>> out;
+        for (std::string_view name : {"phrases", "clause signs", "sentence signs"})
+            for (const auto& g : items_of(vocabulary(name).find("groups"))) {
+                for (const auto& p : items_of(g.find("phrases"))) {
+                    if (!p.is_array() || p.items().size() < 3) continue;
+                    const auto& fields = p.items();
+                    const auto facet = facet_named(text_of(&fields[0]));
+                    if (!facet) continue;
+                    auto field = [&](size_t k) { return k < fields.size() ? text_of(&fields[k]) : std::string_view(); };
+                    Phrase& phrase = out[name].emplace_back(Phrase{*facet, field(1), field(3), {}, runs_of(field(4))});
+                    for (std::string_view part : split_views(field(2), '&')) phrase.parts.push_back(runs_of(part));
                 }
             }
-        }
         return out;
     }();
-    return table;
+    return tables.at(member);
 }
 
 constexpr size_t kGap = 4;
@@ -131,11 +142,15 @@ std::optional<std::vector<size_t>> match_run(const SentenceWords& s, const std::
     return std::nullopt;
 }
 
-std::vector<SentenceWords> sentences_of(const Tokens& tokens) {
+// The words of each sentence, or each clause; `parts` reads a word with
+// hyphens as its parts ("deterministic-service").
+std::vector<SentenceWords> sentences_of(const Tokens& tokens, bool clauses = false, bool parts = false) {
     std::vector<SentenceWords> out;
-    for (const auto& sentence : sentence_words(tokens)) {
+    for (const auto& sentence : sentence_words(tokens, clauses)) {
         SentenceWords& s = out.emplace_back();
-        for (size_t i : sentence) s.words.push_back(tokens[i].lower);
+        for (size_t i : sentence)
+            for (std::string& w : parts ? hyphen_parts(tokens[i].lower) : std::vector{tokens[i].lower})
+                s.words.push_back(std::move(w));
         s.taken.assign(s.words.size(), false);
     }
     return out;
@@ -175,8 +190,59 @@ bool writes_equality_constraint(const Tokens& tokens) {
     return false;
 }
 
-}  // namespace
+// Adds to `said` the values the phrases of `table` say in `sentences`, in
+// turn, with `phrase` (SaidValue::phrase); signs (no phrase) say none of a
+// facet a phrase says.
+void read_phrases(const std::vector<Phrase>& table, std::vector<SentenceWords> sentences, std::vector<SaidValue>& said,
+                  bool phrase) {
+    for (SentenceWords& s : sentences) {
+        // Where a run of `part` is said: the words of the first run found.
+        auto found = [&](const Runs& part) -> std::optional<std::vector<size_t>> {
+            for (const auto& run : part)
+                if (auto at = match_run(s, run)) return at;
+            return std::nullopt;
+        };
+        // A part can match only where the first word of one of its runs is said.
+        auto first_said = [&](const Runs& part) {
+            return std::any_of(part.begin(), part.end(), [&](const std::vector<PhraseWord>& run) {
+                for (const PhraseWord& w : run) {
+                    if (w.gap) continue;
+                    return std::any_of(s.words.begin(), s.words.end(),
+                                       [&](const std::string& word) { return w.fits(word); });
+                }
+                return true;
+            });
+        };
+        for (const Phrase& p : table) {
+            if (!std::all_of(p.parts.begin(), p.parts.end(), first_said) || found(p.unless)) continue;
+            auto phrased = [&](const SaidValue& v) { return v.phrase && v.facet == p.facet; };
+            if (!phrase && std::any_of(said.begin(), said.end(), phrased)) continue;
+            // Each part of the phrase, matched in turn; all of them or none
+            // take their words. A phrase with no value takes the words of
+            // every place it is said.
+            for (bool again = true; again;) {
+                std::vector<size_t> taken;
+                again = std::all_of(p.parts.begin(), p.parts.end(), [&](const Runs& part) {
+                    auto at = found(part);
+                    if (at) taken.insert(taken.end(), at->begin(), at->end());
+                    return at.has_value();
+                }) && !taken.empty();
+                if (!again) break;
+                const size_t first = *std::min_element(taken.begin(), taken.end());
+                for (size_t k : taken) s.taken[k] = true;
+                bool negated = false;
+                for (size_t k = 0; k < first; ++k) negated = negated || is_negation(s.words[k]);
+                const std::string_view value = negated && !p.negated.empty() ? p.negated : p.value;
+                if (!value.empty()) add_said_value(said, p.facet, value, {}, phrase);
+                again = p.value.empty();
+            }
+        }
+    }
+}
 
+// The number of variables a function written with its arguments takes:
+// "h(t) =", "f(x, y) =", "C(q) =". The text is read as written: a head of
+// one to three letters, "(", single letters between commas, ")" and "=".
 std::optional<size_t> function_arguments(std::string_view text) {
     auto letter = [&](size_t i) { return i < text.size() && text[i] >= 'a' && text[i] <= 'z'; };
     auto at = [&](size_t i, char c) { return i < text.size() && text[i] == c; };
@@ -205,6 +271,8 @@ std::optional<size_t> function_arguments(std::string_view text) {
     return std::nullopt;
 }
 
+}  // namespace
+
 const ValueWords* value_words(Facet facet, std::string_view value) {
     for (const auto& v : value_table())
         if (v.facet == facet && v.value == value) return &v;
@@ -231,44 +299,24 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
     return std::nullopt;
 }
 
+void add_said_value(std::vector<SaidValue>& said, Facet facet, std::string_view value, std::string text, bool phrase) {
+    if (std::any_of(said.begin(), said.end(), [&](const SaidValue& v) { return v.facet == facet && v.value == value; }))
+        return;
+    if (text.empty())
+        if (const ValueWords* w = value_words(facet, value)) text = w->said;
+    said.push_back(SaidValue{facet, std::string(value), std::move(text), phrase});
+}
+
+void read_sentence_signs(const Tokens& tokens, std::vector<SaidValue>& said) {
+    read_phrases(phrase_table("clause signs"), sentences_of(tokens, true, true), said, false);
+    read_phrases(phrase_table("sentence signs"), sentences_of(tokens, false, true), said, false);
+}
+
 std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
                                          const std::optional<WrittenPolynomial>& polynomial) {
     std::vector<SaidValue> out;
-    auto add = [&](Facet facet, std::string_view value) {
-        const ValueWords* v = value_words(facet, value);
-        SaidValue said{facet, std::string(value), v ? std::string(v->said) : std::string(), true};
-        if (std::find(out.begin(), out.end(), said) == out.end()) out.push_back(std::move(said));
-    };
-    for (SentenceWords& s : sentences_of(tokens)) {
-        // A part can match only where its first word is said.
-        auto first_said = [&](const std::vector<PhraseWord>& part) {
-            for (const PhraseWord& w : part) {
-                if (w.gap) continue;
-                for (const std::string& word : s.words)
-                    if (w.fits(word)) return true;
-                return false;
-            }
-            return true;
-        };
-        for (const Phrase& phrase : phrase_table()) {
-            if (!std::all_of(phrase.parts.begin(), phrase.parts.end(), first_said)) continue;
-            // Each part of the phrase, matched in turn; all of them or none
-            // take their words.
-            std::vector<size_t> taken;
-            const bool all = std::all_of(phrase.parts.begin(), phrase.parts.end(), [&](const auto& parts) {
-                auto at = match_run(s, parts);
-                if (at) taken.insert(taken.end(), at->begin(), at->end());
-                return at.has_value();
-            });
-            if (!all || taken.empty()) continue;
-            const size_t first = *std::min_element(taken.begin(), taken.end());
-            for (size_t k : taken) s.taken[k] = true;
-            bool negated = false;
-            for (size_t k = 0; k < first; ++k) negated = negated || is_negation(s.words[k]);
-            const std::string_view value = negated && !phrase.negated.empty() ? phrase.negated : phrase.value;
-            if (!value.empty()) add(phrase.facet, value);
-        }
-    }
+    auto add = [&](Facet facet, std::string_view value) { add_said_value(out, facet, value, {}, true); };
+    read_phrases(phrase_table("phrases"), sentences_of(tokens), out, true);
     if (auto n = function_arguments(lower_text); n && (*n == 1 || *n == 2)) add(Facet::variables, *n == 1 ? "one" : "two");
     else if (polynomial && (polynomial->variables == 1 || polynomial->variables == 2) && !polynomial->name.empty())
         add(Facet::variables, polynomial->variables == 1 ? "one" : "two");
@@ -277,18 +325,18 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
 }
 
 bool is_negation(std::string_view w) {
-    static constexpr std::string_view kWords[] = {"no", "not", "nor", "never", "cannot", "cant", "dont"};
-    return w.ends_with("n't") || std::ranges::find(kWords, w) != std::end(kWords);
+    return w.ends_with("n't") || in_vocabulary("negation words", w);
 }
 
 bool is_model_phrase_word(std::string_view word) {
     static const std::unordered_set<std::string_view> words = [] {
         std::unordered_set<std::string_view> out;
-        for (const Phrase& phrase : phrase_table())
-            for (const auto& part : phrase.parts)
-                for (const PhraseWord& w : part)
-                    for (const auto& [spelling, stem] : w.spellings)
-                        if (!stem) out.insert(spelling);
+        for (const Phrase& phrase : phrase_table("phrases"))
+            for (const Runs& part : phrase.parts)
+                for (const auto& run : part)
+                    for (const PhraseWord& w : run)
+                        for (const auto& [spelling, stem] : w.spellings)
+                            if (!stem) out.insert(spelling);
         return out;
     }();
     return words.count(word) > 0;

@@ -78,10 +78,17 @@ const ValueWords* value_words(Facet facet, std::string_view value);
 // it declares no assumption on that facet.
 std::optional<std::vector<std::string_view>> admitted_values(std::string_view key, Facet facet);
 
-// The number of variables a function written with its arguments takes:
-// "h(t) =", "f(x, y) =", "C(q) =". The text is read as written: a head of
-// one to three letters, "(", single letters between commas, ")" and "=".
-std::optional<size_t> function_arguments(std::string_view text);
+// Adds `value` of `facet` to `said` unless it is there already: with `text`,
+// or the vocabulary's words for it (ValueWords::said) when that is empty.
+void add_said_value(std::vector<SaidValue>& said, Facet facet, std::string_view value, std::string text = {},
+                    bool phrase = false);
+
+// Adds to `said`, in the vocabulary's order, the values its sentence signs
+// say of the facets no phrase says (SaidValue::phrase): all the words of a
+// sign in one sentence or clause, and none that keeps it from being read ("a
+// standard deviation of the service time", "deterministic service" but not
+// "deterministic arrivals", customers "turned away" but not "lost sales").
+void read_sentence_signs(const Tokens& tokens, std::vector<SaidValue>& said);
 
 // The values the vocabulary finds in the question's words, sentence by
 // sentence (negation before a phrase turns "repeated" into "once"), and
@@ -92,8 +99,9 @@ std::optional<size_t> function_arguments(std::string_view text);
 std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
                                          const std::optional<WrittenPolynomial>& polynomial);
 
-// Whether a lower-case word negates what follows it: "no", "not", "nor",
-// "never", "cannot", "cant", "dont" or any word ending in "n't".
+// Whether a lower-case word negates what follows it: one of the
+// vocabulary's "negation words" ("no", "not", "cannot") or any word ending
+// in "n't".
 bool is_negation(std::string_view w);
 
 // Whether a lower-case word is a word of the model vocabulary's phrases

@@ -90,6 +90,12 @@ std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
     return std::nullopt;
 }
 
+bool is_label_word(const Token& t) {
+    if (t.kind != TokenKind::Word) return false;
+    return std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+           (t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z');
+}
+
 const NumberSpan* NumberRoles::span_of(size_t token) const {
     for (const auto& s : spans)
         if (std::find(s.numbers.begin(), s.numbers.end(), token) != s.numbers.end()) return &s;
@@ -302,12 +308,7 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
         size_t from, to, length;
     };
     std::vector<Run> runs;
-    auto identifier = [&](const Token& w) {
-        if (w.kind == TokenKind::Number) return true;
-        if (w.kind != TokenKind::Word) return false;
-        const bool digit = std::any_of(w.text.begin(), w.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        return digit || (w.text.size() == 1 && w.text[0] >= 'A' && w.text[0] <= 'Z');
-    };
+    auto identifier = [&](const Token& w) { return w.kind == TokenKind::Number || is_label_word(w); };
     // The label is the name alone, at the start of its clause: a label of
     // more words ("Times on machine 1:") names a list.
     auto clause_start = [&](size_t k) {

@@ -77,6 +77,10 @@ std::optional<NumberSpan> bound_before(const Tokens& tokens, size_t i);
 
 NumberRoles read_number_roles(const Tokens& tokens);
 
+// Whether a Word reads as the label of an item: it has a digit ("P1", "F1",
+// "A2") or is one capital letter ("C").
+bool is_label_word(const Token& t);
+
 // The rows of a table among the numbers `roles` leaves as values or bounds:
 // three or more numbers in a line with only spaces between ("Demand:  40   0
 // 75   30"), then two or more runs of one length each, each after a label

@@ -29,7 +29,6 @@ std::optional<int64_t> count_word(std::string_view w) {
 
 // The class of a counted word: "server", "repairer", "machine", or nothing.
 std::optional<std::string> counted_class(std::string_view w) {
-    if (w == "repairmen") return std::string("repairer");
     if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
     if (in_vocabulary("server words", w)) return std::string("server");
     if (in_vocabulary("repairer words", w)) return std::string("repairer");
@@ -49,10 +48,6 @@ std::optional<int64_t> count_number(const Tokens& tokens, size_t i, std::string_
 std::optional<int64_t> count_or_several(std::string_view w) {
     if (in_vocabulary("several words", w)) return kSeveralServers;
     return count_word(w);
-}
-
-bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
-    return std::find(words.begin(), words.end(), w) != words.end();
 }
 
 // Whether "second" or "quarter" after an article names the next word's
@@ -85,7 +80,7 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     // states durations as a number does.
     const bool after_number = before.kind == TokenKind::Number || before.kind == TokenKind::Group;
     const bool after_per = before.lower == "per" || before.text == "/";
-    const bool after_article = one_of(before.lower, {"a", "an", "every", "each"});
+    const bool after_article = is_token(tokens, i - 1, "a", "an", "every", "each");
     // "in hours", "in minutes": the unit a value is stated or asked in.
     const bool after_in = before.lower == "in" && t.lower.size() > 1 && t.lower.back() == 's';
     if (!after_number && !after_per && !after_article && !after_in) return std::nullopt;
@@ -177,7 +172,7 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     };
     // "Several" and ordinals count servers, never machines.
     auto several_fits = [&](int64_t n, const std::string& what) {
-        return (n != kSeveralServers && !one_of(t.lower, {"second", "third", "fourth"})) || what != "machine";
+        return (n != kSeveralServers && !is_token(tokens, i, "second", "third", "fourth")) || what != "machine";
     };
     size_t last = i;
     if (t.kind == TokenKind::Word) {
@@ -212,45 +207,6 @@ bool shared_queue(const Tokens& tokens, const CountFact& c) {
     return false;
 }
 
-bool says_constant_service(const Tokens& tokens) {
-    // Each clause on its own: a law said deterministic, or a constant time
-    // of service ("service takes exactly 0.4 hours"), is the service's
-    // unless the clause speaks of arrivals ("arrivals are deterministic").
-    for (const auto& clause : sentence_words(tokens, true)) {
-        bool constant = false, service = false, deterministic = false, arrivals = false;
-        for (size_t i : clause)
-            for (const auto& part : hyphen_parts(tokens[i].lower)) {
-                constant = constant || part == "constant" || part == "exactly";
-                deterministic = deterministic || part == "deterministic";
-                service = service || in_vocabulary("service words", part);
-                arrivals = arrivals || part.starts_with("arriv") || part.starts_with("interarriv");
-            }
-        if ((deterministic || (constant && service)) && !arrivals) return true;
-    }
-    return false;
-}
-
-// Whether the question gives the spread of the service time: a standard
-// deviation, variance or coefficient of variation in a sentence that speaks
-// of service ("Repair jobs take on average 0.5 days, with a standard
-// deviation of 0.5 days", "service time has variance 4").
-bool says_service_spread(const Tokens& tokens) {
-    for (const auto& sentence : sentence_words(tokens)) {
-        bool spread = false, service = false, demand = false;
-        for (size_t i : sentence) {
-            const std::string& w = tokens[i].lower;
-            const std::string next = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
-            // The spread of a demand is no service's ("a service level of 95%").
-            demand = demand || w.starts_with("demand") || (w == "service" && next == "level");
-            spread = spread || (w == "standard" && next == "deviation") || one_of(w, {"variance", "sd", "std"}) ||
-                     (w == "coefficient" && next == "of");
-            for (const auto& part : hyphen_parts(w)) service = service || in_vocabulary("service spread words", part);
-        }
-        if (spread && service && !demand) return true;
-    }
-    return false;
-}
-
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
 // A noun's singular: "bays" is "bay"; other words as they are.
@@ -275,11 +231,10 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
     // "4 pickers, each handling ...".
     size_t k = after + 1;
     if (is_mark(tokens, k, ",")) ++k;
-    if (is_word(tokens, k) && one_of(tokens[k].lower, {"each", "every"}) && serving_within(k + 1, 3))
+    if (is_token(tokens, k, "each", "every") && serving_within(k + 1, 3))
         return true;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const std::string& w = tokens[i].lower;
-        if (one_of(w, {"each", "every", "all"}) && is_word(tokens, i + 1) &&
+        if (is_token(tokens, i, "each", "every", "all") && is_word(tokens, i + 1) &&
             singular(tokens[i + 1].lower) == noun && serving_within(i + 2, 3))
             return true;
     }
@@ -292,7 +247,7 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
 std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
     std::optional<int64_t> n = count_number(tokens, i, "(,");
-    if (t.kind == TokenKind::Word && !one_of(t.lower, {"second", "third", "fourth"})) n = count_word(t.lower);
+    if (t.kind == TokenKind::Word && !is_token(tokens, i, "second", "third", "fourth")) n = count_word(t.lower);
     if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
     const std::string& w = tokens[i + 1].lower;
     if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
@@ -300,8 +255,6 @@ std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
     return CountFact{*n, "server", t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
                      t.text + " " + tokens[i + 1].text, i, i + 1};
 }
-
-bool is_waiting_word(std::string_view w) { return in_vocabulary("waiting words", w); }
 
 // Whether a word of negation (models.h), or "without", stands among the two
 // words before token `i` ("no queueing", "cannot wait", "without waiting").
@@ -311,76 +264,31 @@ bool negated_at(const Tokens& tokens, size_t i) {
     return false;
 }
 
-// Whether the question says arrivals wait: "has to wait", "waiting time",
-// "the wait in the queue", "waiting line".
-bool says_arrivals_wait(const Tokens& tokens) {
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (is_word(tokens, i) && is_waiting_word(tokens[i].lower) && !negated_at(tokens, i)) return true;
-    return false;
-}
-
-// Whether the question asks for an order with the least average wait or
-// completion: "order" or "sequence" with "average" or "mean" and a word of
-// waiting or finishing, in one sentence.
-bool says_order_for_mean(const Tokens& tokens) {
-    for (const auto& sentence : sentence_words(tokens)) {
-        bool order = false, mean = false, wait = false;
-        for (size_t i : sentence) {
-            const std::string& w = tokens[i].lower;
-            order = order || w == "order" || w == "sequence";
-            mean = mean || one_of(w, {"average", "mean", "avg"});
-            wait = wait || is_waiting_word(w) || w.starts_with("finish") || w.starts_with("complet") || w == "done" ||
-                   w == "flow";
-        }
-        if (order && mean && wait) return true;
+// What the question's words of waiting say of arrivals: that they wait ("has
+// to wait", "waiting time", "the wait in the queue", "waiting line"), or,
+// negated, that they are lost ("no queueing", "cannot wait"), as they are
+// when a waiting room has a number of chairs ("a waiting area with 5 chairs").
+struct Waiting {
+    bool wait = false;
+    bool lost = false;
+};
+Waiting read_waiting(const Tokens& tokens) {
+    Waiting out;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!is_word(tokens, i)) continue;
+        const std::string& w = tokens[i].lower;
+        if (in_vocabulary("waiting words", w)) (negated_at(tokens, i) ? out.lost : out.wait) = true;
+        if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
+            for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k) out.lost = out.lost || tokens[k].lower == "waiting";
     }
-    return false;
-}
-
-// Whether the question says that arrivals finding the system full are lost:
-// a word of loss (lost, blocked, turned away, rejected, refused, balk,
-// passed on, go elsewhere) in a sentence that speaks of arrivals (arrive,
-// call, caller, customer, job, busy, full), or room for a number of them
-// ("room for at most 4 cars", "a waiting area with 5 chairs").
-bool says_arrivals_lost(const Tokens& tokens) {
-    for (const auto& sentence : sentence_words(tokens)) {
-        bool loss = false, arrivals = false;
-        for (size_t i : sentence) {
-            const std::string& w = tokens[i].lower;
-            const std::string next = is_word(tokens, i + 1) ? tokens[i + 1].lower : std::string();
-            // "lost sales" and "lost profit" are a cost, not arrivals turned away.
-            if (w == "lost" && (next.starts_with("sale") || next.starts_with("profit") || next.starts_with("revenue") ||
-                                next.starts_with("demand") || next == "goodwill"))
-                continue;
-            if (one_of(w, {"lost", "blocked", "rejected", "refused"}) || w.starts_with("balk") ||
-                (one_of(w, {"turned", "turn", "turns"}) && next == "away") ||
-                (one_of(w, {"passed", "pass"}) && next == "on") || (one_of(w, {"go", "goes"}) && next == "elsewhere"))
-                loss = true;
-            if (w.starts_with("arriv") || w.starts_with("call") || w.starts_with("customer") || w == "busy" ||
-                w == "full" || w.starts_with("job"))
-                arrivals = true;
-            // "room for (at most) 4", "waiting area with 5 chairs"; "no
-            // queueing", "cannot wait".
-            if (w == "room" && next == "for") return true;
-            if (is_waiting_word(w) && negated_at(tokens, i)) return true;
-            if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
-                for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
-                    if (tokens[k].lower == "waiting") return true;
-        }
-        if (loss && arrivals) return true;
-    }
-    return false;
+    return out;
 }
 
 // Whether the tokens at `i` name the column player of a game: "column
-// player", "col player", "player B", "player 2", "player II", "player two"
-// or "second player" (a plural or possessive "player" too).
+// player", "player B", "second player" (the vocabulary's "column player
+// words").
 bool names_column_player(const Tokens& tokens, size_t i) {
-    if (i + 1 >= tokens.size()) return false;
-    const std::string& w = tokens[i].lower;
-    const std::string& next = tokens[i + 1].lower;
-    if (one_of(w, {"column", "col", "second"})) return one_of(next, {"player", "players", "player's", "players'"});
-    return w == "player" && one_of(next, {"b", "2", "ii", "two", "b's", "ii's"});
+    return i + 1 < tokens.size() && in_vocabulary("column player words", tokens[i].lower + " " + tokens[i + 1].lower);
 }
 
 std::vector<char> item_labels(const Tokens& tokens) {
@@ -391,9 +299,7 @@ std::vector<char> item_labels(const Tokens& tokens) {
         if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_mark(tokens, k + 1, "=") ||
             is_mark(tokens, k + 1, ":"))
             return false;
-        const bool digit = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const bool capital = t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z';
-        return (digit && is_letter(static_cast<unsigned char>(t.text[0]))) || capital;
+        return is_label_word(t) && is_letter(static_cast<unsigned char>(t.text[0]));
     };
     std::unordered_set<std::string> labels;
     for (size_t k = 1; k < n; ++k) {
@@ -401,7 +307,7 @@ std::vector<char> item_labels(const Tokens& tokens) {
         size_t b = k - 1;
         if (is_mark(tokens, b, ",") && b > 0) --b;
         const bool after_item = tokens[b].kind == TokenKind::Word && is_item_noun(tokens[b].lower);
-        const bool joined = (one_of(tokens[k - 1].lower, {"and", "or"}) || is_mark(tokens, k - 1, ",")) &&
+        const bool joined = (is_token(tokens, k - 1, "and", "or") || is_mark(tokens, k - 1, ",")) &&
                             k >= 2 && labels.count(tokens[k - 2].lower);
         if (after_item || joined) labels.insert(tokens[k].lower);
     }
@@ -463,7 +369,8 @@ bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
     // An age ("5-year-old") whatever its unit.
     if (parts.size() == 2 && parts[1] == "old" && time_unit_word(parts[0], false)) return true;
     const std::string& w = parts[0];
-    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || one_of(w, {"unit", "units", "percent", "per"}))
+    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || w == "unit" || w == "units" ||
+        w == "percent")
         return false;
     return !is_stop_word(w) && !core::parse_unit(w) && !core::parse_unit(tokens[i + 2].text);
 }
@@ -598,29 +505,18 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         if (f.model.notation) taken.insert(taken.end(), f.model.notation->tokens.begin(), f.model.notation->tokens.end());
         read_table_rows(tokens, taken, f.roles);
     }
-    f.model.constant_service = says_constant_service(tokens);
     f.model.said = read_model_values(tokens, f.words.lower_text, f.polynomial);
-    auto say = [&](Facet facet, std::string_view value, std::string text = {}) {
-        if (f.model.says(facet, value)) return;
-        if (text.empty())
-            if (const ValueWords* w = value_words(facet, value)) text = w->said;
-        f.model.said.push_back(SaidValue{facet, std::string(value), std::move(text)});
-    };
-    if (const auto servers = f.model.servers; servers == 1) say(Facet::servers, "one");
+    if (const auto servers = f.model.servers; servers == 1) add_said_value(f.model.said, Facet::servers, "one");
     else if (servers)
-        say(Facet::servers, "many",
+        add_said_value(f.model.said, Facet::servers, "many",
             "speaks of " + (servers == kSeveralServers ? std::string("several") : std::to_string(*servers)) + " servers");
+    const Waiting waiting = read_waiting(tokens);
+    if (waiting.lost) add_said_value(f.model.said, Facet::waiting, "lost");
+    read_sentence_signs(tokens, f.model.said);
+    f.model.constant_service = f.model.says(Facet::service, "constant");
     // Arrivals said to be lost, or a waiting room said to be limited, settle
     // the waiting room, whatever is said of waiting.
-    if (says_arrivals_lost(tokens)) say(Facet::waiting, "lost");
-    else if (!f.model.says(Facet::waiting, "lost") && says_arrivals_wait(tokens)) say(Facet::waiting, "wait");
-    if (f.model.constant_service) say(Facet::service, "constant");
-    if (says_service_spread(tokens)) say(Facet::service, "general");
-    // An order asked for the least mean wait, unless the words say another
-    // objective.
-    if (says_order_for_mean(tokens) &&
-        std::none_of(f.model.said.begin(), f.model.said.end(), [](const SaidValue& v) { return v.facet == Facet::objective; }))
-        say(Facet::objective, "total_completion");
+    if (!f.model.says(Facet::waiting, "lost") && waiting.wait) add_said_value(f.model.said, Facet::waiting, "wait");
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -642,7 +538,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         }
         // "payoffs to the column player", "the payoff matrix for player B".
         for (size_t k = i > 4 ? i - 4 : 0; k < i; ++k)
-            if (tokens[k].lower.starts_with("payoff")) say(Facet::payoffs, "column");
+            if (tokens[k].lower.starts_with("payoff")) add_said_value(f.model.said, Facet::payoffs, "column");
     }
     return f;
 }
