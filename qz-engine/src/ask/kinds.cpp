@@ -3,9 +3,7 @@
 #include "ask/vocabulary.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <unordered_map>
 
 #include "ask/kept.h"
 #include "ask/lexicon.h"
@@ -15,12 +13,10 @@ namespace qz::ask {
 
 namespace {
 
-bool is_word_at(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
-
 bool is_money_at(const Tokens& t, size_t i) {
     if (i > 0 && in_vocabulary("currency signs", t[i - 1].text)) return true;
     if (is_token(t, i + 1, "%")) return false;
-    if (is_word_at(t, i + 1) && in_vocabulary("currency words", t[i + 1].lower)) return true;
+    if (is_word(t, i + 1) && in_vocabulary("currency words", t[i + 1].lower)) return true;
     size_t k = i;
     int words = 0;
     bool through = false;  // "for" or "at" passed over
@@ -58,7 +54,7 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
     for (int steps = 0; steps < 6 && j < t.size(); ++steps) {
         const Token& w = t[j];
         if (is_token(t, j, "per", "a", "an", "each", "every", "/")) {
-            if (!is_word_at(t, j + 1)) return std::nullopt;
+            if (!is_word(t, j + 1)) return std::nullopt;
             const std::string& next = t[j + 1].lower;
             const bool short_forms = w.lower == "per" || w.text == "/";
             if (auto unit = time_unit_word(next, short_forms)) {
@@ -105,7 +101,7 @@ std::optional<std::string> adjective_before(const Tokens& t, size_t i) {
 std::optional<size_t> time_word_after(const Tokens& t, size_t i) {
     size_t j = i + 1;
     if (is_token(t, j, "-") && !t[j].after_space) ++j;
-    if (is_word_at(t, j) && time_unit_word(t[j].lower, true)) return j;
+    if (is_word(t, j) && time_unit_word(t[j].lower, true)) return j;
     return std::nullopt;
 }
 
@@ -283,17 +279,15 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     for (const auto& remark : remarks) {
         if (contains(remark, "%")) k.fraction = true;
         if (contains(remark, " x ") || contains(remark, "/") || contains(remark, "=")) continue;
-        size_t start = 0;
-        for (size_t j = 0; j <= remark.size(); ++j) {
-            const bool comma = j < remark.size() && remark[j] == ',';
-            const bool either = remark.compare(j, 4, " or ") == 0;
-            if (j < remark.size() && !comma && !either) continue;
-            const auto part = head_of(remark.substr(start, j - start));
+        // Each part of the remark, cut at "," and " or ", by its own head.
+        std::string parts = remark;
+        for (size_t at = parts.find(" or "); at != std::string::npos; at = parts.find(" or ", at))
+            parts.replace(at, 4, 1, ',');
+        for (std::string_view text : split_views(parts, ',')) {
+            const auto part = head_of(text);
             k.fraction = k.fraction || any_in(part, "fraction meaning");
             k.money = k.money || any_in(part, "money meaning");
             k.duration = k.duration || (any_in(part, "duration meaning") && !any_in(part, "money meaning"));
-            start = j + (either ? 4 : 1);
-            if (either) j += 3;
         }
     }
     if (k.count) k.money = k.fraction = k.duration = k.rate = false;
@@ -342,14 +336,10 @@ bool takes_kind(const InputKinds& kinds, ValueKind kind) {
 }
 
 std::string_view kind_phrase(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::money: return "an amount of money";
-        case ValueKind::percent: return "a percentage";
-        case ValueKind::duration: return "a time";
-        case ValueKind::rate: return "a rate";
-        case ValueKind::plain: break;
-    }
-    return "a number";
+    // In the order of ValueKind.
+    static constexpr std::string_view kPhrases[] = {"a number", "an amount of money", "a percentage", "a time",
+                                                    "a rate"};
+    return kPhrases[static_cast<size_t>(kind)];
 }
 
 std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
@@ -360,11 +350,11 @@ std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
         by = by || tokens[k - 1].lower == "by";
         --k;
     }
-    if (k > 0 && is_word_at(tokens, k - 1) && is_change_word(tokens[k - 1].lower) &&
+    if (k > 0 && is_word(tokens, k - 1) && is_change_word(tokens[k - 1].lower) &&
         (!is_token(tokens, k - 1, "up", "down") || by || percent))
         return k - 1;
     const size_t after = token + (percent ? 2 : 1);
-    if (is_word_at(tokens, after) && !is_token(tokens, after, "up", "down") && is_change_word(tokens[after].lower))
+    if (is_word(tokens, after) && !is_token(tokens, after, "up", "down") && is_change_word(tokens[after].lower))
         return token;
     return std::nullopt;
 }
