@@ -1,14 +1,12 @@
 // Word lists, noun phrases, asked words, context words and greedy matching.
 #include "ask/words.h"
-#include "ask/vocabulary.h"
-
-#include "ask/kept.h"
-
-#include "ask/lexicon.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+
+#include "ask/kept.h"
+#include "ask/lexicon.h"
+#include "ask/vocabulary.h"
 
 namespace qz::ask {
 
@@ -117,8 +115,7 @@ std::vector<std::string> hyphen_parts(std::string_view word) { return split_part
 std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses) {
     std::vector<std::vector<size_t>> out(1);
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& w = tokens[i].lower;
-        const bool clause_end = tokens[i].text == "," || w == "and" || w == "but" || w == "while";
+        const bool clause_end = tokens[i].text == "," || in_vocabulary("clause breaks", tokens[i].lower);
         if (is_mark_of(tokens[i], ".?!;") || (clauses && clause_end))
             out.emplace_back();
         else if (tokens[i].kind == TokenKind::Word)
@@ -185,9 +182,7 @@ bool relative_use(const Tokens& tokens, size_t i) {
     if (!in_vocabulary("relative prepositions", tokens[i - 1].lower)) return false;
     // "the value of t at which": a noun before the preposition; "In which
     // order ...?" opens a question.
-    if (i < 2 || tokens[i - 2].kind != TokenKind::Word) return false;
-    const std::string& noun = tokens[i - 2].lower;
-    return noun != "and" && noun != "or" && noun != "but" && noun != "so" && noun != "then";
+    return i >= 2 && is_word(tokens, i - 2) && !in_vocabulary("joining words", tokens[i - 2].lower);
 }
 
 // Whether the words after the question verb at `start` (up to `end`) name
@@ -503,14 +498,10 @@ bool is_symbolic(std::string_view symbol) {
 
 std::string symbol_form(std::string_view text) {
     return kept_result(text, [&] {
-        std::string out;
-        for (char32_t c : decode_utf8(text)) {
-            if (c == '_') continue;
-            if (c >= 0x2080 && c <= 0x2089) c = '0' + (c - 0x2080);
-            std::u32string one(1, c);
-            out += encode_utf8(one);
-        }
-        return normalise_word(lower_text(out));
+        std::u32string out;
+        for (char32_t c : decode_utf8(text))
+            if (c != '_') out.push_back(c >= 0x2080 && c <= 0x2089 ? '0' + (c - 0x2080) : c);
+        return normalise_word(lower_text(encode_utf8(out)));
     });
 }
 
