@@ -163,13 +163,12 @@ size_t line_end(const Tokens& t, size_t i) {
 std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
     for (size_t i = 0; i < t.size(); i = line_end(t, i)) {
         // The line that names the list.
-        const auto line = t.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto next_line = t.begin() + static_cast<std::ptrdiff_t>(line_end(t, i));
-        if (std::none_of(line, next_line, [](const Token& k) { return in_vocabulary("edge list words", k.lower); }))
-            continue;
+        size_t q = line_end(t, i);
+        bool names_list = false;
+        for (size_t k = i; k < q; ++k) names_list = names_list || in_vocabulary("edge list words", t[k].lower);
+        if (!names_list) continue;
         WrittenEdges w;
         bool weights_seen = false, bare_seen = false;
-        size_t q = line_end(t, i);
         while (q < t.size()) {
             const size_t e = line_end(t, q);
             const size_t n = e - q;

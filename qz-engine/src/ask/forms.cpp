@@ -81,14 +81,11 @@ bool writes_same_numbers(const Token& t, const Token& q) {
 // Reads a number as a slot wants it: a slot written as an integer reads an
 // integral number of at most 9e15 as an integer, and any other number only
 // when its input takes any number.
-std::optional<core::InputValue> read_number(double v, bool integer, bool takes_real = false) {
+std::optional<core::InputValue> read_number(double v, bool integer, bool takes_real) {
     if (!std::isfinite(v)) return std::nullopt;
-    if (!integer) return core::InputValue{v};
-    if (v != std::floor(v) || std::fabs(v) > 9e15) {
-        if (takes_real) return core::InputValue{v};
-        return std::nullopt;
-    }
-    return core::InputValue{static_cast<int64_t>(v)};
+    if (integer && v == std::floor(v) && std::fabs(v) <= 9e15) return core::InputValue{static_cast<int64_t>(v)};
+    if (!integer || takes_real) return core::InputValue{v};
+    return std::nullopt;
 }
 
 // Whether a located slot, put alone into a template of a check's own

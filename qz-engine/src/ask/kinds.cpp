@@ -255,8 +255,7 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     for (size_t i = 0; i < main_tokens.size(); ++i)
         if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
     const bool per_time = says_per_time(main_tokens);
-    k.rate = per_time || std::any_of(main_words.begin(), main_words.end(),
-                                     [](const auto& w) { return w == "rate" || w == "demand"; });
+    k.rate = per_time || any_in(main_words, "rate meaning");
     k.per_time = k.rate && (per_time || any_in(main_words, "event rates"));
     for (const auto& w : main_words)
         if (in_vocabulary("event rates", w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);

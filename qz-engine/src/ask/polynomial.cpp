@@ -144,22 +144,15 @@ struct Parser {
 std::optional<std::pair<std::vector<char32_t>, size_t>> arguments(const Tokens& t, size_t i) {
     if (!is_mark(t, i, "(")) return std::nullopt;
     std::vector<char32_t> vars;
-    ++i;
-    while (i < t.size()) {
-        if (t[i].kind != TokenKind::Word) return std::nullopt;
-        const std::u32string w = decode_utf8(t[i].text);
+    // One or two letters, each followed by "," or, the last, by ")".
+    for (++i; i < t.size() && vars.size() < 2; i += 2) {
+        const std::u32string w = t[i].kind == TokenKind::Word ? decode_utf8(t[i].text) : std::u32string();
         if (w.size() != 1 || !is_letter(w[0])) return std::nullopt;
         vars.push_back(w[0]);
-        ++i;
-        if (is_mark(t, i, ",")) {
-            ++i;
-            continue;
-        }
-        if (is_mark(t, i, ")")) break;
-        return std::nullopt;
+        if (is_mark(t, i + 1, ")")) return std::make_pair(std::move(vars), i + 2);
+        if (!is_mark(t, i + 1, ",")) return std::nullopt;
     }
-    if (i >= t.size() || vars.empty() || vars.size() > 2) return std::nullopt;
-    return std::make_pair(std::move(vars), i + 1);
+    return std::nullopt;
 }
 
 }  // namespace

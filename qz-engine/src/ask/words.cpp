@@ -383,23 +383,19 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
     const size_t cols = rows == 0 ? 0 : table[0].size();
     std::vector<char> row_open(rows, 1), col_open(cols, 1), row_paired(rows, 0), col_paired(cols, 0);
     for (size_t round = 0; round < rows + cols; ++round) {
-        bool found = false;
+        // The largest positive open entry, the first of equals.
         size_t br = 0, bc = 0;
         float best = 0.0f;
         for (size_t r = 0; r < rows; ++r) {
             if (!row_open[r]) continue;
-            for (size_t c = 0; c < cols; ++c) {
-                if (!col_open[c]) continue;
-                const float s = table[r][c];
-                if (s > 0.0f && (!found || s > best)) {
-                    best = s;
+            for (size_t c = 0; c < cols; ++c)
+                if (col_open[c] && table[r][c] > best) {
+                    best = table[r][c];
                     br = r;
                     bc = c;
-                    found = true;
                 }
-            }
         }
-        if (!found) break;
+        if (best == 0.0f) break;
         float row_rival = 0.0f, col_rival = 0.0f;
         // A rival already paired elsewhere competes no more: a column
         // that a better row took leaves this row no choice there. Nor
