@@ -122,13 +122,12 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
             edge.weight = t[j].value;
             w.tokens.push_back(j);
             ++j;
-            std::string unit;
-            if (j < t.size() && t[j].kind == TokenKind::Word && time_unit_word(t[j].lower, true)) {
-                unit = std::string(*time_unit_word(t[j].lower, true));
+            const auto unit = is_word(t, j) ? time_unit_word(t[j].lower, true) : std::nullopt;
+            units.emplace_back(unit.value_or(""));
+            if (unit) {
                 w.tokens.push_back(j);
                 ++j;
             }
-            units.push_back(unit);
             // A second number ("1 h 20 min"), a group ("(30, 2)"), a range
             // ("10-12") or a number that is not read whole make no weight of
             // one value.

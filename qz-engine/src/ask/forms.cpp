@@ -40,10 +40,6 @@ bool written_as_integer(const json::Value& v) {
     return v.as_int64().has_value() || v.as_count().has_value();
 }
 
-bool compatible(const std::optional<size_t>& a, const std::optional<size_t>& b) {
-    return !a || !b || *a == *b;
-}
-
 // The text after a leading Number token, trimmed; nothing unless the text
 // opens with a Number (whose value is returned through `number`).
 std::optional<std::string> rest_after_number(const std::string& text, double& number) {
@@ -229,7 +225,8 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     for (const auto& c : cands) {
         size_t same_place = 0, same_name = 0;
         for (const auto& d : cands) {
-            if (d.token == c.token && compatible(d.element, c.element)) ++same_place;
+            // The same token, and the same element of it or the whole.
+            if (d.token == c.token && (!d.element || !c.element || d.element == c.element)) ++same_place;
             if (d.name == c.name) ++same_name;
         }
         if (same_place != 1 || same_name != 1) continue;

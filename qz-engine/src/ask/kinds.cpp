@@ -97,20 +97,14 @@ std::optional<std::string> adjective_before(const Tokens& t, size_t i) {
     return std::nullopt;
 }
 
-// A word of time right after the token at `i`, or after "-" ("3-minute").
-std::optional<size_t> time_word_after(const Tokens& t, size_t i) {
-    size_t j = i + 1;
-    if (is_token(t, j, "-") && !t[j].after_space) ++j;
-    if (is_word(t, j) && time_unit_word(t[j].lower, true)) return j;
-    return std::nullopt;
-}
-
 StatedKind kind_at(const Tokens& t, size_t i) {
     StatedKind k;
-    if (auto w = time_word_after(t, i)) {
+    // A word of time right after the value, or after "-" ("3-minute").
+    const size_t w = is_token(t, i + 1, "-") && !t[i + 1].after_space ? i + 2 : i + 1;
+    if (const auto unit = is_word(t, w) ? time_unit_word(t[w].lower, true) : std::nullopt) {
         k.kind = ValueKind::duration;
-        k.unit = std::string(*time_unit_word(t[*w].lower, true));
-        k.said = t[i].text + " " + t[*w].text;
+        k.unit = std::string(*unit);
+        k.said = t[i].text + " " + t[w].text;
         return k;
     }
     if (t[i].kind == TokenKind::Group) return k;
@@ -238,19 +232,18 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     const std::string meaning = lower_text(input.meaning);
     std::vector<std::string> remarks;
     const std::string main = without_remarks(meaning, remarks);
-    std::vector<std::string> head = head_of(main);
-    for (auto& p : symbol_parts(input.symbol)) head.push_back(std::move(p));
+    // The words of the meaning's head, or of the symbol, name its kinds.
+    const std::vector<std::string> head = head_of(main), symbol = symbol_parts(input.symbol);
+    auto names = [&](std::string_view member) { return any_in(head, member) || any_in(symbol, member); };
     const Tokens main_tokens = tokenize_question(main);
     std::vector<std::string> main_words;
     for (const Token& t : main_tokens)
         if (t.kind == TokenKind::Word) main_words.push_back(normalise_word(t.lower));
 
     k.count = main.starts_with("number of");
-    k.fraction = any_in(head, "fraction meaning") || contains(main, "in percent");
-    std::vector<std::string> money_head = head_of(main, false);
-    for (auto& p : symbol_parts(input.symbol)) money_head.push_back(std::move(p));
-    k.money = any_in(money_head, "money meaning");
-    k.duration = any_in(head, "duration meaning");
+    k.fraction = names("fraction meaning") || contains(main, "in percent");
+    k.money = any_in(head_of(main, false), "money meaning") || any_in(symbol, "money meaning");
+    k.duration = names("duration meaning");
     // "standard deviation of the service time", but not "per unit time".
     for (size_t i = 0; i < main_tokens.size(); ++i)
         if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
