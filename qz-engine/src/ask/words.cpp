@@ -444,21 +444,6 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
     return m;
 }
 
-std::vector<std::pair<size_t, std::string>> output_overlaps(const std::vector<OutputWords>& sets,
-                                                            const std::vector<size_t>& candidates,
-                                                            std::string_view key_word,
-                                                            const std::vector<std::string>& words) {
-    std::vector<std::pair<size_t, std::string>> out;
-    const std::string key(key_word);
-    for (size_t i : candidates) {
-        if (i >= sets.size() || !sets[i].words.count(key)) continue;
-        size_t n = 0;
-        for (const auto& w : words) n += sets[i].words.count(w);
-        out.emplace_back(n, sets[i].symbol);
-    }
-    return out;
-}
-
 std::vector<std::string> meaning_head(std::string_view meaning) {
     // The model's meanings are read again for every question and candidate:
     // their heads are kept.

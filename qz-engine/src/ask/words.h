@@ -135,18 +135,6 @@ struct GreedyMatch {
 // times outweighs it (a row is rejected first, then a column). Rows of the table are as long as the first.
 GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t rows, float ratio);
 
-struct OutputWords {
-    std::string symbol;
-    std::unordered_set<std::string> words;
-};
-
-// One (count, symbol) per candidate whose word set holds the key word: the
-// number of the given words (repeats counted) in that set.
-std::vector<std::pair<size_t, std::string>> output_overlaps(const std::vector<OutputWords>& sets,
-                                                            const std::vector<size_t>& candidates,
-                                                            std::string_view key_word,
-                                                            const std::vector<std::string>& words);
-
 // The normalised head words of a meaning's noun phrase.
 std::vector<std::string> meaning_head(std::string_view meaning);
 
