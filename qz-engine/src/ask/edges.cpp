@@ -98,10 +98,6 @@ bool names_a_range(const Tokens& t, size_t q) {
     return w.size() > 3 && w.back() == 's' && !w.ends_with("ss") && w != "goes" && w != "does" && w != "runs";
 }
 
-bool is_separator(const Tokens& t, size_t i) {
-    return i < t.size() && (is_mark_of(t[i], ",;") || t[i].lower == "and");
-}
-
 // The run of edges that starts at `i`, joined by separators, into `w`.
 void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::string>& units, bool& weights_seen,
               bool& bare_seen) {
@@ -126,13 +122,12 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
             edge.weight = t[j].value;
             w.tokens.push_back(j);
             ++j;
-            std::string unit;
-            if (j < t.size() && t[j].kind == TokenKind::Word && time_unit_word(t[j].lower, true)) {
-                unit = std::string(*time_unit_word(t[j].lower, true));
+            const auto unit = is_word(t, j) ? time_unit_word(t[j].lower, true) : std::nullopt;
+            units.emplace_back(unit.value_or(""));
+            if (unit) {
                 w.tokens.push_back(j);
                 ++j;
             }
-            units.push_back(unit);
             // A second number ("1 h 20 min"), a group ("(30, 2)"), a range
             // ("10-12") or a number that is not read whole make no weight of
             // one value.
@@ -147,9 +142,9 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
         }
         (edge.weight ? weights_seen : bare_seen) = true;
         w.edges.push_back(std::move(edge));
-        // The next edge after a separator, or right after the weight.
+        // The next edge after separators (",", ";", "and"), or right after the weight.
         size_t next = j;
-        while (next < t.size() && is_separator(t, next)) ++next;
+        while (next < t.size() && (is_mark_of(t[next], ",;") || t[next].lower == "and")) ++next;
         if (!edge_at(t, next)) break;
         k = next;
     }
@@ -167,13 +162,12 @@ size_t line_end(const Tokens& t, size_t i) {
 std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
     for (size_t i = 0; i < t.size(); i = line_end(t, i)) {
         // The line that names the list.
-        const auto line = t.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto next_line = t.begin() + static_cast<std::ptrdiff_t>(line_end(t, i));
-        if (std::none_of(line, next_line, [](const Token& k) { return in_vocabulary("edge list words", k.lower); }))
-            continue;
+        size_t q = line_end(t, i);
+        bool names_list = false;
+        for (size_t k = i; k < q; ++k) names_list = names_list || in_vocabulary("edge list words", t[k].lower);
+        if (!names_list) continue;
         WrittenEdges w;
         bool weights_seen = false, bare_seen = false;
-        size_t q = line_end(t, i);
         while (q < t.size()) {
             const size_t e = line_end(t, q);
             const size_t n = e - q;
@@ -194,9 +188,6 @@ std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
     }
     return std::nullopt;
 }
-
-// The edges of the runs found so far end at the last token read.
-size_t run_end(const WrittenEdges& w) { return w.tokens.empty() ? 0 : w.tokens.back() + 1; }
 
 }  // namespace
 
@@ -220,7 +211,7 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         read_run(t, q, run, run_units, run_weights, run_bare);
         list = list || run.edges.size() >= 2;
         if (run.edges.size() >= 2 || run_weights) read_run(t, q, w, units, weights_seen, bare_seen);
-        q = run_end(run) - 1;
+        q = run.tokens.back();  // the run's last token
     }
     if (!list) return read_line_edges(t);
     // The clause before the list names its values: back to a colon, the
@@ -244,15 +235,6 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     if (std::any_of(units.begin(), units.end(), [&](const std::string& u) { return u != units.front(); }))
         w.unread = "the edges' values are given in more than one unit";
     w.weighted = weights_seen && !bare_seen;
-    // Whether the graph is directed, as said anywhere in the question.
-    for (size_t q = 0; q < t.size(); ++q) {
-        const std::string& word = t[q].lower;
-        if (in_vocabulary("one-way words", word)) w.directed = true;
-        if (in_vocabulary("two-way words", word) ||
-            (word == "both" && q + 1 < t.size() && (t[q + 1].lower == "ways" || t[q + 1].lower == "directions")))
-            w.directed = false;
-    }
-    if (!w.directed && w.arrows) w.directed = true;
     // The nodes the question runs from and to: "from S", "from vertex
     // S", "to T", "reach T", "between A and D"; a node of the list that
     // the list itself does not write there, and only one of each.
@@ -286,8 +268,12 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     };
     for (size_t q = 0; q < t.size(); ++q) {
         const std::string& word = t[q].lower;
-        // "starting at S", "leaving from S"; "ending at T", "finishing at T".
         const std::string next = q + 1 < t.size() ? t[q + 1].lower : std::string();
+        // Whether the graph is directed, as said anywhere in the question.
+        if (in_vocabulary("one-way words", word)) w.directed = true;
+        if (in_vocabulary("two-way words", word) || (word == "both" && (next == "ways" || next == "directions")))
+            w.directed = false;
+        // "starting at S", "leaving from S"; "ending at T", "finishing at T".
         const bool at = next == "at" || next == "from" || next == "in";
         const bool from_word = word == "from" || (at && (word.starts_with("start") || word.starts_with("leav")));
         const bool to_word = word == "to" || word == "reach" || word == "reaches" ||
@@ -309,6 +295,7 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         add(from_word ? from : to, node_text(*k));
         w.endpoint_tokens.push_back(*k);
     }
+    if (!w.directed && w.arrows) w.directed = true;
     if (from.size() == 1) w.source = from.front();
     if (to.size() == 1) w.target = to.front();
     w.endpoints_unread = from.size() > 1 || to.size() > 1;
@@ -361,16 +348,15 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
         return refuse("the edge list is not read: " + procedure.name + " takes no edges");
     if (!w.unread.empty()) return refuse("the edge list is not read: " + w.unread);
     const std::string meaning = lower_text(target->meaning);
-    const bool pairs_text = meaning.find("precedence") != std::string::npos;
+    auto says = [&](std::string_view what) { return meaning.find(what) != std::string::npos; };
+    const bool pairs_text = says("precedence");
     // Weighted edges ("'A-B 4, ...'", "with capacities") or pairs alone.
-    const bool takes_capacities = meaning.find("capacit") != std::string::npos;
-    const bool takes_weights = meaning.find(" 4") != std::string::npos || meaning.find(" 10") != std::string::npos ||
-                               meaning.find("weight") != std::string::npos || takes_capacities;
+    const bool takes_capacities = says("capacit");
+    const bool takes_weights = says(" 4") || says(" 10") || says("weight") || takes_capacities;
     // A graph said to go both ways fills no input of directed edges,
     // and one with arrows or one-way edges none of undirected edges.
-    const bool takes_undirected = meaning.find("undirected") != std::string::npos;
-    const bool takes_directed = !takes_undirected && (meaning.find("directed") != std::string::npos ||
-                                                      meaning.find("arcs") != std::string::npos);
+    const bool takes_undirected = says("undirected");
+    const bool takes_directed = !takes_undirected && (says("directed") || says("arcs"));
     if (w.directed && *w.directed != takes_directed && (takes_directed || takes_undirected))
         return refuse(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
                       target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");

@@ -40,10 +40,6 @@ bool written_as_integer(const json::Value& v) {
     return v.as_int64().has_value() || v.as_count().has_value();
 }
 
-bool compatible(const std::optional<size_t>& a, const std::optional<size_t>& b) {
-    return !a || !b || *a == *b;
-}
-
 // The text after a leading Number token, trimmed; nothing unless the text
 // opens with a Number (whose value is returned through `number`).
 std::optional<std::string> rest_after_number(const std::string& text, double& number) {
@@ -81,14 +77,11 @@ bool writes_same_numbers(const Token& t, const Token& q) {
 // Reads a number as a slot wants it: a slot written as an integer reads an
 // integral number of at most 9e15 as an integer, and any other number only
 // when its input takes any number.
-std::optional<core::InputValue> read_number(double v, bool integer, bool takes_real = false) {
+std::optional<core::InputValue> read_number(double v, bool integer, bool takes_real) {
     if (!std::isfinite(v)) return std::nullopt;
-    if (!integer) return core::InputValue{v};
-    if (v != std::floor(v) || std::fabs(v) > 9e15) {
-        if (takes_real) return core::InputValue{v};
-        return std::nullopt;
-    }
-    return core::InputValue{static_cast<int64_t>(v)};
+    if (integer && v == std::floor(v) && std::fabs(v) <= 9e15) return core::InputValue{static_cast<int64_t>(v)};
+    if (!integer || takes_real) return core::InputValue{v};
+    return std::nullopt;
 }
 
 // Whether a located slot, put alone into a template of a check's own
@@ -232,7 +225,8 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     for (const auto& c : cands) {
         size_t same_place = 0, same_name = 0;
         for (const auto& d : cands) {
-            if (d.token == c.token && compatible(d.element, c.element)) ++same_place;
+            // The same token, and the same element of it or the whole.
+            if (d.token == c.token && (!d.element || !c.element || d.element == c.element)) ++same_place;
             if (d.name == c.name) ++same_name;
         }
         if (same_place != 1 || same_name != 1) continue;

@@ -3,9 +3,7 @@
 #include "ask/vocabulary.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <unordered_map>
 
 #include "ask/kept.h"
 #include "ask/lexicon.h"
@@ -15,12 +13,10 @@ namespace qz::ask {
 
 namespace {
 
-bool is_word_at(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Word; }
-
 bool is_money_at(const Tokens& t, size_t i) {
     if (i > 0 && in_vocabulary("currency signs", t[i - 1].text)) return true;
     if (is_token(t, i + 1, "%")) return false;
-    if (is_word_at(t, i + 1) && in_vocabulary("currency words", t[i + 1].lower)) return true;
+    if (is_word(t, i + 1) && in_vocabulary("currency words", t[i + 1].lower)) return true;
     size_t k = i;
     int words = 0;
     bool through = false;  // "for" or "at" passed over
@@ -58,7 +54,7 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
     for (int steps = 0; steps < 6 && j < t.size(); ++steps) {
         const Token& w = t[j];
         if (is_token(t, j, "per", "a", "an", "each", "every", "/")) {
-            if (!is_word_at(t, j + 1)) return std::nullopt;
+            if (!is_word(t, j + 1)) return std::nullopt;
             const std::string& next = t[j + 1].lower;
             const bool short_forms = w.lower == "per" || w.text == "/";
             if (auto unit = time_unit_word(next, short_forms)) {
@@ -101,20 +97,14 @@ std::optional<std::string> adjective_before(const Tokens& t, size_t i) {
     return std::nullopt;
 }
 
-// A word of time right after the token at `i`, or after "-" ("3-minute").
-std::optional<size_t> time_word_after(const Tokens& t, size_t i) {
-    size_t j = i + 1;
-    if (is_token(t, j, "-") && !t[j].after_space) ++j;
-    if (is_word_at(t, j) && time_unit_word(t[j].lower, true)) return j;
-    return std::nullopt;
-}
-
 StatedKind kind_at(const Tokens& t, size_t i) {
     StatedKind k;
-    if (auto w = time_word_after(t, i)) {
+    // A word of time right after the value, or after "-" ("3-minute").
+    const size_t w = is_token(t, i + 1, "-") && !t[i + 1].after_space ? i + 2 : i + 1;
+    if (const auto unit = is_word(t, w) ? time_unit_word(t[w].lower, true) : std::nullopt) {
         k.kind = ValueKind::duration;
-        k.unit = std::string(*time_unit_word(t[*w].lower, true));
-        k.said = t[i].text + " " + t[*w].text;
+        k.unit = std::string(*unit);
+        k.said = t[i].text + " " + t[w].text;
         return k;
     }
     if (t[i].kind == TokenKind::Group) return k;
@@ -242,25 +232,23 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     const std::string meaning = lower_text(input.meaning);
     std::vector<std::string> remarks;
     const std::string main = without_remarks(meaning, remarks);
-    std::vector<std::string> head = head_of(main);
-    for (auto& p : symbol_parts(input.symbol)) head.push_back(std::move(p));
+    // The words of the meaning's head, or of the symbol, name its kinds.
+    const std::vector<std::string> head = head_of(main), symbol = symbol_parts(input.symbol);
+    auto names = [&](std::string_view member) { return any_in(head, member) || any_in(symbol, member); };
     const Tokens main_tokens = tokenize_question(main);
     std::vector<std::string> main_words;
     for (const Token& t : main_tokens)
         if (t.kind == TokenKind::Word) main_words.push_back(normalise_word(t.lower));
 
     k.count = main.starts_with("number of");
-    k.fraction = any_in(head, "fraction meaning") || contains(main, "in percent");
-    std::vector<std::string> money_head = head_of(main, false);
-    for (auto& p : symbol_parts(input.symbol)) money_head.push_back(std::move(p));
-    k.money = any_in(money_head, "money meaning");
-    k.duration = any_in(head, "duration meaning");
+    k.fraction = names("fraction meaning") || contains(main, "in percent");
+    k.money = any_in(head_of(main, false), "money meaning") || any_in(symbol, "money meaning");
+    k.duration = names("duration meaning");
     // "standard deviation of the service time", but not "per unit time".
     for (size_t i = 0; i < main_tokens.size(); ++i)
         if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
     const bool per_time = says_per_time(main_tokens);
-    k.rate = per_time || std::any_of(main_words.begin(), main_words.end(),
-                                     [](const auto& w) { return w == "rate" || w == "demand"; });
+    k.rate = per_time || any_in(main_words, "rate meaning");
     k.per_time = k.rate && (per_time || any_in(main_words, "event rates"));
     for (const auto& w : main_words)
         if (in_vocabulary("event rates", w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
@@ -283,17 +271,15 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     for (const auto& remark : remarks) {
         if (contains(remark, "%")) k.fraction = true;
         if (contains(remark, " x ") || contains(remark, "/") || contains(remark, "=")) continue;
-        size_t start = 0;
-        for (size_t j = 0; j <= remark.size(); ++j) {
-            const bool comma = j < remark.size() && remark[j] == ',';
-            const bool either = remark.compare(j, 4, " or ") == 0;
-            if (j < remark.size() && !comma && !either) continue;
-            const auto part = head_of(remark.substr(start, j - start));
+        // Each part of the remark, cut at "," and " or ", by its own head.
+        std::string parts = remark;
+        for (size_t at = parts.find(" or "); at != std::string::npos; at = parts.find(" or ", at))
+            parts.replace(at, 4, 1, ',');
+        for (std::string_view text : split_views(parts, ',')) {
+            const auto part = head_of(text);
             k.fraction = k.fraction || any_in(part, "fraction meaning");
             k.money = k.money || any_in(part, "money meaning");
             k.duration = k.duration || (any_in(part, "duration meaning") && !any_in(part, "money meaning"));
-            start = j + (either ? 4 : 1);
-            if (either) j += 3;
         }
     }
     if (k.count) k.money = k.fraction = k.duration = k.rate = false;
@@ -342,14 +328,10 @@ bool takes_kind(const InputKinds& kinds, ValueKind kind) {
 }
 
 std::string_view kind_phrase(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::money: return "an amount of money";
-        case ValueKind::percent: return "a percentage";
-        case ValueKind::duration: return "a time";
-        case ValueKind::rate: return "a rate";
-        case ValueKind::plain: break;
-    }
-    return "a number";
+    // In the order of ValueKind.
+    static constexpr std::string_view kPhrases[] = {"a number", "an amount of money", "a percentage", "a time",
+                                                    "a rate"};
+    return kPhrases[static_cast<size_t>(kind)];
 }
 
 std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
@@ -360,11 +342,11 @@ std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
         by = by || tokens[k - 1].lower == "by";
         --k;
     }
-    if (k > 0 && is_word_at(tokens, k - 1) && is_change_word(tokens[k - 1].lower) &&
+    if (k > 0 && is_word(tokens, k - 1) && is_change_word(tokens[k - 1].lower) &&
         (!is_token(tokens, k - 1, "up", "down") || by || percent))
         return k - 1;
     const size_t after = token + (percent ? 2 : 1);
-    if (is_word_at(tokens, after) && !is_token(tokens, after, "up", "down") && is_change_word(tokens[after].lower))
+    if (is_word(tokens, after) && !is_token(tokens, after, "up", "down") && is_change_word(tokens[after].lower))
         return token;
     return std::nullopt;
 }

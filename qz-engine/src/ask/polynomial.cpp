@@ -18,13 +18,10 @@ constexpr int kMostDegree = 6;
 
 // The power of a superscript digit, or -1.
 int superscript(char32_t c) {
-    switch (c) {
-        case 0x2070: return 0;
-        case 0x00B9: return 1;
-        case 0x00B2: return 2;
-        case 0x00B3: return 3;
-        default: return c >= 0x2074 && c <= 0x2079 ? static_cast<int>(c - 0x2070) : -1;
-    }
+    static constexpr std::u32string_view kSuperscripts =
+        U"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
+    const size_t digit = kSuperscripts.find(c);
+    return digit == std::u32string_view::npos ? -1 : static_cast<int>(digit);
 }
 
 // The powers of a monomial written as one word ("x²y", "xy", "t"), each
@@ -79,10 +76,8 @@ struct Parser {
         } else if (!first) {
             return std::nullopt;
         }
-        std::optional<double> number;
         std::optional<size_t> number_token;
         if (i < t.size() && t[i].kind == TokenKind::Number && std::isfinite(t[i].value)) {
-            number = t[i].value;
             number_token = i;
             ++i;
             if (is_mark(t, i, "*")) ++i;
@@ -91,7 +86,7 @@ struct Parser {
         bool monomial = false;
         // The monomial must follow its coefficient with no space, or after "*".
         if (i < t.size() && t[i].kind == TokenKind::Word &&
-            (!number || !t[i].after_space || is_mark(t, i - 1, "*"))) {
+            (!number_token || !t[i].after_space || is_mark(t, i - 1, "*"))) {
             const auto letters = monomial_word(t[i].text);
             // Two letters that write a unit ("100-kg", "5 km") are no product of
             // variables, unless the function declares them.
@@ -114,9 +109,9 @@ struct Parser {
                 }
             }
         }
-        if (!number && !monomial) return std::nullopt;
+        if (!number_token && !monomial) return std::nullopt;
         // A number after a sign was read with it ("−3x²" is a Number -3).
-        const double value = sign * number.value_or(1.0);
+        const double value = sign * (number_token ? t[*number_token].value : 1.0);
         if (powers[0] + powers[1] > kMostDegree) return std::nullopt;
         const std::string k = key(powers[0], powers[1]);
         if (poly.terms.count(k)) return std::nullopt;
@@ -149,22 +144,15 @@ struct Parser {
 std::optional<std::pair<std::vector<char32_t>, size_t>> arguments(const Tokens& t, size_t i) {
     if (!is_mark(t, i, "(")) return std::nullopt;
     std::vector<char32_t> vars;
-    ++i;
-    while (i < t.size()) {
-        if (t[i].kind != TokenKind::Word) return std::nullopt;
-        const std::u32string w = decode_utf8(t[i].text);
+    // One or two letters, each followed by "," or, the last, by ")".
+    for (++i; i < t.size() && vars.size() < 2; i += 2) {
+        const std::u32string w = t[i].kind == TokenKind::Word ? decode_utf8(t[i].text) : std::u32string();
         if (w.size() != 1 || !is_letter(w[0])) return std::nullopt;
         vars.push_back(w[0]);
-        ++i;
-        if (is_mark(t, i, ",")) {
-            ++i;
-            continue;
-        }
-        if (is_mark(t, i, ")")) break;
-        return std::nullopt;
+        if (is_mark(t, i + 1, ")")) return std::make_pair(std::move(vars), i + 2);
+        if (!is_mark(t, i + 1, ",")) return std::nullopt;
     }
-    if (i >= t.size() || vars.empty() || vars.size() > 2) return std::nullopt;
-    return std::make_pair(std::move(vars), i + 1);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -258,20 +246,19 @@ Placement place_polynomial_terms(const core::Procedure& procedure, const Written
     }
     if (!fits) return out;
     out.tokens = poly.tokens;
+    // A term missing from the formula has the coefficient 0.
+    auto coefficient = [&](const std::string& term) {
+        const auto it = poly.terms.find(term);
+        return it == poly.terms.end() ? 0.0 : it->second;
+    };
     if (list) {
         json::Value arr = json::Value::array();
-        for (int p = poly.degree; p >= 0; --p) {
-            auto it = poly.terms.find(Parser::key(p, 0));
-            arr.push_back(json::Value::number(it == poly.terms.end() ? 0.0 : it->second));
-        }
+        for (int p = poly.degree; p >= 0; --p) arr.push_back(json::Value::number(coefficient(Parser::key(p, 0))));
         if (!given(*list)) place(*list, core::InputValue{std::move(arr)});
         return out;
     }
-    for (const auto& [in, term] : coefficients) {
-        if (given(*in)) continue;
-        auto it = poly.terms.find(term);
-        place(*in, core::InputValue{it == poly.terms.end() ? 0.0 : it->second});
-    }
+    for (const auto& [in, term] : coefficients)
+        if (!given(*in)) place(*in, core::InputValue{coefficient(term)});
     return out;
 }
 

@@ -1,14 +1,12 @@
 // Word lists, noun phrases, asked words, context words and greedy matching.
 #include "ask/words.h"
-#include "ask/vocabulary.h"
-
-#include "ask/kept.h"
-
-#include "ask/lexicon.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+
+#include "ask/kept.h"
+#include "ask/lexicon.h"
+#include "ask/vocabulary.h"
 
 namespace qz::ask {
 
@@ -117,8 +115,7 @@ std::vector<std::string> hyphen_parts(std::string_view word) { return split_part
 std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses) {
     std::vector<std::vector<size_t>> out(1);
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& w = tokens[i].lower;
-        const bool clause_end = tokens[i].text == "," || w == "and" || w == "but" || w == "while";
+        const bool clause_end = tokens[i].text == "," || in_vocabulary("clause breaks", tokens[i].lower);
         if (is_mark_of(tokens[i], ".?!;") || (clauses && clause_end))
             out.emplace_back();
         else if (tokens[i].kind == TokenKind::Word)
@@ -185,9 +182,7 @@ bool relative_use(const Tokens& tokens, size_t i) {
     if (!in_vocabulary("relative prepositions", tokens[i - 1].lower)) return false;
     // "the value of t at which": a noun before the preposition; "In which
     // order ...?" opens a question.
-    if (i < 2 || tokens[i - 2].kind != TokenKind::Word) return false;
-    const std::string& noun = tokens[i - 2].lower;
-    return noun != "and" && noun != "or" && noun != "but" && noun != "so" && noun != "then";
+    return i >= 2 && is_word(tokens, i - 2) && !in_vocabulary("joining words", tokens[i - 2].lower);
 }
 
 // Whether the words after the question verb at `start` (up to `end`) name
@@ -388,23 +383,19 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
     const size_t cols = rows == 0 ? 0 : table[0].size();
     std::vector<char> row_open(rows, 1), col_open(cols, 1), row_paired(rows, 0), col_paired(cols, 0);
     for (size_t round = 0; round < rows + cols; ++round) {
-        bool found = false;
+        // The largest positive open entry, the first of equals.
         size_t br = 0, bc = 0;
         float best = 0.0f;
         for (size_t r = 0; r < rows; ++r) {
             if (!row_open[r]) continue;
-            for (size_t c = 0; c < cols; ++c) {
-                if (!col_open[c]) continue;
-                const float s = table[r][c];
-                if (s > 0.0f && (!found || s > best)) {
-                    best = s;
+            for (size_t c = 0; c < cols; ++c)
+                if (col_open[c] && table[r][c] > best) {
+                    best = table[r][c];
                     br = r;
                     bc = c;
-                    found = true;
                 }
-            }
         }
-        if (!found) break;
+        if (best == 0.0f) break;
         float row_rival = 0.0f, col_rival = 0.0f;
         // A rival already paired elsewhere competes no more: a column
         // that a better row took leaves this row no choice there. Nor
@@ -453,21 +444,6 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
     return m;
 }
 
-std::vector<std::pair<size_t, std::string>> output_overlaps(const std::vector<OutputWords>& sets,
-                                                            const std::vector<size_t>& candidates,
-                                                            std::string_view key_word,
-                                                            const std::vector<std::string>& words) {
-    std::vector<std::pair<size_t, std::string>> out;
-    const std::string key(key_word);
-    for (size_t i : candidates) {
-        if (i >= sets.size() || !sets[i].words.count(key)) continue;
-        size_t n = 0;
-        for (const auto& w : words) n += sets[i].words.count(w);
-        out.emplace_back(n, sets[i].symbol);
-    }
-    return out;
-}
-
 std::vector<std::string> meaning_head(std::string_view meaning) {
     // The model's meanings are read again for every question and candidate:
     // their heads are kept.
@@ -503,14 +479,10 @@ bool is_symbolic(std::string_view symbol) {
 
 std::string symbol_form(std::string_view text) {
     return kept_result(text, [&] {
-        std::string out;
-        for (char32_t c : decode_utf8(text)) {
-            if (c == '_') continue;
-            if (c >= 0x2080 && c <= 0x2089) c = '0' + (c - 0x2080);
-            std::u32string one(1, c);
-            out += encode_utf8(one);
-        }
-        return normalise_word(lower_text(out));
+        std::u32string out;
+        for (char32_t c : decode_utf8(text))
+            if (c != '_') out.push_back(c >= 0x2080 && c <= 0x2089 ? '0' + (c - 0x2080) : c);
+        return normalise_word(lower_text(encode_utf8(out)));
     });
 }
 

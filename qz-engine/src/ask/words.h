@@ -135,24 +135,6 @@ struct GreedyMatch {
 // times outweighs it (a row is rejected first, then a column). Rows of the table are as long as the first.
 GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t rows, float ratio);
 
-
-struct OutputWords {
-    std::string symbol;
-    std::unordered_set<std::string> words;
-};
-
-// The positions of the outputs that a word names: by the last head word of
-// their meaning, or else by a "_"-part of their lower-cased symbol.
-template <typename Outputs>
-std::vector<size_t> outputs_named_by(const Outputs& outputs, std::string_view word);
-
-// One (count, symbol) per candidate whose word set holds the key word: the
-// number of the given words (repeats counted) in that set.
-std::vector<std::pair<size_t, std::string>> output_overlaps(const std::vector<OutputWords>& sets,
-                                                            const std::vector<size_t>& candidates,
-                                                            std::string_view key_word,
-                                                            const std::vector<std::string>& words);
-
 // The normalised head words of a meaning's noun phrase.
 std::vector<std::string> meaning_head(std::string_view meaning);
 
@@ -174,6 +156,8 @@ bool is_symbolic(std::string_view symbol);
 // "p0"; "ρ" is "rho").
 std::string symbol_form(std::string_view text);
 
+// The positions of the outputs that a word names: by the last head word of
+// their meaning, or else by a "_"-part of their lower-cased symbol.
 template <typename Outputs>
 std::vector<size_t> outputs_named_by(const Outputs& outputs, std::string_view word) {
     std::vector<size_t> out;

@@ -154,11 +154,6 @@ TEST(AskWords, AskedOutputCues) {
     EXPECT_EQ(outputs_named_by(outs, "order"), std::vector<size_t>{1});
     EXPECT_EQ(outputs_named_by(outs, "z"), std::vector<size_t>{2});
 
-    std::vector<OutputWords> sets{{"a", {"cost", "total"}}, {"b", {"time"}}, {"c", {"cost"}}};
-    auto overlaps = output_overlaps(sets, {0, 1, 2}, "cost", {"cost", "total", "cost"});
-    ASSERT_EQ(overlaps.size(), 2u);
-    EXPECT_EQ(overlaps[0], (std::pair<size_t, std::string>{3, "a"}));
-    EXPECT_EQ(overlaps[1], (std::pair<size_t, std::string>{2, "c"}));
     EXPECT_EQ(symbol_parts("Total_Costs__x"), (Words{"total", "cost", "x"}));
     EXPECT_TRUE(is_arithmetic_word("ratio"));
     EXPECT_FALSE(is_arithmetic_word("rate"));
