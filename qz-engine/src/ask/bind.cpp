@@ -252,7 +252,6 @@ private:
     // else. The rows of a table that follow the ranges (roles.h) no input
     // takes: each row stays unread.
     void ranges(StepPlacement& p) const {
-        const auto [low, high] = range_ends(nullptr);
         bool rows = false;
         for (const NumberSpan& span : facts_.roles.spans) {
             if (span.role == NumberRole::cell) {
@@ -266,39 +265,38 @@ private:
             if (is_read(a, p) || (a != b && is_read(b, p))) continue;
             p.read(a);
             p.read(b);
-            if (a != b && low && high && !is_bound(*low, p) && !is_bound(*high, p) &&
-                facts_.kinds[a].kind == ValueKind::plain) {
-                p.bind(*low, InputValue{tokens_[a].value}, a);
-                p.bind(*high, InputValue{tokens_[b].value}, b);
+            if (a != b && facts_.kinds[a].kind == ValueKind::plain &&
+                bind_range_ends(tokens_[a].value, tokens_[b].value, a, b, p))
                 continue;
-            }
             p.note("'" + span.said + "' is a range, not one value");
             ++p.unread;
         }
         if (rows) p.note("the rows of a table are not read");
     }
 
-    // The first scalar inputs that are the low and the high end of a range,
-    // among those still open when `open_in` is given.
-    std::pair<const InputSpec*, const InputSpec*> range_ends(const StepPlacement* open_in) const {
-        const InputSpec* low = nullptr;
-        const InputSpec* high = nullptr;
+    // Binds `low` and `high`, read from the tokens `from` and `to`, to the
+    // first open scalar inputs that are the low and the high end of a range.
+    // False, binding nothing, when there is no open such pair.
+    bool bind_range_ends(double low, double high, size_t from, size_t to, StepPlacement& p) const {
+        const InputSpec* low_in = nullptr;
+        const InputSpec* high_in = nullptr;
         for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar || (open_in && is_bound(in, *open_in))) continue;
-            if (kinds_of(in).low_end && !kinds_of(in).high_end && !low) low = &in;
-            if (kinds_of(in).high_end && !kinds_of(in).low_end && !high) high = &in;
+            if (classify(in) != InputClass::scalar || is_bound(in, p)) continue;
+            if (kinds_of(in).low_end && !kinds_of(in).high_end && !low_in) low_in = &in;
+            if (kinds_of(in).high_end && !kinds_of(in).low_end && !high_in) high_in = &in;
         }
-        return {low, high};
+        if (!low_in || !high_in) return false;
+        p.bind(*low_in, InputValue{low}, from);
+        p.bind(*high_in, InputValue{high}, to);
+        return true;
     }
 
-    // The first scalar input whose meaning holds `word`, and "number" too
-    // when `count` is set.
-    const InputSpec* scalar_input_with(std::string_view word, bool count = false) const {
+    // The first scalar input whose meaning holds `word`.
+    const InputSpec* scalar_input_with(std::string_view word) const {
         for (const auto& in : proc_.inputs) {
             if (classify(in) != InputClass::scalar) continue;
             const auto words = content_words(in.meaning);
-            const bool has = std::find(words.begin(), words.end(), word) != words.end();
-            if (has && (!count || std::find(words.begin(), words.end(), "number") != words.end())) return &in;
+            if (std::find(words.begin(), words.end(), word) != words.end()) return &in;
         }
         return nullptr;
     }
@@ -313,15 +311,15 @@ private:
         const std::optional<QueueNotation>& found = facts_.model.notation;
         if (found) p.tokens = found->tokens;
         const bool fits = found && notation_fits(proc_, *found, false);
-        auto digits = [&](size_t at, std::string_view word, bool count) {
-            if (!fits || at >= found->parts.size() || found->parts[at].empty() || !std::isdigit(static_cast<unsigned char>(found->parts[at][0])))
-                return;
-            const InputSpec* in = scalar_input_with(word, count);
-            if (!in || found->parts[at].size() > 6) return;
-            p.bind(*in, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))}, std::nullopt);
-        };
-        digits(2, "server", true);
-        digits(3, "capacity", false);
+        if (fits) {
+            // A place of digits (at most six) fills the input it stands for: servers, capacity.
+            auto digits = [&](size_t at, const InputSpec* in) {
+                if (in && at < found->parts.size() && is_digits(found->parts[at]) && found->parts[at].size() <= 6)
+                    p.bind(*in, InputValue{static_cast<int64_t>(std::stoll(found->parts[at]))}, std::nullopt);
+            };
+            digits(2, count_input(proc_, "server"));
+            digits(3, scalar_input_with("capacity"));
+        }
         if ((fits && found->parts[1] == "d") ||
             (facts_.model.constant_service && named_by_model_words(proc_, facts_)))
             if (const InputSpec* sd = scalar_input_with("deviation")) p.bind(*sd, InputValue{0.0}, std::nullopt);
@@ -803,12 +801,8 @@ private:
         const json::Value* j = lv.value.json();
         if (!j || !j->is_array() || j->items().size() != 2 || lv.start == 0) return false;
         if (!is_token(tokens_, lv.start - 1, "on", "over", "interval")) return false;
-        const auto [low, high] = range_ends(&p);
         const auto a = j->items()[0].as_double(), b = j->items()[1].as_double();
-        if (!low || !high || !a || !b) return false;
-        p.bind(*low, InputValue{*a}, lv.start);
-        p.bind(*high, InputValue{*b}, lv.start);
-        return true;
+        return a && b && bind_range_ends(*a, *b, lv.start, lv.start, p);
     }
 
     // The word that names a list for something no list input takes, written

@@ -14,8 +14,6 @@
 // capability's score.
 #pragma once
 
-#include <string>
-
 #include "ask/index.h"
 #include "ask/reading.h"
 #include "ask/rules.h"
