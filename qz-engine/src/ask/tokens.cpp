@@ -37,10 +37,6 @@ bool word_char_at(const std::u32string& s, size_t k, bool underscore = false) {
     return k < s.size() && (is_letter(s[k]) || is_digit(s[k]) || (underscore && s[k] == '_'));
 }
 
-bool is_numeric_property(char32_t c) {
-    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
-}
-
 // A number piece inside "( , )": digits and "+-.eE" alone, with a digit.
 bool reads_as_number(std::string_view piece) {
     return piece.find_first_not_of("0123456789+-.eE") == std::string_view::npos &&
@@ -265,27 +261,10 @@ std::optional<size_t> magnitude_word_end(const std::u32string& s, size_t at) {
     return end;
 }
 
-// A mark of Unicode's categories of combining marks: written on the
-// character before it, it is part of what that character writes.
-bool is_combining_mark(char32_t c) {
-    if (c < 0x0300) return false;
-    const int8_t type = u_charType(static_cast<UChar32>(c));
-    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
-}
-
 // A digit of another form than a plain one: superscripts and subscripts,
 // vulgar fractions, circled and Roman numerals (Unicode numeric characters
 // other than the decimal digits, which read as ASCII digits).
-bool is_other_numeral(char32_t c) { return c >= 0x80 && is_numeric_property(c); }
-
-// A mark that goes on writing a number when a digit follows it: an
-// apostrophe or prime ("3′020"), a middle dot ("3·5"), a plus-minus sign
-// ("1200±50"), an ellipsis ("0.000…01"), a tilde ("1~6") or a caret ("10^3").
-bool is_digit_mark(char32_t c) {
-    static constexpr std::u32string_view kMarks =
-        U"'`\u00B4\u02B9\u02BC\u2032\u2033\u2034\u2035\u00B7\u00B1\u2026~\u223C\u301C\uFF5E^";
-    return kMarks.find(c) != std::u32string_view::npos;
-}
+bool is_other_numeral(char32_t c) { return c >= 0x80 && is_numeral(c); }
 
 // Whether the characters glued to a number at `at` go on writing it in a
 // form the reader does not read: another form of digit ("25²⁄₃", "10³"), a
@@ -298,7 +277,7 @@ bool continues_number(const std::u32string& s, size_t at) {
     const char32_t c = s[at];
     auto numeral_at = [&](size_t k) {
         if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
-        return k < n && (is_digit(s[k]) || is_other_numeral(s[k]));
+        return k < n && is_numeral(s[k]);
     };
     if (is_other_numeral(c) || is_combining_mark(c)) return true;
     if (is_digit_mark(c)) return numeral_at(at + 1);
@@ -320,8 +299,8 @@ bool continues_number(const std::u32string& s, size_t at) {
 size_t number_run_end(const std::u32string& s, size_t at) {
     const size_t n = s.size();
     auto part = [&](size_t k) {
-        return k < n && (is_digit(s[k]) || is_other_numeral(s[k]) || is_letter(s[k]) || s[k] == '_' ||
-                         is_combining_mark(s[k]) || s[k] == 0x2030 || s[k] == 0x2031);
+        return k < n && (is_numeral(s[k]) || is_letter(s[k]) || s[k] == '_' || is_combining_mark(s[k]) ||
+                         s[k] == 0x2030 || s[k] == 0x2031);
     };
     auto joiner = [&](char32_t c) {
         return is_digit_mark(c) || std::u32string_view(U".,/+-:").find(c) != std::u32string_view::npos;
@@ -332,8 +311,7 @@ size_t number_run_end(const std::u32string& s, size_t at) {
         } else if (joiner(s[at])) {
             size_t k = at;
             while (k < n && joiner(s[k])) ++k;
-            if (!part(k) || !(is_digit(s[k]) || is_other_numeral(s[k]) || s[k - 1] == '^' || s[k] == 'e' ||
-                              s[k] == 'E'))
+            if (!part(k) || !(is_numeral(s[k]) || s[k - 1] == '^' || s[k] == 'e' || s[k] == 'E'))
                 break;
             at = k;
         } else {
@@ -402,6 +380,23 @@ bool is_white_space(char32_t c) { return text::is_white_space(c); }
 bool is_letter(char32_t c) {
     if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
+
+bool is_numeral(char32_t c) {
+    return is_digit(c) ||
+           (c >= 0x80 && u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE);
+}
+
+bool is_combining_mark(char32_t c) {
+    if (c < 0x0300) return false;
+    const int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+bool is_digit_mark(char32_t c) {
+    static constexpr std::u32string_view kMarks =
+        U"'`\u00B4\u02B9\u02BC\u2032\u2033\u2034\u2035\u00B7\u00B1\u2026~\u223C\u301C\uFF5E^";
+    return kMarks.find(c) != std::u32string_view::npos;
 }
 
 std::u32string decode_utf8(std::string_view s) {
@@ -791,7 +786,7 @@ Tokens tokenize_question(std::string_view text) {
             size_t j = i + 1;
             while (j < n) {
                 char32_t d = s[j];
-                if (is_letter(d) || is_digit(d) || d == '_' || is_numeric_property(d)) ++j;
+                if (is_letter(d) || d == '_' || is_numeral(d)) ++j;
                 else if ((d == '-' || d == '\'') && j + 1 < n && is_letter(s[j + 1])) j += 2;
                 else break;
             }

@@ -105,6 +105,16 @@ bool is_stop_word(std::string_view word);
 bool is_white_space(char32_t c);
 // An ASCII letter or a character with the Unicode Alphabetic property.
 bool is_letter(char32_t c);
+// A plain digit or any other Unicode numeric character: superscripts and
+// subscripts, vulgar fractions, circled and Roman numerals.
+bool is_numeral(char32_t c);
+// A mark of Unicode's categories of combining marks: written on the
+// character before it, it is part of what that character writes.
+bool is_combining_mark(char32_t c);
+// A mark that goes on writing a number when a numeral follows it: an
+// apostrophe or prime ("3′020"), a middle dot ("3·5"), a plus-minus sign
+// ("1200±50"), an ellipsis ("0.000…01"), a tilde ("1~6") or a caret ("10^3").
+bool is_digit_mark(char32_t c);
 
 // UTF-8 <-> code points; invalid bytes decode as U+FFFD.
 std::u32string decode_utf8(std::string_view text);
