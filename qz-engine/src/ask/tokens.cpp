@@ -237,27 +237,22 @@ GluedLetters glued_letters(std::u32string_view word, bool plain_digits) {
     for (size_t k = 1; k < word.size() && term; ++k) term = is_variable_letter(word[k]) || is_digit(word[k]);
     if (term) return GluedLetters::formula_term;
     const std::string lower = lower_text(encode_utf8(word));
-    if (plain_digits && (lower == "st" || lower == "nd" || lower == "rd" || lower == "th")) return GluedLetters::ordinal;
+    if (plain_digits && in_vocabulary("ordinal endings", lower)) return GluedLetters::ordinal;
     if (time_unit_word(lower, true)) return GluedLetters::time_unit;
     return GluedLetters::unread;
 }
 
 // The end of a word of magnitude after white space at `at` ("hundred",
-// "thousand", "million", "billion", "trillion", "dozen", any case, plurals
-// too), or nothing.
+// "thousand", "million", "billion", "trillion", "dozen": the "magnitude
+// words", any case, plurals too), or nothing.
 std::optional<size_t> magnitude_word_end(const std::u32string& s, size_t at) {
-    static constexpr std::string_view kMagnitudes[] = {"hundred", "thousand", "million",
-                                                       "billion", "trillion", "dozen"};
     size_t from = at, end = at;
     while (from < s.size() && is_white_space(s[from])) ++from;
     for (end = from; end < s.size() && is_letter(s[end]); ++end)
         if (s[end] >= 0x80) return std::nullopt;
-    // The words are ASCII: compared in ASCII lower case.
-    std::string word;
-    for (size_t k = from; k < end; ++k) word += static_cast<char>(s[k] >= 'A' && s[k] <= 'Z' ? s[k] - 'A' + 'a' : s[k]);
+    std::string word = lower_text(encode_utf8(s.substr(from, end - from)));
     if (word.ends_with('s')) word.pop_back();
-    if (from == at || std::find(std::begin(kMagnitudes), std::end(kMagnitudes), word) == std::end(kMagnitudes))
-        return std::nullopt;
+    if (from == at || !in_vocabulary("magnitude words", word)) return std::nullopt;
     return end;
 }
 
@@ -825,19 +820,8 @@ Tokens tokenize_question(std::string_view text) {
 }
 
 std::optional<std::string> goal_spelling(std::string_view word) {
-    if (word.size() < 3 || (word[0] != 'm' && word[0] != 'o')) return std::nullopt;
-    if (word == "min") return std::string("minimize");
-    if (word == "max") return std::string("maximize");
-    for (std::string_view stem : {std::string_view("minimi"), std::string_view("maximi"), std::string_view("optimi")}) {
-        if (word.size() <= stem.size() || word.substr(0, stem.size()) != stem) continue;
-        const char s_or_z = word[stem.size()];
-        if (s_or_z != 's' && s_or_z != 'z') continue;
-        const std::string_view rest = word.substr(stem.size() + 1);
-        const std::string base = std::string(stem) + "z";
-        if (rest == "e" || rest == "es" || rest == "ed" || rest == "ing") return base + "e";
-        if (rest == "ation" || rest == "ations") return base + "ation";
-        if (rest == "er" || rest == "ers") return base + "er";
-    }
+    static const VocabularyMap goals = vocabulary_map("goal spellings");
+    if (const auto it = goals.find(word); it != goals.end()) return std::string(it->second);
     return std::nullopt;
 }
 
