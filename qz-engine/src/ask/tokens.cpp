@@ -451,9 +451,6 @@ std::u32string substitute_mapped(std::u32string_view in, std::vector<uint32_t>* 
     out.reserve(in.size() + 8);
     for (size_t at = 0; at < in.size(); ++at) {
         const char32_t c = in[at];
-        const auto plain = c < 0x80 ? std::end(kPlainForms)
-                                    : std::find_if(std::begin(kPlainForms), std::end(kPlainForms),
-                                                   [&](const PlainForm& f) { return f.from == c; });
         if (c < 0x80) {
             out.push_back(c);
         } else if (c == 0x00B7 || c == 0x22C5 || c == 0x2219) {
@@ -463,7 +460,8 @@ std::u32string substitute_mapped(std::u32string_view in, std::vector<uint32_t>* 
             const bool between_digits = at > 0 && at + 1 < in.size() && u_isdigit(static_cast<UChar32>(in[at - 1])) &&
                                         u_isdigit(static_cast<UChar32>(in[at + 1]));
             out.push_back(between_digits ? 0x00B7 : '*');
-        } else if (plain != std::end(kPlainForms)) {
+        } else if (const auto plain = std::ranges::find(kPlainForms, c, &PlainForm::from);
+                   plain != std::end(kPlainForms)) {
             out += plain->to;
         } else if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER) {
             // A digit of any script reads as its ASCII digit, so that a
@@ -912,16 +910,19 @@ size_t significant_digits(std::string_view text) {
     return digits;
 }
 
-}  // namespace
-
-// "376267253807700001" would be read as 3.7626725380770003e17, whose
-// difference from a neighbouring number can be thirty times the written
-// one.
+// Whether a finite number's text holds more digits than its double keeps:
+// more than 15 significant digits, and its value is neither the double's
+// shortest text nor the double itself ("30.000000000000000000001"; not
+// "376267253807700000" or "1200.0000000000000"). "376267253807700001" would
+// be read as 3.7626725380770003e17, whose difference from a neighbouring
+// number can be thirty times the written one.
 bool loses_digits(std::string_view text, double v) {
     if (!std::isfinite(v) || significant_digits(text) <= 15) return false;
     const auto written = rt::fraction_from_decimal(text);
     return written && *written != rt::rational_of_shortest(v) && *written != rt::Rational(v);
 }
+
+}  // namespace
 
 bool reads_whole(std::string_view text, double value) {
     return std::isfinite(value) && !(value == 0 && significant_digits(text) > 0) && !loses_digits(text, value);
@@ -942,7 +943,7 @@ std::string number_note(std::string_view text, std::string_view shown) {
     const std::optional<double> v = json::read_double(text);
     if (v && *v == 0) return quoted + " is too small to read";
     if (v && std::isinf(*v)) return quoted + " is too large to read";
-    if (v && std::isfinite(*v) && loses_digits(text, *v))
+    if (v && loses_digits(text, *v))
         return quoted + " has more digits than this program computes with (about 16 significant digits)";
     return quoted + " is not read";
 }

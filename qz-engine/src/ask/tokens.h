@@ -131,14 +131,10 @@ std::string lower_text(std::string_view text);
 std::vector<char> slash_name_tokens(const Tokens& tokens);
 
 // Whether a number's value reads its text whole: finite, not 0 for a text
-// that is not zero ("5e-400"), and with all its digits (see loses_digits).
+// that is not zero ("5e-400"), and with all its digits: not more than 15
+// significant digits, or its value the double's shortest text or the double
+// itself ("376267253807700001" is not read whole).
 bool reads_whole(std::string_view text, double value);
-
-// Whether a finite number's text holds more digits than its double keeps:
-// more than 15 significant digits, and its value is neither the double's
-// shortest text nor the double itself ("376267253807700001",
-// "30.000000000000000000001"; not "376267253807700000" or "1200.0000000000000").
-bool loses_digits(std::string_view text, double value);
 
 // A number the tokenizer could not read whole, kept as one Symbol token: a
 // Symbol of two or more characters that opens with a digit after any signs
