@@ -49,18 +49,15 @@ size_t paren_group(const std::u32string& s, size_t pos, std::string& text) {
     const size_t close = s.find_first_of(U"()", pos + 1);
     if (close == std::u32string::npos || s[close] == '(') return 0;
     const std::string inner = encode_utf8(std::u32string_view(s).substr(pos + 1, close - pos - 1));
-    std::vector<std::string> pieces;
+    size_t pieces = 0;
+    text = "(";
     for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
         comma = inner.find(',', start);
-        pieces.push_back(trim_white(std::string_view(inner).substr(start, comma - start)));
-        if (pieces.size() > 2000) return 0;
+        const std::string piece = trim_white(std::string_view(inner).substr(start, comma - start));
+        if (++pieces > 2000 || !reads_as_number(piece)) return 0;
+        text += (pieces > 1 ? ", " : "") + piece;
     }
-    if (pieces.size() < 2) return 0;
-    text = "(";
-    for (const std::string& p : pieces) {
-        if (!reads_as_number(p)) return 0;
-        text += (text.size() > 1 ? ", " : "") + p;
-    }
+    if (pieces < 2) return 0;
     text += ")";
     return close + 1;
 }
