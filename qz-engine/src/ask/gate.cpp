@@ -1,30 +1,18 @@
 // The last check of a reading: every digit of the question accounted for.
 #include "ask/gate.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 
 namespace qz::ask {
 
 namespace {
 
-bool is_numeral(char32_t c) {
-    return (c >= '0' && c <= '9') ||
-           (c >= 0x80 && u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE);
-}
-
 // Whether the characters right before `from` or from `to` on go on writing
 // the number at [from, to): a numeral glued to it, or a mark between it and
-// another numeral that no reading of numbers takes (an apostrophe or prime,
-// a tilde, a caret, a combining mark).
+// another numeral that no reading of numbers takes (is_digit_mark, a
+// combining mark).
 bool glued_on(const std::u32string& s, size_t from, size_t to) {
-    auto joiner = [](char32_t c) {
-        return c == '\'' || c == '`' || c == '~' || c == '^' || c == 0x00B4 || c == 0x02B9 || c == 0x02BC ||
-               (c >= 0x2032 && c <= 0x2035) || c == 0x223C || c == 0x301C || c == 0xFF5E ||
-               (c >= 0x0300 && (u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK ||
-                                u_charType(static_cast<UChar32>(c)) == U_ENCLOSING_MARK));
-    };
+    auto joiner = [](char32_t c) { return is_digit_mark(c) || is_combining_mark(c); };
     if (to < s.size() && (is_numeral(s[to]) || (joiner(s[to]) && to + 1 < s.size() && is_numeral(s[to + 1]))))
         return true;
     if (from >= 1 && is_numeral(s[from - 1])) return true;

@@ -53,15 +53,11 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     for (size_t i = 0; i < tokens.size();) {
         const Token& t = tokens[i];
         if (t.kind == TokenKind::Number && (i == 0 || tokens[i - 1].text != "^") && !slash_names[i]) {
+            const auto unit = read_unit_after(tokens, tokens.size(), i);
             StatedQuantity sq;
-            size_t used = 0;
-            if (auto unit = read_unit_after(tokens, tokens.size(), i)) {
-                sq.text = t.text + " " + unit->text;
-                sq.dims = unit->unit.dims;
-                used = unit->count;
-            } else {
-                sq.text = t.text;
-            }
+            sq.text = unit ? t.text + " " + unit->text : t.text;
+            if (unit) sq.dims = unit->unit.dims;
+            const size_t used = unit ? unit->count : 0;
             sq.context = context_words(tokens, i, used);
             q.quantities.push_back(std::move(sq));
             i += used + 1;

@@ -37,10 +37,6 @@ bool word_char_at(const std::u32string& s, size_t k, bool underscore = false) {
     return k < s.size() && (is_letter(s[k]) || is_digit(s[k]) || (underscore && s[k] == '_'));
 }
 
-bool is_numeric_property(char32_t c) {
-    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
-}
-
 // A number piece inside "( , )": digits and "+-.eE" alone, with a digit.
 bool reads_as_number(std::string_view piece) {
     return piece.find_first_not_of("0123456789+-.eE") == std::string_view::npos &&
@@ -53,18 +49,15 @@ size_t paren_group(const std::u32string& s, size_t pos, std::string& text) {
     const size_t close = s.find_first_of(U"()", pos + 1);
     if (close == std::u32string::npos || s[close] == '(') return 0;
     const std::string inner = encode_utf8(std::u32string_view(s).substr(pos + 1, close - pos - 1));
-    std::vector<std::string> pieces;
+    size_t pieces = 0;
+    text = "(";
     for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
         comma = inner.find(',', start);
-        pieces.push_back(trim_white(std::string_view(inner).substr(start, comma - start)));
-        if (pieces.size() > 2000) return 0;
+        const std::string piece = trim_white(std::string_view(inner).substr(start, comma - start));
+        if (++pieces > 2000 || !reads_as_number(piece)) return 0;
+        text += (pieces > 1 ? ", " : "") + piece;
     }
-    if (pieces.size() < 2) return 0;
-    text = "(";
-    for (const std::string& p : pieces) {
-        if (!reads_as_number(p)) return 0;
-        text += (text.size() > 1 ? ", " : "") + p;
-    }
+    if (pieces < 2) return 0;
     text += ")";
     return close + 1;
 }
@@ -255,51 +248,29 @@ GluedLetters glued_letters(std::u32string_view word, bool plain_digits) {
     for (size_t k = 1; k < word.size() && term; ++k) term = is_variable_letter(word[k]) || is_digit(word[k]);
     if (term) return GluedLetters::formula_term;
     const std::string lower = lower_text(encode_utf8(word));
-    if (plain_digits && (lower == "st" || lower == "nd" || lower == "rd" || lower == "th")) return GluedLetters::ordinal;
+    if (plain_digits && in_vocabulary("ordinal endings", lower)) return GluedLetters::ordinal;
     if (time_unit_word(lower, true)) return GluedLetters::time_unit;
     return GluedLetters::unread;
 }
 
 // The end of a word of magnitude after white space at `at` ("hundred",
-// "thousand", "million", "billion", "trillion", "dozen", any case, plurals
-// too), or nothing.
+// "thousand", "million", "billion", "trillion", "dozen": the "magnitude
+// words", any case, plurals too), or nothing.
 std::optional<size_t> magnitude_word_end(const std::u32string& s, size_t at) {
-    static constexpr std::string_view kMagnitudes[] = {"hundred", "thousand", "million",
-                                                       "billion", "trillion", "dozen"};
     size_t from = at, end = at;
     while (from < s.size() && is_white_space(s[from])) ++from;
     for (end = from; end < s.size() && is_letter(s[end]); ++end)
         if (s[end] >= 0x80) return std::nullopt;
-    // The words are ASCII: compared in ASCII lower case.
-    std::string word;
-    for (size_t k = from; k < end; ++k) word += static_cast<char>(s[k] >= 'A' && s[k] <= 'Z' ? s[k] - 'A' + 'a' : s[k]);
+    std::string word = lower_text(encode_utf8(s.substr(from, end - from)));
     if (word.ends_with('s')) word.pop_back();
-    if (from == at || std::find(std::begin(kMagnitudes), std::end(kMagnitudes), word) == std::end(kMagnitudes))
-        return std::nullopt;
+    if (from == at || !in_vocabulary("magnitude words", word)) return std::nullopt;
     return end;
-}
-
-// A mark of Unicode's categories of combining marks: written on the
-// character before it, it is part of what that character writes.
-bool is_combining_mark(char32_t c) {
-    if (c < 0x0300) return false;
-    const int8_t type = u_charType(static_cast<UChar32>(c));
-    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
 }
 
 // A digit of another form than a plain one: superscripts and subscripts,
 // vulgar fractions, circled and Roman numerals (Unicode numeric characters
 // other than the decimal digits, which read as ASCII digits).
-bool is_other_numeral(char32_t c) { return c >= 0x80 && is_numeric_property(c); }
-
-// A mark that goes on writing a number when a digit follows it: an
-// apostrophe or prime ("3′020"), a middle dot ("3·5"), a plus-minus sign
-// ("1200±50"), an ellipsis ("0.000…01"), a tilde ("1~6") or a caret ("10^3").
-bool is_digit_mark(char32_t c) {
-    static constexpr std::u32string_view kMarks =
-        U"'`\u00B4\u02B9\u02BC\u2032\u2033\u2034\u2035\u00B7\u00B1\u2026~\u223C\u301C\uFF5E^";
-    return kMarks.find(c) != std::u32string_view::npos;
-}
+bool is_other_numeral(char32_t c) { return c >= 0x80 && is_numeral(c); }
 
 // Whether the characters glued to a number at `at` go on writing it in a
 // form the reader does not read: another form of digit ("25²⁄₃", "10³"), a
@@ -312,7 +283,7 @@ bool continues_number(const std::u32string& s, size_t at) {
     const char32_t c = s[at];
     auto numeral_at = [&](size_t k) {
         if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
-        return k < n && (is_digit(s[k]) || is_other_numeral(s[k]));
+        return k < n && is_numeral(s[k]);
     };
     if (is_other_numeral(c) || is_combining_mark(c)) return true;
     if (is_digit_mark(c)) return numeral_at(at + 1);
@@ -334,8 +305,8 @@ bool continues_number(const std::u32string& s, size_t at) {
 size_t number_run_end(const std::u32string& s, size_t at) {
     const size_t n = s.size();
     auto part = [&](size_t k) {
-        return k < n && (is_digit(s[k]) || is_other_numeral(s[k]) || is_letter(s[k]) || s[k] == '_' ||
-                         is_combining_mark(s[k]) || s[k] == 0x2030 || s[k] == 0x2031);
+        return k < n && (is_numeral(s[k]) || is_letter(s[k]) || s[k] == '_' || is_combining_mark(s[k]) ||
+                         s[k] == 0x2030 || s[k] == 0x2031);
     };
     auto joiner = [&](char32_t c) {
         return is_digit_mark(c) || std::u32string_view(U".,/+-:").find(c) != std::u32string_view::npos;
@@ -346,8 +317,7 @@ size_t number_run_end(const std::u32string& s, size_t at) {
         } else if (joiner(s[at])) {
             size_t k = at;
             while (k < n && joiner(s[k])) ++k;
-            if (!part(k) || !(is_digit(s[k]) || is_other_numeral(s[k]) || s[k - 1] == '^' || s[k] == 'e' ||
-                              s[k] == 'E'))
+            if (!part(k) || !(is_numeral(s[k]) || s[k - 1] == '^' || s[k] == 'e' || s[k] == 'E'))
                 break;
             at = k;
         } else {
@@ -421,6 +391,23 @@ bool is_letter(char32_t c) {
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
 }
 
+bool is_numeral(char32_t c) {
+    return is_digit(c) ||
+           (c >= 0x80 && u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE);
+}
+
+bool is_combining_mark(char32_t c) {
+    if (c < 0x0300) return false;
+    const int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+bool is_digit_mark(char32_t c) {
+    static constexpr std::u32string_view kMarks =
+        U"'`\u00B4\u02B9\u02BC\u2032\u2033\u2034\u2035\u00B7\u00B1\u2026~\u223C\u301C\uFF5E^";
+    return kMarks.find(c) != std::u32string_view::npos;
+}
+
 std::u32string decode_utf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
@@ -478,9 +465,6 @@ std::u32string substitute_mapped(std::u32string_view in, std::vector<uint32_t>* 
     out.reserve(in.size() + 8);
     for (size_t at = 0; at < in.size(); ++at) {
         const char32_t c = in[at];
-        const auto plain = c < 0x80 ? std::end(kPlainForms)
-                                    : std::find_if(std::begin(kPlainForms), std::end(kPlainForms),
-                                                   [&](const PlainForm& f) { return f.from == c; });
         if (c < 0x80) {
             out.push_back(c);
         } else if (c == 0x00B7 || c == 0x22C5 || c == 0x2219) {
@@ -490,7 +474,8 @@ std::u32string substitute_mapped(std::u32string_view in, std::vector<uint32_t>* 
             const bool between_digits = at > 0 && at + 1 < in.size() && u_isdigit(static_cast<UChar32>(in[at - 1])) &&
                                         u_isdigit(static_cast<UChar32>(in[at + 1]));
             out.push_back(between_digits ? 0x00B7 : '*');
-        } else if (plain != std::end(kPlainForms)) {
+        } else if (const auto plain = std::ranges::find(kPlainForms, c, &PlainForm::from);
+                   plain != std::end(kPlainForms)) {
             out += plain->to;
         } else if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER) {
             // A digit of any script reads as its ASCII digit, so that a
@@ -826,7 +811,7 @@ Tokens tokenize_question(std::string_view text) {
             size_t j = i + 1;
             while (j < n) {
                 char32_t d = s[j];
-                if (is_letter(d) || is_digit(d) || d == '_' || is_numeric_property(d)) ++j;
+                if (is_letter(d) || d == '_' || is_numeral(d)) ++j;
                 else if ((d == '-' || d == '\'') && j + 1 < n && is_letter(s[j + 1])) j += 2;
                 else break;
             }
@@ -865,19 +850,8 @@ Tokens tokenize_question(std::string_view text) {
 }
 
 std::optional<std::string> goal_spelling(std::string_view word) {
-    if (word.size() < 3 || (word[0] != 'm' && word[0] != 'o')) return std::nullopt;
-    if (word == "min") return std::string("minimize");
-    if (word == "max") return std::string("maximize");
-    for (std::string_view stem : {std::string_view("minimi"), std::string_view("maximi"), std::string_view("optimi")}) {
-        if (word.size() <= stem.size() || word.substr(0, stem.size()) != stem) continue;
-        const char s_or_z = word[stem.size()];
-        if (s_or_z != 's' && s_or_z != 'z') continue;
-        const std::string_view rest = word.substr(stem.size() + 1);
-        const std::string base = std::string(stem) + "z";
-        if (rest == "e" || rest == "es" || rest == "ed" || rest == "ing") return base + "e";
-        if (rest == "ation" || rest == "ations") return base + "ation";
-        if (rest == "er" || rest == "ers") return base + "er";
-    }
+    static const VocabularyMap goals = vocabulary_map("goal spellings");
+    if (const auto it = goals.find(word); it != goals.end()) return std::string(it->second);
     return std::nullopt;
 }
 
@@ -968,16 +942,19 @@ size_t significant_digits(std::string_view text) {
     return digits;
 }
 
-}  // namespace
-
-// "376267253807700001" would be read as 3.7626725380770003e17, whose
-// difference from a neighbouring number can be thirty times the written
-// one.
+// Whether a finite number's text holds more digits than its double keeps:
+// more than 15 significant digits, and its value is neither the double's
+// shortest text nor the double itself ("30.000000000000000000001"; not
+// "376267253807700000" or "1200.0000000000000"). "376267253807700001" would
+// be read as 3.7626725380770003e17, whose difference from a neighbouring
+// number can be thirty times the written one.
 bool loses_digits(std::string_view text, double v) {
     if (!std::isfinite(v) || significant_digits(text) <= 15) return false;
     const auto written = rt::fraction_from_decimal(text);
     return written && *written != rt::rational_of_shortest(v) && *written != rt::Rational(v);
 }
+
+}  // namespace
 
 bool reads_whole(std::string_view text, double value) {
     return std::isfinite(value) && !(value == 0 && significant_digits(text) > 0) && !loses_digits(text, value);
@@ -998,7 +975,7 @@ std::string number_note(std::string_view text, std::string_view shown) {
     const std::optional<double> v = json::read_double(text);
     if (v && *v == 0) return quoted + " is too small to read";
     if (v && std::isinf(*v)) return quoted + " is too large to read";
-    if (v && std::isfinite(*v) && loses_digits(text, *v))
+    if (v && loses_digits(text, *v))
         return quoted + " has more digits than this program computes with (about 16 significant digits)";
     return quoted + " is not read";
 }

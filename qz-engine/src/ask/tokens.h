@@ -105,6 +105,16 @@ bool is_stop_word(std::string_view word);
 bool is_white_space(char32_t c);
 // An ASCII letter or a character with the Unicode Alphabetic property.
 bool is_letter(char32_t c);
+// A plain digit or any other Unicode numeric character: superscripts and
+// subscripts, vulgar fractions, circled and Roman numerals.
+bool is_numeral(char32_t c);
+// A mark of Unicode's categories of combining marks: written on the
+// character before it, it is part of what that character writes.
+bool is_combining_mark(char32_t c);
+// A mark that goes on writing a number when a numeral follows it: an
+// apostrophe or prime ("3′020"), a middle dot ("3·5"), a plus-minus sign
+// ("1200±50"), an ellipsis ("0.000…01"), a tilde ("1~6") or a caret ("10^3").
+bool is_digit_mark(char32_t c);
 
 // UTF-8 <-> code points; invalid bytes decode as U+FFFD.
 std::u32string decode_utf8(std::string_view text);
@@ -121,14 +131,10 @@ std::string lower_text(std::string_view text);
 std::vector<char> slash_name_tokens(const Tokens& tokens);
 
 // Whether a number's value reads its text whole: finite, not 0 for a text
-// that is not zero ("5e-400"), and with all its digits (see loses_digits).
+// that is not zero ("5e-400"), and with all its digits: not more than 15
+// significant digits, or its value the double's shortest text or the double
+// itself ("376267253807700001" is not read whole).
 bool reads_whole(std::string_view text, double value);
-
-// Whether a finite number's text holds more digits than its double keeps:
-// more than 15 significant digits, and its value is neither the double's
-// shortest text nor the double itself ("376267253807700001",
-// "30.000000000000000000001"; not "376267253807700000" or "1200.0000000000000").
-bool loses_digits(std::string_view text, double value);
 
 // A number the tokenizer could not read whole, kept as one Symbol token: a
 // Symbol of two or more characters that opens with a digit after any signs

@@ -33,7 +33,7 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
 // number or a list. Anything else gives nothing, and so does a list holding
 // a number beyond the double range (1e400 is never read as an infinity), a
 // non-zero number below it (5e-400 is never read as 0) or a number with more
-// digits than a double keeps (see loses_digits).
+// digits than a double keeps (see reads_whole).
 std::optional<json::Value> parse_number_list(std::string_view text);
 
 // The note on the first element of a list text that is a number the
