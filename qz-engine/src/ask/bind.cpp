@@ -1085,12 +1085,11 @@ private:
         return other;
     }
 
-    // Whether the word right before the value at `token` (past "of", "is",
-    // "=", ":") names a probability.
+    // Whether the word right before the value at `token` (word_before_value)
+    // names a probability.
     bool said_as_probability(size_t token) const {
-        size_t k = token;
-        while (k > 0 && is_token(tokens_, k - 1, "of", "is", "=", ":")) --k;
-        return k > 0 && is_token(tokens_, k - 1, "probability", "chance", "likelihood");
+        const std::optional<size_t> k = word_before_value(token);
+        return k && is_token(tokens_, *k, "probability", "chance", "likelihood");
     }
 
     // Whether the value at `token` counts things: a plural noun of no unit
@@ -1317,44 +1316,43 @@ private:
         return p;
     }
 
-    // The inputs a value may fill by the word right before it (past a
-    // currency sign and "of", "is", "are", "=", ":", "at", "a", "an", "the"):
-    // a word of the labels (input_label, meaning_initials) of some inputs and
-    // not of the others ties the value to those ("SD 10" is the standard
-    // deviation's, never the mean demand's).
-    std::vector<char> open_to(size_t token,
-                              const std::vector<std::shared_ptr<const std::unordered_set<std::string>>>& labels) const {
+    // The word right before the value at `token`, past a currency sign, marks
+    // ("=", ":") and the words passed over ("of", "is", "are", "at", "a",
+    // "an", "the"): the word that names the value, or nothing.
+    std::optional<size_t> word_before_value(size_t token) const {
         size_t k = token;
         while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && !is_token(tokens_, k - 1, "(", ",")) ||
                          in_vocabulary("passed words", tokens_[k - 1].lower)))
             --k;
+        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return std::nullopt;
+        return k - 1;
+    }
+
+    // The inputs a value may fill by the word right before it
+    // (word_before_value): a word of the labels (input_label,
+    // meaning_initials) of some inputs and not of the others ties the value
+    // to those ("SD 10" is the standard deviation's, never the mean demand's).
+    std::vector<char> open_to(size_t token,
+                              const std::vector<std::shared_ptr<const std::unordered_set<std::string>>>& labels) const {
         std::vector<char> open(labels.size(), 1);
-        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return open;
+        const std::optional<size_t> k = word_before_value(token);
         // A word after "per" or "each" says what the value is counted by
         // ("service rate per server: 3"), not whose value it is.
-        if (k >= 2 && is_token(tokens_, k - 2, "per", "each", "/")) return open;
-        const std::string w = normalise_word(without_apostrophes(tokens_[k - 1].lower));
+        if (!k || (*k >= 1 && is_token(tokens_, *k - 1, "per", "each", "/"))) return open;
+        const std::string w = normalise_word(without_apostrophes(tokens_[*k].lower));
         size_t naming = 0;
         for (size_t c = 0; c < labels.size(); ++c) naming += open[c] = labels[c]->count(w) > 0;
         if (naming == 0 || naming == labels.size()) std::fill(open.begin(), open.end(), 1);
         return open;
     }
 
-    // Whether the word right before the value at `token` (past a currency
-    // sign and "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word
-    // of the input's label ("holding cost of 20%": "cost" of "holding cost").
+    // Whether the word right before the value at `token` (word_before_value)
+    // is a word of the input's label ("holding cost of 20%": "cost" of
+    // "holding cost").
     bool label_right_before(size_t token, const InputSpec& in) const {
-        size_t k = token;
-        while (k > 0) {
-            const bool mark = is_token(tokens_, k - 1, "=", ":");
-            const bool sign = tokens_[k - 1].kind == TokenKind::Symbol && !mark && k == token;
-            if (!sign && !mark && !in_vocabulary("passed words", tokens_[k - 1].lower)) break;
-            --k;
-        }
-        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return false;
-        const std::string w = normalise_word(tokens_[k - 1].lower);
+        const std::optional<size_t> k = word_before_value(token);
         const auto label = content_words(input_label(in));
-        return std::find(label.begin(), label.end(), w) != label.end();
+        return k && std::find(label.begin(), label.end(), normalise_word(tokens_[*k].lower)) != label.end();
     }
 
     // Whether the two words right after a value (past "%") are words of the
@@ -1653,11 +1651,6 @@ bool fits_integer(double number, bool percent) {
 Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
                         const Tokens& tokens, const QuestionFacts& facts) {
     return Binder(pack, index, procedure, tokens, facts).run();
-}
-
-Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
-                        const Tokens& tokens) {
-    return bind_quantities(pack, index, procedure, tokens, read_question_facts(tokens));
 }
 
 }  // namespace qz::ask
