@@ -1182,77 +1182,69 @@ private:
             }
         if (numbers.empty()) return p;
         const auto any = [](size_t) { return true; };
-        // A percentage of another value ("the holding cost is 25% of the unit
-        // cost") fills only an input that takes such a share; otherwise the
-        // input its words name is stated by arithmetic this reader does not
-        // do, and no number fills it.
-        std::vector<char> blocked(scalars.size(), 0);
-        for (const auto& s : numbers) {
-            const auto of_words = share_of(s);
-            if (!of_words) continue;
-            if (std::any_of(scalars.begin(), scalars.end(),
-                            [&](const InputSpec* in) { return takes_share_of(*in, *of_words); }))
-                continue;
-            // The words of the share's clause name the input, those after
-            // the share as well ("it costs 2% of the price to hold one").
-            const size_t end = share_end(tokens_, facts_.kinds, s.token);
-            size_t clause_end = end;
-            while (clause_end < tokens_.size() && tokens_[clause_end].kind == TokenKind::Word && tokens_[clause_end].lower != "and")
-                ++clause_end;
-            std::vector<ContextWord> clause = s.before;
-            if (clause_end > end) {
-                std::vector<char> share(tokens_.size(), 0);
-                std::fill(share.begin() + static_cast<std::ptrdiff_t>(s.token), share.begin() + static_cast<std::ptrdiff_t>(end), 1);
-                for (auto& w : context_words(tokens_, clause_end, 0, &share)) clause.push_back(std::move(w));
-            }
-            const std::optional<size_t> named = named_column(clause, words, any);
-            if (!named || blocked[*named]) continue;
-            blocked[*named] = 1;
-            std::string phrase = tokens_[s.token].text + "% of";
-            for (size_t k = s.token + 3; k < end; ++k)
-                phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
-            p.note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
-        }
-        // A value said as a change to come ("demand will grow by 12%", "a
-        // 10% increase") states the quantity by arithmetic too: the input its
-        // words name takes no number, unless some input is itself such a
-        // change. A change that is past ("sales have grown by 8% a year")
+        // A value may state an input in a form this reader does not read: a
+        // percentage of another value ("the holding cost is 25% of the unit
+        // cost") that no input takes as such a share, a change to come
+        // ("demand will grow by 12%", "a 10% increase") while no input is
+        // itself a change, or a value of another kind right after the input's
+        // own words ("a holding cost of 20% per year" for a cost per unit).
+        // The input its words name then takes no number, and the note names
+        // the value. A change that is past ("sales have grown by 8% a year")
         // tells the story of a value the question may state as it is now.
-        for (const auto& s : numbers) {
-            if (!s.change || past_change(*s.change) ||
-                std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; }))
-                continue;
-            const std::optional<size_t> named = named_column(s.before, words, any);
-            if (!named || blocked[*named]) continue;
-            blocked[*named] = 1;
-            std::string phrase;
-            const size_t end = s.token + (s.percent ? 2 : 1) + (*s.change == s.token ? 1 : 0);
-            for (size_t k = *s.change; k < end && k < tokens_.size(); ++k)
-                phrase += (k > *s.change && tokens_[k].after_space ? " " : "") + tokens_[k].text;
-            p.note(scalars[*named]->symbol + " is given as a change ('" + phrase + "'), which this reader does not work out");
-        }
-        // A value of another kind right after an input's own words ("a
-        // holding cost of 20% per year" for a cost per unit) states that
-        // input in a form this reader does not read: no other number fills
-        // it, and the note names the value.
+        std::vector<char> blocked(scalars.size(), 0);
+        const bool takes_change =
+            std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; });
         for (const auto& s : numbers) {
             const ValueKind kind = facts_.kinds[s.token].kind;
             const bool per_many = facts_.roles.of(s.token) == NumberRole::per_many;
-            if (share_of(s) || (!per_many && (kind == ValueKind::plain || facts_.roles.of(s.token) != NumberRole::value)))
-                continue;
-            // The one input the words before the value name best: no other as well.
-            std::vector<float> score;
-            for (const auto& w : words) score.push_back(weigh(s.before, w));
-            const auto best = std::max_element(score.begin(), score.end());
-            if (best == score.end() || !(*best > 0.0f) || std::count(score.begin(), score.end(), *best) > 1) continue;
-            const std::optional<size_t> named = static_cast<size_t>(best - score.begin());
-            if (blocked[*named] || compatible(s, *scalars[*named]) || !label_right_before(s.token, *scalars[*named]))
-                continue;
+            std::optional<size_t> named;
+            std::string value, form;  // the note: value, the input's symbol, then form
+            if (const auto of_words = share_of(s)) {
+                if (std::any_of(scalars.begin(), scalars.end(),
+                                [&](const InputSpec* in) { return takes_share_of(*in, *of_words); }))
+                    continue;
+                // The words of the share's clause name the input, those after
+                // the share as well ("it costs 2% of the price to hold one").
+                const size_t end = share_end(tokens_, facts_.kinds, s.token);
+                size_t clause_end = end;
+                while (clause_end < tokens_.size() && tokens_[clause_end].kind == TokenKind::Word &&
+                       tokens_[clause_end].lower != "and")
+                    ++clause_end;
+                std::vector<ContextWord> clause = s.before;
+                if (clause_end > end) {
+                    std::vector<char> share(tokens_.size(), 0);
+                    std::fill(share.begin() + static_cast<std::ptrdiff_t>(s.token),
+                              share.begin() + static_cast<std::ptrdiff_t>(end), 1);
+                    for (auto& w : context_words(tokens_, clause_end, 0, &share)) clause.push_back(std::move(w));
+                }
+                named = named_column(clause, words, any);
+                form = " is given as " + tokens_[s.token].text + "% of";
+                for (size_t k = s.token + 3; k < end; ++k)
+                    form += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
+                form += ", which this reader does not work out";
+            } else if (s.change && !past_change(*s.change) && !takes_change) {
+                named = named_column(s.before, words, any);
+                const size_t end = s.token + (s.percent ? 2 : 1) + (*s.change == s.token ? 1 : 0);
+                form = " is given as a change ('";
+                for (size_t k = *s.change; k < end && k < tokens_.size(); ++k)
+                    form += (k > *s.change && tokens_[k].after_space ? " " : "") + tokens_[k].text;
+                form += "'), which this reader does not work out";
+            } else if (per_many || (kind != ValueKind::plain && facts_.roles.of(s.token) == NumberRole::value)) {
+                // The one input the words before the value name best: no other as well.
+                std::vector<float> score;
+                for (const auto& w : words) score.push_back(weigh(s.before, w));
+                const auto best = std::max_element(score.begin(), score.end());
+                if (best == score.end() || !(*best > 0.0f) || std::count(score.begin(), score.end(), *best) > 1)
+                    continue;
+                named = static_cast<size_t>(best - score.begin());
+                if (compatible(s, *scalars[*named]) || !label_right_before(s.token, *scalars[*named])) continue;
+                value = per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: "
+                                 : said(s.token) + " is " + std::string(kind_phrase(kind)) + ": ";
+                form = " is not read from it";
+            }
+            if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
-            const std::string value =
-                per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units"
-                         : said(s.token) + " is " + std::string(kind_phrase(kind));
-            p.note(value + ": " + scalars[*named]->symbol + " is not read from it");
+            p.note(value + scalars[*named]->symbol + form);
         }
         std::vector<std::shared_ptr<const std::unordered_set<std::string>>> labels;
         for (const InputSpec* in : scalars)
