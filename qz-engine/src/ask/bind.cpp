@@ -1182,6 +1182,15 @@ private:
             }
         if (numbers.empty()) return p;
         const auto any = [](size_t) { return true; };
+        // The words of each input's label, and its initials ("SD"): the word
+        // right before a value that is one of them ties the value to it.
+        std::vector<std::shared_ptr<const std::unordered_set<std::string>>> labels;
+        for (const InputSpec* in : scalars)
+            labels.push_back(kept_shared(in->meaning, [&] {
+                std::unordered_set<std::string> label = word_set(content_words(input_label(*in)));
+                if (auto initials = meaning_initials(*in)) label.insert(std::move(*initials));
+                return label;
+            }));
         // A value may state an input in a form this reader does not read: a
         // percentage of another value ("the holding cost is 25% of the unit
         // cost") that no input takes as such a share, a change to come
@@ -1237,7 +1246,11 @@ private:
                 if (best == score.end() || !(*best > 0.0f) || std::count(score.begin(), score.end(), *best) > 1)
                     continue;
                 named = static_cast<size_t>(best - score.begin());
-                if (compatible(s, *scalars[*named]) || !label_right_before(s.token, *scalars[*named])) continue;
+                // Only right after a word of the input's label ("a holding cost of 20%": "cost").
+                const std::optional<size_t> k = word_before_value(s.token);
+                if (compatible(s, *scalars[*named]) || !k ||
+                    !labels[*named]->count(normalise_word(without_apostrophes(tokens_[*k].lower))))
+                    continue;
                 value = per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: "
                                  : said(s.token) + " is " + std::string(kind_phrase(kind)) + ": ";
                 form = " is not read from it";
@@ -1246,13 +1259,6 @@ private:
             blocked[*named] = 1;
             p.note(value + scalars[*named]->symbol + form);
         }
-        std::vector<std::shared_ptr<const std::unordered_set<std::string>>> labels;
-        for (const InputSpec* in : scalars)
-            labels.push_back(kept_shared(in->meaning, [&] {
-                std::unordered_set<std::string> label = word_set(content_words(input_label(*in)));
-                if (auto initials = meaning_initials(*in)) label.insert(std::move(*initials));
-                return label;
-            }));
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
             const auto of_words = share_of(s);
@@ -1336,15 +1342,6 @@ private:
         for (size_t c = 0; c < labels.size(); ++c) naming += open[c] = labels[c]->count(w) > 0;
         if (naming == 0 || naming == labels.size()) std::fill(open.begin(), open.end(), 1);
         return open;
-    }
-
-    // Whether the word right before the value at `token` (word_before_value)
-    // is a word of the input's label ("holding cost of 20%": "cost" of
-    // "holding cost").
-    bool label_right_before(size_t token, const InputSpec& in) const {
-        const std::optional<size_t> k = word_before_value(token);
-        const auto label = content_words(input_label(in));
-        return k && std::find(label.begin(), label.end(), normalise_word(tokens_[*k].lower)) != label.end();
     }
 
     // Whether the two words right after a value (past "%") are words of the
