@@ -1079,12 +1079,11 @@ private:
         return other;
     }
 
-    // Whether the word right before the value at `token` (past "of", "is",
-    // "=", ":") names a probability.
+    // Whether the word right before the value at `token` (word_before_value)
+    // names a probability.
     bool said_as_probability(size_t token) const {
-        size_t k = token;
-        while (k > 0 && is_token(tokens_, k - 1, "of", "is", "=", ":")) --k;
-        return k > 0 && is_token(tokens_, k - 1, "probability", "chance", "likelihood");
+        const std::optional<size_t> k = word_before_value(token);
+        return k && is_token(tokens_, *k, "probability", "chance", "likelihood");
     }
 
     // Whether the value at `token` counts things: a plural noun of no unit
@@ -1177,78 +1176,8 @@ private:
             }
         if (numbers.empty()) return p;
         const auto any = [](size_t) { return true; };
-        // A percentage of another value ("the holding cost is 25% of the unit
-        // cost") fills only an input that takes such a share; otherwise the
-        // input its words name is stated by arithmetic this reader does not
-        // do, and no number fills it.
-        std::vector<char> blocked(scalars.size(), 0);
-        for (const auto& s : numbers) {
-            const auto of_words = share_of(s);
-            if (!of_words) continue;
-            if (std::any_of(scalars.begin(), scalars.end(),
-                            [&](const InputSpec* in) { return takes_share_of(*in, *of_words); }))
-                continue;
-            // The words of the share's clause name the input, those after
-            // the share as well ("it costs 2% of the price to hold one").
-            const size_t end = share_end(tokens_, facts_.kinds, s.token);
-            size_t clause_end = end;
-            while (clause_end < tokens_.size() && tokens_[clause_end].kind == TokenKind::Word && tokens_[clause_end].lower != "and")
-                ++clause_end;
-            std::vector<ContextWord> clause = s.before;
-            if (clause_end > end) {
-                std::vector<char> share(tokens_.size(), 0);
-                std::fill(share.begin() + static_cast<std::ptrdiff_t>(s.token), share.begin() + static_cast<std::ptrdiff_t>(end), 1);
-                for (auto& w : context_words(tokens_, clause_end, 0, &share)) clause.push_back(std::move(w));
-            }
-            const std::optional<size_t> named = named_column(clause, words, any);
-            if (!named || blocked[*named]) continue;
-            blocked[*named] = 1;
-            std::string phrase = tokens_[s.token].text + "% of";
-            for (size_t k = s.token + 3; k < end; ++k)
-                phrase += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
-            p.note(scalars[*named]->symbol + " is given as " + phrase + ", which this reader does not work out");
-        }
-        // A value said as a change to come ("demand will grow by 12%", "a
-        // 10% increase") states the quantity by arithmetic too: the input its
-        // words name takes no number, unless some input is itself such a
-        // change. A change that is past ("sales have grown by 8% a year")
-        // tells the story of a value the question may state as it is now.
-        for (const auto& s : numbers) {
-            if (!s.change || past_change(*s.change) ||
-                std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; }))
-                continue;
-            const std::optional<size_t> named = named_column(s.before, words, any);
-            if (!named || blocked[*named]) continue;
-            blocked[*named] = 1;
-            std::string phrase;
-            const size_t end = s.token + (s.percent ? 2 : 1) + (*s.change == s.token ? 1 : 0);
-            for (size_t k = *s.change; k < end && k < tokens_.size(); ++k)
-                phrase += (k > *s.change && tokens_[k].after_space ? " " : "") + tokens_[k].text;
-            p.note(scalars[*named]->symbol + " is given as a change ('" + phrase + "'), which this reader does not work out");
-        }
-        // A value of another kind right after an input's own words ("a
-        // holding cost of 20% per year" for a cost per unit) states that
-        // input in a form this reader does not read: no other number fills
-        // it, and the note names the value.
-        for (const auto& s : numbers) {
-            const ValueKind kind = facts_.kinds[s.token].kind;
-            const bool per_many = facts_.roles.of(s.token) == NumberRole::per_many;
-            if (share_of(s) || (!per_many && (kind == ValueKind::plain || facts_.roles.of(s.token) != NumberRole::value)))
-                continue;
-            // The one input the words before the value name best: no other as well.
-            std::vector<float> score;
-            for (const auto& w : words) score.push_back(weigh(s.before, w));
-            const auto best = std::max_element(score.begin(), score.end());
-            if (best == score.end() || !(*best > 0.0f) || std::count(score.begin(), score.end(), *best) > 1) continue;
-            const std::optional<size_t> named = static_cast<size_t>(best - score.begin());
-            if (blocked[*named] || compatible(s, *scalars[*named]) || !label_right_before(s.token, *scalars[*named]))
-                continue;
-            blocked[*named] = 1;
-            const std::string value =
-                per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units"
-                         : said(s.token) + " is " + std::string(kind_phrase(kind));
-            p.note(value + ": " + scalars[*named]->symbol + " is not read from it");
-        }
+        // The words of each input's label, and its initials ("SD"): the word
+        // right before a value that is one of them ties the value to it.
         std::vector<std::shared_ptr<const std::unordered_set<std::string>>> labels;
         for (const InputSpec* in : scalars)
             labels.push_back(kept_shared(in->meaning, [&] {
@@ -1256,6 +1185,74 @@ private:
                 if (auto initials = meaning_initials(*in)) label.insert(std::move(*initials));
                 return label;
             }));
+        // A value may state an input in a form this reader does not read: a
+        // percentage of another value ("the holding cost is 25% of the unit
+        // cost") that no input takes as such a share, a change to come
+        // ("demand will grow by 12%", "a 10% increase") while no input is
+        // itself a change, or a value of another kind right after the input's
+        // own words ("a holding cost of 20% per year" for a cost per unit).
+        // The input its words name then takes no number, and the note names
+        // the value. A change that is past ("sales have grown by 8% a year")
+        // tells the story of a value the question may state as it is now.
+        std::vector<char> blocked(scalars.size(), 0);
+        const bool takes_change =
+            std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; });
+        for (const auto& s : numbers) {
+            const ValueKind kind = facts_.kinds[s.token].kind;
+            const bool per_many = facts_.roles.of(s.token) == NumberRole::per_many;
+            std::optional<size_t> named;
+            std::string value, form;  // the note: value, the input's symbol, then form
+            if (const auto of_words = share_of(s)) {
+                if (std::any_of(scalars.begin(), scalars.end(),
+                                [&](const InputSpec* in) { return takes_share_of(*in, *of_words); }))
+                    continue;
+                // The words of the share's clause name the input, those after
+                // the share as well ("it costs 2% of the price to hold one").
+                const size_t end = share_end(tokens_, facts_.kinds, s.token);
+                size_t clause_end = end;
+                while (clause_end < tokens_.size() && tokens_[clause_end].kind == TokenKind::Word &&
+                       tokens_[clause_end].lower != "and")
+                    ++clause_end;
+                std::vector<ContextWord> clause = s.before;
+                if (clause_end > end) {
+                    std::vector<char> share(tokens_.size(), 0);
+                    std::fill(share.begin() + static_cast<std::ptrdiff_t>(s.token),
+                              share.begin() + static_cast<std::ptrdiff_t>(end), 1);
+                    for (auto& w : context_words(tokens_, clause_end, 0, &share)) clause.push_back(std::move(w));
+                }
+                named = named_column(clause, words, any);
+                form = " is given as " + tokens_[s.token].text + "% of";
+                for (size_t k = s.token + 3; k < end; ++k)
+                    form += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
+                form += ", which this reader does not work out";
+            } else if (s.change && !past_change(*s.change) && !takes_change) {
+                named = named_column(s.before, words, any);
+                const size_t end = s.token + (s.percent ? 2 : 1) + (*s.change == s.token ? 1 : 0);
+                form = " is given as a change ('";
+                for (size_t k = *s.change; k < end && k < tokens_.size(); ++k)
+                    form += (k > *s.change && tokens_[k].after_space ? " " : "") + tokens_[k].text;
+                form += "'), which this reader does not work out";
+            } else if (per_many || (kind != ValueKind::plain && facts_.roles.of(s.token) == NumberRole::value)) {
+                // The one input the words before the value name best: no other as well.
+                std::vector<float> score;
+                for (const auto& w : words) score.push_back(weigh(s.before, w));
+                const auto best = std::max_element(score.begin(), score.end());
+                if (best == score.end() || !(*best > 0.0f) || std::count(score.begin(), score.end(), *best) > 1)
+                    continue;
+                named = static_cast<size_t>(best - score.begin());
+                // Only right after a word of the input's label ("a holding cost of 20%": "cost").
+                const std::optional<size_t> k = word_before_value(s.token);
+                if (compatible(s, *scalars[*named]) || !k ||
+                    !labels[*named]->count(normalise_word(without_apostrophes(tokens_[*k].lower))))
+                    continue;
+                value = per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: "
+                                 : said(s.token) + " is " + std::string(kind_phrase(kind)) + ": ";
+                form = " is not read from it";
+            }
+            if (!named || blocked[*named]) continue;
+            blocked[*named] = 1;
+            p.note(value + scalars[*named]->symbol + form);
+        }
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
             const auto of_words = share_of(s);
@@ -1311,44 +1308,34 @@ private:
         return p;
     }
 
-    // The inputs a value may fill by the word right before it (past a
-    // currency sign and "of", "is", "are", "=", ":", "at", "a", "an", "the"):
-    // a word of the labels (input_label, meaning_initials) of some inputs and
-    // not of the others ties the value to those ("SD 10" is the standard
-    // deviation's, never the mean demand's).
-    std::vector<char> open_to(size_t token,
-                              const std::vector<std::shared_ptr<const std::unordered_set<std::string>>>& labels) const {
+    // The word right before the value at `token`, past a currency sign, marks
+    // ("=", ":") and the words passed over ("of", "is", "are", "at", "a",
+    // "an", "the"): the word that names the value, or nothing.
+    std::optional<size_t> word_before_value(size_t token) const {
         size_t k = token;
         while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && !is_token(tokens_, k - 1, "(", ",")) ||
                          in_vocabulary("passed words", tokens_[k - 1].lower)))
             --k;
+        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return std::nullopt;
+        return k - 1;
+    }
+
+    // The inputs a value may fill by the word right before it
+    // (word_before_value): a word of the labels (input_label,
+    // meaning_initials) of some inputs and not of the others ties the value
+    // to those ("SD 10" is the standard deviation's, never the mean demand's).
+    std::vector<char> open_to(size_t token,
+                              const std::vector<std::shared_ptr<const std::unordered_set<std::string>>>& labels) const {
         std::vector<char> open(labels.size(), 1);
-        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return open;
+        const std::optional<size_t> k = word_before_value(token);
         // A word after "per" or "each" says what the value is counted by
         // ("service rate per server: 3"), not whose value it is.
-        if (k >= 2 && is_token(tokens_, k - 2, "per", "each", "/")) return open;
-        const std::string w = normalise_word(without_apostrophes(tokens_[k - 1].lower));
+        if (!k || (*k >= 1 && is_token(tokens_, *k - 1, "per", "each", "/"))) return open;
+        const std::string w = normalise_word(without_apostrophes(tokens_[*k].lower));
         size_t naming = 0;
         for (size_t c = 0; c < labels.size(); ++c) naming += open[c] = labels[c]->count(w) > 0;
         if (naming == 0 || naming == labels.size()) std::fill(open.begin(), open.end(), 1);
         return open;
-    }
-
-    // Whether the word right before the value at `token` (past a currency
-    // sign and "of", "is", "are", "=", ":", "at", "a", "an", "the") is a word
-    // of the input's label ("holding cost of 20%": "cost" of "holding cost").
-    bool label_right_before(size_t token, const InputSpec& in) const {
-        size_t k = token;
-        while (k > 0) {
-            const bool mark = is_token(tokens_, k - 1, "=", ":");
-            const bool sign = tokens_[k - 1].kind == TokenKind::Symbol && !mark && k == token;
-            if (!sign && !mark && !in_vocabulary("passed words", tokens_[k - 1].lower)) break;
-            --k;
-        }
-        if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return false;
-        const std::string w = normalise_word(tokens_[k - 1].lower);
-        const auto label = content_words(input_label(in));
-        return std::find(label.begin(), label.end(), w) != label.end();
     }
 
     // Whether the two words right after a value (past "%") are words of the
@@ -1647,11 +1634,6 @@ bool fits_integer(double number, bool percent) {
 Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
                         const Tokens& tokens, const QuestionFacts& facts) {
     return Binder(pack, index, procedure, tokens, facts).run();
-}
-
-Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
-                        const Tokens& tokens) {
-    return bind_quantities(pack, index, procedure, tokens, read_question_facts(tokens));
 }
 
 }  // namespace qz::ask

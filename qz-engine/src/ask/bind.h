@@ -26,11 +26,9 @@ namespace qz::ask {
 // with the facts read from the question once (rules.h): the kinds of its
 // values, its counts and its model words. Never fails: every value it cannot
 // place counts in `unread` and every wording it cannot use becomes a doubt.
-// `score` is left 0 for the caller. The overload without facts reads them.
+// `score` is left 0 for the caller.
 Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
                         const Tokens& tokens, const QuestionFacts& facts);
-Reading bind_quantities(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& procedure,
-                        const Tokens& tokens);
 
 // Whether a stated number may go to an integer input: no fraction, no
 // percent sign, and a magnitude below 2^63 so that it converts exactly.

@@ -15,7 +15,8 @@ using qz::core::InputValue;
 
 Reading bind(const std::string& key, const char* question) {
     const auto& pack = fixture_pack();
-    return bind_quantities(pack, *reading_index(pack), fixture_procedure(key), tokenize_question(question));
+    const Tokens tokens = tokenize_question(question);
+    return bind_quantities(pack, *reading_index(pack), fixture_procedure(key), tokens, read_question_facts(tokens));
 }
 
 // The reading's inputs as "name=json" texts.
