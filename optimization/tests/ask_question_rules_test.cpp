@@ -414,6 +414,14 @@ const AskCase kKindCases[] = {
     {.question = "Servers: 3\nSystem capacity: 8\nArrival rate: 12 per hour\nService rate per server: 3 per "
                  "hour\nFind the blocking probability.",
      .outcome = "SOLVED", .capability = "mmck_finite_queue", .inputs = R"({"lam": 12, "mu": 3, "c": 3, "K": 8})"},
+    // An amount per thing ordered is no cost per order, nor the reverse.
+    {.question = "Annual demand 6,000 units. Ordering cost: $1.20 per unit ordered. Holding cost $3 per unit per "
+                 "year. Find the EOQ.",
+     .capability = "eoq", .inputs = R"({"D": 6000, "H": 3})"},
+    {.question = "Yearly demand 3,000 filters. Each replenishment costs $80 to arrange; keeping a filter costs $5 per "
+                 "filter per year. Customers who find none wait (backordered), costing $15 per filter per year short. "
+                 "Find the optimal order quantity.",
+     .outcome = "SOLVED", .capability = "eoq_planned_shortages", .inputs = R"({"D": 3000, "S": 80, "H": 5, "B": 15})"},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {

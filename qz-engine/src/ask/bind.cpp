@@ -1041,6 +1041,7 @@ private:
         const InputKinds& kinds = kinds_of(in);
         if (kinds.fraction && opposite_event(s, in)) return false;
         if (s.change && !kinds.change) return false;
+        if (per_other_thing(facts_.kinds[s.token], kinds)) return false;
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
         } else if (!unit_dimensionless(s.unit) && !(kinds.measure && one_measure_unit())) {

@@ -47,7 +47,7 @@ bool is_money_at(const Tokens& t, size_t i) {
 // of what is counted, "per <thing>" pairs, then "per", "a", "an", "each",
 // "every" or "/" and a word of time. `per_period` tells a rate per period
 // or per unit time, which has no unit of its own.
-std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_period, size_t& end) {
+std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_period, size_t& end, std::string& per) {
     size_t j = i + 1;
     if (is_token(t, j, "%")) ++j;
     int counted = 0;
@@ -68,6 +68,7 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
             // "per unit", "per order": a price or a count per thing; a rate
             // of time may still follow ("3 per unit per year").
             if (w.lower != "per") return std::nullopt;
+            if (per.empty()) per = normalise_word(next);
             j += 2;
             continue;
         }
@@ -116,7 +117,7 @@ StatedKind kind_at(const Tokens& t, size_t i) {
     if (percent) shown += "%";
     bool per_period = false;
     size_t end = i;
-    if (auto unit = rate_unit_after(t, i, per_period, end)) {
+    if (auto unit = rate_unit_after(t, i, per_period, end, k.per)) {
         if (k.kind == ValueKind::plain) k.kind = ValueKind::rate;
         k.unit = *unit;
         // As written: "3 per unit per year", "3000 cups a year".
@@ -253,6 +254,13 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     for (const auto& w : main_words)
         if (in_vocabulary("event rates", w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
     k.limit = any_in(main_words, "limit meaning");
+    // The thing the input is per ("order" of "fixed cost per order"), past
+    // units of time and periods.
+    for (size_t i = 0; i + 1 < main_tokens.size() && k.per.empty(); ++i)
+        if (main_tokens[i].lower == "per" && is_word(main_tokens, i + 1) &&
+            !time_unit_word(main_tokens[i + 1].lower, true) && main_tokens[i + 1].lower != "period" &&
+            !is_token(main_tokens, i + 2, "time"))
+            k.per = normalise_word(main_tokens[i + 1].lower);
     // The meaning's words, its remarks' too.
     std::vector<std::string> raw;
     for (const Token& t : tokenize_question(meaning))
@@ -305,6 +313,11 @@ InputKinds input_kinds(const core::InputSpec& input) {
     // Read again for every candidate of every question: kept by symbol and
     // meaning.
     return kept_result(input.symbol + '\n' + input.meaning, [&] { return read_input_kinds(input); });
+}
+
+bool per_other_thing(const StatedKind& stated, const InputKinds& kinds) {
+    return !stated.per.empty() && !kinds.per.empty() &&
+           in_vocabulary("order words", stated.per) != in_vocabulary("order words", kinds.per);
 }
 
 bool takes_value(const InputKinds& kinds, ValueKind kind, double value) {

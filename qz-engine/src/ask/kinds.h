@@ -36,6 +36,9 @@ struct StatedKind {
     ValueKind kind = ValueKind::plain;
     std::string unit;
     std::string said;
+    // The thing the value is per, past units of time: "unit" of "$4 per
+    // unit per year", "order" of "$60 per order"; empty when none is said.
+    std::string per;
 };
 
 // One entry per token: the kind of each Number and Group (a list's kind is
@@ -87,6 +90,9 @@ struct InputKinds {
     // its meaning ("stockout" of "probability of no stockout"); empty for
     // most inputs.
     std::string ruled_out;
+    // The thing the input is per, past units of time and periods: "order" of
+    // "fixed cost per order", "unit" of "holding cost per unit per period".
+    std::string per;
 };
 
 InputKinds input_kinds(const core::InputSpec& input);
@@ -96,6 +102,10 @@ InputKinds input_kinds(const core::InputSpec& input);
 // ("growth rate of 5%", never an arrival rate or a demand); the binding
 // also asks that the words before it name the input.
 bool takes_kind(const InputKinds& kinds, ValueKind kind);
+// Whether a value said per one thing ("$4 per unit per year") is for an
+// input per another ("cost per order"): an order, a setup or a run on one
+// side, a thing ordered on the other.
+bool per_other_thing(const StatedKind& stated, const InputKinds& kinds);
 // takes_kind for a stated number: an input that is a fraction alone takes a
 // plain number only from 0 to 1 (a service level of 0.95, never 2400).
 bool takes_value(const InputKinds& kinds, ValueKind kind, double value);
