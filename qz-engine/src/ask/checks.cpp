@@ -210,7 +210,7 @@ private:
     // one or two characters.
     static bool plain_word(const std::string& w) {
         return is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w) || is_number_word(w) ||
-               w.find_first_of("0123456789") != w.npos || char_count(w) < 3 || is_question_verb(w);
+               has_digit(w) || char_count(w) < 3 || is_question_verb(w);
     }
 
     // The output the question names by its symbol in a common writing, in

@@ -113,7 +113,7 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
             w.tokens.push_back(j);
             ++j;
         }
-        if (j < t.size() && t[j].kind == TokenKind::Symbol && in_vocabulary("currency signs", t[j].text)) {
+        if (is_currency_sign(t, j)) {
             w.money = true;
             w.tokens.push_back(j);
             ++j;

@@ -16,21 +16,13 @@ namespace {
 
 constexpr int kMostDegree = 6;
 
-// The power of a superscript digit, or -1.
-int superscript(char32_t c) {
-    static constexpr std::u32string_view kSuperscripts =
-        U"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
-    const size_t digit = kSuperscripts.find(c);
-    return digit == std::u32string_view::npos ? -1 : static_cast<int>(digit);
-}
-
 // The powers of a monomial written as one word ("x²y", "xy", "t"), each
 // letter a variable with an optional superscript power; nothing when the
 // word holds anything else.
 std::optional<std::vector<std::pair<char32_t, int>>> monomial_word(const std::string& text) {
     std::vector<std::pair<char32_t, int>> out;
     for (char32_t c : decode_utf8(text)) {
-        if (const int p = superscript(c); p >= 0) {
+        if (const int p = superscript_digit(c); p >= 0) {
             if (out.empty() || out.back().second != 1) return std::nullopt;
             out.back().second = p;
             continue;

@@ -170,13 +170,11 @@ std::optional<size_t> constraints_start(std::string_view s) {
 // The text as formulas are read: the reader's character substitutions, lower
 // case, superscript digits as powers ("x²" is "x^2").
 std::string plain_lower(std::string_view text) {
-    static constexpr std::u32string_view kSuperscripts =
-        U"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
     std::u32string out;
     for (const char32_t c : substitute_characters(text)) {
-        const size_t digit = kSuperscripts.find(c);
-        if (digit != std::u32string_view::npos && (out.empty() || out.back() != '^')) out.push_back('^');
-        out.push_back(digit == std::u32string_view::npos ? c : static_cast<char32_t>('0' + digit));
+        const int digit = superscript_digit(c);
+        if (digit >= 0 && (out.empty() || out.back() != '^')) out.push_back('^');
+        out.push_back(digit < 0 ? c : static_cast<char32_t>('0' + digit));
     }
     return lower_text(encode_utf8(out));
 }
