@@ -69,7 +69,7 @@ struct Parser {
             return std::nullopt;
         }
         std::optional<size_t> number_token;
-        if (i < t.size() && t[i].kind == TokenKind::Number && std::isfinite(t[i].value)) {
+        if (is_number(t, i) && std::isfinite(t[i].value)) {
             number_token = i;
             ++i;
             if (is_mark(t, i, "*")) ++i;
@@ -77,8 +77,7 @@ struct Parser {
         int powers[2] = {0, 0};
         bool monomial = false;
         // The monomial must follow its coefficient with no space, or after "*".
-        if (i < t.size() && t[i].kind == TokenKind::Word &&
-            (!number_token || !t[i].after_space || is_mark(t, i - 1, "*"))) {
+        if (is_word(t, i) && (!number_token || !t[i].after_space || is_mark(t, i - 1, "*"))) {
             const auto letters = monomial_word(t[i].text);
             // Two letters that write a unit ("100-kg", "5 km") are no product of
             // variables, unless the function declares them.
@@ -92,7 +91,7 @@ struct Parser {
                 monomial = true;
                 ++i;
                 // "x^2", and "x ^ 2".
-                if (is_mark(t, i, "^") && i + 1 < t.size() && t[i + 1].kind == TokenKind::Number) {
+                if (is_mark(t, i, "^") && is_number(t, i + 1)) {
                     if (letters->size() != 1 || (*letters)[0].second != 1) return std::nullopt;
                     const double p = t[i + 1].value;
                     if (!(p >= 0 && p <= kMostDegree && p == std::floor(p))) return std::nullopt;

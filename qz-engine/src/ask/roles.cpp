@@ -30,8 +30,6 @@ const std::vector<BoundPhrase>& bound_phrases() {
     return phrases;
 }
 
-bool is_number(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Number; }
-
 // The tokens from `from` to `to` as written, with their spaces.
 std::string written(const Tokens& t, size_t from, size_t to) {
     std::string said;
@@ -170,7 +168,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             // The coefficient of a formula written in matrix notation ("½
             // xᵀQx", "2 xᵀAx"): part of the formula.
             auto quadratic_form_at = [&](size_t k) {
-                return (k < n && t[k].kind == TokenKind::Word && t[k].text.find("\u1D40") != std::string::npos) ||
+                return (is_word(t, k) && t[k].text.find("\u1D40") != std::string::npos) ||
                        (k + 2 < n && t[k].lower == "x" && is_mark(t, k + 1, "^") && t[k + 2].lower == "t");
             };
             if (quadratic_form_at(i + 1) || (is_mark(t, i + 1, ")") && i > 0 && is_mark(t, i - 1, "(") &&

@@ -372,6 +372,8 @@ Token fraction_token(int64_t p, int64_t q, bool after_space) {
 
 bool is_word(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
 
+bool is_number(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; }
+
 bool is_mark(const Tokens& tokens, size_t i, std::string_view text) {
     return i < tokens.size() && tokens[i].kind == TokenKind::Symbol && tokens[i].text == text;
 }

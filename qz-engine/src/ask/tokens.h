@@ -33,8 +33,10 @@ struct Token {
 
 using Tokens = std::vector<Token>;
 
-// Whether token `i` is there and is a Word; a Symbol written `text`.
+// Whether token `i` is there and is a Word; a Number; a Symbol written
+// `text`.
 bool is_word(const Tokens& tokens, size_t i);
+bool is_number(const Tokens& tokens, size_t i);
 bool is_mark(const Tokens& tokens, size_t i, std::string_view text);
 // Whether a token is a Symbol of one of the single characters `marks`
 // (".?!;": a sentence's end).
