@@ -256,17 +256,8 @@ private:
                 continue;
             }
             // The keyword's words, normalised, when one of them is specific.
-            const auto phrase = kept_result(k, [&] {
-                std::vector<std::string> phrase;
-                bool specific = false;
-                for (const auto& w : free_phrase_words(k)) {
-                    phrase.push_back(normalise_word(w));
-                    specific = specific || is_specific_word(phrase.back());
-                }
-                if (!specific) phrase.clear();
-                return phrase;
-            });
-            if (!phrase.empty() && contains_run(words, phrase)) return true;
+            const auto phrase = keyword_words(k);
+            if (phrase->specific && contains_run(words, phrase->words)) return true;
         }
         return false;
     }
