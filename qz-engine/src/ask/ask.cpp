@@ -752,7 +752,6 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         return no_match();
     Asking a(pack, index, tokens, trimmed, std::move(candidates));
     if (a.candidates.empty() && !a.facts.edges && !a.facts.polynomial) return no_match();
-    const float best_score = a.candidates.empty() ? 0.0f : a.candidates[0].score;
 
     // The formula capabilities read the values the question states; a doubt
     // of their wording holds for every reading. Formula readings place
@@ -760,7 +759,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     // hold them back.
     StatedValues stated;
     if (!pack.relations.empty()) {
-        stated = read_stated_values(pack, index, tokens, a.candidates, best_score);
+        stated = read_stated_values(pack, index, tokens, a.candidates);
         if (const auto note = mixed_time_note(a.facts))
             for (auto& r : stated.readings) r.doubts.push_back(*note);
         for (const auto& n : stated.notes)

@@ -130,7 +130,7 @@ std::optional<std::string> name_abbreviation(const std::string& name) {
 
 std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
-    if (start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower)) ++start;
+    if (is_word(tokens, start) && is_question_verb(tokens[start].lower)) ++start;
     return {start, end};
 }
 

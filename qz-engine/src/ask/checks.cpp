@@ -210,7 +210,7 @@ private:
     // one or two characters.
     static bool plain_word(const std::string& w) {
         return is_stop_word(w) || is_neutral_asked_word(w) || is_asking_word(w) || is_number_word(w) ||
-               w.find_first_of("0123456789") != w.npos || char_count(w) < 3 || is_question_verb(w);
+               has_digit(w) || char_count(w) < 3 || is_question_verb(w);
     }
 
     // The output the question names by its symbol in a common writing, in
@@ -256,17 +256,8 @@ private:
                 continue;
             }
             // The keyword's words, normalised, when one of them is specific.
-            const auto phrase = kept_result(k, [&] {
-                std::vector<std::string> phrase;
-                bool specific = false;
-                for (const auto& w : free_phrase_words(k)) {
-                    phrase.push_back(normalise_word(w));
-                    specific = specific || is_specific_word(phrase.back());
-                }
-                if (!specific) phrase.clear();
-                return phrase;
-            });
-            if (!phrase.empty() && contains_run(words, phrase)) return true;
+            const auto phrase = keyword_words(k);
+            if (phrase->specific && contains_run(words, phrase->words)) return true;
         }
         return false;
     }

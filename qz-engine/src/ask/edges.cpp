@@ -108,17 +108,16 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
         w.arrows = w.arrows || e->arrow;
         size_t j = e->end;
         // "Alton-Bexley is 12 miles", "A-B = 4", "A-B: 4".
-        if (j + 1 < t.size() && t[j + 1].kind == TokenKind::Number &&
-            (t[j].lower == "is" || is_mark_of(t[j], "=:"))) {
+        if (is_number(t, j + 1) && (t[j].lower == "is" || is_mark_of(t[j], "=:"))) {
             w.tokens.push_back(j);
             ++j;
         }
-        if (j < t.size() && t[j].kind == TokenKind::Symbol && in_vocabulary("currency signs", t[j].text)) {
+        if (is_currency_sign(t, j)) {
             w.money = true;
             w.tokens.push_back(j);
             ++j;
         }
-        if (j < t.size() && t[j].kind == TokenKind::Number && std::isfinite(t[j].value)) {
+        if (is_number(t, j) && std::isfinite(t[j].value)) {
             edge.weight = t[j].value;
             w.tokens.push_back(j);
             ++j;
@@ -134,8 +133,7 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
             if (j < t.size() && (t[j].kind == TokenKind::Number || t[j].kind == TokenKind::Group ||
                                  is_unread_number(t[j])))
                 w.unread = "an edge is given more than one value";
-            if (is_mark(t, j, "-") && !t[j].after_space && j + 1 < t.size() && t[j + 1].kind == TokenKind::Number &&
-                !t[j + 1].after_space)
+            if (is_mark(t, j, "-") && !t[j].after_space && is_number(t, j + 1) && !t[j + 1].after_space)
                 w.unread = "an edge is given a range of values";
         } else if (j < t.size() && (t[j].kind == TokenKind::Group || is_unread_number(t[j]))) {
             w.unread = is_unread_number(t[j]) ? unread_number_note(t[j]) : "an edge is given more than one value";

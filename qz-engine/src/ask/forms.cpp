@@ -481,10 +481,6 @@ InputSignature input_signature(const std::vector<core::InputSpec>& inputs, bool 
     return sig;
 }
 
-std::vector<std::string>& intern_signature(SignatureMap& map, const InputSignature& signature) {
-    return map[signature];
-}
-
 void add_weighted_phrase(std::vector<WeightedField>& fields, const std::vector<std::string>& texts,
                          float weight) {
     WeightedField f;

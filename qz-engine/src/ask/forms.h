@@ -95,8 +95,6 @@ using InputSignature = std::vector<std::pair<std::string, std::string>>;
 InputSignature input_signature(const std::vector<core::InputSpec>& inputs, bool required_only);
 
 using SignatureMap = std::map<InputSignature, std::vector<std::string>>;
-// The key list of a signature, created empty when new.
-std::vector<std::string>& intern_signature(SignatureMap& map, const InputSignature& signature);
 
 // A weighted word field of the reading index.
 struct WeightedField {

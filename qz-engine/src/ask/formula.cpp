@@ -18,8 +18,7 @@ using terms::terms_list;
 using terms::text_or_empty;
 
 bool phrase_found(std::string_view phrase, const std::vector<std::string>& words) {
-    std::vector<std::string> pw = free_phrase_words(phrase);
-    return !pw.empty() && pw.size() <= words.size() && contains_run(words, pw);
+    return contains_run(words, free_phrase_words(phrase));
 }
 
 std::unordered_set<std::string> word_set(std::string_view text) {

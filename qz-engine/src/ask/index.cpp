@@ -150,10 +150,10 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         e.fallback_snippet = p.method;
         idx.entries.push_back(std::move(e));
         for (const auto& in : p.inputs) idx.input_symbols.insert(lower_text(in.symbol));
-        intern_signature(idx.signatures, input_signature(p.inputs, true)).push_back(p.key);
+        idx.signatures[input_signature(p.inputs, true)].push_back(p.key);
         InputSignature all = input_signature(p.inputs, false);
         all.emplace_back("*", "all");
-        intern_signature(idx.signatures, all).push_back(p.key);
+        idx.signatures[all].push_back(p.key);
         auto own = [&](std::unordered_map<std::string, std::vector<std::string>>& owners, const std::string& w) {
             auto& keys = owners[w];
             if (std::find(keys.begin(), keys.end(), p.key) == keys.end()) keys.push_back(p.key);

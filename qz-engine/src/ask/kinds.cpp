@@ -14,7 +14,7 @@ namespace qz::ask {
 namespace {
 
 bool is_money_at(const Tokens& t, size_t i) {
-    if (i > 0 && in_vocabulary("currency signs", t[i - 1].text)) return true;
+    if (i > 0 && is_currency_sign(t, i - 1)) return true;
     if (is_token(t, i + 1, "%")) return false;
     if (is_word(t, i + 1) && in_vocabulary("currency words", t[i + 1].lower)) return true;
     size_t k = i;
@@ -113,7 +113,7 @@ StatedKind kind_at(const Tokens& t, size_t i) {
     if (percent) k.kind = ValueKind::percent;
     else if (is_money_at(t, i)) k.kind = ValueKind::money;
     std::string shown = t[i].text;
-    if (k.kind == ValueKind::money && i > 0 && in_vocabulary("currency signs", t[i - 1].text)) shown = t[i - 1].text + shown;
+    if (k.kind == ValueKind::money && i > 0 && is_currency_sign(t, i - 1)) shown = t[i - 1].text + shown;
     if (percent) shown += "%";
     bool per_period = false;
     size_t end = i;
@@ -188,8 +188,6 @@ bool is_change_word(std::string_view word) {
     if (in_vocabulary("change words", word)) return true;
     return std::any_of(stems.begin(), stems.end(), [&](std::string_view s) { return word.starts_with(s); });
 }
-
-bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
 // Whether a text says "per" and a unit of time, a period or unit time.
 bool says_per_time(const Tokens& t) {

@@ -17,7 +17,7 @@ bool is_stating_verb(std::string_view w) { return in_vocabulary("stating verbs",
 
 int list_value_depth(const core::InputValue& v) {
     const json::Value* j = v.json();
-    return j && j->is_array() ? 1 + list_depth(*j) : 0;
+    return j ? list_depth(*j) : 0;
 }
 
 std::optional<std::pair<size_t, size_t>> matrix_shape(const core::InputValue& v) {
@@ -82,12 +82,12 @@ bool list_left_unread(const Tokens& tokens, const std::unordered_set<size_t>& re
         }
         if (tokens[i].kind != TokenKind::Number) continue;
         size_t count = 1, k = i;
-        while (joins(k + 1) && k + 2 < n && tokens[k + 2].kind == TokenKind::Number) {
+        while (joins(k + 1) && is_number(tokens, k + 2)) {
             k += 2;
             ++count;
         }
         if (count == 1)
-            while (k + 1 < n && tokens[k + 1].kind == TokenKind::Number && !tokens[k + 1].after_line_break) {
+            while (is_number(tokens, k + 1) && !tokens[k + 1].after_line_break) {
                 ++k;
                 ++count;
             }

@@ -16,9 +16,7 @@
 
 namespace qz::ask {
 
-// How many levels of lists a value nests: 0 for no list, 1 for "[1, 2]", 2
-// for "[[1, 2], [3, 4]]" (read down the first elements; an empty list ends
-// the count).
+// The list_depth of a value (0 for a value that holds no JSON).
 int list_value_depth(const core::InputValue& value);
 
 // The rows and columns of a list of rows of equal length; nothing for any

@@ -16,21 +16,13 @@ namespace {
 
 constexpr int kMostDegree = 6;
 
-// The power of a superscript digit, or -1.
-int superscript(char32_t c) {
-    static constexpr std::u32string_view kSuperscripts =
-        U"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
-    const size_t digit = kSuperscripts.find(c);
-    return digit == std::u32string_view::npos ? -1 : static_cast<int>(digit);
-}
-
 // The powers of a monomial written as one word ("x²y", "xy", "t"), each
 // letter a variable with an optional superscript power; nothing when the
 // word holds anything else.
 std::optional<std::vector<std::pair<char32_t, int>>> monomial_word(const std::string& text) {
     std::vector<std::pair<char32_t, int>> out;
     for (char32_t c : decode_utf8(text)) {
-        if (const int p = superscript(c); p >= 0) {
+        if (const int p = superscript_digit(c); p >= 0) {
             if (out.empty() || out.back().second != 1) return std::nullopt;
             out.back().second = p;
             continue;
@@ -77,7 +69,7 @@ struct Parser {
             return std::nullopt;
         }
         std::optional<size_t> number_token;
-        if (i < t.size() && t[i].kind == TokenKind::Number && std::isfinite(t[i].value)) {
+        if (is_number(t, i) && std::isfinite(t[i].value)) {
             number_token = i;
             ++i;
             if (is_mark(t, i, "*")) ++i;
@@ -85,8 +77,7 @@ struct Parser {
         int powers[2] = {0, 0};
         bool monomial = false;
         // The monomial must follow its coefficient with no space, or after "*".
-        if (i < t.size() && t[i].kind == TokenKind::Word &&
-            (!number_token || !t[i].after_space || is_mark(t, i - 1, "*"))) {
+        if (is_word(t, i) && (!number_token || !t[i].after_space || is_mark(t, i - 1, "*"))) {
             const auto letters = monomial_word(t[i].text);
             // Two letters that write a unit ("100-kg", "5 km") are no product of
             // variables, unless the function declares them.
@@ -100,7 +91,7 @@ struct Parser {
                 monomial = true;
                 ++i;
                 // "x^2", and "x ^ 2".
-                if (is_mark(t, i, "^") && i + 1 < t.size() && t[i + 1].kind == TokenKind::Number) {
+                if (is_mark(t, i, "^") && is_number(t, i + 1)) {
                     if (letters->size() != 1 || (*letters)[0].second != 1) return std::nullopt;
                     const double p = t[i + 1].value;
                     if (!(p >= 0 && p <= kMostDegree && p == std::floor(p))) return std::nullopt;

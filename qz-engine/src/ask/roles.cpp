@@ -30,13 +30,6 @@ const std::vector<BoundPhrase>& bound_phrases() {
     return phrases;
 }
 
-bool is_number(const Tokens& t, size_t i) { return i < t.size() && t[i].kind == TokenKind::Number; }
-
-// A sign of currency at `i` ("$", "£", "€").
-bool is_amount_sign(const Tokens& t, size_t i) {
-    return i < t.size() && t[i].kind == TokenKind::Symbol && in_vocabulary("currency signs", t[i].text);
-}
-
 // The tokens from `from` to `to` as written, with their spaces.
 std::string written(const Tokens& t, size_t from, size_t to) {
     std::string said;
@@ -92,8 +85,7 @@ std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
 
 bool is_label_word(const Token& t) {
     if (t.kind != TokenKind::Word) return false;
-    return std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-           (t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z');
+    return has_digit(t.text) || (t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z');
 }
 
 const NumberSpan* NumberRoles::span_of(size_t token) const {
@@ -148,7 +140,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             r.role[i] = NumberRole::per_many;
             r.role[i + 2] = NumberRole::name;
             // With the currency sign written right before it ("$120").
-            const size_t from = i > 0 && is_amount_sign(t, i - 1) && glued(t, i) ? i - 1 : i;
+            const size_t from = i > 0 && is_currency_sign(t, i - 1) && glued(t, i) ? i - 1 : i;
             r.spans.push_back(NumberSpan{NumberRole::per_many, {i}, written(t, from, i + 3), false});
             i += 2;
             continue;
@@ -176,7 +168,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             // The coefficient of a formula written in matrix notation ("½
             // xᵀQx", "2 xᵀAx"): part of the formula.
             auto quadratic_form_at = [&](size_t k) {
-                return (k < n && t[k].kind == TokenKind::Word && t[k].text.find("\u1D40") != std::string::npos) ||
+                return (is_word(t, k) && t[k].text.find("\u1D40") != std::string::npos) ||
                        (k + 2 < n && t[k].lower == "x" && is_mark(t, k + 1, "^") && t[k + 2].lower == "t");
             };
             if (quadratic_form_at(i + 1) || (is_mark(t, i + 1, ")") && i > 0 && is_mark(t, i - 1, "(") &&
@@ -197,13 +189,13 @@ NumberRoles read_number_roles(const Tokens& t) {
             // A hyphen left hanging before the word ("10- to 20-minute").
             if (is_mark(t, join_at, "-") && glued(t, join_at) && !glued(t, join_at + 1)) ++join_at;
             size_t other = join_at + 1;
-            if (is_amount_sign(t, other)) ++other;
+            if (is_currency_sign(t, other)) ++other;
             // An end the tokenizer could not read whole ("3 or 4k") makes the
             // other end no value either.
             const bool unread_end = other < t.size() && is_unread_number(t[other]);
             if (is_word(t, join_at) && (unread_end || (is_number(t, other) && t[i].value < t[other].value))) {
                 const std::string& join = t[join_at].lower;
-                const size_t first = i > 0 && is_amount_sign(t, i - 1) ? i - 1 : i;
+                const size_t first = i > 0 && is_currency_sign(t, i - 1) ? i - 1 : i;
                 const bool between = first > 0 && t[first - 1].lower == "between" && join == "and";
                 const bool from = first > 0 && t[first - 1].lower == "from" && join == "to";
                 const bool alternatives = join == "or" && !(first > 0 && is_mark(t, first - 1, ","));

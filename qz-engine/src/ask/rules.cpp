@@ -207,8 +207,6 @@ bool shared_queue(const Tokens& tokens, const CountFact& c) {
     return false;
 }
 
-bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
-
 // A noun's singular: "bays" is "bay"; other words as they are.
 std::string singular(std::string_view w) {
     if (w.size() > 3 && w.ends_with("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
@@ -427,7 +425,7 @@ std::vector<std::pair<size_t, std::string>> read_smaller_money(const Tokens& tok
     std::string major;
     for (size_t i = 0; i + 1 < tokens.size() && major.empty(); ++i) {
         if (tokens[i + 1].kind != TokenKind::Number) continue;
-        if (in_vocabulary("currency signs", tokens[i].text)) major = tokens[i].text + tokens[i + 1].text;
+        if (is_currency_sign(tokens, i)) major = tokens[i].text + tokens[i + 1].text;
         else if (i + 2 < tokens.size() && in_vocabulary("currency words", tokens[i + 2].lower) &&
                  !in_vocabulary("minor currency units", tokens[i + 2].lower))
             major = tokens[i + 1].text + " " + tokens[i + 2].text;

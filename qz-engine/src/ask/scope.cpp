@@ -170,13 +170,11 @@ std::optional<size_t> constraints_start(std::string_view s) {
 // The text as formulas are read: the reader's character substitutions, lower
 // case, superscript digits as powers ("x²" is "x^2").
 std::string plain_lower(std::string_view text) {
-    static constexpr std::u32string_view kSuperscripts =
-        U"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
     std::u32string out;
     for (const char32_t c : substitute_characters(text)) {
-        const size_t digit = kSuperscripts.find(c);
-        if (digit != std::u32string_view::npos && (out.empty() || out.back() != '^')) out.push_back('^');
-        out.push_back(digit == std::u32string_view::npos ? c : static_cast<char32_t>('0' + digit));
+        const int digit = superscript_digit(c);
+        if (digit >= 0 && (out.empty() || out.back() != '^')) out.push_back('^');
+        out.push_back(digit < 0 ? c : static_cast<char32_t>('0' + digit));
     }
     return lower_text(encode_utf8(out));
 }
@@ -212,24 +210,6 @@ bool says_goal(const std::vector<std::string>& words) {
     return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_goal_word(w); });
 }
 
-// The normalised words of a keyword when it can name its capability: it
-// holds a specific word, or it is a term of several words without a goal
-// word; empty otherwise. Kept per thread (keywords never change for a Pack).
-std::shared_ptr<const std::vector<std::string>> naming_phrase(const std::string& keyword) {
-    return kept_shared(keyword, [&] {
-        std::vector<std::string> phrase;
-        bool specific = false, goal = false;
-        for (const auto& w : free_phrase_words(keyword)) {
-            phrase.push_back(normalise_word(w));
-            const std::string& n = phrase.back();
-            goal = goal || is_goal_word(n);
-            specific = specific || is_specific_word(n);
-        }
-        if (!(specific || (phrase.size() >= 2 && !goal))) phrase.clear();
-        return phrase;
-    });
-}
-
 bool is_all_caps(std::string_view text) {
     bool letter = false;
     for (char c : text) {
@@ -244,15 +224,16 @@ bool is_all_caps(std::string_view text) {
 // name alone: "bins" of a histogram names no bin packing).
 bool names_by_keyword(const core::Procedure& procedure, const std::vector<std::string>& words, const Tokens& tokens) {
     for (const auto& k : procedure.keywords) {
-        const auto phrase_kept = naming_phrase(k);
-        const std::vector<std::string>& phrase = *phrase_kept;
-        if (phrase.empty()) continue;
+        // A keyword can name its capability when it holds a specific word,
+        // or when it is a term of several words without a goal word.
+        const auto phrase = keyword_words(k);
+        if (!(phrase->specific || (phrase->words.size() >= 2 && !phrase->goal))) continue;
         if (is_all_caps(k)) {
             for (const Token& t : tokens)
                 if (t.kind == TokenKind::Word && t.text == k) return true;
             continue;
         }
-        if (contains_run(words, phrase)) return true;
+        if (contains_run(words, phrase->words)) return true;
     }
     return false;
 }
@@ -494,6 +475,18 @@ bool is_general_word(std::string_view normalised) {
 
 bool is_specific_word(std::string_view normalised) {
     return !is_general_word(normalised) && !is_neutral_asked_word(normalised) && !is_stop_word(normalised);
+}
+
+std::shared_ptr<const KeywordWords> keyword_words(const std::string& keyword) {
+    return kept_shared(keyword, [&] {
+        KeywordWords out;
+        for (const auto& w : free_phrase_words(keyword)) {
+            out.words.push_back(normalise_word(w));
+            out.goal = out.goal || is_goal_word(out.words.back());
+            out.specific = out.specific || is_specific_word(out.words.back());
+        }
+        return out;
+    });
 }
 
 std::vector<FormulaShape> formula_shapes(std::string_view text) {

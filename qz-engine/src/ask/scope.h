@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,6 +69,16 @@ bool is_general_word(std::string_view normalised);
 // Whether a normalised word may name something specific: neither general,
 // nor a word of data, nor a stop word.
 bool is_specific_word(std::string_view normalised);
+
+// The normalised words of a keyword, and whether one of them is specific,
+// whether one is a goal word. Kept per thread (keywords never change for a
+// Pack).
+struct KeywordWords {
+    std::vector<std::string> words;
+    bool specific = false;
+    bool goal = false;
+};
+std::shared_ptr<const KeywordWords> keyword_words(const std::string& keyword);
 
 // The shape of a formula written in a text: an objective with constraints
 // ("... subject to x + y >= 4", "s.t."), or a function of `variables`

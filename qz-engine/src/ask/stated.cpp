@@ -123,7 +123,7 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
 }
 
 StatedValues read_stated_values(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                                const std::vector<ScoredEntry>& candidates, float /*best_score*/) {
+                                const std::vector<ScoredEntry>& candidates) {
     FormulaQuestion q = read_formula_question(pack, tokens);
     StatedValues out;
     for (size_t i = 0; i < candidates.size() && i < 40; ++i) {

@@ -21,14 +21,14 @@ struct StatedValues {
 };
 
 // Called by ask_question only when the Pack has formula capabilities, with
-// the question's full tokens, the scored candidates (best first) and the
-// best score. The first 40 candidates are read with read_formula (the index
-// gives their keys and the word weights). Notes, in the order made: "the
-// wording '{}' is not read by this reader", "a list of values", "the wording
-// sets which state a stated quantity belongs to", and last "the asked
-// quantity is not named". Never fails.
+// the question's full tokens and the scored candidates (best first). The
+// first 40 candidates are read with read_formula (the index gives their keys
+// and the word weights). Notes, in the order made: "the wording '{}' is not
+// read by this reader", "a list of values", "the wording sets which state a
+// stated quantity belongs to", and last "the asked quantity is not named".
+// Never fails.
 StatedValues read_stated_values(const core::Pack& pack, const ReadingIndex& index, const Tokens& tokens,
-                                const std::vector<ScoredEntry>& candidates, float best_score);
+                                const std::vector<ScoredEntry>& candidates);
 
 // The question-level facts every candidate formula is read against; its
 // notes lack the final "the asked quantity is not named".

@@ -39,8 +39,8 @@ bool word_char_at(const std::u32string& s, size_t k, bool underscore = false) {
 
 // A number piece inside "( , )": digits and "+-.eE" alone, with a digit.
 bool reads_as_number(std::string_view piece) {
-    return piece.find_first_not_of("0123456789+-.eE") == std::string_view::npos &&
-           piece.find_first_of("0123456789") != std::string_view::npos && json::read_double(piece).has_value();
+    return piece.find_first_not_of("0123456789+-.eE") == std::string_view::npos && has_digit(piece) &&
+           json::read_double(piece).has_value();
 }
 
 // Rule for "(": a Group of 2 to 2000 comma-separated numbers, or nothing.
@@ -372,6 +372,8 @@ Token fraction_token(int64_t p, int64_t q, bool after_space) {
 
 bool is_word(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
 
+bool is_number(const Tokens& tokens, size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; }
+
 bool is_mark(const Tokens& tokens, size_t i, std::string_view text) {
     return i < tokens.size() && tokens[i].kind == TokenKind::Symbol && tokens[i].text == text;
 }
@@ -384,7 +386,22 @@ bool is_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+bool has_digit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
+
+bool is_currency_sign(const Tokens& tokens, size_t i) {
+    return i < tokens.size() && tokens[i].kind == TokenKind::Symbol && in_vocabulary("currency signs", tokens[i].text);
+}
+
+bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
+
 bool is_white_space(char32_t c) { return text::is_white_space(c); }
+
+int superscript_digit(char32_t c) {
+    static constexpr std::u32string_view kSuperscripts =
+        U"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
+    const size_t digit = kSuperscripts.find(c);
+    return digit == std::u32string_view::npos ? -1 : static_cast<int>(digit);
+}
 
 bool is_letter(char32_t c) {
     if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -33,14 +33,22 @@ struct Token {
 
 using Tokens = std::vector<Token>;
 
-// Whether token `i` is there and is a Word; a Symbol written `text`.
+// Whether token `i` is there and is a Word; a Number; a Symbol written
+// `text`.
 bool is_word(const Tokens& tokens, size_t i);
+bool is_number(const Tokens& tokens, size_t i);
 bool is_mark(const Tokens& tokens, size_t i, std::string_view text);
 // Whether a token is a Symbol of one of the single characters `marks`
 // (".?!;": a sentence's end).
 bool is_mark_of(const Token& t, std::string_view marks);
-// Whether a text is one or more ASCII digits.
+// Whether a text is one or more ASCII digits; whether it holds one.
 bool is_digits(std::string_view text);
+bool has_digit(std::string_view text);
+// Whether token `i` is there and is a sign of currency written before an
+// amount ("$", "£", "€").
+bool is_currency_sign(const Tokens& tokens, size_t i);
+// Whether a text holds `what`.
+bool contains(std::string_view text, std::string_view what);
 
 // The most characters a question is read for, and the most tokens made.
 inline constexpr size_t kMaxQuestionChars = 2000;
@@ -108,6 +116,8 @@ bool is_letter(char32_t c);
 // A plain digit or any other Unicode numeric character: superscripts and
 // subscripts, vulgar fractions, circled and Roman numerals.
 bool is_numeral(char32_t c);
+// The value of a superscript digit ("²" is 2), or -1 for any other character.
+int superscript_digit(char32_t c);
 // A mark of Unicode's categories of combining marks: written on the
 // character before it, it is part of what that character writes.
 bool is_combining_mark(char32_t c);

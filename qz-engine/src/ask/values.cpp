@@ -188,10 +188,9 @@ std::string remove_whitespace(std::string_view text) {
 
 int list_depth(const json::Value& v) {
     int depth = 0;
-    const json::Value* cur = &v;
-    while (cur->is_array() && !cur->items().empty() && cur->items().front().is_array()) {
+    for (const json::Value* cur = &v; cur->is_array(); cur = &cur->items().front()) {
         ++depth;
-        cur = &cur->items().front();
+        if (cur->items().empty()) break;
     }
     return depth;
 }

@@ -62,7 +62,9 @@ bool is_symbol_word(const Token& t);
 
 std::string remove_whitespace(std::string_view text);
 
-// How many times the first element of a non-empty array is itself an array.
+// How many levels of lists a value nests: 0 for no list, 1 for "[1, 2]", 2
+// for "[[1, 2], [3, 4]]" (read down the first elements; an empty list ends
+// the count).
 int list_depth(const json::Value& v);
 
 }  // namespace qz::ask

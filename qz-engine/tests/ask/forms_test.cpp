@@ -326,11 +326,6 @@ TEST(AskForms, InputValueToJsonAndSignatures) {
     InputSignature req = input_signature(inputs, true);
     EXPECT_EQ(req, (InputSignature{{"number", "count"}, {"vector", "rate"}}));
     EXPECT_EQ(input_signature(inputs, false).size(), 3u);
-    SignatureMap map;
-    intern_signature(map, req).push_back("x");
-    intern_signature(map, req).push_back("y");
-    EXPECT_EQ(map[req], (std::vector<std::string>{"x", "y"}));
-    EXPECT_TRUE(intern_signature(map, {}).empty());
 
     EXPECT_EQ(sorted_distinct({"b", "ab", "a", "b"}), (std::vector<std::string>{"a", "ab", "b"}));
 }

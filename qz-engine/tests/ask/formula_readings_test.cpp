@@ -26,7 +26,7 @@ protected:
             index.entries.push_back(e);
             candidates.push_back({i, 10.0f - static_cast<float>(i)});
         }
-        return read_stated_values(pack, index, tokenize_question(question), candidates, 10.0f);
+        return read_stated_values(pack, index, tokenize_question(question), candidates);
     }
 
     FormulaQuestion question(std::string_view text) { return read_formula_question(pack, tokenize_question(text)); }
