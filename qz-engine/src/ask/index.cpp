@@ -122,7 +122,6 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         add_weighted_phrase(e.fields, r.assumptions, 0.7f);
         e.snippets = r.examples;
         e.snippets.push_back(r.equation);
-        e.fallback_snippet = r.equation;
         idx.entries.push_back(std::move(e));
         for (const auto& s : r.symbols) idx.input_symbols.insert(lower_text(s.name));
     }
@@ -147,7 +146,6 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         add_weighted_phrase(e.fields, {p.method}, 0.7f);
         e.snippets = phrases;
         e.snippets.push_back(p.method);
-        e.fallback_snippet = p.method;
         idx.entries.push_back(std::move(e));
         for (const auto& in : p.inputs) idx.input_symbols.insert(lower_text(in.symbol));
         intern_signature(idx.signatures, input_signature(p.inputs, true)).push_back(p.key);
@@ -172,12 +170,6 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         }
     }
 
-    std::unordered_map<std::string, unsigned> df;
-    for (const auto& e : idx.entries) {
-        std::unordered_set<std::string> words;
-        for (const auto& f : e.fields) words.insert(f.words.begin(), f.words.end());
-        for (const auto& w : words) ++df[w];
-    }
     for (size_t i = 0; i < idx.entries.size(); ++i)
         for (const auto& f : idx.entries[i].fields)
             for (const auto& w : f.words) {
@@ -185,10 +177,11 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
                 if (list.empty() || list.back().first != i) list.emplace_back(i, f.weight);
                 else list.back().second = std::max(list.back().second, f.weight);
             }
+    // A word's document frequency is the number of entries that hold it.
     const float n = static_cast<float>(idx.entries.empty() ? 1 : idx.entries.size());
-    idx.vocabulary.reserve(df.size());
-    for (const auto& [w, count] : df) {
-        idx.idf[w] = std::log(n / static_cast<float>(count) + 1.0f);
+    idx.vocabulary.reserve(idx.postings.size());
+    for (const auto& [w, list] : idx.postings) {
+        idx.idf[w] = std::log(n / static_cast<float>(list.size()) + 1.0f);
         idx.vocabulary.push_back(w);
     }
     std::sort(idx.vocabulary.begin(), idx.vocabulary.end());

@@ -45,7 +45,6 @@ std::vector<std::string_view> vocabulary_words(std::string_view member) {
                 if (w.is_string()) out.push_back(w.str());
     };
     const json::Value& m = vocabulary(member);
-    if (!m.is_object()) return out;
     add(m.find("words"));
     if (const json::Value* groups = m.find("groups"); groups && groups->is_array())
         for (const auto& g : groups->items())
