@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <future>
 #include <mutex>
-#include <tuple>
 
 namespace qz::ask {
 
@@ -188,11 +186,9 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
 
     for (const auto& e : idx.entries) {
         NameWords nw;
+        // The name's words are those of its field: each has an idf.
         nw.words = sorted_distinct(content_words(e.name));
-        for (const auto& w : nw.words) {
-            auto it = idx.idf.find(w);
-            nw.idf_sum += it == idx.idf.end() ? 0.0f : it->second;
-        }
+        for (const auto& w : nw.words) nw.idf_sum += idx.idf.at(w);
         idx.name_words.push_back(std::move(nw));
     }
     for (const auto& form : pack.forms)

@@ -98,22 +98,17 @@ std::vector<ScoredEntry> score_capabilities(const ReadingIndex& index, const std
         }
         for (size_t i = 0; i < base.size(); ++i) base[i] += best[i];
     }
-    for (size_t i = 0; i < base.size(); ++i)
-        if (base[i] > 0.0f) out.push_back({i, base[i]});
     std::unordered_set<std::string> exact;
     for (const auto& g : groups)
         for (const auto& ww : g)
             if (ww.weight >= 1.0f) exact.insert(ww.text);
-    for (auto& se : out) {
-        const NameWords& nw = index.name_words[se.entry];
-        if (!(nw.idf_sum > 0.0f)) continue;
+    for (size_t i = 0; i < base.size(); ++i) {
+        if (!(base[i] > 0.0f)) continue;
+        const NameWords& nw = index.name_words[i];
         float matched = 0.0f;
-        for (const auto& w : nw.words) {
-            if (!exact.count(w)) continue;
-            auto it = index.idf.find(w);
-            matched += it == index.idf.end() ? 0.0f : it->second;
-        }
-        se.score += 4.0f * matched / nw.idf_sum;
+        for (const auto& w : nw.words)
+            if (exact.count(w)) matched += index.idf.at(w);
+        out.push_back({i, nw.idf_sum > 0.0f ? base[i] + 4.0f * matched / nw.idf_sum : base[i]});
     }
     sort_scored(index, out);
     return out;

@@ -22,19 +22,15 @@ constexpr size_t kMaxSnippetChars = 160;
 // ("minimis" begins "minimize").
 WordGroup typed_goal_word(const std::string& typed, const std::vector<std::string>& vocabulary) {
     WordGroup group = expand_word(normalise_word(typed), vocabulary, true);
-    std::vector<std::string> prefixes;
-    if (goal_spelling(typed)) prefixes.push_back(typed);
+    const bool goal = goal_spelling(typed).has_value();
+    std::string prefix = typed;
     for (std::string_view stem : {std::string_view("minimis"), std::string_view("maximis"), std::string_view("optimis")})
-        if (typed.size() >= stem.size() && typed.compare(0, stem.size(), stem) == 0 && !goal_spelling(typed)) {
-            std::string american = typed;
-            american[stem.size() - 1] = 'z';
-            prefixes.push_back(std::move(american));
-        }
-    for (const auto& prefix : prefixes)
-        for (auto& ww : expand_word(prefix, vocabulary, true)) {
-            const bool known = std::any_of(group.begin(), group.end(), [&](const WeightedWord& g) { return g.text == ww.text; });
-            if (!known) group.push_back(std::move(ww));
-        }
+        if (!goal && typed.starts_with(stem)) prefix[stem.size() - 1] = 'z';
+    if (!goal && prefix == typed) return group;
+    for (auto& ww : expand_word(prefix, vocabulary, true)) {
+        const bool known = std::any_of(group.begin(), group.end(), [&](const WeightedWord& g) { return g.text == ww.text; });
+        if (!known) group.push_back(std::move(ww));
+    }
     std::stable_sort(group.begin(), group.end(), [](const WeightedWord& a, const WeightedWord& b) { return a.weight > b.weight; });
     return group;
 }
