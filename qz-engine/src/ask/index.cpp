@@ -157,15 +157,10 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         for (const auto& w : name_words(p.name)) own(idx.quantity_owners, w);
         for (const auto& k : p.keywords)
             for (const auto& w : name_words(k)) own(idx.quantity_owners, w);
-        auto own_head = [&](std::string_view meaning) {
-            const auto head = meaning_head(meaning);
-            if (!head.empty()) own(idx.quantity_owners, head.back());
-        };
-        for (const auto& in : p.inputs) own_head(in.meaning);
-        for (const auto& o : p.outputs) {
-            own_head(o.meaning);
+        for (const auto& meaning : meanings)
+            if (const auto head = meaning_head(meaning); !head.empty()) own(idx.quantity_owners, head.back());
+        for (const auto& o : p.outputs)
             if (is_symbolic(o.symbol)) own(idx.symbol_owners, symbol_form(o.symbol));
-        }
     }
 
     for (size_t i = 0; i < idx.entries.size(); ++i)
