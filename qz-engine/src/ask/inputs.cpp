@@ -80,9 +80,7 @@ bool takes_share_of(const core::InputSpec& in, const std::vector<std::string>& o
                                 meaning.find("percentage of")});
     if (at == std::string::npos) return false;
     const auto words = content_words(std::string_view(meaning).substr(at));
-    for (const auto& w : of_words)
-        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
-    return false;
+    return std::find_first_of(words.begin(), words.end(), of_words.begin(), of_words.end()) != words.end();
 }
 
 bool fits_depth(const core::InputSpec& in, int depth) {
