@@ -4,6 +4,7 @@
 #include "ask/words.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <future>
 #include <mutex>
@@ -66,18 +67,16 @@ constexpr size_t kCacheSize = 64;
 std::mutex cache_mutex;
 std::vector<CacheSlot> cache;  // oldest first
 
-inline uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
-
 }  // namespace
 
 uint64_t siphash(std::string_view in, uint64_t k0, uint64_t k1, int c_rounds, int d_rounds) {
     uint64_t v0 = 0x736f6d6570736575ULL ^ k0, v1 = 0x646f72616e646f6dULL ^ k1;
     uint64_t v2 = 0x6c7967656e657261ULL ^ k0, v3 = 0x7465646279746573ULL ^ k1;
     auto round = [&] {
-        v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
-        v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
-        v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
-        v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+        v0 += v1; v1 = std::rotl(v1, 13); v1 ^= v0; v0 = std::rotl(v0, 32);
+        v2 += v3; v3 = std::rotl(v3, 16); v3 ^= v2;
+        v0 += v3; v3 = std::rotl(v3, 21); v3 ^= v0;
+        v2 += v1; v1 = std::rotl(v1, 17); v1 ^= v2; v2 = std::rotl(v2, 32);
     };
     auto compress = [&](uint64_t m) {
         v3 ^= m;

@@ -68,7 +68,7 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     }
 
     // Situation tags stated by the kind of a stated quantity.
-    if (const json::Value* kt = pack.terms.is_object() ? pack.terms.find("kind_tags") : nullptr; kt && kt->is_object()) {
+    if (const json::Value* kt = pack.terms.find("kind_tags"); kt && kt->is_object()) {
         for (const auto& [kind_name, tag] : kt->members()) {
             const core::Kind* kind = pack.find_kind(kind_name);
             if (!kind || kind->dim == core::Dims{}) continue;

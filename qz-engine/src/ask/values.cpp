@@ -183,13 +183,8 @@ std::string remove_whitespace(std::string_view text) {
 }
 
 int list_depth(const json::Value& v) {
-    int depth = 0;
-    const json::Value* cur = &v;
-    while (cur->is_array() && !cur->items().empty() && cur->items().front().is_array()) {
-        ++depth;
-        cur = &cur->items().front();
-    }
-    return depth;
+    const bool nests = v.is_array() && !v.items().empty() && v.items().front().is_array();
+    return nests ? 1 + list_depth(v.items().front()) : 0;
 }
 
 }  // namespace qz::ask
