@@ -49,7 +49,6 @@ std::vector<std::string> unaccounted_number_notes(std::string_view question, con
 
 void hold_unaccounted_numbers(std::string_view question, const Tokens& tokens, std::vector<Reading>& readings) {
     const std::vector<std::string> notes = unaccounted_number_notes(question, tokens);
-    if (notes.empty()) return;
     for (Reading& r : readings)
         for (const std::string& note : notes)
             if (std::find(r.doubts.begin(), r.doubts.end(), note) == r.doubts.end()) r.doubts.push_back(note);

@@ -4,11 +4,10 @@
 #include "ask/words.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <future>
 #include <mutex>
-#include <tuple>
 
 namespace qz::ask {
 
@@ -68,18 +67,16 @@ constexpr size_t kCacheSize = 64;
 std::mutex cache_mutex;
 std::vector<CacheSlot> cache;  // oldest first
 
-inline uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
-
 }  // namespace
 
 uint64_t siphash(std::string_view in, uint64_t k0, uint64_t k1, int c_rounds, int d_rounds) {
     uint64_t v0 = 0x736f6d6570736575ULL ^ k0, v1 = 0x646f72616e646f6dULL ^ k1;
     uint64_t v2 = 0x6c7967656e657261ULL ^ k0, v3 = 0x7465646279746573ULL ^ k1;
     auto round = [&] {
-        v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
-        v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
-        v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
-        v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+        v0 += v1; v1 = std::rotl(v1, 13); v1 ^= v0; v0 = std::rotl(v0, 32);
+        v2 += v3; v3 = std::rotl(v3, 16); v3 ^= v2;
+        v0 += v3; v3 = std::rotl(v3, 21); v3 ^= v0;
+        v2 += v1; v1 = std::rotl(v1, 17); v1 ^= v2; v2 = std::rotl(v2, 32);
     };
     auto compress = [&](uint64_t m) {
         v3 ^= m;
@@ -122,7 +119,6 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         add_weighted_phrase(e.fields, r.assumptions, 0.7f);
         e.snippets = r.examples;
         e.snippets.push_back(r.equation);
-        e.fallback_snippet = r.equation;
         idx.entries.push_back(std::move(e));
         for (const auto& s : r.symbols) idx.input_symbols.insert(lower_text(s.name));
     }
@@ -147,7 +143,6 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         add_weighted_phrase(e.fields, {p.method}, 0.7f);
         e.snippets = phrases;
         e.snippets.push_back(p.method);
-        e.fallback_snippet = p.method;
         idx.entries.push_back(std::move(e));
         for (const auto& in : p.inputs) idx.input_symbols.insert(lower_text(in.symbol));
         idx.signatures[input_signature(p.inputs, true)].push_back(p.key);
@@ -161,23 +156,12 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         for (const auto& w : name_words(p.name)) own(idx.quantity_owners, w);
         for (const auto& k : p.keywords)
             for (const auto& w : name_words(k)) own(idx.quantity_owners, w);
-        auto own_head = [&](std::string_view meaning) {
-            const auto head = meaning_head(meaning);
-            if (!head.empty()) own(idx.quantity_owners, head.back());
-        };
-        for (const auto& in : p.inputs) own_head(in.meaning);
-        for (const auto& o : p.outputs) {
-            own_head(o.meaning);
+        for (const auto& meaning : meanings)
+            if (const auto head = meaning_head(meaning); !head.empty()) own(idx.quantity_owners, head.back());
+        for (const auto& o : p.outputs)
             if (is_symbolic(o.symbol)) own(idx.symbol_owners, symbol_form(o.symbol));
-        }
     }
 
-    std::unordered_map<std::string, unsigned> df;
-    for (const auto& e : idx.entries) {
-        std::unordered_set<std::string> words;
-        for (const auto& f : e.fields) words.insert(f.words.begin(), f.words.end());
-        for (const auto& w : words) ++df[w];
-    }
     for (size_t i = 0; i < idx.entries.size(); ++i)
         for (const auto& f : idx.entries[i].fields)
             for (const auto& w : f.words) {
@@ -185,21 +169,20 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
                 if (list.empty() || list.back().first != i) list.emplace_back(i, f.weight);
                 else list.back().second = std::max(list.back().second, f.weight);
             }
+    // A word's document frequency is the number of entries that hold it.
     const float n = static_cast<float>(idx.entries.empty() ? 1 : idx.entries.size());
-    idx.vocabulary.reserve(df.size());
-    for (const auto& [w, count] : df) {
-        idx.idf[w] = std::log(n / static_cast<float>(count) + 1.0f);
+    idx.vocabulary.reserve(idx.postings.size());
+    for (const auto& [w, list] : idx.postings) {
+        idx.idf[w] = std::log(n / static_cast<float>(list.size()) + 1.0f);
         idx.vocabulary.push_back(w);
     }
     std::sort(idx.vocabulary.begin(), idx.vocabulary.end());
 
     for (const auto& e : idx.entries) {
         NameWords nw;
+        // The name's words are those of its field: each has an idf.
         nw.words = sorted_distinct(content_words(e.name));
-        for (const auto& w : nw.words) {
-            auto it = idx.idf.find(w);
-            nw.idf_sum += it == idx.idf.end() ? 0.0f : it->second;
-        }
+        for (const auto& w : nw.words) nw.idf_sum += idx.idf.at(w);
         idx.name_words.push_back(std::move(nw));
     }
     for (const auto& form : pack.forms)

@@ -21,8 +21,7 @@ struct IndexEntry {
     std::string name;
     std::string topic;  // shown in search hits
     std::vector<WeightedField> fields;
-    std::vector<std::string> snippets;  // in order of preference
-    std::string fallback_snippet;
+    std::vector<std::string> snippets;  // in order of preference; the last shown when none matches
     std::string kind;  // "formula" or "procedure"
 };
 

@@ -22,24 +22,18 @@ namespace {
 
 // A meaning without its parenthesised remarks that are formulas: those with
 // " plus ", " x ", "+", "=" or "/".
-std::string meaning_without_formula_remarks(std::string_view meaning) {
-    std::string out;
-    size_t i = 0;
-    while (i < meaning.size()) {
-        if (meaning[i] == '(') {
-            const size_t close = meaning.find(')', i);
-            if (close != std::string_view::npos) {
-                const std::string_view remark = meaning.substr(i + 1, close - i - 1);
-                if (remark.find_first_of("+=/") != std::string_view::npos ||
-                    remark.find(" plus ") != std::string_view::npos || remark.find(" x ") != std::string_view::npos) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out.push_back(meaning[i++]);
+std::string meaning_without_formula_remarks(std::string meaning) {
+    for (size_t open = meaning.find('('); open != std::string::npos; open = meaning.find('(', open)) {
+        const size_t close = meaning.find(')', open);
+        if (close == std::string::npos) break;
+        const std::string_view remark = std::string_view(meaning).substr(open + 1, close - open - 1);
+        if (remark.find_first_of("+=/") != std::string_view::npos || remark.find(" plus ") != std::string_view::npos ||
+            remark.find(" x ") != std::string_view::npos)
+            meaning.erase(open, close + 1 - open);
+        else
+            ++open;
     }
-    return out;
+    return meaning;
 }
 
 }  // namespace
@@ -86,9 +80,7 @@ bool takes_share_of(const core::InputSpec& in, const std::vector<std::string>& o
                                 meaning.find("percentage of")});
     if (at == std::string::npos) return false;
     const auto words = content_words(std::string_view(meaning).substr(at));
-    for (const auto& w : of_words)
-        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
-    return false;
+    return std::find_first_of(words.begin(), words.end(), of_words.begin(), of_words.end()) != words.end();
 }
 
 bool fits_depth(const core::InputSpec& in, int depth) {

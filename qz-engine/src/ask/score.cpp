@@ -80,47 +80,35 @@ void sort_scored(const ReadingIndex& index, std::vector<ScoredEntry>& list) {
 std::vector<ScoredEntry> score_capabilities(const ReadingIndex& index, const std::vector<WordGroup>& groups) {
     std::vector<ScoredEntry> out;
     if (index.entries.empty() || groups.empty()) return out;
-    // idf of each weighted word, looked up once.
-    std::vector<std::vector<float>> idfs(groups.size());
-    for (size_t g = 0; g < groups.size(); ++g)
-        for (const auto& ww : groups[g]) {
-            auto it = index.idf.find(ww.text);
-            idfs[g].push_back(it == index.idf.end() ? 0.0f : it->second);
-        }
     // Each entry's score: per group, the best of its words' field weight
     // times the word's weight and idf, found through the postings (the
     // greatest field weight gives the greatest product), summed over the
-    // groups in order.
+    // groups in order. A word with postings has an idf.
     std::vector<float> base(index.entries.size(), 0.0f), best(index.entries.size());
-    for (size_t g = 0; g < groups.size(); ++g) {
+    for (const auto& group : groups) {
         std::fill(best.begin(), best.end(), 0.0f);
-        for (size_t k = 0; k < groups[g].size(); ++k) {
-            const auto& ww = groups[g][k];
+        for (const auto& ww : group) {
             auto it = index.postings.find(ww.text);
             if (it == index.postings.end()) continue;
+            const float idf = index.idf.at(ww.text);
             for (const auto& [i, weight] : it->second) {
-                float s = weight * ww.weight * idfs[g][k];
+                float s = weight * ww.weight * idf;
                 if (!std::isnan(s) && s > best[i]) best[i] = s;
             }
         }
         for (size_t i = 0; i < base.size(); ++i) base[i] += best[i];
     }
-    for (size_t i = 0; i < base.size(); ++i)
-        if (base[i] > 0.0f) out.push_back({i, base[i]});
     std::unordered_set<std::string> exact;
     for (const auto& g : groups)
         for (const auto& ww : g)
             if (ww.weight >= 1.0f) exact.insert(ww.text);
-    for (auto& se : out) {
-        const NameWords& nw = index.name_words[se.entry];
-        if (!(nw.idf_sum > 0.0f)) continue;
+    for (size_t i = 0; i < base.size(); ++i) {
+        if (!(base[i] > 0.0f)) continue;
+        const NameWords& nw = index.name_words[i];
         float matched = 0.0f;
-        for (const auto& w : nw.words) {
-            if (!exact.count(w)) continue;
-            auto it = index.idf.find(w);
-            matched += it == index.idf.end() ? 0.0f : it->second;
-        }
-        se.score += 4.0f * matched / nw.idf_sum;
+        for (const auto& w : nw.words)
+            if (exact.count(w)) matched += index.idf.at(w);
+        out.push_back({i, nw.idf_sum > 0.0f ? base[i] + 4.0f * matched / nw.idf_sum : base[i]});
     }
     sort_scored(index, out);
     return out;

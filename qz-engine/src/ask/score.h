@@ -4,10 +4,8 @@
 // All weights and scores are 32-bit floats.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "ask/index.h"

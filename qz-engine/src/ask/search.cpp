@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "ask/score.h"
 #include "ask/words.h"
@@ -22,19 +22,15 @@ constexpr size_t kMaxSnippetChars = 160;
 // ("minimis" begins "minimize").
 WordGroup typed_goal_word(const std::string& typed, const std::vector<std::string>& vocabulary) {
     WordGroup group = expand_word(normalise_word(typed), vocabulary, true);
-    std::vector<std::string> prefixes;
-    if (goal_spelling(typed)) prefixes.push_back(typed);
+    const bool goal = goal_spelling(typed).has_value();
+    std::string prefix = typed;
     for (std::string_view stem : {std::string_view("minimis"), std::string_view("maximis"), std::string_view("optimis")})
-        if (typed.size() >= stem.size() && typed.compare(0, stem.size(), stem) == 0 && !goal_spelling(typed)) {
-            std::string american = typed;
-            american[stem.size() - 1] = 'z';
-            prefixes.push_back(std::move(american));
-        }
-    for (const auto& prefix : prefixes)
-        for (auto& ww : expand_word(prefix, vocabulary, true)) {
-            const bool known = std::any_of(group.begin(), group.end(), [&](const WeightedWord& g) { return g.text == ww.text; });
-            if (!known) group.push_back(std::move(ww));
-        }
+        if (!goal && typed.starts_with(stem)) prefix[stem.size() - 1] = 'z';
+    if (!goal && prefix == typed) return group;
+    for (auto& ww : expand_word(prefix, vocabulary, true)) {
+        const bool known = std::any_of(group.begin(), group.end(), [&](const WeightedWord& g) { return g.text == ww.text; });
+        if (!known) group.push_back(std::move(ww));
+    }
     std::stable_sort(group.begin(), group.end(), [](const WeightedWord& a, const WeightedWord& b) { return a.weight > b.weight; });
     return group;
 }
@@ -64,6 +60,11 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
             if (piece.size() >= 2) groups.push_back(expand_word(normalise_word(piece), index.vocabulary, false));
     }
 
+    // Each vocabulary word the query words stand for, with its best weight.
+    std::unordered_map<std::string, float> matched;
+    for (const auto& g : groups)
+        for (const auto& ww : g) matched[ww.text] = std::max(matched[ww.text], ww.weight);
+
     std::vector<ScoredEntry> results = score_capabilities(index, groups);
     const std::string ql = lower_text(trim_white(qtext));
     std::string ql_key = ql;
@@ -74,13 +75,8 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
         const auto& name_words = index.name_words[r.entry].words;
         if (!name_words.empty()) {
             float covered = 0.0f;
-            for (const auto& x : name_words) {
-                float best = 0.0f;
-                for (const auto& g : groups)
-                    for (const auto& ww : g)
-                        if (ww.text == x) best = std::max(best, ww.weight);
-                covered += best;
-            }
+            for (const auto& x : name_words)
+                if (const auto it = matched.find(x); it != matched.end()) covered += it->second;
             r.score += 3.0f * covered / static_cast<float>(name_words.size());
         }
         if (!ql.empty()) {
@@ -92,15 +88,11 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
     }
     sort_scored(index, results);
 
-    std::unordered_set<std::string> matched;
-    for (const auto& g : groups)
-        for (const auto& ww : g) matched.insert(ww.text);
-
     json::Value hits = json::Value::array();
     for (size_t i = 0; i < results.size() && i < limit; ++i) {
         const IndexEntry& e = index.entries[results[i].entry];
         double score = std::round(static_cast<double>(results[i].score) * 1000.0) / 1000.0;
-        const std::string* text = &e.fallback_snippet;
+        const std::string* text = &e.snippets.back();
         for (const auto& s : e.snippets) {
             const auto said = content_words(s);
             if (std::any_of(said.begin(), said.end(), [&](const std::string& w) { return matched.count(w) > 0; })) {

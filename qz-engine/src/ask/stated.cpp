@@ -68,7 +68,7 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     }
 
     // Situation tags stated by the kind of a stated quantity.
-    if (const json::Value* kt = pack.terms.is_object() ? pack.terms.find("kind_tags") : nullptr; kt && kt->is_object()) {
+    if (const json::Value* kt = pack.terms.find("kind_tags"); kt && kt->is_object()) {
         for (const auto& [kind_name, tag] : kt->members()) {
             const core::Kind* kind = pack.find_kind(kind_name);
             if (!kind || kind->dim == core::Dims{}) continue;
@@ -93,23 +93,22 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     }
 
     // The label naming the asked quantity: the longest found among the
-    // asked words; equally long ones of different kind or role cancel.
-    using Label = decltype(pack.labels)::value_type;
-    std::vector<const Label*> labels;
-    for (const Label& entry : pack.labels) labels.push_back(&entry);
-    std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->first < b->first; });
-    const Label* best = nullptr;
+    // asked words; equally long ones of different kind or role cancel, and
+    // of equally long ones of the same, the first in byte order names it.
+    const decltype(pack.labels)::value_type* best = nullptr;
     size_t best_length = 0;
     bool ambiguous = false;
-    for (const Label* label : labels) {
-        size_t length = free_phrase_words(label->first).size();
-        if (length < best_length || !phrase_found(label->first, asked)) continue;
+    for (const auto& label : pack.labels) {
+        size_t length = free_phrase_words(label.first).size();
+        if (length < best_length || !phrase_found(label.first, asked)) continue;
         if (length > best_length) {
-            best = label;
+            best = &label;
             best_length = length;
             ambiguous = false;
-        } else if (label->second != best->second) {
+        } else if (label.second != best->second) {
             ambiguous = true;
+        } else if (label.first < best->first) {
+            best = &label;
         }
     }
     if (best && !ambiguous) {
@@ -128,7 +127,6 @@ StatedValues read_stated_values(const core::Pack& pack, const ReadingIndex& inde
     StatedValues out;
     for (size_t i = 0; i < candidates.size() && i < 40; ++i) {
         const ScoredEntry& c = candidates[i];
-        if (c.entry >= index.entries.size()) continue;
         if (auto r = read_formula(pack, q, index.idf, index.entries[c.entry].key, c.score))
             out.readings.push_back(std::move(*r));
     }

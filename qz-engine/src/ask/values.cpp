@@ -163,16 +163,12 @@ bool json_values_equal(const json::Value& a, const json::Value& b) {
     return false;
 }
 
-
 bool is_dimensionless(const core::Unit& u) {
     return std::ranges::all_of(u.dims, [](const auto& e) { return e.num == 0 && e.den == 1; });
 }
 
 bool is_symbol_word(const Token& t) {
     if (t.kind != TokenKind::Word || is_stop_word(t.lower)) return false;
-    // Most words are ASCII: read without decoding.
-    if (std::all_of(t.text.begin(), t.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return t.text.size() < 3 || std::any_of(t.text.begin() + 1, t.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     const std::u32string chars = decode_utf8(t.text);
     return chars.size() < 3 || std::any_of(chars.begin() + 1, chars.end(), [](char32_t c) {
                return (c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)));
@@ -187,12 +183,8 @@ std::string remove_whitespace(std::string_view text) {
 }
 
 int list_depth(const json::Value& v) {
-    int depth = 0;
-    for (const json::Value* cur = &v; cur->is_array(); cur = &cur->items().front()) {
-        ++depth;
-        if (cur->items().empty()) break;
-    }
-    return depth;
+    if (!v.is_array()) return 0;
+    return 1 + (v.items().empty() ? 0 : list_depth(v.items().front()));
 }
 
 }  // namespace qz::ask

@@ -45,7 +45,6 @@ std::vector<std::string_view> vocabulary_words(std::string_view member) {
                 if (w.is_string()) out.push_back(w.str());
     };
     const json::Value& m = vocabulary(member);
-    if (!m.is_object()) return out;
     add(m.find("words"));
     if (const json::Value* groups = m.find("groups"); groups && groups->is_array())
         for (const auto& g : groups->items())
@@ -56,7 +55,7 @@ std::vector<std::string_view> vocabulary_words(std::string_view member) {
 const std::vector<std::string_view>& sorted_vocabulary_words(std::string_view member) {
     static const std::unordered_map<std::string_view, std::vector<std::string_view>> sorted = [] {
         std::unordered_map<std::string_view, std::vector<std::string_view>> out;
-        for (const auto& [name, value] : vocabulary_entries("")) {
+        for (const auto& [name, value] : document().members()) {
             std::vector<std::string_view> words = vocabulary_words(name);
             std::sort(words.begin(), words.end());
             out.emplace(name, std::move(words));
@@ -75,8 +74,7 @@ bool in_vocabulary(std::string_view member, std::string_view word) {
 
 std::vector<std::pair<std::string_view, const json::Value*>> vocabulary_entries(std::string_view member) {
     std::vector<std::pair<std::string_view, const json::Value*>> out;
-    // The empty member names the whole vocabulary.
-    const json::Value& m = member.empty() ? document() : vocabulary(member);
+    const json::Value& m = vocabulary(member);
     if (!m.is_object()) return out;
     for (const auto& [key, value] : m.members())
         if (key != "about") out.emplace_back(key, &value);
