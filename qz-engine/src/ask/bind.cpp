@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "ask/checks.h"
+#include "ask/formula.h"
 #include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/kinds.h"
@@ -79,10 +80,6 @@ struct ListValue {
 // (a 3 x 3 matrix for a 2 x 2 input) or its kind (times for an input that
 // takes none).
 enum class ListFit { fits, depth, shape, kind };
-
-std::unordered_set<std::string> word_set(const std::vector<std::string>& words) {
-    return std::unordered_set<std::string>(words.begin(), words.end());
-}
 
 // What one step of the binding places (placement.h), with what only the
 // binder's own steps give. The binder applies it after the step, so a step
@@ -209,6 +206,15 @@ private:
         std::string text = tokens_[t].text;
         if (k.kind == ValueKind::money && t > 0 && tokens_[t - 1].kind == TokenKind::Symbol) text = tokens_[t - 1].text + text;
         if (k.kind == ValueKind::percent) text += "%";
+        return text;
+    }
+
+    // The tokens from `from` up to `to` (not included) as written, with the
+    // spaces between them.
+    std::string written(size_t from, size_t to) const {
+        std::string text;
+        for (size_t k = from; k < to && k < tokens_.size(); ++k)
+            text += (k > from && tokens_[k].after_space ? " " : "") + tokens_[k].text;
         return text;
     }
 
@@ -571,12 +577,8 @@ private:
                     }
                     // A run stated in a unit of time ("3, 8 and 5 days") is
                     // said as written up to that word.
-                    if (!facts_.kinds[last].said.empty()) {
-                        std::string text;
-                        for (size_t k = b; k < last; ++k)
-                            text += tokens_[k].text + (tokens_[k + 1].text == "," ? "" : " ");
-                        p.run_said[b] = text + facts_.kinds[last].said;
-                    }
+                    if (!facts_.kinds[last].said.empty())
+                        p.run_said[b] = written(b, last) + " " + facts_.kinds[last].said;
                     p.run_tokens.insert(p.run_tokens.end(), run.begin(), run.end());
                     lists.push_back(ListValue{b, InputValue{std::move(arr)}});
                 }
@@ -771,7 +773,7 @@ private:
                 const InputSpec& in = *open[*named];
                 const ListFit fit = list_fit(in, lv);
                 if (fit == ListFit::fits && !is_bound(in, p)) {
-                    p.bind(in, clone_input_value(lv.value), lv.start);
+                    p.bind(in, lv.value, lv.start);
                     for (size_t w = 0; w < words_used; ++w)
                         if (tokens_[lead[w].second].kind == TokenKind::Number) p.read(lead[w].second);
                     continue;
@@ -917,8 +919,8 @@ private:
         const ListValue* on_second = a == stages->second ? &lists[0] : b == stages->second ? &lists[1] : nullptr;
         if (!on_first || !on_second || on_first == on_second) return;
         if (list_fit(*first, *on_first) != ListFit::fits || list_fit(*second, *on_second) != ListFit::fits) return;
-        p.bind(*first, clone_input_value(on_first->value), on_first->start);
-        p.bind(*second, clone_input_value(on_second->value), on_second->start);
+        p.bind(*first, on_first->value, on_first->start);
+        p.bind(*second, on_second->value, on_second->start);
         lists.clear();
     }
 
@@ -946,7 +948,7 @@ private:
             }
             GreedyMatch m = greedy_match(table, table.size(), 1.25f);
             if (m.free_rows.empty()) {
-                for (auto [r, c] : m.pairs) p.bind(*open[c], clone_input_value(lists_[r].value), lists_[r].start);
+                for (auto [r, c] : m.pairs) p.bind(*open[c], lists_[r].value, lists_[r].start);
                 return p;
             }
             words_disagree = any_positive;
@@ -962,7 +964,7 @@ private:
                 else if (f == ListFit::shape && !misshapen) misshapen = in;
             }
             if (fit.size() == 1) {
-                p.bind(*fit[0], clone_input_value(lv.value), lv.start);
+                p.bind(*fit[0], lv.value, lv.start);
                 continue;
             }
             if (fit.empty() && misshapen) rule_out_shape(*misshapen, lv, p);
@@ -1181,7 +1183,7 @@ private:
         std::vector<std::shared_ptr<const std::unordered_set<std::string>>> labels;
         for (const InputSpec* in : scalars)
             labels.push_back(kept_shared(in->meaning, [&] {
-                std::unordered_set<std::string> label = word_set(content_words(input_label(*in)));
+                std::unordered_set<std::string> label = word_set(input_label(*in));
                 if (auto initials = meaning_initials(*in)) label.insert(std::move(*initials));
                 return label;
             }));
@@ -1221,17 +1223,13 @@ private:
                     for (auto& w : context_words(tokens_, clause_end, 0, &share)) clause.push_back(std::move(w));
                 }
                 named = named_column(clause, words, any);
-                form = " is given as " + tokens_[s.token].text + "% of";
-                for (size_t k = s.token + 3; k < end; ++k)
-                    form += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
-                form += ", which this reader does not work out";
+                form = " is given as " + tokens_[s.token].text + "% " + written(s.token + 2, end) +
+                       ", which this reader does not work out";
             } else if (s.change && !past_change(*s.change) && !takes_change) {
                 named = named_column(s.before, words, any);
                 const size_t end = s.token + (s.percent ? 2 : 1) + (*s.change == s.token ? 1 : 0);
-                form = " is given as a change ('";
-                for (size_t k = *s.change; k < end && k < tokens_.size(); ++k)
-                    form += (k > *s.change && tokens_[k].after_space ? " " : "") + tokens_[k].text;
-                form += "'), which this reader does not work out";
+                form = " is given as a change ('" + written(*s.change, end) +
+                       "'), which this reader does not work out";
             } else if (per_many || (kind != ValueKind::plain && facts_.roles.of(s.token) == NumberRole::value)) {
                 // The one input the words before the value name best: no other as well.
                 std::vector<float> score;
@@ -1290,7 +1288,7 @@ private:
             // input's value ("a mean of 1,800"), whatever follows.
             if (names_right_before(s.token, words[c]) || labelled_right_after(s.token, words[c])) continue;
             for (const auto& o : proc_.outputs) {
-                std::unordered_set<std::string> ow = word_set(content_words(o.meaning));
+                std::unordered_set<std::string> ow = word_set(o.meaning);
                 for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
                 if (weigh(s.context, ow) > own) {
                     // The number is placed all the same; the note says so, so
@@ -1514,7 +1512,7 @@ private:
             for (const auto& w : content_words(in.meaning))
                 if (!is_neutral_asked_word(w) && char_count(w) >= 2) return;
         for (const auto& o : proc_.outputs)
-            if (weigh(s.context, word_set(content_words(o.meaning))) > 0.0f) return;
+            if (weigh(s.context, word_set(o.meaning)) > 0.0f) return;
         m.pairs.emplace_back(r, *column);
         m.free_rows.clear();
         m.free_cols.erase(std::find(m.free_cols.begin(), m.free_cols.end(), *column));
