@@ -188,6 +188,14 @@ private:
 
     bool is_bound(const InputSpec& in, const StepPlacement& p) const { return value_of(in, p) != nullptr; }
 
+    // The inputs of class `cls` that hold no value yet, in the procedure's order.
+    std::vector<const InputSpec*> open_inputs(InputClass cls, const StepPlacement& p) const {
+        std::vector<const InputSpec*> open;
+        for (const auto& in : proc_.inputs)
+            if (classify(in) == cls && !is_bound(in, p)) open.push_back(&in);
+        return open;
+    }
+
     // Whether token `k` is a currency sign ("$", "€", "£").
     bool currency_sign_at(size_t k) const {
         return k < tokens_.size() && tokens_[k].kind == TokenKind::Symbol && in_vocabulary("currency signs", tokens_[k].text);
@@ -286,10 +294,9 @@ private:
     bool bind_range_ends(double low, double high, size_t from, size_t to, StepPlacement& p) const {
         const InputSpec* low_in = nullptr;
         const InputSpec* high_in = nullptr;
-        for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar || is_bound(in, p)) continue;
-            if (kinds_of(in).low_end && !kinds_of(in).high_end && !low_in) low_in = &in;
-            if (kinds_of(in).high_end && !kinds_of(in).low_end && !high_in) high_in = &in;
+        for (const InputSpec* in : open_inputs(InputClass::scalar, p)) {
+            if (kinds_of(*in).low_end && !kinds_of(*in).high_end && !low_in) low_in = in;
+            if (kinds_of(*in).high_end && !kinds_of(*in).low_end && !high_in) high_in = in;
         }
         if (!low_in || !high_in) return false;
         p.bind(*low_in, InputValue{low}, from);
@@ -724,13 +731,9 @@ private:
         std::vector<ListValue>& lists = p.lists.emplace();
         for (const ListValue& lv : lists_)
             if (!interval_ends(lv, p)) lists.push_back(lv);
-        std::vector<const InputSpec*> open;
+        const std::vector<const InputSpec*> open = open_inputs(InputClass::list, p);
         std::vector<std::unordered_set<std::string>> names;
-        for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::list && !is_bound(in, p)) {
-                open.push_back(&in);
-                names.push_back(name_of(in));
-            }
+        for (const InputSpec* in : open) names.push_back(name_of(*in));
         if (open.empty()) return p;
         stage_lists(open, lists, p);
         std::vector<ListValue> rest;
@@ -930,9 +933,7 @@ private:
     StepPlacement lists_to_inputs() const {
         StepPlacement p;
         bool words_disagree = false;
-        std::vector<const InputSpec*> open;
-        for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::list && !is_bound(in, p)) open.push_back(&in);
+        const std::vector<const InputSpec*> open = open_inputs(InputClass::list, p);
         if (lists_.size() >= 2 && open.size() >= 2) {
             std::vector<std::vector<float>> table;
             bool any_positive = false;
@@ -1167,15 +1168,12 @@ private:
         std::vector<Stated> numbers;
         for (const Stated& s : facts_.numbers)
             if (!used_[s.token]) numbers.push_back(s);
-        std::vector<const InputSpec*> scalars;
-        std::vector<std::unordered_set<std::string>> words;
         // A coefficient of a formula is read from the written formula alone
         // (polynomial_terms), never from the words around a number.
-        for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::scalar && !is_bound(in, p) && !coefficient_monomial(in.meaning)) {
-                scalars.push_back(&in);
-                words.push_back(input_words(in));
-            }
+        std::vector<const InputSpec*> scalars = open_inputs(InputClass::scalar, p);
+        std::erase_if(scalars, [](const InputSpec* in) { return coefficient_monomial(in->meaning); });
+        std::vector<std::unordered_set<std::string>> words;
+        for (const InputSpec* in : scalars) words.push_back(input_words(*in));
         if (numbers.empty()) return p;
         const auto any = [](size_t) { return true; };
         // The words of each input's label, and its initials ("SD"): the word
@@ -1461,11 +1459,11 @@ private:
             // The open rate its words speak of ("service takes 3 minutes"), else the first.
             const InputSpec* rate = nullptr;
             float best = 0.0f;
-            for (const auto& in : proc_.inputs) {
-                if (classify(in) != InputClass::scalar || !kinds_of(in).rate || is_bound(in, p)) continue;
-                const float fit = weigh(numbers[r].context, input_words(in));
+            for (const InputSpec* in : open_inputs(InputClass::scalar, p)) {
+                if (!kinds_of(*in).rate) continue;
+                const float fit = weigh(numbers[r].context, input_words(*in));
                 if (!rate || fit > best) {
-                    rate = &in;
+                    rate = in;
                     best = fit;
                 }
             }
@@ -1529,11 +1527,10 @@ private:
         if (bound_.empty() && reading_.unread > 0 && !holds_formula_of(proc_, question_formula_shapes(tokens_)))
             return p;
         std::optional<std::vector<std::string>> words;
-        for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::choice || is_bound(in, p)) continue;
+        for (const InputSpec* in : open_inputs(InputClass::choice, p)) {
             if (!words) words = goal_spelled(tokens_, question_words(tokens_));
             std::vector<const std::string*> matches;
-            for (const auto& choice : in.choices) {
+            for (const auto& choice : in->choices) {
                 const auto choice_words = goal_spelled(tokens_, free_phrase_words(choice));
                 bool said = contains_run(*words, choice_words);
                 // A goal word says any word of its goal: "Minimise" chooses
@@ -1546,12 +1543,12 @@ private:
                 }
                 if (said) matches.push_back(&choice);
             }
-            if (matches.size() == 1) p.bind(in, InputValue{*matches[0]}, std::nullopt);
+            if (matches.size() == 1) p.bind(*in, InputValue{*matches[0]}, std::nullopt);
             // An optional choice whose values are written as alternatives
             // ("is it a min or max", "whether it is a maximum or a minimum")
             // is asked, not given: it keeps its default.
-            else if (matches.size() > 1 && !(!in.required && asks_goal_alternatives(tokens_)))
-                p.note("several values of " + in.symbol + " are written");
+            else if (matches.size() > 1 && !(!in->required && asks_goal_alternatives(tokens_)))
+                p.note("several values of " + in->symbol + " are written");
         }
         return p;
     }
