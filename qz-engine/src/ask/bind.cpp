@@ -98,6 +98,9 @@ struct StepPlacement : Placement {
     void read(size_t k) { tokens.push_back(k); }
     void leave_unread(size_t k) { read(k); ++unread; }  // a stated value that no input takes
     void note(std::string text) { notes.push_back(std::move(text)); }
+    // A stated value that no input takes, at token `k` or read already, with the note that says why.
+    void leave_unread(size_t k, std::string why) { note(std::move(why)); leave_unread(k); }
+    void leave_unread(std::string why) { note(std::move(why)); ++unread; }
     void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
         values.push_back(PlacedValue{&in, std::move(value), source});
     }
@@ -238,10 +241,7 @@ private:
         StepPlacement p;
         const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i < tokens_.size(); ++i) {
-            if (is_unread_number(tokens_[i])) {
-                p.note(unread_number_note(tokens_[i]));
-                p.leave_unread(i);
-            }
+            if (is_unread_number(tokens_[i])) p.leave_unread(i, unread_number_note(tokens_[i]));
             if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
         }
         ranges(p);
@@ -253,11 +253,8 @@ private:
     // QuestionFacts::smaller_money): the one in the smaller unit fills
     // nothing.
     void minor_money(StepPlacement& p) const {
-        for (const auto& [token, note] : facts_.smaller_money) {
-            if (is_read(token, p)) continue;
-            p.note(note);
-            p.leave_unread(token);
-        }
+        for (const auto& [token, note] : facts_.smaller_money)
+            if (!is_read(token, p)) p.leave_unread(token, note);
     }
 
     // 0a. A range ("3-4", "between 200 and 800") states no one value: its
@@ -282,8 +279,7 @@ private:
             if (a != b && facts_.kinds[a].kind == ValueKind::plain &&
                 bind_range_ends(tokens_[a].value, tokens_[b].value, a, b, p))
                 continue;
-            p.note("'" + span.said + "' is a range, not one value");
-            ++p.unread;
+            p.leave_unread("'" + span.said + "' is a range, not one value");
         }
         if (rows) p.note("the rows of a table are not read");
     }
@@ -510,8 +506,7 @@ private:
             // table ("A (1, 3, 5), B (2, 4, 14)", "(1, 2), (2, 4)"): none of
             // them is a list of one input.
             if (t.kind == TokenKind::Group && !is_read(b, p) && t.text.starts_with("(") && paren_lists >= 2) {
-                p.note("points written as pairs are read only by a documented form");
-                p.leave_unread(b);
+                p.leave_unread(b, "points written as pairs are read only by a documented form");
                 ++b;
                 continue;
             }
@@ -523,10 +518,9 @@ private:
                 const bool numbers = std::any_of(tokens_.begin() + b + 1, tokens_.begin() + k,
                                                  [](const Token& x) { return x.kind == TokenKind::Number; });
                 if (numbers && is_token(tokens_, k, "}")) {
-                    p.note("a set written in braces is not read");
+                    p.leave_unread("a set written in braces is not read");
                     for (size_t j = b + 1; j < k; ++j)
                         if (tokens_[j].kind == TokenKind::Number && !is_read(j, p)) p.read(j);
-                    ++p.unread;
                     b = k + 1;
                     continue;
                 }
@@ -705,7 +699,7 @@ private:
                 continue;
             }
             if (t.kind != TokenKind::Word) break;
-            std::string w = normalise_word(without_apostrophes(t.lower));
+            std::string w = normalise_word(token_word(t));
             // "times" stays whole for products; before a list it is a plural.
             if (w == "times") w = "time";
             auto named_by = [&](const std::string& word) {
@@ -768,8 +762,7 @@ private:
             else if (!named)
                 other = named_elsewhere(from, lead, names);
             if (other) {
-                p.note("the list after '" + *other + "' is not one this capability takes");
-                ++p.unread;
+                p.leave_unread("the list after '" + *other + "' is not one this capability takes");
                 continue;
             }
             if (named) {
@@ -1239,7 +1232,7 @@ private:
                 // Only right after a word of the input's label ("a holding cost of 20%": "cost").
                 const std::optional<size_t> k = word_before_value(s.token);
                 if (compatible(s, *scalars[*named]) || !k ||
-                    !labels[*named]->count(normalise_word(without_apostrophes(tokens_[*k].lower))))
+                    !labels[*named]->count(normalise_word(token_word(tokens_[*k]))))
                     continue;
                 value = per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: "
                                  : said(s.token) + " is " + std::string(kind_phrase(kind)) + ": ";
@@ -1327,7 +1320,7 @@ private:
         // A word after "per" or "each" says what the value is counted by
         // ("service rate per server: 3"), not whose value it is.
         if (!k || (*k >= 1 && is_token(tokens_, *k - 1, "per", "each", "/"))) return open;
-        const std::string w = normalise_word(without_apostrophes(tokens_[*k].lower));
+        const std::string w = normalise_word(token_word(tokens_[*k]));
         size_t naming = 0;
         for (size_t c = 0; c < labels.size(); ++c) naming += open[c] = labels[c]->count(w) > 0;
         if (naming == 0 || naming == labels.size()) std::fill(open.begin(), open.end(), 1);
@@ -1340,7 +1333,7 @@ private:
         size_t k = token + 1 + (is_token(tokens_, token + 1, "%") ? 1 : 0);
         for (size_t end = k + 2; k < end; ++k)
             if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Word || is_stop_word(tokens_[k].lower) ||
-                !input.count(normalise_word(without_apostrophes(tokens_[k].lower))))
+                !input.count(normalise_word(token_word(tokens_[k]))))
                 return false;
         return true;
     }
@@ -1355,7 +1348,7 @@ private:
             if (is_token(tokens_, k, "=", ":") || currency_sign_at(k)) continue;
             if (t.kind != TokenKind::Word) return false;
             if (in_vocabulary("passed words", t.lower)) continue;
-            if (input.count(normalise_word(without_apostrophes(t.lower)))) return true;
+            if (input.count(normalise_word(token_word(t)))) return true;
             // "each clerk serves on average 16": the verb says the input's noun.
             if (const std::string_view noun = noun_of_verb(t.lower); !noun.empty() && input.count(std::string(noun)))
                 return true;
