@@ -1560,8 +1560,7 @@ private:
         for (const auto& [symbol, bound] : bound_) {
             if (bound.source) sources.insert(*bound.source);
             from_counts = from_counts && std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
-                const core::InputSpec* in = count_input(proc_, c.what);
-                return in && in->symbol == symbol;
+                return count_input(proc_, c.what) == bound.input;
             });
         }
         p.drops_all = from_counts && list_left_unread(tokens_, sources);
