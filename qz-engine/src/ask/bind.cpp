@@ -1596,14 +1596,13 @@ private:
             if (auto it = facts_.words.stems.find(stem); it != facts_.words.stems.end()) return it->second;
         }
         if (!ordering) return std::nullopt;
-        const auto words = question_words(tokens_);
-        std::optional<size_t> once;
-        for (size_t i = 0; i < words.size(); ++i) {
-            const std::string w = normalise_word(words[i]);
+        bool once = false;
+        for (const std::string& word : question_words(tokens_)) {
+            const std::string w = normalise_word(word);
             const std::string stem = word_stem(w);
             if (in_vocabulary("ordering stems", stem)) return w;
-            if (w == "once" && !once) once = i;
-            if (once && stem == "finish") return "once ... " + words[i];
+            once = once || w == "once";
+            if (once && stem == "finish") return "once ... " + word;
         }
         return std::nullopt;
     }
