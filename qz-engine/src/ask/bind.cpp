@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "ask/checks.h"
+#include "ask/formula.h"
 #include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/kinds.h"
@@ -80,10 +81,6 @@ struct ListValue {
 // takes none).
 enum class ListFit { fits, depth, shape, kind };
 
-std::unordered_set<std::string> word_set(const std::vector<std::string>& words) {
-    return std::unordered_set<std::string>(words.begin(), words.end());
-}
-
 // What one step of the binding places (placement.h), with what only the
 // binder's own steps give. The binder applies it after the step, so a step
 // reads only what the steps before it placed.
@@ -101,6 +98,9 @@ struct StepPlacement : Placement {
     void read(size_t k) { tokens.push_back(k); }
     void leave_unread(size_t k) { read(k); ++unread; }  // a stated value that no input takes
     void note(std::string text) { notes.push_back(std::move(text)); }
+    // A stated value that no input takes, at token `k` or read already, with the note that says why.
+    void leave_unread(size_t k, std::string why) { note(std::move(why)); leave_unread(k); }
+    void leave_unread(std::string why) { note(std::move(why)); ++unread; }
     void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
         values.push_back(PlacedValue{&in, std::move(value), source});
     }
@@ -191,6 +191,14 @@ private:
 
     bool is_bound(const InputSpec& in, const StepPlacement& p) const { return value_of(in, p) != nullptr; }
 
+    // The inputs of class `cls` that hold no value yet, in the procedure's order.
+    std::vector<const InputSpec*> open_inputs(InputClass cls, const StepPlacement& p) const {
+        std::vector<const InputSpec*> open;
+        for (const auto& in : proc_.inputs)
+            if (classify(in) == cls && !is_bound(in, p)) open.push_back(&in);
+        return open;
+    }
+
     // Whether token `k` is a currency sign ("$", "€", "£").
     bool currency_sign_at(size_t k) const {
         return k < tokens_.size() && tokens_[k].kind == TokenKind::Symbol && in_vocabulary("currency signs", tokens_[k].text);
@@ -212,6 +220,15 @@ private:
         return text;
     }
 
+    // The tokens from `from` up to `to` (not included) as written, with the
+    // spaces between them.
+    std::string written(size_t from, size_t to) const {
+        std::string text;
+        for (size_t k = from; k < to && k < tokens_.size(); ++k)
+            text += (k > from && tokens_[k].after_space ? " " : "") + tokens_[k].text;
+        return text;
+    }
+
     float weigh(const std::vector<ContextWord>& context, const std::unordered_set<std::string>& words) const {
         return context_score(context, words, index_.idf);
     }
@@ -224,10 +241,7 @@ private:
         StepPlacement p;
         const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i < tokens_.size(); ++i) {
-            if (is_unread_number(tokens_[i])) {
-                p.note(unread_number_note(tokens_[i]));
-                p.leave_unread(i);
-            }
+            if (is_unread_number(tokens_[i])) p.leave_unread(i, unread_number_note(tokens_[i]));
             if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
         }
         ranges(p);
@@ -239,11 +253,8 @@ private:
     // QuestionFacts::smaller_money): the one in the smaller unit fills
     // nothing.
     void minor_money(StepPlacement& p) const {
-        for (const auto& [token, note] : facts_.smaller_money) {
-            if (is_read(token, p)) continue;
-            p.note(note);
-            p.leave_unread(token);
-        }
+        for (const auto& [token, note] : facts_.smaller_money)
+            if (!is_read(token, p)) p.leave_unread(token, note);
     }
 
     // 0a. A range ("3-4", "between 200 and 800") states no one value: its
@@ -268,8 +279,7 @@ private:
             if (a != b && facts_.kinds[a].kind == ValueKind::plain &&
                 bind_range_ends(tokens_[a].value, tokens_[b].value, a, b, p))
                 continue;
-            p.note("'" + span.said + "' is a range, not one value");
-            ++p.unread;
+            p.leave_unread("'" + span.said + "' is a range, not one value");
         }
         if (rows) p.note("the rows of a table are not read");
     }
@@ -280,10 +290,9 @@ private:
     bool bind_range_ends(double low, double high, size_t from, size_t to, StepPlacement& p) const {
         const InputSpec* low_in = nullptr;
         const InputSpec* high_in = nullptr;
-        for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::scalar || is_bound(in, p)) continue;
-            if (kinds_of(in).low_end && !kinds_of(in).high_end && !low_in) low_in = &in;
-            if (kinds_of(in).high_end && !kinds_of(in).low_end && !high_in) high_in = &in;
+        for (const InputSpec* in : open_inputs(InputClass::scalar, p)) {
+            if (kinds_of(*in).low_end && !kinds_of(*in).high_end && !low_in) low_in = in;
+            if (kinds_of(*in).high_end && !kinds_of(*in).low_end && !high_in) high_in = in;
         }
         if (!low_in || !high_in) return false;
         p.bind(*low_in, InputValue{low}, from);
@@ -497,8 +506,7 @@ private:
             // table ("A (1, 3, 5), B (2, 4, 14)", "(1, 2), (2, 4)"): none of
             // them is a list of one input.
             if (t.kind == TokenKind::Group && !is_read(b, p) && t.text.starts_with("(") && paren_lists >= 2) {
-                p.note("points written as pairs are read only by a documented form");
-                p.leave_unread(b);
+                p.leave_unread(b, "points written as pairs are read only by a documented form");
                 ++b;
                 continue;
             }
@@ -510,10 +518,9 @@ private:
                 const bool numbers = std::any_of(tokens_.begin() + b + 1, tokens_.begin() + k,
                                                  [](const Token& x) { return x.kind == TokenKind::Number; });
                 if (numbers && is_token(tokens_, k, "}")) {
-                    p.note("a set written in braces is not read");
+                    p.leave_unread("a set written in braces is not read");
                     for (size_t j = b + 1; j < k; ++j)
                         if (tokens_[j].kind == TokenKind::Number && !is_read(j, p)) p.read(j);
-                    ++p.unread;
                     b = k + 1;
                     continue;
                 }
@@ -571,12 +578,8 @@ private:
                     }
                     // A run stated in a unit of time ("3, 8 and 5 days") is
                     // said as written up to that word.
-                    if (!facts_.kinds[last].said.empty()) {
-                        std::string text;
-                        for (size_t k = b; k < last; ++k)
-                            text += tokens_[k].text + (tokens_[k + 1].text == "," ? "" : " ");
-                        p.run_said[b] = text + facts_.kinds[last].said;
-                    }
+                    if (!facts_.kinds[last].said.empty())
+                        p.run_said[b] = written(b, last) + " " + facts_.kinds[last].said;
                     p.run_tokens.insert(p.run_tokens.end(), run.begin(), run.end());
                     lists.push_back(ListValue{b, InputValue{std::move(arr)}});
                 }
@@ -696,7 +699,7 @@ private:
                 continue;
             }
             if (t.kind != TokenKind::Word) break;
-            std::string w = normalise_word(without_apostrophes(t.lower));
+            std::string w = normalise_word(token_word(t));
             // "times" stays whole for products; before a list it is a plural.
             if (w == "times") w = "time";
             auto named_by = [&](const std::string& word) {
@@ -722,13 +725,9 @@ private:
         std::vector<ListValue>& lists = p.lists.emplace();
         for (const ListValue& lv : lists_)
             if (!interval_ends(lv, p)) lists.push_back(lv);
-        std::vector<const InputSpec*> open;
+        const std::vector<const InputSpec*> open = open_inputs(InputClass::list, p);
         std::vector<std::unordered_set<std::string>> names;
-        for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::list && !is_bound(in, p)) {
-                open.push_back(&in);
-                names.push_back(name_of(in));
-            }
+        for (const InputSpec* in : open) names.push_back(name_of(*in));
         if (open.empty()) return p;
         stage_lists(open, lists, p);
         std::vector<ListValue> rest;
@@ -763,15 +762,14 @@ private:
             else if (!named)
                 other = named_elsewhere(from, lead, names);
             if (other) {
-                p.note("the list after '" + *other + "' is not one this capability takes");
-                ++p.unread;
+                p.leave_unread("the list after '" + *other + "' is not one this capability takes");
                 continue;
             }
             if (named) {
                 const InputSpec& in = *open[*named];
                 const ListFit fit = list_fit(in, lv);
                 if (fit == ListFit::fits && !is_bound(in, p)) {
-                    p.bind(in, clone_input_value(lv.value), lv.start);
+                    p.bind(in, lv.value, lv.start);
                     for (size_t w = 0; w < words_used; ++w)
                         if (tokens_[lead[w].second].kind == TokenKind::Number) p.read(lead[w].second);
                     continue;
@@ -917,8 +915,8 @@ private:
         const ListValue* on_second = a == stages->second ? &lists[0] : b == stages->second ? &lists[1] : nullptr;
         if (!on_first || !on_second || on_first == on_second) return;
         if (list_fit(*first, *on_first) != ListFit::fits || list_fit(*second, *on_second) != ListFit::fits) return;
-        p.bind(*first, clone_input_value(on_first->value), on_first->start);
-        p.bind(*second, clone_input_value(on_second->value), on_second->start);
+        p.bind(*first, on_first->value, on_first->start);
+        p.bind(*second, on_second->value, on_second->start);
         lists.clear();
     }
 
@@ -928,9 +926,7 @@ private:
     StepPlacement lists_to_inputs() const {
         StepPlacement p;
         bool words_disagree = false;
-        std::vector<const InputSpec*> open;
-        for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::list && !is_bound(in, p)) open.push_back(&in);
+        const std::vector<const InputSpec*> open = open_inputs(InputClass::list, p);
         if (lists_.size() >= 2 && open.size() >= 2) {
             std::vector<std::vector<float>> table;
             bool any_positive = false;
@@ -946,7 +942,7 @@ private:
             }
             GreedyMatch m = greedy_match(table, table.size(), 1.25f);
             if (m.free_rows.empty()) {
-                for (auto [r, c] : m.pairs) p.bind(*open[c], clone_input_value(lists_[r].value), lists_[r].start);
+                for (auto [r, c] : m.pairs) p.bind(*open[c], lists_[r].value, lists_[r].start);
                 return p;
             }
             words_disagree = any_positive;
@@ -962,7 +958,7 @@ private:
                 else if (f == ListFit::shape && !misshapen) misshapen = in;
             }
             if (fit.size() == 1) {
-                p.bind(*fit[0], clone_input_value(lv.value), lv.start);
+                p.bind(*fit[0], lv.value, lv.start);
                 continue;
             }
             if (fit.empty() && misshapen) rule_out_shape(*misshapen, lv, p);
@@ -1166,15 +1162,12 @@ private:
         std::vector<Stated> numbers;
         for (const Stated& s : facts_.numbers)
             if (!used_[s.token]) numbers.push_back(s);
-        std::vector<const InputSpec*> scalars;
-        std::vector<std::unordered_set<std::string>> words;
         // A coefficient of a formula is read from the written formula alone
         // (polynomial_terms), never from the words around a number.
-        for (const auto& in : proc_.inputs)
-            if (classify(in) == InputClass::scalar && !is_bound(in, p) && !coefficient_monomial(in.meaning)) {
-                scalars.push_back(&in);
-                words.push_back(input_words(in));
-            }
+        std::vector<const InputSpec*> scalars = open_inputs(InputClass::scalar, p);
+        std::erase_if(scalars, [](const InputSpec* in) { return coefficient_monomial(in->meaning); });
+        std::vector<std::unordered_set<std::string>> words;
+        for (const InputSpec* in : scalars) words.push_back(input_words(*in));
         if (numbers.empty()) return p;
         const auto any = [](size_t) { return true; };
         // The words of each input's label, and its initials ("SD"): the word
@@ -1182,7 +1175,7 @@ private:
         std::vector<std::shared_ptr<const std::unordered_set<std::string>>> labels;
         for (const InputSpec* in : scalars)
             labels.push_back(kept_shared(in->meaning, [&] {
-                std::unordered_set<std::string> label = word_set(content_words(input_label(*in)));
+                std::unordered_set<std::string> label = word_set(input_label(*in));
                 if (auto initials = meaning_initials(*in)) label.insert(std::move(*initials));
                 return label;
             }));
@@ -1222,17 +1215,13 @@ private:
                     for (auto& w : context_words(tokens_, clause_end, 0, &share)) clause.push_back(std::move(w));
                 }
                 named = named_column(clause, words, any);
-                form = " is given as " + tokens_[s.token].text + "% of";
-                for (size_t k = s.token + 3; k < end; ++k)
-                    form += (tokens_[k].after_space ? " " : "") + tokens_[k].text;
-                form += ", which this reader does not work out";
+                form = " is given as " + tokens_[s.token].text + "% " + written(s.token + 2, end) +
+                       ", which this reader does not work out";
             } else if (s.change && !past_change(*s.change) && !takes_change) {
                 named = named_column(s.before, words, any);
                 const size_t end = s.token + (s.percent ? 2 : 1) + (*s.change == s.token ? 1 : 0);
-                form = " is given as a change ('";
-                for (size_t k = *s.change; k < end && k < tokens_.size(); ++k)
-                    form += (k > *s.change && tokens_[k].after_space ? " " : "") + tokens_[k].text;
-                form += "'), which this reader does not work out";
+                form = " is given as a change ('" + written(*s.change, end) +
+                       "'), which this reader does not work out";
             } else if (per_many || (kind != ValueKind::plain && facts_.roles.of(s.token) == NumberRole::value)) {
                 // The one input the words before the value name best: no other as well.
                 std::vector<float> score;
@@ -1244,7 +1233,7 @@ private:
                 // Only right after a word of the input's label ("a holding cost of 20%": "cost").
                 const std::optional<size_t> k = word_before_value(s.token);
                 if (compatible(s, *scalars[*named]) || !k ||
-                    !labels[*named]->count(normalise_word(without_apostrophes(tokens_[*k].lower))))
+                    !labels[*named]->count(normalise_word(token_word(tokens_[*k]))))
                     continue;
                 value = per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: "
                                  : said(s.token) + " is " + std::string(kind_phrase(kind)) + ": ";
@@ -1291,7 +1280,7 @@ private:
             // input's value ("a mean of 1,800"), whatever follows.
             if (names_right_before(s.token, words[c]) || labelled_right_after(s.token, words[c])) continue;
             for (const auto& o : proc_.outputs) {
-                std::unordered_set<std::string> ow = word_set(content_words(o.meaning));
+                std::unordered_set<std::string> ow = word_set(o.meaning);
                 for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
                 if (weigh(s.context, ow) > own) {
                     // The number is placed all the same; the note says so, so
@@ -1332,7 +1321,7 @@ private:
         // A word after "per" or "each" says what the value is counted by
         // ("service rate per server: 3"), not whose value it is.
         if (!k || (*k >= 1 && is_token(tokens_, *k - 1, "per", "each", "/"))) return open;
-        const std::string w = normalise_word(without_apostrophes(tokens_[*k].lower));
+        const std::string w = normalise_word(token_word(tokens_[*k]));
         size_t naming = 0;
         for (size_t c = 0; c < labels.size(); ++c) naming += open[c] = labels[c]->count(w) > 0;
         if (naming == 0 || naming == labels.size()) std::fill(open.begin(), open.end(), 1);
@@ -1345,7 +1334,7 @@ private:
         size_t k = token + 1 + (is_token(tokens_, token + 1, "%") ? 1 : 0);
         for (size_t end = k + 2; k < end; ++k)
             if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Word || is_stop_word(tokens_[k].lower) ||
-                !input.count(normalise_word(without_apostrophes(tokens_[k].lower))))
+                !input.count(normalise_word(token_word(tokens_[k]))))
                 return false;
         return true;
     }
@@ -1360,7 +1349,7 @@ private:
             if (is_token(tokens_, k, "=", ":") || currency_sign_at(k)) continue;
             if (t.kind != TokenKind::Word) return false;
             if (in_vocabulary("passed words", t.lower)) continue;
-            if (input.count(normalise_word(without_apostrophes(t.lower)))) return true;
+            if (input.count(normalise_word(token_word(t)))) return true;
             // "each clerk serves on average 16": the verb says the input's noun.
             if (const std::string_view noun = noun_of_verb(t.lower); !noun.empty() && input.count(std::string(noun)))
                 return true;
@@ -1464,11 +1453,11 @@ private:
             // The open rate its words speak of ("service takes 3 minutes"), else the first.
             const InputSpec* rate = nullptr;
             float best = 0.0f;
-            for (const auto& in : proc_.inputs) {
-                if (classify(in) != InputClass::scalar || !kinds_of(in).rate || is_bound(in, p)) continue;
-                const float fit = weigh(numbers[r].context, input_words(in));
+            for (const InputSpec* in : open_inputs(InputClass::scalar, p)) {
+                if (!kinds_of(*in).rate) continue;
+                const float fit = weigh(numbers[r].context, input_words(*in));
                 if (!rate || fit > best) {
-                    rate = &in;
+                    rate = in;
                     best = fit;
                 }
             }
@@ -1515,7 +1504,7 @@ private:
             for (const auto& w : content_words(in.meaning))
                 if (!is_neutral_asked_word(w) && char_count(w) >= 2) return;
         for (const auto& o : proc_.outputs)
-            if (weigh(s.context, word_set(content_words(o.meaning))) > 0.0f) return;
+            if (weigh(s.context, word_set(o.meaning)) > 0.0f) return;
         m.pairs.emplace_back(r, *column);
         m.free_rows.clear();
         m.free_cols.erase(std::find(m.free_cols.begin(), m.free_cols.end(), *column));
@@ -1532,11 +1521,10 @@ private:
         if (bound_.empty() && reading_.unread > 0 && !holds_formula_of(proc_, question_formula_shapes(tokens_)))
             return p;
         std::optional<std::vector<std::string>> words;
-        for (const auto& in : proc_.inputs) {
-            if (classify(in) != InputClass::choice || is_bound(in, p)) continue;
+        for (const InputSpec* in : open_inputs(InputClass::choice, p)) {
             if (!words) words = goal_spelled(tokens_, question_words(tokens_));
             std::vector<const std::string*> matches;
-            for (const auto& choice : in.choices) {
+            for (const auto& choice : in->choices) {
                 const auto choice_words = goal_spelled(tokens_, free_phrase_words(choice));
                 bool said = contains_run(*words, choice_words);
                 // A goal word says any word of its goal: "Minimise" chooses
@@ -1549,12 +1537,12 @@ private:
                 }
                 if (said) matches.push_back(&choice);
             }
-            if (matches.size() == 1) p.bind(in, InputValue{*matches[0]}, std::nullopt);
+            if (matches.size() == 1) p.bind(*in, InputValue{*matches[0]}, std::nullopt);
             // An optional choice whose values are written as alternatives
             // ("is it a min or max", "whether it is a maximum or a minimum")
             // is asked, not given: it keeps its default.
-            else if (matches.size() > 1 && !(!in.required && asks_goal_alternatives(tokens_)))
-                p.note("several values of " + in.symbol + " are written");
+            else if (matches.size() > 1 && !(!in->required && asks_goal_alternatives(tokens_)))
+                p.note("several values of " + in->symbol + " are written");
         }
         return p;
     }
@@ -1573,8 +1561,7 @@ private:
         for (const auto& [symbol, bound] : bound_) {
             if (bound.source) sources.insert(*bound.source);
             from_counts = from_counts && std::any_of(facts_.counts.begin(), facts_.counts.end(), [&](const CountFact& c) {
-                const core::InputSpec* in = count_input(proc_, c.what);
-                return in && in->symbol == symbol;
+                return count_input(proc_, c.what) == bound.input;
             });
         }
         p.drops_all = from_counts && list_left_unread(tokens_, sources);
@@ -1610,14 +1597,13 @@ private:
             if (auto it = facts_.words.stems.find(stem); it != facts_.words.stems.end()) return it->second;
         }
         if (!ordering) return std::nullopt;
-        const auto words = question_words(tokens_);
-        std::optional<size_t> once;
-        for (size_t i = 0; i < words.size(); ++i) {
-            const std::string w = normalise_word(words[i]);
+        bool once = false;
+        for (const std::string& word : question_words(tokens_)) {
+            const std::string w = normalise_word(word);
             const std::string stem = word_stem(w);
             if (in_vocabulary("ordering stems", stem)) return w;
-            if (w == "once" && !once) once = i;
-            if (once && stem == "finish") return "once ... " + words[i];
+            once = once || w == "once";
+            if (once && stem == "finish") return "once ... " + word;
         }
         return std::nullopt;
     }
