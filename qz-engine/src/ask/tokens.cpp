@@ -774,7 +774,7 @@ Tokens tokenize_question(std::string_view text) {
                 // joins words, not a sign.
                 if (j < n && s[j] == '-' &&
                     (j + 1 == n || is_white_space(s[j + 1]) ||
-                     std::u32string_view(U".,;:!?)").find(s[j + 1]) != std::u32string_view::npos) &&
+                     std::u32string_view(U".,;:!?)/").find(s[j + 1]) != std::u32string_view::npos) &&
                     !hanging_hyphen(s, j + 1))
                     return j + 1;
                 // A number that runs on into digits, "_", "x" or dots
