@@ -501,7 +501,7 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
     std::erase_if(readings, [&](const Reading& r) {
         std::optional<std::string> why = r.ruled_out;
         const core::Procedure* p = a.procedure(r.key);
-        if (!why && p) why = rule_out_reason(*p, facts, r.target);
+        if (!why && p) why = model_fit(*p, facts, r.target).ruled_out;
         if (!why) return false;
         reasons.push_back(*why);
         replaced.push_back(r.score);
@@ -524,7 +524,7 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
             if (!model_fit(p, facts, std::nullopt).stands_in) continue;
             auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
             Reading r = made != readings.end() ? *made : a.read(p);
-            if (r.ruled_out || rule_out_reason(p, facts, r.target)) continue;
+            if (r.ruled_out || model_fit(p, facts, r.target).ruled_out) continue;
             if (!best || better(r, *best)) best = std::move(r);
         }
         if (best) {

@@ -414,12 +414,6 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
     return numbers;
 }
 
-bool meaning_says(const core::Procedure& procedure, std::string_view what) {
-    for (const auto& in : procedure.inputs)
-        if (contains(lower_text(in.meaning), what)) return true;
-    return false;
-}
-
 // The amounts said in a smaller unit of money ("40 cents", "60p") when the
 // question also states one in a larger ("$1", "2 dollars"), with their note.
 std::vector<std::pair<size_t, std::string>> read_smaller_money(const Tokens& tokens) {
@@ -636,7 +630,9 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
     }
     // The column player's result, where the capability's asked output is
     // the row player's.
-    if (!fit.ruled_out && m.column_player && target && meaning_says(procedure, "row player"))
+    if (!fit.ruled_out && m.column_player && target &&
+        std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                    [](const core::InputSpec& in) { return contains(lower_text(in.meaning), "row player"); }))
         for (const auto& o : procedure.outputs)
             if (o.symbol == *target && !contains(lower_text(o.meaning), "column"))
                 fit.ruled_out = "the question asks for the column player's result, and " + o.symbol + " of " +
@@ -646,14 +642,7 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
     return fit;
 }
 
-std::optional<std::string> rule_out_reason(const core::Procedure& procedure, const QuestionFacts& facts,
-                                           const std::optional<std::string>& target) {
-    if (facts.model == ModelWords{}) return std::nullopt;
-    return model_fit(procedure, facts, target).ruled_out;
-}
-
 bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts& facts) {
-    if (facts.model.said.empty()) return false;
     return model_fit(procedure, facts).named;
 }
 
