@@ -152,20 +152,16 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     // becomes the token of the word counted.
     auto counted = [&](size_t k, std::string& text, size_t& last) -> std::optional<std::string> {
         if (!is_word(tokens, k)) return std::nullopt;
-        if (auto c = counted_class(tokens[k].lower)) {
-            text += " " + tokens[k].text;
-            last = k;
-            return c;
-        }
-        // An adjective of the count ("2 identical machines") or a noun that
-        // says what kind ("3 ticket agents", "2 toll booths").
+        // The word passed over is an adjective of the count ("2 identical
+        // machines") or a noun that says what kind ("3 ticket agents", "2 toll
+        // booths").
         const bool modifier = in_vocabulary("count adjectives", tokens[k].lower) ||
                               (tokens[k].text == tokens[k].lower && !is_stop_word(tokens[k].lower) &&
                                !tokens[k].lower.ends_with("s") && !count_word(tokens[k].lower));
-        if (modifier && is_word(tokens, k + 1))
-            if (auto c = counted_class(tokens[k + 1].lower)) {
-                text += " " + tokens[k].text + " " + tokens[k + 1].text;
-                last = k + 1;
+        for (size_t j = k; j <= k + (modifier ? 1 : 0) && is_word(tokens, j); ++j)
+            if (auto c = counted_class(tokens[j].lower)) {
+                for (size_t m = k; m <= j; ++m) text += " " + tokens[m].text;
+                last = j;
                 return c;
             }
         return std::nullopt;
@@ -209,14 +205,7 @@ bool shared_queue(const Tokens& tokens, const CountFact& c) {
 
 bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
-// A noun's singular: "bays" is "bay"; other words as they are.
-std::string singular(std::string_view w) {
-    if (w.size() > 3 && w.ends_with("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
-    if (w.size() > 2 && w.back() == 's' && !w.ends_with("ss")) return std::string(w.substr(0, w.size() - 1));
-    return std::string(w);
-}
-
-// Whether the question says the noun (singular) serves: "each <noun>" or
+// Whether the question says the noun (normalised) serves: "each <noun>" or
 // "every <noun>" with a serving word within the next three words, "<noun>
 // ... each <serving word>" right after the count at `after`, or "all
 // <nouns> are busy".
@@ -235,7 +224,7 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
         return true;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (is_token(tokens, i, "each", "every", "all") && is_word(tokens, i + 1) &&
-            singular(tokens[i + 1].lower) == noun && serving_within(i + 2, 3))
+            normalise_word(tokens[i + 1].lower) == noun && serving_within(i + 2, 3))
             return true;
     }
     return false;
@@ -251,7 +240,7 @@ std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
     if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
     const std::string& w = tokens[i + 1].lower;
     if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
-    if (!says_serves(tokens, singular(w), i + 1)) return std::nullopt;
+    if (!says_serves(tokens, normalise_word(w), i + 1)) return std::nullopt;
     return CountFact{*n, "server", t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
                      t.text + " " + tokens[i + 1].text, i, i + 1};
 }
