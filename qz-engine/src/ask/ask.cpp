@@ -736,22 +736,12 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     if (auto rec = form_route(pack, index, trimmed, tokens)) return std::move(*rec);
 
     // A question whose words match no capability is still read when it
-    // writes the data of one (an edge list, a polynomial); one of words and
-    // punctuation alone writes none.
-    auto candidates = score_capabilities(index, query_terms(trimmed));
-    const auto no_match = [] {
+    // writes the data of one (an edge list, a polynomial).
+    Asking a(pack, index, tokens, trimmed, score_capabilities(index, query_terms(trimmed)));
+    if (a.candidates.empty() && !a.facts.edges && !a.facts.polynomial)
         return new_ask_record(core::Outcome::UnrecognizedFormat,
                               "No capability of this model matches these words. Search the capabilities or use one "
                               "of the documented examples.");
-    };
-    if (candidates.empty() && std::none_of(tokens.begin(), tokens.end(), [](const Token& t) {
-            return t.kind == TokenKind::Number || t.kind == TokenKind::Group ||
-                   (t.kind == TokenKind::Symbol && std::string_view(".,;:?!'\"").find(t.text) == std::string_view::npos) ||
-                   (t.kind == TokenKind::Word && t.text.find_first_of("-0123456789") != std::string::npos);
-        }))
-        return no_match();
-    Asking a(pack, index, tokens, trimmed, std::move(candidates));
-    if (a.candidates.empty() && !a.facts.edges && !a.facts.polynomial) return no_match();
     const float best_score = a.candidates.empty() ? 0.0f : a.candidates[0].score;
 
     // The formula capabilities read the values the question states; a doubt
