@@ -505,13 +505,6 @@ private:
             if (said_outside_asked_part(w)) return false;
             return is_arithmetic_word(w) || (!is_general_word(w) && names_other_quantity(w));
         };
-        auto found = [&](const std::string& what) {
-            note("the question asks about '" + what + "', which this capability does not mention");
-        };
-        for (const Token& t : tokens_) {
-            if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text)) continue;
-            if (const std::string w = normalise_word(t.lower); foreign(w)) return found(w);
-        }
         auto [start, end] = asked_;
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
@@ -519,7 +512,8 @@ private:
             for (const auto& part : hyphen_parts(t.lower)) {
                 // Only a rare word, an operation or a word in capitals.
                 const std::string p = normalise_word(without_apostrophes(part));
-                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text))) return found(p);
+                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text)))
+                    return note("the question asks about '" + p + "', which this capability does not mention");
             }
         }
     }
