@@ -32,18 +32,6 @@ constexpr const char* kFormsDisagree =
     "This question matches documented questions of different capabilities, or reads its values differently: "
     "choose one.";
 
-// Whether the turn word at `k` opens a phrase whose meaning the reader reads
-// (the "read turns": a bound, repetition, words that state what is assumed
-// anyway), or says that arrivals do not wait by one of the "read turn waits"
-// in the next two words ("no queueing", "cannot wait", "no waiting room").
-bool turns_read_phrase(const std::vector<std::string>& words, size_t k) {
-    const std::string next = k + 1 < words.size() ? words[k + 1] : "";
-    const std::string after = k + 2 < words.size() ? words[k + 2] : "";
-    for (const std::string& w : {next, after})
-        if (in_vocabulary("read turn waits", w)) return true;
-    return in_vocabulary("read turns", next) || in_vocabulary("read turns", next + " " + after);
-}
-
 using text::join;
 
 // When QZ_ASK_DEBUG is "1": one line per reading, the first kMaxTraceLines,
@@ -496,7 +484,7 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
     // question names by its notation and rules out by other words ("3
     // tellers" in an "M/M/1 queue") keeps its reason as a doubt of the model
     // that replaces it.
-    std::vector<float> replaced;
+    std::optional<float> top;  // the best score of the readings ruled out
     std::vector<std::string> conflicts;
     std::erase_if(readings, [&](const Reading& r) {
         std::optional<std::string> why = r.ruled_out;
@@ -504,32 +492,27 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
         if (!why && p) why = model_fit(*p, facts, r.target).ruled_out;
         if (!why) return false;
         reasons.push_back(*why);
-        replaced.push_back(r.score);
+        top = std::max(top.value_or(r.score), r.score);
         if (p && facts.model.notation && notation_fits(*p, *facts.model.notation, true)) conflicts.push_back(*why);
         return true;
     });
-    if (!replaced.empty()) {
-        const float top = *std::max_element(replaced.begin(), replaced.end());
+    if (top) {
         // The named model: of the capabilities the words name, the one read
         // most completely (fewest inputs missing, values unread, doubts),
         // then by search score; a reading of it already made is raised to
         // the score of the reading it replaces.
         std::optional<Reading> best;
-        auto better = [](const Reading& x, const Reading& y) {
-            auto rank = [](const Reading& r) { return std::make_tuple(r.needs.size(), r.unread, r.doubts.size()); };
-            if (rank(x) != rank(y)) return rank(x) < rank(y);
-            return x.score > y.score;
-        };
+        auto rank = [](const Reading& r) { return std::make_tuple(r.needs.size(), r.unread, r.doubts.size(), -r.score); };
         for (const auto& p : a.pack.procedures) {
             if (!model_fit(p, facts, std::nullopt).stands_in) continue;
             auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
             Reading r = made != readings.end() ? *made : a.read(p);
             if (r.ruled_out || model_fit(p, facts, r.target).ruled_out) continue;
-            if (!best || better(r, *best)) best = std::move(r);
+            if (!best || rank(r) < rank(*best)) best = std::move(r);
         }
         if (best) {
             std::erase_if(readings, [&](const Reading& r) { return r.key == best->key; });
-            best->score = std::max(best->score, top);
+            best->score = std::max(best->score, *top);
             best->doubts.insert(best->doubts.end(), conflicts.begin(), conflicts.end());
             readings.push_back(std::move(*best));
         }
@@ -637,9 +620,17 @@ std::vector<WordGroup> query_terms(const Tokens& tokens) {
 
 const std::string* find_turn_word(const std::vector<std::string>& words) {
     for (size_t k = 0; k < words.size(); ++k) {
-        const std::string& w = words[k];
-        if (!in_vocabulary("turn words", w)) continue;
-        if (!turns_read_phrase(words, k)) return &w;
+        if (!in_vocabulary("turn words", words[k])) continue;
+        // A turn word that opens a phrase whose meaning the reader reads (the
+        // "read turns": a bound, repetition, words that state what is assumed
+        // anyway), or that says arrivals do not wait by one of the "read turn
+        // waits" in the next two words ("no queueing", "cannot wait", "no
+        // waiting room"), is read.
+        const std::string next = k + 1 < words.size() ? words[k + 1] : "";
+        const std::string after = k + 2 < words.size() ? words[k + 2] : "";
+        if (!in_vocabulary("read turn waits", next) && !in_vocabulary("read turn waits", after) &&
+            !in_vocabulary("read turns", next) && !in_vocabulary("read turns", next + " " + after))
+            return &words[k];
     }
     return nullptr;
 }
