@@ -502,7 +502,9 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
         // then by search score; a reading of it already made is raised to
         // the score of the reading it replaces.
         std::optional<Reading> best;
-        auto rank = [](const Reading& r) { return std::make_tuple(r.needs.size(), r.unread, r.doubts.size(), -r.score); };
+        auto rank = [](const Reading& r) {
+            return std::make_tuple(r.needs.size(), r.unread, r.doubts.size(), -r.score);
+        };
         for (const auto& p : a.pack.procedures) {
             if (!model_fit(p, facts, std::nullopt).stands_in) continue;
             auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
@@ -534,41 +536,35 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
     return reasons;
 }
 
-// A lift: for a question it applies to, the readings whose capability it
-// picks go clearly before the others, in their own order.
+// A lift: the readings whose capability it picks go clearly before the
+// others, in their own order.
 struct Lift {
     std::string_view name;
-    bool (*applies)(const Asking&);
     bool (*picks)(const Asking&, const Reading&, const core::Procedure&);
 };
 
 // The lifts, in the order they apply; a later one decides over an earlier.
 constexpr Lift kLifts[] = {
-    {"places every stated value, three or more, and needs no input", [](const Asking&) { return true; },
+    {"places every stated value, three or more, and needs no input",
      [](const Asking&, const Reading& r, const core::Procedure&) {
          return r.needs.empty() && r.unread == 0 && r.inputs.size() >= 3;
      }},
-    {"reads the written edge list", [](const Asking& a) { return a.edge_list; },
-     [](const Asking&, const Reading& r, const core::Procedure& p) { return reads_edges(p, r); }},
-    {"takes edges and is named by the words", [](const Asking& a) { return a.named_edge_taker.has_value(); },
+    {"reads the written edge list",
+     [](const Asking& a, const Reading& r, const core::Procedure& p) { return a.edge_list && reads_edges(p, r); }},
+    {"takes edges and is named by the words",
+     [](const Asking& a, const Reading&, const core::Procedure& p) { return p.key == a.named_edge_taker; }},
+    {"carries every symbol given a value",
      [](const Asking& a, const Reading&, const core::Procedure& p) {
-         return p.key == *a.named_edge_taker;
+         return a.facts.labelled_symbols.size() >= 2 && carries_symbols(p, a.facts);
      }},
-    {"carries every symbol given a value", [](const Asking& a) { return a.facts.labelled_symbols.size() >= 2; },
-     [](const Asking& a, const Reading&, const core::Procedure& p) {
-         return carries_symbols(p, a.facts);
-     }},
-    {"is the model the words name ('a single teller')", [](const Asking& a) { return !a.facts.model.said.empty(); },
-     [](const Asking& a, const Reading&, const core::Procedure& p) {
-         return named_by_model_words(p, a.facts);
-     }},
+    {"is the model the words name ('a single teller')",
+     [](const Asking& a, const Reading&, const core::Procedure& p) { return named_by_model_words(p, a.facts); }},
 };
 
-// Each lift that applies raises the readings it picks clearly above the
-// others (kLiftAbove times the others' best score), keeping their own order.
+// Each lift raises the readings it picks clearly above the others
+// (kLiftAbove times the others' best score), keeping their own order.
 void apply_lifts(const Asking& a, std::vector<Reading>& readings) {
     for (const Lift& lift : kLifts) {
-        if (!lift.applies(a)) continue;
         std::vector<bool> picked;
         float picked_top = 0, other_top = 0;
         for (const auto& r : readings) {

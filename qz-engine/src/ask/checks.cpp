@@ -222,9 +222,7 @@ private:
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (t.kind != TokenKind::Word) continue;
-            if (i + 1 < tokens_.size() && (tokens_[i + 1].text == "=" || tokens_[i + 1].text == ":" ||
-                                           tokens_[i + 1].text == "(" || tokens_[i + 1].text == "^"))
-                continue;
+            if (i + 1 < tokens_.size() && is_mark_of(tokens_[i + 1], "=:(^")) continue;
             const bool starred = i + 1 < tokens_.size() && tokens_[i + 1].text == "*" && !tokens_[i + 1].after_space;
             const std::string form = symbol_form(t.text);
             for (const auto& o : proc_.outputs) {
