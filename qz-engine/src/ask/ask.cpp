@@ -372,8 +372,7 @@ std::vector<Reading> read_called_for(Asking& a) {
     // those that place a value.
     const bool none_placed =
         std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.inputs.empty(); });
-    if (none_placed ||
-        std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.inputs.size() <= r.unread; }))
+    if (std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.inputs.size() <= r.unread; }))
         for (const auto& p : a.pack.procedures) {
             if (!model_fit(p, a.facts).named_by_phrase || has_reading(readings, p.key)) continue;
             Reading r = a.read(p);

@@ -256,19 +256,17 @@ bool negated_at(const Tokens& tokens, size_t i) {
 // What the question's words of waiting say of arrivals: that they wait ("has
 // to wait", "waiting time", "the wait in the queue", "waiting line"), or,
 // negated, that they are lost ("no queueing", "cannot wait"), as they are
-// when a waiting room has a number of chairs ("a waiting area with 5 chairs").
-struct Waiting {
-    bool wait = false;
-    bool lost = false;
-};
-Waiting read_waiting(const Tokens& tokens) {
-    Waiting out;
+// when a waiting room has a number of chairs ("a waiting area with 5 chairs"):
+// "wait", "lost" (whatever else is said of waiting) or nothing.
+std::optional<std::string_view> read_waiting(const Tokens& tokens) {
+    std::optional<std::string_view> out;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (!is_word(tokens, i)) continue;
         const std::string& w = tokens[i].lower;
-        if (in_vocabulary("waiting words", w)) (negated_at(tokens, i) ? out.lost : out.wait) = true;
+        if (in_vocabulary("waiting words", w)) out = negated_at(tokens, i) ? "lost" : out.value_or("wait");
         if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
-            for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k) out.lost = out.lost || tokens[k].lower == "waiting";
+            for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
+                if (tokens[k].lower == "waiting") out = "lost";
     }
     return out;
 }
@@ -493,13 +491,13 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     else if (servers)
         add_said_value(f.model.said, Facet::servers, "many",
             "speaks of " + (servers == kSeveralServers ? std::string("several") : std::to_string(*servers)) + " servers");
-    const Waiting waiting = read_waiting(tokens);
-    if (waiting.lost) add_said_value(f.model.said, Facet::waiting, "lost");
+    const auto waiting = read_waiting(tokens);
+    if (waiting == "lost") add_said_value(f.model.said, Facet::waiting, "lost");
     read_sentence_signs(tokens, f.model.said);
     f.model.constant_service = f.model.says(Facet::service, "constant");
     // Arrivals said to be lost, or a waiting room said to be limited, settle
     // the waiting room, whatever is said of waiting.
-    if (!f.model.says(Facet::waiting, "lost") && waiting.wait) add_said_value(f.model.said, Facet::waiting, "wait");
+    if (!f.model.says(Facet::waiting, "lost") && waiting == "wait") add_said_value(f.model.said, Facet::waiting, "wait");
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
