@@ -44,7 +44,7 @@ public:
     Checks(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
            const QuestionFacts& facts, Reading& reading)
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
-          asked_(asked_span(tokens)), qw_(facts.words.said), says_goal_(facts.words.says_goal) {
+          asked_(asked_span(tokens)), qw_(facts.words.said) {
         if (facts.words.goal) reading.goal = *facts.words.goal;
         for (size_t i = 0; i < index.entries.size(); ++i)
             if (index.entries[i].key == proc.key) position_ = i;
@@ -158,7 +158,6 @@ private:
     // How the target was named: by a symbol or the capability itself, which
     // say every word of the result.
     bool named_outright_ = false;
-    const bool says_goal_;  // a goal word, or "as many ... as possible"
     // The reading holds the coefficients of the question's polynomial, whose
     // words of business ("cost", "profit") say what the function is.
     bool reads_polynomial_ = false;
@@ -449,7 +448,7 @@ private:
         // late jobs in this sequence (not minimised)") answers no question
         // that asks for an optimum.
         const core::OutputSpec* o = find_output(proc_, *reading_.target);
-        if (o && says_goal_ && not_optimised(o->meaning)) {
+        if (o && facts_.words.says_goal && not_optimised(o->meaning)) {
             std::string why = "the question asks for an optimum, and " + o->symbol + " of " + proc_.name +
                               " is the " + o->meaning;
             if (!reading_.ruled_out) reading_.ruled_out = why;

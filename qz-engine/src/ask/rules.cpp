@@ -576,14 +576,13 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
     ModelFit fit;
     const ModelWords& m = facts.model;
     // The facets said, in the order the question's values were read; each
-    // facet judged once over all the values said of it.
-    std::vector<Facet> facets;
-    for (const SaidValue& v : m.said)
-        if (std::find(facets.begin(), facets.end(), v.facet) == facets.end()) facets.push_back(v.facet);
-    for (Facet facet : facets) {
+    // facet judged once, at its first value, over all the values said of it.
+    for (const SaidValue& first : m.said) {
+        const Facet facet = first.facet;
         std::vector<const SaidValue*> said;
         for (const SaidValue& v : m.said)
             if (v.facet == facet) said.push_back(&v);
+        if (said.front() != &first) continue;
         const auto admits = admitted_values(procedure.key, facet);
         if (!admits) {
             // An exclusive value rules out every capability that does not
