@@ -92,11 +92,6 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     return Mention{std::string(*unit), !after_number};
 }
 
-bool place_fits(const std::string& own, const std::string& asked, bool exact) {
-    if (own == asked) return true;
-    return !exact && (own == "c" || own == "k") && is_digits(asked);
-}
-
 // A notation in the tokens from `i`: Word "m", "/", Word "m"|"g"|"d", "/",
 // a Number or a one-letter Word, and at most one more "/" place.
 std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
@@ -269,13 +264,6 @@ std::optional<std::string_view> read_waiting(const Tokens& tokens) {
                 if (tokens[k].lower == "waiting") out = "lost";
     }
     return out;
-}
-
-// Whether the tokens at `i` name the column player of a game: "column
-// player", "player B", "second player" (the vocabulary's "column player
-// words").
-bool names_column_player(const Tokens& tokens, size_t i) {
-    return i + 1 < tokens.size() && in_vocabulary("column player words", tokens[i].lower + " " + tokens[i + 1].lower);
 }
 
 std::vector<char> item_labels(const Tokens& tokens) {
@@ -497,7 +485,8 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     f.model.constant_service = f.model.says(Facet::service, "constant");
     // Arrivals said to be lost, or a waiting room said to be limited, settle
     // the waiting room, whatever is said of waiting.
-    if (!f.model.says(Facet::waiting, "lost") && waiting == "wait") add_said_value(f.model.said, Facet::waiting, "wait");
+    if (!f.model.says(Facet::waiting, "lost") && waiting == "wait")
+        add_said_value(f.model.said, Facet::waiting, "wait");
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -511,8 +500,10 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
             f.labelled_symbols.push_back(t.text);
     }
     auto [start, end] = asked_span(tokens);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (!names_column_player(tokens, i)) continue;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        // Two words that name the column player of a game: "column player",
+        // "player B", "second player" (the vocabulary's "column player words").
+        if (!in_vocabulary("column player words", tokens[i].lower + " " + tokens[i + 1].lower)) continue;
         if (i >= start && i < end) {
             f.model.column_player = true;
             continue;
@@ -544,7 +535,10 @@ bool notation_fits(const core::Procedure& procedure, const QueueNotation& notati
     for (const auto& own : procedure_notations(procedure)) {
         if (own.size() != notation.parts.size()) continue;
         bool fits = true;
-        for (size_t p = 0; p < own.size() && fits; ++p) fits = place_fits(own[p], notation.parts[p], exact);
+        // Each place equal, or a letter c or k of the procedure for digits.
+        for (size_t p = 0; p < own.size() && fits; ++p)
+            fits = own[p] == notation.parts[p] ||
+                   (!exact && (own[p] == "c" || own[p] == "k") && is_digits(notation.parts[p]));
         // "m/m/c/c" takes one count in both places.
         if (fits && !exact && own.size() == 4 && own[2] == own[3] && notation.parts[2] != notation.parts[3]) fits = false;
         if (fits) return true;
