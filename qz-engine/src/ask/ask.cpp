@@ -32,18 +32,6 @@ constexpr const char* kFormsDisagree =
     "This question matches documented questions of different capabilities, or reads its values differently: "
     "choose one.";
 
-// Whether the turn word at `k` opens a phrase whose meaning the reader reads
-// (the "read turns": a bound, repetition, words that state what is assumed
-// anyway), or says that arrivals do not wait by one of the "read turn waits"
-// in the next two words ("no queueing", "cannot wait", "no waiting room").
-bool turns_read_phrase(const std::vector<std::string>& words, size_t k) {
-    const std::string next = k + 1 < words.size() ? words[k + 1] : "";
-    const std::string after = k + 2 < words.size() ? words[k + 2] : "";
-    for (const std::string& w : {next, after})
-        if (in_vocabulary("read turn waits", w)) return true;
-    return in_vocabulary("read turns", next) || in_vocabulary("read turns", next + " " + after);
-}
-
 using text::join;
 
 // When QZ_ASK_DEBUG is "1": one line per reading, the first kMaxTraceLines,
@@ -384,8 +372,7 @@ std::vector<Reading> read_called_for(Asking& a) {
     // those that place a value.
     const bool none_placed =
         std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.inputs.empty(); });
-    if (none_placed ||
-        std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.inputs.size() <= r.unread; }))
+    if (std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.inputs.size() <= r.unread; }))
         for (const auto& p : a.pack.procedures) {
             if (!model_fit(p, a.facts).named_by_phrase || has_reading(readings, p.key)) continue;
             Reading r = a.read(p);
@@ -496,40 +483,37 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
     // question names by its notation and rules out by other words ("3
     // tellers" in an "M/M/1 queue") keeps its reason as a doubt of the model
     // that replaces it.
-    std::vector<float> replaced;
+    std::optional<float> top;  // the best score of the readings ruled out
     std::vector<std::string> conflicts;
     std::erase_if(readings, [&](const Reading& r) {
         std::optional<std::string> why = r.ruled_out;
         const core::Procedure* p = a.procedure(r.key);
-        if (!why && p) why = rule_out_reason(*p, facts, r.target);
+        if (!why && p) why = model_fit(*p, facts, r.target).ruled_out;
         if (!why) return false;
         reasons.push_back(*why);
-        replaced.push_back(r.score);
+        top = std::max(top.value_or(r.score), r.score);
         if (p && facts.model.notation && notation_fits(*p, *facts.model.notation, true)) conflicts.push_back(*why);
         return true;
     });
-    if (!replaced.empty()) {
-        const float top = *std::max_element(replaced.begin(), replaced.end());
+    if (top) {
         // The named model: of the capabilities the words name, the one read
         // most completely (fewest inputs missing, values unread, doubts),
         // then by search score; a reading of it already made is raised to
         // the score of the reading it replaces.
         std::optional<Reading> best;
-        auto better = [](const Reading& x, const Reading& y) {
-            auto rank = [](const Reading& r) { return std::make_tuple(r.needs.size(), r.unread, r.doubts.size()); };
-            if (rank(x) != rank(y)) return rank(x) < rank(y);
-            return x.score > y.score;
+        auto rank = [](const Reading& r) {
+            return std::make_tuple(r.needs.size(), r.unread, r.doubts.size(), -r.score);
         };
         for (const auto& p : a.pack.procedures) {
             if (!model_fit(p, facts, std::nullopt).stands_in) continue;
             auto made = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == p.key; });
             Reading r = made != readings.end() ? *made : a.read(p);
-            if (r.ruled_out || rule_out_reason(p, facts, r.target)) continue;
-            if (!best || better(r, *best)) best = std::move(r);
+            if (r.ruled_out || model_fit(p, facts, r.target).ruled_out) continue;
+            if (!best || rank(r) < rank(*best)) best = std::move(r);
         }
         if (best) {
             std::erase_if(readings, [&](const Reading& r) { return r.key == best->key; });
-            best->score = std::max(best->score, top);
+            best->score = std::max(best->score, *top);
             best->doubts.insert(best->doubts.end(), conflicts.begin(), conflicts.end());
             readings.push_back(std::move(*best));
         }
@@ -551,41 +535,35 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
     return reasons;
 }
 
-// A lift: for a question it applies to, the readings whose capability it
-// picks go clearly before the others, in their own order.
+// A lift: the readings whose capability it picks go clearly before the
+// others, in their own order.
 struct Lift {
     std::string_view name;
-    bool (*applies)(const Asking&);
     bool (*picks)(const Asking&, const Reading&, const core::Procedure&);
 };
 
 // The lifts, in the order they apply; a later one decides over an earlier.
 constexpr Lift kLifts[] = {
-    {"places every stated value, three or more, and needs no input", [](const Asking&) { return true; },
+    {"places every stated value, three or more, and needs no input",
      [](const Asking&, const Reading& r, const core::Procedure&) {
          return r.needs.empty() && r.unread == 0 && r.inputs.size() >= 3;
      }},
-    {"reads the written edge list", [](const Asking& a) { return a.edge_list; },
-     [](const Asking&, const Reading& r, const core::Procedure& p) { return reads_edges(p, r); }},
-    {"takes edges and is named by the words", [](const Asking& a) { return a.named_edge_taker.has_value(); },
+    {"reads the written edge list",
+     [](const Asking& a, const Reading& r, const core::Procedure& p) { return a.edge_list && reads_edges(p, r); }},
+    {"takes edges and is named by the words",
+     [](const Asking& a, const Reading&, const core::Procedure& p) { return p.key == a.named_edge_taker; }},
+    {"carries every symbol given a value",
      [](const Asking& a, const Reading&, const core::Procedure& p) {
-         return p.key == *a.named_edge_taker;
+         return a.facts.labelled_symbols.size() >= 2 && carries_symbols(p, a.facts);
      }},
-    {"carries every symbol given a value", [](const Asking& a) { return a.facts.labelled_symbols.size() >= 2; },
-     [](const Asking& a, const Reading&, const core::Procedure& p) {
-         return carries_symbols(p, a.facts);
-     }},
-    {"is the model the words name ('a single teller')", [](const Asking& a) { return !a.facts.model.said.empty(); },
-     [](const Asking& a, const Reading&, const core::Procedure& p) {
-         return named_by_model_words(p, a.facts);
-     }},
+    {"is the model the words name ('a single teller')",
+     [](const Asking& a, const Reading&, const core::Procedure& p) { return named_by_model_words(p, a.facts); }},
 };
 
-// Each lift that applies raises the readings it picks clearly above the
-// others (kLiftAbove times the others' best score), keeping their own order.
+// Each lift raises the readings it picks clearly above the others
+// (kLiftAbove times the others' best score), keeping their own order.
 void apply_lifts(const Asking& a, std::vector<Reading>& readings) {
     for (const Lift& lift : kLifts) {
-        if (!lift.applies(a)) continue;
         std::vector<bool> picked;
         float picked_top = 0, other_top = 0;
         for (const auto& r : readings) {
@@ -637,9 +615,17 @@ std::vector<WordGroup> query_terms(const Tokens& tokens) {
 
 const std::string* find_turn_word(const std::vector<std::string>& words) {
     for (size_t k = 0; k < words.size(); ++k) {
-        const std::string& w = words[k];
-        if (!in_vocabulary("turn words", w)) continue;
-        if (!turns_read_phrase(words, k)) return &w;
+        if (!in_vocabulary("turn words", words[k])) continue;
+        // A turn word that opens a phrase whose meaning the reader reads (the
+        // "read turns": a bound, repetition, words that state what is assumed
+        // anyway), or that says arrivals do not wait by one of the "read turn
+        // waits" in the next two words ("no queueing", "cannot wait", "no
+        // waiting room"), is read.
+        const std::string next = k + 1 < words.size() ? words[k + 1] : "";
+        const std::string after = k + 2 < words.size() ? words[k + 2] : "";
+        if (!in_vocabulary("read turn waits", next) && !in_vocabulary("read turn waits", after) &&
+            !in_vocabulary("read turns", next) && !in_vocabulary("read turns", next + " " + after))
+            return &words[k];
     }
     return nullptr;
 }
@@ -736,22 +722,12 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     if (auto rec = form_route(pack, index, trimmed, tokens)) return std::move(*rec);
 
     // A question whose words match no capability is still read when it
-    // writes the data of one (an edge list, a polynomial); one of words and
-    // punctuation alone writes none.
-    auto candidates = score_capabilities(index, query_terms(trimmed));
-    const auto no_match = [] {
+    // writes the data of one (an edge list, a polynomial).
+    Asking a(pack, index, tokens, trimmed, score_capabilities(index, query_terms(trimmed)));
+    if (a.candidates.empty() && !a.facts.edges && !a.facts.polynomial)
         return new_ask_record(core::Outcome::UnrecognizedFormat,
                               "No capability of this model matches these words. Search the capabilities or use one "
                               "of the documented examples.");
-    };
-    if (candidates.empty() && std::none_of(tokens.begin(), tokens.end(), [](const Token& t) {
-            return t.kind == TokenKind::Number || t.kind == TokenKind::Group ||
-                   (t.kind == TokenKind::Symbol && std::string_view(".,;:?!'\"").find(t.text) == std::string_view::npos) ||
-                   (t.kind == TokenKind::Word && t.text.find_first_of("-0123456789") != std::string::npos);
-        }))
-        return no_match();
-    Asking a(pack, index, tokens, trimmed, std::move(candidates));
-    if (a.candidates.empty() && !a.facts.edges && !a.facts.polynomial) return no_match();
 
     // The formula capabilities read the values the question states; a doubt
     // of their wording holds for every reading. Formula readings place

@@ -265,22 +265,20 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // The words after "of" count too: "the mean number of parts waiting" is
     // the mean number waiting, not the mean number in the system.
     if (break_ties) {
-        const NounPhrase np = asked_noun_phrase(tokens);
-        if (!np.tail.empty()) {
-            std::vector<std::string> extended = asked;
-            for (const auto& w : np.tail)
-                for (const auto& part : hyphen_parts(w)) {
-                    const std::string n = normalise_word(part);
-                    // The model's word a tail word stands for counts for it
-                    // ("in the queue": waiting).
-                    const auto models = model_words_for(n);
-                    if (!models.empty() && !is_neutral_asked_word(n)) extended.emplace_back(models.front());
-                    else extended.push_back(n);
-                }
-            size_t best = 0;
-            const auto tied = most_named(procedure, extended, holding(procedure, *head, {}), &best);
-            if (tied.size() == 1 && best > asked.size()) return tied.front();
-        }
+        std::vector<std::string> extended = asked;
+        for (const auto& w : asked_noun_phrase(tokens).tail)
+            for (const auto& part : hyphen_parts(w)) {
+                const std::string n = normalise_word(part);
+                // The model's word a tail word stands for counts for it
+                // ("in the queue": waiting).
+                const auto models = model_words_for(n);
+                if (!models.empty() && !is_neutral_asked_word(n)) extended.emplace_back(models.front());
+                else extended.push_back(n);
+            }
+        // Without such words none is named by more than the asked words.
+        size_t best = 0;
+        const auto tied = most_named(procedure, extended, holding(procedure, *head, {}), &best);
+        if (tied.size() == 1 && best > asked.size()) return tied.front();
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
     // Words of the question for the model's words name what those name:

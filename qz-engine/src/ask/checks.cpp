@@ -44,7 +44,7 @@ public:
     Checks(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
            const QuestionFacts& facts, Reading& reading)
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
-          asked_(asked_span(tokens)), qw_(facts.words.said), says_goal_(facts.words.says_goal) {
+          asked_(asked_span(tokens)), qw_(facts.words.said) {
         if (facts.words.goal) reading.goal = *facts.words.goal;
         for (size_t i = 0; i < index.entries.size(); ++i)
             if (index.entries[i].key == proc.key) position_ = i;
@@ -158,7 +158,6 @@ private:
     // How the target was named: by a symbol or the capability itself, which
     // say every word of the result.
     bool named_outright_ = false;
-    const bool says_goal_;  // a goal word, or "as many ... as possible"
     // The reading holds the coefficients of the question's polynomial, whose
     // words of business ("cost", "profit") say what the function is.
     bool reads_polynomial_ = false;
@@ -222,9 +221,7 @@ private:
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (t.kind != TokenKind::Word) continue;
-            if (i + 1 < tokens_.size() && (tokens_[i + 1].text == "=" || tokens_[i + 1].text == ":" ||
-                                           tokens_[i + 1].text == "(" || tokens_[i + 1].text == "^"))
-                continue;
+            if (i + 1 < tokens_.size() && is_mark_of(tokens_[i + 1], "=:(^")) continue;
             const bool starred = i + 1 < tokens_.size() && tokens_[i + 1].text == "*" && !tokens_[i + 1].after_space;
             const std::string form = symbol_form(t.text);
             for (const auto& o : proc_.outputs) {
@@ -442,7 +439,7 @@ private:
         // late jobs in this sequence (not minimised)") answers no question
         // that asks for an optimum.
         const core::OutputSpec* o = find_output(proc_, *reading_.target);
-        if (o && says_goal_ && not_optimised(o->meaning)) {
+        if (o && facts_.words.says_goal && not_optimised(o->meaning)) {
             std::string why = "the question asks for an optimum, and " + o->symbol + " of " + proc_.name +
                               " is the " + o->meaning;
             if (!reading_.ruled_out) reading_.ruled_out = why;
@@ -496,13 +493,6 @@ private:
             if (said_outside_asked_part(w)) return false;
             return is_arithmetic_word(w) || (!is_general_word(w) && names_other_quantity(w));
         };
-        auto found = [&](const std::string& what) {
-            note("the question asks about '" + what + "', which this capability does not mention");
-        };
-        for (const Token& t : tokens_) {
-            if (t.kind != TokenKind::Word || !is_all_caps_raw(t.text)) continue;
-            if (const std::string w = normalise_word(t.lower); foreign(w)) return found(w);
-        }
         auto [start, end] = asked_;
         for (size_t i = start; i < end && i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
@@ -510,7 +500,8 @@ private:
             for (const auto& part : hyphen_parts(t.lower)) {
                 // Only a rare word, an operation or a word in capitals.
                 const std::string p = normalise_word(without_apostrophes(part));
-                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text))) return found(p);
+                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text)))
+                    return note("the question asks about '" + p + "', which this capability does not mention");
             }
         }
     }

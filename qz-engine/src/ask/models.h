@@ -48,7 +48,6 @@ struct SaidValue {
     // words close enough to a model to read it even where the search does
     // not find it.
     bool phrase = false;
-    bool operator==(const SaidValue&) const = default;
 };
 
 // What saying a value does for the capabilities that admit it: nothing;

@@ -92,11 +92,6 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     return Mention{std::string(*unit), !after_number};
 }
 
-bool place_fits(const std::string& own, const std::string& asked, bool exact) {
-    if (own == asked) return true;
-    return !exact && (own == "c" || own == "k") && is_digits(asked);
-}
-
 // A notation in the tokens from `i`: Word "m", "/", Word "m"|"g"|"d", "/",
 // a Number or a one-letter Word, and at most one more "/" place.
 std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
@@ -152,20 +147,16 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     // becomes the token of the word counted.
     auto counted = [&](size_t k, std::string& text, size_t& last) -> std::optional<std::string> {
         if (!is_word(tokens, k)) return std::nullopt;
-        if (auto c = counted_class(tokens[k].lower)) {
-            text += " " + tokens[k].text;
-            last = k;
-            return c;
-        }
-        // An adjective of the count ("2 identical machines") or a noun that
-        // says what kind ("3 ticket agents", "2 toll booths").
+        // The word passed over is an adjective of the count ("2 identical
+        // machines") or a noun that says what kind ("3 ticket agents", "2 toll
+        // booths").
         const bool modifier = in_vocabulary("count adjectives", tokens[k].lower) ||
                               (tokens[k].text == tokens[k].lower && !is_stop_word(tokens[k].lower) &&
                                !tokens[k].lower.ends_with("s") && !count_word(tokens[k].lower));
-        if (modifier && is_word(tokens, k + 1))
-            if (auto c = counted_class(tokens[k + 1].lower)) {
-                text += " " + tokens[k].text + " " + tokens[k + 1].text;
-                last = k + 1;
+        for (size_t j = k; j <= k + (modifier ? 1 : 0) && is_word(tokens, j); ++j)
+            if (auto c = counted_class(tokens[j].lower)) {
+                for (size_t m = k; m <= j; ++m) text += " " + tokens[m].text;
+                last = j;
                 return c;
             }
         return std::nullopt;
@@ -207,14 +198,7 @@ bool shared_queue(const Tokens& tokens, const CountFact& c) {
     return false;
 }
 
-// A noun's singular: "bays" is "bay"; other words as they are.
-std::string singular(std::string_view w) {
-    if (w.size() > 3 && w.ends_with("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
-    if (w.size() > 2 && w.back() == 's' && !w.ends_with("ss")) return std::string(w.substr(0, w.size() - 1));
-    return std::string(w);
-}
-
-// Whether the question says the noun (singular) serves: "each <noun>" or
+// Whether the question says the noun (normalised) serves: "each <noun>" or
 // "every <noun>" with a serving word within the next three words, "<noun>
 // ... each <serving word>" right after the count at `after`, or "all
 // <nouns> are busy".
@@ -233,7 +217,7 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
         return true;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (is_token(tokens, i, "each", "every", "all") && is_word(tokens, i + 1) &&
-            singular(tokens[i + 1].lower) == noun && serving_within(i + 2, 3))
+            normalise_word(tokens[i + 1].lower) == noun && serving_within(i + 2, 3))
             return true;
     }
     return false;
@@ -249,7 +233,7 @@ std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
     if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
     const std::string& w = tokens[i + 1].lower;
     if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
-    if (!says_serves(tokens, singular(w), i + 1)) return std::nullopt;
+    if (!says_serves(tokens, normalise_word(w), i + 1)) return std::nullopt;
     return CountFact{*n, "server", t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
                      t.text + " " + tokens[i + 1].text, i, i + 1};
 }
@@ -265,28 +249,19 @@ bool negated_at(const Tokens& tokens, size_t i) {
 // What the question's words of waiting say of arrivals: that they wait ("has
 // to wait", "waiting time", "the wait in the queue", "waiting line"), or,
 // negated, that they are lost ("no queueing", "cannot wait"), as they are
-// when a waiting room has a number of chairs ("a waiting area with 5 chairs").
-struct Waiting {
-    bool wait = false;
-    bool lost = false;
-};
-Waiting read_waiting(const Tokens& tokens) {
-    Waiting out;
+// when a waiting room has a number of chairs ("a waiting area with 5 chairs"):
+// "wait", "lost" (whatever else is said of waiting) or nothing.
+std::optional<std::string_view> read_waiting(const Tokens& tokens) {
+    std::optional<std::string_view> out;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (!is_word(tokens, i)) continue;
         const std::string& w = tokens[i].lower;
-        if (in_vocabulary("waiting words", w)) (negated_at(tokens, i) ? out.lost : out.wait) = true;
+        if (in_vocabulary("waiting words", w)) out = negated_at(tokens, i) ? "lost" : out.value_or("wait");
         if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
-            for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k) out.lost = out.lost || tokens[k].lower == "waiting";
+            for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
+                if (tokens[k].lower == "waiting") out = "lost";
     }
     return out;
-}
-
-// Whether the tokens at `i` name the column player of a game: "column
-// player", "player B", "second player" (the vocabulary's "column player
-// words").
-bool names_column_player(const Tokens& tokens, size_t i) {
-    return i + 1 < tokens.size() && in_vocabulary("column player words", tokens[i].lower + " " + tokens[i + 1].lower);
 }
 
 std::vector<char> item_labels(const Tokens& tokens) {
@@ -412,12 +387,6 @@ std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const Questi
     return numbers;
 }
 
-bool meaning_says(const core::Procedure& procedure, std::string_view what) {
-    for (const auto& in : procedure.inputs)
-        if (contains(lower_text(in.meaning), what)) return true;
-    return false;
-}
-
 // The amounts said in a smaller unit of money ("40 cents", "60p") when the
 // question also states one in a larger ("$1", "2 dollars"), with their note.
 std::vector<std::pair<size_t, std::string>> read_smaller_money(const Tokens& tokens) {
@@ -508,13 +477,14 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     else if (servers)
         add_said_value(f.model.said, Facet::servers, "many",
             "speaks of " + (servers == kSeveralServers ? std::string("several") : std::to_string(*servers)) + " servers");
-    const Waiting waiting = read_waiting(tokens);
-    if (waiting.lost) add_said_value(f.model.said, Facet::waiting, "lost");
+    const auto waiting = read_waiting(tokens);
+    if (waiting == "lost") add_said_value(f.model.said, Facet::waiting, "lost");
     read_sentence_signs(tokens, f.model.said);
     f.model.constant_service = f.model.says(Facet::service, "constant");
     // Arrivals said to be lost, or a waiting room said to be limited, settle
     // the waiting room, whatever is said of waiting.
-    if (!f.model.says(Facet::waiting, "lost") && waiting.wait) add_said_value(f.model.said, Facet::waiting, "wait");
+    if (!f.model.says(Facet::waiting, "lost") && waiting == "wait")
+        add_said_value(f.model.said, Facet::waiting, "wait");
     // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -528,8 +498,10 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
             f.labelled_symbols.push_back(t.text);
     }
     auto [start, end] = asked_span(tokens);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (!names_column_player(tokens, i)) continue;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        // Two words that name the column player of a game: "column player",
+        // "player B", "second player" (the vocabulary's "column player words").
+        if (!in_vocabulary("column player words", tokens[i].lower + " " + tokens[i + 1].lower)) continue;
         if (i >= start && i < end) {
             f.model.column_player = true;
             continue;
@@ -561,7 +533,10 @@ bool notation_fits(const core::Procedure& procedure, const QueueNotation& notati
     for (const auto& own : procedure_notations(procedure)) {
         if (own.size() != notation.parts.size()) continue;
         bool fits = true;
-        for (size_t p = 0; p < own.size() && fits; ++p) fits = place_fits(own[p], notation.parts[p], exact);
+        // Each place equal, or a letter c or k of the procedure for digits.
+        for (size_t p = 0; p < own.size() && fits; ++p)
+            fits = own[p] == notation.parts[p] ||
+                   (!exact && (own[p] == "c" || own[p] == "k") && is_digits(notation.parts[p]));
         // "m/m/c/c" takes one count in both places.
         if (fits && !exact && own.size() == 4 && own[2] == own[3] && notation.parts[2] != notation.parts[3]) fits = false;
         if (fits) return true;
@@ -593,14 +568,13 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
     ModelFit fit;
     const ModelWords& m = facts.model;
     // The facets said, in the order the question's values were read; each
-    // facet judged once over all the values said of it.
-    std::vector<Facet> facets;
-    for (const SaidValue& v : m.said)
-        if (std::find(facets.begin(), facets.end(), v.facet) == facets.end()) facets.push_back(v.facet);
-    for (Facet facet : facets) {
+    // facet judged once, at its first value, over all the values said of it.
+    for (const SaidValue& first : m.said) {
+        const Facet facet = first.facet;
         std::vector<const SaidValue*> said;
         for (const SaidValue& v : m.said)
             if (v.facet == facet) said.push_back(&v);
+        if (said.front() != &first) continue;
         const auto admits = admitted_values(procedure.key, facet);
         if (!admits) {
             // An exclusive value rules out every capability that does not
@@ -634,7 +608,9 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
     }
     // The column player's result, where the capability's asked output is
     // the row player's.
-    if (!fit.ruled_out && m.column_player && target && meaning_says(procedure, "row player"))
+    if (!fit.ruled_out && m.column_player && target &&
+        std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                    [](const core::InputSpec& in) { return contains(lower_text(in.meaning), "row player"); }))
         for (const auto& o : procedure.outputs)
             if (o.symbol == *target && !contains(lower_text(o.meaning), "column"))
                 fit.ruled_out = "the question asks for the column player's result, and " + o.symbol + " of " +
@@ -644,14 +620,7 @@ ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
     return fit;
 }
 
-std::optional<std::string> rule_out_reason(const core::Procedure& procedure, const QuestionFacts& facts,
-                                           const std::optional<std::string>& target) {
-    if (facts.model == ModelWords{}) return std::nullopt;
-    return model_fit(procedure, facts, target).ruled_out;
-}
-
 bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts& facts) {
-    if (facts.model.said.empty()) return false;
     return model_fit(procedure, facts).named;
 }
 

@@ -34,7 +34,6 @@ struct QueueNotation {
     std::vector<std::string> parts;  // lower case: "m", "m", "3", "k" ...
     std::vector<size_t> tokens;      // the tokens it takes
     std::string text;                // as written, e.g. "M/M/3"
-    bool operator==(const QueueNotation&) const = default;
 };
 
 // The first queue notation of the tokens: Word "M", "/", Word "M", "G" or
@@ -63,9 +62,7 @@ struct CountFact {
     size_t last = 0;
 };
 
-// The words of a question that rule capabilities out or name one. The
-// rules' early exit compares these with those of a question that says none
-// of them, so a fact added here is never skipped.
+// The words of a question that rule capabilities out or name one.
 struct ModelWords {
     std::optional<int64_t> servers;        // a stated count of servers, or kSeveralServers
     bool constant_service = false;         // "deterministic service", "service times are constant"
@@ -76,7 +73,6 @@ struct ModelWords {
     // an order for the least mean completion, payoffs to the column player.
     std::vector<SaidValue> said;
     std::optional<QueueNotation> notation;
-    bool operator==(const ModelWords&) const = default;
     // Whether the question says `value` of `facet`.
     bool says(Facet facet, std::string_view value) const;
 };
@@ -175,9 +171,7 @@ struct ModelFit {
 ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts,
                    const std::optional<std::string>& target = std::nullopt);
 
-// model_fit's reason, and whether it names the capability.
-std::optional<std::string> rule_out_reason(const core::Procedure& procedure, const QuestionFacts& facts,
-                                           const std::optional<std::string>& target);
+// Whether model_fit names the capability.
 bool named_by_model_words(const core::Procedure& procedure, const QuestionFacts& facts);
 
 // The input of a procedure that a count of `what` ("server", "repairer",
