@@ -722,12 +722,23 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     if (auto rec = form_route(pack, index, trimmed, tokens)) return std::move(*rec);
 
     // A question whose words match no capability is still read when it
-    // writes the data of one (an edge list, a polynomial).
-    Asking a(pack, index, tokens, trimmed, score_capabilities(index, query_terms(trimmed)));
-    if (a.candidates.empty() && !a.facts.edges && !a.facts.polynomial)
+    // writes the data of one (an edge list, a polynomial); one without a
+    // number, a mark or a word with a digit or "-" writes none, and is
+    // turned away before its facts are read.
+    auto no_match = [] {
         return new_ask_record(core::Outcome::UnrecognizedFormat,
                               "No capability of this model matches these words. Search the capabilities or use one "
                               "of the documented examples.");
+    };
+    auto candidates = score_capabilities(index, query_terms(trimmed));
+    auto writes_data = [](const Token& t) {
+        return t.kind == TokenKind::Number || t.kind == TokenKind::Group ||
+               (t.kind == TokenKind::Symbol && !is_mark_of(t, ".,;:?!'\"")) ||
+               (t.kind == TokenKind::Word && t.text.find_first_of("-0123456789") != std::string::npos);
+    };
+    if (candidates.empty() && std::none_of(tokens.begin(), tokens.end(), writes_data)) return no_match();
+    Asking a(pack, index, tokens, trimmed, std::move(candidates));
+    if (a.candidates.empty() && !a.facts.edges && !a.facts.polynomial) return no_match();
 
     // The formula capabilities read the values the question states; a doubt
     // of their wording holds for every reading. Formula readings place
