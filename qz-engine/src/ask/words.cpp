@@ -49,26 +49,27 @@ std::vector<std::string> as_possible_goals(const Tokens& tokens) {
 
 namespace {
 
-// The words a question's word gives its numbers' context: each part of it
-// normalised, the noun of its verb, and the model's words it stands for
-// ("average" for "mean", "changeover" for "setup").
-std::vector<std::string> context_expansion(std::string_view lower) {
-    std::vector<std::string> out;
-    for (const auto& part : hyphen_parts(lower)) {
-        std::string w = normalise_word(without_apostrophes(part));
-        if (w.empty() || is_stop_word(w)) continue;
-        const std::string_view noun = noun_of_verb(part);
-        const auto model = context_words_for(w);
-        out.push_back(std::move(w));
-        if (!noun.empty()) out.emplace_back(noun);
-        for (std::string_view m : model) out.emplace_back(m);
-    }
-    return out;
-}
-
+// The words a question's word gives its numbers' context, at `weight`: each
+// part of it normalised, the noun of its verb, and the model's words it
+// stands for ("average" for "mean", "changeover" for "setup") unless it
+// stands for them only when it asks ("how long": the words around a value,
+// "10 metres long", say no time by it).
 void append_context(std::vector<ContextWord>& out, const Token& t, float weight) {
-    for (auto& w : kept_result(t.lower, [&] { return context_expansion(t.lower); }))
-        out.push_back(ContextWord{std::move(w), weight});
+    auto words = kept_result(t.lower, [&] {
+        std::vector<std::string> expanded;
+        for (const auto& part : hyphen_parts(t.lower)) {
+            std::string w = normalise_word(without_apostrophes(part));
+            if (w.empty() || is_stop_word(w)) continue;
+            const std::string_view noun = noun_of_verb(part);
+            const auto model = in_vocabulary("asked only words", w) ? std::span<const std::string_view>()
+                                                                    : model_words_for(w);
+            expanded.push_back(std::move(w));
+            if (!noun.empty()) expanded.emplace_back(noun);
+            for (std::string_view m : model) expanded.emplace_back(m);
+        }
+        return expanded;
+    });
+    for (auto& w : words) out.push_back(ContextWord{std::move(w), weight});
 }
 
 }  // namespace
