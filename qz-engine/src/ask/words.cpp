@@ -174,18 +174,6 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
 
 namespace {
 
-// Whether "which" or "what" at `i` opens a relative clause rather than a
-// question: after a preposition ("the value of t at which it occurs", "the
-// order in which") or a comma.
-bool relative_use(const Tokens& tokens, size_t i) {
-    if (i == 0 || (tokens[i].lower != "which" && tokens[i].lower != "what")) return false;
-    if (tokens[i].lower == "which" && tokens[i - 1].text == ",") return true;
-    if (!in_vocabulary("relative prepositions", tokens[i - 1].lower)) return false;
-    // "the value of t at which": a noun before the preposition; "In which
-    // order ...?" opens a question.
-    return i >= 2 && is_word(tokens, i - 2) && !in_vocabulary("joining words", tokens[i - 2].lower);
-}
-
 // Whether the words after the question verb at `start` (up to `end`) name
 // nothing but a pronoun: "how large is it", "what are they".
 bool refers_back(const Tokens& tokens, size_t start, size_t end) {
@@ -198,10 +186,18 @@ bool refers_back(const Tokens& tokens, size_t start, size_t end) {
     return pronoun;
 }
 
-// Whether the Word at `i` is a question verb that asks ("what", not the
-// "which" of "the order in which").
+// Whether the Word at `i` is a question verb that asks: not a "which" or
+// "what" that opens a relative clause after a comma ("which" only) or after
+// a preposition ("the value of t at which it occurs", "the order in which").
 bool asks_at(const Tokens& tokens, size_t i) {
-    return tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower) && !relative_use(tokens, i);
+    const std::string& w = tokens[i].lower;
+    if (tokens[i].kind != TokenKind::Word || !is_question_verb(w)) return false;
+    if (i == 0 || (w != "which" && w != "what")) return true;
+    if (w == "which" && tokens[i - 1].text == ",") return false;
+    // "the value of t at which": a noun before the preposition; "In which
+    // order ...?" opens a question.
+    return !in_vocabulary("relative prepositions", tokens[i - 1].lower) || i < 2 || !is_word(tokens, i - 2) ||
+           in_vocabulary("joining words", tokens[i - 2].lower);
 }
 
 // The first token of the sentence, or of the line, that holds token `i`.
@@ -412,21 +408,20 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
                 if (o != c && !col_paired[o] && !std::isnan(table[r][o]) && table[r][c] < ratio * table[r][o]) return false;
             return true;
         };
-        auto claimed_by_other_row = [&](size_t c) {
-            for (size_t r = 0; r < rows; ++r)
-                if (r != br && row_open[r] && pairs_better(r, c)) return true;
-            return false;
-        };
-        auto claimed_by_other_col = [&](size_t r) {
-            for (size_t c = 0; c < cols; ++c)
-                if (c != bc && col_open[c] && pairs_better(r, c)) return true;
+        // Whether one of the `n` open rows or columns besides `best` takes
+        // its pairing clearly better.
+        auto claimed = [](size_t n, size_t best, const std::vector<char>& open, auto&& better) {
+            for (size_t k = 0; k < n; ++k)
+                if (k != best && open[k] && better(k)) return true;
             return false;
         };
         for (size_t c = 0; c < cols; ++c)
-            if (c != bc && !col_paired[c] && !std::isnan(table[br][c]) && !claimed_by_other_row(c))
+            if (c != bc && !col_paired[c] && !std::isnan(table[br][c]) &&
+                !claimed(rows, br, row_open, [&](size_t r) { return pairs_better(r, c); }))
                 row_rival = std::max(row_rival, table[br][c]);
         for (size_t r = 0; r < rows; ++r)
-            if (r != br && !row_paired[r] && !std::isnan(table[r][bc]) && !claimed_by_other_col(r))
+            if (r != br && !row_paired[r] && !std::isnan(table[r][bc]) &&
+                !claimed(cols, bc, col_open, [&](size_t c) { return pairs_better(r, c); }))
                 col_rival = std::max(col_rival, table[r][bc]);
         if (best < ratio * row_rival) {
             row_open[br] = 0;
