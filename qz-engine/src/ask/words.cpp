@@ -10,16 +10,6 @@
 
 namespace qz::ask {
 
-namespace {
-
-// Stops a context walk: a Number, a list, one of ".?!;," or "and".
-bool stops_context(const Token& t) {
-    return t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,") ||
-           t.lower == "and";
-}
-
-}  // namespace
-
 std::string_view noun_of_verb(std::string_view w) {
     // The vocabulary's verbs and the nouns of inputs they say.
     static const VocabularyMap nouns = vocabulary_map("verb nouns");
@@ -294,6 +284,11 @@ std::vector<std::string> asked_words(const Tokens& tokens) {
 std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length,
                                        const std::vector<char>* passed) {
     std::vector<ContextWord> out;
+    // A Number, a list, one of ".?!;," or "and" stops either walk.
+    auto stops_context = [](const Token& t) {
+        return t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,") ||
+               t.lower == "and";
+    };
     size_t counted = 0;
     // A line break ends the walk: a line of a data block is a clause.
     for (size_t i = index; i-- > 0 && !tokens[i + 1].after_line_break;) {
