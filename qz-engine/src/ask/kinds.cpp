@@ -86,18 +86,6 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
     return std::nullopt;
 }
 
-// The unit of an adjective of time among the few words before the number
-// at `i` ("annual demand of 1200", "Daily demand averages 40").
-std::optional<std::string> adjective_before(const Tokens& t, size_t i) {
-    size_t k = i;
-    for (int words = 0; k > 0 && words < 4; ++words) {
-        const Token& b = t[--k];
-        if (b.kind != TokenKind::Word) return std::nullopt;
-        if (auto unit = time_adjective(b.lower)) return std::string(*unit);
-    }
-    return std::nullopt;
-}
-
 StatedKind kind_at(const Tokens& t, size_t i) {
     StatedKind k;
     // A word of time right after the value, or after "-" ("3-minute").
@@ -126,10 +114,14 @@ StatedKind kind_at(const Tokens& t, size_t i) {
         return k;
     }
     if (per_period && k.kind == ValueKind::plain) k.kind = ValueKind::rate;
-    if (auto unit = adjective_before(t, i)) {
-        k.unit = *unit;
-        k.said = shown + " per " + *unit;
-    }
+    // An adjective of time among the few words before the value ("annual
+    // demand of 1200", "Daily demand averages 40").
+    for (size_t b = i, words = 0; b-- > 0 && words < 4 && t[b].kind == TokenKind::Word; ++words)
+        if (auto unit = time_adjective(t[b].lower)) {
+            k.unit = *unit;
+            k.said = shown + " per " + k.unit;
+            break;
+        }
     return k;
 }
 
@@ -189,16 +181,6 @@ bool is_change_word(std::string_view word) {
     return std::any_of(stems.begin(), stems.end(), [&](std::string_view s) { return word.starts_with(s); });
 }
 
-// Whether a text says "per" and a unit of time, a period or unit time.
-bool says_per_time(const Tokens& t) {
-    for (size_t i = 0; i + 1 < t.size(); ++i)
-        if (t[i].lower == "per" && t[i + 1].kind == TokenKind::Word &&
-            (is_token(t, i + 1, "period", "periods") || (is_token(t, i + 1, "unit") && is_token(t, i + 2, "time")) ||
-             time_unit_word(t[i + 1].lower, false)))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 std::vector<StatedKind> read_value_kinds(const Tokens& tokens) {
@@ -246,19 +228,24 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     // "standard deviation of the service time", but not "per unit time".
     for (size_t i = 0; i < main_tokens.size(); ++i)
         if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
-    const bool per_time = says_per_time(main_tokens);
+    // "per" and a unit of time, a period or unit time says a rate; the
+    // first other thing after "per" is what the input is per ("order" of
+    // "fixed cost per order").
+    bool per_time = false;
+    for (size_t i = 0; i + 1 < main_tokens.size(); ++i) {
+        if (main_tokens[i].lower != "per" || !is_word(main_tokens, i + 1)) continue;
+        const std::string& next = main_tokens[i + 1].lower;
+        if (is_token(main_tokens, i + 1, "period", "periods") || time_unit_word(next, false) ||
+            (next == "unit" && is_token(main_tokens, i + 2, "time")))
+            per_time = true;
+        else if (k.per.empty() && !time_unit_word(next, true) && !is_token(main_tokens, i + 2, "time"))
+            k.per = normalise_word(next);
+    }
     k.rate = per_time || any_in(main_words, "rate meaning");
     k.per_time = k.rate && (per_time || any_in(main_words, "event rates"));
     for (const auto& w : main_words)
         if (in_vocabulary("event rates", w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
     k.limit = any_in(main_words, "limit meaning");
-    // The thing the input is per ("order" of "fixed cost per order"), past
-    // units of time and periods.
-    for (size_t i = 0; i + 1 < main_tokens.size() && k.per.empty(); ++i)
-        if (main_tokens[i].lower == "per" && is_word(main_tokens, i + 1) &&
-            !time_unit_word(main_tokens[i + 1].lower, true) && main_tokens[i + 1].lower != "period" &&
-            !is_token(main_tokens, i + 2, "time"))
-            k.per = normalise_word(main_tokens[i + 1].lower);
     // The meaning's words, its remarks' too.
     std::vector<std::string> raw;
     for (const Token& t : tokenize_question(meaning))
@@ -289,10 +276,9 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         }
     }
     if (k.count) k.money = k.fraction = k.duration = k.rate = false;
-    std::vector<std::string> all_words = main_words;
-    for (const auto& w : raw) all_words.push_back(normalise_word(w));
     k.measure = any_in(main_words, "measure meaning") && !k.count && !k.money && !k.rate &&
-                !any_in(all_words, "counted things");
+                std::none_of(raw.begin(), raw.end(),
+                             [](const std::string& w) { return in_vocabulary("counted things", normalise_word(w)); });
     k.measures = any_in(content_words(input.meaning), "measures meaning");
     for (size_t i = 0; i + 1 < raw.size(); ++i)
         if (raw[i] == "no" || raw[i] == "without") k.ruled_out = normalise_word(raw[i + 1]);

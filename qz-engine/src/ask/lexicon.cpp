@@ -97,11 +97,6 @@ std::span<const std::string_view> model_words_for(std::string_view w) {
     return it->second;
 }
 
-std::span<const std::string_view> context_words_for(std::string_view w) {
-    if (in_vocabulary("asked only words", w)) return {};
-    return model_words_for(w);
-}
-
 bool is_asking_word(std::string_view w) { return in_vocabulary("asking words", w); }
 
 bool is_number_word(std::string_view w) { return in_vocabulary("number words", w); }

@@ -46,11 +46,6 @@ bool is_item_noun(std::string_view lower);
 // "blocking" ... Empty for a word that stands only for itself.
 std::span<const std::string_view> model_words_for(std::string_view normalised);
 
-// model_words_for, without the words that stand for a model word only when
-// they ask ("how long", "how many", "how large"): the words around a value
-// ("10 metres long") say no time by them.
-std::span<const std::string_view> context_words_for(std::string_view normalised);
-
 // Whether a normalised word only asks, or fills the sentence of a question,
 // and names no quantity: need, want, please, help, tell, show, work,
 // figure, state, get, solve, perform, apply, use, start, starting, both,

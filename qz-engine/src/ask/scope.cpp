@@ -179,19 +179,6 @@ std::string plain_lower(std::string_view text) {
     return lower_text(encode_utf8(out));
 }
 
-// The formula shapes each procedure's worked questions hold, kept per thread
-// by the texts it reads (the questions), as a shared handle that a later
-// call emptying the store cannot take away.
-std::shared_ptr<const std::vector<FormulaShape>> procedure_shapes(const core::Procedure& procedure) {
-    return kept_shared(texts_key(procedure.key, procedure.questions), [&] {
-        std::vector<FormulaShape> shapes;
-        for (const auto& q : procedure.questions)
-            for (const auto& shape : formula_shapes(q))
-                if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) shapes.push_back(shape);
-        return shapes;
-    });
-}
-
 // The question's words, normalised, hyphenated words split into their
 // parts, "min" as a unit of time left out; with `labels`, each part of a
 // word written as a table's column label (beside "|") as "|".
@@ -208,6 +195,12 @@ std::vector<std::string> spoken_words(const Tokens& tokens, bool labels = false)
 
 bool says_goal(const std::vector<std::string>& words) {
     return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_goal_word(w); });
+}
+
+// Whether a normalised word may name something specific: neither general,
+// nor a word of data, nor a stop word.
+bool is_specific_word(std::string_view normalised) {
+    return !is_general_word(normalised) && !is_neutral_asked_word(normalised) && !is_stop_word(normalised);
 }
 
 bool is_all_caps(std::string_view text) {
@@ -377,7 +370,8 @@ bool places_by_words(const core::Procedure& procedure, const Reading& reading, c
 
 // The formula rule: the readings of the capabilities that read the
 // question's formula, and no others. False when no capability reads it.
-bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const std::vector<FormulaShape>& shapes,
+bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const std::vector<std::string>& words,
+                          const std::vector<FormulaShape>& shapes,
                           const std::function<Reading(const core::Procedure&)>& read, std::vector<Reading>& readings) {
     std::vector<const core::Procedure*> readers;
     for (const auto& p : pack.procedures)
@@ -385,12 +379,10 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
     if (readers.empty()) return false;
     // A capability the question names by a keyword stays beside the
     // formula's readers.
-    const std::vector<std::string> words = spoken_words(tokens);
-    auto kept = [&](const Reading& r) {
+    std::erase_if(readings, [&](const Reading& r) {
         const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-        return p && (holds_formula_of(*p, shapes) || names_by_keyword(*p, words, tokens));
-    };
-    std::erase_if(readings, [&](const Reading& r) { return !kept(r); });
+        return !p || !(holds_formula_of(*p, shapes) || names_by_keyword(*p, words, tokens));
+    });
     for (const core::Procedure* p : readers) {
         if (!has_reading(readings, p->key)) readings.push_back(read(*p));
     }
@@ -473,10 +465,6 @@ bool is_general_word(std::string_view normalised) {
            in_vocabulary("shape words", normalised);
 }
 
-bool is_specific_word(std::string_view normalised) {
-    return !is_general_word(normalised) && !is_neutral_asked_word(normalised) && !is_stop_word(normalised);
-}
-
 std::shared_ptr<const KeywordWords> keyword_words(const std::string& keyword) {
     return kept_shared(keyword, [&] {
         KeywordWords out;
@@ -527,9 +515,16 @@ std::vector<FormulaShape> formula_shapes(std::string_view text) {
 }
 
 bool holds_formula_of(const core::Procedure& procedure, const std::vector<FormulaShape>& shapes) {
-    for (const auto& shape : *procedure_shapes(procedure))
-        if (std::find(shapes.begin(), shapes.end(), shape) != shapes.end()) return true;
-    return false;
+    // The shapes of the procedure's worked questions, kept per thread by the
+    // texts it reads (the questions), as a shared handle that a later call
+    // emptying the store cannot take away.
+    const auto own = kept_shared(texts_key(procedure.key, procedure.questions), [&] {
+        std::vector<FormulaShape> all;
+        for (const auto& q : procedure.questions) std::ranges::copy(formula_shapes(q), std::back_inserter(all));
+        return all;
+    });
+    return std::ranges::any_of(*own,
+                               [&](const FormulaShape& s) { return std::ranges::find(shapes, s) != shapes.end(); });
 }
 
 std::vector<FormulaShape> question_formula_shapes(const Tokens& tokens) {
@@ -550,7 +545,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
     const bool constraints = std::ranges::any_of(shapes, [](const FormulaShape& s) { return s.constraints; });
     if (!shapes.empty() && (constraints || says_goal(words)) &&
-        keep_formula_readers(pack, tokens, shapes, read, readings))
+        keep_formula_readers(pack, tokens, words, shapes, read, readings))
         return;
     // A question about a notion outside this model (present value,
     // regression, a hypothesis test, physics, programming) or about a

@@ -66,10 +66,6 @@ bool is_superlative(std::string_view normalised);
 // ...). Such words name no capability alone.
 bool is_general_word(std::string_view normalised);
 
-// Whether a normalised word may name something specific: neither general,
-// nor a word of data, nor a stop word.
-bool is_specific_word(std::string_view normalised);
-
 // The normalised words of a keyword, and whether one of them is specific,
 // whether one is a goal word. Kept per thread (keywords never change for a
 // Pack).

@@ -10,16 +10,6 @@
 
 namespace qz::ask {
 
-namespace {
-
-// Stops a context walk: a Number, a list, one of ".?!;," or "and".
-bool stops_context(const Token& t) {
-    return t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,") ||
-           t.lower == "and";
-}
-
-}  // namespace
-
 std::string_view noun_of_verb(std::string_view w) {
     // The vocabulary's verbs and the nouns of inputs they say.
     static const VocabularyMap nouns = vocabulary_map("verb nouns");
@@ -49,26 +39,27 @@ std::vector<std::string> as_possible_goals(const Tokens& tokens) {
 
 namespace {
 
-// The words a question's word gives its numbers' context: each part of it
-// normalised, the noun of its verb, and the model's words it stands for
-// ("average" for "mean", "changeover" for "setup").
-std::vector<std::string> context_expansion(std::string_view lower) {
-    std::vector<std::string> out;
-    for (const auto& part : hyphen_parts(lower)) {
-        std::string w = normalise_word(without_apostrophes(part));
-        if (w.empty() || is_stop_word(w)) continue;
-        const std::string_view noun = noun_of_verb(part);
-        const auto model = context_words_for(w);
-        out.push_back(std::move(w));
-        if (!noun.empty()) out.emplace_back(noun);
-        for (std::string_view m : model) out.emplace_back(m);
-    }
-    return out;
-}
-
+// The words a question's word gives its numbers' context, at `weight`: each
+// part of it normalised, the noun of its verb, and the model's words it
+// stands for ("average" for "mean", "changeover" for "setup") unless it
+// stands for them only when it asks ("how long": the words around a value,
+// "10 metres long", say no time by it).
 void append_context(std::vector<ContextWord>& out, const Token& t, float weight) {
-    for (auto& w : kept_result(t.lower, [&] { return context_expansion(t.lower); }))
-        out.push_back(ContextWord{std::move(w), weight});
+    auto words = kept_result(t.lower, [&] {
+        std::vector<std::string> expanded;
+        for (const auto& part : hyphen_parts(t.lower)) {
+            std::string w = normalise_word(without_apostrophes(part));
+            if (w.empty() || is_stop_word(w)) continue;
+            const std::string_view noun = noun_of_verb(part);
+            const auto model = in_vocabulary("asked only words", w) ? std::span<const std::string_view>()
+                                                                    : model_words_for(w);
+            expanded.push_back(std::move(w));
+            if (!noun.empty()) expanded.emplace_back(noun);
+            for (std::string_view m : model) expanded.emplace_back(m);
+        }
+        return expanded;
+    });
+    for (auto& w : words) out.push_back(ContextWord{std::move(w), weight});
 }
 
 }  // namespace
@@ -173,18 +164,6 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
 
 namespace {
 
-// Whether "which" or "what" at `i` opens a relative clause rather than a
-// question: after a preposition ("the value of t at which it occurs", "the
-// order in which") or a comma.
-bool relative_use(const Tokens& tokens, size_t i) {
-    if (i == 0 || (tokens[i].lower != "which" && tokens[i].lower != "what")) return false;
-    if (tokens[i].lower == "which" && tokens[i - 1].text == ",") return true;
-    if (!in_vocabulary("relative prepositions", tokens[i - 1].lower)) return false;
-    // "the value of t at which": a noun before the preposition; "In which
-    // order ...?" opens a question.
-    return i >= 2 && is_word(tokens, i - 2) && !in_vocabulary("joining words", tokens[i - 2].lower);
-}
-
 // Whether the words after the question verb at `start` (up to `end`) name
 // nothing but a pronoun: "how large is it", "what are they".
 bool refers_back(const Tokens& tokens, size_t start, size_t end) {
@@ -197,10 +176,18 @@ bool refers_back(const Tokens& tokens, size_t start, size_t end) {
     return pronoun;
 }
 
-// Whether the Word at `i` is a question verb that asks ("what", not the
-// "which" of "the order in which").
+// Whether the Word at `i` is a question verb that asks: not a "which" or
+// "what" that opens a relative clause after a comma ("which" only) or after
+// a preposition ("the value of t at which it occurs", "the order in which").
 bool asks_at(const Tokens& tokens, size_t i) {
-    return tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].lower) && !relative_use(tokens, i);
+    const std::string& w = tokens[i].lower;
+    if (tokens[i].kind != TokenKind::Word || !is_question_verb(w)) return false;
+    if (i == 0 || (w != "which" && w != "what")) return true;
+    if (w == "which" && tokens[i - 1].text == ",") return false;
+    // "the value of t at which": a noun before the preposition; "In which
+    // order ...?" opens a question.
+    return !in_vocabulary("relative prepositions", tokens[i - 1].lower) || i < 2 || !is_word(tokens, i - 2) ||
+           in_vocabulary("joining words", tokens[i - 2].lower);
 }
 
 // The first token of the sentence, or of the line, that holds token `i`.
@@ -297,6 +284,11 @@ std::vector<std::string> asked_words(const Tokens& tokens) {
 std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length,
                                        const std::vector<char>* passed) {
     std::vector<ContextWord> out;
+    // A Number, a list, one of ".?!;," or "and" stops either walk.
+    auto stops_context = [](const Token& t) {
+        return t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,") ||
+               t.lower == "and";
+    };
     size_t counted = 0;
     // A line break ends the walk: a line of a data block is a clause.
     for (size_t i = index; i-- > 0 && !tokens[i + 1].after_line_break;) {
@@ -411,21 +403,20 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
                 if (o != c && !col_paired[o] && !std::isnan(table[r][o]) && table[r][c] < ratio * table[r][o]) return false;
             return true;
         };
-        auto claimed_by_other_row = [&](size_t c) {
-            for (size_t r = 0; r < rows; ++r)
-                if (r != br && row_open[r] && pairs_better(r, c)) return true;
-            return false;
-        };
-        auto claimed_by_other_col = [&](size_t r) {
-            for (size_t c = 0; c < cols; ++c)
-                if (c != bc && col_open[c] && pairs_better(r, c)) return true;
+        // Whether one of the `n` open rows or columns besides `best` takes
+        // its pairing clearly better.
+        auto claimed = [](size_t n, size_t best, const std::vector<char>& open, auto&& better) {
+            for (size_t k = 0; k < n; ++k)
+                if (k != best && open[k] && better(k)) return true;
             return false;
         };
         for (size_t c = 0; c < cols; ++c)
-            if (c != bc && !col_paired[c] && !std::isnan(table[br][c]) && !claimed_by_other_row(c))
+            if (c != bc && !col_paired[c] && !std::isnan(table[br][c]) &&
+                !claimed(rows, br, row_open, [&](size_t r) { return pairs_better(r, c); }))
                 row_rival = std::max(row_rival, table[br][c]);
         for (size_t r = 0; r < rows; ++r)
-            if (r != br && !row_paired[r] && !std::isnan(table[r][bc]) && !claimed_by_other_col(r))
+            if (r != br && !row_paired[r] && !std::isnan(table[r][bc]) &&
+                !claimed(cols, bc, col_open, [&](size_t c) { return pairs_better(r, c); }))
                 col_rival = std::max(col_rival, table[r][bc]);
         if (best < ratio * row_rival) {
             row_open[br] = 0;

@@ -6,6 +6,7 @@
 // Everything here is a pure function of its arguments.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -162,12 +163,10 @@ template <typename Outputs>
 std::vector<size_t> outputs_named_by(const Outputs& outputs, std::string_view word) {
     std::vector<size_t> out;
     for (size_t i = 0; i < outputs.size(); ++i) {
-        auto head = meaning_head(outputs[i].meaning);
-        bool named = !head.empty() && head.back() == word;
-        if (!named)
-            for (const auto& p : symbol_parts(outputs[i].symbol))
-                if (p == word) named = true;
-        if (named) out.push_back(i);
+        const auto head = meaning_head(outputs[i].meaning);
+        const auto parts = symbol_parts(outputs[i].symbol);
+        if ((!head.empty() && head.back() == word) || std::find(parts.begin(), parts.end(), word) != parts.end())
+            out.push_back(i);
     }
     return out;
 }
