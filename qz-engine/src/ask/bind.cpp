@@ -330,7 +330,7 @@ private:
             digits(3, scalar_input_with("capacity"));
         }
         if ((fits && found->parts[1] == "d") ||
-            (facts_.model.constant_service && named_by_model_words(proc_, facts_)))
+            (facts_.model.says(Facet::service, "constant") && named_by_model_words(proc_, facts_)))
             if (const InputSpec* sd = scalar_input_with("deviation")) p.bind(*sd, InputValue{0.0}, std::nullopt);
         return p;
     }

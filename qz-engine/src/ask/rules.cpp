@@ -480,7 +480,6 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     const auto waiting = read_waiting(tokens);
     if (waiting == "lost") add_said_value(f.model.said, Facet::waiting, "lost");
     read_sentence_signs(tokens, f.model.said);
-    f.model.constant_service = f.model.says(Facet::service, "constant");
     // Arrivals said to be lost, or a waiting room said to be limited, settle
     // the waiting room, whatever is said of waiting.
     if (!f.model.says(Facet::waiting, "lost") && waiting == "wait")

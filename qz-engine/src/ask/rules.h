@@ -65,7 +65,6 @@ struct CountFact {
 // The words of a question that rule capabilities out or name one.
 struct ModelWords {
     std::optional<int64_t> servers;        // a stated count of servers, or kSeveralServers
-    bool constant_service = false;         // "deterministic service", "service times are constant"
     bool column_player = false;            // the asked part names the column player
     // The values of the model's assumptions the question says (models.h):
     // the vocabulary's, a count of servers, arrivals lost or waiting,

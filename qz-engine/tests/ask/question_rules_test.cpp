@@ -209,7 +209,7 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
     for (const auto& c : cases) {
         const QuestionFacts f = read_question_facts(tokenize_question(c.question));
         EXPECT_EQ(f.model.servers, c.servers) << c.question;
-        EXPECT_EQ(f.model.constant_service, c.constant) << c.question;
+        EXPECT_EQ(f.model.says(Facet::service, "constant"), c.constant) << c.question;
         EXPECT_EQ(f.model.column_player, c.column) << c.question;
     }
     // Payoffs said to be the column player's, outside the asked part.
