@@ -40,19 +40,6 @@ bool written_as_integer(const json::Value& v) {
     return v.as_int64().has_value() || v.as_count().has_value();
 }
 
-// The text after a leading Number token, trimmed; nothing unless the text
-// opens with a Number (whose value is returned through `number`).
-std::optional<std::string> rest_after_number(const std::string& text, double& number) {
-    Tokens toks = tokenize_question(text);
-    if (toks.empty() || toks.front().kind != TokenKind::Number) return std::nullopt;
-    number = toks.front().value;
-    std::u32string s = substitute_characters(text);
-    size_t p = 0;
-    while (p < s.size() && is_white_space(s[p])) ++p;
-    p += decode_utf8(toks.front().text).size();
-    return trim_white(encode_utf8(std::u32string_view(s).substr(std::min(p, s.size()))));
-}
-
 // Whether two JSON values are the same finite number, or lists of the same
 // shape holding the same numbers, compared exactly.
 bool same_numbers(const json::Value& a, const json::Value& b) {
@@ -84,43 +71,19 @@ std::optional<core::InputValue> read_number(double v, bool integer, bool takes_r
     return std::nullopt;
 }
 
-// Whether a located slot, put alone into a template of a check's own
-// tokens, reads the check's value for its input.
-bool slot_reads_check(const Tokens& check_tokens, const FormSlot& slot, const json::Value& check_inputs,
-                      const std::string& key) {
-    FormTemplate one;
-    one.tokens = check_tokens;
-    one.used.assign(check_tokens.size(), 0);
-    one.outcome = core::Outcome::Solved;
-    one.key = key;
-    one.slots.push_back(slot);
-    auto reading = read_through_form(one, check_tokens);
-    if (!reading || reading->size() != 1) return false;
-    const json::Value* expected = check_inputs.find(slot.name);
-    return expected && json_values_match(input_value_to_json(reading->front().second), *expected, false);
-}
-
 }  // namespace
 
 std::pair<size_t, size_t> trim_question_tokens(const Tokens& tokens) {
     size_t start = 0;
-    bool advanced = true;
-    while (advanced) {
-        advanced = false;
-        for (const auto& phrase : lead_in_phrases()) {
-            if (tokens.size() - start <= phrase.size()) continue;
-            bool match = true;
-            for (size_t k = 0; k < phrase.size() && match; ++k) {
-                const Token& t = tokens[start + k];
-                match = t.kind == TokenKind::Word && t.lower == phrase[k];
-            }
-            if (match) {
-                start += phrase.size();
-                advanced = true;
-                break;
-            }
-        }
-    }
+    // A lead-in phrase that opens the tokens from `start`, with more tokens after it.
+    const auto opens = [&](const std::vector<std::string_view>& phrase) {
+        return tokens.size() - start > phrase.size() &&
+               std::equal(phrase.begin(), phrase.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                          [](std::string_view w, const Token& t) { return t.kind == TokenKind::Word && t.lower == w; });
+    };
+    for (auto p = std::ranges::find_if(lead_in_phrases(), opens); p != lead_in_phrases().end();
+         p = std::ranges::find_if(lead_in_phrases(), opens))
+        start += p->size();
     size_t end = tokens.size();
     while (end > start && is_mark_of(tokens[end - 1], ".?!")) --end;
     return {start, end};
@@ -182,13 +145,15 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
                     continue;
                 }
             } else if (t.kind == TokenKind::Number && value.is_string()) {
-                double lead = 0;
-                auto rest = rest_after_number(value.str(), lead);
-                if (!rest || rest->empty() || !numbers_close(lead, t.value, kLocateTolerance)) continue;
-                auto u = read_unit_after(toks, n, i);
-                if (!u || u->text != *rest) continue;
+                // A text "number unit": the number, then the unit the
+                // question writes after it, and nothing more.
+                const Tokens vt = tokenize_question(value.str());
+                const auto u = read_unit_after(toks, n, i), vu = read_unit_after(vt, vt.size(), 0);
+                if (!u || !vu || vu->text != u->text || vu->count + 1 != vt.size() ||
+                    vt[0].kind != TokenKind::Number || !numbers_close(vt[0].value, t.value, kLocateTolerance))
+                    continue;
                 c.mode = SlotMode::text_with_unit;
-                c.unit_text = *rest;
+                c.unit_text = u->text;
             } else if (t.kind == TokenKind::Group && value.is_array()) {
                 if (!group_list || !json_values_equal(*group_list, value)) continue;
                 c.mode = SlotMode::whole_list;
@@ -276,8 +241,17 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
             std::vector<size_t> moved_at;
             for (size_t k : at_p)
                 if (std::find(changed.begin(), changed.end(), kept[k].name) != changed.end()) moved_at.push_back(k);
-            bool pass = !changed.empty() && moved_at.size() == changed.size();
-            for (size_t k : at_p) pass = pass && slot_reads_check(ct, kept[k], *cin, key_text);
+            // The slots at p, alone in a template of the check's own tokens,
+            // must read the check's values.
+            FormTemplate alone;
+            alone.tokens = ct;
+            for (size_t k : at_p) alone.slots.push_back(kept[k]);
+            const auto reading = read_through_form(alone, ct);
+            bool pass = reading && !changed.empty() && moved_at.size() == changed.size();
+            for (size_t k = 0; pass && k < at_p.size(); ++k) {
+                const json::Value* expected = cin->find(kept[at_p[k]].name);
+                pass = expected && json_values_match(input_value_to_json((*reading)[k].second), *expected, false);
+            }
             if (pass)
                 for (size_t k : moved_at) confirmed[k] = 1;
             else
@@ -337,12 +311,12 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
                 continue;
             auto tl = parse_number_list(T.text), ql = parse_number_list(Q.text);
             if (!tl || !ql || tl->items().size() != ql->items().size()) return std::nullopt;
+            // Every element a number, and those no slot reads as in the form.
             for (size_t e = 0; e < ql->items().size(); ++e) {
-                bool claimed = false;
-                for (const FormSlot* s : it->second)
-                    claimed = claimed || (s->mode == SlotMode::list_element && s->element == e);
-                if (!claimed && !json_values_equal(tl->items()[e], ql->items()[e])) return std::nullopt;
-                if (!ql->items()[e].is_number()) return std::nullopt;
+                const bool claimed = std::any_of(it->second.begin(), it->second.end(),
+                                                 [&](const FormSlot* s) { return s->element == e; });
+                if (!ql->items()[e].is_number() || (!claimed && !json_values_equal(tl->items()[e], ql->items()[e])))
+                    return std::nullopt;
             }
             continue;
         }
@@ -420,19 +394,13 @@ std::optional<json::Value> text_as_list(const std::string& text) {
     return parse_number_list("[" + text + "]");
 }
 
-bool si_number(const json::Value& v, double& out) {
-    const json::Value* si = v.is_object() ? v.find("si") : nullptr;
-    const auto d = si ? finite_number(*si) : std::nullopt;
-    if (d) out = *d;
-    return d.has_value();
-}
-
 }  // namespace
 
 bool json_values_match(const json::Value& a, const json::Value& b, bool si) {
     if (si) {
-        double x = 0, y = 0;
-        return si_number(a, x) && si_number(b, y) && numbers_close(x, y, kMatchTolerance);
+        const json::Value* x = a.is_object() ? a.find("si") : nullptr;
+        const json::Value* y = b.is_object() ? b.find("si") : nullptr;
+        return x && y && x->is_number() && y->is_number() && json_values_match(*x, *y, false);
     }
     if (a.is_number() && b.is_number()) {
         auto x = a.as_double(), y = b.as_double();
