@@ -61,6 +61,12 @@ bool writes_same_numbers(const Token& t, const Token& q) {
     return tl && ql && same_numbers(*tl, *ql);
 }
 
+// The list of numbers a text writes, with or without its brackets.
+std::optional<json::Value> text_as_list(const std::string& text) {
+    if (auto l = parse_number_list(text)) return l;
+    return parse_number_list("[" + text + "]");
+}
+
 // Reads a number as a slot wants it: a slot written as an integer reads an
 // integral number of at most 9e15 as an integer, and any other number only
 // when its input takes any number.
@@ -105,12 +111,11 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     tpl.used.assign(tpl.tokens.size(), 0);
     const json::Value* outcome = form.find("outcome");
     if (outcome && outcome->is_string()) tpl.outcome = core::outcome_from_name(outcome->str());
-    const json::Value* key = form.find("key");
-    std::string key_text = key && key->is_string() ? key->str() : "";
     if (tpl.outcome != core::Outcome::Solved) return tpl;
+    const json::Value* key = form.find("key");
     const json::Value* inputs = form.find("inputs");
-    if (key_text.empty() || !inputs || !inputs->is_object()) return std::nullopt;
-    tpl.key = key_text;
+    if (!key || !key->is_string() || key->str().empty() || !inputs || !inputs->is_object()) return std::nullopt;
+    tpl.key = key->str();
     const Tokens& toks = tpl.tokens;
     const size_t n = toks.size();
     auto after_caret = [&](size_t i) { return i > 0 && is_mark(toks, i - 1, "^"); };
@@ -214,17 +219,14 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
             if (!cq || !cq->is_string() || !cin || !cin->is_object()) continue;
             Tokens ct = trimmed_tokens(cq->str());
             if (ct.size() != n) continue;
-            std::optional<size_t> p;
-            size_t differing = 0;
-            for (size_t j = 0; j < n; ++j)
-                if (ct[j].text != toks[j].text) {
-                    ++differing;
-                    p = j;
-                }
-            if (differing != 1) continue;
+            // The one token p that the check writes otherwise.
+            const auto same_text = [](const Token& a, const Token& b) { return a.text == b.text; };
+            const auto [cd, td] = std::mismatch(ct.begin(), ct.end(), toks.begin(), toks.end(), same_text);
+            if (cd == ct.end() || !std::equal(cd + 1, ct.end(), td + 1, toks.end(), same_text)) continue;
+            const size_t p = static_cast<size_t>(cd - ct.begin());
             std::vector<size_t> at_p;
             for (size_t k = 0; k < kept.size(); ++k)
-                if (kept[k].token == *p) at_p.push_back(k);
+                if (kept[k].token == p) at_p.push_back(k);
             if (at_p.empty()) continue;
             std::vector<std::string> changed;
             for (const auto& [name, value] : inputs->members()) {
@@ -266,10 +268,9 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     for (const auto& [name, value] : inputs->members()) {
         auto it = std::find_if(kept.begin(), kept.end(), [&](const FormSlot& s) { return s.name == name; });
         if (it != kept.end()) {
-            if (it->mode == SlotMode::number_with_unit || it->mode == SlotMode::text_with_unit) {
-                if (auto u = read_unit_after(toks, n, it->token))
-                    for (size_t k = 1; k <= u->count; ++k) tpl.used[it->token + k] = 1;
-            }
+            // The tokens of the unit after a value read with its unit.
+            if (auto u = read_unit_after(toks, n, it->token); u && !it->unit_text.empty())
+                for (size_t k = 1; k <= u->count; ++k) tpl.used[it->token + k] = 1;
             tpl.slots.push_back(std::move(*it));
         } else {
             FormSlot fixed;
@@ -386,15 +387,6 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
     }
     return out;
 }
-
-namespace {
-
-std::optional<json::Value> text_as_list(const std::string& text) {
-    if (auto l = parse_number_list(text)) return l;
-    return parse_number_list("[" + text + "]");
-}
-
-}  // namespace
 
 bool json_values_match(const json::Value& a, const json::Value& b, bool si) {
     if (si) {
