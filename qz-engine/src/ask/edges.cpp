@@ -98,9 +98,13 @@ bool names_a_range(const Tokens& t, size_t q) {
     return w.size() > 3 && w.back() == 's' && !w.ends_with("ss") && w != "goes" && w != "does" && w != "runs";
 }
 
+// How many of the edges have a value.
+size_t weighted_count(const std::vector<WrittenEdge>& edges) {
+    return std::count_if(edges.begin(), edges.end(), [](const WrittenEdge& e) { return e.weight.has_value(); });
+}
+
 // The run of edges that starts at `i`, joined by separators, into `w`.
-void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::string>& units, bool& weights_seen,
-              bool& bare_seen) {
+void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::string>& units) {
     size_t k = i;
     while (auto e = edge_at(t, k)) {
         for (size_t j = k; j < e->end; ++j) w.tokens.push_back(j);
@@ -138,7 +142,6 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
         } else if (j < t.size() && (t[j].kind == TokenKind::Group || is_unread_number(t[j]))) {
             w.unread = is_unread_number(t[j]) ? unread_number_note(t[j]) : "an edge is given more than one value";
         }
-        (edge.weight ? weights_seen : bare_seen) = true;
         w.edges.push_back(std::move(edge));
         // The next edge after separators (",", ";", "and"), or right after the weight.
         size_t next = j;
@@ -165,7 +168,6 @@ std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
         for (size_t k = i; k < q; ++k) names_list = names_list || in_vocabulary("edge list words", t[k].lower);
         if (!names_list) continue;
         WrittenEdges w;
-        bool weights_seen = false, bare_seen = false;
         while (q < t.size()) {
             const size_t e = line_end(t, q);
             const size_t n = e - q;
@@ -174,17 +176,30 @@ std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
                 break;
             WrittenEdge edge{t[q].text, t[q + 1].text, std::nullopt};
             if (n == 3) edge.weight = t[q + 2].value;
-            (edge.weight ? weights_seen : bare_seen) = true;
             for (size_t k = q; k < e; ++k) w.tokens.push_back(k);
             w.edges.push_back(std::move(edge));
             q = e;
         }
-        if (w.edges.size() >= 3 && !(weights_seen && bare_seen)) {
-            w.weighted = weights_seen;
+        const size_t weighted = weighted_count(w.edges);
+        if (w.edges.size() >= 3 && (weighted == 0 || weighted == w.edges.size())) {
+            w.weighted = weighted != 0;
             return w;
         }
     }
     return std::nullopt;
+}
+
+// Whether the question says one activity comes before another:
+// "before", "after", "precede(s)", "predecessor(s)", "follow(s)",
+// "depend(s) on", "prerequisite(s)", "requires", "once".
+bool says_precedence(const Tokens& tokens) {
+    static const auto stems = vocabulary_words("precedence stems");
+    return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.kind == TokenKind::Word && (in_vocabulary("precedence words", t.lower) ||
+                                             std::any_of(stems.begin(), stems.end(), [&](std::string_view s) {
+                                                 return t.lower.starts_with(s);
+                                             }));
+    });
 }
 
 }  // namespace
@@ -194,7 +209,6 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     while (i < t.size() && !edge_at(t, i)) ++i;
     WrittenEdges w;
     std::vector<std::string> units;
-    bool weights_seen = false, bare_seen = false;
     // A question writes a graph when it has a run of two or more edges.
     // Every edge it writes belongs to the graph: the runs, and an edge with
     // a value written apart ("with the diagonal A-C 2"). One written apart
@@ -205,10 +219,9 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         if (!edge_at(t, q)) continue;
         WrittenEdges run;
         std::vector<std::string> run_units;
-        bool run_weights = false, run_bare = false;
-        read_run(t, q, run, run_units, run_weights, run_bare);
+        read_run(t, q, run, run_units);
         list = list || run.edges.size() >= 2;
-        if (run.edges.size() >= 2 || run_weights) read_run(t, q, w, units, weights_seen, bare_seen);
+        if (run.edges.size() >= 2 || run.edges.front().weight) read_run(t, q, w, units);
         q = run.tokens.back();  // the run's last token
     }
     if (!list) return read_line_edges(t);
@@ -229,10 +242,11 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         w.value_words.push_back(b.lower);
         ++n;
     }
-    if (weights_seen && bare_seen) w.unread = "some edges are given a value and some are not";
+    const size_t weighted = weighted_count(w.edges);
+    if (weighted != 0 && weighted != w.edges.size()) w.unread = "some edges are given a value and some are not";
     if (std::any_of(units.begin(), units.end(), [&](const std::string& u) { return u != units.front(); }))
         w.unread = "the edges' values are given in more than one unit";
-    w.weighted = weights_seen && !bare_seen;
+    w.weighted = weighted == w.edges.size();
     // The nodes the question runs from and to: "from S", "from vertex
     // S", "to T", "reach T", "between A and D"; a node of the list that
     // the list itself does not write there, and only one of each.
@@ -299,23 +313,6 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     w.endpoints_unread = from.size() > 1 || to.size() > 1;
     return w;
 }
-
-namespace {
-
-// Whether the question says one activity comes before another:
-// "before", "after", "precede(s)", "predecessor(s)", "follow(s)",
-// "depend(s) on", "prerequisite(s)", "requires", "once".
-bool says_precedence(const Tokens& tokens) {
-    static const auto stems = vocabulary_words("precedence stems");
-    return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
-        return t.kind == TokenKind::Word && (in_vocabulary("precedence words", t.lower) ||
-                                             std::any_of(stems.begin(), stems.end(), [&](std::string_view s) {
-                                                 return t.lower.starts_with(s);
-                                             }));
-    });
-}
-
-}  // namespace
 
 Placement place_written_edges(const core::Procedure& procedure, const WrittenEdges& w, const Tokens& tokens,
                               const InputGiven& given) {

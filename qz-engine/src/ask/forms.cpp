@@ -40,19 +40,6 @@ bool written_as_integer(const json::Value& v) {
     return v.as_int64().has_value() || v.as_count().has_value();
 }
 
-// The text after a leading Number token, trimmed; nothing unless the text
-// opens with a Number (whose value is returned through `number`).
-std::optional<std::string> rest_after_number(const std::string& text, double& number) {
-    Tokens toks = tokenize_question(text);
-    if (toks.empty() || toks.front().kind != TokenKind::Number) return std::nullopt;
-    number = toks.front().value;
-    std::u32string s = substitute_characters(text);
-    size_t p = 0;
-    while (p < s.size() && is_white_space(s[p])) ++p;
-    p += decode_utf8(toks.front().text).size();
-    return trim_white(encode_utf8(std::u32string_view(s).substr(std::min(p, s.size()))));
-}
-
 // Whether two JSON values are the same finite number, or lists of the same
 // shape holding the same numbers, compared exactly.
 bool same_numbers(const json::Value& a, const json::Value& b) {
@@ -74,6 +61,12 @@ bool writes_same_numbers(const Token& t, const Token& q) {
     return tl && ql && same_numbers(*tl, *ql);
 }
 
+// The list of numbers a text writes, with or without its brackets.
+std::optional<json::Value> text_as_list(const std::string& text) {
+    if (auto l = parse_number_list(text)) return l;
+    return parse_number_list("[" + text + "]");
+}
+
 // Reads a number as a slot wants it: a slot written as an integer reads an
 // integral number of at most 9e15 as an integer, and any other number only
 // when its input takes any number.
@@ -84,43 +77,19 @@ std::optional<core::InputValue> read_number(double v, bool integer, bool takes_r
     return std::nullopt;
 }
 
-// Whether a located slot, put alone into a template of a check's own
-// tokens, reads the check's value for its input.
-bool slot_reads_check(const Tokens& check_tokens, const FormSlot& slot, const json::Value& check_inputs,
-                      const std::string& key) {
-    FormTemplate one;
-    one.tokens = check_tokens;
-    one.used.assign(check_tokens.size(), 0);
-    one.outcome = core::Outcome::Solved;
-    one.key = key;
-    one.slots.push_back(slot);
-    auto reading = read_through_form(one, check_tokens);
-    if (!reading || reading->size() != 1) return false;
-    const json::Value* expected = check_inputs.find(slot.name);
-    return expected && json_values_match(input_value_to_json(reading->front().second), *expected, false);
-}
-
 }  // namespace
 
 std::pair<size_t, size_t> trim_question_tokens(const Tokens& tokens) {
     size_t start = 0;
-    bool advanced = true;
-    while (advanced) {
-        advanced = false;
-        for (const auto& phrase : lead_in_phrases()) {
-            if (tokens.size() - start <= phrase.size()) continue;
-            bool match = true;
-            for (size_t k = 0; k < phrase.size() && match; ++k) {
-                const Token& t = tokens[start + k];
-                match = t.kind == TokenKind::Word && t.lower == phrase[k];
-            }
-            if (match) {
-                start += phrase.size();
-                advanced = true;
-                break;
-            }
-        }
-    }
+    // A lead-in phrase that opens the tokens from `start`, with more tokens after it.
+    const auto opens = [&](const std::vector<std::string_view>& phrase) {
+        return tokens.size() - start > phrase.size() &&
+               std::equal(phrase.begin(), phrase.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                          [](std::string_view w, const Token& t) { return t.kind == TokenKind::Word && t.lower == w; });
+    };
+    for (auto p = std::ranges::find_if(lead_in_phrases(), opens); p != lead_in_phrases().end();
+         p = std::ranges::find_if(lead_in_phrases(), opens))
+        start += p->size();
     size_t end = tokens.size();
     while (end > start && is_mark_of(tokens[end - 1], ".?!")) --end;
     return {start, end};
@@ -142,12 +111,11 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     tpl.used.assign(tpl.tokens.size(), 0);
     const json::Value* outcome = form.find("outcome");
     if (outcome && outcome->is_string()) tpl.outcome = core::outcome_from_name(outcome->str());
-    const json::Value* key = form.find("key");
-    std::string key_text = key && key->is_string() ? key->str() : "";
     if (tpl.outcome != core::Outcome::Solved) return tpl;
+    const json::Value* key = form.find("key");
     const json::Value* inputs = form.find("inputs");
-    if (key_text.empty() || !inputs || !inputs->is_object()) return std::nullopt;
-    tpl.key = key_text;
+    if (!key || !key->is_string() || key->str().empty() || !inputs || !inputs->is_object()) return std::nullopt;
+    tpl.key = key->str();
     const Tokens& toks = tpl.tokens;
     const size_t n = toks.size();
     auto after_caret = [&](size_t i) { return i > 0 && is_mark(toks, i - 1, "^"); };
@@ -182,13 +150,15 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
                     continue;
                 }
             } else if (t.kind == TokenKind::Number && value.is_string()) {
-                double lead = 0;
-                auto rest = rest_after_number(value.str(), lead);
-                if (!rest || rest->empty() || !numbers_close(lead, t.value, kLocateTolerance)) continue;
-                auto u = read_unit_after(toks, n, i);
-                if (!u || u->text != *rest) continue;
+                // A text "number unit": the number, then the unit the
+                // question writes after it, and nothing more.
+                const Tokens vt = tokenize_question(value.str());
+                const auto u = read_unit_after(toks, n, i), vu = read_unit_after(vt, vt.size(), 0);
+                if (!u || !vu || vu->text != u->text || vu->count + 1 != vt.size() ||
+                    vt[0].kind != TokenKind::Number || !numbers_close(vt[0].value, t.value, kLocateTolerance))
+                    continue;
                 c.mode = SlotMode::text_with_unit;
-                c.unit_text = *rest;
+                c.unit_text = u->text;
             } else if (t.kind == TokenKind::Group && value.is_array()) {
                 if (!group_list || !json_values_equal(*group_list, value)) continue;
                 c.mode = SlotMode::whole_list;
@@ -249,17 +219,14 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
             if (!cq || !cq->is_string() || !cin || !cin->is_object()) continue;
             Tokens ct = trimmed_tokens(cq->str());
             if (ct.size() != n) continue;
-            std::optional<size_t> p;
-            size_t differing = 0;
-            for (size_t j = 0; j < n; ++j)
-                if (ct[j].text != toks[j].text) {
-                    ++differing;
-                    p = j;
-                }
-            if (differing != 1) continue;
+            // The one token p that the check writes otherwise.
+            const auto same_text = [](const Token& a, const Token& b) { return a.text == b.text; };
+            const auto [cd, td] = std::mismatch(ct.begin(), ct.end(), toks.begin(), toks.end(), same_text);
+            if (cd == ct.end() || !std::equal(cd + 1, ct.end(), td + 1, toks.end(), same_text)) continue;
+            const size_t p = static_cast<size_t>(cd - ct.begin());
             std::vector<size_t> at_p;
             for (size_t k = 0; k < kept.size(); ++k)
-                if (kept[k].token == *p) at_p.push_back(k);
+                if (kept[k].token == p) at_p.push_back(k);
             if (at_p.empty()) continue;
             std::vector<std::string> changed;
             for (const auto& [name, value] : inputs->members()) {
@@ -276,8 +243,17 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
             std::vector<size_t> moved_at;
             for (size_t k : at_p)
                 if (std::find(changed.begin(), changed.end(), kept[k].name) != changed.end()) moved_at.push_back(k);
-            bool pass = !changed.empty() && moved_at.size() == changed.size();
-            for (size_t k : at_p) pass = pass && slot_reads_check(ct, kept[k], *cin, key_text);
+            // The slots at p, alone in a template of the check's own tokens,
+            // must read the check's values.
+            FormTemplate alone;
+            alone.tokens = ct;
+            for (size_t k : at_p) alone.slots.push_back(kept[k]);
+            const auto reading = read_through_form(alone, ct);
+            bool pass = reading && !changed.empty() && moved_at.size() == changed.size();
+            for (size_t k = 0; pass && k < at_p.size(); ++k) {
+                const json::Value* expected = cin->find(kept[at_p[k]].name);
+                pass = expected && json_values_match(input_value_to_json((*reading)[k].second), *expected, false);
+            }
             if (pass)
                 for (size_t k : moved_at) confirmed[k] = 1;
             else
@@ -292,10 +268,9 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
     for (const auto& [name, value] : inputs->members()) {
         auto it = std::find_if(kept.begin(), kept.end(), [&](const FormSlot& s) { return s.name == name; });
         if (it != kept.end()) {
-            if (it->mode == SlotMode::number_with_unit || it->mode == SlotMode::text_with_unit) {
-                if (auto u = read_unit_after(toks, n, it->token))
-                    for (size_t k = 1; k <= u->count; ++k) tpl.used[it->token + k] = 1;
-            }
+            // The tokens of the unit after a value read with its unit.
+            if (auto u = read_unit_after(toks, n, it->token); u && !it->unit_text.empty())
+                for (size_t k = 1; k <= u->count; ++k) tpl.used[it->token + k] = 1;
             tpl.slots.push_back(std::move(*it));
         } else {
             FormSlot fixed;
@@ -337,12 +312,12 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
                 continue;
             auto tl = parse_number_list(T.text), ql = parse_number_list(Q.text);
             if (!tl || !ql || tl->items().size() != ql->items().size()) return std::nullopt;
+            // Every element a number, and those no slot reads as in the form.
             for (size_t e = 0; e < ql->items().size(); ++e) {
-                bool claimed = false;
-                for (const FormSlot* s : it->second)
-                    claimed = claimed || (s->mode == SlotMode::list_element && s->element == e);
-                if (!claimed && !json_values_equal(tl->items()[e], ql->items()[e])) return std::nullopt;
-                if (!ql->items()[e].is_number()) return std::nullopt;
+                const bool claimed = std::any_of(it->second.begin(), it->second.end(),
+                                                 [&](const FormSlot* s) { return s->element == e; });
+                if (!ql->items()[e].is_number() || (!claimed && !json_values_equal(tl->items()[e], ql->items()[e])))
+                    return std::nullopt;
             }
             continue;
         }
@@ -413,26 +388,11 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
     return out;
 }
 
-namespace {
-
-std::optional<json::Value> text_as_list(const std::string& text) {
-    if (auto l = parse_number_list(text)) return l;
-    return parse_number_list("[" + text + "]");
-}
-
-bool si_number(const json::Value& v, double& out) {
-    const json::Value* si = v.is_object() ? v.find("si") : nullptr;
-    const auto d = si ? finite_number(*si) : std::nullopt;
-    if (d) out = *d;
-    return d.has_value();
-}
-
-}  // namespace
-
 bool json_values_match(const json::Value& a, const json::Value& b, bool si) {
     if (si) {
-        double x = 0, y = 0;
-        return si_number(a, x) && si_number(b, y) && numbers_close(x, y, kMatchTolerance);
+        const json::Value* x = a.is_object() ? a.find("si") : nullptr;
+        const json::Value* y = b.is_object() ? b.find("si") : nullptr;
+        return x && y && x->is_number() && y->is_number() && json_values_match(*x, *y, false);
     }
     if (a.is_number() && b.is_number()) {
         auto x = a.as_double(), y = b.as_double();

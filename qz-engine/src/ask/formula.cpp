@@ -75,17 +75,15 @@ std::optional<Reading> read_formula(const core::Pack& pack, const FormulaQuestio
     // only given of a dimension gets one point more.
     const auto& quantities = q.quantities;
     std::vector<std::vector<float>> table(quantities.size(), std::vector<float>(givens.size(), 0.0f));
-    if (!quantities.empty() && !givens.empty() && !pack.kinds.empty()) {
-        for (size_t r = 0; r < quantities.size(); ++r) {
-            auto same_dims = [&](const core::RelationSymbol* g) {
-                const core::Kind* k = pack.find_kind(g->kind);
-                return k && k->dim == quantities[r].dims;
-            };
-            size_t n = std::count_if(givens.begin(), givens.end(), same_dims);
-            for (size_t c = 0; c < givens.size(); ++c) {
-                if (!same_dims(givens[c])) continue;
-                table[r][c] = context_score(quantities[r].context, given_words[c], word_weights) + (n == 1 ? 1.0f : 0.0f);
-            }
+    for (size_t r = 0; r < quantities.size(); ++r) {
+        auto same_dims = [&](const core::RelationSymbol* g) {
+            const core::Kind* k = pack.find_kind(g->kind);
+            return k && k->dim == quantities[r].dims;
+        };
+        size_t n = std::count_if(givens.begin(), givens.end(), same_dims);
+        for (size_t c = 0; c < givens.size(); ++c) {
+            if (!same_dims(givens[c])) continue;
+            table[r][c] = context_score(quantities[r].context, given_words[c], word_weights) + (n == 1 ? 1.0f : 0.0f);
         }
     }
     GreedyMatch match = greedy_match(table, quantities.size(), 1.25f);

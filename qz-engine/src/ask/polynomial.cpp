@@ -223,31 +223,29 @@ Placement place_polynomial_terms(const core::Procedure& procedure, const Written
             list = &in;
         }
     }
-    if (coefficients.empty() && !list) return out;
-    bool fits = true;
-    if (list) {
-        fits = poly.variables == 1 && poly.degree >= 2;
-    } else {
-        const bool two = std::any_of(coefficients.begin(), coefficients.end(),
-                                     [](const auto& c) { return c.second.find('y') != std::string::npos; });
-        fits = poly.degree == degree && poly.variables == (two ? 2u : 1u);
-        for (const auto& [term, value] : poly.terms)
-            fits = fits && std::any_of(coefficients.begin(), coefficients.end(),
-                                       [&](const auto& c) { return c.second == term; });
-    }
-    if (!fits) return out;
-    out.tokens = poly.tokens;
     // A term missing from the formula has the coefficient 0.
     auto coefficient = [&](const std::string& term) {
         const auto it = poly.terms.find(term);
         return it == poly.terms.end() ? 0.0 : it->second;
     };
     if (list) {
+        // The coefficients highest power first, of a polynomial in one variable.
+        if (poly.variables != 1 || poly.degree < 2) return out;
+        out.tokens = poly.tokens;
         json::Value arr = json::Value::array();
         for (int p = poly.degree; p >= 0; --p) arr.push_back(json::Value::number(coefficient(Parser::key(p, 0))));
         if (!given(*list)) place(*list, core::InputValue{std::move(arr)});
         return out;
     }
+    // A polynomial of the coefficients' degree and variables, with no term
+    // that no coefficient takes.
+    const bool two = std::any_of(coefficients.begin(), coefficients.end(),
+                                 [](const auto& c) { return c.second.find('y') != std::string::npos; });
+    if (coefficients.empty() || poly.degree != degree || poly.variables != (two ? 2u : 1u)) return out;
+    for (const auto& [term, value] : poly.terms)
+        if (std::none_of(coefficients.begin(), coefficients.end(), [&](const auto& c) { return c.second == term; }))
+            return out;
+    out.tokens = poly.tokens;
     for (const auto& [in, term] : coefficients)
         if (!given(*in)) place(*in, core::InputValue{coefficient(term)});
     return out;
