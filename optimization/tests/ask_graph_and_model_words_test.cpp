@@ -411,6 +411,10 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "A price curve is p(q) = aq^2 + bq + c with a = 3, b = -18 and c = 40. Find the stationary point.",
          .outcome = "SOLVED", .capability = "quadratic_optimum", .inputs = R"({"a": 3, "b": -18, "c": 40})",
          .value_of = "x_opt", .value = 3},
+        // A term whose coefficient is written with a letter ("240 kx") is
+        // not read: no coefficient is filled from the terms around it.
+        {.question = "Profit is P(x) = -3x^2 + 240 kx - 1500 dollars. How many units maximise profit?",
+         .outcome = "NEEDS_INPUT", .capability = "quadratic_optimum", .inputs = R"({"goal": "maximum"})"},
         // An equation between the variables rules out the unconstrained
         // readings: the constrained program's page opens without them.
         {.question = "Split 12 units between two plants, x + y = 12, to minimise the cost 2x^2 + y^2.",

@@ -122,6 +122,17 @@ struct Parser {
         return n;
     }
 
+    // Whether the terms stop at `at` before a term they cannot read: a word
+    // of letters holding a variable ("240 kx", "5 ky²": a coefficient
+    // written with a letter) and a sign after it.
+    bool stops_at_letter_term(size_t at) const {
+        const auto letters = is_word(t, at) ? monomial_word(t[at].text) : std::nullopt;
+        return letters && is_mark_of(t.size() > at + 1 ? t[at + 1] : t[at], "+-^") &&
+               std::any_of(letters->begin(), letters->end(), [&](const auto& l) {
+                   return std::find(vars.begin(), vars.end(), l.first) != vars.end();
+               });
+    }
+
     // The polynomial read, with its variables.
     WrittenPolynomial finish() {
         poly.variables = vars.size();
@@ -174,7 +185,9 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         // ends it too.
         const bool remark = is_mark(t, at, "(") && t[at].after_space && at + 1 < t.size() &&
                             t[at + 1].kind == TokenKind::Word;
-        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;:") && !remark) continue;
+        if ((at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;:") && !remark) ||
+            p.stops_at_letter_term(at))
+            continue;
         p.poly.name = t[i].lower;
         return p.finish();
     }
@@ -185,7 +198,9 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         Parser p{t, {}, false, {}};
         size_t at = i;
         if (p.terms(at) < 2 || p.poly.degree < 2 || p.vars.empty()) continue;
-        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;")) continue;
+        if ((at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;")) ||
+            p.stops_at_letter_term(at))
+            continue;
         return p.finish();
     }
     return std::nullopt;
