@@ -72,17 +72,6 @@ json::Array list_alternatives(const core::Pack& pack, const std::vector<std::str
     return out;
 }
 
-void drop_answer(json::Value& record) {
-    if (!record.is_object()) return;
-    auto& members = record.members();
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (members[i].first != "answer") continue;
-        if (i + 1 != members.size()) members[i] = std::move(members.back());
-        members.pop_back();
-        return;
-    }
-}
-
 namespace {
 
 // Where a solved answer classifies its point (an output "type" saying local

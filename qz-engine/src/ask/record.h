@@ -38,10 +38,6 @@ json::Value build_answer_record(const core::Pack& pack, const Reading& reading, 
 // Pack lacks).
 json::Array list_alternatives(const core::Pack& pack, const std::vector<std::string>& keys);
 
-// Removes "answer" from a record; when it is not the last key, the last
-// entry takes its place. A record without it stays as it is.
-void drop_answer(json::Value& record);
-
 // A list of texts as a JSON array.
 json::Value text_list(const std::vector<std::string>& texts);
 

@@ -329,14 +329,6 @@ TEST(AskQuestion, AnswerRecord) {
     EXPECT_EQ(qz::json::write_json(*d.find("inputs")), R"({"price":"3","demand":2})");
     EXPECT_EQ(text(d, "target"), "revenue");
     EXPECT_TRUE(d.find("request")->find("target")->is_null());
-
-    Value drop = Value::object();
-    drop.add("a", Value::number(1));
-    drop.add("answer", Value::number(2));
-    drop.add("b", Value::number(3));
-    drop.add("c", Value::number(4));
-    drop_answer(drop);
-    EXPECT_EQ(qz::json::write_json(drop), R"({"a":1,"c":4,"b":3})");
 }
 
 TEST(AskQuestion, SolveResultEntries) {
