@@ -69,6 +69,4 @@ std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, st
     return {"", ""};
 }
 
-core::InputValue clone_input_value(const core::InputValue& v) { return core::InputValue{v.data}; }
-
 }  // namespace qz::ask

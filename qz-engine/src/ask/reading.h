@@ -82,7 +82,4 @@ bool places_input(const core::Procedure& p, const Reading& r, bool (*which)(cons
 // ("", "").
 std::pair<std::string, std::string> lookup_capability(const core::Pack& pack, std::string_view key);
 
-// A deep copy of an input value.
-core::InputValue clone_input_value(const core::InputValue& v);
-
 }  // namespace qz::ask
