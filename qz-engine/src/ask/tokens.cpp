@@ -455,29 +455,12 @@ std::string lower_text(std::string_view text) { return rt::str_lower(text); }
 
 namespace {
 
-// Typographic characters and the plain text they write.
-struct PlainForm {
-    char32_t from;
-    std::u32string_view to;
-};
-constexpr PlainForm kPlainForms[] = {
-    {0x00A0, U" "}, {0x00D7, U"*"}, {0x2018, U"'"}, {0x2019, U"'"}, {0x201C, U"\""}, {0x201D, U"\""},
-    {0x2264, U"<="}, {0x2265, U">="},
-    // The Arabic decimal and thousands separators.
-    {0x066B, U"."}, {0x066C, U","},
-    // Dashes and minus signs of every width and script write "-"; the small
-    // and full-width plus signs "+".
-    {0x2010, U"-"}, {0x2011, U"-"}, {0x2012, U"-"}, {0x2013, U"-"}, {0x2014, U"-"}, {0x2015, U"-"}, {0x2212, U"-"},
-    {0x2796, U"-"}, {0xFE58, U"-"}, {0xFE63, U"-"}, {0xFF0D, U"-"}, {0xFE62, U"+"}, {0xFF0B, U"+"},
-    // Full-width marks of a number write their ASCII forms.
-    {0xFF05, U"%"}, {0xFF0C, U","}, {0xFF0E, U"."},
-    // The fraction and division slashes write a fraction as "/" does.
-    {0x2044, U"/"}, {0x2215, U"/"}};
-
 // The substitution of substitute_characters over decoded text, with the
 // position in `in` of the character each output character comes from.
 std::u32string substitute_mapped(std::u32string_view in, std::vector<uint32_t>* origin) {
     if (in.size() > kMaxQuestionChars) in = in.substr(0, kMaxQuestionChars);
+    // Typographic characters and the plain text they write.
+    static const VocabularyMap plain_forms = vocabulary_map("plain forms");
     std::u32string out;
     out.reserve(in.size() + 8);
     for (size_t at = 0; at < in.size(); ++at) {
@@ -491,9 +474,9 @@ std::u32string substitute_mapped(std::u32string_view in, std::vector<uint32_t>* 
             const bool between_digits = at > 0 && at + 1 < in.size() && u_isdigit(static_cast<UChar32>(in[at - 1])) &&
                                         u_isdigit(static_cast<UChar32>(in[at + 1]));
             out.push_back(between_digits ? 0x00B7 : '*');
-        } else if (const auto plain = std::ranges::find(kPlainForms, c, &PlainForm::from);
-                   plain != std::end(kPlainForms)) {
-            out += plain->to;
+        } else if (const auto plain = plain_forms.find(encode_utf8(std::u32string_view(&c, 1)));
+                   plain != plain_forms.end()) {
+            out += decode_utf8(plain->second);
         } else if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER) {
             // A digit of any script reads as its ASCII digit, so that a
             // number is read whole whatever its digits ("1\uFF10" is 10).
@@ -984,11 +967,8 @@ bool is_unread_number(const Token& t) {
     return k != std::string::npos && is_digit(static_cast<unsigned char>(t.text[k]));
 }
 
-namespace {
-
-// The note on an unread number, told from its text and quoting `shown`.
-std::string number_note(std::string_view text, std::string_view shown) {
-    const std::string quoted = "the number '" + std::string(shown) + "'";
+std::string unread_number_note(std::string_view text, std::string_view shown) {
+    const std::string quoted = "the number '" + std::string(shown.empty() ? text : shown) + "'";
     const std::optional<double> v = json::read_double(text);
     if (v && *v == 0) return quoted + " is too small to read";
     if (v && std::isinf(*v)) return quoted + " is too large to read";
@@ -997,14 +977,10 @@ std::string number_note(std::string_view text, std::string_view shown) {
     return quoted + " is not read";
 }
 
-}  // namespace
-
-std::string unread_number_note(std::string_view text) { return number_note(text, text); }
-
 std::string unread_number_note(const Token& t) {
     // The kind of fault is told from the number's own characters; the note
     // quotes it as the question writes it.
-    return number_note(t.text, t.written.empty() ? t.text : t.written);
+    return unread_number_note(t.text, t.written);
 }
 
 }  // namespace qz::ask
