@@ -528,8 +528,9 @@ void join_unread(Tokens& out, size_t k, size_t end, bool tight) {
 // Numbers written over several tokens that the reader does not read, each
 // made one unread number: a number times a power of ten ("4×10³", "0.4 × 10^1",
 // "2.5 x 10^-3"; the power is "10" with a caret or another form of digit
-// glued to it, or "10", "^" and a number apart), a range of percentages
-// ("95%-96%") and an exponent apart ("1 E 300").
+// glued to it, or "10", "^" and a number apart), "10^3" alone, apart, a range
+// of percentages written without a space ("95%-96%", "95%~96%") and an
+// exponent apart ("1 E 300").
 void join_number_runs(Tokens& out) {
     // The end of a power of ten at `k`, or 0 when none is there.
     auto power_end = [&](size_t k) -> size_t {
@@ -540,16 +541,16 @@ void join_number_runs(Tokens& out) {
             return k + 3;
         return 0;
     };
-    for (size_t k = 0; k + 2 < out.size(); ++k)
-        if (out[k].kind == TokenKind::Number && (out[k + 1].text == "*" || out[k + 1].lower == "x"))
-            if (const size_t end = power_end(k + 2)) join_unread(out, k, end, false);
-    // A range of percentages written without a space ("95%-96%", "95%~96%"),
-    // and a number with its exponent apart ("1 E 300"): one unread number.
-    for (size_t k = 0; k + 3 < out.size(); ++k) {
+    for (size_t k = 0; k + 2 < out.size(); ++k) {
         if (out[k].kind != TokenKind::Number) continue;
-        size_t end = 0;
-        if (out[k + 1].text == "%" && !out[k + 1].after_space && (out[k + 2].text == "-" || out[k + 2].text == "~") &&
-            !out[k + 2].after_space && out[k + 3].kind == TokenKind::Number && !out[k + 3].after_space) {
+        // "10^3" alone is written without its spaces.
+        const bool tight = power_end(k) == k + 3;
+        size_t end = tight ? k + 3 : 0;
+        if (out[k + 1].text == "*" || out[k + 1].lower == "x") {
+            end = power_end(k + 2);
+        } else if (k + 3 < out.size() && out[k + 1].text == "%" && !out[k + 1].after_space &&
+                   (out[k + 2].text == "-" || out[k + 2].text == "~") && !out[k + 2].after_space &&
+                   out[k + 3].kind == TokenKind::Number && !out[k + 3].after_space) {
             end = k + 4;
             if (end < out.size() && out[end].text == "%" && !out[end].after_space) ++end;
         } else if ((out[k + 1].text == "E" || out[k + 1].text == "e") && out[k + 1].after_space &&
@@ -557,11 +558,8 @@ void join_number_runs(Tokens& out) {
                    out[k + 2].text.find_first_of(".eE") == std::string::npos) {
             end = k + 3;
         }
-        if (end) join_unread(out, k, end, false);
+        if (end) join_unread(out, k, end, tight);
     }
-    // "10^3" alone, apart: one unread number.
-    for (size_t k = 0; k + 2 < out.size(); ++k)
-        if (out[k].kind == TokenKind::Number && power_end(k) == k + 3) join_unread(out, k, k + 3, true);
 }
 
 }  // namespace
