@@ -140,8 +140,10 @@ DigitGroups read_digit_groups(const std::u32string& s, size_t from, size_t& end)
         ++pieces;
         k = d;
     }
-    if (groups || (pieces >= 3 && padded)) end = k;
-    if (groups) return DigitGroups::grouped;
+    if (groups) {
+        end = k;
+        return DigitGroups::grouped;
+    }
     return pieces >= 3 && !padded ? DigitGroups::none : DigitGroups::unreadable;
 }
 
@@ -674,15 +676,6 @@ Tokens tokenize_question(std::string_view text) {
             continue;
         }
         if (stacked || sign || dotted || plus_minus || is_digit(c) || (c == '.' && digit_at(s, i + 1))) {
-            auto unread = [&](size_t j) {
-                j = unreadable_number_end(s, j);
-                out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, j - i)), after_space));
-                i = j;
-            };
-            if (stacked || dotted || plus_minus) {
-                unread(stacked ? signs_end : dotted ? dots_end(s, i) : i + 1);
-                continue;
-            }
             const size_t int_from = sign ? i + 1 : i;
             size_t j = digits_end(s, int_from);
             const DigitGroups groups = read_digit_groups(s, int_from, j);
@@ -691,19 +684,13 @@ Tokens tokenize_question(std::string_view text) {
             // with "," ("1,000 000"): not read.
             std::optional<size_t> spaced;
             if (groups != DigitGroups::unreadable) spaced = space_digit_groups(s, grouped ? j : int_from, j, grouped);
-            if (groups == DigitGroups::unreadable || spaced) {
-                unread(spaced.value_or(j));
-                continue;
-            }
             const bool plain_digits = !sign && !grouped && !(j < n && s[j] == '.');
             // A vulgar fraction glued to whole digits: a mixed number ("2½").
-            if (const auto vf = plain_digits && j < n ? vulgar_fraction(s[j]) : std::nullopt) {
-                if (const auto whole = plain_whole(s, int_from, j); whole && !word_char_at(s, j + 1, true)) {
-                    out.push_back(fraction_token(*whole * vf->second + vf->first, vf->second, after_space));
-                    i = j + 1;
-                    continue;
-                }
-                unread(j + 1);
+            const auto vf = plain_digits && j < n ? vulgar_fraction(s[j]) : std::nullopt;
+            const auto whole = vf ? plain_whole(s, int_from, j) : std::nullopt;
+            if (whole && !word_char_at(s, j + 1, true)) {
+                out.push_back(fraction_token(*whole * vf->second + vf->first, vf->second, after_space));
+                i = j + 1;
                 continue;
             }
             // A point right before the exponent ("10.e3") belongs to the number.
@@ -720,8 +707,15 @@ Tokens tokenize_question(std::string_view text) {
             if (j < n && (is_letter(s[j]) || s[j] == '_'))
                 glued = glued_letters(std::u32string_view(s).substr(j, w - j), plain_digits && s[j] != '_');
             // The end of a number written on in a form that is not read, or
-            // nothing when the number ends at `j`.
+            // nothing when the number ends at `j`. Past it, the run of the
+            // number's characters is not read either (unreadable_number_end).
             const std::optional<size_t> unread_end = [&]() -> std::optional<size_t> {
+                if (stacked || dotted || plus_minus) return stacked ? signs_end : dotted ? dots_end(s, i) : i + 1;
+                // Digit groups of another writing ("1,00") or after spaces,
+                // and a vulgar fraction glued to digits that make no mixed
+                // number ("2½x").
+                if (groups == DigitGroups::unreadable || spaced) return spaced.value_or(j);
+                if (vf) return j + 1;
                 // A whole part of one to three digits, a point and "000"
                 // ("3.000 units"): a point that groups thousands in some hands.
                 if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
@@ -767,7 +761,9 @@ Tokens tokenize_question(std::string_view text) {
                 return magnitude_letter_end(s, j);
             }();
             if (unread_end) {
-                unread(*unread_end);
+                const size_t end = unreadable_number_end(s, *unread_end);
+                out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, end - i)), after_space));
+                i = end;
                 continue;
             }
             if (glued == GluedLetters::ordinal) {
