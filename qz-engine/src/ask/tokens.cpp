@@ -343,11 +343,10 @@ std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
     // A "/" after the letters writes a rate ("4 k/hr"); after "M" it may open
     // a queue's notation ("7 M/M/1"), which a capital letter goes on with.
     const bool per = end + 1 < s.size() && s[end] == '/' && !(w == U"M" && is_letter(s[end + 1]) && s[end + 1] < 'a');
-    if (end == from || (end < s.size() && !is_white_space(s[end]) && !per &&
-                        std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
+    if (!in_vocabulary("magnitude letters", encode_utf8(w)) ||
+        (end < s.size() && !is_white_space(s[end]) && !per &&
+         std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
         return std::nullopt;
-    static constexpr std::u32string_view kLetters[] = {U"k", U"M", U"bn", U"Bn", U"mn", U"Mn", U"mln", U"mio"};
-    if (std::ranges::find(kLetters, w) == std::end(kLetters)) return std::nullopt;
     return end;
 }
 
@@ -421,11 +420,7 @@ bool is_combining_mark(char32_t c) {
     return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
 }
 
-bool is_digit_mark(char32_t c) {
-    static constexpr std::u32string_view kMarks =
-        U"'`\u00B4\u02B9\u02BC\u2032\u2033\u2034\u2035\u00B7\u00B1\u2026~\u223C\u301C\uFF5E^";
-    return kMarks.find(c) != std::u32string_view::npos;
-}
+bool is_digit_mark(char32_t c) { return in_vocabulary("digit marks", encode_utf8(std::u32string_view(&c, 1))); }
 
 std::u32string decode_utf8(std::string_view s) {
     std::u32string out;
