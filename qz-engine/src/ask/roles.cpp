@@ -50,13 +50,12 @@ bool before_variable(const Tokens& t, size_t i) { return is_word(t, i + 1) && gl
 bool is_year(const Tokens& t, size_t i) {
     const Token& n = t[i];
     if (!is_digits(n.text) || n.text.size() != 4 || n.value < 1900 || n.value > 2099) return false;
+    const bool after_bracket = i > 0 && is_mark(t, i - 1, "(");
     // Not before a word it would count ("in 2000 units").
     if (is_word(t, i + 1) && !is_stop_word(t[i + 1].lower) && t[i + 1].lower != "and" && t[i + 1].lower != "we")
-        return i > 0 && is_mark(t, i - 1, "(");
-    if (i == 0) return false;
-    const Token& b = t[i - 1];
-    if (b.kind == TokenKind::Word) return in_vocabulary("year words", b.lower) || in_vocabulary("months", b.lower);
-    return is_mark(t, i - 1, "(");
+        return after_bracket;
+    return after_bracket || (is_word(t, i - 1) && (in_vocabulary("year words", t[i - 1].lower) ||
+                                                    in_vocabulary("months", t[i - 1].lower)));
 }
 
 }  // namespace
@@ -94,6 +93,11 @@ const NumberSpan* NumberRoles::span_of(size_t token) const {
     return nullptr;
 }
 
+void NumberRoles::add(NumberSpan span) {
+    for (size_t k : span.numbers) role[k] = span.role;
+    spans.push_back(std::move(span));
+}
+
 NumberRoles read_number_roles(const Tokens& t) {
     NumberRoles r;
     const size_t n = t.size();
@@ -114,8 +118,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             if (last > i + 2 || binary) {
                 for (size_t k = i; k <= last; k += 2) name(k);
             } else if (t[i].value >= 0 && t[i].value < t[i + 2].value && !before_variable(t, i + 2)) {
-                r.role[i] = r.role[i + 2] = NumberRole::range;
-                r.spans.push_back(NumberSpan{NumberRole::range, {i, i + 2}, t[i].text + "-" + t[i + 2].text, false});
+                r.add(NumberSpan{NumberRole::range, {i, i + 2}, t[i].text + "-" + t[i + 2].text, false});
             } else if (!before_variable(t, i + 2)) {
                 // Two numbers joined by "-" that rise to no range ("8000-96",
                 // "2024-12"): a code or a date, never a value.
@@ -128,8 +131,7 @@ NumberRoles read_number_roles(const Tokens& t) {
         // A number joined by "-" to one the tokenizer could not read whole
         // ("5-6 thousand") is the low end of a range, no value of its own.
         if (dash_between(t, i + 1) && i + 2 < n && is_unread_number(t[i + 2])) {
-            r.role[i] = NumberRole::range;
-            r.spans.push_back(NumberSpan{NumberRole::range, {i}, t[i].text + "-" + t[i + 2].text, false});
+            r.add(NumberSpan{NumberRole::range, {i}, t[i].text + "-" + t[i + 2].text, false});
             i += 2;
             continue;
         }
@@ -137,11 +139,10 @@ NumberRoles read_number_roles(const Tokens& t) {
         // items"): no value per unit; the count it is per is no value.
         if (i + 3 < n && (t[i + 1].lower == "per" || is_mark(t, i + 1, "/")) && is_number(t, i + 2) &&
             t[i + 2].value != 1 && is_word(t, i + 3)) {
-            r.role[i] = NumberRole::per_many;
             r.role[i + 2] = NumberRole::name;
             // With the currency sign written right before it ("$120").
             const size_t from = i > 0 && is_currency_sign(t, i - 1) && glued(t, i) ? i - 1 : i;
-            r.spans.push_back(NumberSpan{NumberRole::per_many, {i}, written(t, from, i + 3), false});
+            r.add(NumberSpan{NumberRole::per_many, {i}, written(t, from, i + 3), false});
             i += 2;
             continue;
         }
@@ -200,12 +201,10 @@ NumberRoles read_number_roles(const Tokens& t) {
                 const bool from = first > 0 && t[first - 1].lower == "from" && join == "to";
                 const bool alternatives = join == "or" && !(first > 0 && is_mark(t, first - 1, ","));
                 if (between || from || join == "to" || alternatives) {
-                    r.role[i] = NumberRole::range;
-                    if (!unread_end) r.role[other] = NumberRole::range;
                     const size_t last = is_mark(t, other + 1, "%") ? other + 1 : other;
-                    r.spans.push_back(NumberSpan{NumberRole::range,
-                                                 unread_end ? std::vector<size_t>{i} : std::vector<size_t>{i, other},
-                                                 written(t, (between || from) ? first - 1 : first, last), false});
+                    r.add(NumberSpan{NumberRole::range,
+                                     unread_end ? std::vector<size_t>{i} : std::vector<size_t>{i, other},
+                                     written(t, (between || from) ? first - 1 : first, last), false});
                     i = other;
                     continue;
                 }
@@ -239,14 +238,10 @@ NumberRoles read_number_roles(const Tokens& t) {
             }
             // With the coefficient glued to the variable ("2y <= 12").
             while (from > 0 && from + 1 < k && !t[from].after_space && t[from - 1].kind != TokenKind::Symbol) --from;
-            r.role[i] = NumberRole::bound;
-            r.spans.push_back(NumberSpan{NumberRole::bound, {i}, written(t, from, i), t[k - 1].text == "<", sum});
+            r.add(NumberSpan{NumberRole::bound, {i}, written(t, from, i), t[k - 1].text == "<", sum});
             continue;
         }
-        if (auto b = bound_before(t, i)) {
-            r.role[i] = NumberRole::bound;
-            r.spans.push_back(std::move(*b));
-        }
+        if (auto b = bound_before(t, i)) r.add(std::move(*b));
     }
     // The numbers after a word of telephones: "tel. 020 7946 0321".
     for (size_t i = 0; i < n; ++i) {
@@ -274,7 +269,6 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
     }
     for (size_t k : taken) used[k] = 1;
     auto number = [&](size_t k) { return is_number(t, k) && !used[k]; };
-    std::vector<NumberSpan> rows;
     auto row = [&](size_t from, size_t to) {
         NumberSpan span{NumberRole::cell, {}, written(t, from, to), false};
         for (size_t k = from; k <= to; ++k)
@@ -282,7 +276,7 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
                 used[k] = 1;
                 span.numbers.push_back(k);
             }
-        rows.push_back(std::move(span));
+        roles.add(std::move(span));
     };
     // A number the tokenizer could not read whole stands in its row as a
     // cell too ("Demand:  1200   2k   900").
@@ -321,10 +315,6 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
         const size_t alike = static_cast<size_t>(
             std::count_if(runs.begin(), runs.end(), [&](const Run& o) { return o.length == r.length; }));
         if (alike >= 2) row(r.from, r.to);
-    }
-    for (NumberSpan& span : rows) {
-        for (size_t k : span.numbers) roles.role[k] = NumberRole::cell;
-        roles.spans.push_back(std::move(span));
     }
 }
 

@@ -49,6 +49,8 @@ struct NumberRoles {
     // The range, bound or row a Number token belongs to (the first in
     // `spans`), or null.
     const NumberSpan* span_of(size_t token) const;
+    // Adds a span; its numbers take its role.
+    void add(NumberSpan span);
 };
 
 // The roles of a question's numbers:

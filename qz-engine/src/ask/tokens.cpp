@@ -140,8 +140,10 @@ DigitGroups read_digit_groups(const std::u32string& s, size_t from, size_t& end)
         ++pieces;
         k = d;
     }
-    if (groups || (pieces >= 3 && padded)) end = k;
-    if (groups) return DigitGroups::grouped;
+    if (groups) {
+        end = k;
+        return DigitGroups::grouped;
+    }
     return pieces >= 3 && !padded ? DigitGroups::none : DigitGroups::unreadable;
 }
 
@@ -341,11 +343,10 @@ std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
     // A "/" after the letters writes a rate ("4 k/hr"); after "M" it may open
     // a queue's notation ("7 M/M/1"), which a capital letter goes on with.
     const bool per = end + 1 < s.size() && s[end] == '/' && !(w == U"M" && is_letter(s[end + 1]) && s[end + 1] < 'a');
-    if (end == from || (end < s.size() && !is_white_space(s[end]) && !per &&
-                        std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
+    if (!in_vocabulary("magnitude letters", encode_utf8(w)) ||
+        (end < s.size() && !is_white_space(s[end]) && !per &&
+         std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
         return std::nullopt;
-    static constexpr std::u32string_view kLetters[] = {U"k", U"M", U"bn", U"Bn", U"mn", U"Mn", U"mln", U"mio"};
-    if (std::ranges::find(kLetters, w) == std::end(kLetters)) return std::nullopt;
     return end;
 }
 
@@ -419,11 +420,7 @@ bool is_combining_mark(char32_t c) {
     return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
 }
 
-bool is_digit_mark(char32_t c) {
-    static constexpr std::u32string_view kMarks =
-        U"'`\u00B4\u02B9\u02BC\u2032\u2033\u2034\u2035\u00B7\u00B1\u2026~\u223C\u301C\uFF5E^";
-    return kMarks.find(c) != std::u32string_view::npos;
-}
+bool is_digit_mark(char32_t c) { return in_vocabulary("digit marks", encode_utf8(std::u32string_view(&c, 1))); }
 
 std::u32string decode_utf8(std::string_view s) {
     std::u32string out;
@@ -455,29 +452,12 @@ std::string lower_text(std::string_view text) { return rt::str_lower(text); }
 
 namespace {
 
-// Typographic characters and the plain text they write.
-struct PlainForm {
-    char32_t from;
-    std::u32string_view to;
-};
-constexpr PlainForm kPlainForms[] = {
-    {0x00A0, U" "}, {0x00D7, U"*"}, {0x2018, U"'"}, {0x2019, U"'"}, {0x201C, U"\""}, {0x201D, U"\""},
-    {0x2264, U"<="}, {0x2265, U">="},
-    // The Arabic decimal and thousands separators.
-    {0x066B, U"."}, {0x066C, U","},
-    // Dashes and minus signs of every width and script write "-"; the small
-    // and full-width plus signs "+".
-    {0x2010, U"-"}, {0x2011, U"-"}, {0x2012, U"-"}, {0x2013, U"-"}, {0x2014, U"-"}, {0x2015, U"-"}, {0x2212, U"-"},
-    {0x2796, U"-"}, {0xFE58, U"-"}, {0xFE63, U"-"}, {0xFF0D, U"-"}, {0xFE62, U"+"}, {0xFF0B, U"+"},
-    // Full-width marks of a number write their ASCII forms.
-    {0xFF05, U"%"}, {0xFF0C, U","}, {0xFF0E, U"."},
-    // The fraction and division slashes write a fraction as "/" does.
-    {0x2044, U"/"}, {0x2215, U"/"}};
-
 // The substitution of substitute_characters over decoded text, with the
 // position in `in` of the character each output character comes from.
 std::u32string substitute_mapped(std::u32string_view in, std::vector<uint32_t>* origin) {
     if (in.size() > kMaxQuestionChars) in = in.substr(0, kMaxQuestionChars);
+    // Typographic characters and the plain text they write.
+    static const VocabularyMap plain_forms = vocabulary_map("plain forms");
     std::u32string out;
     out.reserve(in.size() + 8);
     for (size_t at = 0; at < in.size(); ++at) {
@@ -491,9 +471,9 @@ std::u32string substitute_mapped(std::u32string_view in, std::vector<uint32_t>* 
             const bool between_digits = at > 0 && at + 1 < in.size() && u_isdigit(static_cast<UChar32>(in[at - 1])) &&
                                         u_isdigit(static_cast<UChar32>(in[at + 1]));
             out.push_back(between_digits ? 0x00B7 : '*');
-        } else if (const auto plain = std::ranges::find(kPlainForms, c, &PlainForm::from);
-                   plain != std::end(kPlainForms)) {
-            out += plain->to;
+        } else if (const auto plain = plain_forms.find(encode_utf8(std::u32string_view(&c, 1)));
+                   plain != plain_forms.end()) {
+            out += decode_utf8(plain->second);
         } else if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER) {
             // A digit of any script reads as its ASCII digit, so that a
             // number is read whole whatever its digits ("1\uFF10" is 10).
@@ -545,8 +525,9 @@ void join_unread(Tokens& out, size_t k, size_t end, bool tight) {
 // Numbers written over several tokens that the reader does not read, each
 // made one unread number: a number times a power of ten ("4×10³", "0.4 × 10^1",
 // "2.5 x 10^-3"; the power is "10" with a caret or another form of digit
-// glued to it, or "10", "^" and a number apart), a range of percentages
-// ("95%-96%") and an exponent apart ("1 E 300").
+// glued to it, or "10", "^" and a number apart), "10^3" alone, apart, a range
+// of percentages written without a space ("95%-96%", "95%~96%") and an
+// exponent apart ("1 E 300").
 void join_number_runs(Tokens& out) {
     // The end of a power of ten at `k`, or 0 when none is there.
     auto power_end = [&](size_t k) -> size_t {
@@ -557,16 +538,16 @@ void join_number_runs(Tokens& out) {
             return k + 3;
         return 0;
     };
-    for (size_t k = 0; k + 2 < out.size(); ++k)
-        if (out[k].kind == TokenKind::Number && (out[k + 1].text == "*" || out[k + 1].lower == "x"))
-            if (const size_t end = power_end(k + 2)) join_unread(out, k, end, false);
-    // A range of percentages written without a space ("95%-96%", "95%~96%"),
-    // and a number with its exponent apart ("1 E 300"): one unread number.
-    for (size_t k = 0; k + 3 < out.size(); ++k) {
+    for (size_t k = 0; k + 2 < out.size(); ++k) {
         if (out[k].kind != TokenKind::Number) continue;
-        size_t end = 0;
-        if (out[k + 1].text == "%" && !out[k + 1].after_space && (out[k + 2].text == "-" || out[k + 2].text == "~") &&
-            !out[k + 2].after_space && out[k + 3].kind == TokenKind::Number && !out[k + 3].after_space) {
+        // "10^3" alone is written without its spaces.
+        const bool tight = power_end(k) == k + 3;
+        size_t end = tight ? k + 3 : 0;
+        if (out[k + 1].text == "*" || out[k + 1].lower == "x") {
+            end = power_end(k + 2);
+        } else if (k + 3 < out.size() && out[k + 1].text == "%" && !out[k + 1].after_space &&
+                   (out[k + 2].text == "-" || out[k + 2].text == "~") && !out[k + 2].after_space &&
+                   out[k + 3].kind == TokenKind::Number && !out[k + 3].after_space) {
             end = k + 4;
             if (end < out.size() && out[end].text == "%" && !out[end].after_space) ++end;
         } else if ((out[k + 1].text == "E" || out[k + 1].text == "e") && out[k + 1].after_space &&
@@ -574,11 +555,8 @@ void join_number_runs(Tokens& out) {
                    out[k + 2].text.find_first_of(".eE") == std::string::npos) {
             end = k + 3;
         }
-        if (end) join_unread(out, k, end, false);
+        if (end) join_unread(out, k, end, tight);
     }
-    // "10^3" alone, apart: one unread number.
-    for (size_t k = 0; k + 2 < out.size(); ++k)
-        if (out[k].kind == TokenKind::Number && power_end(k) == k + 3) join_unread(out, k, k + 3, true);
 }
 
 }  // namespace
@@ -693,15 +671,6 @@ Tokens tokenize_question(std::string_view text) {
             continue;
         }
         if (stacked || sign || dotted || plus_minus || is_digit(c) || (c == '.' && digit_at(s, i + 1))) {
-            auto unread = [&](size_t j) {
-                j = unreadable_number_end(s, j);
-                out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, j - i)), after_space));
-                i = j;
-            };
-            if (stacked || dotted || plus_minus) {
-                unread(stacked ? signs_end : dotted ? dots_end(s, i) : i + 1);
-                continue;
-            }
             const size_t int_from = sign ? i + 1 : i;
             size_t j = digits_end(s, int_from);
             const DigitGroups groups = read_digit_groups(s, int_from, j);
@@ -710,19 +679,13 @@ Tokens tokenize_question(std::string_view text) {
             // with "," ("1,000 000"): not read.
             std::optional<size_t> spaced;
             if (groups != DigitGroups::unreadable) spaced = space_digit_groups(s, grouped ? j : int_from, j, grouped);
-            if (groups == DigitGroups::unreadable || spaced) {
-                unread(spaced.value_or(j));
-                continue;
-            }
             const bool plain_digits = !sign && !grouped && !(j < n && s[j] == '.');
             // A vulgar fraction glued to whole digits: a mixed number ("2½").
-            if (const auto vf = plain_digits && j < n ? vulgar_fraction(s[j]) : std::nullopt) {
-                if (const auto whole = plain_whole(s, int_from, j); whole && !word_char_at(s, j + 1, true)) {
-                    out.push_back(fraction_token(*whole * vf->second + vf->first, vf->second, after_space));
-                    i = j + 1;
-                    continue;
-                }
-                unread(j + 1);
+            const auto vf = plain_digits && j < n ? vulgar_fraction(s[j]) : std::nullopt;
+            const auto whole = vf ? plain_whole(s, int_from, j) : std::nullopt;
+            if (whole && !word_char_at(s, j + 1, true)) {
+                out.push_back(fraction_token(*whole * vf->second + vf->first, vf->second, after_space));
+                i = j + 1;
                 continue;
             }
             // A point right before the exponent ("10.e3") belongs to the number.
@@ -739,8 +702,15 @@ Tokens tokenize_question(std::string_view text) {
             if (j < n && (is_letter(s[j]) || s[j] == '_'))
                 glued = glued_letters(std::u32string_view(s).substr(j, w - j), plain_digits && s[j] != '_');
             // The end of a number written on in a form that is not read, or
-            // nothing when the number ends at `j`.
+            // nothing when the number ends at `j`. Past it, the run of the
+            // number's characters is not read either (unreadable_number_end).
             const std::optional<size_t> unread_end = [&]() -> std::optional<size_t> {
+                if (stacked || dotted || plus_minus) return stacked ? signs_end : dotted ? dots_end(s, i) : i + 1;
+                // Digit groups of another writing ("1,00") or after spaces,
+                // and a vulgar fraction glued to digits that make no mixed
+                // number ("2½x").
+                if (groups == DigitGroups::unreadable || spaced) return spaced.value_or(j);
+                if (vf) return j + 1;
                 // A whole part of one to three digits, a point and "000"
                 // ("3.000 units"): a point that groups thousands in some hands.
                 if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
@@ -786,7 +756,9 @@ Tokens tokenize_question(std::string_view text) {
                 return magnitude_letter_end(s, j);
             }();
             if (unread_end) {
-                unread(*unread_end);
+                const size_t end = unreadable_number_end(s, *unread_end);
+                out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, end - i)), after_space));
+                i = end;
                 continue;
             }
             if (glued == GluedLetters::ordinal) {
@@ -984,11 +956,8 @@ bool is_unread_number(const Token& t) {
     return k != std::string::npos && is_digit(static_cast<unsigned char>(t.text[k]));
 }
 
-namespace {
-
-// The note on an unread number, told from its text and quoting `shown`.
-std::string number_note(std::string_view text, std::string_view shown) {
-    const std::string quoted = "the number '" + std::string(shown) + "'";
+std::string unread_number_note(std::string_view text, std::string_view shown) {
+    const std::string quoted = "the number '" + std::string(shown.empty() ? text : shown) + "'";
     const std::optional<double> v = json::read_double(text);
     if (v && *v == 0) return quoted + " is too small to read";
     if (v && std::isinf(*v)) return quoted + " is too large to read";
@@ -997,14 +966,10 @@ std::string number_note(std::string_view text, std::string_view shown) {
     return quoted + " is not read";
 }
 
-}  // namespace
-
-std::string unread_number_note(std::string_view text) { return number_note(text, text); }
-
 std::string unread_number_note(const Token& t) {
     // The kind of fault is told from the number's own characters; the note
     // quotes it as the question writes it.
-    return number_note(t.text, t.written.empty() ? t.text : t.written);
+    return unread_number_note(t.text, t.written);
 }
 
 }  // namespace qz::ask

@@ -157,8 +157,9 @@ bool is_unread_number(const Token& t);
 // read" for a non-zero number below the double range, "the number '1e400' is
 // too large to read" for one beyond it, "the number '376267253807700001' has
 // more digits than this program computes with (about 16 significant
-// digits)", else "the number '2k' is not read".
+// digits)", else "the number '2k' is not read". The kind of fault is told
+// from `text`; the note quotes `shown` when given.
 std::string unread_number_note(const Token& t);
-std::string unread_number_note(std::string_view text);
+std::string unread_number_note(std::string_view text, std::string_view shown = {});
 
 }  // namespace qz::ask
