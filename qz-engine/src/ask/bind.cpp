@@ -663,8 +663,11 @@ private:
             return ListFit::kind;
         // Distances, weights and sizes go to inputs of such measures only.
         if (lv.measured && !kinds_of(in).measures) return ListFit::kind;
-        // A polynomial's coefficients only where the question speaks of one.
-        if (lower_text(in.meaning).starts_with("polynomial coefficients") && !facts_.speaks_of_polynomial())
+        // A polynomial's coefficients only where the question speaks of one:
+        // writes one, or says "polynomial" or "coefficients".
+        const auto& said = facts_.words.said;
+        if (lower_text(in.meaning).starts_with("polynomial coefficients") && !facts_.polynomial &&
+            !said.count("polynomial") && !said.count("coefficient"))
             return ListFit::kind;
         return ListFit::fits;
     }

@@ -136,11 +136,6 @@ struct QuestionFacts {
 
     // Values stated in more than one unit of time.
     bool mixed_units() const { return time_units.size() >= 2; }
-    // Whether the question speaks of a polynomial: writes one, or says
-    // "polynomial" or "coefficients".
-    bool speaks_of_polynomial() const {
-        return polynomial || words.said.count("polynomial") || words.said.count("coefficient");
-    }
 };
 
 QuestionFacts read_question_facts(const Tokens& tokens);
