@@ -835,7 +835,7 @@ private:
         // A list of times after a verb of time ("operations take 4, 2 and 6
         // hours") is the times of what takes them, whatever its noun.
         if (before < tokens_.size() && facts_.kinds[before].kind == ValueKind::duration && before > 0 &&
-            tokens_[before - 1].kind == TokenKind::Word && is_stating_verb(tokens_[before - 1].lower))
+            tokens_[before - 1].kind == TokenKind::Word && in_vocabulary("stating verbs", tokens_[before - 1].lower))
             return std::nullopt;
         std::optional<std::string> noun = noun_before_list(tokens_, before);
         if (noun && capability_words().count(*noun)) return std::nullopt;

@@ -13,8 +13,6 @@
 
 namespace qz::ask {
 
-bool is_stating_verb(std::string_view w) { return in_vocabulary("stating verbs", w); }
-
 int list_value_depth(const core::InputValue& v) {
     const json::Value* j = v.json();
     return j ? list_depth(*j) : 0;
@@ -53,7 +51,7 @@ std::optional<std::string> noun_before_list(const Tokens& tokens, size_t before)
     // A verb that states the subject's amounts ("activities A to D take
     // 3, 2, 4 and 1 days", "three stores need 30, 35 and 35"): the
     // subject names the list, past the labels written before the verb.
-    if (is_stating_verb(tokens[k - 1].lower)) {
+    if (in_vocabulary("stating verbs", tokens[k - 1].lower)) {
         --k;
         while (k > 0 && (tokens[k - 1].text == "," || tokens[k - 1].lower == "and" ||
                          (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.size() == 1 &&

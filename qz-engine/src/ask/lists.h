@@ -29,10 +29,6 @@ std::string shape_text(std::pair<size_t, size_t> shape);
 // A list as the question wrote it, for a note: "[4, 8, 15]".
 std::string written_list(const json::Value& list);
 
-// Whether a lower-case word is a verb that states its subject's amounts
-// ("take", "taking", "need", "earns", "covers").
-bool is_stating_verb(std::string_view w);
-
 // The noun written right before token `before`, where a list starts (past
 // "are", "is", "were", "was", and past a verb that states its
 // subject's amounts and the labels before it: "activities A to D take 3,

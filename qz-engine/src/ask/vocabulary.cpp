@@ -1,6 +1,8 @@
 #include "ask/vocabulary.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -68,8 +70,12 @@ const std::vector<std::string_view>& sorted_vocabulary_words(std::string_view me
 }
 
 bool in_vocabulary(std::string_view member, std::string_view word) {
-    const std::vector<std::string_view>& words = sorted_vocabulary_words(member);
-    return std::binary_search(words.begin(), words.end(), word);
+    // Asked of most words of every question: the member found last for a
+    // name at the same place is looked at first, its name compared as text.
+    thread_local std::array<std::pair<std::string, const std::vector<std::string_view>*>, 64> seen{};
+    auto& [name, words] = seen[(reinterpret_cast<uintptr_t>(member.data()) >> 3 ^ member.size()) & 63];
+    if (!words || name != member) words = &sorted_vocabulary_words(name = member);
+    return std::binary_search(words->begin(), words->end(), word);
 }
 
 std::vector<std::pair<std::string_view, const json::Value*>> vocabulary_entries(std::string_view member) {
