@@ -414,6 +414,10 @@ const AskCase kKindCases[] = {
     {.question = "Servers: 3\nSystem capacity: 8\nArrival rate: 12 per hour\nService rate per server: 3 per "
                  "hour\nFind the blocking probability.",
      .outcome = "SOLVED", .capability = "mmck_finite_queue", .inputs = R"({"lam": 12, "mu": 3, "c": 3, "K": 8})"},
+    // A name written with "/" after a symbol's ":" or "=" gives it no value.
+    {.question = "Bin capacity: 100/3\nItem sizes: 42, 63, 27, 55\nMinimum number of bins?", .outcome = "NEEDS_INPUT",
+     .capability = "bin_packing", .inputs = R"({"sizes": [42, 63, 27, 55]})",
+     .notes = {"'100/3' is not read as a value of capacity"}},
     // An amount per thing ordered is no cost per order, nor the reverse.
     {.question = "Annual demand 6,000 units. Ordering cost: $1.20 per unit ordered. Holding cost $3 per unit per "
                  "year. Find the EOQ.",

@@ -382,10 +382,10 @@ private:
     StepPlacement assignments() const {
         StepPlacement p;
         const size_t n = tokens_.size();
+        const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i + 2 < n; ++i) {
             const Token& sym = tokens_[i];
-            if (sym.kind != TokenKind::Word || !is_token(tokens_, i + 1, "=", ":"))
-                continue;
+            if (sym.kind != TokenKind::Word || !is_token(tokens_, i + 1, "=", ":")) continue;
             // A letter or number after a noun before ':' ends a name ("option
             // C: 30", "Car A: 18"): no symbol.
             if (is_token(tokens_, i + 1, ":") && i > 0 && tokens_[i - 1].kind == TokenKind::Word &&
@@ -401,6 +401,16 @@ private:
                                             [&](const InputSpec& in) { return names_symbol(sym, in.symbol); });
             const InputSpec* input = named == proc_.inputs.end() ? nullptr : &*named;
             const Token& v = tokens_[i + 2];
+            // What an earlier step read as no value ("c = 2/0", a name
+            // written with "/") gives the input the symbol names, this
+            // capability's or another's, no value.
+            if (slash_names[i + 2] || facts_.roles.of(i + 2) == NumberRole::name) {
+                size_t end = i + 3;
+                while (end < n && !tokens_[end].after_space && !is_mark_of(tokens_[end], ",;.")) ++end;
+                if (input || index_.input_symbols.count(sym.lower))
+                    p.leave_unread("'" + written(i + 2, end) + "' is not read as a value of " + sym.text);
+                continue;
+            }
             if (!input) {
                 // Another capability's symbol takes its value away; a plain
                 // word before ":" is a label ("Annual demand: 12000").
@@ -443,7 +453,7 @@ private:
                     if (cls == InputClass::scalar) break;
                     // A list of another nesting is no value of this input ("a = [[5, 1], [2, 4]]" for a list).
                     if (auto list = parse_number_list(v.text))
-                        if (InputValue iv{std::move(*list)}; fits_depth(*input, list_value_depth(iv))) value = std::move(iv);
+                        if (InputValue iv{std::move(*list)}; fits_depth(*input, iv)) value = std::move(iv);
                     break;
                 case TokenKind::Symbol:
                     break;
@@ -648,7 +658,7 @@ private:
     }
 
     ListFit list_fit(const InputSpec& in, const ListValue& lv) const {
-        if (!fits_depth(in, list_value_depth(lv.value))) return ListFit::depth;
+        if (!fits_depth(in, lv.value)) return ListFit::depth;
         if (auto shape = fixed_shape(in)) {
             auto own = matrix_shape(lv.value);
             if (!own || *own != *shape) return ListFit::shape;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ask/kept.h"
+#include "ask/values.h"
 #include "ask/vocabulary.h"
 #include "ask/words.h"
 
@@ -83,9 +84,9 @@ bool takes_share_of(const core::InputSpec& in, const std::vector<std::string>& o
     return std::find_first_of(words.begin(), words.end(), of_words.begin(), of_words.end()) != words.end();
 }
 
-bool fits_depth(const core::InputSpec& in, int depth) {
-    if (in.type == "vector") return depth == 1;
-    return depth == 2;  // edges, matrix
+bool fits_depth(const core::InputSpec& in, const core::InputValue& value) {
+    const json::Value* list = value.json();
+    return (list ? list_depth(*list) : 0) == (in.type == "vector" ? 1 : 2);
 }
 
 std::optional<std::pair<size_t, size_t>> fixed_shape(const core::InputSpec& in) {

@@ -12,6 +12,7 @@
 
 #include "ask/tokens.h"
 #include "core/pack.h"
+#include "core/records.h"
 
 namespace qz::ask {
 
@@ -48,9 +49,9 @@ bool mentions_percent(const core::InputSpec& input);
 // ("holding cost as a fraction of the unit price"), with one of `of_words`.
 bool takes_share_of(const core::InputSpec& input, const std::vector<std::string>& of_words);
 
-// Whether a list input takes a list nested `depth` deep: one level for a
-// vector, two for edges and a matrix.
-bool fits_depth(const core::InputSpec& input, int depth);
+// Whether a list input takes a list as deeply nested as `value`: one level
+// for a vector, two for edges and a matrix.
+bool fits_depth(const core::InputSpec& input, const core::InputValue& value);
 
 // The rows and columns a matrix input takes when its meaning fixes them
 // ("2 x 2 payoff matrix").

@@ -13,11 +13,6 @@
 
 namespace qz::ask {
 
-int list_value_depth(const core::InputValue& v) {
-    const json::Value* j = v.json();
-    return j ? list_depth(*j) : 0;
-}
-
 std::optional<std::pair<size_t, size_t>> matrix_shape(const core::InputValue& v) {
     const json::Value* j = v.json();
     if (!j || !j->is_array() || j->items().empty()) return std::nullopt;

@@ -16,9 +16,6 @@
 
 namespace qz::ask {
 
-// The list_depth of a value (0 for a value that holds no JSON).
-int list_value_depth(const core::InputValue& value);
-
 // The rows and columns of a list of rows of equal length; nothing for any
 // other list.
 std::optional<std::pair<size_t, size_t>> matrix_shape(const core::InputValue& value);

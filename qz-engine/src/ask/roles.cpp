@@ -110,21 +110,17 @@ NumberRoles read_number_roles(const Tokens& t) {
         if (slash[i]) name(i);
         if (!is_number(t, i) || r.role[i] != NumberRole::value) continue;
         // Numbers joined by "-": a chain of three or more is a date or a
-        // code, "0-1" the binary notation, two others a range.
+        // code, "0-1" the binary notation, two that rise a range; two others
+        // ("8000-96", "2024-12") a code or a date, never a value.
         if (dash_between(t, i + 1) && is_number(t, i + 2) && !(i > 0 && (is_mark(t, i - 1, "^") || dash_between(t, i - 1)))) {
             size_t last = i + 2;
             while (dash_between(t, last + 1) && is_number(t, last + 2)) last += 2;
             const bool binary = last == i + 2 && t[i].text == "0" && t[i + 2].text == "1";
-            if (last > i + 2 || binary) {
-                for (size_t k = i; k <= last; k += 2) name(k);
-            } else if (t[i].value >= 0 && t[i].value < t[i + 2].value && !before_variable(t, i + 2)) {
+            const bool pair = last == i + 2 && !binary;
+            if (pair && t[i].value >= 0 && t[i].value < t[i + 2].value && !before_variable(t, i + 2))
                 r.add(NumberSpan{NumberRole::range, {i, i + 2}, t[i].text + "-" + t[i + 2].text, false});
-            } else if (!before_variable(t, i + 2)) {
-                // Two numbers joined by "-" that rise to no range ("8000-96",
-                // "2024-12"): a code or a date, never a value.
-                name(i);
-                name(i + 2);
-            }
+            else if (!pair || !before_variable(t, i + 2))
+                for (size_t k = i; k <= last; k += 2) name(k);
             i = last;
             continue;
         }

@@ -179,7 +179,6 @@ bool runs_on_as_number(const std::u32string& s, size_t at) {
 bool hanging_hyphen(const std::u32string& s, size_t at) {
     size_t k = at;
     while (k < s.size() && is_inline_space(s[k])) ++k;
-    if (k == at) return false;
     size_t end = k;
     while (end < s.size() && is_letter(s[end])) ++end;
     const std::u32string_view w(s.data() + k, end - k);
