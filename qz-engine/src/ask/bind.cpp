@@ -382,7 +382,6 @@ private:
     StepPlacement assignments() const {
         StepPlacement p;
         const size_t n = tokens_.size();
-        const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i + 2 < n; ++i) {
             const Token& sym = tokens_[i];
             if (sym.kind != TokenKind::Word || !is_token(tokens_, i + 1, "=", ":")) continue;
@@ -404,7 +403,7 @@ private:
             // What an earlier step read as no value ("c = 2/0", a name
             // written with "/") gives the input the symbol names, this
             // capability's or another's, no value.
-            if (slash_names[i + 2] || facts_.roles.of(i + 2) == NumberRole::name) {
+            if (facts_.roles.of(i + 2) == NumberRole::name) {
                 size_t end = i + 3;
                 while (end < n && !tokens_[end].after_space && !is_mark_of(tokens_[end], ",;.")) ++end;
                 if (input || index_.input_symbols.count(sym.lower))

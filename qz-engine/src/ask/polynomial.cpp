@@ -127,7 +127,7 @@ struct Parser {
     // written with a letter) and a sign after it.
     bool stops_at_letter_term(size_t at) const {
         const auto letters = is_word(t, at) ? monomial_word(t[at].text) : std::nullopt;
-        return letters && is_mark_of(t.size() > at + 1 ? t[at + 1] : t[at], "+-^") &&
+        return letters && at + 1 < t.size() && is_mark_of(t[at + 1], "+-^") &&
                std::any_of(letters->begin(), letters->end(), [&](const auto& l) {
                    return std::find(vars.begin(), vars.end(), l.first) != vars.end();
                });
