@@ -418,6 +418,18 @@ const AskCase kKindCases[] = {
     {.question = "Bin capacity: 100/3\nItem sizes: 42, 63, 27, 55\nMinimum number of bins?", .outcome = "NEEDS_INPUT",
      .capability = "bin_packing", .inputs = R"({"sizes": [42, 63, 27, 55]})",
      .notes = {"'100/3' is not read as a value of capacity"}},
+    // Two numbers joined by "/" and measured by a unit are an unread number,
+    // and stock reviewed at intervals is no continuous review.
+    {.question = "A store uses a review period of 4/0 weeks. Weekly demand is normal with mean 200 and standard "
+                 "deviation 30, lead time 1 week, service level 95%. What order-up-to level?",
+     .outcome = "NEEDS_INPUT", .capability = "order_up_to_level",
+     .inputs = R"({"d": 200, "sigma": 30, "L": 1, "SL": 0.95})", .notes = {"the number '4/0' is not read"}},
+    {.question = "Weekly demand is normal with mean 200 and standard deviation 30, lead time 1 week, service level "
+                 "95%. What order-up-to level?",
+     .outcome = "NEEDS_INPUT", .capability = "order_up_to_level", .unfilled = {"R"}},
+    {.question = "Weekly demand is normal with mean 200 and standard deviation 30, lead time 1 week, service level "
+                 "95%. What is the reorder level?",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 200, "sigma": 30, "L": 1, "SL": 0.95})"},
     // An amount per thing ordered is no cost per order, nor the reverse.
     {.question = "Annual demand 6,000 units. Ordering cost: $1.20 per unit ordered. Holding cost $3 per unit per "
                  "year. Find the EOQ.",

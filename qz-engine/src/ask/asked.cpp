@@ -316,8 +316,32 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         for (std::string_view model : model_words_for(w))
             if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
     }
-    const auto tied = most_named(procedure, with_models, holding(procedure, *head, candidates));
-    if (!tied.empty()) return break_ties ? break_tie(procedure, tied, *head, &tokens) : only(tied);
+    // An output whose meaning says the head word only after "of" ("the
+    // quantile of the service level") is not what is asked when other words
+    // are asked: the output named before "of" by those is ("the reorder
+    // level", "the stock level to reorder at": the reorder point; "the
+    // order-up-to level": no output of its).
+    auto said = [](const core::OutputSpec& o, const std::string& w, bool after_of) {
+        const std::string meaning = lower_text(o.meaning);
+        const size_t of = std::min(meaning.find(" of "), meaning.size());
+        const auto words = content_words(after_of ? meaning.substr(of) : meaning.substr(0, of));
+        return std::ranges::count(words, w) + (after_of ? 0 : std::ranges::count(symbol_parts(o.symbol), w)) > 0;
+    };
+    size_t held = 0;
+    const auto tied = most_named(procedure, with_models, holding(procedure, *head, candidates), &held);
+    std::unordered_set<std::string> others = asked_span_words(tokens, false);
+    others.erase(*head);
+    if (!tied.empty() && candidates.empty() && held == 1 && !others.empty() && std::ranges::all_of(tied, [&](const std::string& s) {
+            const core::OutputSpec& o = *find_output(procedure, s);
+            return said(o, *head, true) && !said(o, *head, false);
+        })) {
+        const auto named = most_named(procedure, others, [&](const core::OutputSpec& o) {
+            return std::ranges::any_of(others, [&](const std::string& w) { return said(o, w, false); });
+        });
+        return break_ties ? break_tie(procedure, named, *head) : only(named);
+    }
+    if (!tied.empty())
+        return break_ties ? break_tie(procedure, tied, *head, &tokens) : only(tied);
 
     // The last head word of the name, normalised (empty when it has none),
     // read past a name of numbers such as "0/1" ("0/1 knapsack problem" ends

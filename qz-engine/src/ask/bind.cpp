@@ -236,12 +236,22 @@ private:
     // 0. Numbers that are not stated values: a number the tokenizer could
     // not read whole counts as unread with a note; numbers joined by "/"
     // with no space ("0/1 knapsack", "24/7") are a name, not values, unless
-    // the "/" run follows a word ("M/M/1/3").
+    // the "/" run follows a word ("M/M/1/3"). Two numbers joined by "/" and
+    // measured by a unit ("4/0 weeks", "5/2 hours") write a quantity this
+    // reader does not read: an unread number, not a name.
     StepPlacement numbers_not_read() const {
         StepPlacement p;
         const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i < tokens_.size(); ++i) {
             if (is_unread_number(tokens_[i])) p.leave_unread(i, unread_number_note(tokens_[i]));
+            if (slash_names[i] && (i == 0 || !slash_names[i - 1]) && i + 3 < tokens_.size() && slash_names[i + 2] &&
+                !slash_names[i + 3] &&
+                (read_unit_after(tokens_, tokens_.size(), i + 2) || time_unit_word(tokens_[i + 3].lower, true))) {
+                p.leave_unread(i, unread_number_note(written(i, i + 3)));
+                p.read(i + 2);
+                i += 2;
+                continue;
+            }
             if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
         }
         ranges(p);
@@ -1394,8 +1404,9 @@ private:
             const StatedKind& k = facts_.kinds[t];
             // A run of numbers is said once, at its first number.
             const bool said_here = run_said_.count(t) || (!k.said.empty() && !run_tokens_.count(t));
-            // A value an input took is listed already, and so is its unit.
-            if (!said_here || units.count(k.unit)) continue;
+            // A value an input took is listed already, and so is its unit;
+            // a name ("5/2 minutes") states no value.
+            if (!said_here || units.count(k.unit) || facts_.roles.of(t) == NumberRole::name) continue;
             items.emplace_back(t, said(t));
             units.insert(k.unit);
         }

@@ -16,7 +16,7 @@ std::optional<Facet> facet_named(std::string_view name) {
     static constexpr std::string_view kFacets[] = {"items", "waiting", "servers", "service", "machines",
                                                    "route", "payoffs", "pairing", "variables", "constraint",
                                                    "table", "objective", "shortages", "integrality",
-                                                   "demand"};
+                                                   "demand", "review"};
     for (size_t f = 0; f < std::size(kFacets); ++f)
         if (kFacets[f] == name) return static_cast<Facet>(f);
     return std::nullopt;

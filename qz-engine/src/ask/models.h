@@ -36,6 +36,7 @@ enum class Facet : uint8_t {
     shortages,   // none | backordered
     integrality, // whole | any: the values the decision variables take
     demand,      // normal | uniform: the law of a random demand
+    review,      // continuous | periodic: when the stock is looked at
 };
 
 // A value of a facet the question says, with how the question says it

@@ -381,6 +381,14 @@ TEST(AskQuestion, AskedOutput) {
     EXPECT_EQ(find_asked_output(letters, tokenize_question("What is the total_cost?")), "total_cost");
     EXPECT_EQ(find_asked_output(letters, tokenize_question("What is the break-even cost?")), "total_cost");
     EXPECT_EQ(find_asked_output(qz::core::Procedure{}, tokenize_question("What is x?")), std::nullopt);
+    // A word an output's meaning says only after its own head does not name
+    // it: the words asked before it do.
+    qz::core::Procedure rop;
+    rop.outputs = {{"reorder_point", "number", "reorder point", {}},
+                   {"z", "number", "standard normal quantile of the service level", {}}};
+    EXPECT_EQ(find_asked_output(rop, tokenize_question("What is the reorder level?")), "reorder_point");
+    EXPECT_EQ(find_asked_output(rop, tokenize_question("What order-up-to level?")), std::nullopt);
+    EXPECT_EQ(find_asked_output(rop, tokenize_question("What quantile of the service level?")), "z");
 }
 
 TEST(AskQuestion, Trace) {

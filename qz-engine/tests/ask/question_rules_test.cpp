@@ -349,6 +349,8 @@ TEST(AskQuestionRules, ModelWordsRuleOutAndName) {
     const auto moore = capability("moore_hodgson_tardy_jobs", "Moore-Hodgson");
     const auto eoq = capability("eoq", "EOQ");
     const auto game = capability("zero_sum_game", "Zero-sum game");
+    const auto rop = capability("reorder_point", "ROP");
+    const auto upto = capability("order_up_to_level", "Order-up-to level");
 
     auto fit = [](const qz::core::Procedure& p, const char* question) {
         return model_fit(p, read_question_facts(tokenize_question(question)));
@@ -392,6 +394,14 @@ TEST(AskQuestionRules, ModelWordsRuleOutAndName) {
          "the question speaks of a decision table over states of nature (a criterion such as regret or Hurwicz), and "
          "EOQ reads no decision table", false, false},
         {&eoq, "Items can be repeated.", "", false, false},
+        // When the stock is looked at: once a period, or all the time.
+        {&rop, "Stock is reviewed every 2 weeks.",
+         "the question reviews the stock at fixed intervals, and ROP reviews the stock continuously", false, false},
+        {&rop, "What order-up-to level should we use?", "*", false, false},
+        {&upto, "Stock is reviewed every 2 weeks.", "", false, false},
+        {&upto, "Stock is monitored continuously.", "*", false, false},
+        {&rop, "Stock is monitored continuously.", "", false, false},
+        {&eoq, "Stock is reviewed every 2 weeks.", "", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.question);
