@@ -236,10 +236,14 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
         if (!named.empty()) return only(named);
     }
     // "How many hot dogs should she stock?": words of the story name no
-    // output; the primary output answers when it is a count or a quantity.
+    // output; the primary output answers when it is a count or a quantity,
+    // else the one output that is.
     if (const auto* primary = find_output(procedure, procedure.primary); primary && is_count_output(*primary, true))
         return primary->symbol;
-    return std::nullopt;
+    std::vector<std::string> counts;
+    for (const auto& o : procedure.outputs)
+        if (is_count_output(o, true)) counts.push_back(o.symbol);
+    return only(counts);
 }
 
 std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
