@@ -401,6 +401,8 @@ TEST(AskQuestionRules, ModelWordsRuleOutAndName) {
         {&upto, "Stock is reviewed every 2 weeks.", "", false, false},
         {&upto, "Stock is monitored continuously.", "*", false, false},
         {&rop, "Stock is monitored continuously.", "", false, false},
+        {&rop, "Management will review the policy every year.", "", false, false},
+        {&rop, "The pharmacy checks its shelf of bandages once every 3 weeks.", "*", false, false},
         {&eoq, "Stock is reviewed every 2 weeks.", "", false, false},
     };
     for (const auto& c : cases) {
