@@ -364,6 +364,30 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     return std::nullopt;
 }
 
+// The asked output, unless it sums parts ("ordering + holding cost", "setup
+// plus holding cost") and the asked words name some of them and not all, nor
+// ask for a whole: "the annual holding cost" is one part of that sum, "the
+// total cost, purchases included" the sum.
+std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
+    std::optional<std::string> symbol = asked_output(procedure, tokens, break_ties);
+    const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
+    if (!o) return symbol;
+    const Tokens t = tokenize_question(o->meaning);
+    const std::unordered_set<std::string> asked = asked_span_words(tokens, false);
+    if (std::ranges::any_of(asked, [](const std::string& w) { return in_vocabulary("sum words", w); })) return symbol;
+    size_t parts = 0, named = 0;
+    for (size_t i = 1; i + 1 < t.size(); ++i) {
+        if (t[i].text != "+" && t[i].lower != "plus") continue;
+        for (size_t k : {i - 1, i + 1}) {
+            if (!is_word(t, k) || char_count(t[k].text) < 2 || (k == i - 1 && i >= 2 && (is_mark(t, i - 2, "+") || t[i - 2].lower == "plus")))
+                continue;
+            ++parts;
+            named += asked.count(normalise_word(t[k].lower));
+        }
+    }
+    return named > 0 && named < parts ? std::nullopt : symbol;
+}
+
 }  // namespace
 
 std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens) {
@@ -371,11 +395,11 @@ std::optional<std::string> asked_output_symbol(const core::Procedure& procedure,
 }
 
 std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens) {
-    return asked_output(procedure, tokens, false);
+    return whole_asked_output(procedure, tokens, false);
 }
 
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens) {
-    return asked_output(procedure, tokens, true);
+    return whole_asked_output(procedure, tokens, true);
 }
 
 }  // namespace qz::ask

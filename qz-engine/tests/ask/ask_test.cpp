@@ -389,6 +389,13 @@ TEST(AskQuestion, AskedOutput) {
     EXPECT_EQ(find_asked_output(rop, tokenize_question("What is the reorder level?")), "reorder_point");
     EXPECT_EQ(find_asked_output(rop, tokenize_question("What order-up-to level?")), std::nullopt);
     EXPECT_EQ(find_asked_output(rop, tokenize_question("What quantile of the service level?")), "z");
+    // A sum of parts is not asked by a phrase that names one part alone.
+    qz::core::Procedure sum;
+    sum.outputs = {{"Q", "number", "economic order quantity", {}},
+                   {"total_cost", "number", "minimum ordering + holding cost per period", {}}};
+    EXPECT_EQ(find_named_output(sum, tokenize_question("What is the annual holding cost?")), std::nullopt);
+    EXPECT_EQ(find_named_output(sum, tokenize_question("What is the ordering and holding cost?")), "total_cost");
+    EXPECT_EQ(find_named_output(sum, tokenize_question("What is the total cost?")), "total_cost");
 }
 
 TEST(AskQuestion, Trace) {
