@@ -30,7 +30,7 @@ bool valid_list(const json::Value& v, int level) {
 }
 
 // The lenient list syntax from character `pos` (advanced past the closing
-// bracket) at nesting depth `depth`.
+// bracket) at nesting depth `depth`; valid_list then checks its size.
 std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, int depth) {
     if (depth > kMaxListLevels || pos >= t.size() || t[pos] != '[') return std::nullopt;
     ++pos;
@@ -61,20 +61,8 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
             if (pos == start || !v || !reads_whole(piece, *v)) return std::nullopt;
             arr.push_back(json::Value::number(*v));
         }
-        if (arr.items().size() > kMaxListElements) return std::nullopt;
         expect_element = false;
     }
-}
-
-// The unit symbol of a unit written as a word ("litres", "tonnes",
-// "kilometres"), which the unit parser reads by its symbol; nothing for
-// other words.
-std::optional<std::string_view> unit_name_symbol(std::string_view word) {
-    static const json::Value& symbols = *vocabulary("unit names").find("symbols");
-    if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
-    const json::Value* symbol = symbols.find(word);
-    if (symbol && symbol->is_string()) return symbol->str();
-    return std::nullopt;
 }
 
 }  // namespace
@@ -86,11 +74,15 @@ bool numbers_close(double a, double b, double t) {
 
 std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at) {
     count = std::min(count, tokens.size());
-    // A unit written as a word: its symbol read by the parser, the word kept
-    // as written.
-    if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word)
-        if (const auto symbol = unit_name_symbol(tokens[at + 1].lower))
-            if (auto u = core::parse_unit(*symbol)) return UnitReading{tokens[at + 1].text, 1, *u};
+    // A unit written as a word ("litres", "tonnes", "kilometres"): its
+    // symbol read by the parser, the word kept as written.
+    static const json::Value& symbols = *vocabulary("unit names").find("symbols");
+    if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word) {
+        std::string_view word = tokens[at + 1].lower;
+        if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
+        if (const json::Value* symbol = symbols.find(word); symbol && symbol->is_string())
+            if (auto u = core::parse_unit(symbol->str())) return UnitReading{tokens[at + 1].text, 1, *u};
+    }
     std::optional<UnitReading> reading;
     std::string text;
     for (size_t i = 1; i <= 7 && at + i < count; ++i) {
