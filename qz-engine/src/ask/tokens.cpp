@@ -77,15 +77,12 @@ bool is_inline_space(char32_t c) {
     return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
 }
 
-// The whole number of plain digits [from, end), when it has at most 15 of
-// them; nothing otherwise.
+// The whole number of the plain digits [from, end) (a run digits_end
+// found), when there are 1 to 15 of them; nothing otherwise.
 std::optional<int64_t> plain_whole(const std::u32string& s, size_t from, size_t end) {
     if (end <= from || end - from > 15) return std::nullopt;
     int64_t v = 0;
-    for (size_t k = from; k < end; ++k) {
-        if (!is_digit(s[k])) return std::nullopt;
-        v = v * 10 + static_cast<int64_t>(s[k] - '0');
-    }
+    for (size_t k = from; k < end; ++k) v = v * 10 + static_cast<int64_t>(s[k] - '0');
     return v;
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 namespace qz::ask {
 
@@ -88,10 +87,10 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
     for (size_t i = 1; i <= 7 && at + i < count; ++i) {
         const Token& t = tokens[at + i];
         if ((i >= 2 && t.after_space) || t.kind == TokenKind::Group || (t.kind == TokenKind::Number && i == 1)) break;
-        // The marks a unit opens with (the first two), and those it may go on with.
-        static constexpr std::string_view kMarks[] = {"%", "°", "/", "^", "*", "(", ")", "-"};
-        const std::span<const std::string_view> marks(kMarks, i == 1 ? 2 : 8);
-        if (t.kind == TokenKind::Symbol && std::ranges::find(marks, t.text) == marks.end()) break;
+        // The marks a unit opens with, and those it may go on with (a Symbol
+        // is one character, or a number not read, which holds a digit).
+        const std::string_view marks = i == 1 ? "%°" : "%°/^*()-";
+        if (t.kind == TokenKind::Symbol && marks.find(t.text) == std::string_view::npos) break;
         text += t.text;
         if (std::string_view("(*-/^").find(text.back()) != std::string_view::npos) continue;
         if (auto u = core::parse_unit(text)) reading = UnitReading{text, i, *u};
