@@ -241,10 +241,10 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         else if (k.per.empty() && !time_unit_word(next, true) && !is_token(main_tokens, i + 2, "time"))
             k.per = normalise_word(next);
     }
-    k.rate = per_time || any_in(main_words, "rate meaning");
-    k.per_time = k.rate && (per_time || any_in(main_words, "event rates"));
     for (const auto& w : main_words)
-        if (in_vocabulary("event rates", w) && std::find(k.events.begin(), k.events.end(), w) == k.events.end()) k.events.push_back(w);
+        if (in_vocabulary("event rates", w) && std::ranges::find(k.events, w) == k.events.end()) k.events.push_back(w);
+    k.rate = per_time || any_in(main_words, "rate meaning");
+    k.per_time = k.rate && (per_time || !k.events.empty());
     k.limit = any_in(main_words, "limit meaning");
     // The meaning's words, its remarks' too.
     std::vector<std::string> raw;

@@ -20,16 +20,6 @@ struct BoundPhrase {
     bool upper;
 };
 
-const std::vector<BoundPhrase>& bound_phrases() {
-    static const std::vector<BoundPhrase> phrases = [] {
-        std::vector<BoundPhrase> out;
-        for (const auto& [phrase, side] : vocabulary_entries("bound phrases"))
-            out.push_back(BoundPhrase{split_parts(phrase, ' '), side->is_string() && side->str() == "upper"});
-        return out;
-    }();
-    return phrases;
-}
-
 // The tokens from `from` to `to` as written, with their spaces.
 std::string written(const Tokens& t, size_t from, size_t to) {
     std::string said;
@@ -65,7 +55,13 @@ std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
     // ("does not exceed 0.1", "at most $20").
     size_t end = i;
     if (end > 0 && t[end - 1].kind == TokenKind::Symbol && t[end - 1].text != "(") --end;
-    for (const BoundPhrase& p : bound_phrases()) {
+    static const std::vector<BoundPhrase> phrases = [] {
+        std::vector<BoundPhrase> out;
+        for (const auto& [phrase, side] : vocabulary_entries("bound phrases"))
+            out.push_back(BoundPhrase{split_parts(phrase, ' '), side->is_string() && side->str() == "upper"});
+        return out;
+    }();
+    for (const BoundPhrase& p : phrases) {
         const size_t len = p.words.size();
         size_t at = end;
         while (at > 0 && at + 2 > end && (t[at - 1].lower == "the" || t[at - 1].lower == "a")) --at;
@@ -190,13 +186,13 @@ NumberRoles read_number_roles(const Tokens& t) {
             // An end the tokenizer could not read whole ("3 or 4k") makes the
             // other end no value either.
             const bool unread_end = other < t.size() && is_unread_number(t[other]);
-            if (is_word(t, join_at) && (unread_end || (is_number(t, other) && t[i].value < t[other].value))) {
+            if (is_word(t, join_at) && in_vocabulary("range joiners", t[join_at].lower) &&
+                (unread_end || (is_number(t, other) && t[i].value < t[other].value))) {
                 const std::string& join = t[join_at].lower;
                 const size_t first = i > 0 && is_currency_sign(t, i - 1) ? i - 1 : i;
                 const bool between = first > 0 && t[first - 1].lower == "between" && join == "and";
                 const bool from = first > 0 && t[first - 1].lower == "from" && join == "to";
-                const bool alternatives = join == "or" && !(first > 0 && is_mark(t, first - 1, ","));
-                if (between || from || join == "to" || alternatives) {
+                if ((between || join != "and") && !(join == "or" && first > 0 && is_mark(t, first - 1, ","))) {
                     const size_t last = is_mark(t, other + 1, "%") ? other + 1 : other;
                     r.add(NumberSpan{NumberRole::range,
                                      unread_end ? std::vector<size_t>{i} : std::vector<size_t>{i, other},

@@ -37,14 +37,9 @@ bool word_char_at(const std::u32string& s, size_t k, bool underscore = false) {
     return k < s.size() && (is_letter(s[k]) || is_digit(s[k]) || (underscore && s[k] == '_'));
 }
 
-// A number piece inside "( , )": digits and "+-.eE" alone, with a digit.
-bool reads_as_number(std::string_view piece) {
-    return piece.find_first_not_of("0123456789+-.eE") == std::string_view::npos && has_digit(piece) &&
-           json::read_double(piece).has_value();
-}
-
-// Rule for "(": a Group of 2 to 2000 comma-separated numbers, or nothing.
-// Sets the Group's text and returns the position after ")", or 0.
+// Rule for "(": a Group of 2 to 2000 comma-separated numbers (each piece a
+// sign, digits, a point and an exponent alone), or nothing. Sets the Group's
+// text and returns the position after ")", or 0.
 size_t paren_group(const std::u32string& s, size_t pos, std::string& text) {
     const size_t close = s.find_first_of(U"()", pos + 1);
     if (close == std::u32string::npos || s[close] == '(') return 0;
@@ -54,7 +49,7 @@ size_t paren_group(const std::u32string& s, size_t pos, std::string& text) {
     for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
         comma = inner.find(',', start);
         const std::string piece = trim_white(std::string_view(inner).substr(start, comma - start));
-        if (++pieces > 2000 || !reads_as_number(piece)) return 0;
+        if (++pieces > 2000 || !json::read_double(piece)) return 0;
         text += (pieces > 1 ? ", " : "") + piece;
     }
     if (pieces < 2) return 0;
@@ -82,15 +77,12 @@ bool is_inline_space(char32_t c) {
     return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
 }
 
-// The whole number of plain digits [from, end), when it has at most 15 of
-// them; nothing otherwise.
+// The whole number of the plain digits [from, end) (a run digits_end
+// found), when there are 1 to 15 of them; nothing otherwise.
 std::optional<int64_t> plain_whole(const std::u32string& s, size_t from, size_t end) {
     if (end <= from || end - from > 15) return std::nullopt;
     int64_t v = 0;
-    for (size_t k = from; k < end; ++k) {
-        if (!is_digit(s[k])) return std::nullopt;
-        v = v * 10 + static_cast<int64_t>(s[k] - '0');
-    }
+    for (size_t k = from; k < end; ++k) v = v * 10 + static_cast<int64_t>(s[k] - '0');
     return v;
 }
 
@@ -175,14 +167,14 @@ bool runs_on_as_number(const std::u32string& s, size_t at) {
 }
 
 // Whether a hyphen left hanging at `at` joins words ("10- to 20-minute",
-// "2- or 3-day"): white space, "to", "or" or "and", then another number.
+// "2- or 3-day"): white space, a word that joins a range's ends ("to", "or",
+// "and": the "range joiners"), then another number.
 bool hanging_hyphen(const std::u32string& s, size_t at) {
     size_t k = at;
     while (k < s.size() && is_inline_space(s[k])) ++k;
     size_t end = k;
     while (end < s.size() && is_letter(s[end])) ++end;
-    const std::u32string_view w(s.data() + k, end - k);
-    if (w != U"to" && w != U"or" && w != U"and") return false;
+    if (!in_vocabulary("range joiners", encode_utf8(s.substr(k, end - k)))) return false;
     while (end < s.size() && is_inline_space(s[end])) ++end;
     return digit_at(s, end) || (end < s.size() && !is_letter(s[end]) && digit_at(s, end + 1));
 }
@@ -509,18 +501,6 @@ bool mixed_number_whole(const Tokens& out, const std::u32string& s, size_t at, s
     return !(k > end && digit_at(s, k));
 }
 
-// Makes tokens [k, end) one unread number, written with their spaces, or
-// without them (`tight`: "10^3" of "10 ^ 3").
-void join_unread(Tokens& out, size_t k, size_t end, bool tight) {
-    Token& joined = out[k];
-    for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space && !tight ? " " : "") + out[m].text;
-    joined.kind = TokenKind::Symbol;
-    joined.lower = lower_text(joined.text);
-    joined.value = std::numeric_limits<double>::quiet_NaN();
-    joined.to = out[end - 1].to;
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(end));
-}
-
 // Numbers written over several tokens that the reader does not read, each
 // made one unread number: a number times a power of ten ("4×10³", "0.4 × 10^1",
 // "2.5 x 10^-3"; the power is "10" with a caret or another form of digit
@@ -554,7 +534,16 @@ void join_number_runs(Tokens& out) {
                    out[k + 2].text.find_first_of(".eE") == std::string::npos) {
             end = k + 3;
         }
-        if (end) join_unread(out, k, end, tight);
+        if (!end) continue;
+        // Tokens [k, end) become one unread number, written with their
+        // spaces, or without them (`tight`: "10^3" of "10 ^ 3").
+        Token& joined = out[k];
+        for (size_t m = k + 1; m < end; ++m) joined.text += (out[m].after_space && !tight ? " " : "") + out[m].text;
+        joined.kind = TokenKind::Symbol;
+        joined.lower = lower_text(joined.text);
+        joined.value = std::numeric_limits<double>::quiet_NaN();
+        joined.to = out[end - 1].to;
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k + 1), out.begin() + static_cast<std::ptrdiff_t>(end));
     }
 }
 
@@ -843,35 +832,26 @@ std::optional<std::string> goal_spelling(std::string_view word) {
     return std::nullopt;
 }
 
-namespace {
-
-// The American spelling of a British one; words ending in "isation(s)"
-// take "ization(s)".
-std::string_view american_spelling(std::string_view word, std::string& buffer) {
-    // British spellings and their American forms: the reader compares words
-    // in one spelling ("judgements" and "judgments", "litres" and "liters").
-    static const VocabularyMap spellings = vocabulary_map("spellings");
-    if (const auto it = spellings.find(word); it != spellings.end()) return it->second;
-    for (std::string_view tail : {std::string_view("isation"), std::string_view("isations")}) {
-        if (word.size() > tail.size() + 2 && word.ends_with(tail)) {
-            buffer = std::string(word.substr(0, word.size() - tail.size())) + "iz" + std::string(tail.substr(2));
-            return buffer;
-        }
-    }
-    return word;
-}
-
-}  // namespace
-
 std::string normalise_word(std::string_view word) {
     if (auto goal = goal_spelling(word)) return std::move(*goal);
+    // British spellings and their American forms: the reader compares words
+    // in one spelling ("judgements" and "judgments", "litres" and "liters");
+    // words ending in "isation(s)" take "ization(s)".
+    static const VocabularyMap spellings = vocabulary_map("spellings");
     std::string spelled;
-    word = american_spelling(word, spelled);
-    std::u32string w = decode_utf8(word);
+    if (const auto it = spellings.find(word); it != spellings.end()) {
+        word = it->second;
+    } else if (const size_t at = word.rfind("isation");
+               at >= 3 && (word.ends_with("isation") || word.ends_with("isations"))) {
+        spelled = word;
+        spelled[at + 1] = 'z';
+        word = spelled;
+    }
     static const VocabularyMap greek = vocabulary_map("greek letters");
     if (const auto it = greek.find(word); it != greek.end()) return std::string(it->second);
-    if (word == "times" || w.size() < 4) return std::string(word);
-    if (w.size() > 4 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+    const size_t chars = char_count(word);
+    if (word == "times" || chars < 4) return std::string(word);
+    if (chars > 4 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
     if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
         return std::string(word.substr(0, word.size() - 1));
     return std::string(word);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 namespace qz::ask {
 
@@ -30,7 +29,7 @@ bool valid_list(const json::Value& v, int level) {
 }
 
 // The lenient list syntax from character `pos` (advanced past the closing
-// bracket) at nesting depth `depth`.
+// bracket) at nesting depth `depth`; valid_list then checks its size.
 std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, int depth) {
     if (depth > kMaxListLevels || pos >= t.size() || t[pos] != '[') return std::nullopt;
     ++pos;
@@ -61,20 +60,8 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
             if (pos == start || !v || !reads_whole(piece, *v)) return std::nullopt;
             arr.push_back(json::Value::number(*v));
         }
-        if (arr.items().size() > kMaxListElements) return std::nullopt;
         expect_element = false;
     }
-}
-
-// The unit symbol of a unit written as a word ("litres", "tonnes",
-// "kilometres"), which the unit parser reads by its symbol; nothing for
-// other words.
-std::optional<std::string_view> unit_name_symbol(std::string_view word) {
-    static const json::Value& symbols = *vocabulary("unit names").find("symbols");
-    if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
-    const json::Value* symbol = symbols.find(word);
-    if (symbol && symbol->is_string()) return symbol->str();
-    return std::nullopt;
 }
 
 }  // namespace
@@ -86,20 +73,24 @@ bool numbers_close(double a, double b, double t) {
 
 std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at) {
     count = std::min(count, tokens.size());
-    // A unit written as a word: its symbol read by the parser, the word kept
-    // as written.
-    if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word)
-        if (const auto symbol = unit_name_symbol(tokens[at + 1].lower))
-            if (auto u = core::parse_unit(*symbol)) return UnitReading{tokens[at + 1].text, 1, *u};
+    // A unit written as a word ("litres", "tonnes", "kilometres"): its
+    // symbol read by the parser, the word kept as written.
+    static const json::Value& symbols = *vocabulary("unit names").find("symbols");
+    if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word) {
+        std::string_view word = tokens[at + 1].lower;
+        if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
+        if (const json::Value* symbol = symbols.find(word); symbol && symbol->is_string())
+            if (auto u = core::parse_unit(symbol->str())) return UnitReading{tokens[at + 1].text, 1, *u};
+    }
     std::optional<UnitReading> reading;
     std::string text;
     for (size_t i = 1; i <= 7 && at + i < count; ++i) {
         const Token& t = tokens[at + i];
         if ((i >= 2 && t.after_space) || t.kind == TokenKind::Group || (t.kind == TokenKind::Number && i == 1)) break;
-        // The marks a unit opens with (the first two), and those it may go on with.
-        static constexpr std::string_view kMarks[] = {"%", "°", "/", "^", "*", "(", ")", "-"};
-        const std::span<const std::string_view> marks(kMarks, i == 1 ? 2 : 8);
-        if (t.kind == TokenKind::Symbol && std::ranges::find(marks, t.text) == marks.end()) break;
+        // The marks a unit opens with, and those it may go on with (a Symbol
+        // is one character, or a number not read, which holds a digit).
+        const std::string_view marks = i == 1 ? "%°" : "%°/^*()-";
+        if (t.kind == TokenKind::Symbol && marks.find(t.text) == std::string_view::npos) break;
         text += t.text;
         if (std::string_view("(*-/^").find(text.back()) != std::string_view::npos) continue;
         if (auto u = core::parse_unit(text)) reading = UnitReading{text, i, *u};
