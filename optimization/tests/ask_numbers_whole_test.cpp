@@ -278,7 +278,8 @@ TEST(AskNumbersWhole, GeneratedFormsAreReadWholeOrNotAtAll) {
         "{}\u00b2", "{}\u2032500", "{}~30", "{}^2", "{}\u00b75", "{}\u00b15", "{}.5.e1", "{} k", "{}k", "{} 000",
         "{}'000", "{}-1/2", "{}\u2044\u2083", "0.4 \u00d7 10^{}", "{} \u00d7 10\u00b2", "{} million", "{}OO",
         "1,2,0{}", "{}.000,5", "{}e400", "{}0000000000000001", "+-{}", "{}..5", "{}_0", "{}\u0301", "{}\u2030",
-        "{}:30", "{}\u20265", "{} E 3", "{}%-96%", "\u00b1{}", "{}\u2212", "{}-", "{}.50-1/2", "{}-1", "{}/3"};
+        "{}:30", "{}\u20265", "{} E 3", "{}%-96%", "\u00b1{}", "{}\u2212", "{}-", "{}.50-1/2", "{}-1", "{}/3",
+        "{} 1/2 thousand", "{}\u00bd thousand", "{} \u00bd M"};
     for (const Question& q : questions) {
         std::string digits = json::double_repr(q.value);
         if (digits.ends_with(".0")) digits.resize(digits.size() - 2);

@@ -649,6 +649,13 @@ Tokens tokenize_question(std::string_view text) {
             const bool mixed = !out.empty() && mixed_number_whole(out, s, i, frac->end);
             if (mixed) frac->num += frac->den * static_cast<int64_t>(out.back().value);
             Token t = fraction_token(frac->num, frac->den, mixed ? out.back().after_space : after_space);
+            // A word or letter of magnitude after it ("2 1/2 thousand", "½ M")
+            // makes a larger number, read no more than "3 million".
+            if (auto end = magnitude_word_end(s, frac->end); end || (end = magnitude_letter_end(s, frac->end))) {
+                t = make_token(TokenKind::Symbol, (mixed ? out.back().text + " " : "") + encode_utf8(s.substr(i, *end - i)),
+                               t.after_space);
+                frac->end = *end;
+            }
             if (mixed) {
                 t.after_line_break = out.back().after_line_break;
                 t.from = out.back().from;
@@ -671,7 +678,7 @@ Tokens tokenize_question(std::string_view text) {
             // A vulgar fraction glued to whole digits: a mixed number ("2½").
             const auto vf = plain_digits && j < n ? vulgar_fraction(s[j]) : std::nullopt;
             const auto whole = vf ? plain_whole(s, int_from, j) : std::nullopt;
-            if (whole && !word_char_at(s, j + 1, true)) {
+            if (whole && !word_char_at(s, j + 1, true) && !magnitude_word_end(s, j + 1) && !magnitude_letter_end(s, j + 1)) {
                 out.push_back(fraction_token(*whole * vf->second + vf->first, vf->second, after_space));
                 i = j + 1;
                 continue;
@@ -698,7 +705,7 @@ Tokens tokenize_question(std::string_view text) {
                 // and a vulgar fraction glued to digits that make no mixed
                 // number ("2½x").
                 if (groups == DigitGroups::unreadable || spaced) return spaced.value_or(j);
-                if (vf) return j + 1;
+                if (vf) return magnitude_word_end(s, j + 1).value_or(magnitude_letter_end(s, j + 1).value_or(j + 1));
                 // A whole part of one to three digits, a point and "000"
                 // ("3.000 units"): a point that groups thousands in some hands.
                 if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
