@@ -430,6 +430,10 @@ const AskCase kKindCases[] = {
     {.question = "Weekly demand is normal with mean 200 and standard deviation 30, lead time 1 week, service level "
                  "95%. What is the reorder level?",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 200, "sigma": 30, "L": 1, "SL": 0.95})"},
+    // A count every several units of time is no rate per one.
+    {.question = "Calls arrive at 1 every 3 minutes and one operator answers 25 calls per hour. What is the "
+                 "utilization?",
+     .unfilled = {"lam", "mu"}},
     // An amount per thing ordered is no cost per order, nor the reverse.
     {.question = "Annual demand 6,000 units. Ordering cost: $1.20 per unit ordered. Holding cost $3 per unit per "
                  "year. Find the EOQ.",

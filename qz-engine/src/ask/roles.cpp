@@ -128,9 +128,10 @@ NumberRoles read_number_roles(const Tokens& t) {
             continue;
         }
         // A value per several units ("$120 per 100 units", "3 per 1,000
-        // items"): no value per unit; the count it is per is no value.
-        if (i + 3 < n && (t[i + 1].lower == "per" || is_mark(t, i + 1, "/")) && is_number(t, i + 2) &&
-            t[i + 2].value != 1 && is_word(t, i + 3)) {
+        // items", "1 every 3 minutes"): no value per unit; the count it is
+        // per is no value.
+        if (i + 3 < n && (t[i + 1].lower == "per" || t[i + 1].lower == "every" || is_mark(t, i + 1, "/")) &&
+            is_number(t, i + 2) && t[i + 2].value != 1 && is_word(t, i + 3)) {
             r.role[i + 2] = NumberRole::name;
             // With the currency sign written right before it ("$120").
             const size_t from = i > 0 && is_currency_sign(t, i - 1) && glued(t, i) ? i - 1 : i;
