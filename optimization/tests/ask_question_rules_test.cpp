@@ -430,6 +430,10 @@ const AskCase kKindCases[] = {
     {.question = "Weekly demand is normal with mean 200 and standard deviation 30, lead time 1 week, service level "
                  "95%. What is the reorder level?",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 200, "sigma": 30, "L": 1, "SL": 0.95})"},
+    // Repairers said to serve are servers, and the queue they share is no server.
+    {.question = "Two mechanics share a single queue. Cars arrive at 5 per hour and each mechanic services 3 per "
+                 "hour. What is the average wait in the queue?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 5, "mu": 3, "c": 2})"},
     // "A <= x <= B" is a closed interval of the variable; strict signs bound it only.
     {.question = "Find the absolute extrema of f(x) = x^3 - 6x^2 + 9x + 1 for 0 \u2264 x \u2264 5.", .outcome = "SOLVED",
      .capability = "polynomial_extrema_interval", .inputs = R"({"coefficients": [1, -6, 9, 1], "lo": 0, "hi": 5})"},

@@ -189,11 +189,13 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
 }
 
 // Whether the count `c` counts a word that stands for the queue ("line")
-// and a form of "share" stands right before it or among its words.
+// and a form of "share" stands before it, at most one word between, or among
+// its words.
 bool shared_queue(const Tokens& tokens, const CountFact& c) {
     const auto models = model_words_for(normalise_word(tokens[c.last].lower));
     if (std::find(models.begin(), models.end(), "queue") == models.end()) return false;
-    for (size_t k = c.first > 0 ? c.first - 1 : 0; k <= c.last; ++k)
+    // "share a single queue": an article may stand between.
+    for (size_t k = c.first > 1 ? c.first - 2 : 0; k <= c.last; ++k)
         if (tokens[k].lower.starts_with("shar")) return true;
     return false;
 }
@@ -453,6 +455,10 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         if (c && c->what == "server" && shared_queue(tokens, *c)) c.reset();
         if (c && !(c->number && (f.roles.of(*c->number) != NumberRole::value ||
                                  f.kinds[*c->number].kind == ValueKind::rate))) {
+            // Repairers the question says serve are servers ("two mechanics
+            // ..., each mechanic services 3 cars per hour").
+            if (c->what == "repairer" && says_serves(tokens, normalise_word(tokens[c->last].lower), c->last))
+                c->what = "server";
             if (!f.model.servers && c->what == "server") f.model.servers = c->count;
             f.counts.push_back(std::move(*c));
         }
