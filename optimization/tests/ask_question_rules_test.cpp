@@ -119,7 +119,7 @@ const AskCase kCases[] = {
      .outcome = "SOLVED", .capability = "mmc_queue", .target = "Wq", .inputs = R"({"lam": 18, "mu": 12, "c": 2})"},
     {.question = "Two mechanics share one line of cars at a garage. Cars arrive at 6 an hour, and each mechanic can "
                  "service 8 per hour. How long does a car wait on average?",
-     .unfilled = {"c"}},
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 6, "mu": 8, "c": 2})"},
     {.question = "A barber shop with 2 barbers has a small waiting area; customers come at 5 per hour and each barber "
                  "serves 3 per hour. Mean number in the shop?",
      .outcome = "NEEDS_INPUT"},
