@@ -364,16 +364,21 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     return std::nullopt;
 }
 
-// The asked output, unless it sums parts ("ordering + holding cost", "setup
-// plus holding cost") and the asked words name some of them and not all, nor
-// ask for a whole: "the annual holding cost" is one part of that sum, "the
-// total cost, purchases included" the sum.
+// The asked output, unless the asked words say a statistic it is not, or it
+// sums parts ("ordering + holding cost", "setup plus holding cost") and the
+// asked words name some of them and not all, nor ask for a whole: "the annual
+// holding cost" is one part of that sum, "the cost, purchases included" the
+// sum.
 std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
     std::optional<std::string> symbol = asked_output(procedure, tokens, break_ties);
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
     if (!o) return symbol;
     const Tokens t = tokenize_question(o->meaning);
     const std::unordered_set<std::string> asked = asked_span_words(tokens, false);
+    // A statistic the output does not give ("the median waiting time").
+    const auto words = output_word_set(*o);
+    if (std::ranges::any_of(asked, [&](const std::string& w) { return in_vocabulary("statistics besides the mean", w) && !words.count(w); }))
+        return std::nullopt;
     if (std::ranges::any_of(asked, [](const std::string& w) { return in_vocabulary("sum words", w); })) return symbol;
     size_t parts = 0, named = 0;
     for (size_t i = 1; i + 1 < t.size(); ++i) {

@@ -396,6 +396,11 @@ TEST(AskQuestion, AskedOutput) {
     EXPECT_EQ(find_named_output(sum, tokenize_question("What is the annual holding cost?")), std::nullopt);
     EXPECT_EQ(find_named_output(sum, tokenize_question("What is the ordering and holding cost?")), "total_cost");
     EXPECT_EQ(find_named_output(sum, tokenize_question("What is the total cost?")), "total_cost");
+    // A statistic other than the mean names no output that does not say it.
+    qz::core::Procedure queue;
+    queue.outputs = {{"Wq", "number", "mean waiting time", {}}, {"Lq", "number", "mean number waiting", {}}};
+    EXPECT_EQ(find_named_output(queue, tokenize_question("What is the average waiting time?")), "Wq");
+    EXPECT_EQ(find_named_output(queue, tokenize_question("What is the median waiting time?")), std::nullopt);
 }
 
 TEST(AskQuestion, Trace) {
