@@ -66,6 +66,7 @@ json::Value number_json(const Token& t) {
 
 struct ListValue {
     size_t start = 0;
+    size_t end = 0;  // its last token: the bracket, or the last number of a run
     InputValue value;
     // The kind its words give it: its first number's, or that of the list
     // before it in the same sentence with as many numbers, whose row it
@@ -197,11 +198,6 @@ private:
         for (const auto& in : proc_.inputs)
             if (classify(in) == cls && !is_bound(in, p)) open.push_back(&in);
         return open;
-    }
-
-    // Whether token `k` is a currency sign ("$", "€", "£").
-    bool currency_sign_at(size_t k) const {
-        return k < tokens_.size() && tokens_[k].kind == TokenKind::Symbol && in_vocabulary("currency signs", tokens_[k].text);
     }
 
     // Whether an input holds a value already, for the readers of a written
@@ -553,7 +549,7 @@ private:
                 // small whole numbers in rising order are the places' labels.
                 const bool labels = list && b > 0 && tokens_[b - 1].kind == TokenKind::Word &&
                                     labels_after_items(tokens_[b - 1].lower, t.text, *list);
-                if (list && !labels) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
+                if (list && !labels) lists.push_back(ListValue{b, b, InputValue{std::move(*list)}});
                 else if (!list && digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 p.read(b);
                 ++b;
@@ -569,7 +565,7 @@ private:
                 size_t last = b;
                 // A run of amounts writes its currency sign before each one
                 // ("$60, $100 and $120").
-                auto glued_sign = [&](size_t k) { return k + 1 < n && currency_sign_at(k) && !tokens_[k + 1].after_space; };
+                auto glued_sign = [&](size_t k) { return k + 1 < n && is_currency_sign(tokens_, k) && !tokens_[k + 1].after_space; };
                 const bool signed_run = b > 0 && glued_sign(b - 1);
                 while (run.size() < 2000) {
                     // A "," and an "and" part the numbers; "and" ends the run.
@@ -600,7 +596,7 @@ private:
                     if (!facts_.kinds[last].said.empty())
                         p.run_said[b] = written(b, last) + " " + facts_.kinds[last].said;
                     p.run_tokens.insert(p.run_tokens.end(), run.begin(), run.end());
-                    lists.push_back(ListValue{b, InputValue{std::move(arr)}});
+                    lists.push_back(ListValue{b, last, InputValue{std::move(arr)}});
                 }
                 if (run.size() >= 3) b = last;  // past the whole run
             }
@@ -620,17 +616,10 @@ private:
         };
         for (size_t i = 0; i < lists.size(); ++i) {
             ListValue& lv = lists[i];
-            // The token after the list's last number: a unit word or symbol.
-            // Separators go on only up to another number.
-            size_t end = lv.start;
-            for (size_t k = lv.start + 1; tokens_[lv.start].kind == TokenKind::Number; ++k) {
-                while (is_token(tokens_, k, ",", "and")) ++k;
-                if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Number) break;
-                end = k;
-            }
-            if (end + 1 < tokens_.size() && tokens_[end + 1].kind == TokenKind::Word) {
-                const std::string& w = tokens_[end + 1].lower;
-                const auto unit = read_unit_after(tokens_, tokens_.size(), end);
+            // The token after the list: a unit word or symbol.
+            if (lv.end + 1 < tokens_.size() && tokens_[lv.end + 1].kind == TokenKind::Word) {
+                const std::string& w = tokens_[lv.end + 1].lower;
+                const auto unit = read_unit_after(tokens_, tokens_.size(), lv.end);
                 lv.measured = !time_unit_word(w, true) &&
                               ((unit && !is_dimensionless(unit->unit)) || (is_measure_word(w) && !is_money_word(w)));
             }
@@ -756,7 +745,7 @@ private:
         for (auto& lv : lists) {
             // The words before a run of amounts are read from before its
             // first currency sign ("Leeds: €12,000, €18,500, ...").
-            const size_t from = lv.start > 0 && currency_sign_at(lv.start - 1) ? lv.start - 1 : lv.start;
+            const size_t from = lv.start > 0 && is_currency_sign(tokens_, lv.start - 1) ? lv.start - 1 : lv.start;
             const auto lead = lead_words(from, names, p);
             std::optional<size_t> named;
             size_t words_used = 0;
@@ -910,14 +899,13 @@ private:
     // order the question gives the operations, never by the lists' order.
     void stage_lists(const std::vector<const InputSpec*>& open, std::vector<ListValue>& lists, StepPlacement& p) const {
         if (open.size() != 2 || lists.size() != 2) return;
-        auto machine = [](const InputSpec& in) -> int {
-            const std::string m = lower_text(in.meaning);
-            if (m.ends_with("machine 1")) return 1;
-            if (m.ends_with("machine 2")) return 2;
-            return 0;
+        auto machine = [&](std::string_view which) -> const InputSpec* {
+            for (const InputSpec* in : open)
+                if (lower_text(in->meaning).ends_with(which)) return in;
+            return nullptr;
         };
-        const InputSpec* first = machine(*open[0]) == 1 ? open[0] : machine(*open[1]) == 1 ? open[1] : nullptr;
-        const InputSpec* second = machine(*open[0]) == 2 ? open[0] : machine(*open[1]) == 2 ? open[1] : nullptr;
+        const InputSpec* first = machine("machine 1");
+        const InputSpec* second = machine("machine 2");
         const auto stages = series_stages();
         if (!first || !second || !stages || stages->first == stages->second) return;
         // The stem of the first word of the few before a list that is no stop
@@ -1368,7 +1356,7 @@ private:
         size_t seen = 0;
         for (size_t k = token; k-- > 0 && seen < 3;) {
             const Token& t = tokens_[k];
-            if (is_token(tokens_, k, "=", ":") || currency_sign_at(k)) continue;
+            if (is_token(tokens_, k, "=", ":") || is_currency_sign(tokens_, k)) continue;
             if (t.kind != TokenKind::Word) return false;
             if (in_vocabulary("passed words", t.lower)) continue;
             if (input.count(normalise_word(token_word(t)))) return true;
