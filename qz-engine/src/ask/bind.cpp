@@ -56,14 +56,6 @@ bool labels_after_items(const std::string& noun, const std::string& text, const 
     return true;
 }
 
-// A JSON number of a Number token: its text when that is JSON number text,
-// else its value; null when the value is not finite.
-json::Value number_json(const Token& t) {
-    if (!std::isfinite(t.value)) return json::Value();
-    if (json::is_number_text(t.text)) return json::Value::number_text(t.text);
-    return json::Value::number(t.value);
-}
-
 struct ListValue {
     size_t start = 0;
     size_t end = 0;  // its last token: the bracket, or the last number of a run
@@ -237,30 +229,26 @@ private:
     // reader does not read: an unread number, not a name.
     StepPlacement numbers_not_read() const {
         StepPlacement p;
-        const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i < tokens_.size(); ++i) {
             if (is_unread_number(tokens_[i])) p.leave_unread(i, unread_number_note(tokens_[i]));
-            if (slash_names[i] && (i == 0 || !slash_names[i - 1]) && i + 3 < tokens_.size() && slash_names[i + 2] &&
-                !slash_names[i + 3] &&
+            if (facts_.roles.of(i) != NumberRole::name) continue;
+            p.read(i);
+            // Two names joined by "/" alone ("4/0", not "1/2/3"), with a unit after them.
+            if ((i == 0 || !is_mark(tokens_, i - 1, "/")) && is_mark(tokens_, i + 1, "/") &&
+                facts_.roles.of(i + 2) == NumberRole::name && i + 3 < tokens_.size() && !is_mark(tokens_, i + 3, "/") &&
                 (read_unit_after(tokens_, tokens_.size(), i + 2) || time_unit_word(tokens_[i + 3].lower, true))) {
                 p.leave_unread(i, unread_number_note(written(i, i + 3)));
                 p.read(i + 2);
                 i += 2;
-                continue;
             }
-            if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
         }
         ranges(p);
-        minor_money(p);
-        return p;
-    }
-
-    // 0b. Amounts of money in two units ("40 cents" beside "$1",
-    // QuestionFacts::smaller_money): the one in the smaller unit fills
-    // nothing.
-    void minor_money(StepPlacement& p) const {
+        // Amounts of money in two units ("40 cents" beside "$1",
+        // QuestionFacts::smaller_money): the one in the smaller unit fills
+        // nothing.
         for (const auto& [token, note] : facts_.smaller_money)
             if (!is_read(token, p)) p.leave_unread(token, note);
+        return p;
     }
 
     // 0a. A range ("3-4", "between 200 and 800") states no one value: its
@@ -541,16 +529,15 @@ private:
                 }
             }
             if (t.kind == TokenKind::Group && !is_read(b, p)) {
-                // A bracket of letters alone is an index or a label ("D[i][j]"),
-                // no list of values.
-                const bool digits = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
                 auto list = parse_number_list(t.text);
                 // After a plural noun of places ("the middle nodes (2, 3)"),
                 // small whole numbers in rising order are the places' labels.
                 const bool labels = list && b > 0 && tokens_[b - 1].kind == TokenKind::Word &&
                                     labels_after_items(tokens_[b - 1].lower, t.text, *list);
+                // A bracket of letters alone is an index or a label ("D[i][j]"),
+                // no list of values.
                 if (list && !labels) lists.push_back(ListValue{b, b, InputValue{std::move(*list)}});
-                else if (!list && digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
+                else if (!list && has_digit(t.text)) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 p.read(b);
                 ++b;
                 continue;
@@ -588,7 +575,10 @@ private:
                 } else if (run.size() >= 3) {
                     json::Value arr = json::Value::array();
                     for (size_t k : run) {
-                        arr.push_back(number_json(tokens_[k]));
+                        // Each number as written when that is JSON number text, else its value.
+                        const Token& x = tokens_[k];
+                        arr.push_back(json::is_number_text(x.text) ? json::Value::number_text(x.text)
+                                                                   : json::Value::number(x.value));
                         p.read(k);
                     }
                     // A run stated in a unit of time ("3, 8 and 5 days") is
@@ -975,16 +965,11 @@ private:
             if (fit.size() >= 2) unplaced.emplace_back(&lv, std::move(fit));
             ++p.unread;
         }
-        unplaced_lists_note(unplaced, words_disagree, p);
-        return p;
-    }
-
-    // The note on lists that stay unplaced although inputs could take them:
-    // "which list is which" only for two or more; one list alone is named
-    // with the inputs it could be. Words that matched the lists to inputs
-    // without a clear winner leave a note even when the shapes placed them.
-    void unplaced_lists_note(const std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>>& unplaced,
-                             bool words_disagree, StepPlacement& p) const {
+        // The note on lists that stay unplaced although inputs could take
+        // them: "which list is which" only for two or more; one list alone is
+        // named with the inputs it could be. Words that matched the lists to
+        // inputs without a clear winner leave a note even when the shapes
+        // placed them.
         if (unplaced.size() >= 2) {
             p.note("which list is which is not clear from the words before them");
         } else if (unplaced.size() == 1) {
@@ -997,6 +982,7 @@ private:
         } else if (words_disagree) {
             p.note("the words before the lists do not tell which input each one is");
         }
+        return p;
     }
 
     using Stated = StatedNumber;
@@ -1064,7 +1050,9 @@ private:
         // A value said as a probability ("with probability 0.8") fills a
         // probability only; a count of things ("3600 units") never fills an
         // input that is only a probability, a time or an amount of money.
-        if (said_as_probability(s.token) && !kinds.fraction) return false;
+        if (const std::optional<size_t> k = word_before_value(s.token);
+            k && is_token(tokens_, *k, "probability", "chance", "likelihood") && !kinds.fraction)
+            return false;
         if (counts_things(s.token) && (kinds.fraction || kinds.duration || kinds.money) &&
             !(kinds.count || kinds.measure || (kinds.per_time && !kinds.money)))
             return false;
@@ -1084,13 +1072,6 @@ private:
             other = true;
         }
         return other;
-    }
-
-    // Whether the word right before the value at `token` (word_before_value)
-    // names a probability.
-    bool said_as_probability(size_t token) const {
-        const std::optional<size_t> k = word_before_value(token);
-        return k && is_token(tokens_, *k, "probability", "chance", "likelihood");
     }
 
     // Whether the value at `token` counts things: a plural noun of no unit
