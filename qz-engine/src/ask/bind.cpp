@@ -537,7 +537,8 @@ private:
                 // A bracket of letters alone is an index or a label ("D[i][j]"),
                 // no list of values.
                 if (list && !labels) lists.push_back(ListValue{b, b, InputValue{std::move(*list)}});
-                else if (!list && has_digit(t.text)) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
+                else if (!list && has_digit(t.text))
+                    p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 p.read(b);
                 ++b;
                 continue;
@@ -552,7 +553,9 @@ private:
                 size_t last = b;
                 // A run of amounts writes its currency sign before each one
                 // ("$60, $100 and $120").
-                auto glued_sign = [&](size_t k) { return k + 1 < n && is_currency_sign(tokens_, k) && !tokens_[k + 1].after_space; };
+                auto glued_sign = [&](size_t k) {
+                    return k + 1 < n && is_currency_sign(tokens_, k) && !tokens_[k + 1].after_space;
+                };
                 const bool signed_run = b > 0 && glued_sign(b - 1);
                 while (run.size() < 2000) {
                     // A "," and an "and" part the numbers; "and" ends the run.
