@@ -1400,16 +1400,17 @@ private:
         auto open = [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c], p); };
         for (size_t r : m.free_rows) {
             const Stated& s = numbers[r];
-            if (const NumberSpan* per = facts_.roles.span_of(s.token); per && per->role == NumberRole::per_many) {
-                const std::string head = "'" + per->said + "' is a value per several units";
+            const NumberSpan* span = facts_.roles.span_of(s.token);
+            const std::optional<size_t> named = named_column(s.context, words, open);
+            if (span && span->role == NumberRole::per_many) {
+                const std::string head = "'" + span->said + "' is a value per several units";
                 // Noted once, by this step alone.
                 if (std::none_of(p.notes.begin(), p.notes.end(), [&](const auto& d) { return d.starts_with(head); }))
                     p.note(head + ": no input is read from it");
                 continue;
             }
-            if (const NumberSpan* bound = facts_.roles.span_of(s.token); bound && bound->role == NumberRole::bound) {
-                const std::optional<size_t> named = named_column(s.context, words, open);
-                p.note("'" + bound->said + "' is a bound, not one value" +
+            if (span && span->role == NumberRole::bound) {
+                p.note("'" + span->said + "' is a bound, not one value" +
                        (named ? ": " + scalars[*named]->symbol + " is not read from it" : std::string()));
                 continue;
             }
@@ -1423,9 +1424,7 @@ private:
                 }
             if (opposite) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
-            if (kind == ValueKind::plain || share_of(s)) continue;
-            const std::optional<size_t> named = named_column(s.context, words, open);
-            if (!named) continue;
+            if (kind == ValueKind::plain || share_of(s) || !named) continue;
             const InputSpec& in = *scalars[*named];
             // A time for a rate has its own note (durations_left).
             if (kind == ValueKind::duration && kinds_of(in).rate) continue;
