@@ -1049,7 +1049,6 @@ private:
             return false;
         // A value per several units is no value per unit, nor any other.
         if (facts_.roles.of(s.token) == NumberRole::per_many) return false;
-        if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;
         // A value said as a probability ("with probability 0.8") fills a
         // probability only; a count of things ("3600 units") never fills an
         // input that is only a probability, a time or an amount of money.
