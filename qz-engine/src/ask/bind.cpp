@@ -56,16 +56,9 @@ bool labels_after_items(const std::string& noun, const std::string& text, const 
     return true;
 }
 
-// A JSON number of a Number token: its text when that is JSON number text,
-// else its value; null when the value is not finite.
-json::Value number_json(const Token& t) {
-    if (!std::isfinite(t.value)) return json::Value();
-    if (json::is_number_text(t.text)) return json::Value::number_text(t.text);
-    return json::Value::number(t.value);
-}
-
 struct ListValue {
     size_t start = 0;
+    size_t end = 0;  // its last token: the bracket, or the last number of a run
     InputValue value;
     // The kind its words give it: its first number's, or that of the list
     // before it in the same sentence with as many numbers, whose row it
@@ -199,11 +192,6 @@ private:
         return open;
     }
 
-    // Whether token `k` is a currency sign ("$", "€", "£").
-    bool currency_sign_at(size_t k) const {
-        return k < tokens_.size() && tokens_[k].kind == TokenKind::Symbol && in_vocabulary("currency signs", tokens_[k].text);
-    }
-
     // Whether an input holds a value already, for the readers of a written
     // polynomial or edge list.
     InputGiven given() const { return [this](const InputSpec& in) { return bound_.count(in.symbol) > 0; }; }
@@ -241,30 +229,26 @@ private:
     // reader does not read: an unread number, not a name.
     StepPlacement numbers_not_read() const {
         StepPlacement p;
-        const std::vector<char> slash_names = slash_name_tokens(tokens_);
         for (size_t i = 0; i < tokens_.size(); ++i) {
             if (is_unread_number(tokens_[i])) p.leave_unread(i, unread_number_note(tokens_[i]));
-            if (slash_names[i] && (i == 0 || !slash_names[i - 1]) && i + 3 < tokens_.size() && slash_names[i + 2] &&
-                !slash_names[i + 3] &&
+            if (facts_.roles.of(i) != NumberRole::name) continue;
+            p.read(i);
+            // Two names joined by "/" alone ("4/0", not "1/2/3"), with a unit after them.
+            if ((i == 0 || !is_mark(tokens_, i - 1, "/")) && is_mark(tokens_, i + 1, "/") &&
+                facts_.roles.of(i + 2) == NumberRole::name && i + 3 < tokens_.size() && !is_mark(tokens_, i + 3, "/") &&
                 (read_unit_after(tokens_, tokens_.size(), i + 2) || time_unit_word(tokens_[i + 3].lower, true))) {
                 p.leave_unread(i, unread_number_note(written(i, i + 3)));
                 p.read(i + 2);
                 i += 2;
-                continue;
             }
-            if (slash_names[i] || facts_.roles.of(i) == NumberRole::name) p.read(i);
         }
         ranges(p);
-        minor_money(p);
-        return p;
-    }
-
-    // 0b. Amounts of money in two units ("40 cents" beside "$1",
-    // QuestionFacts::smaller_money): the one in the smaller unit fills
-    // nothing.
-    void minor_money(StepPlacement& p) const {
+        // Amounts of money in two units ("40 cents" beside "$1",
+        // QuestionFacts::smaller_money): the one in the smaller unit fills
+        // nothing.
         for (const auto& [token, note] : facts_.smaller_money)
             if (!is_read(token, p)) p.leave_unread(token, note);
+        return p;
     }
 
     // 0a. A range ("3-4", "between 200 and 800") states no one value: its
@@ -545,16 +529,16 @@ private:
                 }
             }
             if (t.kind == TokenKind::Group && !is_read(b, p)) {
-                // A bracket of letters alone is an index or a label ("D[i][j]"),
-                // no list of values.
-                const bool digits = std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
                 auto list = parse_number_list(t.text);
                 // After a plural noun of places ("the middle nodes (2, 3)"),
                 // small whole numbers in rising order are the places' labels.
                 const bool labels = list && b > 0 && tokens_[b - 1].kind == TokenKind::Word &&
                                     labels_after_items(tokens_[b - 1].lower, t.text, *list);
-                if (list && !labels) lists.push_back(ListValue{b, InputValue{std::move(*list)}});
-                else if (!list && digits) p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
+                // A bracket of letters alone is an index or a label ("D[i][j]"),
+                // no list of values.
+                if (list && !labels) lists.push_back(ListValue{b, b, InputValue{std::move(*list)}});
+                else if (!list && has_digit(t.text))
+                    p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 p.read(b);
                 ++b;
                 continue;
@@ -569,7 +553,9 @@ private:
                 size_t last = b;
                 // A run of amounts writes its currency sign before each one
                 // ("$60, $100 and $120").
-                auto glued_sign = [&](size_t k) { return k + 1 < n && currency_sign_at(k) && !tokens_[k + 1].after_space; };
+                auto glued_sign = [&](size_t k) {
+                    return k + 1 < n && is_currency_sign(tokens_, k) && !tokens_[k + 1].after_space;
+                };
                 const bool signed_run = b > 0 && glued_sign(b - 1);
                 while (run.size() < 2000) {
                     // A "," and an "and" part the numbers; "and" ends the run.
@@ -592,7 +578,10 @@ private:
                 } else if (run.size() >= 3) {
                     json::Value arr = json::Value::array();
                     for (size_t k : run) {
-                        arr.push_back(number_json(tokens_[k]));
+                        // Each number as written when that is JSON number text, else its value.
+                        const Token& x = tokens_[k];
+                        arr.push_back(json::is_number_text(x.text) ? json::Value::number_text(x.text)
+                                                                   : json::Value::number(x.value));
                         p.read(k);
                     }
                     // A run stated in a unit of time ("3, 8 and 5 days") is
@@ -600,7 +589,7 @@ private:
                     if (!facts_.kinds[last].said.empty())
                         p.run_said[b] = written(b, last) + " " + facts_.kinds[last].said;
                     p.run_tokens.insert(p.run_tokens.end(), run.begin(), run.end());
-                    lists.push_back(ListValue{b, InputValue{std::move(arr)}});
+                    lists.push_back(ListValue{b, last, InputValue{std::move(arr)}});
                 }
                 if (run.size() >= 3) b = last;  // past the whole run
             }
@@ -620,17 +609,10 @@ private:
         };
         for (size_t i = 0; i < lists.size(); ++i) {
             ListValue& lv = lists[i];
-            // The token after the list's last number: a unit word or symbol.
-            // Separators go on only up to another number.
-            size_t end = lv.start;
-            for (size_t k = lv.start + 1; tokens_[lv.start].kind == TokenKind::Number; ++k) {
-                while (is_token(tokens_, k, ",", "and")) ++k;
-                if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Number) break;
-                end = k;
-            }
-            if (end + 1 < tokens_.size() && tokens_[end + 1].kind == TokenKind::Word) {
-                const std::string& w = tokens_[end + 1].lower;
-                const auto unit = read_unit_after(tokens_, tokens_.size(), end);
+            // The token after the list: a unit word or symbol.
+            if (lv.end + 1 < tokens_.size() && tokens_[lv.end + 1].kind == TokenKind::Word) {
+                const std::string& w = tokens_[lv.end + 1].lower;
+                const auto unit = read_unit_after(tokens_, tokens_.size(), lv.end);
                 lv.measured = !time_unit_word(w, true) &&
                               ((unit && !is_dimensionless(unit->unit)) || (is_measure_word(w) && !is_money_word(w)));
             }
@@ -756,7 +738,7 @@ private:
         for (auto& lv : lists) {
             // The words before a run of amounts are read from before its
             // first currency sign ("Leeds: €12,000, €18,500, ...").
-            const size_t from = lv.start > 0 && currency_sign_at(lv.start - 1) ? lv.start - 1 : lv.start;
+            const size_t from = lv.start > 0 && is_currency_sign(tokens_, lv.start - 1) ? lv.start - 1 : lv.start;
             const auto lead = lead_words(from, names, p);
             std::optional<size_t> named;
             size_t words_used = 0;
@@ -910,14 +892,13 @@ private:
     // order the question gives the operations, never by the lists' order.
     void stage_lists(const std::vector<const InputSpec*>& open, std::vector<ListValue>& lists, StepPlacement& p) const {
         if (open.size() != 2 || lists.size() != 2) return;
-        auto machine = [](const InputSpec& in) -> int {
-            const std::string m = lower_text(in.meaning);
-            if (m.ends_with("machine 1")) return 1;
-            if (m.ends_with("machine 2")) return 2;
-            return 0;
+        auto machine = [&](std::string_view which) -> const InputSpec* {
+            for (const InputSpec* in : open)
+                if (lower_text(in->meaning).ends_with(which)) return in;
+            return nullptr;
         };
-        const InputSpec* first = machine(*open[0]) == 1 ? open[0] : machine(*open[1]) == 1 ? open[1] : nullptr;
-        const InputSpec* second = machine(*open[0]) == 2 ? open[0] : machine(*open[1]) == 2 ? open[1] : nullptr;
+        const InputSpec* first = machine("machine 1");
+        const InputSpec* second = machine("machine 2");
         const auto stages = series_stages();
         if (!first || !second || !stages || stages->first == stages->second) return;
         // The stem of the first word of the few before a list that is no stop
@@ -987,16 +968,11 @@ private:
             if (fit.size() >= 2) unplaced.emplace_back(&lv, std::move(fit));
             ++p.unread;
         }
-        unplaced_lists_note(unplaced, words_disagree, p);
-        return p;
-    }
-
-    // The note on lists that stay unplaced although inputs could take them:
-    // "which list is which" only for two or more; one list alone is named
-    // with the inputs it could be. Words that matched the lists to inputs
-    // without a clear winner leave a note even when the shapes placed them.
-    void unplaced_lists_note(const std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>>& unplaced,
-                             bool words_disagree, StepPlacement& p) const {
+        // The note on lists that stay unplaced although inputs could take
+        // them: "which list is which" only for two or more; one list alone is
+        // named with the inputs it could be. Words that matched the lists to
+        // inputs without a clear winner leave a note even when the shapes
+        // placed them.
         if (unplaced.size() >= 2) {
             p.note("which list is which is not clear from the words before them");
         } else if (unplaced.size() == 1) {
@@ -1009,6 +985,7 @@ private:
         } else if (words_disagree) {
             p.note("the words before the lists do not tell which input each one is");
         }
+        return p;
     }
 
     using Stated = StatedNumber;
@@ -1072,11 +1049,12 @@ private:
             return false;
         // A value per several units is no value per unit, nor any other.
         if (facts_.roles.of(s.token) == NumberRole::per_many) return false;
-        if (kinds.count && facts_.kinds[s.token].kind != ValueKind::plain) return false;
         // A value said as a probability ("with probability 0.8") fills a
         // probability only; a count of things ("3600 units") never fills an
         // input that is only a probability, a time or an amount of money.
-        if (said_as_probability(s.token) && !kinds.fraction) return false;
+        if (const std::optional<size_t> k = word_before_value(s.token);
+            k && is_token(tokens_, *k, "probability", "chance", "likelihood") && !kinds.fraction)
+            return false;
         if (counts_things(s.token) && (kinds.fraction || kinds.duration || kinds.money) &&
             !(kinds.count || kinds.measure || (kinds.per_time && !kinds.money)))
             return false;
@@ -1096,13 +1074,6 @@ private:
             other = true;
         }
         return other;
-    }
-
-    // Whether the word right before the value at `token` (word_before_value)
-    // names a probability.
-    bool said_as_probability(size_t token) const {
-        const std::optional<size_t> k = word_before_value(token);
-        return k && is_token(tokens_, *k, "probability", "chance", "likelihood");
     }
 
     // Whether the value at `token` counts things: a plural noun of no unit
@@ -1368,7 +1339,7 @@ private:
         size_t seen = 0;
         for (size_t k = token; k-- > 0 && seen < 3;) {
             const Token& t = tokens_[k];
-            if (is_token(tokens_, k, "=", ":") || currency_sign_at(k)) continue;
+            if (is_token(tokens_, k, "=", ":") || is_currency_sign(tokens_, k)) continue;
             if (t.kind != TokenKind::Word) return false;
             if (in_vocabulary("passed words", t.lower)) continue;
             if (input.count(normalise_word(token_word(t)))) return true;
@@ -1428,16 +1399,17 @@ private:
         auto open = [&](size_t c) { return !blocked[c] && !is_bound(*scalars[c], p); };
         for (size_t r : m.free_rows) {
             const Stated& s = numbers[r];
-            if (const NumberSpan* per = facts_.roles.span_of(s.token); per && per->role == NumberRole::per_many) {
-                const std::string head = "'" + per->said + "' is a value per several units";
+            const NumberSpan* span = facts_.roles.span_of(s.token);
+            const std::optional<size_t> named = named_column(s.context, words, open);
+            if (span && span->role == NumberRole::per_many) {
+                const std::string head = "'" + span->said + "' is a value per several units";
                 // Noted once, by this step alone.
                 if (std::none_of(p.notes.begin(), p.notes.end(), [&](const auto& d) { return d.starts_with(head); }))
                     p.note(head + ": no input is read from it");
                 continue;
             }
-            if (const NumberSpan* bound = facts_.roles.span_of(s.token); bound && bound->role == NumberRole::bound) {
-                const std::optional<size_t> named = named_column(s.context, words, open);
-                p.note("'" + bound->said + "' is a bound, not one value" +
+            if (span && span->role == NumberRole::bound) {
+                p.note("'" + span->said + "' is a bound, not one value" +
                        (named ? ": " + scalars[*named]->symbol + " is not read from it" : std::string()));
                 continue;
             }
@@ -1451,9 +1423,7 @@ private:
                 }
             if (opposite) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
-            if (kind == ValueKind::plain || share_of(s)) continue;
-            const std::optional<size_t> named = named_column(s.context, words, open);
-            if (!named) continue;
+            if (kind == ValueKind::plain || share_of(s) || !named) continue;
             const InputSpec& in = *scalars[*named];
             // A time for a rate has its own note (durations_left).
             if (kind == ValueKind::duration && kinds_of(in).rate) continue;
