@@ -1,8 +1,6 @@
 // The checks of the asked quantity of one capability's reading.
 #include "ask/checks.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -24,20 +22,6 @@
 namespace qz::ask {
 
 namespace {
-
-// Whether a word of two characters or more is written in capitals and
-// digits, with a capital (a word opens with a letter or holds one).
-bool is_all_caps_raw(const std::string& raw) {
-    std::u32string s = decode_utf8(raw);
-    if (s.size() < 2) return false;
-    bool letter = false;
-    for (char32_t c : s) {
-        if (c >= '0' && c <= '9') continue;
-        if (!((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c))))) return false;
-        letter = true;
-    }
-    return letter;
-}
 
 class Checks {
 public:
@@ -392,7 +376,7 @@ private:
             std::string cand;
             if (const size_t u = t.text.find('_'); u != std::string::npos && u + 2 < t.text.size())
                 cand = lower_text(t.text.substr(u + 1));
-            else if (is_all_caps_raw(t.text) && t.text.size() <= 5)
+            else if (is_all_caps(t.text) && t.text.size() <= 5)
                 cand = t.lower;
             // Empty initials start with no candidate of two letters or more.
             if (cand.size() < 2 || cand.size() > 5) continue;
@@ -500,7 +484,7 @@ private:
             for (const auto& part : hyphen_parts(t.lower)) {
                 // Only a rare word, an operation or a word in capitals.
                 const std::string p = normalise_word(without_apostrophes(part));
-                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text)))
+                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps(t.text)))
                     return note("the question asks about '" + p + "', which this capability does not mention");
             }
         }
