@@ -443,8 +443,7 @@ private:
                 // the capability's optimum whether or not the question
                 // says so.
                 // Nor does a word that joins two parts ("setup plus holding cost").
-                if (p == "total" || p == "plus" || is_goal_word(p) || !goal_family(p).empty() || plain_word(p))
-                    continue;
+                if (p == "total" || p == "plus" || is_goal_word(p) || plain_word(p)) continue;
                 // Said in any form ("weight × completion time" of the
                 // weighted completion time).
                 if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
@@ -674,15 +673,14 @@ private:
             if (char_count(w) < 3) {
                 // A symbol after the words that name the result is its name
                 // in the question's own notation ("the order-up-to level S").
-                if (is_own_symbol(w) || named_outright_ || is_own_symbol(symbol_form(word)) || symbol_in_asked_part() ||
-                    (h > 0 && reading_.target) || names_target_in_notation(w, target))
+                if (is_own_symbol(w) || named_outright_ || symbol_in_asked_part() || (h > 0 && reading_.target) ||
+                    names_target_in_notation(w, target))
                     continue;
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
             }
-            const bool passes = in_vocabulary(w) || is_own_symbol(w) || is_own_symbol(symbol_form(word)) ||
-                                !names_other_quantity(w) || names_edge_values(w) ||
-                                (reads_polynomial_ && is_general_word(w));
+            const bool passes = in_vocabulary(w) || is_own_symbol(w) || !names_other_quantity(w) ||
+                                names_edge_values(w) || (reads_polynomial_ && is_general_word(w));
             if (!passes) {
                 note("the asked '" + w + "' is not a word of this capability");
                 break;

@@ -235,8 +235,7 @@ bool names_capability(const core::Procedure& procedure, const std::vector<std::s
     // Words of the name of three or more characters; a hyphenated word
     // counts by its parts ("minimum-cost" by "minimum" and "cost").
     for (const auto& w : content_words(procedure.name.substr(0, procedure.name.find('('))))
-        if (char_count(w) >= 3 && w.find('-') == std::string::npos && is_specific_word(w) &&
-            std::find(words.begin(), words.end(), w) != words.end())
+        if (char_count(w) >= 3 && is_specific_word(w) && std::find(words.begin(), words.end(), w) != words.end())
             return true;
     return names_by_keyword(procedure, words, tokens);
 }
