@@ -220,13 +220,11 @@ private:
         return std::nullopt;
     }
 
-    // Whether the question names this capability outright: one of its
-    // keywords whole (when it can name a capability) or the abbreviation
-    // of its name ("EOQ", "TOPSIS", "Wagner-Whitin", "steepest descent").
+    // Whether the question names this capability outright: its initials
+    // ("UFL") or one of its keywords whole, when it can name a capability
+    // ("EOQ", "TOPSIS", "Wagner-Whitin", "steepest descent").
     bool capability_named() const {
         const std::vector<std::string>& words = facts_.words.normalised;
-        if (const auto abbreviation = name_abbreviation(proc_.name))
-            if (std::find(words.begin(), words.end(), *abbreviation) != words.end()) return true;
         if (named_by_initials()) return true;
         const std::string& text = facts_.words.lower_text;
         for (const auto& k : proc_.keywords) {
