@@ -1,8 +1,6 @@
 // The checks of the asked quantity of one capability's reading.
 #include "ask/checks.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -24,20 +22,6 @@
 namespace qz::ask {
 
 namespace {
-
-// Whether a word of two characters or more is written in capitals and
-// digits, with a capital (a word opens with a letter or holds one).
-bool is_all_caps_raw(const std::string& raw) {
-    std::u32string s = decode_utf8(raw);
-    if (s.size() < 2) return false;
-    bool letter = false;
-    for (char32_t c : s) {
-        if (c >= '0' && c <= '9') continue;
-        if (!((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c))))) return false;
-        letter = true;
-    }
-    return letter;
-}
 
 class Checks {
 public:
@@ -236,13 +220,11 @@ private:
         return std::nullopt;
     }
 
-    // Whether the question names this capability outright: one of its
-    // keywords whole (when it can name a capability) or the abbreviation
-    // of its name ("EOQ", "TOPSIS", "Wagner-Whitin", "steepest descent").
+    // Whether the question names this capability outright: its initials
+    // ("UFL") or one of its keywords whole, when it can name a capability
+    // ("EOQ", "TOPSIS", "Wagner-Whitin", "steepest descent").
     bool capability_named() const {
         const std::vector<std::string>& words = facts_.words.normalised;
-        if (const auto abbreviation = name_abbreviation(proc_.name))
-            if (std::find(words.begin(), words.end(), *abbreviation) != words.end()) return true;
         if (named_by_initials()) return true;
         const std::string& text = facts_.words.lower_text;
         for (const auto& k : proc_.keywords) {
@@ -392,7 +374,7 @@ private:
             std::string cand;
             if (const size_t u = t.text.find('_'); u != std::string::npos && u + 2 < t.text.size())
                 cand = lower_text(t.text.substr(u + 1));
-            else if (is_all_caps_raw(t.text) && t.text.size() <= 5)
+            else if (is_all_caps(t.text) && t.text.size() <= 5)
                 cand = t.lower;
             // Empty initials start with no candidate of two letters or more.
             if (cand.size() < 2 || cand.size() > 5) continue;
@@ -459,8 +441,7 @@ private:
                 // the capability's optimum whether or not the question
                 // says so.
                 // Nor does a word that joins two parts ("setup plus holding cost").
-                if (p == "total" || p == "plus" || is_goal_word(p) || !goal_family(p).empty() || plain_word(p))
-                    continue;
+                if (p == "total" || p == "plus" || is_goal_word(p) || plain_word(p)) continue;
                 // Said in any form ("weight × completion time" of the
                 // weighted completion time).
                 if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
@@ -500,7 +481,7 @@ private:
             for (const auto& part : hyphen_parts(t.lower)) {
                 // Only a rare word, an operation or a word in capitals.
                 const std::string p = normalise_word(without_apostrophes(part));
-                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps_raw(t.text)))
+                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps(t.text)))
                     return note("the question asks about '" + p + "', which this capability does not mention");
             }
         }
@@ -690,15 +671,14 @@ private:
             if (char_count(w) < 3) {
                 // A symbol after the words that name the result is its name
                 // in the question's own notation ("the order-up-to level S").
-                if (is_own_symbol(w) || named_outright_ || is_own_symbol(symbol_form(word)) || symbol_in_asked_part() ||
-                    (h > 0 && reading_.target) || names_target_in_notation(w, target))
+                if (is_own_symbol(w) || named_outright_ || symbol_in_asked_part() || (h > 0 && reading_.target) ||
+                    names_target_in_notation(w, target))
                     continue;
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
             }
-            const bool passes = in_vocabulary(w) || is_own_symbol(w) || is_own_symbol(symbol_form(word)) ||
-                                !names_other_quantity(w) || names_edge_values(w) ||
-                                (reads_polynomial_ && is_general_word(w));
+            const bool passes = in_vocabulary(w) || is_own_symbol(w) || !names_other_quantity(w) ||
+                                names_edge_values(w) || (reads_polynomial_ && is_general_word(w));
             if (!passes) {
                 note("the asked '" + w + "' is not a word of this capability");
                 break;

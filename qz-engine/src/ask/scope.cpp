@@ -3,6 +3,8 @@
 #include "ask/scope.h"
 #include "ask/vocabulary.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -203,15 +205,6 @@ bool is_specific_word(std::string_view normalised) {
     return !is_general_word(normalised) && !is_neutral_asked_word(normalised) && !is_stop_word(normalised);
 }
 
-bool is_all_caps(std::string_view text) {
-    bool letter = false;
-    for (char c : text) {
-        if (c >= 'a' && c <= 'z') return false;
-        letter = letter || (c >= 'A' && c <= 'Z');
-    }
-    return letter;
-}
-
 // Whether the question names a capability by one of its keywords whole,
 // when the keyword can name it (names_capability without the words of its
 // name alone: "bins" of a histogram names no bin packing).
@@ -242,8 +235,7 @@ bool names_capability(const core::Procedure& procedure, const std::vector<std::s
     // Words of the name of three or more characters; a hyphenated word
     // counts by its parts ("minimum-cost" by "minimum" and "cost").
     for (const auto& w : content_words(procedure.name.substr(0, procedure.name.find('('))))
-        if (char_count(w) >= 3 && w.find('-') == std::string::npos && is_specific_word(w) &&
-            std::find(words.begin(), words.end(), w) != words.end())
+        if (char_count(w) >= 3 && is_specific_word(w) && std::find(words.begin(), words.end(), w) != words.end())
             return true;
     return names_by_keyword(procedure, words, tokens);
 }
@@ -418,6 +410,18 @@ bool is_time_min(const Tokens& tokens, size_t index) {
     if (index == 0 || index >= tokens.size() || tokens[index].lower != "min") return false;
     const Token& before = tokens[index - 1];
     return before.kind == TokenKind::Number || before.lower == "per" || before.text == "/";
+}
+
+bool is_all_caps(std::string_view word) {
+    std::u32string s = decode_utf8(word);
+    if (s.size() < 2) return false;
+    bool letter = false;
+    for (char32_t c : s) {
+        if (c >= '0' && c <= '9') continue;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c))))) return false;
+        letter = true;
+    }
+    return letter;
 }
 
 bool is_goal_word(std::string_view normalised) { return in_vocabulary("goal words", normalised); }

@@ -32,6 +32,10 @@ namespace qz::ask {
 // number, "per" or "/" ("4 min", "3 per min").
 bool is_time_min(const Tokens& tokens, size_t index);
 
+// Whether a word of two characters or more is written in capitals and
+// digits, with a capital ("EOQ", "AHP", "P1", "ΣΛ").
+bool is_all_caps(std::string_view word);
+
 // Whether a normalised word is a goal word: minimize, maximize, optimize,
 // their nouns, minimum, maximum, optimum, optimal, and the superlatives
 // least, most, fewest, lowest, highest, greatest, smallest, largest,
