@@ -246,14 +246,6 @@ std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
     return {start, end};
 }
 
-std::vector<std::string> read_asked_words(const Tokens& tokens) {
-    auto [start, end] = asked_span(tokens);
-    if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
-    if (is_question_verb(tokens[start].lower)) return phrase_words(tokens, start + 1, end).head;
-    if (in_vocabulary("no target openers", tokens[start].lower)) return {};
-    return phrase_words(tokens, start, end).head;
-}
-
 }  // namespace
 
 std::string question_key(const Tokens& tokens) {
@@ -278,7 +270,13 @@ std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
 }
 
 std::vector<std::string> asked_words(const Tokens& tokens) {
-    return kept_result(question_key(tokens), [&] { return read_asked_words(tokens); });
+    return kept_result(question_key(tokens), [&]() -> std::vector<std::string> {
+        auto [start, end] = asked_span(tokens);
+        if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
+        if (is_question_verb(tokens[start].lower)) return phrase_words(tokens, start + 1, end).head;
+        if (in_vocabulary("no target openers", tokens[start].lower)) return {};
+        return phrase_words(tokens, start, end).head;
+    });
 }
 
 std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length,
