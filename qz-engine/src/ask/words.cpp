@@ -357,10 +357,7 @@ std::vector<std::string> question_words(const Tokens& tokens) {
 }
 
 std::vector<std::string> free_phrase_words(std::string_view text) {
-    std::string s = lower_text(text);
-    for (char& c : s)
-        if (c == '-' || c == '_') c = ' ';
-    return question_words(tokenize_question(s));
+    return question_words(tokenize_question(with_spaces(lower_text(text))));
 }
 
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {
