@@ -196,56 +196,6 @@ size_t sentence_start(const Tokens& tokens, size_t i) {
     return i;
 }
 
-std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
-    size_t start = 0;
-    bool verb = false;
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (asks_at(tokens, i)) {
-            start = i;
-            verb = true;
-        }
-    // Without a question verb, the sentence that ends with the last "?"
-    // asks ("... unlimited copies of each item. max value?").
-    bool asked = verb;
-    if (!verb)
-        for (size_t i = tokens.size(); i-- > 0;)
-            if (is_mark_of(tokens[i], "?")) {
-                // Back to the sentence's start, or the start of its line.
-                start = sentence_start(tokens, i);
-                asked = true;
-                break;
-            }
-    // Without either, the last goal verb after the first sentence asks, up
-    // to its sentence's end ("... Minimise the maximum lateness.", "...
-    // Sequence them to minimise total completion time."); in the first
-    // sentence the whole sentence asks ("Solve the assignment problem to
-    // maximize total profit").
-    if (!asked)
-        for (size_t i = tokens.size(); i-- > 0;)
-            if (tokens[i].kind == TokenKind::Word) {
-                const std::string w = normalise_word(tokens[i].lower);
-                if (!(w.starts_with("minimiz") || w.starts_with("maximiz") || w.starts_with("optimiz"))) continue;
-                if (sentence_start(tokens, i) > 0) start = i;
-                break;
-            }
-    auto end_of = [&](size_t from) {
-        for (size_t i = from + 1; i < tokens.size(); ++i)
-            if (is_mark_of(tokens[i], ".?!;")) return i;
-        return tokens.size();
-    };
-    size_t end = end_of(start);
-    // "..., and how large is it?": a clause that asks of a pronoun alone
-    // asks of what the question verb before it named.
-    if (verb && refers_back(tokens, start, end))
-        for (size_t i = start; i-- > 0;)
-            if (asks_at(tokens, i)) {
-                start = i;
-                end = end_of(start);
-                break;
-            }
-    return {start, end};
-}
-
 }  // namespace
 
 std::string question_key(const Tokens& tokens) {
@@ -266,7 +216,55 @@ std::string question_key(const Tokens& tokens) {
 // Every check of a reading asks where the question asks; the span is read
 // once per question.
 std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
-    return kept_result(question_key(tokens), [&] { return read_asked_span(tokens); });
+    return kept_result(question_key(tokens), [&]() -> std::pair<size_t, size_t> {
+        size_t start = 0;
+        bool verb = false;
+        for (size_t i = 0; i < tokens.size(); ++i)
+            if (asks_at(tokens, i)) {
+                start = i;
+                verb = true;
+            }
+        // Without a question verb, the sentence that ends with the last "?"
+        // asks ("... unlimited copies of each item. max value?").
+        bool asked = verb;
+        if (!verb)
+            for (size_t i = tokens.size(); i-- > 0;)
+                if (is_mark_of(tokens[i], "?")) {
+                    // Back to the sentence's start, or the start of its line.
+                    start = sentence_start(tokens, i);
+                    asked = true;
+                    break;
+                }
+        // Without either, the last goal verb after the first sentence asks, up
+        // to its sentence's end ("... Minimise the maximum lateness.", "...
+        // Sequence them to minimise total completion time."); in the first
+        // sentence the whole sentence asks ("Solve the assignment problem to
+        // maximize total profit").
+        if (!asked)
+            for (size_t i = tokens.size(); i-- > 0;)
+                if (tokens[i].kind == TokenKind::Word) {
+                    const std::string w = normalise_word(tokens[i].lower);
+                    if (!(w.starts_with("minimiz") || w.starts_with("maximiz") || w.starts_with("optimiz"))) continue;
+                    if (sentence_start(tokens, i) > 0) start = i;
+                    break;
+                }
+        auto end_of = [&](size_t from) {
+            for (size_t i = from + 1; i < tokens.size(); ++i)
+                if (is_mark_of(tokens[i], ".?!;")) return i;
+            return tokens.size();
+        };
+        size_t end = end_of(start);
+        // "..., and how large is it?": a clause that asks of a pronoun alone
+        // asks of what the question verb before it named.
+        if (verb && refers_back(tokens, start, end))
+            for (size_t i = start; i-- > 0;)
+                if (asks_at(tokens, i)) {
+                    start = i;
+                    end = end_of(start);
+                    break;
+                }
+        return {start, end};
+    });
 }
 
 std::vector<std::string> asked_words(const Tokens& tokens) {
