@@ -69,8 +69,8 @@ std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
         // "1-2": numbered nodes joined by a dash with no space.
         ++k;
     } else if (k + 2 < t.size() && t[k].lower == "to" && t[i].kind == TokenKind::Word &&
-               t[k + 2].kind == TokenKind::Number && !is_calendar_word(t[i].lower) &&
-               !is_calendar_word(t[k + 1].lower)) {
+               t[k + 2].kind == TokenKind::Number && !in_vocabulary("calendar words", t[i].lower) &&
+               !in_vocabulary("calendar words", t[k + 1].lower)) {
         // "S to A 2": named nodes joined by "to", with the edge's value (a
         // route "from S to T" with no value is no edge, nor a span of days
         // "Mon to Fri 5"). It says no direction: the words do.

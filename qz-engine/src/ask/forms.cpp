@@ -17,16 +17,6 @@ constexpr double kLocateTolerance = 1e-9;
 constexpr double kMatchTolerance = 1e-6;
 constexpr size_t kMaxChecks = 32;
 
-// The lead-in phrases of the vocabulary, each as its words.
-const std::vector<std::vector<std::string_view>>& lead_in_phrases() {
-    static const std::vector<std::vector<std::string_view>> phrases = [] {
-        std::vector<std::vector<std::string_view>> out;
-        for (std::string_view phrase : vocabulary_words("lead-in phrases")) out.push_back(split_views(phrase, ' '));
-        return out;
-    }();
-    return phrases;
-}
-
 std::optional<double> finite_number(const json::Value& v) {
     if (!v.is_number()) return std::nullopt;
     auto d = v.as_double();
@@ -80,6 +70,12 @@ std::optional<core::InputValue> read_number(double v, bool integer, bool takes_r
 }  // namespace
 
 std::pair<size_t, size_t> trim_question_tokens(const Tokens& tokens) {
+    // The lead-in phrases of the vocabulary, each as its words.
+    static const std::vector<std::vector<std::string_view>> phrases = [] {
+        std::vector<std::vector<std::string_view>> out;
+        for (std::string_view phrase : vocabulary_words("lead-in phrases")) out.push_back(split_views(phrase, ' '));
+        return out;
+    }();
     size_t start = 0;
     // A lead-in phrase that opens the tokens from `start`, with more tokens after it.
     const auto opens = [&](const std::vector<std::string_view>& phrase) {
@@ -87,8 +83,7 @@ std::pair<size_t, size_t> trim_question_tokens(const Tokens& tokens) {
                std::equal(phrase.begin(), phrase.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
                           [](std::string_view w, const Token& t) { return t.kind == TokenKind::Word && t.lower == w; });
     };
-    for (auto p = std::ranges::find_if(lead_in_phrases(), opens); p != lead_in_phrases().end();
-         p = std::ranges::find_if(lead_in_phrases(), opens))
+    for (auto p = std::ranges::find_if(phrases, opens); p != phrases.end(); p = std::ranges::find_if(phrases, opens))
         start += p->size();
     size_t end = tokens.size();
     while (end > start && is_mark_of(tokens[end - 1], ".?!")) --end;

@@ -29,8 +29,6 @@ bool listed_word(std::string_view member, std::string_view lower) {
 
 bool is_measure_word(std::string_view lower) { return listed_word("measure words", lower); }
 
-bool is_calendar_word(std::string_view lower) { return in_vocabulary("calendar words", lower); }
-
 bool is_item_noun(std::string_view lower) { return listed_word("item nouns", lower); }
 
 bool is_money_word(std::string_view lower) { return listed_word("money words", lower); }

@@ -29,10 +29,6 @@ bool is_measure_word(std::string_view lower);
 bool is_money_word(std::string_view lower);
 std::optional<std::string_view> time_adjective(std::string_view lower);
 
-// Whether a lower-case word names a month or a day of the week, in full or
-// short ("january", "apr", "monday", "tue").
-bool is_calendar_word(std::string_view lower);
-
 // Whether a lower-case word, singular or plural, names one thing of a set
 // that a question labels ("route P1", "part B", "plant 2", "option C",
 // "recipe A"): route, part, product, item, option, plant, site, project ...

@@ -60,7 +60,7 @@ std::optional<std::string> noun_before_list(const Tokens& tokens, size_t before)
     // to April is 40, 60, 30 and 50"), not another thing.
     if (is_stop_word(t.lower) || is_stop_word(w) || is_neutral_asked_word(w) || is_general_word(w) ||
         !noun_of_verb(t.lower).empty() || time_unit_word(t.lower, true) || time_adjective(t.lower) ||
-        is_calendar_word(t.lower) || char_count(w) < 3 || is_symbol_word(t))
+        in_vocabulary("calendar words", t.lower) || char_count(w) < 3 || is_symbol_word(t))
         return std::nullopt;
     return w;
 }

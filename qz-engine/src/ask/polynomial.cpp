@@ -122,13 +122,19 @@ struct Parser {
         return n;
     }
 
-    // Whether the terms stop at `at` before a term they cannot read: a word
-    // of letters holding a variable ("240 kx", "5 ky²": a coefficient
-    // written with a letter) and a sign after it.
-    bool stops_at_letter_term(size_t at) const {
+    // Whether the terms end at `at` as a polynomial does, where a term could
+    // not be read: at a word, a mark of a sentence, a remark in parentheses
+    // after a space ("− 600 (thousand dollars)") or the question's end.
+    // Anything else (a bracket, a product of factors, a fraction of terms)
+    // is more than a polynomial, and so is a word of letters holding a
+    // variable with a sign after it ("240 kx", "5 ky²": a coefficient
+    // written with a letter).
+    bool ends_at(size_t at) const {
+        const bool remark = is_mark(t, at, "(") && t[at].after_space && is_word(t, at + 1);
+        if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;:") && !remark) return false;
         const auto letters = is_word(t, at) ? monomial_word(t[at].text) : std::nullopt;
-        return letters && at + 1 < t.size() && is_mark_of(t[at + 1], "+-^") &&
-               std::any_of(letters->begin(), letters->end(), [&](const auto& l) {
+        return !letters || at + 1 >= t.size() || !is_mark_of(t[at + 1], "+-^") ||
+               std::none_of(letters->begin(), letters->end(), [&](const auto& l) {
                    return std::find(vars.begin(), vars.end(), l.first) != vars.end();
                });
     }
@@ -178,16 +184,7 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         ++at;
         if (p.terms(at) < 2 || p.vars.empty() || p.poly.degree < 1) continue;
         if (!p.declared && std::find(p.vars.begin(), p.vars.end(), own) != p.vars.end()) continue;
-        // The definition ends where a term could not be read: a word, a mark
-        // of a sentence, or the question's end; anything else (a bracket, a
-        // product of factors, a fraction of terms) is more than a polynomial.
-        // A remark in parentheses after a space ("− 600 (thousand dollars)")
-        // ends it too.
-        const bool remark = is_mark(t, at, "(") && t[at].after_space && at + 1 < t.size() &&
-                            t[at + 1].kind == TokenKind::Word;
-        if ((at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;:") && !remark) ||
-            p.stops_at_letter_term(at))
-            continue;
+        if (!p.ends_at(at)) continue;
         p.poly.name = t[i].lower;
         return p.finish();
     }
@@ -197,10 +194,7 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
         if (t[i - 1].kind != TokenKind::Word) continue;
         Parser p{t, {}, false, {}};
         size_t at = i;
-        if (p.terms(at) < 2 || p.poly.degree < 2 || p.vars.empty()) continue;
-        if ((at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;")) ||
-            p.stops_at_letter_term(at))
-            continue;
+        if (p.terms(at) < 2 || p.poly.degree < 2 || p.vars.empty() || !p.ends_at(at)) continue;
         return p.finish();
     }
     return std::nullopt;

@@ -11,22 +11,10 @@
 #include "ask/values.h"
 
 namespace qz::ask {
-namespace {
 
 using terms::contains;
 using terms::terms_list;
 using terms::text_or_empty;
-
-// A sign or refine phrase of one word of six bytes or more is also found at
-// the start of a question word.
-bool prefix_found(std::string_view phrase, const std::vector<std::string>& words) {
-    if (phrase_found(phrase, words)) return true;
-    std::vector<std::string> pw = free_phrase_words(phrase);
-    if (pw.size() != 1 || pw[0].size() < 6) return false;
-    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(pw[0]); });
-}
-
-}  // namespace
 
 FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& tokens) {
     FormulaQuestion q;
@@ -36,7 +24,13 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     for (std::string_view key : {"unsupported", "sign", "refine"}) {
         for (const json::Value& p : terms_list(pack, key)) {
             std::string phrase = text_or_empty(&p);
-            if (key == "unsupported" ? phrase_found(phrase, q.words) : prefix_found(phrase, q.words))
+            // A sign or refine phrase of one word of six bytes or more is
+            // also found at the start of a question word.
+            const std::vector<std::string> pw = free_phrase_words(phrase);
+            const bool prefix = key != "unsupported" && pw.size() == 1 && pw[0].size() >= 6 &&
+                                std::any_of(q.words.begin(), q.words.end(),
+                                            [&](const std::string& w) { return w.starts_with(pw[0]); });
+            if (phrase_found(phrase, q.words) || prefix)
                 q.notes.push_back("the wording '" + phrase + "' is not read by this reader");
         }
     }

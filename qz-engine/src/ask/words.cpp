@@ -196,64 +196,6 @@ size_t sentence_start(const Tokens& tokens, size_t i) {
     return i;
 }
 
-std::pair<size_t, size_t> read_asked_span(const Tokens& tokens) {
-    size_t start = 0;
-    bool verb = false;
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (asks_at(tokens, i)) {
-            start = i;
-            verb = true;
-        }
-    // Without a question verb, the sentence that ends with the last "?"
-    // asks ("... unlimited copies of each item. max value?").
-    bool asked = verb;
-    if (!verb)
-        for (size_t i = tokens.size(); i-- > 0;)
-            if (is_mark_of(tokens[i], "?")) {
-                // Back to the sentence's start, or the start of its line.
-                start = sentence_start(tokens, i);
-                asked = true;
-                break;
-            }
-    // Without either, the last goal verb after the first sentence asks, up
-    // to its sentence's end ("... Minimise the maximum lateness.", "...
-    // Sequence them to minimise total completion time."); in the first
-    // sentence the whole sentence asks ("Solve the assignment problem to
-    // maximize total profit").
-    if (!asked)
-        for (size_t i = tokens.size(); i-- > 0;)
-            if (tokens[i].kind == TokenKind::Word) {
-                const std::string w = normalise_word(tokens[i].lower);
-                if (!(w.starts_with("minimiz") || w.starts_with("maximiz") || w.starts_with("optimiz"))) continue;
-                if (sentence_start(tokens, i) > 0) start = i;
-                break;
-            }
-    auto end_of = [&](size_t from) {
-        for (size_t i = from + 1; i < tokens.size(); ++i)
-            if (is_mark_of(tokens[i], ".?!;")) return i;
-        return tokens.size();
-    };
-    size_t end = end_of(start);
-    // "..., and how large is it?": a clause that asks of a pronoun alone
-    // asks of what the question verb before it named.
-    if (verb && refers_back(tokens, start, end))
-        for (size_t i = start; i-- > 0;)
-            if (asks_at(tokens, i)) {
-                start = i;
-                end = end_of(start);
-                break;
-            }
-    return {start, end};
-}
-
-std::vector<std::string> read_asked_words(const Tokens& tokens) {
-    auto [start, end] = asked_span(tokens);
-    if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
-    if (is_question_verb(tokens[start].lower)) return phrase_words(tokens, start + 1, end).head;
-    if (in_vocabulary("no target openers", tokens[start].lower)) return {};
-    return phrase_words(tokens, start, end).head;
-}
-
 }  // namespace
 
 std::string question_key(const Tokens& tokens) {
@@ -274,11 +216,65 @@ std::string question_key(const Tokens& tokens) {
 // Every check of a reading asks where the question asks; the span is read
 // once per question.
 std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
-    return kept_result(question_key(tokens), [&] { return read_asked_span(tokens); });
+    return kept_result(question_key(tokens), [&]() -> std::pair<size_t, size_t> {
+        size_t start = 0;
+        bool verb = false;
+        for (size_t i = 0; i < tokens.size(); ++i)
+            if (asks_at(tokens, i)) {
+                start = i;
+                verb = true;
+            }
+        // Without a question verb, the sentence that ends with the last "?"
+        // asks ("... unlimited copies of each item. max value?").
+        bool asked = verb;
+        if (!verb)
+            for (size_t i = tokens.size(); i-- > 0;)
+                if (is_mark_of(tokens[i], "?")) {
+                    // Back to the sentence's start, or the start of its line.
+                    start = sentence_start(tokens, i);
+                    asked = true;
+                    break;
+                }
+        // Without either, the last goal verb after the first sentence asks, up
+        // to its sentence's end ("... Minimise the maximum lateness.", "...
+        // Sequence them to minimise total completion time."); in the first
+        // sentence the whole sentence asks ("Solve the assignment problem to
+        // maximize total profit").
+        if (!asked)
+            for (size_t i = tokens.size(); i-- > 0;)
+                if (tokens[i].kind == TokenKind::Word) {
+                    const std::string w = normalise_word(tokens[i].lower);
+                    if (!(w.starts_with("minimiz") || w.starts_with("maximiz") || w.starts_with("optimiz"))) continue;
+                    if (sentence_start(tokens, i) > 0) start = i;
+                    break;
+                }
+        auto end_of = [&](size_t from) {
+            for (size_t i = from + 1; i < tokens.size(); ++i)
+                if (is_mark_of(tokens[i], ".?!;")) return i;
+            return tokens.size();
+        };
+        size_t end = end_of(start);
+        // "..., and how large is it?": a clause that asks of a pronoun alone
+        // asks of what the question verb before it named.
+        if (verb && refers_back(tokens, start, end))
+            for (size_t i = start; i-- > 0;)
+                if (asks_at(tokens, i)) {
+                    start = i;
+                    end = end_of(start);
+                    break;
+                }
+        return {start, end};
+    });
 }
 
 std::vector<std::string> asked_words(const Tokens& tokens) {
-    return kept_result(question_key(tokens), [&] { return read_asked_words(tokens); });
+    return kept_result(question_key(tokens), [&]() -> std::vector<std::string> {
+        auto [start, end] = asked_span(tokens);
+        if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
+        if (is_question_verb(tokens[start].lower)) return phrase_words(tokens, start + 1, end).head;
+        if (in_vocabulary("no target openers", tokens[start].lower)) return {};
+        return phrase_words(tokens, start, end).head;
+    });
 }
 
 std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_t unit_length,
@@ -359,10 +355,7 @@ std::vector<std::string> question_words(const Tokens& tokens) {
 }
 
 std::vector<std::string> free_phrase_words(std::string_view text) {
-    std::string s = lower_text(text);
-    for (char& c : s)
-        if (c == '-' || c == '_') c = ' ';
-    return question_words(tokenize_question(s));
+    return question_words(tokenize_question(with_spaces(lower_text(text))));
 }
 
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {

@@ -117,8 +117,8 @@ float context_score(const std::vector<ContextWord>& context, const std::unordere
 // non-empty parts, apostrophes removed; not normalised.
 std::vector<std::string> question_words(const Tokens& tokens);
 
-// The words of a free phrase (a label, a choice): "-" and "_" become spaces,
-// then question_words of its tokens.
+// The words of a free phrase (a label, a choice): "_" becomes a space, then
+// question_words of its tokens (which splits them at "-").
 std::vector<std::string> free_phrase_words(std::string_view text);
 
 // Whether `phrase` (not empty) equals a run of consecutive `words`.
