@@ -439,6 +439,11 @@ const AskCase kKindCases[] = {
      .capability = "polynomial_extrema_interval", .inputs = R"({"coefficients": [1, -6, 9, 1], "lo": 0, "hi": 5})"},
     {.question = "Find the absolute extrema of f(x) = x^3 - 6x^2 + 9x + 1 for 0 < x < 5.",
      .outcome = "NEEDS_INPUT", .unfilled = {"lo", "hi"}},
+    // One part of a sum the capability gives is not asked by naming the
+    // capability: no answer from its primary result.
+    {.question = "Annual demand is 2,400 units, ordering cost $30 per order and holding cost $4 per unit per year. At "
+                 "the EOQ, what is the annual holding cost?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq"},
     // A count every several units of time is no rate per one.
     {.question = "Calls arrive at 1 every 3 minutes and one operator answers 25 calls per hour. What is the "
                  "utilization?",

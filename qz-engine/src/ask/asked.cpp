@@ -407,4 +407,8 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
     return whole_asked_output(procedure, tokens, true);
 }
 
+bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens) {
+    return asked_output(procedure, tokens, true) && !find_named_output(procedure, tokens);
+}
+
 }  // namespace qz::ask

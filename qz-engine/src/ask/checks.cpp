@@ -408,7 +408,8 @@ private:
             if (auto symbol = symbol_in_asked_part())
                 target_outright(*symbol);
             else if (!proc_.primary.empty() && (asks_for_edge_values() || asks_optimum_of_story() ||
-                                                (capability_named() && !asks_for_other())))
+                                                (capability_named() && !asks_for_other() &&
+                                                 !asks_part_of_output(proc_, tokens_))))
                 target_outright(proc_.primary);
         } else if (asked_output_symbol(proc_, tokens_) == reading_.target) {
             named_outright_ = true;
