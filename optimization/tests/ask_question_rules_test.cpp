@@ -439,6 +439,12 @@ const AskCase kKindCases[] = {
      .capability = "polynomial_extrema_interval", .inputs = R"({"coefficients": [1, -6, 9, 1], "lo": 0, "hi": 5})"},
     {.question = "Find the absolute extrema of f(x) = x^3 - 6x^2 + 9x + 1 for 0 < x < 5.",
      .outcome = "NEEDS_INPUT", .unfilled = {"lo", "hi"}},
+    // A list named by a word another capability's input has ("the cost
+    // matrix") fills no matrix of this one (a game's payoffs).
+    {.question = "With the cost matrix [[14, 5, 8], [2, 12, 6], [7, 8, 3]], rows being three technicians and columns "
+                 "three repairs, give each technician one repair so that the sum spent is as small as it can be. "
+                 "What is it?",
+     .unfilled = {"A"}},
     // One part of a sum the capability gives is not asked by naming the
     // capability: no answer from its primary result.
     {.question = "Annual demand is 2,400 units, ordering cost $30 per order and holding cost $4 per unit per year. At "

@@ -755,13 +755,14 @@ private:
                 }
             }
             // A list named for another input is not placed: by a word right
-            // before the plural noun that names it, which this capability does
-            // not know and another capability's input does ("due" of "due
-            // times", for a capability of processing times), or, named by no
+            // before the noun that names it, which this capability does not
+            // know and another capability's input does ("due" of "due times",
+            // for a capability of processing times; "cost" of "the cost
+            // matrix", for a game's payoff matrix), or, named by no
             // words of this capability, by those named_elsewhere reads.
             std::optional<std::string> other;
             if (named && words_used < lead.size() && lead[words_used].second + 1 == lead[words_used - 1].second &&
-                modifies_for_other(lead[words_used].second, lead[words_used - 1].second))
+                modifies_for_other(lead[words_used].second))
                 other = tokens_[lead[words_used].second].text + " " + tokens_[lead[words_used - 1].second].text;
             else if (!named)
                 other = named_elsewhere(from, lead, names);
@@ -843,12 +844,12 @@ private:
         return noun;
     }
 
-    // Whether the word at `modifier`, right before the plural noun at
-    // `noun`, is a word no input of this capability has and an input of
-    // another capability has, itself no plural noun ("due" of "due times").
-    bool modifies_for_other(size_t modifier, size_t noun) const {
+    // Whether the word at `modifier`, right before a noun, is a word no input
+    // of this capability has and an input of another capability has, itself
+    // no plural noun ("due" of "due times", "cost" of "cost matrix").
+    bool modifies_for_other(size_t modifier) const {
         const Token& m = tokens_[modifier];
-        if (m.kind != TokenKind::Word || m.lower.ends_with('s') || !tokens_[noun].lower.ends_with('s')) return false;
+        if (m.kind != TokenKind::Word || m.lower.ends_with('s')) return false;
         const std::string w = normalise_word(m.lower);
         if (is_stop_word(w) || capability_words().count(w)) return false;
         for (const auto& other : pack_.procedures)
