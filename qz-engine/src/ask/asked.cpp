@@ -333,16 +333,16 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     };
     size_t held = 0;
     const auto tied = most_named(procedure, with_models, holding(procedure, *head, candidates), &held);
-    std::unordered_set<std::string> others = asked_span_words(tokens, false);
-    others.erase(*head);
-    if (!tied.empty() && candidates.empty() && held == 1 && !others.empty() && std::ranges::all_of(tied, [&](const std::string& s) {
+    if (!tied.empty() && candidates.empty() && held == 1 && std::ranges::all_of(tied, [&](const std::string& s) {
             const core::OutputSpec& o = *find_output(procedure, s);
             return said(o, *head, true) && !said(o, *head, false);
         })) {
+        std::unordered_set<std::string> others = asked_span_words(tokens, false);
+        others.erase(*head);
         const auto named = most_named(procedure, others, [&](const core::OutputSpec& o) {
             return std::ranges::any_of(others, [&](const std::string& w) { return said(o, w, false); });
         });
-        return break_ties ? break_tie(procedure, named, *head) : only(named);
+        if (!others.empty()) return break_ties ? break_tie(procedure, named, *head) : only(named);
     }
     if (!tied.empty())
         return break_ties ? break_tie(procedure, tied, *head, &tokens) : only(tied);
@@ -373,24 +373,27 @@ std::optional<std::string> whole_asked_output(const core::Procedure& procedure, 
     std::optional<std::string> symbol = asked_output(procedure, tokens, break_ties);
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
     if (!o) return symbol;
-    const Tokens t = tokenize_question(o->meaning);
-    const std::unordered_set<std::string> asked = asked_span_words(tokens, false);
     // A statistic the output does not give ("the median waiting time").
-    const auto words = output_word_set(*o);
-    if (std::ranges::any_of(asked, [&](const std::string& w) { return in_vocabulary("statistics besides the mean", w) && !words.count(w); }))
-        return std::nullopt;
-    if (std::ranges::any_of(asked, [](const std::string& w) { return in_vocabulary("sum words", w); })) return symbol;
-    size_t parts = 0, named = 0;
-    for (size_t i = 1; i + 1 < t.size(); ++i) {
-        if (t[i].text != "+" && t[i].lower != "plus") continue;
-        for (size_t k : {i - 1, i + 1}) {
-            if (!is_word(t, k) || char_count(t[k].text) < 2 || (k == i - 1 && i >= 2 && (is_mark(t, i - 2, "+") || t[i - 2].lower == "plus")))
-                continue;
-            ++parts;
-            named += asked.count(normalise_word(t[k].lower));
+    for (const auto& w : normalised_asked_words(tokens))
+        if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
+    // The words of the parts the output sums, kept: every question asks them.
+    const auto parts = kept_result(o->meaning, [&] {
+        const Tokens t = tokenize_question(o->meaning);
+        std::vector<std::string> out;
+        for (size_t i = 1; i + 1 < t.size(); ++i) {
+            if (t[i].text != "+" && t[i].lower != "plus") continue;
+            const bool joined = i >= 2 && (is_mark(t, i - 2, "+") || t[i - 2].lower == "plus");
+            for (size_t k : {i - 1, i + 1})
+                if (is_word(t, k) && char_count(t[k].text) >= 2 && !(k == i - 1 && joined))
+                    out.push_back(normalise_word(t[k].lower));
         }
-    }
-    return named > 0 && named < parts ? std::nullopt : symbol;
+        return out;
+    });
+    if (parts.empty()) return symbol;
+    const std::unordered_set<std::string> asked = asked_span_words(tokens, false);
+    if (std::ranges::any_of(asked, [](const std::string& w) { return in_vocabulary("sum words", w); })) return symbol;
+    const auto named = std::ranges::count_if(parts, [&](const std::string& p) { return asked.count(p) > 0; });
+    return named > 0 && static_cast<size_t>(named) < parts.size() ? std::nullopt : symbol;
 }
 
 }  // namespace
