@@ -445,6 +445,12 @@ const AskCase kKindCases[] = {
                  "three repairs, give each technician one repair so that the sum spent is as small as it can be. "
                  "What is it?",
      .unfilled = {"A"}},
+    // The words after "of" that name no input say what a list is of; the
+    // words before it name the list.
+    {.question = "Uncapacitated facility location: opening costs of the three candidate sites are 5, 7 and 6. Serving "
+                 "costs (rows = sites, columns = customers) are [[2, 4], [3, 1], [5, 2]]. Which sites should open?",
+     .outcome = "SOLVED", .capability = "facility_location",
+     .inputs = R"({"fixed": [5, 7, 6], "cost": [[2, 4], [3, 1], [5, 2]]})"},
     // One part of a sum the capability gives is not asked by naming the
     // capability: no answer from its primary result.
     {.question = "Annual demand is 2,400 units, ordering cost $30 per order and holding cost $4 per unit per year. At "

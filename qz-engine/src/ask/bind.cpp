@@ -714,6 +714,11 @@ private:
                                                                        named_by(std::string(noun)))
                 w = std::string(noun);
             const bool names_input = named_by(w);
+            // "Opening costs of four candidate depots are 7, 9, 6 and 8": the
+            // words after "of" that name no input say what the list is of; the
+            // words before it name the list.
+            if (t.lower == "of" && std::none_of(out.begin(), out.end(), [&](const auto& o) { return named_by(o.first); }))
+                out.clear();
             if (!names_input && (is_stop_word(t.lower) || is_stop_word(w))) continue;
             out.emplace_back(std::move(w), k);
         }
