@@ -364,29 +364,26 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     return std::nullopt;
 }
 
-// The asked output, unless the asked words say a statistic it is not, or it
-// sums parts ("ordering + holding cost", "setup plus holding cost") and the
-// asked words name some of them and not all, nor ask for a whole: "the annual
-// holding cost" is one part of that sum, "the cost, purchases included" the
-// sum.
+// The asked output, unless the asked words say a statistic it is not ("the
+// median waiting time"), or it sums parts ("ordering + holding cost") and
+// the asked words name some of them and not all, nor ask for a whole: "the
+// annual holding cost" is one part of that sum, "the cost, purchases
+// included" the sum.
 std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
     std::optional<std::string> symbol = asked_output(procedure, tokens, break_ties);
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
     if (!o) return symbol;
-    // A statistic the output does not give ("the median waiting time").
     for (const auto& w : normalised_asked_words(tokens))
         if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
     // The words of the parts the output sums, kept: every question asks them.
     const auto parts = kept_result(o->meaning, [&] {
         const Tokens t = tokenize_question(o->meaning);
         std::vector<std::string> out;
-        for (size_t i = 1; i + 1 < t.size(); ++i) {
-            if (t[i].text != "+" && t[i].lower != "plus") continue;
-            const bool joined = i >= 2 && (is_mark(t, i - 2, "+") || t[i - 2].lower == "plus");
+        for (size_t i = 1; i + 1 < t.size(); ++i)
             for (size_t k : {i - 1, i + 1})
-                if (is_word(t, k) && char_count(t[k].text) >= 2 && !(k == i - 1 && joined))
+                if ((t[i].text == "+" || t[i].lower == "plus") && is_word(t, k) && char_count(t[k].text) >= 2 &&
+                    std::ranges::count(out, normalise_word(t[k].lower)) == 0)
                     out.push_back(normalise_word(t[k].lower));
-        }
         return out;
     });
     if (parts.empty()) return symbol;
