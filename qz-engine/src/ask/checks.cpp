@@ -411,7 +411,11 @@ private:
                                                 (capability_named() && !asks_for_other() &&
                                                  !asks_part_of_output(proc_, tokens_))))
                 target_outright(proc_.primary);
-        } else if (asked_output_symbol(proc_, tokens_) == reading_.target) {
+        } else if (asked_output_symbol(proc_, tokens_) == reading_.target ||
+                   (asked_.first + 1 < tokens_.size() && tokens_[asked_.first].lower == "how" &&
+                    tokens_[asked_.first + 1].lower == "many")) {
+            // "How many ..." names the count or quantity, whatever its own
+            // words ("how many jugs should be made": the order quantity).
             named_outright_ = true;
         }
         if (!reading_.target) {
