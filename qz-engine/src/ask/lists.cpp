@@ -2,7 +2,6 @@
 // the noun before one, and whether one is left unread.
 #include "ask/lists.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "ask/lexicon.h"
@@ -50,7 +49,7 @@ std::optional<std::string> noun_before_list(const Tokens& tokens, size_t before)
         --k;
         while (k > 0 && (tokens[k - 1].text == "," || tokens[k - 1].lower == "and" ||
                          (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.size() == 1 &&
-                          std::isalpha(static_cast<unsigned char>(tokens[k - 1].text[0])))))
+                          is_letter(static_cast<unsigned char>(tokens[k - 1].text[0])))))
             --k;
         if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return std::nullopt;
     }

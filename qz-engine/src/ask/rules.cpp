@@ -50,17 +50,6 @@ std::optional<int64_t> count_or_several(std::string_view w) {
     return count_word(w);
 }
 
-// Whether "second" or "quarter" after an article names the next word's
-// position or share ("a second server", "a quarter of the jobs") rather
-// than a time.
-bool ordinal_use(const Tokens& tokens, size_t i, std::string_view unit) {
-    if (unit != "second" && unit != "quarter") return false;
-    if (!is_word(tokens, i + 1)) return false;
-    const std::string& next = tokens[i + 1].lower;
-    if (next == "of") return true;
-    return unit == "second" && !is_phrase_end_word(next);
-}
-
 struct Mention {
     std::string unit;
     bool rate = false;
@@ -87,7 +76,11 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
     auto unit = time_unit_word(t.lower, after_number || after_per);
     if (!unit) return std::nullopt;
     if (after_in) return Mention{std::string(*unit), false};
-    if (after_article && ordinal_use(tokens, i, *unit)) return std::nullopt;
+    // "second" or "quarter" after an article names the next word's position
+    // or share ("a second server", "a quarter of the jobs"), not a time.
+    if (after_article && (*unit == "second" || *unit == "quarter") && is_word(tokens, i + 1) &&
+        (tokens[i + 1].lower == "of" || (*unit == "second" && !is_phrase_end_word(tokens[i + 1].lower))))
+        return std::nullopt;
     // "every 5 minutes" is a frequency said as a duration: a duration all the same.
     return Mention{std::string(*unit), !after_number};
 }
@@ -240,14 +233,6 @@ std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
                      t.text + " " + tokens[i + 1].text, i, i + 1};
 }
 
-// Whether a word of negation (models.h), or "without", stands among the two
-// words before token `i` ("no queueing", "cannot wait", "without waiting").
-bool negated_at(const Tokens& tokens, size_t i) {
-    for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k)
-        if (is_negation(tokens[k].lower) || tokens[k].lower == "without") return true;
-    return false;
-}
-
 // What the question's words of waiting say of arrivals: that they wait ("has
 // to wait", "waiting time", "the wait in the queue", "waiting line"), or,
 // negated, that they are lost ("no queueing", "cannot wait"), as they are
@@ -258,7 +243,12 @@ std::optional<std::string_view> read_waiting(const Tokens& tokens) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (!is_word(tokens, i)) continue;
         const std::string& w = tokens[i].lower;
-        if (in_vocabulary("waiting words", w)) out = negated_at(tokens, i) ? "lost" : out.value_or("wait");
+        // Negated by a word of negation (models.h), or "without", among the
+        // two words before ("no queueing", "cannot wait", "without waiting").
+        bool negated = false;
+        for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k)
+            negated = negated || is_negation(tokens[k].lower) || tokens[k].lower == "without";
+        if (in_vocabulary("waiting words", w)) out = negated ? "lost" : out.value_or("wait");
         if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
             for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
                 if (tokens[k].lower == "waiting") out = "lost";
