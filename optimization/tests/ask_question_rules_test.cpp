@@ -451,6 +451,10 @@ const AskCase kKindCases[] = {
                  "costs (rows = sites, columns = customers) are [[2, 4], [3, 1], [5, 2]]. Which sites should open?",
      .outcome = "SOLVED", .capability = "facility_location",
      .inputs = R"({"fixed": [5, 7, 6], "cost": [[2, 4], [3, 1], [5, 2]]})"},
+    // "at most" in the asked clause says the goal of the story's one word.
+    {.question = "Water flows from reservoir S to town T via plants A, B and C. The mains carry S->A 12, S->B 9, "
+                 "A->B 4, A->C 8, B->C 5, B->T 7 and C->T 14. How much water can the town receive at most?",
+     .outcome = "SOLVED", .capability = "max_flow", .target = "max_flow"},
     // One part of a sum the capability gives is not asked by naming the
     // capability: no answer from its primary result.
     {.question = "Annual demand is 2,400 units, ordering cost $30 per order and holding cost $4 per unit per year. At "

@@ -315,7 +315,12 @@ private:
         if (meaning.empty() || goal_family(meaning.front()).empty()) return false;
         const std::string_view goal = goal_family(meaning.front()).front();
         const NounPhrase np = asked_noun_phrase(tokens_);
+        // "at most" or "at least" in the asked clause says a goal as well
+        // ("How much water can reach the town at most?").
         bool said_goal = false;
+        for (size_t i = asked_.first; i + 1 < asked_.second && i + 1 < tokens_.size(); ++i)
+            if (tokens_[i].lower == "at" && goal_family(tokens_[i + 1].lower).size() > 0)
+                said_goal = goal_family(tokens_[i + 1].lower).front() == goal;
         size_t story = 0;
         for (const auto& word : np.head) {
             const std::string w = normalise_word(word);
