@@ -367,17 +367,15 @@ std::vector<Reading> read_called_for(Asking& a) {
                     break;
                 }
     }
-    // Where no reading placed a value, the models a phrase names are read
-    // too; where none placed more of the stated values than it left unread,
-    // those that place a value.
+    // The models a phrase names are read too: where no reading placed a
+    // value, all of them; else those that place a value.
     const bool none_placed =
         std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.inputs.empty(); });
-    if (std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.inputs.size() <= r.unread; }))
-        for (const auto& p : a.pack.procedures) {
-            if (!model_fit(p, a.facts).named_by_phrase || has_reading(readings, p.key)) continue;
-            Reading r = a.read(p);
-            if (none_placed || !r.inputs.empty()) readings.push_back(std::move(r));
-        }
+    for (const auto& p : a.pack.procedures) {
+        if (!model_fit(p, a.facts).named_by_phrase || has_reading(readings, p.key)) continue;
+        Reading r = a.read(p);
+        if (none_placed || !r.inputs.empty()) readings.push_back(std::move(r));
+    }
     if (a.facts.labelled_symbols.size() >= 2)
         for (const auto& c : a.candidates)
             if (const core::Procedure* p = a.procedure(a.index.entries[c.entry].key); p && carries_symbols(*p, a.facts)) add(p);
