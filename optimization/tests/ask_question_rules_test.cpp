@@ -455,6 +455,15 @@ const AskCase kKindCases[] = {
     {.question = "Water flows from reservoir S to town T via plants A, B and C. The mains carry S->A 12, S->B 9, "
                  "A->B 4, A->C 8, B->C 5, B->T 7 and C->T 14. How much water can the town receive at most?",
      .outcome = "SOLVED", .capability = "max_flow", .target = "max_flow"},
+    // Leftovers said to be thrown away are worth the salvage value's default,
+    // nothing; salvage said otherwise but not given is still a doubt.
+    {.question = "A florist sells roses at $3.50 each and buys them at $1.25; unsold roses are thrown away. Daily demand "
+                 "is normal with mean 120 and standard deviation 30. How many should she stock?",
+     .outcome = "SOLVED", .capability = "newsvendor_normal",
+     .inputs = R"({"p": 3.5, "c": 1.25, "mu": 120, "sigma": 30})"},
+    {.question = "A florist sells roses at $3.50 each and buys them at $1.25; unsold roses go to a market stall. Daily "
+                 "demand is normal with mean 120 and standard deviation 30. How many should she stock?",
+     .outcome = "NEEDS_INPUT", .capability = "newsvendor_normal"},
     // One part of a sum the capability gives is not asked by naming the
     // capability: no answer from its primary result.
     {.question = "Annual demand is 2,400 units, ordering cost $30 per order and holding cost $4 per unit per year. At "
