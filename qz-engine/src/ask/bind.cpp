@@ -1571,12 +1571,13 @@ private:
     // are said to be worth nothing, their default ("unsold pies are thrown away").
     StepPlacement optional_mentions() const {
         StepPlacement p;
-        const auto words = question_words(tokens_);
-        const bool worthless = std::ranges::any_of(words, [](const auto& w) { return in_vocabulary("worthless words", w); });
+        auto worthless = [&] {
+            const auto words = question_words(tokens_);
+            return std::ranges::any_of(words, [](const auto& w) { return in_vocabulary("worthless words", w); });
+        };
         for (const auto& in : proc_.inputs)
-            if (!is_bound(in, p) && !in.required && classify(in) != InputClass::choice &&
-                !(worthless && contains(in.meaning, "(default 0)")))
-                if (auto said = mentioned_word(in))
+            if (!is_bound(in, p) && !in.required && classify(in) != InputClass::choice)
+                if (auto said = mentioned_word(in); said && !(contains(in.meaning, "(default 0)") && worthless()))
                     p.note("the question mentions '" + *said + "' of the optional input " + in.symbol +
                            ", which is not read");
         return p;

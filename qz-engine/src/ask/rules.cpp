@@ -182,12 +182,11 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
 }
 
 // Whether the count `c` counts a word that stands for the queue ("line")
-// and a form of "share" stands before it, at most one word between, or among
-// its words.
+// and a form of "share" stands before it, at most one word between ("share a
+// single queue"), or among its words.
 bool shared_queue(const Tokens& tokens, const CountFact& c) {
     const auto models = model_words_for(normalise_word(tokens[c.last].lower));
     if (std::find(models.begin(), models.end(), "queue") == models.end()) return false;
-    // "share a single queue": an article may stand between.
     for (size_t k = c.first > 1 ? c.first - 2 : 0; k <= c.last; ++k)
         if (tokens[k].lower.starts_with("shar")) return true;
     return false;
