@@ -251,9 +251,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     const auto& outputs = procedure.outputs;
     // "How many" asks for a count, and an asked symbol for its output.
     if (break_ties) {
-        const size_t start = asked_span(tokens).first;
-        if (start + 1 < tokens.size() && tokens[start].lower == "how" && tokens[start + 1].lower == "many")
-            return how_many(procedure, tokens);
+        if (asks_how_many(tokens)) return how_many(procedure, tokens);
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
     }
     // The head: the one asked word, or the last one of two or more
@@ -344,8 +342,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         });
         if (!others.empty()) return break_ties ? break_tie(procedure, named, *head) : only(named);
     }
-    if (!tied.empty())
-        return break_ties ? break_tie(procedure, tied, *head, &tokens) : only(tied);
+    if (!tied.empty()) return break_ties ? break_tie(procedure, tied, *head, &tokens) : only(tied);
 
     // The last head word of the name, normalised (empty when it has none),
     // read past a name of numbers such as "0/1" ("0/1 knapsack problem" ends
@@ -369,8 +366,8 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
 // the asked words name some of them and not all, nor ask for a whole: "the
 // annual holding cost" is one part of that sum, "the cost, purchases
 // included" the sum.
-std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
-    std::optional<std::string> symbol = asked_output(procedure, tokens, break_ties);
+std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens,
+                                              std::optional<std::string> symbol) {
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
     if (!o) return symbol;
     for (const auto& w : normalised_asked_words(tokens))
@@ -400,15 +397,16 @@ std::optional<std::string> asked_output_symbol(const core::Procedure& procedure,
 }
 
 std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens) {
-    return whole_asked_output(procedure, tokens, false);
+    return whole_asked_output(procedure, tokens, asked_output(procedure, tokens, false));
 }
 
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens) {
-    return whole_asked_output(procedure, tokens, true);
+    return whole_asked_output(procedure, tokens, asked_output(procedure, tokens, true));
 }
 
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens) {
-    return asked_output(procedure, tokens, true) && !find_named_output(procedure, tokens);
+    auto symbol = asked_output(procedure, tokens, true);
+    return symbol && !whole_asked_output(procedure, tokens, symbol);
 }
 
 }  // namespace qz::ask

@@ -416,9 +416,7 @@ private:
                                                 (capability_named() && !asks_for_other() &&
                                                  !asks_part_of_output(proc_, tokens_))))
                 target_outright(proc_.primary);
-        } else if (asked_output_symbol(proc_, tokens_) == reading_.target ||
-                   (asked_.first + 1 < tokens_.size() && tokens_[asked_.first].lower == "how" &&
-                    tokens_[asked_.first + 1].lower == "many")) {
+        } else if (asked_output_symbol(proc_, tokens_) == reading_.target || asks_how_many(tokens_)) {
             // "How many ..." names the count or quantity, whatever its own
             // words ("how many jugs should be made": the order quantity).
             named_outright_ = true;

@@ -206,11 +206,11 @@ NumberRoles read_number_roles(const Tokens& t) {
         // "A <= x <= B": the closed range of one variable, not a bound.
         {
             auto at_most = [&](size_t j) { return is_mark(t, j, "<") && is_mark(t, j + 1, "=") ? j + 2 : j; };
-            const size_t var = at_most(i + 1), upper = at_most(var + 1), other = upper;
+            const size_t var = at_most(i + 1), upper = at_most(var + 1);
             if (var > i + 1 && upper > var + 1 && is_word(t, var) && char_count(t[var].text) == 1 &&
-                is_number(t, other) && t[i].value < t[other].value) {
-                r.add(NumberSpan{NumberRole::range, {i, other}, written(t, i, other + 1), false});
-                i = other;
+                is_number(t, upper) && t[i].value < t[upper].value) {
+                r.add(NumberSpan{NumberRole::range, {i, upper}, written(t, i, upper + 1), false});
+                i = upper;
                 continue;
             }
         }

@@ -244,10 +244,11 @@ std::optional<std::string_view> read_waiting(const Tokens& tokens) {
         const std::string& w = tokens[i].lower;
         // Negated by a word of negation (models.h), or "without", among the
         // two words before ("no queueing", "cannot wait", "without waiting").
+        const bool waiting = in_vocabulary("waiting words", w);
         bool negated = false;
-        for (size_t k = i > 2 ? i - 2 : 0; k < i; ++k)
+        for (size_t k = i > 2 ? i - 2 : 0; waiting && k < i; ++k)
             negated = negated || is_negation(tokens[k].lower) || tokens[k].lower == "without";
-        if (in_vocabulary("waiting words", w)) out = negated ? "lost" : out.value_or("wait");
+        if (waiting) out = negated ? "lost" : out.value_or("wait");
         if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
             for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
                 if (tokens[k].lower == "waiting") out = "lost";

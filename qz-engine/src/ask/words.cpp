@@ -215,6 +215,11 @@ std::string question_key(const Tokens& tokens) {
 
 // Every check of a reading asks where the question asks; the span is read
 // once per question.
+bool asks_how_many(const Tokens& tokens) {
+    const size_t start = asked_span(tokens).first;
+    return start + 1 < tokens.size() && tokens[start].lower == "how" && tokens[start + 1].lower == "many";
+}
+
 std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
     return kept_result(question_key(tokens), [&]() -> std::pair<size_t, size_t> {
         size_t start = 0;

@@ -65,6 +65,8 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end);
 // last "?" (0 when there is none); end is the first ".", "?", "!" or ";"
 // after start (the token count when none).
 std::pair<size_t, size_t> asked_span(const Tokens& tokens);
+// Whether the asked part opens with "how many".
+bool asks_how_many(const Tokens& tokens);
 
 // A key for what is read of a whole question once: the tokens' kinds, line
 // breaks and characters, hashed.
