@@ -469,6 +469,25 @@ const AskCase kKindCases[] = {
     {.question = "Annual demand is 2,400 units, ordering cost $30 per order and holding cost $4 per unit per year. At "
                  "the EOQ, what is the annual holding cost?",
      .outcome = "NEEDS_INPUT", .capability = "eoq"},
+    // Naming the capability answers with its primary result only when that
+    // is of the kind asked (a share, a time); a probability asked of an
+    // event answers with the output that says it, a time a customer spends
+    // with the time in the system.
+    {.question = "M/M/3 system: customers arrive at 20 per hour and each server handles 8 per hour. What fraction of "
+                 "time is a given server idle?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue"},
+    {.question = "M/M/3: λ = 24 per hour, μ = 10 per hour per server. What is the chance that an arriving customer "
+                 "finds all servers busy?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .target = "P_wait"},
+    {.question = "A plant has 10 machines; each fails at 0.05 per hour while running, and two technicians each repair "
+                 "0.4 machines per hour. What is the probability that every machine is broken?",
+     .outcome = "NEEDS_INPUT", .capability = "machine_repair_queue"},
+    {.question = "A barber works alone; customers arrive at 3 per hour and he serves 4 per hour, both at random "
+                 "(M/M/1). How long does a customer spend at the barber's on average?",
+     .outcome = "SOLVED", .capability = "mm1_queue", .target = "W"},
+    {.question = "Knapsack capacity 10; item weights 3, 4, 5 with values 5, 7, 9; items may be taken many times. What "
+                 "is the second-best total value achievable?",
+     .outcome = "NEEDS_INPUT", .capability = "knapsack_unbounded"},
     // A count every several units of time is no rate per one.
     {.question = "Calls arrive at 1 every 3 minutes and one operator answers 25 calls per hour. What is the "
                  "utilization?",

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "ask/kept.h"
+#include "ask/kinds.h"
 #include "ask/lexicon.h"
 #include "ask/scope.h"
 #include "ask/vocabulary.h"
@@ -155,14 +156,21 @@ std::string output_symbol_word(const core::OutputSpec& output) { return normalis
 
 namespace {
 
-// Whether a verb of the asked clause says that what is asked of a time or
-// a number is of waiting ("waits": waiting).
-bool asks_of_waiting(const Tokens& tokens) {
+// The noun a verb of the asked clause says of what is asked of a time or a
+// number: "waiting" of "waits", else "system" of "spends"; empty otherwise.
+std::string_view asked_verb_noun(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
-    for (size_t i = start; i < end && i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && noun_of_verb(tokens[i].lower) == "waiting") return true;
-    return false;
+    std::string_view found;
+    for (size_t i = start; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const std::string_view noun = noun_of_verb(tokens[i].lower);
+        if (noun == "waiting") return noun;
+        if (noun == "system") found = noun;
+    }
+    return found;
 }
+
+bool asks_of_waiting(const Tokens& tokens) { return asked_verb_noun(tokens) == "waiting"; }
 
 // The asked words of the tokens, normalised, with the parts of hyphenated
 // words after them.
@@ -183,8 +191,9 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
     // The verb of the asked clause qualifies what is asked: "the mean time
     // a customer waits", "how long does a job wait" ask for the waiting
     // time.
-    if (!asked.empty() && asks_of_waiting(tokens) && std::find(asked.begin(), asked.end(), "waiting") == asked.end())
-        asked.insert(asked.end() - 1, "waiting");
+    if (const std::string_view noun = asked_verb_noun(tokens);
+        !asked.empty() && !noun.empty() && std::find(asked.begin(), asked.end(), noun) == asked.end())
+        asked.insert(asked.end() - 1, std::string(noun));
     return asked;
 }
 
@@ -297,6 +306,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                 if (goal_asked || (model != "minimum" && model != "maximum")) said.emplace_back(model);
         }
         const std::vector<std::string> tied = most_named(procedure, said, any_output);
+        // The noun of the asked clause's verb tells them apart ("how long
+        // does a customer spend": the time in the system).
+        if (auto chosen = only(most_named(procedure, std::vector{std::string(asked_verb_noun(tokens))}, among(tied))))
+            return chosen;
         if (!tied.empty()) {
             // The verbs of the asked clause tell them apart ("the mean time
             // a customer waits": the mean waiting time, not the mean number
@@ -361,6 +374,97 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     return std::nullopt;
 }
 
+// Whether the asked words rank below an optimum: a rank right before a goal
+// word ("the second-best value", "the third largest", "the next shortest"),
+// which no output gives.
+bool asks_below_optimum(const std::vector<std::string>& asked) {
+    for (size_t i = 0; i + 1 < asked.size(); ++i)
+        if (in_vocabulary("rank words", asked[i]) && (is_goal_word(asked[i + 1]) || !goal_family(asked[i + 1]).empty()))
+            return true;
+    return false;
+}
+
+// Whether a word is a probability or a share ("chance", "fraction"), or a
+// share alone ("fraction", "proportion": of a base, not of an event).
+bool probability_word(const std::string& w) {
+    return w == "probability" || std::ranges::count(model_words_for(w), "probability") > 0;
+}
+bool share_word(const std::string& w) {
+    const auto models = model_words_for(w);
+    return w == "fraction" || w == "share" || std::ranges::count(models, "share") + std::ranges::count(models, "fraction") > 0;
+}
+
+// The output a probability asked of an event is: `symbol` when it is no
+// probability, the question says no event, or its meaning holds a word of
+// the event; else the one probability output that holds one ("the chance
+// that an arriving customer finds all servers busy": an arrival waits);
+// nothing when no other probability output holds one but another output does
+// ("every machine is broken": under repair) or the
+// event counts things ("exactly three customers are present"), as no output
+// gives that probability. The event is the words after the word of
+// probability to the end of its clause, past the base of a share ("fraction
+// of the time"), less words of no content and words the rest of the
+// question says (the story's machines or customers), each compared as
+// itself, as the noun of its verb and as its model words.
+std::optional<std::string> event_output(const core::Procedure& procedure, const core::OutputSpec* output,
+                                        const Tokens& tokens) {
+    const auto [start, end] = asked_span(tokens);
+    size_t i = start;
+    while (i < end && i < tokens.size() && !(tokens[i].kind == TokenKind::Word && probability_word(normalise_word(tokens[i].lower)))) ++i;
+    // A word that qualifies it says the event before it ("the blocking
+    // probability together with ...").
+    const std::optional<std::string> symbol = output ? std::optional(output->symbol) : std::nullopt;
+    if ((output && std::ranges::none_of(output_word_set(*output), probability_word)) || i >= end || i >= tokens.size() ||
+        (i > start && is_word(tokens, i - 1) && !is_stop_word(tokens[i - 1].lower) && !is_question_verb(tokens[i - 1].lower)))
+        return symbol;
+    const size_t word = i;
+    if (share_word(normalise_word(tokens[i].lower)) && is_token(tokens, i + 1, "of"))
+        for (i += 2; is_word(tokens, i) && is_stop_word(tokens[i].lower); ++i) {}
+    std::vector<size_t> event;
+    for (const auto& clause : sentence_words(tokens, true))
+        if (std::ranges::count(clause, word))
+            for (size_t k : clause)
+                if (k > i) event.push_back(k);
+    std::unordered_set<std::string> story;
+    for (size_t k = 0; k < tokens.size(); ++k)
+        if ((k < start || k >= end) && !std::ranges::count(event, k) && tokens[k].kind == TokenKind::Word)
+            story.insert(normalise_word(tokens[k].lower));
+    std::vector<std::string> words;
+    for (size_t k : event) {
+        const bool counted = (tokens[k].kind == TokenKind::Number || is_number_word(tokens[k].lower)) && is_word(tokens, k + 1) &&
+                             !time_unit_word(tokens[k + 1].lower, true);
+        if (counted && tokens[k].lower != "zero") return std::nullopt;
+        if (tokens[k].kind != TokenKind::Word) continue;
+        for (const auto& part : hyphen_parts(token_word(tokens[k]))) {
+            std::string w = normalise_word(part);
+            if (!is_stop_word(w) && !is_neutral_asked_word(w) && !is_asking_word(w) && !is_number_word(w) && !has_digit(w) &&
+                char_count(w) >= 3 && !is_question_verb(w) && !story.count(w) && !probability_word(w))
+                words.push_back(std::move(w));
+        }
+    }
+    // Every word of the meaning counts, "down" of "machines down" too.
+    auto holds = [&](const core::OutputSpec& o) {
+        auto all = output_word_set(o);
+        for (const Token& t : tokenize_question(o.meaning))
+            if (t.kind == TokenKind::Word) all.insert(normalise_word(t.lower));
+        return std::ranges::any_of(all, [&](const std::string& x) {
+            return std::ranges::any_of(words, [&](const std::string& w) {
+                return word_stem(x) == word_stem(w) || word_stem(x) == word_stem(noun_of_verb(w)) ||
+                       std::ranges::count(model_words_for(w), x) > 0;
+            });
+        });
+    };
+    if (output && holds(*output)) return symbol;
+    bool held = false;
+    std::vector<std::string> probabilities;
+    for (const auto& o : procedure.outputs)
+        if (holds(o)) {
+            held = true;
+            if (std::ranges::any_of(output_word_set(o), probability_word)) probabilities.push_back(o.symbol);
+        }
+    return held ? only(probabilities) : symbol;
+}
+
 // The asked output, unless the asked words say a statistic it is not ("the
 // median waiting time"), or it sums parts ("ordering + holding cost") and
 // the asked words name some of them and not all, nor ask for a whole: "the
@@ -369,9 +473,14 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
 std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens,
                                               std::optional<std::string> symbol) {
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
-    if (!o) return symbol;
-    for (const auto& w : normalised_asked_words(tokens))
+    if (!o) return symbol ? symbol : event_output(procedure, nullptr, tokens);
+    const auto& asked_words = normalised_asked_words(tokens);
+    for (const auto& w : asked_words)
         if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
+    if (asks_below_optimum(asked_words)) return std::nullopt;
+    symbol = event_output(procedure, o, tokens);
+    if (!symbol) return symbol;
+    o = find_output(procedure, *symbol);
     // The words of the parts the output sums, kept: every question asks them.
     const auto parts = kept_result(o->meaning, [&] {
         const Tokens t = tokenize_question(o->meaning);
@@ -406,7 +515,7 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
 
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens) {
     auto symbol = asked_output(procedure, tokens, true);
-    return symbol && !whole_asked_output(procedure, tokens, symbol);
+    return (symbol && !whole_asked_output(procedure, tokens, symbol)) || asks_below_optimum(normalised_asked_words(tokens));
 }
 
 }  // namespace qz::ask

@@ -37,8 +37,9 @@ std::optional<std::string> name_abbreviation(const std::string& name);
 // to the asked word before it ("the break-even point" is the break-even
 // quantity). The reader route's reading of the asked output.
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens);
-// Whether the asked words name an output only in part: a statistic it is not
-// or one part of a sum it gives ("the annual holding cost").
+// Whether the asked words name an output only in part: a statistic it is not,
+// one part of a sum it gives ("the annual holding cost"), a rank below its
+// optimum ("the second-best value").
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens);
 
 // The asked span (asked_span) past the question verb that may open it

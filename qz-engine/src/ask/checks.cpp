@@ -11,6 +11,7 @@
 #include "ask/formula.h"
 #include "ask/forms.h"
 #include "ask/inputs.h"
+#include "ask/kinds.h"
 #include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/models.h"
@@ -357,6 +358,30 @@ private:
         return false;
     }
 
+    // Whether the asked words ask for a share ("what fraction", "the
+    // chance") or a time ("how long") that the primary result is not: naming
+    // the capability answers with its primary result only when it is of the
+    // kind asked.
+    bool asks_kind_primary_lacks() const {
+        const core::OutputSpec* primary = find_output(proc_, proc_.primary);
+        if (!primary) return false;
+        core::InputSpec as_input;
+        as_input.symbol = primary->symbol;
+        as_input.meaning = primary->meaning;
+        const InputKinds kinds = input_kinds(as_input);
+        for (const auto& word : asked_words(tokens_))
+            for (const auto& part : hyphen_parts(word)) {
+                const std::string w = normalise_word(part);
+                auto asks = [&](const char* vocabulary) {
+                    return in_vocabulary(vocabulary, w) ||
+                           std::ranges::any_of(model_words_for(w), [&](auto m) { return in_vocabulary(vocabulary, m); });
+                };
+                if ((asks("fraction meaning") && !kinds.fraction) || (asks("duration meaning") && !kinds.duration))
+                    return true;
+            }
+        return false;
+    }
+
     // Whether a word in capitals (two to five letters) or the part after "_"
     // of a symbol ("Q_BE") is the initials of the capability's name or of
     // one of its keywords of two words or more: "UFL" of "Uncapacitated
@@ -414,7 +439,7 @@ private:
                 target_outright(*symbol);
             else if (!proc_.primary.empty() && (asks_for_edge_values() || asks_optimum_of_story() ||
                                                 (capability_named() && !asks_for_other() &&
-                                                 !asks_part_of_output(proc_, tokens_))))
+                                                 !asks_part_of_output(proc_, tokens_) && !asks_kind_primary_lacks())))
                 target_outright(proc_.primary);
         } else if (asked_output_symbol(proc_, tokens_) == reading_.target || asks_how_many(tokens_)) {
             // "How many ..." names the count or quantity, whatever its own

@@ -401,6 +401,27 @@ TEST(AskQuestion, AskedOutput) {
     queue.outputs = {{"Wq", "number", "mean waiting time", {}}, {"Lq", "number", "mean number waiting", {}}};
     EXPECT_EQ(find_named_output(queue, tokenize_question("What is the average waiting time?")), "Wq");
     EXPECT_EQ(find_named_output(queue, tokenize_question("What is the median waiting time?")), std::nullopt);
+    // A probability asked of an event is the one probability output whose
+    // meaning says a word of it; none when only another output says one, or
+    // when the event counts things.
+    qz::core::Procedure mmc;
+    mmc.outputs = {{"P_wait", "number", "probability an arrival waits", {}},
+                   {"Lq", "number", "mean number of customers down", {}},
+                   {"P0", "number", "probability the system is empty", {}}};
+    const std::pair<const char*, std::optional<std::string>> events[] = {
+        {"What is the chance that an arriving customer finds all servers busy?", "P_wait"},
+        {"What is the probability that the bank is empty?", "P0"},
+        {"What is the probability that every customer is broken?", std::nullopt},
+        {"What is the probability that exactly three customers are in the system?", std::nullopt},
+        {"What is the probability of waiting?", "P_wait"},
+    };
+    for (const auto& [q, want] : events) EXPECT_EQ(find_named_output(mmc, tokenize_question(q)), want) << q;
+    // A rank below the optimum names no optimum.
+    qz::core::Procedure knapsack;
+    knapsack.outputs = {{"max_value", "number", "maximum total value", {}}};
+    EXPECT_EQ(find_named_output(knapsack, tokenize_question("What is the highest total value?")), "max_value");
+    EXPECT_EQ(find_named_output(knapsack, tokenize_question("What is the second-best total value?")), std::nullopt);
+    EXPECT_EQ(find_named_output(knapsack, tokenize_question("What is the third highest total value?")), std::nullopt);
 }
 
 TEST(AskQuestion, Trace) {
