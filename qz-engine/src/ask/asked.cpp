@@ -397,9 +397,11 @@ bool share_word(const std::string& w) {
 // The output a probability asked of an event is: `symbol` when it is no
 // probability, the question says no event, or its meaning holds a word of
 // the event; else the one probability output that holds one ("the chance
-// that an arriving customer finds all servers busy": an arrival waits);
-// nothing when no other probability output holds one but another output does
-// ("every machine is broken": under repair) or the
+// that an arriving customer finds all servers busy": an arrival waits), or
+// failing that the one share ("the fraction of the time the server is busy":
+// the utilisation);
+// nothing when no such output holds one but another output does ("every
+// machine is broken": machines down) or the
 // event counts things ("exactly three customers are present"), as no output
 // gives that probability. The event is the words after the word of
 // probability to the end of its clause, past the base of a share ("fraction
@@ -456,13 +458,16 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
     };
     if (output && holds(*output)) return symbol;
     bool held = false;
-    std::vector<std::string> probabilities;
+    std::vector<std::string> probabilities, shares;
     for (const auto& o : procedure.outputs)
         if (holds(o)) {
             held = true;
-            if (std::ranges::any_of(output_word_set(o), probability_word)) probabilities.push_back(o.symbol);
+            const auto set = output_word_set(o);
+            if (std::ranges::any_of(set, probability_word)) probabilities.push_back(o.symbol);
+            else if (std::ranges::any_of(set, [](const std::string& w) { return in_vocabulary("fraction meaning", w); }))
+                shares.push_back(o.symbol);
         }
-    return held ? only(probabilities) : symbol;
+    return held ? only(probabilities.empty() ? shares : probabilities) : symbol;
 }
 
 // The asked output, unless the asked words say a statistic it is not ("the

@@ -680,7 +680,15 @@ private:
                     if (!in.choices.empty()) continue;
                     size_t shared = 0;
                     for (const auto& w : input_words(in)) shared += !name.count(w) && asked_set.count(w);
-                    if (shared > c) {
+                    // A word of the asked clause that stands for a word of
+                    // the target names it too ("proportion": probability;
+                    // "is the server busy": utilisation).
+                    size_t named = 0;
+                    for (size_t k = asked_.first; k < asked_.second && k < tokens_.size(); ++k)
+                        named += tokens_[k].kind == TokenKind::Word && !is_stop_word(tokens_[k].lower) &&
+                                 in_any_form(normalise_word(tokens_[k].lower),
+                                             [&](std::string_view word) { return tw.count(std::string(word)) > 0; });
+                    if (shared > c && shared > named) {
                         note("the asked quantity is the input " + in.symbol);
                         break;
                     }
