@@ -265,6 +265,24 @@ private:
                            [](const std::string& w) { return !goal_family(normalise_word(w)).empty(); });
     }
 
+    // The optimum asked of a polynomial: the one number output whose meaning
+    // says in its first two words the goal the asked phrase says ("the
+    // greatest value": the absolute maximum, not a point attaining it), else
+    // the primary result.
+    std::string polynomial_optimum() const {
+        auto goal_of = [](const std::vector<std::string>& words, size_t first) -> std::string_view {
+            for (size_t i = 0; i < words.size() && i < first; ++i)
+                if (const auto family = goal_family(normalise_word(words[i])); !family.empty()) return family.front();
+            return {};
+        };
+        const std::string_view goal = goal_of(asked_noun_phrase(tokens_).head, SIZE_MAX);
+        std::vector<std::string> named;
+        for (const auto& o : proc_.outputs)
+            if (!goal.empty() && o.kind == "number" && goal_of(content_words(o.meaning), 2) == goal)
+                named.push_back(o.symbol);
+        return named.size() == 1 ? named.front() : proc_.primary;
+    }
+
     // The output for the optimum's first variable ("x_opt", "x") when the
     // asked phrase's head or tail word is the polynomial's first variable.
     std::optional<std::string> asks_for_variable() const {
@@ -426,7 +444,7 @@ private:
         // Asking for the function a polynomial defines ("Minimise y = ...",
         // "the minimum of f(x)") asks for its optimum, this capability's
         // primary result, when it reads that polynomial.
-        if (asks_for_polynomial() && !proc_.primary.empty()) return target_outright(proc_.primary);
+        if (asks_for_polynomial() && !proc_.primary.empty()) return target_outright(polynomial_optimum());
         // Asking for the polynomial's variable ("what value of x", "which t")
         // asks where the optimum lies: the output of its first variable.
         if (auto point = asks_for_variable()) return target_outright(*point);
