@@ -287,9 +287,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                 else extended.push_back(n);
             }
         // Without such words none is named by more than the asked words.
-        size_t best = 0;
+        size_t best = 0, base = 0;
         const auto tied = most_named(procedure, extended, holding(procedure, *head, {}), &best);
-        if (tied.size() == 1 && best > asked.size()) return tied.front();
+        most_named(procedure, asked, holding(procedure, *head, {}), &base);
+        if (tied.size() == 1 && best > base) return tied.front();
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
     // Words of the question for the model's words name what those name:
