@@ -152,6 +152,13 @@ const core::InputSpec* find_input(const core::Procedure& procedure, std::string_
     return nullptr;
 }
 
+InputKinds output_kinds(const core::OutputSpec& output) {
+    core::InputSpec as_input;
+    as_input.symbol = output.symbol;
+    as_input.meaning = output.meaning;
+    return input_kinds(as_input);
+}
+
 std::string output_symbol_word(const core::OutputSpec& output) { return normalise_word(lower_text(output.symbol)); }
 
 namespace {
@@ -291,6 +298,16 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         const auto tied = most_named(procedure, extended, holding(procedure, *head, {}), &best);
         most_named(procedure, asked, holding(procedure, *head, {}), &base);
         if (tied.size() == 1 && best > base) return tied.front();
+    }
+    // A head word of time ("the average wait", "the cycle time") asks for a
+    // time: of the outputs that are times, the one the asked words and the
+    // model words they stand for name most.
+    if (break_ties && in_vocabulary("duration meaning", *head)) {
+        std::vector<std::string> words = asked;
+        for (const auto& w : asked)
+            for (std::string_view model : model_words_for(w)) words.emplace_back(model);
+        const auto times = most_named(procedure, words, [](const core::OutputSpec& o) { return output_kinds(o).duration; });
+        if (auto chosen = only(times)) return chosen;
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
     // Words of the question for the model's words name what those name:

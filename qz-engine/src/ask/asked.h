@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "ask/kinds.h"
 #include "ask/tokens.h"
 #include "ask/words.h"
 #include "core/pack.h"
@@ -55,6 +56,10 @@ std::optional<std::string> asked_output_symbol(const core::Procedure& procedure,
 // The output, or the input, of the procedure with the symbol, or null.
 const core::OutputSpec* find_output(const core::Procedure& procedure, std::string_view symbol);
 const core::InputSpec* find_input(const core::Procedure& procedure, std::string_view symbol);
+
+// The kinds of value an output is, read from its meaning as an input's are
+// ("mean waiting time": a time).
+InputKinds output_kinds(const core::OutputSpec& output);
 
 // The symbol of an output as the reader compares words: lower case,
 // normalised ("Wq" -> "wq", "P0" -> "p0").

@@ -383,10 +383,7 @@ private:
     bool asks_kind_primary_lacks() const {
         const core::OutputSpec* primary = find_output(proc_, proc_.primary);
         if (!primary) return false;
-        core::InputSpec as_input;
-        as_input.symbol = primary->symbol;
-        as_input.meaning = primary->meaning;
-        const InputKinds kinds = input_kinds(as_input);
+        const InputKinds kinds = output_kinds(*primary);
         for (const auto& word : asked_words(tokens_))
             for (const auto& part : hyphen_parts(word)) {
                 const std::string w = normalise_word(part);
