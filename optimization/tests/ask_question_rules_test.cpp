@@ -488,6 +488,24 @@ const AskCase kKindCases[] = {
     {.question = "Knapsack capacity 10; item weights 3, 4, 5 with values 5, 7, 9; items may be taken many times. What "
                  "is the second-best total value achievable?",
      .outcome = "NEEDS_INPUT", .capability = "knapsack_unbounded"},
+    // The asked words name the headline result: the goal asked of a
+    // polynomial, the decision before a goal verb (the objective after it),
+    // the quantity when "how many" counts no noun, the words after "of",
+    // a head word of time.
+    {.question = "Over 0 ≤ x ≤ 5, what is the greatest value of f(x) = x^3 - 6x^2 + 9x + 1?", .outcome = "SOLVED",
+     .capability = "polynomial_extrema_interval", .target = "max_value"},
+    {.question = "A print shop uses 7,200 reams of paper per year. Placing an order costs $55 and keeping one ream for a "
+                 "year costs $1.10. What order size minimises total annual cost?",
+     .outcome = "SOLVED", .capability = "eoq", .target = "Q"},
+    {.question = "We need 2,400 cartridges a year; an order costs $60 and keeping one a year costs $4. How many should "
+                 "we order each time to keep costs down?",
+     .outcome = "SOLVED", .capability = "eoq", .target = "Q"},
+    {.question = "Trucks arrive at a single dock at 2 per hour; loading takes a mean of 0.4 hours with a standard "
+                 "deviation of 0.1 hours. Find the average number of trucks waiting.",
+     .outcome = "SOLVED", .capability = "mg1_pollaczek_khinchine", .target = "Lq"},
+    {.question = "Trucks arrive at a single dock at 2 per hour; loading takes a mean of 0.4 hours with a standard "
+                 "deviation of 0.1 hours. What is the average wait?",
+     .outcome = "SOLVED", .capability = "mg1_pollaczek_khinchine", .target = "Wq"},
     // A count every several units of time is no rate per one.
     {.question = "Calls arrive at 1 every 3 minutes and one operator answers 25 calls per hour. What is the "
                  "utilization?",

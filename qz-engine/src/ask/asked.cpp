@@ -181,7 +181,7 @@ bool asks_of_waiting(const Tokens& tokens) { return asked_verb_noun(tokens) == "
 
 // The asked words of the tokens, normalised, with the parts of hyphenated
 // words after them.
-std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
+std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool objective) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
         // A superlative asks for its goal's result: "the greatest value" is
@@ -190,7 +190,12 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
         // A word of possibility after a goal says the optimum again ("the
         // lowest possible cost", "the highest achievable profit").
         if (!asked.empty() && !goal_family(asked.back()).empty() && in_vocabulary("possibility words", w)) continue;
-        if (const auto family = goal_family(w); family.size() > 1) w = std::string(family[1]);
+        const auto family = goal_family(w);
+        // A goal verb after the asked words says the objective, not what is
+        // asked ("what lot size minimises cost": the lot size), unless the
+        // objective is read.
+        if (!objective && !asked.empty() && !family.empty() && w == family.front() && char_count(word) > 3) break;
+        if (family.size() > 1) w = std::string(family[1]);
         asked.push_back(std::move(w));
         if (word.find('-') != std::string::npos)
             for (const auto& part : hyphen_parts(word)) asked.push_back(normalise_word(part));
@@ -205,8 +210,9 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens) {
 }
 
 // The asked words are the same for every capability a question is read for.
-std::vector<std::string> normalised_asked_words(const Tokens& tokens) {
-    return kept_result(question_key(tokens), [&] { return read_normalised_asked_words(tokens); });
+std::vector<std::string> normalised_asked_words(const Tokens& tokens, bool objective = false) {
+    return kept_result(question_key(tokens) + (objective ? "\n1" : "\n0"),
+                       [&] { return read_normalised_asked_words(tokens, objective); });
 }
 
 // The output whose symbol is the one asked word.
@@ -245,6 +251,13 @@ bool is_count_output(const core::OutputSpec& output, bool quantities) {
 // output is named or two are named alike.
 std::optional<std::string> how_many(const core::Procedure& procedure, const Tokens& tokens) {
     const std::unordered_set<std::string> words = asked_span_words(tokens, true);
+    // With no noun counted ("how many should we order"), the quantity is
+    // asked before any count.
+    if (std::ranges::all_of(asked_words(tokens), [](const std::string& w) { return is_stop_word(normalise_word(w)); }))
+        if (auto quantity = only(most_named(procedure, words, [](const core::OutputSpec& o) {
+                return is_count_output(o, true) && !is_count_output(o, false);
+            })))
+            return quantity;
     // Counts first ("number of orders"), then quantities ("order quantity").
     for (bool quantities : {false, true}) {
         const auto named =
@@ -262,8 +275,9 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
     return only(counts);
 }
 
-std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
-    const std::vector<std::string> asked = normalised_asked_words(tokens);
+std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties,
+                                        bool objective) {
+    const std::vector<std::string> asked = normalised_asked_words(tokens, objective);
     const auto& outputs = procedure.outputs;
     // "How many" asks for a count, and an asked symbol for its output.
     if (break_ties) {
@@ -390,6 +404,15 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     if (find_output(procedure, procedure.primary)) return procedure.primary;
     if (outputs.size() == 1) return outputs[0].symbol;
     return std::nullopt;
+}
+
+// The asked output of the words before a goal verb ("what lot size
+// minimises cost": the lot size), else of the objective too (the total cost
+// when the lot size names no output).
+std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
+    if (auto symbol = asked_output(procedure, tokens, break_ties, false)) return symbol;
+    if (normalised_asked_words(tokens, true) == normalised_asked_words(tokens, false)) return std::nullopt;
+    return asked_output(procedure, tokens, break_ties, true);
 }
 
 // Whether the asked words rank below an optimum: a rank right before a goal
@@ -523,6 +546,12 @@ std::optional<std::string> whole_asked_output(const core::Procedure& procedure, 
 }
 
 }  // namespace
+
+std::vector<std::string> asked_objective(const Tokens& tokens) {
+    const auto all = normalised_asked_words(tokens, true);
+    const auto before = normalised_asked_words(tokens, false);
+    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), all.size())), all.end());
+}
 
 std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens) {
     return symbol_of(procedure, normalised_asked_words(tokens));

@@ -48,6 +48,11 @@ bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens)
 std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens);
 NounPhrase asked_noun_phrase(const Tokens& tokens);
 
+// The objective a goal verb says after the asked words ("what lot size
+// minimises total cost": minimum, total, cost), normalised as the asked
+// words are; empty without one.
+std::vector<std::string> asked_objective(const Tokens& tokens);
+
 // The output whose symbol is the question's one asked word ("Find Wq.",
 // "What is rho?", "what is ρ"), compared in lower case with Greek letters by
 // name; nothing otherwise.

@@ -265,6 +265,22 @@ private:
                            [](const std::string& w) { return !goal_family(normalise_word(w)).empty(); });
     }
 
+    // Whether this capability's optimum is the objective a goal verb says
+    // after the asked words ("what order size minimises total annual cost":
+    // the minimum ordering + holding cost), which says every word that
+    // qualifies the optimal decision ("economic").
+    bool optimises_objective() const {
+        const auto objective = asked_objective(tokens_);
+        if (objective.size() < 2 || goal_family(objective.front()).empty()) return false;
+        const std::string_view goal = goal_family(objective.front()).front();
+        return std::ranges::any_of(proc_.outputs, [&](const core::OutputSpec& o) {
+            const auto words = content_words(o.meaning);
+            return !words.empty() && !goal_family(words.front()).empty() && goal_family(words.front()).front() == goal &&
+                   std::any_of(objective.begin() + 1, objective.end(),
+                               [&](const std::string& w) { return std::ranges::count(words, w) > 0; });
+        });
+    }
+
     // The optimum asked of a polynomial: the one number output whose meaning
     // says in its first two words the goal the asked phrase says ("the
     // greatest value": the absolute maximum, not a point attaining it), else
@@ -478,7 +494,7 @@ private:
         }
         // The name's abbreviation ("EOQ") says every word of the name, and
         // an output's symbol ("Wq") every word of its meaning.
-        if (!o || named_outright_ || capability_named()) return;
+        if (!o || named_outright_ || capability_named() || optimises_objective()) return;
         Tokens mt = tokenize_question(o->meaning);
         auto head = phrase_words(mt, 0, mt.size()).head;
         for (size_t h = 0; h + 1 < head.size(); ++h)
