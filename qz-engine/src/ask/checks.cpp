@@ -282,7 +282,7 @@ private:
     }
 
     // The optimum asked of a polynomial: the one number output whose meaning
-    // says in its first two words the goal the asked phrase says ("the
+    // says in its first two words the first goal the asked clause says ("the
     // greatest value": the absolute maximum, not a point attaining it), else
     // the primary result.
     std::string polynomial_optimum() const {
@@ -291,7 +291,10 @@ private:
                 if (const auto family = goal_family(normalise_word(words[i])); !family.empty()) return family.front();
             return {};
         };
-        const std::string_view goal = goal_of(asked_noun_phrase(tokens_).head, SIZE_MAX);
+        std::vector<std::string> asked;
+        for (size_t i = asked_.first; i < asked_.second && i < tokens_.size(); ++i)
+            if (tokens_[i].kind == TokenKind::Word) asked.push_back(tokens_[i].lower);
+        const std::string_view goal = goal_of(asked, SIZE_MAX);
         std::vector<std::string> named;
         for (const auto& o : proc_.outputs)
             if (!goal.empty() && o.kind == "number" && goal_of(content_words(o.meaning), 2) == goal)
