@@ -258,6 +258,15 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
                 return is_count_output(o, true) && !is_count_output(o, false);
             })))
             return quantity;
+    // A number output whose meaning's head is the counted noun counts it
+    // ("how many production runs": production runs per period).
+    const auto asked = normalised_asked_words(tokens);
+    for (const auto& o : procedure.outputs) {
+        const auto head = meaning_head(o.meaning);
+        if (o.kind == "number" && !asked.empty() &&
+            std::ranges::equal(head, asked, [](const std::string& h, const std::string& a) { return normalise_word(h) == a; }))
+            return o.symbol;
+    }
     // Counts first ("number of orders"), then quantities ("order quantity").
     for (bool quantities : {false, true}) {
         const auto named =
