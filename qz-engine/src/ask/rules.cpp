@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/scope.h"
 #include "ask/words.h"
@@ -537,9 +538,7 @@ bool notation_fits(const core::Procedure& procedure, const QueueNotation& notati
 const core::InputSpec* count_input(const core::Procedure& procedure, std::string_view what) {
     auto counting = [&](std::string_view w) -> const core::InputSpec* {
         for (const auto& in : procedure.inputs) {
-            const std::string& t = in.type;
-            if (!(t.empty() || t == "integer" || t == "number")) continue;
-            if (!lower_text(in.meaning).starts_with("number of")) continue;
+            if (classify(in) != InputClass::scalar || !input_kinds(in).count) continue;
             const auto words = content_words(in.meaning);
             if (std::find(words.begin(), words.end(), w) != words.end()) return &in;
         }
