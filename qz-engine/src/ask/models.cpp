@@ -93,11 +93,10 @@ const std::vector<Phrase>& phrase_table(std::string_view member) {
         for (std::string_view name : {"phrases", "clause signs", "sentence signs"})
             for (const auto& g : items_of(vocabulary(name).find("groups"))) {
                 for (const auto& p : items_of(g.find("phrases"))) {
-                    if (!p.is_array() || p.items().size() < 3) continue;
-                    const auto& fields = p.items();
-                    const auto facet = facet_named(text_of(&fields[0]));
-                    if (!facet) continue;
+                    const auto& fields = items_of(&p);
                     auto field = [&](size_t k) { return k < fields.size() ? text_of(&fields[k]) : std::string_view(); };
+                    const auto facet = facet_named(field(0));
+                    if (fields.size() < 3 || !facet) continue;
                     Phrase& phrase = out[name].emplace_back(Phrase{*facet, field(1), field(3), {}, runs_of(field(4))});
                     for (std::string_view part : split_views(field(2), '&')) phrase.parts.push_back(runs_of(part));
                 }
