@@ -11,15 +11,12 @@ namespace qz::ask {
 
 namespace {
 
-// The facets by their names in the vocabulary, in the order of Facet.
+// The facet of a name of the vocabulary's "facets", listed in the order of Facet.
 std::optional<Facet> facet_named(std::string_view name) {
-    static constexpr std::string_view kFacets[] = {"items", "waiting", "servers", "service", "machines",
-                                                   "route", "payoffs", "pairing", "variables", "constraint",
-                                                   "table", "objective", "shortages", "integrality",
-                                                   "demand", "review"};
-    for (size_t f = 0; f < std::size(kFacets); ++f)
-        if (kFacets[f] == name) return static_cast<Facet>(f);
-    return std::nullopt;
+    static const std::vector<std::string_view> facets = vocabulary_words("facets");
+    const auto at = std::ranges::find(facets, name);
+    if (at == facets.end()) return std::nullopt;
+    return static_cast<Facet>(at - facets.begin());
 }
 
 std::string_view text_of(const json::Value* v) { return v && v->is_string() ? std::string_view(v->str()) : std::string_view(); }
@@ -96,11 +93,10 @@ const std::vector<Phrase>& phrase_table(std::string_view member) {
         for (std::string_view name : {"phrases", "clause signs", "sentence signs"})
             for (const auto& g : items_of(vocabulary(name).find("groups"))) {
                 for (const auto& p : items_of(g.find("phrases"))) {
-                    if (!p.is_array() || p.items().size() < 3) continue;
-                    const auto& fields = p.items();
-                    const auto facet = facet_named(text_of(&fields[0]));
-                    if (!facet) continue;
+                    const auto& fields = items_of(&p);
                     auto field = [&](size_t k) { return k < fields.size() ? text_of(&fields[k]) : std::string_view(); };
+                    const auto facet = facet_named(field(0));
+                    if (fields.size() < 3 || !facet) continue;
                     Phrase& phrase = out[name].emplace_back(Phrase{*facet, field(1), field(3), {}, runs_of(field(4))});
                     for (std::string_view part : split_views(field(2), '&')) phrase.parts.push_back(runs_of(part));
                 }
@@ -202,19 +198,8 @@ void read_phrases(const std::vector<Phrase>& table, std::vector<SentenceWords> s
                 if (auto at = match_run(s, run)) return at;
             return std::nullopt;
         };
-        // A part can match only where the first word of one of its runs is said.
-        auto first_said = [&](const Runs& part) {
-            return std::any_of(part.begin(), part.end(), [&](const std::vector<PhraseWord>& run) {
-                for (const PhraseWord& w : run) {
-                    if (w.gap) continue;
-                    return std::any_of(s.words.begin(), s.words.end(),
-                                       [&](const std::string& word) { return w.fits(word); });
-                }
-                return true;
-            });
-        };
         for (const Phrase& p : table) {
-            if (!std::all_of(p.parts.begin(), p.parts.end(), first_said) || found(p.unless)) continue;
+            if (found(p.unless)) continue;
             auto phrased = [&](const SaidValue& v) { return v.phrase && v.facet == p.facet; };
             if (!phrase && std::any_of(said.begin(), said.end(), phrased)) continue;
             // Each part of the phrase, matched in turn; all of them or none

@@ -13,13 +13,6 @@ namespace qz::ask {
 
 namespace {
 
-// Bounds said in words, in the vocabulary's order: the words before the
-// number, and whether the bound is from above.
-struct BoundPhrase {
-    std::vector<std::string> words;
-    bool upper;
-};
-
 // The tokens from `from` to `to` as written, with their spaces.
 std::string written(const Tokens& t, size_t from, size_t to) {
     std::string said;
@@ -42,7 +35,7 @@ bool is_year(const Tokens& t, size_t i) {
     if (!is_digits(n.text) || n.text.size() != 4 || n.value < 1900 || n.value > 2099) return false;
     const bool after_bracket = i > 0 && is_mark(t, i - 1, "(");
     // Not before a word it would count ("in 2000 units").
-    if (is_word(t, i + 1) && !is_stop_word(t[i + 1].lower) && t[i + 1].lower != "and" && t[i + 1].lower != "we")
+    if (is_word(t, i + 1) && !is_stop_word(t[i + 1].lower))
         return after_bracket;
     return after_bracket || (is_word(t, i - 1) && (in_vocabulary("year words", t[i - 1].lower) ||
                                                     in_vocabulary("months", t[i - 1].lower)));
@@ -55,25 +48,25 @@ std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
     // ("does not exceed 0.1", "at most $20").
     size_t end = i;
     if (end > 0 && t[end - 1].kind == TokenKind::Symbol && t[end - 1].text != "(") --end;
-    static const std::vector<BoundPhrase> phrases = [] {
-        std::vector<BoundPhrase> out;
-        for (const auto& [phrase, side] : vocabulary_entries("bound phrases"))
-            out.push_back(BoundPhrase{split_parts(phrase, ' '), side->is_string() && side->str() == "upper"});
+    // The bounds said in words, in the vocabulary's order, each as its words.
+    static const std::vector<std::vector<std::string>> phrases = [] {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& entry : vocabulary_entries("bound phrases")) out.push_back(split_parts(entry.first, ' '));
         return out;
     }();
-    for (const BoundPhrase& p : phrases) {
-        const size_t len = p.words.size();
+    for (const std::vector<std::string>& words : phrases) {
+        const size_t len = words.size();
         size_t at = end;
         while (at > 0 && at + 2 > end && (t[at - 1].lower == "the" || t[at - 1].lower == "a")) --at;
         if (at < len) continue;
         bool match = true;
-        for (size_t w = 0; w < len && match; ++w) match = is_word(t, at - len + w) && t[at - len + w].lower == p.words[w];
+        for (size_t w = 0; w < len && match; ++w) match = is_word(t, at - len + w) && t[at - len + w].lower == words[w];
         if (!match) continue;
         // "over 3 days", "over three machines": what a value is spread
         // over, not a bound ("over 1000 per run" is one).
-        if (p.words[0] == "over" && len == 1 && i + 1 < t.size() && is_word(t, i + 1) && t[i + 1].lower != "per")
+        if (words[0] == "over" && len == 1 && i + 1 < t.size() && is_word(t, i + 1) && t[i + 1].lower != "per")
             continue;
-        return NumberSpan{NumberRole::bound, {i}, written(t, at - len, i), p.upper};
+        return NumberSpan{NumberRole::bound, {i}, written(t, at - len, i)};
     }
     return std::nullopt;
 }
@@ -114,7 +107,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             const bool binary = last == i + 2 && t[i].text == "0" && t[i + 2].text == "1";
             const bool pair = last == i + 2 && !binary;
             if (pair && t[i].value >= 0 && t[i].value < t[i + 2].value && !before_variable(t, i + 2))
-                r.add(NumberSpan{NumberRole::range, {i, i + 2}, t[i].text + "-" + t[i + 2].text, false});
+                r.add(NumberSpan{NumberRole::range, {i, i + 2}, t[i].text + "-" + t[i + 2].text});
             else if (!pair || !before_variable(t, i + 2))
                 for (size_t k = i; k <= last; k += 2) name(k);
             i = last;
@@ -123,7 +116,7 @@ NumberRoles read_number_roles(const Tokens& t) {
         // A number joined by "-" to one the tokenizer could not read whole
         // ("5-6 thousand") is the low end of a range, no value of its own.
         if (dash_between(t, i + 1) && i + 2 < n && is_unread_number(t[i + 2])) {
-            r.add(NumberSpan{NumberRole::range, {i}, t[i].text + "-" + t[i + 2].text, false});
+            r.add(NumberSpan{NumberRole::range, {i}, t[i].text + "-" + t[i + 2].text});
             i += 2;
             continue;
         }
@@ -135,7 +128,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             r.role[i + 2] = NumberRole::name;
             // With the currency sign written right before it ("$120").
             const size_t from = i > 0 && is_currency_sign(t, i - 1) && glued(t, i) ? i - 1 : i;
-            r.add(NumberSpan{NumberRole::per_many, {i}, written(t, from, i + 3), false});
+            r.add(NumberSpan{NumberRole::per_many, {i}, written(t, from, i + 3)});
             i += 2;
             continue;
         }
@@ -197,7 +190,7 @@ NumberRoles read_number_roles(const Tokens& t) {
                     const size_t last = is_mark(t, other + 1, "%") ? other + 1 : other;
                     r.add(NumberSpan{NumberRole::range,
                                      unread_end ? std::vector<size_t>{i} : std::vector<size_t>{i, other},
-                                     written(t, (between || from) ? first - 1 : first, last), false});
+                                     written(t, (between || from) ? first - 1 : first, last)});
                     i = other;
                     continue;
                 }
@@ -209,7 +202,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             const size_t var = at_most(i + 1), upper = at_most(var + 1);
             if (var > i + 1 && upper > var + 1 && is_word(t, var) && char_count(t[var].text) == 1 &&
                 is_number(t, upper) && t[i].value < t[upper].value) {
-                r.add(NumberSpan{NumberRole::range, {i, upper}, written(t, i, upper + 1), false});
+                r.add(NumberSpan{NumberRole::range, {i, upper}, written(t, i, upper + 1)});
                 i = upper;
                 continue;
             }
@@ -242,7 +235,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             }
             // With the coefficient glued to the variable ("2y <= 12").
             while (from > 0 && from + 1 < k && !t[from].after_space && t[from - 1].kind != TokenKind::Symbol) --from;
-            r.add(NumberSpan{NumberRole::bound, {i}, written(t, from, i), t[k - 1].text == "<", sum});
+            r.add(NumberSpan{NumberRole::bound, {i}, written(t, from, i), sum});
             continue;
         }
         if (auto b = bound_before(t, i)) r.add(std::move(*b));
@@ -274,7 +267,7 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
     for (size_t k : taken) used[k] = 1;
     auto number = [&](size_t k) { return is_number(t, k) && !used[k]; };
     auto row = [&](size_t from, size_t to) {
-        NumberSpan span{NumberRole::cell, {}, written(t, from, to), false};
+        NumberSpan span{NumberRole::cell, {}, written(t, from, to)};
         for (size_t k = from; k <= to; ++k)
             if (is_number(t, k)) {
                 used[k] = 1;

@@ -34,7 +34,6 @@ struct NumberSpan {
     // cells.
     std::vector<size_t> numbers;
     std::string said;             // as written: "3-4", "between 200 and 800", "at most 4", "lam <= 5"
-    bool upper = false;           // a bound from above ("at most", "<="); false for "at least", ">="
     // A bound on a sum ("x1 + x2 + x3 <= 90"): the right side of a written
     // constraint, no limit of one quantity.
     bool constraint = false;

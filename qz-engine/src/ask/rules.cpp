@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ask/inputs.h"
 #include "ask/kept.h"
 #include "ask/scope.h"
 #include "ask/words.h"
@@ -18,9 +19,11 @@ namespace qz::ask {
 
 namespace {
 
-// A count in words; an ordinal counts as many servers ("a second server"
+// A count in words, kSeveralServers for a word that says "more than one"
+// ("several", "multi"); an ordinal counts as many servers ("a second server"
 // makes two), never machines ("the second machine").
 std::optional<int64_t> count_word(std::string_view w) {
+    if (in_vocabulary("several words", w)) return kSeveralServers;
     static const auto words = vocabulary_entries("count words");
     for (const auto& [word, n] : words)
         if (word == w) return n->as_int64();
@@ -43,11 +46,6 @@ std::optional<int64_t> count_number(const Tokens& tokens, size_t i, std::string_
     if (t.kind != TokenKind::Number || !is_digits(t.text) || t.text.size() > 6) return std::nullopt;
     if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && !is_mark_of(tokens[i - 1], after)) return std::nullopt;
     return std::stoll(t.text);
-}
-
-std::optional<int64_t> count_or_several(std::string_view w) {
-    if (in_vocabulary("several words", w)) return kSeveralServers;
-    return count_word(w);
 }
 
 struct Mention {
@@ -163,10 +161,10 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
         auto parts = hyphen_parts(t.lower);
         if (parts.size() == 2)
             if (auto c = counted_class(parts[1]))
-                if (auto n = count_or_several(parts[0]); n && several_fits(*n, *c))
+                if (auto n = count_word(parts[0]); n && several_fits(*n, *c))
                     return CountFact{*n, *c, std::nullopt, t.text, i, i};
         std::string text = t.text;
-        if (auto n = count_or_several(t.lower))
+        if (auto n = count_word(t.lower))
             if (auto c = counted(i + 1, text, last); c && several_fits(*n, *c))
                 return CountFact{*n, *c, std::nullopt, text, i, last};
         return std::nullopt;
@@ -342,13 +340,11 @@ bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
 
 std::vector<StatedNumber> read_stated_numbers(const Tokens& tokens, const QuestionFacts& f) {
     const size_t n = tokens.size();
-    // The words of counts ("2 servers") are the counts' own, no other
-    // number's.
-    std::vector<char> counted_words(n, 0);
+    // The words of counts ("2 servers") and the labels of items are their
+    // own, no number's.
+    std::vector<char> counted_words = f.labels;
     for (const CountFact& c : f.counts)
         for (size_t k = c.first; k <= c.last && k < n; ++k) counted_words[k] = 1;
-    for (size_t k = 0; k < n; ++k)
-        if (f.labels[k]) counted_words[k] = 1;
     // The letter that ends a name before ':' ("option C: 30") is the
     // name's, no input's symbol.
     for (size_t k = 1; k + 1 < n; ++k)
@@ -542,9 +538,7 @@ bool notation_fits(const core::Procedure& procedure, const QueueNotation& notati
 const core::InputSpec* count_input(const core::Procedure& procedure, std::string_view what) {
     auto counting = [&](std::string_view w) -> const core::InputSpec* {
         for (const auto& in : procedure.inputs) {
-            const std::string& t = in.type;
-            if (!(t.empty() || t == "integer" || t == "number")) continue;
-            if (!lower_text(in.meaning).starts_with("number of")) continue;
+            if (classify(in) != InputClass::scalar || !input_kinds(in).count) continue;
             const auto words = content_words(in.meaning);
             if (std::find(words.begin(), words.end(), w) != words.end()) return &in;
         }
