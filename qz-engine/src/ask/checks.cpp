@@ -458,8 +458,8 @@ private:
     // 7. The asked output, and a qualifying word of it the question omits.
     void asked_output() {
         // Asking for the function a polynomial defines ("Minimise y = ...",
-        // "the minimum of f(x)") asks for its optimum, this capability's
-        // primary result, when it reads that polynomial.
+        // "the minimum of f(x)") asks for its optimum, when this capability
+        // reads that polynomial.
         if (asks_for_polynomial() && !proc_.primary.empty()) return target_outright(polynomial_optimum());
         // Asking for the polynomial's variable ("what value of x", "which t")
         // asks where the optimum lies: the output of its first variable.
@@ -708,20 +708,20 @@ private:
                 // Words of the capability's name say which capability is
                 // asked ("solve the knapsack problem"), not that an input is.
                 const auto name = word_set(proc_.name);
+                // A word of the asked clause that stands for a word of the
+                // target names it too ("proportion": probability; "is the
+                // server busy": utilisation).
+                size_t named = 0;
+                for (size_t k = asked_.first; k < asked_.second && k < tokens_.size(); ++k)
+                    named += tokens_[k].kind == TokenKind::Word && !is_stop_word(tokens_[k].lower) &&
+                             in_any_form(normalise_word(tokens_[k].lower),
+                                         [&](std::string_view word) { return tw.count(std::string(word)) > 0; });
                 for (const auto& in : proc_.inputs) {
                     // A choice ("minimum, maximum or optimum") is never the
                     // asked quantity.
                     if (!in.choices.empty()) continue;
                     size_t shared = 0;
                     for (const auto& w : input_words(in)) shared += !name.count(w) && asked_set.count(w);
-                    // A word of the asked clause that stands for a word of
-                    // the target names it too ("proportion": probability;
-                    // "is the server busy": utilisation).
-                    size_t named = 0;
-                    for (size_t k = asked_.first; k < asked_.second && k < tokens_.size(); ++k)
-                        named += tokens_[k].kind == TokenKind::Word && !is_stop_word(tokens_[k].lower) &&
-                                 in_any_form(normalise_word(tokens_[k].lower),
-                                             [&](std::string_view word) { return tw.count(std::string(word)) > 0; });
                     if (shared > c && shared > named) {
                         note("the asked quantity is the input " + in.symbol);
                         break;
