@@ -195,10 +195,6 @@ std::vector<std::string> spoken_words(const Tokens& tokens, bool labels = false)
     return out;
 }
 
-bool says_goal(const std::vector<std::string>& words) {
-    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_goal_word(w); });
-}
-
 // Whether a normalised word may name something specific: neither general,
 // nor a word of data, nor a stop word.
 bool is_specific_word(std::string_view normalised) {
@@ -244,13 +240,12 @@ bool names_capability(const core::Procedure& procedure, const std::vector<std::s
 // by a specific part of it ("the diameter", "Wq", "the makespan").
 bool names_target(const core::Procedure& procedure, const Reading& reading, const std::vector<std::string>& asked) {
     if (!reading.target || !find_output(procedure, *reading.target)) return false;
-    std::vector<std::string> words;
-    const std::string symbol = normalise_word(lower_text(*reading.target));
-    if (char_count(symbol) >= 2 && is_specific_word(symbol)) words.push_back(symbol);
-    for (auto& part : symbol_parts(*reading.target))
-        if (char_count(part) >= 3 && is_specific_word(part)) words.push_back(std::move(part));
-    return std::any_of(asked.begin(), asked.end(),
-                       [&](const std::string& w) { return std::find(words.begin(), words.end(), w) != words.end(); });
+    // The whole symbol of two characters or more, a part of three or more.
+    auto asked_as = [&](const std::string& w, size_t least) {
+        return char_count(w) >= least && is_specific_word(w) && std::ranges::find(asked, w) != asked.end();
+    };
+    return asked_as(normalise_word(lower_text(*reading.target)), 2) ||
+           std::ranges::any_of(symbol_parts(*reading.target), [&](const std::string& p) { return asked_as(p, 3); });
 }
 
 // The stated values of a question with the words around them: each number
@@ -303,7 +298,7 @@ bool asks_statistic_of_data(const Tokens& tokens) {
     for (const auto& w : asked) {
         const std::string n = normalise_word(w);
         if (in_vocabulary("statistic words", n)) statistic = true;
-        else if (n != "standard" && n != "and" && !is_stop_word(n)) return false;
+        else if (n != "standard" && !is_stop_word(n)) return false;
     }
     return statistic && !stated_places(tokens).list_words.empty();
 }
@@ -548,7 +543,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     for (auto& g : as_possible_goals(tokens)) words.push_back(std::move(g));
     const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
     const bool constraints = std::ranges::any_of(shapes, [](const FormulaShape& s) { return s.constraints; });
-    if (!shapes.empty() && (constraints || says_goal(words)) &&
+    if (!shapes.empty() && (constraints || std::ranges::any_of(words, is_goal_word)) &&
         keep_formula_readers(pack, tokens, words, shapes, read, readings))
         return;
     // A question about a notion outside this model (present value,
@@ -590,7 +585,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     // model's kind.
     const auto stated = std::ranges::count_if(
         tokens, [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; });
-    if (says_goal(words) && stated >= 2) return;
+    if (std::ranges::any_of(words, is_goal_word) && stated >= 2) return;
     readings.clear();
 }
 
