@@ -44,7 +44,7 @@ uint32_t variable_bit(char c) { return uint32_t{1} << (c - 'a'); }
 struct Expression {
     uint32_t variables = 0;
     size_t degree = 0;
-    size_t terms = 0;
+    size_t terms = 1;
     bool written_as_algebra = false;  // a term with a coefficient or a power ("3x", "x^2")
     size_t end = 0;
 };
@@ -79,7 +79,6 @@ std::optional<Expression> read_term(std::string_view s, size_t i) {
         i = j;
     }
     e.written_as_algebra = e.written_as_algebra || (number && letters > 0);
-    e.terms = 1;
     e.end = i;
     return e;
 }
@@ -210,12 +209,9 @@ bool names_by_keyword(const core::Procedure& procedure, const std::vector<std::s
         // or when it is a term of several words without a goal word.
         const auto phrase = keyword_words(k);
         if (!(phrase->specific || (phrase->words.size() >= 2 && !phrase->goal))) continue;
-        if (is_all_caps(k)) {
-            for (const Token& t : tokens)
-                if (t.kind == TokenKind::Word && t.text == k) return true;
-            continue;
-        }
-        if (contains_run(words, phrase->words)) return true;
+        // A keyword in capitals is named only as written.
+        auto written = [&](const Token& t) { return t.kind == TokenKind::Word && t.text == k; };
+        if (is_all_caps(k) ? std::ranges::any_of(tokens, written) : contains_run(words, phrase->words)) return true;
     }
     return false;
 }

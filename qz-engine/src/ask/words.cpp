@@ -11,13 +11,6 @@
 
 namespace qz::ask {
 
-std::string_view noun_of_verb(std::string_view w) {
-    // The vocabulary's verbs and the nouns of inputs they say.
-    static const VocabularyMap nouns = vocabulary_map("verb nouns");
-    const auto it = nouns.find(w);
-    return it == nouns.end() ? std::string_view() : it->second;
-}
-
 std::vector<std::string> as_possible_goals(const Tokens& tokens) {
     std::vector<std::string> out;
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
