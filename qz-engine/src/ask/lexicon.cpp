@@ -39,8 +39,7 @@ std::optional<std::string_view> time_unit_word(std::string_view lower, bool shor
     const std::string_view singular = lower.ends_with('s') ? lower.substr(0, lower.size() - 1) : lower;
     if (const auto unit = std::ranges::find(units, singular); unit != units.end()) return *unit;
     static const VocabularyMap short_units = vocabulary_map("short time words");
-    if (short_forms) return look_up(short_units, lower);
-    return std::nullopt;
+    return short_forms ? look_up(short_units, lower) : std::nullopt;
 }
 
 std::optional<std::string_view> time_adjective(std::string_view lower) {

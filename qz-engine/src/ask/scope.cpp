@@ -378,20 +378,17 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
 // `words`, each in any of its forms ("hypothesised": hypothesis), or an
 // empty view.
 std::string_view outside_notion(std::span<const std::string> words) {
-    // The stems of each notion's words, split at spaces, made once.
-    static const std::vector<std::string_view> kOutside = vocabulary_words("outside");
-    static const std::vector<std::vector<std::string>> kOutsideStems = [] {
-        std::vector<std::vector<std::string>> all;
-        for (std::string_view notion : kOutside) {
-            all.push_back(split_parts(notion, ' '));
-            for (auto& part : all.back()) part = word_stem(part);
-        }
+    // Each notion with the stems of its words, split at spaces, made once.
+    static const std::vector<std::pair<std::string_view, std::vector<std::string>>> kOutside = [] {
+        std::vector<std::pair<std::string_view, std::vector<std::string>>> all;
+        for (std::string_view notion : vocabulary_words("outside"))
+            for (auto& part : all.emplace_back(notion, split_parts(notion, ' ')).second) part = word_stem(part);
         return all;
     }();
     std::vector<std::string> stems;
     for (const auto& w : words) stems.push_back(word_stem(w));
-    for (size_t n = 0; n < kOutsideStems.size(); ++n)
-        if (contains_run(stems, kOutsideStems[n])) return kOutside[n];
+    for (const auto& [notion, notion_stems] : kOutside)
+        if (contains_run(stems, notion_stems)) return notion;
     return {};
 }
 
