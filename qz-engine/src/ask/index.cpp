@@ -29,6 +29,15 @@ std::vector<std::string> name_initials(const core::Procedure& p) {
     return out;
 }
 
+// An entry with its name and its key (with "_" as spaces) as its first and
+// heaviest fields.
+IndexEntry named_entry(const std::string& key, const std::string& name, std::string topic, std::string kind) {
+    IndexEntry e{key, name, std::move(topic), {}, {}, std::move(kind)};
+    add_weighted_phrase(e.fields, {name}, 4.0f);
+    add_weighted_phrase(e.fields, {with_spaces(key)}, 3.5f);
+    return e;
+}
+
 // Appends a text's bytes and the separator byte 0xFF.
 void feed_text(std::string& buf, std::string_view s) {
     buf.append(s);
@@ -104,13 +113,7 @@ uint64_t siphash13(std::string_view in) { return siphash(in, 0, 0, 1, 3); }
 ReadingIndex build_reading_index(const core::Pack& pack) {
     ReadingIndex idx;
     for (const auto& r : pack.relations) {
-        IndexEntry e;
-        e.key = r.key;
-        e.name = r.name;
-        e.kind = "formula";
-        e.topic = r.family.empty() ? "formulas" : with_spaces(r.family);
-        add_weighted_phrase(e.fields, {r.name}, 4.0f);
-        add_weighted_phrase(e.fields, {with_spaces(r.key)}, 3.5f);
+        IndexEntry e = named_entry(r.key, r.name, r.family.empty() ? "formulas" : with_spaces(r.family), "formula");
         add_weighted_phrase(e.fields, {with_spaces(r.family)}, 2.0f);
         std::vector<std::string> symbols;
         for (const auto& s : r.symbols) symbols.push_back(s.desc + " " + with_spaces(s.kind));
@@ -123,13 +126,7 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
         for (const auto& s : r.symbols) idx.input_symbols.insert(lower_text(s.name));
     }
     for (const auto& p : pack.procedures) {
-        IndexEntry e;
-        e.key = p.key;
-        e.name = p.name;
-        e.kind = "procedure";
-        e.topic = p.topic.empty() ? "other" : with_spaces(p.topic);
-        add_weighted_phrase(e.fields, {p.name}, 4.0f);
-        add_weighted_phrase(e.fields, {with_spaces(p.key)}, 3.5f);
+        IndexEntry e = named_entry(p.key, p.name, p.topic.empty() ? "other" : with_spaces(p.topic), "procedure");
         add_weighted_phrase(e.fields, p.keywords, 3.0f);
         add_weighted_phrase(e.fields, name_initials(p), 3.0f);
         add_weighted_phrase(e.fields, {with_spaces(p.topic)}, 2.0f);

@@ -39,13 +39,18 @@ std::optional<std::string_view> time_unit_word(std::string_view lower, bool shor
     const std::string_view singular = lower.ends_with('s') ? lower.substr(0, lower.size() - 1) : lower;
     if (const auto unit = std::ranges::find(units, singular); unit != units.end()) return *unit;
     static const VocabularyMap short_units = vocabulary_map("short time words");
-    if (short_forms) return look_up(short_units, lower);
-    return std::nullopt;
+    return short_forms ? look_up(short_units, lower) : std::nullopt;
 }
 
 std::optional<std::string_view> time_adjective(std::string_view lower) {
     static const VocabularyMap units = vocabulary_map("time adjectives");
     return look_up(units, lower);
+}
+
+std::string_view noun_of_verb(std::string_view lower) {
+    // The vocabulary's verbs and the nouns of inputs they say.
+    static const VocabularyMap nouns = vocabulary_map("verb nouns");
+    return look_up(nouns, lower).value_or(std::string_view());
 }
 
 VocabularyMap vocabulary_map(std::string_view member) {
@@ -82,11 +87,10 @@ std::span<const std::string_view> model_words_for(std::string_view w) {
     static const std::unordered_map<std::string_view, std::vector<std::string_view>> synonyms = [] {
         std::unordered_map<std::string_view, std::vector<std::string_view>> out;
         for (const auto& [word, model] : vocabulary_entries("synonyms")) {
-            std::vector<std::string_view> words;
+            auto& words = out[word];
             if (model->is_array())
                 for (const auto& m : model->items())
                     if (m.is_string()) words.push_back(m.str());
-            out.emplace(word, std::move(words));
         }
         return out;
     }();

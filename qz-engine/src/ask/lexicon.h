@@ -29,6 +29,12 @@ bool is_measure_word(std::string_view lower);
 bool is_money_word(std::string_view lower);
 std::optional<std::string_view> time_adjective(std::string_view lower);
 
+// The noun an input's meaning uses for what a verb of the question does,
+// or an empty view: customers "arrive" at an arrival rate, a clerk
+// "serves" at a service rate, a machine "breaks down" or "fails" at a
+// failure rate, items "weigh" a weight and are "worth" a value.
+std::string_view noun_of_verb(std::string_view lower);
+
 // Whether a lower-case word, singular or plural, names one thing of a set
 // that a question labels ("route P1", "part B", "plant 2", "option C",
 // "recipe A"): route, part, product, item, option, plant, site, project ...

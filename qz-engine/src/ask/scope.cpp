@@ -44,7 +44,7 @@ uint32_t variable_bit(char c) { return uint32_t{1} << (c - 'a'); }
 struct Expression {
     uint32_t variables = 0;
     size_t degree = 0;
-    size_t terms = 0;
+    size_t terms = 1;
     bool written_as_algebra = false;  // a term with a coefficient or a power ("3x", "x^2")
     size_t end = 0;
 };
@@ -79,7 +79,6 @@ std::optional<Expression> read_term(std::string_view s, size_t i) {
         i = j;
     }
     e.written_as_algebra = e.written_as_algebra || (number && letters > 0);
-    e.terms = 1;
     e.end = i;
     return e;
 }
@@ -195,10 +194,6 @@ std::vector<std::string> spoken_words(const Tokens& tokens, bool labels = false)
     return out;
 }
 
-bool says_goal(const std::vector<std::string>& words) {
-    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_goal_word(w); });
-}
-
 // Whether a normalised word may name something specific: neither general,
 // nor a word of data, nor a stop word.
 bool is_specific_word(std::string_view normalised) {
@@ -214,12 +209,9 @@ bool names_by_keyword(const core::Procedure& procedure, const std::vector<std::s
         // or when it is a term of several words without a goal word.
         const auto phrase = keyword_words(k);
         if (!(phrase->specific || (phrase->words.size() >= 2 && !phrase->goal))) continue;
-        if (is_all_caps(k)) {
-            for (const Token& t : tokens)
-                if (t.kind == TokenKind::Word && t.text == k) return true;
-            continue;
-        }
-        if (contains_run(words, phrase->words)) return true;
+        // A keyword in capitals is named only as written.
+        auto written = [&](const Token& t) { return t.kind == TokenKind::Word && t.text == k; };
+        if (is_all_caps(k) ? std::ranges::any_of(tokens, written) : contains_run(words, phrase->words)) return true;
     }
     return false;
 }
@@ -244,13 +236,12 @@ bool names_capability(const core::Procedure& procedure, const std::vector<std::s
 // by a specific part of it ("the diameter", "Wq", "the makespan").
 bool names_target(const core::Procedure& procedure, const Reading& reading, const std::vector<std::string>& asked) {
     if (!reading.target || !find_output(procedure, *reading.target)) return false;
-    std::vector<std::string> words;
-    const std::string symbol = normalise_word(lower_text(*reading.target));
-    if (char_count(symbol) >= 2 && is_specific_word(symbol)) words.push_back(symbol);
-    for (auto& part : symbol_parts(*reading.target))
-        if (char_count(part) >= 3 && is_specific_word(part)) words.push_back(std::move(part));
-    return std::any_of(asked.begin(), asked.end(),
-                       [&](const std::string& w) { return std::find(words.begin(), words.end(), w) != words.end(); });
+    // The whole symbol of two characters or more, a part of three or more.
+    auto asked_as = [&](const std::string& w, size_t least) {
+        return char_count(w) >= least && is_specific_word(w) && std::ranges::find(asked, w) != asked.end();
+    };
+    return asked_as(normalise_word(lower_text(*reading.target)), 2) ||
+           std::ranges::any_of(symbol_parts(*reading.target), [&](const std::string& p) { return asked_as(p, 3); });
 }
 
 // The stated values of a question with the words around them: each number
@@ -303,7 +294,7 @@ bool asks_statistic_of_data(const Tokens& tokens) {
     for (const auto& w : asked) {
         const std::string n = normalise_word(w);
         if (in_vocabulary("statistic words", n)) statistic = true;
-        else if (n != "standard" && n != "and" && !is_stop_word(n)) return false;
+        else if (n != "standard" && !is_stop_word(n)) return false;
     }
     return statistic && !stated_places(tokens).list_words.empty();
 }
@@ -387,20 +378,17 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
 // `words`, each in any of its forms ("hypothesised": hypothesis), or an
 // empty view.
 std::string_view outside_notion(std::span<const std::string> words) {
-    // The stems of each notion's words, split at spaces, made once.
-    static const std::vector<std::string_view> kOutside = vocabulary_words("outside");
-    static const std::vector<std::vector<std::string>> kOutsideStems = [] {
-        std::vector<std::vector<std::string>> all;
-        for (std::string_view notion : kOutside) {
-            all.push_back(split_parts(notion, ' '));
-            for (auto& part : all.back()) part = word_stem(part);
-        }
+    // Each notion with the stems of its words, split at spaces, made once.
+    static const std::vector<std::pair<std::string_view, std::vector<std::string>>> kOutside = [] {
+        std::vector<std::pair<std::string_view, std::vector<std::string>>> all;
+        for (std::string_view notion : vocabulary_words("outside"))
+            for (auto& part : all.emplace_back(notion, split_parts(notion, ' ')).second) part = word_stem(part);
         return all;
     }();
     std::vector<std::string> stems;
     for (const auto& w : words) stems.push_back(word_stem(w));
-    for (size_t n = 0; n < kOutsideStems.size(); ++n)
-        if (contains_run(stems, kOutsideStems[n])) return kOutside[n];
+    for (const auto& [notion, notion_stems] : kOutside)
+        if (contains_run(stems, notion_stems)) return notion;
     return {};
 }
 
@@ -548,7 +536,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     for (auto& g : as_possible_goals(tokens)) words.push_back(std::move(g));
     const std::vector<FormulaShape> shapes = question_formula_shapes(tokens);
     const bool constraints = std::ranges::any_of(shapes, [](const FormulaShape& s) { return s.constraints; });
-    if (!shapes.empty() && (constraints || says_goal(words)) &&
+    if (!shapes.empty() && (constraints || std::ranges::any_of(words, is_goal_word)) &&
         keep_formula_readers(pack, tokens, words, shapes, read, readings))
         return;
     // A question about a notion outside this model (present value,
@@ -590,7 +578,7 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     // model's kind.
     const auto stated = std::ranges::count_if(
         tokens, [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; });
-    if (says_goal(words) && stated >= 2) return;
+    if (std::ranges::any_of(words, is_goal_word) && stated >= 2) return;
     readings.clear();
 }
 

@@ -3,19 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ask/kept.h"
 #include "ask/lexicon.h"
 #include "ask/vocabulary.h"
 
 namespace qz::ask {
-
-std::string_view noun_of_verb(std::string_view w) {
-    // The vocabulary's verbs and the nouns of inputs they say.
-    static const VocabularyMap nouns = vocabulary_map("verb nouns");
-    const auto it = nouns.find(w);
-    return it == nouns.end() ? std::string_view() : it->second;
-}
 
 std::vector<std::string> as_possible_goals(const Tokens& tokens) {
     std::vector<std::string> out;
@@ -149,8 +143,7 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
     }
     // The tail.
     if (p < limit && in_vocabulary("tail connectors", tokens[p].lower)) {
-        for (size_t q = p + 1; q < limit; ++q) {
-            if (np.tail.size() >= 6) break;
+        for (size_t q = p + 1; q < limit && np.tail.size() < 6; ++q) {
             const Token& t = tokens[q];
             if (t.kind != TokenKind::Word) break;
             std::string w = token_word(t);
@@ -222,53 +215,43 @@ bool asks_how_many(const Tokens& tokens) {
 
 std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
     return kept_result(question_key(tokens), [&]() -> std::pair<size_t, size_t> {
-        size_t start = 0;
-        bool verb = false;
-        for (size_t i = 0; i < tokens.size(); ++i)
-            if (asks_at(tokens, i)) {
-                start = i;
-                verb = true;
-            }
+        // The last token before `before` at which `holds` does.
+        auto last = [](size_t before, auto&& holds) -> std::optional<size_t> {
+            for (size_t i = before; i-- > 0;)
+                if (holds(i)) return i;
+            return std::nullopt;
+        };
+        auto asks = [&](size_t i) { return asks_at(tokens, i); };
+        const std::optional<size_t> verb = last(tokens.size(), asks);
+        size_t start = verb.value_or(0);
         // Without a question verb, the sentence that ends with the last "?"
-        // asks ("... unlimited copies of each item. max value?").
-        bool asked = verb;
-        if (!verb)
-            for (size_t i = tokens.size(); i-- > 0;)
-                if (is_mark_of(tokens[i], "?")) {
-                    // Back to the sentence's start, or the start of its line.
-                    start = sentence_start(tokens, i);
-                    asked = true;
-                    break;
-                }
+        // asks ("... unlimited copies of each item. max value?"), from its
+        // start or the start of its line.
+        std::optional<size_t> mark;
+        if (!verb) mark = last(tokens.size(), [&](size_t i) { return is_mark_of(tokens[i], "?"); });
+        if (mark) start = sentence_start(tokens, *mark);
         // Without either, the last goal verb after the first sentence asks, up
         // to its sentence's end ("... Minimise the maximum lateness.", "...
         // Sequence them to minimise total completion time."); in the first
         // sentence the whole sentence asks ("Solve the assignment problem to
         // maximize total profit").
-        if (!asked)
-            for (size_t i = tokens.size(); i-- > 0;)
-                if (tokens[i].kind == TokenKind::Word) {
-                    const std::string w = normalise_word(tokens[i].lower);
-                    if (!(w.starts_with("minimiz") || w.starts_with("maximiz") || w.starts_with("optimiz"))) continue;
-                    if (sentence_start(tokens, i) > 0) start = i;
-                    break;
-                }
+        if (!verb && !mark) {
+            const auto goal = last(tokens.size(), [&](size_t i) {
+                if (tokens[i].kind != TokenKind::Word) return false;
+                const std::string w = normalise_word(tokens[i].lower);
+                return w.starts_with("minimiz") || w.starts_with("maximiz") || w.starts_with("optimiz");
+            });
+            if (goal && sentence_start(tokens, *goal) > 0) start = *goal;
+        }
         auto end_of = [&](size_t from) {
             for (size_t i = from + 1; i < tokens.size(); ++i)
                 if (is_mark_of(tokens[i], ".?!;")) return i;
             return tokens.size();
         };
-        size_t end = end_of(start);
         // "..., and how large is it?": a clause that asks of a pronoun alone
         // asks of what the question verb before it named.
-        if (verb && refers_back(tokens, start, end))
-            for (size_t i = start; i-- > 0;)
-                if (asks_at(tokens, i)) {
-                    start = i;
-                    end = end_of(start);
-                    break;
-                }
-        return {start, end};
+        if (verb && refers_back(tokens, start, end_of(start))) start = last(start, asks).value_or(start);
+        return {start, end_of(start)};
     });
 }
 
@@ -331,17 +314,11 @@ float context_score(const std::vector<ContextWord>& context, const std::unordere
     for (const auto& cw : context) {
         // A word of the input said in another form of its verb ("ordering"
         // of "cost per order") counts as the word.
-        std::string stem;
-        const std::string* w = &cw.word;
-        if (!word_set.count(*w)) {
-            if (!cw.word.ends_with("ing")) continue;
-            stem = word_stem(cw.word);
-            if (!word_set.count(stem)) continue;
-            w = &stem;
-        }
-        if (!counted.insert(*w).second) continue;
+        const std::string w =
+            word_set.count(cw.word) || !cw.word.ends_with("ing") ? cw.word : word_stem(cw.word);
+        if (!word_set.count(w) || !counted.insert(w).second) continue;
         float factor = 1.0f;
-        if (auto it = word_weights.find(*w); it != word_weights.end()) factor = std::max(it->second, 0.5f);
+        if (auto it = word_weights.find(w); it != word_weights.end()) factor = std::max(it->second, 0.5f);
         score += cw.weight * factor;
     }
     return score;

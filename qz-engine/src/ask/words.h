@@ -101,12 +101,6 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
 // text order.
 std::vector<std::string> as_possible_goals(const Tokens& tokens);
 
-// The noun an input's meaning uses for what a verb of the question does,
-// or an empty view: customers "arrive" at an arrival rate, a clerk
-// "serves" at a service rate, a machine "breaks down" or "fails" at a
-// failure rate, items "weigh" a weight and are "worth" a value.
-std::string_view noun_of_verb(std::string_view lower);
-
 using WordWeights = std::unordered_map<std::string, float>;
 
 // The fit of context words to a word set: each word of the set counted once
