@@ -34,19 +34,12 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
     if (depth > kMaxListLevels || pos >= t.size() || t[pos] != '[') return std::nullopt;
     ++pos;
     json::Value arr = json::Value::array();
-    bool expect_element = true;  // right after "[" or ","
     for (;;) {
         while (pos < t.size() && is_white_space(t[pos])) ++pos;
         if (pos >= t.size()) return std::nullopt;
         if (t[pos] == ']') {
             ++pos;
             return arr;
-        }
-        if (!expect_element) {
-            if (t[pos] != ',') return std::nullopt;
-            ++pos;
-            expect_element = true;
-            continue;
         }
         if (t[pos] == '[') {
             auto inner = lex_number_list(t, pos, depth + 1);
@@ -60,7 +53,10 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
             if (pos == start || !v || !reads_whole(piece, *v)) return std::nullopt;
             arr.push_back(json::Value::number(*v));
         }
-        expect_element = false;
+        // After an element: "," (then another element or "]"), or "]".
+        while (pos < t.size() && is_white_space(t[pos])) ++pos;
+        if (pos >= t.size() || (t[pos] != ',' && t[pos] != ']')) return std::nullopt;
+        if (t[pos] == ',') ++pos;
     }
 }
 
@@ -161,9 +157,8 @@ bool is_dimensionless(const core::Unit& u) {
 bool is_symbol_word(const Token& t) {
     if (t.kind != TokenKind::Word || is_stop_word(t.lower)) return false;
     const std::u32string chars = decode_utf8(t.text);
-    return chars.size() < 3 || std::any_of(chars.begin() + 1, chars.end(), [](char32_t c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)));
-           });
+    return chars.size() < 3 ||
+           std::any_of(chars.begin() + 1, chars.end(), [](char32_t c) { return u_isupper(static_cast<UChar32>(c)); });
 }
 
 std::string remove_whitespace(std::string_view text) {
