@@ -72,10 +72,7 @@ std::optional<std::pair<int, int>> vulgar_fraction(char32_t c) {
 // A space between digit groups or between the whole part and the fraction
 // of a mixed number: the space or any other space separator (no-break,
 // thin, figure space ...), never a tab or a line break.
-bool is_inline_space(char32_t c) {
-    if (c < 0x80) return c == ' ';
-    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
-}
+bool is_inline_space(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
 
 // The whole number of the plain digits [from, end) (a run digits_end
 // found), when there are 1 to 15 of them; nothing otherwise.
