@@ -44,21 +44,17 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
     // Stated quantities: every number that is not an exponent, nor part of
     // a name such as "0/1".
     const std::vector<char> slash_names = slash_name_tokens(tokens);
-    for (size_t i = 0; i < tokens.size();) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (t.kind == TokenKind::Number && (i == 0 || tokens[i - 1].text != "^") && !slash_names[i]) {
-            const auto unit = read_unit_after(tokens, tokens.size(), i);
-            StatedQuantity sq;
-            sq.text = unit ? t.text + " " + unit->text : t.text;
-            if (unit) sq.dims = unit->unit.dims;
-            const size_t used = unit ? unit->count : 0;
-            sq.context = context_words(tokens, i, used);
-            q.quantities.push_back(std::move(sq));
-            i += used + 1;
-            continue;
-        }
         if (t.kind == TokenKind::Group) q.notes.push_back("a list of values");
-        ++i;
+        if (t.kind != TokenKind::Number || (i > 0 && tokens[i - 1].text == "^") || slash_names[i]) continue;
+        // The number with the unit after it, whose tokens are passed over.
+        const auto unit = read_unit_after(tokens, tokens.size(), i);
+        const size_t used = unit ? unit->count : 0;
+        q.quantities.push_back({.text = unit ? t.text + " " + unit->text : t.text,
+                                .context = context_words(tokens, i, used),
+                                .dims = unit ? unit->unit.dims : core::Dims{}});
+        i += used;
     }
 
     // Situation tags stated by the kind of a stated quantity.
@@ -66,9 +62,8 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
         for (const auto& [kind_name, tag] : kt->members()) {
             const core::Kind* kind = pack.find_kind(kind_name);
             if (!kind || kind->dim == core::Dims{}) continue;
-            bool stated = std::any_of(q.quantities.begin(), q.quantities.end(),
-                                      [&](const StatedQuantity& s) { return s.dims == kind->dim; });
-            if (stated) q.context_tags.insert(text_or_empty(&tag));
+            if (std::ranges::any_of(q.quantities, [&](const StatedQuantity& s) { return s.dims == kind->dim; }))
+                q.context_tags.insert(text_or_empty(&tag));
         }
     }
     for (const json::Value& tag : terms_list(pack, "role_default_tags"))
@@ -109,8 +104,9 @@ FormulaQuestion read_formula_question(const core::Pack& pack, const Tokens& toke
         q.asked_label = AskedLabel{best->first, best->second.first, best->second.second};
         for (const std::string& w : free_phrase_words(best->first)) q.label_words.insert(normalise_word(w));
     }
+    // The asked words the label leaves out ("how", a stop word, is never one).
     for (const std::string& w : q.asked_set)
-        if (!contains(q.label_words, w) && w != "how") q.residual_words.push_back(w);
+        if (!contains(q.label_words, w)) q.residual_words.push_back(w);
     std::sort(q.residual_words.begin(), q.residual_words.end());
     return q;
 }

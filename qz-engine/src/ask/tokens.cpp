@@ -72,10 +72,7 @@ std::optional<std::pair<int, int>> vulgar_fraction(char32_t c) {
 // A space between digit groups or between the whole part and the fraction
 // of a mixed number: the space or any other space separator (no-break,
 // thin, figure space ...), never a tab or a line break.
-bool is_inline_space(char32_t c) {
-    if (c < 0x80) return c == ' ';
-    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
-}
+bool is_inline_space(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
 
 // The whole number of the plain digits [from, end) (a run digits_end
 // found), when there are 1 to 15 of them; nothing otherwise.
@@ -246,18 +243,40 @@ GluedLetters glued_letters(std::u32string_view word, bool plain_digits) {
     return GluedLetters::unread;
 }
 
+// The end of a letter of magnitude after one space at `at` ("8 k", "3 M",
+// "5 bn": thousand, million, billion), or nothing. "M" is a magnitude only
+// as a capital ("m" writes metres or minutes), "k" only in lower case ("K"
+// writes kelvins).
+std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
+    if (at >= s.size() || !is_inline_space(s[at])) return std::nullopt;
+    size_t from = at + 1, end = from;
+    while (end < s.size() && is_letter(s[end])) ++end;
+    // The letters end the number's words: white space, the text's end or a
+    // mark that ends a phrase follows ("8 k units", "3 M."; not "7 M/M/1").
+    const std::u32string_view w(s.data() + from, end - from);
+    // A "/" after the letters writes a rate ("4 k/hr"); after "M" it may open
+    // a queue's notation ("7 M/M/1"), which a capital letter goes on with.
+    const bool per = end + 1 < s.size() && s[end] == '/' && !(w == U"M" && is_letter(s[end + 1]) && s[end + 1] < 'a');
+    if (!in_vocabulary("magnitude letters", encode_utf8(w)) ||
+        (end < s.size() && !is_white_space(s[end]) && !per &&
+         std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
+        return std::nullopt;
+    return end;
+}
+
 // The end of a word of magnitude after white space at `at` ("hundred",
 // "thousand", "million", "billion", "trillion", "dozen": the "magnitude
-// words", any case, plurals too), or nothing.
-std::optional<size_t> magnitude_word_end(const std::u32string& s, size_t at) {
+// words", any case, plurals too), else of a letter of magnitude
+// (magnitude_letter_end), or nothing.
+std::optional<size_t> magnitude_end(const std::u32string& s, size_t at) {
     size_t from = at, end = at;
     while (from < s.size() && is_white_space(s[from])) ++from;
     for (end = from; end < s.size() && is_letter(s[end]); ++end)
         if (s[end] >= 0x80) return std::nullopt;
     std::string word = lower_text(encode_utf8(s.substr(from, end - from)));
     if (word.ends_with('s')) word.pop_back();
-    if (from == at || !in_vocabulary("magnitude words", word)) return std::nullopt;
-    return end;
+    if (from > at && in_vocabulary("magnitude words", word)) return end;
+    return magnitude_letter_end(s, at);
 }
 
 // A digit of another form than a plain one: superscripts and subscripts,
@@ -320,33 +339,14 @@ size_t number_run_end(const std::u32string& s, size_t at) {
     return at;
 }
 
-// The end of a letter of magnitude after one space at `at` ("8 k", "3 M",
-// "5 bn": thousand, million, billion), or nothing. "M" is a magnitude only
-// as a capital ("m" writes metres or minutes), "k" only in lower case ("K"
-// writes kelvins).
-std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
-    if (at >= s.size() || !is_inline_space(s[at])) return std::nullopt;
-    size_t from = at + 1, end = from;
-    while (end < s.size() && is_letter(s[end])) ++end;
-    // The letters end the number's words: white space, the text's end or a
-    // mark that ends a phrase follows ("8 k units", "3 M."; not "7 M/M/1").
-    const std::u32string_view w(s.data() + from, end - from);
-    // A "/" after the letters writes a rate ("4 k/hr"); after "M" it may open
-    // a queue's notation ("7 M/M/1"), which a capital letter goes on with.
-    const bool per = end + 1 < s.size() && s[end] == '/' && !(w == U"M" && is_letter(s[end + 1]) && s[end + 1] < 'a');
-    if (!in_vocabulary("magnitude letters", encode_utf8(w)) ||
-        (end < s.size() && !is_white_space(s[end]) && !per &&
-         std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
-        return std::nullopt;
-    return end;
-}
-
-Token make_token(TokenKind kind, std::string text, bool after_space) {
+// A token; `value` is a Number's value, NaN for the other kinds.
+Token make_token(TokenKind kind, std::string text, bool after_space,
+                 double value = std::numeric_limits<double>::quiet_NaN()) {
     Token t;
     t.kind = kind;
     t.lower = lower_text(text);
     t.text = std::move(text);
-    t.value = std::numeric_limits<double>::quiet_NaN();
+    t.value = value;
     t.after_space = after_space;
     return t;
 }
@@ -355,9 +355,7 @@ Token make_token(TokenKind kind, std::string text, bool after_space) {
 // double nearest to it: one division, which rounds correctly.
 Token fraction_token(int64_t p, int64_t q, bool after_space) {
     const double v = static_cast<double>(p) / static_cast<double>(q);
-    Token t = make_token(TokenKind::Number, json::double_repr(v), after_space);
-    t.value = v;
-    return t;
+    return make_token(TokenKind::Number, json::double_repr(v), after_space, v);
 }
 
 }  // namespace
@@ -416,15 +414,7 @@ bool is_digit_mark(char32_t c) { return in_vocabulary("digit marks", encode_utf8
 std::u32string decode_utf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    for (size_t i = 0, len = 0; i < s.size(); i += len) {
-        // ASCII, most of a question, is its own code point.
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            out.push_back(static_cast<char32_t>(s[i]));
-            len = 1;
-        } else {
-            out.push_back(utf8::decode_at(s, i, len));
-        }
-    }
+    for (size_t i = 0, len = 0; i < s.size(); i += len) out.push_back(utf8::decode_at(s, i, len));
     return out;
 }
 
@@ -555,12 +545,19 @@ Tokens tokenize_question(std::string_view text) {
     const size_t n = s.size();
     Tokens out;
     size_t i = 0;
-    // The tokens made by one step of the loop stand at [step_from, i).
+    // The tokens made by one step of the loop stand at [step_from, i). The
+    // first token made after white space holding a line break starts a line:
+    // a line of a data block is a clause of its own.
     size_t step_from = 0, step_tokens = 0;
+    bool line_break = false;
     auto place_step = [&] {
         for (size_t k = step_tokens; k < out.size(); ++k) {
             out[k].from = static_cast<uint32_t>(step_from);
             out[k].to = static_cast<uint32_t>(i);
+        }
+        if (out.size() > step_tokens) {
+            out[step_tokens].after_line_break = out[step_tokens].after_line_break || line_break;
+            line_break = false;
         }
         // A step that grew the last token (a mixed number's fraction).
         if (out.size() == step_tokens && !out.empty() && i > step_from && !is_white_space(s[step_from]))
@@ -568,23 +565,13 @@ Tokens tokenize_question(std::string_view text) {
         step_from = i;
         step_tokens = out.size();
     };
-    // The first token made after white space holding a line break starts a
-    // line: a line of a data block is a clause of its own.
-    size_t marked = 0;
-    bool line_break = false;
-    auto mark_line = [&] {
-        if (out.size() <= marked) return;
-        out[marked].after_line_break = out[marked].after_line_break || line_break;
-        marked = out.size();
-        line_break = false;
-    };
     while (i < n && out.size() < kMaxQuestionTokens) {
         place_step();
-        mark_line();
         char32_t c = s[i];
         if (is_white_space(c)) {
-            if (c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029)
-                line_break = true;
+            // White space other than a tab or a space separator breaks the
+            // line ("\n", "\r", a form feed, a line or paragraph separator).
+            line_break = line_break || (c != '\t' && !is_inline_space(c));
             ++i;
             continue;
         }
@@ -651,7 +638,7 @@ Tokens tokenize_question(std::string_view text) {
             Token t = fraction_token(frac->num, frac->den, mixed ? out.back().after_space : after_space);
             // A word or letter of magnitude after it ("2 1/2 thousand", "½ M")
             // makes a larger number, read no more than "3 million".
-            if (auto end = magnitude_word_end(s, frac->end); end || (end = magnitude_letter_end(s, frac->end))) {
+            if (const auto end = magnitude_end(s, frac->end)) {
                 t = make_token(TokenKind::Symbol, (mixed ? out.back().text + " " : "") + encode_utf8(s.substr(i, *end - i)),
                                t.after_space);
                 frac->end = *end;
@@ -678,7 +665,7 @@ Tokens tokenize_question(std::string_view text) {
             // A vulgar fraction glued to whole digits: a mixed number ("2½").
             const auto vf = plain_digits && j < n ? vulgar_fraction(s[j]) : std::nullopt;
             const auto whole = vf ? plain_whole(s, int_from, j) : std::nullopt;
-            if (whole && !word_char_at(s, j + 1, true) && !magnitude_word_end(s, j + 1) && !magnitude_letter_end(s, j + 1)) {
+            if (whole && !word_char_at(s, j + 1, true) && !magnitude_end(s, j + 1)) {
                 out.push_back(fraction_token(*whole * vf->second + vf->first, vf->second, after_space));
                 i = j + 1;
                 continue;
@@ -705,7 +692,7 @@ Tokens tokenize_question(std::string_view text) {
                 // and a vulgar fraction glued to digits that make no mixed
                 // number ("2½x").
                 if (groups == DigitGroups::unreadable || spaced) return spaced.value_or(j);
-                if (vf) return magnitude_word_end(s, j + 1).value_or(magnitude_letter_end(s, j + 1).value_or(j + 1));
+                if (vf) return magnitude_end(s, j + 1).value_or(j + 1);
                 // A whole part of one to three digits, a point and "000"
                 // ("3.000 units"): a point that groups thousands in some hands.
                 if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
@@ -747,8 +734,7 @@ Tokens tokenize_question(std::string_view text) {
                 if (runs_on_as_number(s, j) || glued == GluedLetters::unread) return j;
                 // A word of magnitude after the number ("3 million", "15
                 // thousand") makes it a larger number, read no more than "3M".
-                if (auto end = magnitude_word_end(s, j)) return end;
-                return magnitude_letter_end(s, j);
+                return magnitude_end(s, j);
             }();
             if (unread_end) {
                 const size_t end = unreadable_number_end(s, *unread_end);
@@ -774,9 +760,8 @@ Tokens tokenize_question(std::string_view text) {
                 i = j;
                 continue;
             }
-            Token t = make_token(TokenKind::Number, std::move(plain), after_space);
-            if (v) t.value = *v;
-            out.push_back(std::move(t));
+            out.push_back(make_token(TokenKind::Number, std::move(plain), after_space,
+                                     v.value_or(std::numeric_limits<double>::quiet_NaN())));
             i = j;
             continue;
         }
@@ -819,7 +804,6 @@ Tokens tokenize_question(std::string_view text) {
         ++i;
     }
     place_step();
-    mark_line();
     join_number_runs(out);
     // An unread number keeps its characters as written, for its note: the
     // map from the substituted text back to the question is made only then.
@@ -891,15 +875,14 @@ std::vector<std::string> content_words(std::string_view text) {
 std::vector<char> slash_name_tokens(const Tokens& tokens) {
     const size_t n = tokens.size();
     std::vector<char> out(n, 0);
-    auto joined = [&](size_t k) { return k < n && !tokens[k].after_space; };
-    auto slash = [&](size_t k) { return k < n && tokens[k].kind == TokenKind::Symbol && tokens[k].text == "/"; };
+    // Whether token `k` is a "/" with no space before it.
+    auto slash = [&](size_t k) { return is_mark(tokens, k, "/") && !tokens[k].after_space; };
     for (size_t i = 0; i + 2 < n; ++i) {
-        if (tokens[i].kind != TokenKind::Number) continue;
-        if (i > 0 && joined(i) && slash(i - 1)) continue;
+        if (!is_number(tokens, i)) continue;
+        if (i > 0 && !tokens[i].after_space && is_mark(tokens, i - 1, "/")) continue;
         size_t last = i;
-        while (joined(last + 1) && slash(last + 1) && joined(last + 2) && tokens[last + 2].kind == TokenKind::Number)
-            last += 2;
-        if (last == i || (joined(last + 1) && slash(last + 1))) continue;
+        while (slash(last + 1) && is_number(tokens, last + 2) && !tokens[last + 2].after_space) last += 2;
+        if (last == i || slash(last + 1)) continue;
         for (size_t k = i; k <= last; ++k) out[k] = 1;
         i = last;
     }

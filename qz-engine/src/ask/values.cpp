@@ -17,13 +17,11 @@ constexpr int kMaxListLevels = 3;
 bool valid_list(const json::Value& v, int level) {
     if (!v.is_array() || level > kMaxListLevels || v.items().size() > kMaxListElements) return false;
     for (const auto& e : v.items()) {
-        if (e.is_number()) {
-            // A list holding a number beyond or below the double range, or
-            // one with more digits than a double keeps, is not read.
-            if (const auto d = e.as_double(); !d || !reads_whole(e.number_text(), *d)) return false;
-            continue;
-        }
-        if (!valid_list(e, level + 1)) return false;
+        // Each element a number read whole (a list holding a number beyond or
+        // below the double range, or one with more digits than a double keeps,
+        // is not read), or a list.
+        const auto d = e.is_number() ? e.as_double() : std::nullopt;
+        if (d ? !reads_whole(e.number_text(), *d) : !valid_list(e, level + 1)) return false;
     }
     return true;
 }
@@ -34,19 +32,12 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
     if (depth > kMaxListLevels || pos >= t.size() || t[pos] != '[') return std::nullopt;
     ++pos;
     json::Value arr = json::Value::array();
-    bool expect_element = true;  // right after "[" or ","
     for (;;) {
         while (pos < t.size() && is_white_space(t[pos])) ++pos;
         if (pos >= t.size()) return std::nullopt;
         if (t[pos] == ']') {
             ++pos;
             return arr;
-        }
-        if (!expect_element) {
-            if (t[pos] != ',') return std::nullopt;
-            ++pos;
-            expect_element = true;
-            continue;
         }
         if (t[pos] == '[') {
             auto inner = lex_number_list(t, pos, depth + 1);
@@ -60,7 +51,10 @@ std::optional<json::Value> lex_number_list(std::u32string_view t, size_t& pos, i
             if (pos == start || !v || !reads_whole(piece, *v)) return std::nullopt;
             arr.push_back(json::Value::number(*v));
         }
-        expect_element = false;
+        // After an element: "," (then another element or "]"), or "]".
+        while (pos < t.size() && is_white_space(t[pos])) ++pos;
+        if (pos >= t.size() || (t[pos] != ',' && t[pos] != ']')) return std::nullopt;
+        if (t[pos] == ',') ++pos;
     }
 }
 
@@ -138,9 +132,7 @@ std::optional<std::string> list_number_note(std::string_view text) {
         // One number as the tokenizer reads it, or a number it cannot read
         // whole: nothing else is named ("x", "1 2" and words are not numbers).
         const Tokens tokens = tokenize_question(element);
-        if (tokens.size() != 1) continue;
-        const Token& e = tokens[0];
-        if (is_unread_number(e)) return unread_number_note(e);
+        if (tokens.size() == 1 && is_unread_number(tokens[0])) return unread_number_note(tokens[0]);
     }
     return std::nullopt;
 }
@@ -161,16 +153,14 @@ bool is_dimensionless(const core::Unit& u) {
 bool is_symbol_word(const Token& t) {
     if (t.kind != TokenKind::Word || is_stop_word(t.lower)) return false;
     const std::u32string chars = decode_utf8(t.text);
-    return chars.size() < 3 || std::any_of(chars.begin() + 1, chars.end(), [](char32_t c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)));
-           });
+    return chars.size() < 3 ||
+           std::any_of(chars.begin() + 1, chars.end(), [](char32_t c) { return u_isupper(static_cast<UChar32>(c)); });
 }
 
 std::string remove_whitespace(std::string_view text) {
-    std::u32string out;
-    for (char32_t c : decode_utf8(text))
-        if (!is_white_space(c)) out.push_back(c);
-    return encode_utf8(out);
+    std::u32string chars = decode_utf8(text);
+    std::erase_if(chars, is_white_space);
+    return encode_utf8(chars);
 }
 
 int list_depth(const json::Value& v) {
