@@ -15,7 +15,6 @@
 #include "ask/kept.h"
 #include "ask/kinds.h"
 #include "ask/lists.h"
-#include "ask/rules.h"
 #include "ask/scope.h"
 #include "ask/values.h"
 #include "ask/vocabulary.h"
@@ -1528,12 +1527,10 @@ private:
                 bool said = contains_run(*words, choice_words);
                 // A goal word says any word of its goal: "Minimise" chooses
                 // "minimum", "the greatest value" "maximum".
-                if (!said && choice_words.size() == 1) {
-                    const std::string c = normalise_word(choice_words[0]);
-                    for (const auto& w : *words)
-                        for (std::string_view member : goal_family(normalise_word(w)))
-                            said = said || member == c;
-                }
+                if (!said && choice_words.size() == 1)
+                    said = std::ranges::any_of(*words, [&](const std::string& w) {
+                        return std::ranges::count(goal_family(normalise_word(w)), normalise_word(choice_words[0])) > 0;
+                    });
                 if (said) matches.push_back(&choice);
             }
             if (matches.size() == 1) p.bind(*in, InputValue{*matches[0]}, std::nullopt);
