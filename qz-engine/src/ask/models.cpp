@@ -198,8 +198,20 @@ void read_phrases(const std::vector<Phrase>& table, std::vector<SentenceWords> s
                 if (auto at = match_run(s, run)) return at;
             return std::nullopt;
         };
+        // A part can match only where the first word of one of its runs is
+        // said: a quick test that spares matching most phrases.
+        auto first_said = [&](const Runs& part) {
+            return std::any_of(part.begin(), part.end(), [&](const std::vector<PhraseWord>& run) {
+                for (const PhraseWord& w : run) {
+                    if (w.gap) continue;
+                    return std::any_of(s.words.begin(), s.words.end(),
+                                       [&](const std::string& word) { return w.fits(word); });
+                }
+                return true;
+            });
+        };
         for (const Phrase& p : table) {
-            if (found(p.unless)) continue;
+            if (!std::all_of(p.parts.begin(), p.parts.end(), first_said) || found(p.unless)) continue;
             auto phrased = [&](const SaidValue& v) { return v.phrase && v.facet == p.facet; };
             if (!phrase && std::any_of(said.begin(), said.end(), phrased)) continue;
             // Each part of the phrase, matched in turn; all of them or none

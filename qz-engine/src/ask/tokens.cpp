@@ -72,7 +72,11 @@ std::optional<std::pair<int, int>> vulgar_fraction(char32_t c) {
 // A space between digit groups or between the whole part and the fraction
 // of a mixed number: the space or any other space separator (no-break,
 // thin, figure space ...), never a tab or a line break.
-bool is_inline_space(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
+bool is_inline_space(char32_t c) {
+    // Of ASCII, only the space; told without a call, as most white space is.
+    if (c < 0x80) return c == ' ';
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
 
 // The whole number of the plain digits [from, end) (a run digits_end
 // found), when there are 1 to 15 of them; nothing otherwise.
@@ -414,7 +418,15 @@ bool is_digit_mark(char32_t c) { return in_vocabulary("digit marks", encode_utf8
 std::u32string decode_utf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    for (size_t i = 0, len = 0; i < s.size(); i += len) out.push_back(utf8::decode_at(s, i, len));
+    for (size_t i = 0, len = 0; i < s.size(); i += len) {
+        // ASCII, most of a question, is its own code point.
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            out.push_back(static_cast<char32_t>(s[i]));
+            len = 1;
+        } else {
+            out.push_back(utf8::decode_at(s, i, len));
+        }
+    }
     return out;
 }
 

@@ -314,11 +314,18 @@ float context_score(const std::vector<ContextWord>& context, const std::unordere
     for (const auto& cw : context) {
         // A word of the input said in another form of its verb ("ordering"
         // of "cost per order") counts as the word.
-        const std::string w =
-            word_set.count(cw.word) || !cw.word.ends_with("ing") ? cw.word : word_stem(cw.word);
-        if (!word_set.count(w) || !counted.insert(w).second) continue;
+        // The word itself, copied only when its stem is read instead.
+        std::string stem;
+        const std::string* w = &cw.word;
+        if (!word_set.count(*w)) {
+            if (!cw.word.ends_with("ing")) continue;
+            stem = word_stem(cw.word);
+            if (!word_set.count(stem)) continue;
+            w = &stem;
+        }
+        if (!counted.insert(*w).second) continue;
         float factor = 1.0f;
-        if (auto it = word_weights.find(w); it != word_weights.end()) factor = std::max(it->second, 0.5f);
+        if (auto it = word_weights.find(*w); it != word_weights.end()) factor = std::max(it->second, 0.5f);
         score += cw.weight * factor;
     }
     return score;
