@@ -24,7 +24,6 @@ struct WrittenEdge {
 
 struct WrittenEdges {
     std::vector<WrittenEdge> edges;
-    bool weighted = false;        // every edge has a weight
     bool arrows = false;          // written with arrows ("S→A", "R1->R2")
     std::optional<bool> directed; // said: "one-way", "directed" (true); "two-way", "both ways" (false)
     std::string source, target;   // "from S", "to T", "between S and T": nodes of the list
