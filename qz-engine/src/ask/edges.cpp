@@ -224,18 +224,16 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     // end of a sentence or eight words. Their unit after them ("costs in
     // thousands of dollars", "capacities (vehicles/hour)") names
     // nothing.
-    for (size_t q = i, n = 0; q > 0 && n < 8; --q) {
+    for (size_t q = i; q > 0 && w.value_words.size() < 8; --q) {
         const Token& b = t[q - 1];
         if (is_mark_of(b, ":") && q == i) continue;  // "costs: A-B 3"
         if (is_mark_of(b, ":.?!;")) break;
         if (is_mark_of(b, "(") || b.lower == "in" || b.kind == TokenKind::Group) {
             w.value_words.clear();
-            n = 0;
             continue;
         }
         if (b.kind != TokenKind::Word) continue;
         w.value_words.push_back(b.lower);
-        ++n;
     }
     const size_t weighted = weighted_count(w.edges);
     if (weighted != 0 && weighted != w.edges.size()) w.unread = "some edges are given a value and some are not";

@@ -15,13 +15,11 @@ namespace qz::ask {
 std::optional<std::pair<size_t, size_t>> matrix_shape(const core::InputValue& v) {
     const json::Value* j = v.json();
     if (!j || !j->is_array() || j->items().empty()) return std::nullopt;
-    std::optional<size_t> cols;
-    for (const auto& row : j->items()) {
-        if (!row.is_array()) return std::nullopt;
-        if (cols && *cols != row.items().size()) return std::nullopt;
-        cols = row.items().size();
-    }
-    return std::make_pair(j->items().size(), *cols);
+    // Every row as long as the first.
+    const auto& rows = j->items();
+    for (const auto& row : rows)
+        if (!row.is_array() || row.items().size() != rows.front().items().size()) return std::nullopt;
+    return std::make_pair(rows.size(), rows.front().items().size());
 }
 
 std::string shape_text(std::pair<size_t, size_t> shape) {
