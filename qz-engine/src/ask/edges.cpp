@@ -107,7 +107,7 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
     while (auto e = edge_at(t, k)) {
         for (size_t j = k; j < e->end; ++j) w.tokens.push_back(j);
         WrittenEdge edge{e->from, e->to, std::nullopt};
-        w.arrows = w.arrows || e->arrow;
+        if (e->arrow) w.directed = true;  // unless the words say otherwise
         size_t j = e->end;
         // "Alton-Bexley is 12 miles", "A-B = 4", "A-B: 4".
         if (is_number(t, j + 1) && (t[j].lower == "is" || is_mark_of(t[j], "=:"))) {
@@ -296,7 +296,6 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         (from_word ? from : to).insert(node_text(*k));
         w.endpoint_tokens.push_back(*k);
     }
-    if (!w.directed && w.arrows) w.directed = true;
     if (from.size() == 1) w.source = *from.begin();
     if (to.size() == 1) w.target = *to.begin();
     w.endpoints_unread = from.size() > 1 || to.size() > 1;
