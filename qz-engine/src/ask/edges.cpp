@@ -172,10 +172,8 @@ std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
             if (!(n == 2 || n == 3) || !node_token(t[q]) || !node_token(t[q + 1]) ||
                 same_shape(t[q].text, t[q + 1].text) == false || (n == 3 && t[q + 2].kind != TokenKind::Number))
                 break;
-            WrittenEdge edge{t[q].text, t[q + 1].text, std::nullopt};
-            if (n == 3) edge.weight = t[q + 2].value;
+            w.edges.push_back({t[q].text, t[q + 1].text, n == 3 ? std::optional(t[q + 2].value) : std::nullopt});
             for (size_t k = q; k < e; ++k) w.tokens.push_back(k);
-            w.edges.push_back(std::move(edge));
             q = e;
         }
         const size_t weighted = weighted_count(w.edges);
