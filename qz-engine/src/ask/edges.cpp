@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "ask/lexicon.h"
@@ -57,13 +58,10 @@ std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
     }
     if (!node_token(t[i])) return std::nullopt;
     size_t k = i + 1;
-    bool arrow = false;
-    if (is_mark(t, k, "\u2192")) {
-        arrow = true;
-        ++k;
-    } else if (is_mark(t, k, "-") && is_mark(t, k + 1, ">")) {
-        arrow = true;
-        k += 2;
+    // The arrow's marks: "→", or "-" and ">".
+    const size_t arrow = is_mark(t, k, "\u2192") ? 1 : is_mark(t, k, "-") && is_mark(t, k + 1, ">") ? 2 : 0;
+    if (arrow) {
+        k += arrow;
     } else if (is_mark(t, k, "-") && !t[k].after_space && t[i].kind == TokenKind::Number && k + 1 < t.size() &&
                !t[k + 1].after_space) {
         // "1-2": numbered nodes joined by a dash with no space.
@@ -80,7 +78,7 @@ std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
     }
     if (k >= t.size()) return std::nullopt;
     if (!node_token(t[k]) || t[k].kind != t[i].kind) return std::nullopt;
-    return EdgeAt{t[i].text, t[k].text, k + 1, arrow};
+    return EdgeAt{t[i].text, t[k].text, k + 1, arrow != 0};
 }
 
 // Whether the "to" at `q` joins the first and last of a run of names
@@ -109,7 +107,7 @@ void read_run(const Tokens& t, size_t i, WrittenEdges& w, std::vector<std::strin
     while (auto e = edge_at(t, k)) {
         for (size_t j = k; j < e->end; ++j) w.tokens.push_back(j);
         WrittenEdge edge{e->from, e->to, std::nullopt};
-        w.arrows = w.arrows || e->arrow;
+        if (e->arrow) w.directed = true;  // unless the words say otherwise
         size_t j = e->end;
         // "Alton-Bexley is 12 miles", "A-B = 4", "A-B: 4".
         if (is_number(t, j + 1) && (t[j].lower == "is" || is_mark_of(t[j], "=:"))) {
@@ -174,17 +172,12 @@ std::optional<WrittenEdges> read_line_edges(const Tokens& t) {
             if (!(n == 2 || n == 3) || !node_token(t[q]) || !node_token(t[q + 1]) ||
                 same_shape(t[q].text, t[q + 1].text) == false || (n == 3 && t[q + 2].kind != TokenKind::Number))
                 break;
-            WrittenEdge edge{t[q].text, t[q + 1].text, std::nullopt};
-            if (n == 3) edge.weight = t[q + 2].value;
+            w.edges.push_back({t[q].text, t[q + 1].text, n == 3 ? std::optional(t[q + 2].value) : std::nullopt});
             for (size_t k = q; k < e; ++k) w.tokens.push_back(k);
-            w.edges.push_back(std::move(edge));
             q = e;
         }
         const size_t weighted = weighted_count(w.edges);
-        if (w.edges.size() >= 3 && (weighted == 0 || weighted == w.edges.size())) {
-            w.weighted = weighted != 0;
-            return w;
-        }
+        if (w.edges.size() >= 3 && (weighted == 0 || weighted == w.edges.size())) return w;
     }
     return std::nullopt;
 }
@@ -205,8 +198,7 @@ bool says_precedence(const Tokens& tokens) {
 }  // namespace
 
 std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
-    size_t i = 0;
-    while (i < t.size() && !edge_at(t, i)) ++i;
+    size_t i = t.size();  // the first edge's token
     WrittenEdges w;
     std::vector<std::string> units;
     // A question writes a graph when it has a run of two or more edges.
@@ -215,8 +207,9 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     // without a value may be a range of names ("activities A-E", "1-6") and
     // is passed over.
     bool list = false;
-    for (size_t q = i; q < t.size(); ++q) {
+    for (size_t q = 0; q < t.size(); ++q) {
         if (!edge_at(t, q)) continue;
+        i = std::min(i, q);
         WrittenEdges run;
         std::vector<std::string> run_units;
         read_run(t, q, run, run_units);
@@ -229,24 +222,21 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
     // end of a sentence or eight words. Their unit after them ("costs in
     // thousands of dollars", "capacities (vehicles/hour)") names
     // nothing.
-    for (size_t q = i, n = 0; q > 0 && n < 8; --q) {
+    for (size_t q = i; q > 0 && w.value_words.size() < 8; --q) {
         const Token& b = t[q - 1];
         if (is_mark_of(b, ":") && q == i) continue;  // "costs: A-B 3"
         if (is_mark_of(b, ":.?!;")) break;
         if (is_mark_of(b, "(") || b.lower == "in" || b.kind == TokenKind::Group) {
             w.value_words.clear();
-            n = 0;
             continue;
         }
         if (b.kind != TokenKind::Word) continue;
         w.value_words.push_back(b.lower);
-        ++n;
     }
     const size_t weighted = weighted_count(w.edges);
     if (weighted != 0 && weighted != w.edges.size()) w.unread = "some edges are given a value and some are not";
     if (std::any_of(units.begin(), units.end(), [&](const std::string& u) { return u != units.front(); }))
         w.unread = "the edges' values are given in more than one unit";
-    w.weighted = weighted == w.edges.size();
     // The nodes the question runs from and to: "from S", "from vertex
     // S", "to T", "reach T", "between A and D"; a node of the list that
     // the list itself does not write there, and only one of each.
@@ -274,10 +264,7 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         }
         return std::nullopt;
     };
-    std::vector<std::string> from, to;
-    auto add = [](std::vector<std::string>& list, const std::string& node) {
-        if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
-    };
+    std::set<std::string> from, to;
     for (size_t q = 0; q < t.size(); ++q) {
         const std::string& word = t[q].lower;
         const std::string next = q + 1 < t.size() ? t[q + 1].lower : std::string();
@@ -297,19 +284,18 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         if (word == "between") {
             if (*k + 2 < t.size() && t[*k + 1].lower == "and")
                 if (const auto other = node_after(*k + 1)) {
-                    add(from, node_text(*k));
-                    add(to, node_text(*other));
+                    from.insert(node_text(*k));
+                    to.insert(node_text(*other));
                     w.endpoint_tokens.push_back(*k);
                     w.endpoint_tokens.push_back(*other);
                 }
             continue;
         }
-        add(from_word ? from : to, node_text(*k));
+        (from_word ? from : to).insert(node_text(*k));
         w.endpoint_tokens.push_back(*k);
     }
-    if (!w.directed && w.arrows) w.directed = true;
-    if (from.size() == 1) w.source = from.front();
-    if (to.size() == 1) w.target = to.front();
+    if (from.size() == 1) w.source = *from.begin();
+    if (to.size() == 1) w.target = *to.begin();
     w.endpoints_unread = from.size() > 1 || to.size() > 1;
     return w;
 }
@@ -319,13 +305,11 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
     Placement out;
     out.tokens = w.tokens;
     out.tokens.insert(out.tokens.end(), w.endpoint_tokens.begin(), w.endpoint_tokens.end());
+    // A note on what stays unread. Returned where the list stays unread,
+    // with the note, and fills nothing.
     auto unread = [&](std::string note) {
         out.notes.push_back(std::move(note));
         ++out.unread;
-    };
-    // The list stays unread, with the note, and fills nothing.
-    auto refuse = [&](std::string note) {
-        unread(std::move(note));
         return out;
     };
     auto place = [&](const core::InputSpec& in, core::InputValue value, std::optional<size_t> source) {
@@ -340,8 +324,8 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
     // A capability that takes no edges reads none of the list's names
     // and values: they stay unread.
     if (!target)
-        return refuse("the edge list is not read: " + procedure.name + " takes no edges");
-    if (!w.unread.empty()) return refuse("the edge list is not read: " + w.unread);
+        return unread("the edge list is not read: " + procedure.name + " takes no edges");
+    if (!w.unread.empty()) return unread("the edge list is not read: " + w.unread);
     const std::string meaning = lower_text(target->meaning);
     auto says = [&](std::string_view what) { return meaning.find(what) != std::string::npos; };
     const bool pairs_text = says("precedence");
@@ -353,7 +337,7 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
     const bool takes_undirected = says("undirected");
     const bool takes_directed = !takes_undirected && (says("directed") || says("arcs"));
     if (w.directed && *w.directed != takes_directed && (takes_directed || takes_undirected))
-        return refuse(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
+        return unread(std::string("the question's graph is ") + (*w.directed ? "directed" : "undirected") + ", and " +
                       target->symbol + " takes " + (takes_directed ? "directed" : "undirected") + " edges");
     // Edges that only one way may be taken are read as such only where the
     // question says so (arrows, "one-way", "directed"); a flow network's
@@ -363,38 +347,36 @@ Placement place_written_edges(const core::Procedure& procedure, const WrittenEdg
         return in.type == "boolean" && lower_text(in.meaning).find("directed") != std::string::npos;
     });
     if (takes_directed && !w.directed && !takes_capacities && !asks_direction)
-        return refuse("the question does not say that the edges are one-way, and " + target->symbol +
+        return unread("the question does not say that the edges are one-way, and " + target->symbol +
                       " takes one-way edges");
     // Amounts of money on edges are costs, no capacities; values the
     // question calls capacities are no lengths or costs.
     if (w.money && takes_capacities)
-        return refuse("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
+        return unread("the edge list gives amounts of money, and " + target->symbol + " takes capacities");
     const bool capacities = std::any_of(w.value_words.begin(), w.value_words.end(),
                                         [](const std::string& v) { return v.starts_with("capacit"); });
-    if (capacities && !takes_capacities && w.weighted)
-        return refuse("the edge list gives capacities, and " + target->symbol + " takes no capacities");
+    const bool weighted = weighted_count(w.edges) == w.edges.size();  // every edge has a value
+    if (capacities && !takes_capacities && weighted)
+        return unread("the edge list gives capacities, and " + target->symbol + " takes no capacities");
     // Pairs are precedences only where the question says that one comes
     // before another.
     if (pairs_text && !says_precedence(tokens))
-        return refuse("the pairs are not said to give an order of activities");
-    if (w.weighted != takes_weights)
-        return refuse(std::string("the edge list gives ") + (w.weighted ? "a value for each edge" : "no values") +
+        return unread("the pairs are not said to give an order of activities");
+    if (weighted != takes_weights)
+        return unread(std::string("the edge list gives ") + (weighted ? "a value for each edge" : "no values") +
                       ", and " + target->symbol + " takes " + (takes_weights ? "edges with values" : "pairs alone"));
-    if (pairs_text) {
-        std::string text;
-        for (const auto& e : w.edges) text += (text.empty() ? "" : ", ") + e.from + "-" + e.to;
-        place(*target, core::InputValue{std::move(text)}, w.tokens.front());
-    } else {
-        json::Value arr = json::Value::array();
-        for (const auto& e : w.edges) {
-            json::Value edge = json::Value::array();
-            edge.push_back(json::Value::string(e.from));
-            edge.push_back(json::Value::string(e.to));
-            if (e.weight) edge.push_back(json::Value::number(*e.weight));
-            arr.push_back(std::move(edge));
-        }
-        place(*target, core::InputValue{std::move(arr)}, w.tokens.front());
+    // The list as the input takes it: a text of pairs ("A-B, A-C") for
+    // precedences, else the edges, each with its value if it has one.
+    std::string pairs;
+    json::Value edges = json::Value::array();
+    for (const auto& e : w.edges) {
+        pairs += (pairs.empty() ? "" : ", ") + e.from + "-" + e.to;
+        json::Value edge = json::Value::array({json::Value::string(e.from), json::Value::string(e.to)});
+        if (e.weight) edge.push_back(json::Value::number(*e.weight));
+        edges.push_back(std::move(edge));
     }
+    place(*target, pairs_text ? core::InputValue{std::move(pairs)} : core::InputValue{std::move(edges)},
+          w.tokens.front());
     // The nodes said to start and end at fill the inputs of a start and
     // an end node; a capability without them leaves them unread.
     bool start_taken = false, end_taken = false;

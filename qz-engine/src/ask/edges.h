@@ -24,9 +24,7 @@ struct WrittenEdge {
 
 struct WrittenEdges {
     std::vector<WrittenEdge> edges;
-    bool weighted = false;        // every edge has a weight
-    bool arrows = false;          // written with arrows ("S→A", "R1->R2")
-    std::optional<bool> directed; // said: "one-way", "directed" (true); "two-way", "both ways" (false)
+    std::optional<bool> directed;  // arrows ("S→A"), "one-way", "directed" (true); "two-way", "both ways" (false)
     std::string source, target;   // "from S", "to T", "between S and T": nodes of the list
     bool endpoints_unread = false;  // more than one node said to start or end at
     std::vector<size_t> endpoint_tokens;  // the tokens naming those nodes

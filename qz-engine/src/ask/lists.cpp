@@ -15,13 +15,11 @@ namespace qz::ask {
 std::optional<std::pair<size_t, size_t>> matrix_shape(const core::InputValue& v) {
     const json::Value* j = v.json();
     if (!j || !j->is_array() || j->items().empty()) return std::nullopt;
-    std::optional<size_t> cols;
-    for (const auto& row : j->items()) {
-        if (!row.is_array()) return std::nullopt;
-        if (cols && *cols != row.items().size()) return std::nullopt;
-        cols = row.items().size();
-    }
-    return std::make_pair(j->items().size(), *cols);
+    // Every row as long as the first.
+    const auto& rows = j->items();
+    for (const auto& row : rows)
+        if (!row.is_array() || row.items().size() != rows.front().items().size()) return std::nullopt;
+    return std::make_pair(rows.size(), rows.front().items().size());
 }
 
 std::string shape_text(std::pair<size_t, size_t> shape) {
@@ -41,18 +39,17 @@ std::string written_list(const json::Value& list) {
 std::optional<std::string> noun_before_list(const Tokens& tokens, size_t before) {
     size_t k = before;
     while (k > 0 && tokens[k - 1].kind == TokenKind::Word && in_vocabulary("copulas", tokens[k - 1].lower)) --k;
-    if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return std::nullopt;
     // A verb that states the subject's amounts ("activities A to D take
     // 3, 2, 4 and 1 days", "three stores need 30, 35 and 35"): the
     // subject names the list, past the labels written before the verb.
-    if (in_vocabulary("stating verbs", tokens[k - 1].lower)) {
+    if (k > 0 && in_vocabulary("stating verbs", tokens[k - 1].lower)) {
         --k;
         while (k > 0 && (tokens[k - 1].text == "," || tokens[k - 1].lower == "and" ||
                          (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.size() == 1 &&
                           is_letter(static_cast<unsigned char>(tokens[k - 1].text[0])))))
             --k;
-        if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return std::nullopt;
     }
+    if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return std::nullopt;
     const Token& t = tokens[k - 1];
     const std::string w = normalise_word(without_apostrophes(t.lower));
     // The name of a month or a day labels the periods of a list ("January

@@ -1,7 +1,6 @@
-// Lists a question writes, as the binding meets them: how deeply a list
-// value nests and the shape of a list of rows, a list written back for a
-// note, the noun written right before a list, and whether the question
-// states a list that no input took.
+// Lists a question writes, as the binding meets them: the shape of a list
+// of rows, a list written back for a note, the noun written right before a
+// list, and whether the question states a list that no input took.
 #pragma once
 
 #include <cstddef>

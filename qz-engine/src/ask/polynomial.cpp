@@ -205,9 +205,8 @@ std::optional<std::string> coefficient_monomial(const std::string& meaning) {
     if (m == "constant term") return std::string("1");
     constexpr std::string_view kOf = "coefficient of ";
     if (!m.starts_with(kOf)) return std::nullopt;
-    std::string rest = m.substr(kOf.size());
-    if (const size_t space = rest.find(' '); space != std::string::npos) rest.resize(space);
-    return rest;
+    // The monomial is the meaning's next word.
+    return m.substr(kOf.size(), m.find(' ', kOf.size()) - kOf.size());
 }
 
 Placement place_polynomial_terms(const core::Procedure& procedure, const WrittenPolynomial& poly,
