@@ -137,13 +137,11 @@ std::optional<std::string> list_number_note(std::string_view text) {
     return std::nullopt;
 }
 
-bool json_values_equal(const json::Value& a, const json::Value& b) {
-    if (a.is_array() && b.is_array()) return std::ranges::equal(a.items(), b.items(), json_values_equal);
-    if (a.is_number() && b.is_number()) {
-        auto x = a.as_double(), y = b.as_double();
-        return x && y && numbers_close(*x, *y, 1e-9);
-    }
-    return false;
+bool json_values_equal(const json::Value& a, const json::Value& b, double tolerance) {
+    const auto equal = [&](const json::Value& x, const json::Value& y) { return json_values_equal(x, y, tolerance); };
+    if (a.is_array() && b.is_array()) return std::ranges::equal(a.items(), b.items(), equal);
+    const auto x = a.as_double(), y = b.as_double();
+    return x && y && numbers_close(*x, *y, tolerance);
 }
 
 bool is_dimensionless(const core::Unit& u) {
