@@ -72,7 +72,7 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
     static const json::Value& symbols = *vocabulary("unit names").find("symbols");
     if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word) {
         std::string_view word = tokens[at + 1].lower;
-        if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
+        if (word.ends_with("s")) word.remove_suffix(1);
         if (const json::Value* symbol = symbols.find(word); symbol && symbol->is_string())
             if (auto u = core::parse_unit(symbol->str())) return UnitReading{tokens[at + 1].text, 1, *u};
     }
