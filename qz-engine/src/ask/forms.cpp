@@ -17,38 +17,22 @@ constexpr double kLocateTolerance = 1e-9;
 constexpr double kMatchTolerance = 1e-6;
 constexpr size_t kMaxChecks = 32;
 
-std::optional<double> finite_number(const json::Value& v) {
-    if (!v.is_number()) return std::nullopt;
-    auto d = v.as_double();
-    if (!d || !std::isfinite(*d)) return std::nullopt;
-    return d;
-}
-
 // A JSON number written as an integer: its text reads as a signed or
 // unsigned 64-bit integer.
 bool written_as_integer(const json::Value& v) {
     return v.as_int64().has_value() || v.as_count().has_value();
 }
 
-// Whether two JSON values are the same finite number, or lists of the same
-// shape holding the same numbers, compared exactly.
-bool same_numbers(const json::Value& a, const json::Value& b) {
-    if (a.is_array() && b.is_array())
-        return std::equal(a.items().begin(), a.items().end(), b.items().begin(), b.items().end(), same_numbers);
-    auto x = finite_number(a), y = finite_number(b);
-    return x && y && *x == *y;
-}
-
 // Whether a question's token writes the template's number, or list of
 // numbers in the same brackets, in other digits: 50.0, 50.00 or 5e1 for 50,
 // [60.0, 100] for [60, 100]. The value is the same, so the form's own value
-// stands for it.
+// stands for it: the numbers compare exactly.
 bool writes_same_numbers(const Token& t, const Token& q) {
     if (t.kind != q.kind) return false;
-    if (t.kind == TokenKind::Number) return std::isfinite(t.value) && t.value == q.value;
+    if (t.kind == TokenKind::Number) return numbers_close(t.value, q.value, 0);
     if (t.kind != TokenKind::Group || t.text.empty() || q.text.empty() || t.text[0] != q.text[0]) return false;
     auto tl = parse_number_list(t.text), ql = parse_number_list(q.text);
-    return tl && ql && same_numbers(*tl, *ql);
+    return tl && ql && json_values_equal(*tl, *ql, 0);
 }
 
 // The list of numbers a text writes, with or without its brackets.
@@ -128,7 +112,8 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
             c.located = true;
             c.token = i;
             if (t.kind == TokenKind::Number && value.is_number()) {
-                auto v = finite_number(value);
+                // A number beyond the double range is close to no number.
+                auto v = value.as_double();
                 if (!v) continue;
                 if (numbers_close(*v, t.value, kLocateTolerance)) {
                     c.mode = SlotMode::plain_number;
@@ -165,11 +150,11 @@ std::optional<FormTemplate> read_forms(const json::Value& form) {
                 c.mode = SlotMode::list_text;
                 c.bracketed = bracketed;
             } else if (t.kind == TokenKind::Group && value.is_number()) {
-                auto v = finite_number(value);
+                auto v = value.as_double();
                 if (!v || !group_list) continue;
                 const auto& items = group_list->items();
                 for (size_t e = 0; e < items.size(); ++e) {
-                    auto d = items[e].is_number() ? items[e].as_double() : std::nullopt;
+                    auto d = items[e].as_double();
                     if (!d || !numbers_close(*v, *d, kLocateTolerance)) continue;
                     FormSlot le = c;
                     le.mode = SlotMode::list_element;
@@ -357,8 +342,7 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
             }
             case SlotMode::list_element: {
                 auto list = parse_number_list(Q.text);
-                if (list && s.element && list->items().size() > *s.element &&
-                    list->items()[*s.element].is_number())
+                if (list && s.element && list->items().size() > *s.element)
                     if (auto d = list->items()[*s.element].as_double()) v = read_number(*d, s.integer, s.takes_real);
                 break;
             }
@@ -393,9 +377,12 @@ bool json_values_match(const json::Value& a, const json::Value& b, bool si) {
         auto x = a.as_double(), y = b.as_double();
         return x && y && numbers_close(*x, *y, kMatchTolerance);
     }
+    // A text that writes a list of numbers compares as that list, with a list
+    // or with another such text.
+    const auto listed = [](const json::Value& v) { return v.is_string() ? text_as_list(v.str()) : std::nullopt; };
+    if (auto la = listed(a), lb = listed(b); (la || lb) && (la || a.is_array()) && (lb || b.is_array()))
+        return json_values_match(la ? *la : a, lb ? *lb : b, false);
     if (a.is_string() && b.is_string()) {
-        auto la = text_as_list(a.str()), lb = text_as_list(b.str());
-        if (la && lb) return json_values_match(*la, *lb, false);
         Tokens ta = tokenize_question(a.str()), tb = tokenize_question(b.str());
         // Token by token: Numbers within relative 1e-9, others as written.
         return std::equal(ta.begin(), ta.end(), tb.begin(), tb.end(), [](const Token& x, const Token& y) {
@@ -403,12 +390,6 @@ bool json_values_match(const json::Value& a, const json::Value& b, bool si) {
                 return numbers_close(x.value, y.value, kLocateTolerance);
             return x.text == y.text;
         });
-    }
-    if ((a.is_string() && b.is_array()) || (a.is_array() && b.is_string())) {
-        const json::Value& text = a.is_string() ? a : b;
-        const json::Value& arr = a.is_string() ? b : a;
-        auto l = text_as_list(text.str());
-        return l && json_values_match(*l, arr, false);
     }
     if (a.is_array() && b.is_array())
         return std::equal(a.items().begin(), a.items().end(), b.items().begin(), b.items().end(),

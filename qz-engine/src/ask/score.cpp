@@ -83,11 +83,14 @@ std::vector<ScoredEntry> score_capabilities(const ReadingIndex& index, const std
     // Each entry's score: per group, the best of its words' field weight
     // times the word's weight and idf, found through the postings (the
     // greatest field weight gives the greatest product), summed over the
-    // groups in order. A word with postings has an idf.
+    // groups in order. A word with postings has an idf. The words matched
+    // exactly are gathered on the way.
     std::vector<float> base(index.entries.size(), 0.0f), best(index.entries.size());
+    std::unordered_set<std::string> exact;
     for (const auto& group : groups) {
         std::fill(best.begin(), best.end(), 0.0f);
         for (const auto& ww : group) {
+            if (ww.weight >= 1.0f) exact.insert(ww.text);
             auto it = index.postings.find(ww.text);
             if (it == index.postings.end()) continue;
             const float idf = index.idf.at(ww.text);
@@ -98,10 +101,6 @@ std::vector<ScoredEntry> score_capabilities(const ReadingIndex& index, const std
         }
         for (size_t i = 0; i < base.size(); ++i) base[i] += best[i];
     }
-    std::unordered_set<std::string> exact;
-    for (const auto& g : groups)
-        for (const auto& ww : g)
-            if (ww.weight >= 1.0f) exact.insert(ww.text);
     for (size_t i = 0; i < base.size(); ++i) {
         if (!(base[i] > 0.0f)) continue;
         const NameWords& nw = index.name_words[i];

@@ -72,7 +72,7 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, s
     static const json::Value& symbols = *vocabulary("unit names").find("symbols");
     if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word) {
         std::string_view word = tokens[at + 1].lower;
-        if (word.ends_with("s") && word != "feet") word.remove_suffix(1);
+        if (word.ends_with("s")) word.remove_suffix(1);
         if (const json::Value* symbol = symbols.find(word); symbol && symbol->is_string())
             if (auto u = core::parse_unit(symbol->str())) return UnitReading{tokens[at + 1].text, 1, *u};
     }
@@ -137,13 +137,11 @@ std::optional<std::string> list_number_note(std::string_view text) {
     return std::nullopt;
 }
 
-bool json_values_equal(const json::Value& a, const json::Value& b) {
-    if (a.is_array() && b.is_array()) return std::ranges::equal(a.items(), b.items(), json_values_equal);
-    if (a.is_number() && b.is_number()) {
-        auto x = a.as_double(), y = b.as_double();
-        return x && y && numbers_close(*x, *y, 1e-9);
-    }
-    return false;
+bool json_values_equal(const json::Value& a, const json::Value& b, double tolerance) {
+    const auto equal = [&](const json::Value& x, const json::Value& y) { return json_values_equal(x, y, tolerance); };
+    if (a.is_array() && b.is_array()) return std::ranges::equal(a.items(), b.items(), equal);
+    const auto x = a.as_double(), y = b.as_double();
+    return x && y && numbers_close(*x, *y, tolerance);
 }
 
 bool is_dimensionless(const core::Unit& u) {

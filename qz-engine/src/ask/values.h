@@ -46,9 +46,9 @@ std::optional<json::Value> parse_number_list(std::string_view text);
 // is named by no note.
 std::optional<std::string> list_number_note(std::string_view text);
 
-// Equal numbers (finite, within relative 1e-9) or equal lists of them; any
-// other pair, texts included, is unequal.
-bool json_values_equal(const json::Value& a, const json::Value& b);
+// Equal numbers (finite, within relative `tolerance`; 0 for the same
+// number) or equal lists of them; any other pair, texts included, is unequal.
+bool json_values_equal(const json::Value& a, const json::Value& b, double tolerance = 1e-9);
 
 // Both finite and |a - b| <= t * max(|a|, |b|, 1e-300).
 bool numbers_close(double a, double b, double t);
