@@ -177,8 +177,6 @@ std::string_view asked_verb_noun(const Tokens& tokens) {
     return found;
 }
 
-bool asks_of_waiting(const Tokens& tokens) { return asked_verb_noun(tokens) == "waiting"; }
-
 // The asked words of the tokens, normalised, with the parts of hyphenated
 // words after them.
 std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool objective) {
@@ -322,14 +320,19 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         most_named(procedure, asked, holding(procedure, *head, {}), &base);
         if (tied.size() == 1 && best > base) return tied.front();
     }
+    // The model's words the asked words stand for count too ("the mean
+    // number in the queue": waiting).
+    std::vector<std::string> with_models = asked;
+    for (const auto& w : asked) {
+        if (is_neutral_asked_word(w)) continue;
+        for (std::string_view model : model_words_for(w))
+            if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
+    }
     // A head word of time ("the average wait", "the cycle time") asks for a
-    // time: of the outputs that are times, the one the asked words and the
-    // model words they stand for name most.
+    // time: of the outputs that are times, the one the asked words and their
+    // model words name most.
     if (break_ties && in_vocabulary("duration meaning", *head)) {
-        std::vector<std::string> words = asked;
-        for (const auto& w : asked)
-            for (std::string_view model : model_words_for(w)) words.emplace_back(model);
-        const auto times = most_named(procedure, words, [](const core::OutputSpec& o) { return output_kinds(o).duration; });
+        const auto times = most_named(procedure, with_models, [](const core::OutputSpec& o) { return output_kinds(o).duration; });
         if (auto chosen = only(times)) return chosen;
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
@@ -351,26 +354,16 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         // does a customer spend": the time in the system).
         if (auto chosen = only(most_named(procedure, std::vector{std::string(asked_verb_noun(tokens))}, among(tied))))
             return chosen;
-        if (!tied.empty()) {
-            // The verbs of the asked clause tell them apart ("the mean time
-            // a customer waits": the mean waiting time, not the mean number
-            // waiting).
-            if (asks_of_waiting(tokens)) {
-                std::vector<std::string> plain;
-                for (const auto& w : asked)
-                    if (!is_neutral_asked_word(w)) plain.push_back(w);
-                if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
-            }
-            if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
+        // The verbs of the asked clause tell them apart ("the mean time a
+        // customer waits": the mean waiting time, not the mean number
+        // waiting).
+        if (asked_verb_noun(tokens) == "waiting") {
+            std::vector<std::string> plain;
+            for (const auto& w : asked)
+                if (!is_neutral_asked_word(w)) plain.push_back(w);
+            if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
         }
-    }
-    // The model's words the asked words stand for count too ("the mean
-    // number in the queue": waiting).
-    std::vector<std::string> with_models = asked;
-    for (const auto& w : asked) {
-        if (is_neutral_asked_word(w)) continue;
-        for (std::string_view model : model_words_for(w))
-            if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
+        if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
     }
     // An output whose meaning says the head word only after "of" ("the
     // quantile of the service level") is not what is asked when other words

@@ -248,16 +248,26 @@ private:
         return std::any_of(marks.begin(), marks.end(), [&](std::string_view m) { return meaning.find(m) != meaning.npos; });
     }
 
+    // Whether a word is the asked phrase's last head word or the word after
+    // its "of" ("Minimise y = ...", "Find the minimum of f(x) = ...").
+    static bool names_asked(const NounPhrase& np, const std::string& word) {
+        return (!np.head.empty() && np.head.back() == word) || (!np.tail.empty() && np.tail.front() == word);
+    }
+
+    // The goal the first of `words` to say one says, of the first `first`
+    // only ("minimum" of "lowest cost"); empty when none does.
+    static std::string_view goal_of(const std::vector<std::string>& words, size_t first = SIZE_MAX) {
+        for (size_t i = 0; i < words.size() && i < first; ++i)
+            if (const auto family = goal_family(normalise_word(words[i])); !family.empty()) return family.front();
+        return {};
+    }
+
     // Whether the question's polynomial is read by this reading and its name
-    // is the asked quantity's head ("Minimise y = ...", "Find the minimum of
-    // f(x) = ...": the asked phrase's last head word or the word after its
-    // "of").
+    // is the asked quantity's head (names_asked).
     bool asks_for_polynomial() const {
         if (!reads_polynomial_) return false;
         const NounPhrase np = asked_noun_phrase(tokens_);
-        const std::string& name = facts_.polynomial->name;
-        if (!np.head.empty() && np.head.back() == name) return true;
-        if (!np.tail.empty() && np.tail.front() == name) return true;
+        if (names_asked(np, facts_.polynomial->name)) return true;
         // "the maximum profit", "the least cost": the goal of what the
         // function stands for.
         return np.head.size() >= 2 && is_general_word(normalise_word(np.head.back())) &&
@@ -271,11 +281,11 @@ private:
     // qualifies the optimal decision ("economic").
     bool optimises_objective() const {
         const auto objective = asked_objective(tokens_);
-        if (objective.size() < 2 || goal_family(objective.front()).empty()) return false;
-        const std::string_view goal = goal_family(objective.front()).front();
+        const std::string_view goal = goal_of(objective, 1);
+        if (objective.size() < 2 || goal.empty()) return false;
         return std::ranges::any_of(proc_.outputs, [&](const core::OutputSpec& o) {
             const auto words = content_words(o.meaning);
-            return !words.empty() && !goal_family(words.front()).empty() && goal_family(words.front()).front() == goal &&
+            return goal_of(words, 1) == goal &&
                    std::any_of(objective.begin() + 1, objective.end(),
                                [&](const std::string& w) { return std::ranges::count(words, w) > 0; });
         });
@@ -286,15 +296,10 @@ private:
     // greatest value": the absolute maximum, not a point attaining it), else
     // the primary result.
     std::string polynomial_optimum() const {
-        auto goal_of = [](const std::vector<std::string>& words, size_t first) -> std::string_view {
-            for (size_t i = 0; i < words.size() && i < first; ++i)
-                if (const auto family = goal_family(normalise_word(words[i])); !family.empty()) return family.front();
-            return {};
-        };
         std::vector<std::string> asked;
         for (size_t i = asked_.first; i < asked_.second && i < tokens_.size(); ++i)
             if (tokens_[i].kind == TokenKind::Word) asked.push_back(tokens_[i].lower);
-        const std::string_view goal = goal_of(asked, SIZE_MAX);
+        const std::string_view goal = goal_of(asked);
         std::vector<std::string> named;
         for (const auto& o : proc_.outputs)
             if (!goal.empty() && o.kind == "number" && goal_of(content_words(o.meaning), 2) == goal)
@@ -306,10 +311,7 @@ private:
     // asked phrase's head or tail word is the polynomial's first variable.
     std::optional<std::string> asks_for_variable() const {
         if (!reads_polynomial_ || facts_.polynomial->variable_names.empty()) return std::nullopt;
-        const NounPhrase np = asked_noun_phrase(tokens_);
-        const std::string& v = facts_.polynomial->variable_names.front();
-        const bool asked = (!np.head.empty() && np.head.back() == v) || (!np.tail.empty() && np.tail.front() == v);
-        if (!asked) return std::nullopt;
+        if (!names_asked(asked_noun_phrase(tokens_), facts_.polynomial->variable_names.front())) return std::nullopt;
         for (const auto& o : proc_.outputs) {
             const auto parts = symbol_parts(o.symbol);
             if (!parts.empty() && parts.front() == "x") return o.symbol;
@@ -349,9 +351,8 @@ private:
     bool asks_optimum_of_story() const {
         const core::OutputSpec* primary = find_output(proc_, proc_.primary);
         if (!primary || reading_.inputs.size() < 1) return false;
-        const auto meaning = content_words(primary->meaning);
-        if (meaning.empty() || goal_family(meaning.front()).empty()) return false;
-        const std::string_view goal = goal_family(meaning.front()).front();
+        const std::string_view goal = goal_of(content_words(primary->meaning), 1);
+        if (goal.empty()) return false;
         const NounPhrase np = asked_noun_phrase(tokens_);
         // "at most" or "at least" in the asked clause says a goal as well
         // ("How much water can reach the town at most?").
