@@ -31,6 +31,8 @@ public:
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
           asked_(asked_span(tokens)), qw_(facts.words.said) {
         if (facts.words.goal) reading.goal = *facts.words.goal;
+        for (size_t i = asked_.first; i < asked_.second && i < tokens.size(); ++i)
+            if (tokens[i].kind == TokenKind::Word) asked_tokens_.push_back(i);
         for (size_t i = 0; i < index.entries.size(); ++i)
             if (index.entries[i].key == proc.key) position_ = i;
     }
@@ -51,9 +53,8 @@ private:
     // ("Wq in min?" of rates per hour): the reader converts no units.
     void asked_unit() {
         if (facts_.time_units.empty()) return;
-        const auto [start, end] = asked_;
-        for (size_t k = start + 1; k < end && k < tokens_.size(); ++k) {
-            const auto unit = tokens_[k].kind == TokenKind::Word ? time_unit_word(tokens_[k].lower, true) : std::nullopt;
+        for (size_t k : asked_tokens_) {
+            const auto unit = k > asked_.first ? time_unit_word(tokens_[k].lower, true) : std::nullopt;
             const std::string& before = tokens_[k - 1].lower;
             if (!unit || !(before == "in" || before == "many" || before == "(")) continue;
             if (std::any_of(facts_.time_units.begin(), facts_.time_units.end(),
@@ -138,6 +139,7 @@ private:
     const QuestionFacts& facts_;
     Reading& reading_;
     const std::pair<size_t, size_t> asked_;  // where the question asks (asked_span)
+    std::vector<size_t> asked_tokens_;        // the Word tokens there
     const std::unordered_set<std::string>& qw_;  // the question's words as said (QuestionWords::said)
     std::optional<size_t> position_;
     // How the target was named: by a symbol or the capability itself, which
@@ -202,10 +204,8 @@ private:
     // only as written in the symbol's own case ("L", "W"); a symbol given a
     // value ("W = 20") is an input's.
     std::optional<std::string> symbol_in_asked_part() const {
-        auto [start, end] = asked_;
-        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
+        for (size_t i : asked_tokens_) {
             const Token& t = tokens_[i];
-            if (t.kind != TokenKind::Word) continue;
             if (i + 1 < tokens_.size() && is_mark_of(tokens_[i + 1], "=:(^")) continue;
             const bool starred = i + 1 < tokens_.size() && tokens_[i + 1].text == "*" && !tokens_[i + 1].after_space;
             const std::string form = symbol_form(t.text);
@@ -297,8 +297,7 @@ private:
     // the primary result.
     std::string polynomial_optimum() const {
         std::vector<std::string> asked;
-        for (size_t i = asked_.first; i < asked_.second && i < tokens_.size(); ++i)
-            if (tokens_[i].kind == TokenKind::Word) asked.push_back(tokens_[i].lower);
+        for (size_t i : asked_tokens_) asked.push_back(tokens_[i].lower);
         const std::string_view goal = goal_of(asked);
         std::vector<std::string> named;
         for (const auto& o : proc_.outputs)
@@ -380,11 +379,8 @@ private:
     // ("Find P_block" of an M/M/1 queue) or a word of its quantities that
     // this capability does not know.
     bool asks_for_other() const {
-        auto [start, end] = asked_;
-        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
-            const Token& t = tokens_[i];
-            if (t.kind != TokenKind::Word) continue;
-            const std::string form = symbol_form(t.text);
+        for (size_t i : asked_tokens_) {
+            const std::string form = symbol_form(tokens_[i].text);
             if (char_count(form) >= 2 && owned_by_other(index_.symbol_owners, form) && !is_own_symbol(form)) return true;
         }
         for (const auto& word : asked_words(tokens_))
@@ -542,17 +538,13 @@ private:
             if (said_outside_asked_part(w)) return false;
             return is_arithmetic_word(w) || (!is_general_word(w) && names_other_quantity(w));
         };
-        auto [start, end] = asked_;
-        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
-            const Token& t = tokens_[i];
-            if (t.kind != TokenKind::Word) continue;
-            for (const auto& part : hyphen_parts(t.lower)) {
+        for (size_t i : asked_tokens_)
+            for (const auto& part : hyphen_parts(tokens_[i].lower)) {
                 // Only a rare word, an operation or a word in capitals.
                 const std::string p = normalise_word(without_apostrophes(part));
-                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps(t.text)))
+                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps(tokens_[i].text)))
                     return note("the question asks about '" + p + "', which this capability does not mention");
             }
-        }
     }
 
     // Whether the question says a normalised word outside its asked part.
@@ -713,8 +705,8 @@ private:
                 // target names it too ("proportion": probability; "is the
                 // server busy": utilisation).
                 size_t named = 0;
-                for (size_t k = asked_.first; k < asked_.second && k < tokens_.size(); ++k)
-                    named += tokens_[k].kind == TokenKind::Word && !is_stop_word(tokens_[k].lower) &&
+                for (size_t k : asked_tokens_)
+                    named += !is_stop_word(tokens_[k].lower) &&
                              in_any_form(normalise_word(tokens_[k].lower),
                                          [&](std::string_view word) { return tw.count(std::string(word)) > 0; });
                 for (const auto& in : proc_.inputs) {
