@@ -332,7 +332,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         plain.push_back(w);
         const bool goal_asked = is_goal_word(w) || !goal_family(w).empty();
         for (std::string_view model : model_words_for(w)) {
-            if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
+            if (std::ranges::count(with_models, model) == 0) with_models.emplace_back(model);
             if (goal_asked || (model != "minimum" && model != "maximum")) said.emplace_back(model);
         }
     }
@@ -340,8 +340,8 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // time: of the outputs that are times, the one the asked words and their
     // model words name most.
     if (break_ties && in_vocabulary("duration meaning", *head)) {
-        const auto times = most_named(procedure, with_models, [](const core::OutputSpec& o) { return output_kinds(o).duration; });
-        if (auto chosen = only(times)) return chosen;
+        const auto is_time = [](const core::OutputSpec& o) { return output_kinds(o).duration; };
+        if (auto chosen = only(most_named(procedure, with_models, is_time))) return chosen;
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
     // Words of the question for the model's words name what those name:

@@ -271,8 +271,7 @@ private:
         // "the maximum profit", "the least cost": the goal of what the
         // function stands for.
         return np.head.size() >= 2 && is_general_word(normalise_word(np.head.back())) &&
-               std::any_of(np.head.begin(), np.head.end() - 1,
-                           [](const std::string& w) { return !goal_family(normalise_word(w)).empty(); });
+               !goal_of({np.head.begin(), np.head.end() - 1}).empty();
     }
 
     // Whether this capability's optimum is the objective a goal verb says
@@ -337,10 +336,10 @@ private:
         return std::any_of(values.begin(), values.end(), [&](const auto& v) { return normalise_word(v) == w; });
     }
 
-    // Whether the asked part's head names the values of the edge list.
+    // Whether the asked part's head names the values of the placed edge list.
     bool asks_for_edge_values() const {
-        const auto words = reads_edges_ ? asked_words(tokens_) : std::vector<std::string>{};
-        return std::any_of(words.begin(), words.end(), [&](const auto& w) { return names_edge_values(normalise_word(w)); });
+        return std::ranges::any_of(asked_words(tokens_),
+                                   [&](const auto& w) { return names_edge_values(normalise_word(w)); });
     }
 
     // Whether the asked part is a goal word and one word of the story that
