@@ -31,8 +31,13 @@ public:
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
           asked_(asked_span(tokens)), qw_(facts.words.said) {
         if (facts.words.goal) reading.goal = *facts.words.goal;
-        for (size_t i = asked_.first; i < asked_.second && i < tokens.size(); ++i)
-            if (tokens[i].kind == TokenKind::Word) asked_tokens_.push_back(i);
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].kind != TokenKind::Word) continue;
+            if (i >= asked_.first && i < asked_.second) asked_tokens_.push_back(i);
+            else
+                for (const auto& part : hyphen_parts(tokens[i].lower))
+                    outside_words_.insert(normalise_word(without_apostrophes(part)));
+        }
         for (size_t i = 0; i < index.entries.size(); ++i)
             if (index.entries[i].key == proc.key) position_ = i;
     }
@@ -138,9 +143,10 @@ private:
     const Tokens& tokens_;
     const QuestionFacts& facts_;
     Reading& reading_;
-    const std::pair<size_t, size_t> asked_;  // where the question asks (asked_span)
-    std::vector<size_t> asked_tokens_;        // the Word tokens there
-    const std::unordered_set<std::string>& qw_;  // the question's words as said (QuestionWords::said)
+    const std::pair<size_t, size_t> asked_;          // where the question asks (asked_span)
+    std::vector<size_t> asked_tokens_;               // the Word tokens there
+    std::unordered_set<std::string> outside_words_;  // the words said outside it, normalised
+    const std::unordered_set<std::string>& qw_;      // the question's words as said (QuestionWords::said)
     std::optional<size_t> position_;
     // How the target was named: by a symbol or the capability itself, which
     // say every word of the result.
@@ -534,7 +540,7 @@ private:
             if (is_model_phrase_word(w) && !facts_.model.said.empty()) return false;
             // A word the question's data already uses belongs to its story
             // ("per game" of a hot-dog stand).
-            if (said_outside_asked_part(w)) return false;
+            if (outside_words_.count(w)) return false;
             return is_arithmetic_word(w) || (!is_general_word(w) && names_other_quantity(w));
         };
         for (size_t i : asked_tokens_)
@@ -544,18 +550,6 @@ private:
                 if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps(tokens_[i].text)))
                     return note("the question asks about '" + p + "', which this capability does not mention");
             }
-    }
-
-    // Whether the question says a normalised word outside its asked part.
-    bool said_outside_asked_part(const std::string& w) const {
-        auto [start, end] = asked_;
-        for (size_t i = 0; i < tokens_.size(); ++i) {
-            if (i >= start && i < end) continue;
-            if (tokens_[i].kind != TokenKind::Word) continue;
-            for (const auto& part : hyphen_parts(tokens_[i].lower))
-                if (normalise_word(without_apostrophes(part)) == w) return true;
-        }
-        return false;
     }
 
     // Whether a word is rare among the capabilities: its idf is at least
@@ -758,7 +752,7 @@ private:
         for (const auto& word : np.tail)
             for (const auto& part : hyphen_parts(word)) {
                 std::string p = normalise_word(part);
-                if (plain_word(p) || named.count(p) || !names_other_quantity(p) || said_outside_asked_part(p)) continue;
+                if (plain_word(p) || named.count(p) || !names_other_quantity(p) || outside_words_.count(p)) continue;
                 const auto models = model_words_for(p);
                 if (std::any_of(models.begin(), models.end(), [&](std::string_view m) { return named.count(std::string(m)); }))
                     continue;
