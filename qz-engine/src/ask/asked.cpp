@@ -177,8 +177,6 @@ std::string_view asked_verb_noun(const Tokens& tokens) {
     return found;
 }
 
-bool asks_of_waiting(const Tokens& tokens) { return asked_verb_noun(tokens) == "waiting"; }
-
 // The asked words of the tokens, normalised, with the parts of hyphenated
 // words after them.
 std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool objective) {
@@ -322,62 +320,51 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         most_named(procedure, asked, holding(procedure, *head, {}), &base);
         if (tied.size() == 1 && best > base) return tied.front();
     }
+    // The model's words the asked words stand for count too ("the mean
+    // number in the queue": waiting), each once, in `with_models`; alone in
+    // `said`, where a goal another word stands for ("cheapest": minimum)
+    // says which optimum, never which result ("the cheapest way" is no
+    // minimum cut), while a goal asked for itself ("what is the maximum?")
+    // is the optimum; `plain` holds the asked words that are no data words.
+    std::vector<std::string> with_models = asked, said, plain;
+    for (const auto& w : asked) {
+        if (is_neutral_asked_word(w)) continue;
+        plain.push_back(w);
+        const bool goal_asked = is_goal_word(w) || !goal_family(w).empty();
+        for (std::string_view model : model_words_for(w)) {
+            if (std::ranges::count(with_models, model) == 0) with_models.emplace_back(model);
+            if (goal_asked || (model != "minimum" && model != "maximum")) said.emplace_back(model);
+        }
+    }
     // A head word of time ("the average wait", "the cycle time") asks for a
-    // time: of the outputs that are times, the one the asked words and the
-    // model words they stand for name most.
+    // time: of the outputs that are times, the one the asked words and their
+    // model words name most.
     if (break_ties && in_vocabulary("duration meaning", *head)) {
-        std::vector<std::string> words = asked;
-        for (const auto& w : asked)
-            for (std::string_view model : model_words_for(w)) words.emplace_back(model);
-        const auto times = most_named(procedure, words, [](const core::OutputSpec& o) { return output_kinds(o).duration; });
-        if (auto chosen = only(times)) return chosen;
+        const auto is_time = [](const core::OutputSpec& o) { return output_kinds(o).duration; };
+        if (auto chosen = only(most_named(procedure, with_models, is_time))) return chosen;
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
     // Words of the question for the model's words name what those name:
     // "the finish time" is the makespan, "the average wait" the mean wait.
     if (candidates.empty() && break_ties) {
-        // A goal another word stands for ("cheapest": minimum) says which
-        // optimum, never which result ("the cheapest way" is no minimum cut);
-        // a goal asked for itself ("what is the maximum?") is the optimum.
-        std::vector<std::string> said;
-        for (const auto& w : asked) {
-            if (is_neutral_asked_word(w)) continue;
-            const bool goal_asked = is_goal_word(w) || !goal_family(w).empty();
-            for (std::string_view model : model_words_for(w))
-                if (goal_asked || (model != "minimum" && model != "maximum")) said.emplace_back(model);
-        }
         const std::vector<std::string> tied = most_named(procedure, said, any_output);
         // The noun of the asked clause's verb tells them apart ("how long
         // does a customer spend": the time in the system).
         if (auto chosen = only(most_named(procedure, std::vector{std::string(asked_verb_noun(tokens))}, among(tied))))
             return chosen;
-        if (!tied.empty()) {
-            // The verbs of the asked clause tell them apart ("the mean time
-            // a customer waits": the mean waiting time, not the mean number
-            // waiting).
-            if (asks_of_waiting(tokens)) {
-                std::vector<std::string> plain;
-                for (const auto& w : asked)
-                    if (!is_neutral_asked_word(w)) plain.push_back(w);
-                if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
-            }
-            if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
-        }
-    }
-    // The model's words the asked words stand for count too ("the mean
-    // number in the queue": waiting).
-    std::vector<std::string> with_models = asked;
-    for (const auto& w : asked) {
-        if (is_neutral_asked_word(w)) continue;
-        for (std::string_view model : model_words_for(w))
-            if (std::find(with_models.begin(), with_models.end(), model) == with_models.end()) with_models.emplace_back(model);
+        // The verbs of the asked clause tell them apart ("the mean time a
+        // customer waits": the mean waiting time, not the mean number
+        // waiting).
+        if (asked_verb_noun(tokens) == "waiting")
+            if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
+        if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
     }
     // An output whose meaning says the head word only after "of" ("the
     // quantile of the service level") is not what is asked when other words
     // are asked: the output named before "of" by those is ("the reorder
     // level", "the stock level to reorder at": the reorder point; "the
     // order-up-to level": no output of its).
-    auto said = [](const core::OutputSpec& o, const std::string& w, bool after_of) {
+    auto says = [](const core::OutputSpec& o, const std::string& w, bool after_of) {
         const std::string meaning = lower_text(o.meaning);
         const size_t of = std::min(meaning.find(" of "), meaning.size());
         const auto words = content_words(after_of ? meaning.substr(of) : meaning.substr(0, of));
@@ -387,12 +374,12 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     const auto tied = most_named(procedure, with_models, holding(procedure, *head, candidates), &held);
     if (!tied.empty() && candidates.empty() && held == 1 && std::ranges::all_of(tied, [&](const std::string& s) {
             const core::OutputSpec& o = *find_output(procedure, s);
-            return said(o, *head, true) && !said(o, *head, false);
+            return says(o, *head, true) && !says(o, *head, false);
         })) {
         std::unordered_set<std::string> others = asked_span_words(tokens, false);
         others.erase(*head);
         const auto named = most_named(procedure, others, [&](const core::OutputSpec& o) {
-            return std::ranges::any_of(others, [&](const std::string& w) { return said(o, w, false); });
+            return std::ranges::any_of(others, [&](const std::string& w) { return says(o, w, false); });
         });
         if (!others.empty()) return break_ties ? break_tie(procedure, named, *head) : only(named);
     }

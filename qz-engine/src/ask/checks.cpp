@@ -31,6 +31,13 @@ public:
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
           asked_(asked_span(tokens)), qw_(facts.words.said) {
         if (facts.words.goal) reading.goal = *facts.words.goal;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].kind != TokenKind::Word) continue;
+            if (i >= asked_.first && i < asked_.second) asked_tokens_.push_back(i);
+            else
+                for (const auto& part : hyphen_parts(tokens[i].lower))
+                    outside_words_.insert(normalise_word(without_apostrophes(part)));
+        }
         for (size_t i = 0; i < index.entries.size(); ++i)
             if (index.entries[i].key == proc.key) position_ = i;
     }
@@ -51,9 +58,8 @@ private:
     // ("Wq in min?" of rates per hour): the reader converts no units.
     void asked_unit() {
         if (facts_.time_units.empty()) return;
-        const auto [start, end] = asked_;
-        for (size_t k = start + 1; k < end && k < tokens_.size(); ++k) {
-            const auto unit = tokens_[k].kind == TokenKind::Word ? time_unit_word(tokens_[k].lower, true) : std::nullopt;
+        for (size_t k : asked_tokens_) {
+            const auto unit = k > asked_.first ? time_unit_word(tokens_[k].lower, true) : std::nullopt;
             const std::string& before = tokens_[k - 1].lower;
             if (!unit || !(before == "in" || before == "many" || before == "(")) continue;
             if (std::any_of(facts_.time_units.begin(), facts_.time_units.end(),
@@ -137,8 +143,10 @@ private:
     const Tokens& tokens_;
     const QuestionFacts& facts_;
     Reading& reading_;
-    const std::pair<size_t, size_t> asked_;  // where the question asks (asked_span)
-    const std::unordered_set<std::string>& qw_;  // the question's words as said (QuestionWords::said)
+    const std::pair<size_t, size_t> asked_;          // where the question asks (asked_span)
+    std::vector<size_t> asked_tokens_;               // the Word tokens there
+    std::unordered_set<std::string> outside_words_;  // the words said outside it, normalised
+    const std::unordered_set<std::string>& qw_;      // the question's words as said (QuestionWords::said)
     std::optional<size_t> position_;
     // How the target was named: by a symbol or the capability itself, which
     // say every word of the result.
@@ -202,10 +210,8 @@ private:
     // only as written in the symbol's own case ("L", "W"); a symbol given a
     // value ("W = 20") is an input's.
     std::optional<std::string> symbol_in_asked_part() const {
-        auto [start, end] = asked_;
-        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
+        for (size_t i : asked_tokens_) {
             const Token& t = tokens_[i];
-            if (t.kind != TokenKind::Word) continue;
             if (i + 1 < tokens_.size() && is_mark_of(tokens_[i + 1], "=:(^")) continue;
             const bool starred = i + 1 < tokens_.size() && tokens_[i + 1].text == "*" && !tokens_[i + 1].after_space;
             const std::string form = symbol_form(t.text);
@@ -248,21 +254,30 @@ private:
         return std::any_of(marks.begin(), marks.end(), [&](std::string_view m) { return meaning.find(m) != meaning.npos; });
     }
 
+    // Whether a word is the asked phrase's last head word or the word after
+    // its "of" ("Minimise y = ...", "Find the minimum of f(x) = ...").
+    static bool names_asked(const NounPhrase& np, const std::string& word) {
+        return (!np.head.empty() && np.head.back() == word) || (!np.tail.empty() && np.tail.front() == word);
+    }
+
+    // The goal the first of `words` to say one says, of the first `first`
+    // only ("minimum" of "lowest cost"); empty when none does.
+    static std::string_view goal_of(const std::vector<std::string>& words, size_t first = SIZE_MAX) {
+        for (size_t i = 0; i < words.size() && i < first; ++i)
+            if (const auto family = goal_family(normalise_word(words[i])); !family.empty()) return family.front();
+        return {};
+    }
+
     // Whether the question's polynomial is read by this reading and its name
-    // is the asked quantity's head ("Minimise y = ...", "Find the minimum of
-    // f(x) = ...": the asked phrase's last head word or the word after its
-    // "of").
+    // is the asked quantity's head (names_asked).
     bool asks_for_polynomial() const {
         if (!reads_polynomial_) return false;
         const NounPhrase np = asked_noun_phrase(tokens_);
-        const std::string& name = facts_.polynomial->name;
-        if (!np.head.empty() && np.head.back() == name) return true;
-        if (!np.tail.empty() && np.tail.front() == name) return true;
+        if (names_asked(np, facts_.polynomial->name)) return true;
         // "the maximum profit", "the least cost": the goal of what the
         // function stands for.
         return np.head.size() >= 2 && is_general_word(normalise_word(np.head.back())) &&
-               std::any_of(np.head.begin(), np.head.end() - 1,
-                           [](const std::string& w) { return !goal_family(normalise_word(w)).empty(); });
+               !goal_of({np.head.begin(), np.head.end() - 1}).empty();
     }
 
     // Whether this capability's optimum is the objective a goal verb says
@@ -271,11 +286,11 @@ private:
     // qualifies the optimal decision ("economic").
     bool optimises_objective() const {
         const auto objective = asked_objective(tokens_);
-        if (objective.size() < 2 || goal_family(objective.front()).empty()) return false;
-        const std::string_view goal = goal_family(objective.front()).front();
+        const std::string_view goal = goal_of(objective, 1);
+        if (objective.size() < 2 || goal.empty()) return false;
         return std::ranges::any_of(proc_.outputs, [&](const core::OutputSpec& o) {
             const auto words = content_words(o.meaning);
-            return !words.empty() && !goal_family(words.front()).empty() && goal_family(words.front()).front() == goal &&
+            return goal_of(words, 1) == goal &&
                    std::any_of(objective.begin() + 1, objective.end(),
                                [&](const std::string& w) { return std::ranges::count(words, w) > 0; });
         });
@@ -286,15 +301,9 @@ private:
     // greatest value": the absolute maximum, not a point attaining it), else
     // the primary result.
     std::string polynomial_optimum() const {
-        auto goal_of = [](const std::vector<std::string>& words, size_t first) -> std::string_view {
-            for (size_t i = 0; i < words.size() && i < first; ++i)
-                if (const auto family = goal_family(normalise_word(words[i])); !family.empty()) return family.front();
-            return {};
-        };
         std::vector<std::string> asked;
-        for (size_t i = asked_.first; i < asked_.second && i < tokens_.size(); ++i)
-            if (tokens_[i].kind == TokenKind::Word) asked.push_back(tokens_[i].lower);
-        const std::string_view goal = goal_of(asked, SIZE_MAX);
+        for (size_t i : asked_tokens_) asked.push_back(tokens_[i].lower);
+        const std::string_view goal = goal_of(asked);
         std::vector<std::string> named;
         for (const auto& o : proc_.outputs)
             if (!goal.empty() && o.kind == "number" && goal_of(content_words(o.meaning), 2) == goal)
@@ -306,10 +315,7 @@ private:
     // asked phrase's head or tail word is the polynomial's first variable.
     std::optional<std::string> asks_for_variable() const {
         if (!reads_polynomial_ || facts_.polynomial->variable_names.empty()) return std::nullopt;
-        const NounPhrase np = asked_noun_phrase(tokens_);
-        const std::string& v = facts_.polynomial->variable_names.front();
-        const bool asked = (!np.head.empty() && np.head.back() == v) || (!np.tail.empty() && np.tail.front() == v);
-        if (!asked) return std::nullopt;
+        if (!names_asked(asked_noun_phrase(tokens_), facts_.polynomial->variable_names.front())) return std::nullopt;
         for (const auto& o : proc_.outputs) {
             const auto parts = symbol_parts(o.symbol);
             if (!parts.empty() && parts.front() == "x") return o.symbol;
@@ -336,10 +342,10 @@ private:
         return std::any_of(values.begin(), values.end(), [&](const auto& v) { return normalise_word(v) == w; });
     }
 
-    // Whether the asked part's head names the values of the edge list.
+    // Whether the asked part's head names the values of the placed edge list.
     bool asks_for_edge_values() const {
-        const auto words = reads_edges_ ? asked_words(tokens_) : std::vector<std::string>{};
-        return std::any_of(words.begin(), words.end(), [&](const auto& w) { return names_edge_values(normalise_word(w)); });
+        return std::ranges::any_of(asked_words(tokens_),
+                                   [&](const auto& w) { return names_edge_values(normalise_word(w)); });
     }
 
     // Whether the asked part is a goal word and one word of the story that
@@ -349,9 +355,8 @@ private:
     bool asks_optimum_of_story() const {
         const core::OutputSpec* primary = find_output(proc_, proc_.primary);
         if (!primary || reading_.inputs.size() < 1) return false;
-        const auto meaning = content_words(primary->meaning);
-        if (meaning.empty() || goal_family(meaning.front()).empty()) return false;
-        const std::string_view goal = goal_family(meaning.front()).front();
+        const std::string_view goal = goal_of(content_words(primary->meaning), 1);
+        if (goal.empty()) return false;
         const NounPhrase np = asked_noun_phrase(tokens_);
         // "at most" or "at least" in the asked clause says a goal as well
         // ("How much water can reach the town at most?").
@@ -379,11 +384,8 @@ private:
     // ("Find P_block" of an M/M/1 queue) or a word of its quantities that
     // this capability does not know.
     bool asks_for_other() const {
-        auto [start, end] = asked_;
-        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
-            const Token& t = tokens_[i];
-            if (t.kind != TokenKind::Word) continue;
-            const std::string form = symbol_form(t.text);
+        for (size_t i : asked_tokens_) {
+            const std::string form = symbol_form(tokens_[i].text);
             if (char_count(form) >= 2 && owned_by_other(index_.symbol_owners, form) && !is_own_symbol(form)) return true;
         }
         for (const auto& word : asked_words(tokens_))
@@ -538,32 +540,16 @@ private:
             if (is_model_phrase_word(w) && !facts_.model.said.empty()) return false;
             // A word the question's data already uses belongs to its story
             // ("per game" of a hot-dog stand).
-            if (said_outside_asked_part(w)) return false;
+            if (outside_words_.count(w)) return false;
             return is_arithmetic_word(w) || (!is_general_word(w) && names_other_quantity(w));
         };
-        auto [start, end] = asked_;
-        for (size_t i = start; i < end && i < tokens_.size(); ++i) {
-            const Token& t = tokens_[i];
-            if (t.kind != TokenKind::Word) continue;
-            for (const auto& part : hyphen_parts(t.lower)) {
+        for (size_t i : asked_tokens_)
+            for (const auto& part : hyphen_parts(tokens_[i].lower)) {
                 // Only a rare word, an operation or a word in capitals.
                 const std::string p = normalise_word(without_apostrophes(part));
-                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps(t.text)))
+                if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps(tokens_[i].text)))
                     return note("the question asks about '" + p + "', which this capability does not mention");
             }
-        }
-    }
-
-    // Whether the question says a normalised word outside its asked part.
-    bool said_outside_asked_part(const std::string& w) const {
-        auto [start, end] = asked_;
-        for (size_t i = 0; i < tokens_.size(); ++i) {
-            if (i >= start && i < end) continue;
-            if (tokens_[i].kind != TokenKind::Word) continue;
-            for (const auto& part : hyphen_parts(tokens_[i].lower))
-                if (normalise_word(without_apostrophes(part)) == w) return true;
-        }
-        return false;
     }
 
     // Whether a word is rare among the capabilities: its idf is at least
@@ -712,8 +698,8 @@ private:
                 // target names it too ("proportion": probability; "is the
                 // server busy": utilisation).
                 size_t named = 0;
-                for (size_t k = asked_.first; k < asked_.second && k < tokens_.size(); ++k)
-                    named += tokens_[k].kind == TokenKind::Word && !is_stop_word(tokens_[k].lower) &&
+                for (size_t k : asked_tokens_)
+                    named += !is_stop_word(tokens_[k].lower) &&
                              in_any_form(normalise_word(tokens_[k].lower),
                                          [&](std::string_view word) { return tw.count(std::string(word)) > 0; });
                 for (const auto& in : proc_.inputs) {
@@ -766,7 +752,7 @@ private:
         for (const auto& word : np.tail)
             for (const auto& part : hyphen_parts(word)) {
                 std::string p = normalise_word(part);
-                if (plain_word(p) || named.count(p) || !names_other_quantity(p) || said_outside_asked_part(p)) continue;
+                if (plain_word(p) || named.count(p) || !names_other_quantity(p) || outside_words_.count(p)) continue;
                 const auto models = model_words_for(p);
                 if (std::any_of(models.begin(), models.end(), [&](std::string_view m) { return named.count(std::string(m)); }))
                     continue;
