@@ -317,8 +317,11 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         // Without such words none is named by more than the asked words.
         size_t best = 0, base = 0;
         const auto tied = most_named(procedure, extended, holding(procedure, *head, {}), &best);
-        most_named(procedure, asked, holding(procedure, *head, {}), &base);
-        if (tied.size() == 1 && best > base) return tied.front();
+        if (tied.size() == 1 && best > asked.size()) return tied.front();
+        if (tied.size() == 1 && best > 1) {
+            most_named(procedure, asked, holding(procedure, *head, {}), &base);
+            if (best > base) return tied.front();
+        }
     }
     // The model's words the asked words stand for count too ("the mean
     // number in the queue": waiting), each once, in `with_models`; alone in
@@ -348,16 +351,18 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // "the finish time" is the makespan, "the average wait" the mean wait.
     if (candidates.empty() && break_ties) {
         const std::vector<std::string> tied = most_named(procedure, said, any_output);
-        // The noun of the asked clause's verb tells them apart ("how long
-        // does a customer spend": the time in the system).
-        if (auto chosen = only(most_named(procedure, std::vector{std::string(asked_verb_noun(tokens))}, among(tied))))
-            return chosen;
-        // The verbs of the asked clause tell them apart ("the mean time a
-        // customer waits": the mean waiting time, not the mean number
-        // waiting).
-        if (asked_verb_noun(tokens) == "waiting")
-            if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
-        if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
+        if (!tied.empty()) {
+            // The noun of the asked clause's verb tells them apart ("how long
+            // does a customer spend": the time in the system).
+            if (auto chosen = only(most_named(procedure, std::vector{std::string(asked_verb_noun(tokens))}, among(tied))))
+                return chosen;
+            // The verbs of the asked clause tell them apart ("the mean time a
+            // customer waits": the mean waiting time, not the mean number
+            // waiting).
+            if (asked_verb_noun(tokens) == "waiting")
+                if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
+            if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
+        }
     }
     // An output whose meaning says the head word only after "of" ("the
     // quantile of the service level") is not what is asked when other words
@@ -407,7 +412,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
 // when the lot size names no output).
 std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties) {
     if (auto symbol = asked_output(procedure, tokens, break_ties, false)) return symbol;
-    if (normalised_asked_words(tokens, true) == normalised_asked_words(tokens, false)) return std::nullopt;
+    const bool objective = kept_result(question_key(tokens), [&] {
+        return normalised_asked_words(tokens, true) != normalised_asked_words(tokens, false);
+    });
+    if (!objective) return std::nullopt;
     return asked_output(procedure, tokens, break_ties, true);
 }
 
@@ -431,31 +439,24 @@ bool share_word(const std::string& w) {
     return w == "fraction" || w == "share" || std::ranges::count(models, "share") + std::ranges::count(models, "fraction") > 0;
 }
 
-// The output a probability asked of an event is: `symbol` when it is no
-// probability, the question says no event, or its meaning holds a word of
-// the event; else the one probability output that holds one ("the chance
-// that an arriving customer finds all servers busy": an arrival waits), or
-// failing that the one share ("the fraction of the time the server is busy":
-// the utilisation);
-// nothing when no such output holds one but another output does ("every
-// machine is broken": machines down) or the
-// event counts things ("exactly three customers are present"), as no output
-// gives that probability. The event is the words after the word of
-// probability to the end of its clause, past the base of a share ("fraction
-// of the time"), less words of no content and words the rest of the
-// question says (the story's machines or customers), each compared as
-// itself, as the noun of its verb and as its model words.
-std::optional<std::string> event_output(const core::Procedure& procedure, const core::OutputSpec* output,
-                                        const Tokens& tokens) {
+// The event a probability is asked of: the words after the asked clause's
+// word of probability to the end of its clause, past the base of a share
+// ("fraction of the time"), less words of no content and words the rest of
+// the question says (the story's machines or customers). Nothing when the
+// clause asks no probability or a word before it says the event ("the
+// blocking probability"); `counted` when the event counts things ("exactly
+// three customers are present").
+struct AskedEvent {
+    std::vector<std::string> words;
+    bool counted = false;
+};
+std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
     const auto [start, end] = asked_span(tokens);
     size_t i = start;
     while (i < end && i < tokens.size() && !(tokens[i].kind == TokenKind::Word && probability_word(normalise_word(tokens[i].lower)))) ++i;
-    // A word that qualifies it says the event before it ("the blocking
-    // probability together with ...").
-    const std::optional<std::string> symbol = output ? std::optional(output->symbol) : std::nullopt;
-    if ((output && std::ranges::none_of(output_word_set(*output), probability_word)) || i >= end || i >= tokens.size() ||
+    if (i >= end || i >= tokens.size() ||
         (i > start && is_word(tokens, i - 1) && !is_stop_word(tokens[i - 1].lower) && !is_question_verb(tokens[i - 1].lower)))
-        return symbol;
+        return std::nullopt;
     const size_t word = i;
     if (share_word(normalise_word(tokens[i].lower)) && is_token(tokens, i + 1, "of"))
         for (i += 2; is_word(tokens, i) && is_stop_word(tokens[i].lower); ++i) {}
@@ -468,26 +469,46 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
     for (size_t k = 0; k < tokens.size(); ++k)
         if ((k < start || k >= end) && !std::ranges::count(event, k) && tokens[k].kind == TokenKind::Word)
             story.insert(normalise_word(tokens[k].lower));
-    std::vector<std::string> words;
+    AskedEvent out;
     for (size_t k : event) {
-        const bool counted = (tokens[k].kind == TokenKind::Number || is_number_word(tokens[k].lower)) && is_word(tokens, k + 1) &&
-                             !time_unit_word(tokens[k + 1].lower, true);
-        if (counted && tokens[k].lower != "zero") return std::nullopt;
+        out.counted = out.counted || ((tokens[k].kind == TokenKind::Number || is_number_word(tokens[k].lower)) &&
+                                      tokens[k].lower != "zero" && is_word(tokens, k + 1) &&
+                                      !time_unit_word(tokens[k + 1].lower, true));
         if (tokens[k].kind != TokenKind::Word) continue;
         for (const auto& part : hyphen_parts(token_word(tokens[k]))) {
             std::string w = normalise_word(part);
             if (!is_stop_word(w) && !is_neutral_asked_word(w) && !is_asking_word(w) && !is_number_word(w) && !has_digit(w) &&
                 char_count(w) >= 3 && !is_question_verb(w) && !story.count(w) && !probability_word(w))
-                words.push_back(std::move(w));
+                out.words.push_back(std::move(w));
         }
     }
+    return out;
+}
+
+// The output a probability asked of an event is: `output` when it is no
+// probability, the question asks of no event, or its meaning holds a word
+// of the event (each compared as itself, as the noun of its verb and as its
+// model words); else the one probability output that holds one ("the chance
+// that an arriving customer finds all servers busy": an arrival waits), or
+// failing that the one share ("the fraction of the time the server is busy":
+// the utilisation); nothing when no such output holds one but another output
+// does ("every machine is broken": machines down) or the event counts things,
+// as no output gives that probability.
+std::optional<std::string> event_output(const core::Procedure& procedure, const core::OutputSpec* output,
+                                        const Tokens& tokens) {
+    const std::optional<std::string> symbol = output ? std::optional(output->symbol) : std::nullopt;
+    if (output && std::ranges::none_of(output_word_set(*output), probability_word)) return symbol;
+    // The same for every capability a question is read for: kept.
+    const auto event = kept_result(question_key(tokens), [&] { return read_asked_event(tokens); });
+    if (!event) return symbol;
+    if (event->counted) return std::nullopt;
     // Every word of the meaning counts, "down" of "machines down" too.
     auto holds = [&](const core::OutputSpec& o) {
         auto all = output_word_set(o);
         for (const Token& t : tokenize_question(o.meaning))
             if (t.kind == TokenKind::Word) all.insert(normalise_word(t.lower));
         return std::ranges::any_of(all, [&](const std::string& x) {
-            return std::ranges::any_of(words, [&](const std::string& w) {
+            return std::ranges::any_of(event->words, [&](const std::string& w) {
                 return word_stem(x) == word_stem(w) || word_stem(x) == word_stem(noun_of_verb(w)) ||
                        std::ranges::count(model_words_for(w), x) > 0;
             });

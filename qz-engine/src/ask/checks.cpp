@@ -31,13 +31,17 @@ public:
         : pack_(pack), index_(index), proc_(proc), tokens_(tokens), facts_(facts), reading_(reading),
           asked_(asked_span(tokens)), qw_(facts.words.said) {
         if (facts.words.goal) reading.goal = *facts.words.goal;
-        for (size_t i = 0; i < tokens.size(); ++i) {
-            if (tokens[i].kind != TokenKind::Word) continue;
-            if (i >= asked_.first && i < asked_.second) asked_tokens_.push_back(i);
-            else
-                for (const auto& part : hyphen_parts(tokens[i].lower))
-                    outside_words_.insert(normalise_word(without_apostrophes(part)));
-        }
+        for (size_t i = asked_.first; i < asked_.second && i < tokens.size(); ++i)
+            if (tokens[i].kind == TokenKind::Word) asked_tokens_.push_back(i);
+        // The same for every capability a question is read for: kept.
+        outside_words_ = kept_shared(question_key(tokens), [&] {
+            std::unordered_set<std::string> words;
+            for (size_t i = 0; i < tokens.size(); ++i)
+                if (tokens[i].kind == TokenKind::Word && (i < asked_.first || i >= asked_.second))
+                    for (const auto& part : hyphen_parts(tokens[i].lower))
+                        words.insert(normalise_word(without_apostrophes(part)));
+            return words;
+        });
         for (size_t i = 0; i < index.entries.size(); ++i)
             if (index.entries[i].key == proc.key) position_ = i;
     }
@@ -145,7 +149,7 @@ private:
     Reading& reading_;
     const std::pair<size_t, size_t> asked_;          // where the question asks (asked_span)
     std::vector<size_t> asked_tokens_;               // the Word tokens there
-    std::unordered_set<std::string> outside_words_;  // the words said outside it, normalised
+    std::shared_ptr<const std::unordered_set<std::string>> outside_words_;  // the words said outside it, normalised
     const std::unordered_set<std::string>& qw_;      // the question's words as said (QuestionWords::said)
     std::optional<size_t> position_;
     // How the target was named: by a symbol or the capability itself, which
@@ -540,7 +544,7 @@ private:
             if (is_model_phrase_word(w) && !facts_.model.said.empty()) return false;
             // A word the question's data already uses belongs to its story
             // ("per game" of a hot-dog stand).
-            if (outside_words_.count(w)) return false;
+            if (outside_words_->count(w)) return false;
             return is_arithmetic_word(w) || (!is_general_word(w) && names_other_quantity(w));
         };
         for (size_t i : asked_tokens_)
@@ -697,18 +701,22 @@ private:
                 // A word of the asked clause that stands for a word of the
                 // target names it too ("proportion": probability; "is the
                 // server busy": utilisation).
-                size_t named = 0;
-                for (size_t k : asked_tokens_)
-                    named += !is_stop_word(tokens_[k].lower) &&
+                // Counted only when an input shares more words than the target.
+                auto named = [&] {
+                    size_t n = 0;
+                    for (size_t k : asked_tokens_)
+                        n += !is_stop_word(tokens_[k].lower) &&
                              in_any_form(normalise_word(tokens_[k].lower),
                                          [&](std::string_view word) { return tw.count(std::string(word)) > 0; });
+                    return n;
+                };
                 for (const auto& in : proc_.inputs) {
                     // A choice ("minimum, maximum or optimum") is never the
                     // asked quantity.
                     if (!in.choices.empty()) continue;
                     size_t shared = 0;
                     for (const auto& w : input_words(in)) shared += !name.count(w) && asked_set.count(w);
-                    if (shared > c && shared > named) {
+                    if (shared > c && shared > named()) {
                         note("the asked quantity is the input " + in.symbol);
                         break;
                     }
@@ -752,7 +760,7 @@ private:
         for (const auto& word : np.tail)
             for (const auto& part : hyphen_parts(word)) {
                 std::string p = normalise_word(part);
-                if (plain_word(p) || named.count(p) || !names_other_quantity(p) || outside_words_.count(p)) continue;
+                if (plain_word(p) || named.count(p) || !names_other_quantity(p) || outside_words_->count(p)) continue;
                 const auto models = model_words_for(p);
                 if (std::any_of(models.begin(), models.end(), [&](std::string_view m) { return named.count(std::string(m)); }))
                     continue;

@@ -151,8 +151,10 @@ bool is_dimensionless(const core::Unit& u) {
 bool is_symbol_word(const Token& t) {
     if (t.kind != TokenKind::Word || is_stop_word(t.lower)) return false;
     const std::u32string chars = decode_utf8(t.text);
-    return chars.size() < 3 ||
-           std::any_of(chars.begin() + 1, chars.end(), [](char32_t c) { return u_isupper(static_cast<UChar32>(c)); });
+    // ASCII capitals told without a library call: most words are ASCII.
+    return chars.size() < 3 || std::any_of(chars.begin() + 1, chars.end(), [](char32_t c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 0x80 && u_isupper(static_cast<UChar32>(c)));
+           });
 }
 
 std::string remove_whitespace(std::string_view text) {
