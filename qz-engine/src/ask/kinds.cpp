@@ -216,23 +216,20 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     // The words of the meaning's head, or of the symbol, name its kinds.
     const std::vector<std::string> head = head_of(main), symbol = symbol_parts(input.symbol);
     auto names = [&](std::string_view member) { return any_in(head, member) || any_in(symbol, member); };
-    const Tokens main_tokens = tokenize_question(main);
-    std::vector<std::string> main_words;
-    for (const Token& t : main_tokens)
-        if (t.kind == TokenKind::Word) main_words.push_back(normalise_word(t.lower));
-
     k.count = main.starts_with("number of");
     k.fraction = names("fraction meaning") || contains(main, "in percent");
     k.money = any_in(head_of(main, false), "money meaning") || any_in(symbol, "money meaning");
     k.duration = names("duration meaning");
-    // "standard deviation of the service time", but not "per unit time".
-    for (size_t i = 0; i < main_tokens.size(); ++i)
-        if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
-    // "per" and a unit of time, a period or unit time says a rate; the
-    // first other thing after "per" is what the input is per ("order" of
-    // "fixed cost per order").
+    const Tokens main_tokens = tokenize_question(main);
+    std::vector<std::string> main_words;
     bool per_time = false;
-    for (size_t i = 0; i + 1 < main_tokens.size(); ++i) {
+    for (size_t i = 0; i < main_tokens.size(); ++i) {
+        if (main_tokens[i].kind == TokenKind::Word) main_words.push_back(normalise_word(main_tokens[i].lower));
+        // "standard deviation of the service time", but not "per unit time".
+        if (main_tokens[i].lower == "time" && !(i > 0 && main_tokens[i - 1].lower == "unit")) k.duration = true;
+        // "per" and a unit of time, a period or unit time says a rate; the
+        // first other thing after "per" is what the input is per ("order" of
+        // "fixed cost per order").
         if (main_tokens[i].lower != "per" || !is_word(main_tokens, i + 1)) continue;
         const std::string& next = main_tokens[i + 1].lower;
         if (is_token(main_tokens, i + 1, "period", "periods") || time_unit_word(next, false) ||
@@ -377,10 +374,9 @@ std::string input_label(const core::InputSpec& input) {
     for (std::string_view lead : {"number of ", "standard deviation of "})
         if (main.starts_with(lead)) from = lead.size();
     size_t cut = main.size();
-    for (std::string_view end : {" per ", " in ", " of ", ",", " for ", " to ", " at ", " as "}) {
-        const size_t at = main.find(end, from);
-        if (at != std::string::npos) cut = std::min(cut, at);
-    }
+    // An end not found is at npos, past every other.
+    for (std::string_view end : {" per ", " in ", " of ", ",", " for ", " to ", " at ", " as "})
+        cut = std::min(cut, main.find(end, from));
     main = trim_white(main.substr(0, cut));
     if (main.starts_with("the ")) main = main.substr(4);
     return main.empty() ? input.symbol : main;

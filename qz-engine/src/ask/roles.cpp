@@ -258,12 +258,9 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
     std::vector<char> used(n, 0);
     for (size_t i = 0; i < n; ++i)
         if (roles.of(i) == NumberRole::name) used[i] = 1;
-    for (const NumberSpan& span : roles.spans) {
-        if (span.role != NumberRole::range || span.numbers.empty()) continue;
-        const size_t a = span.numbers.front(), b = span.numbers.back();
-        if (used[a] || used[b]) continue;
-        used[a] = used[b] = 1;
-    }
+    for (const NumberSpan& span : roles.spans)
+        if (span.role == NumberRole::range && !used[span.numbers.front()] && !used[span.numbers.back()])
+            used[span.numbers.front()] = used[span.numbers.back()] = 1;
     for (size_t k : taken) used[k] = 1;
     auto number = [&](size_t k) { return is_number(t, k) && !used[k]; };
     auto row = [&](size_t from, size_t to) {
@@ -287,10 +284,8 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
     }
     // Labelled runs: a name that ends in a letter or a number ("Car A",
     // "Option C", "Stock 1", "F1"), ':' and numbers joined by ','.
-    struct Run {
-        size_t from, to, length;
-    };
-    std::vector<Run> runs;
+    // Each run's first and last number; runs of one length have one width.
+    std::vector<std::pair<size_t, size_t>> runs;
     auto identifier = [&](const Token& w) { return w.kind == TokenKind::Number || is_label_word(w); };
     // The label is the name alone, at the start of its clause: a label of
     // more words ("Times on machine 1:") names a list.
@@ -301,17 +296,14 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
         if (!is_mark(t, i - 1, ":") || !number(i)) continue;
         if (i < 2 || !identifier(t[i - 2])) continue;
         if (!clause_start(i - 2) && !(i >= 3 && t[i - 3].kind == TokenKind::Word && clause_start(i - 3))) continue;
-        size_t k = i, length = 1;
-        while (k + 2 < n && t[k + 1].text == "," && number(k + 2)) {
-            k += 2;
-            ++length;
-        }
-        if (length >= 2) runs.push_back(Run{i, k, length});
+        size_t k = i;
+        while (k + 2 < n && t[k + 1].text == "," && number(k + 2)) k += 2;
+        if (k > i) runs.emplace_back(i, k);
     }
-    for (const Run& r : runs) {
-        const size_t alike = static_cast<size_t>(
-            std::count_if(runs.begin(), runs.end(), [&](const Run& o) { return o.length == r.length; }));
-        if (alike >= 2) row(r.from, r.to);
+    for (const auto& r : runs) {
+        const auto alike = std::count_if(runs.begin(), runs.end(),
+                                         [&](const auto& o) { return o.second - o.first == r.second - r.first; });
+        if (alike >= 2) row(r.first, r.second);
     }
 }
 

@@ -158,15 +158,6 @@ size_t dots_end(const std::u32string& s, size_t at) {
     return at;
 }
 
-// Whether the characters at `at` carry a number on: "_" or "x" before a
-// digit, or one or more dots before a digit ("1.2.3", "3..5").
-bool runs_on_as_number(const std::u32string& s, size_t at) {
-    if (at + 1 >= s.size()) return false;
-    const char32_t c = s[at];
-    if (c == '.') return digit_at(s, dots_end(s, at));
-    return is_digit(s[at + 1]) && (c == '_' || c == 'x' || c == 'X');
-}
-
 // Whether a hyphen left hanging at `at` joins words ("10- to 20-minute",
 // "2- or 3-day"): white space, a word that joins a range's ends ("to", "or",
 // "and": the "range joiners"), then another number.
@@ -247,40 +238,33 @@ GluedLetters glued_letters(std::u32string_view word, bool plain_digits) {
     return GluedLetters::unread;
 }
 
-// The end of a letter of magnitude after one space at `at` ("8 k", "3 M",
-// "5 bn": thousand, million, billion), or nothing. "M" is a magnitude only
-// as a capital ("m" writes metres or minutes), "k" only in lower case ("K"
-// writes kelvins).
-std::optional<size_t> magnitude_letter_end(const std::u32string& s, size_t at) {
-    if (at >= s.size() || !is_inline_space(s[at])) return std::nullopt;
-    size_t from = at + 1, end = from;
-    while (end < s.size() && is_letter(s[end])) ++end;
-    // The letters end the number's words: white space, the text's end or a
-    // mark that ends a phrase follows ("8 k units", "3 M."; not "7 M/M/1").
-    const std::u32string_view w(s.data() + from, end - from);
-    // A "/" after the letters writes a rate ("4 k/hr"); after "M" it may open
-    // a queue's notation ("7 M/M/1"), which a capital letter goes on with.
-    const bool per = end + 1 < s.size() && s[end] == '/' && !(w == U"M" && is_letter(s[end + 1]) && s[end + 1] < 'a');
-    if (!in_vocabulary("magnitude letters", encode_utf8(w)) ||
-        (end < s.size() && !is_white_space(s[end]) && !per &&
-         std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
-        return std::nullopt;
-    return end;
-}
-
 // The end of a word of magnitude after white space at `at` ("hundred",
 // "thousand", "million", "billion", "trillion", "dozen": the "magnitude
-// words", any case, plurals too), else of a letter of magnitude
-// (magnitude_letter_end), or nothing.
+// words", any case, plurals too), else of a letter of magnitude after one
+// space ("8 k", "3 M", "5 bn": thousand, million, billion), or nothing. "M"
+// is a magnitude only as a capital ("m" writes metres or minutes), "k" only
+// in lower case ("K" writes kelvins).
 std::optional<size_t> magnitude_end(const std::u32string& s, size_t at) {
     size_t from = at, end = at;
     while (from < s.size() && is_white_space(s[from])) ++from;
     for (end = from; end < s.size() && is_letter(s[end]); ++end)
         if (s[end] >= 0x80) return std::nullopt;
-    std::string word = lower_text(encode_utf8(s.substr(from, end - from)));
+    const std::string written = encode_utf8(s.substr(from, end - from));
+    std::string word = lower_text(written);
     if (word.ends_with('s')) word.pop_back();
     if (from > at && in_vocabulary("magnitude words", word)) return end;
-    return magnitude_letter_end(s, at);
+    if (from != at + 1 || !is_inline_space(s[at])) return std::nullopt;
+    // The letters end the number's words: white space, the text's end or a
+    // mark that ends a phrase follows ("8 k units", "3 M."; not "7 M/M/1").
+    // A "/" after the letters writes a rate ("4 k/hr"); after "M" it may open
+    // a queue's notation ("7 M/M/1"), which a capital letter goes on with.
+    const bool per =
+        end + 1 < s.size() && s[end] == '/' && !(written == "M" && is_letter(s[end + 1]) && s[end + 1] < 'a');
+    if (!in_vocabulary("magnitude letters", written) ||
+        (end < s.size() && !is_white_space(s[end]) && !per &&
+         std::u32string_view(U".,;:!?)").find(s[end]) == std::u32string_view::npos))
+        return std::nullopt;
+    return end;
 }
 
 // A digit of another form than a plain one: superscripts and subscripts,
@@ -743,7 +727,10 @@ Tokens tokenize_question(std::string_view text) {
                     return j + 1;
                 // A number that runs on into digits, "_", "x" or dots
                 // ("1_000", "0x10", "2x10", "1.2.3", "3..5") is not read in part.
-                if (runs_on_as_number(s, j) || glued == GluedLetters::unread) return j;
+                const bool runs_on = j < n && (s[j] == '.' ? digit_at(s, dots_end(s, j))
+                                                           : digit_at(s, j + 1) && std::u32string_view(U"_xX").find(s[j]) !=
+                                                                                       std::u32string_view::npos);
+                if (runs_on || glued == GluedLetters::unread) return j;
                 // A word of magnitude after the number ("3 million", "15
                 // thousand") makes it a larger number, read no more than "3M".
                 return magnitude_end(s, j);

@@ -100,8 +100,8 @@ std::vector<std::string> hyphen_parts(std::string_view word) { return split_part
 std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool clauses) {
     std::vector<std::vector<size_t>> out(1);
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const bool clause_end = tokens[i].text == "," || in_vocabulary("clause breaks", tokens[i].lower);
-        if (is_mark_of(tokens[i], ".?!;") || (clauses && clause_end))
+        if (is_mark_of(tokens[i], ".?!;") ||
+            (clauses && (tokens[i].text == "," || in_vocabulary("clause breaks", tokens[i].lower))))
             out.emplace_back();
         else if (tokens[i].kind == TokenKind::Word)
             out.back().push_back(i);
