@@ -591,6 +591,27 @@ void prefer_whole_reading(std::vector<Reading>& readings) {
     }
 }
 
+// The turn word of a question's words ("not", "without", "cant", ...), the
+// first one found that opens no phrase the reader reads ("no more than",
+// "no queueing", "no limit", "cannot be repeated", "no splitting"), or
+// nothing.
+const std::string* find_turn_word(const std::vector<std::string>& words) {
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (!in_vocabulary("turn words", words[k])) continue;
+        // A turn word that opens a phrase whose meaning the reader reads (the
+        // "read turns": a bound, repetition, words that state what is assumed
+        // anyway), or that says arrivals do not wait by one of the "read turn
+        // waits" in the next two words ("no queueing", "cannot wait", "no
+        // waiting room"), is read.
+        const std::string next = k + 1 < words.size() ? words[k + 1] : "";
+        const std::string after = k + 2 < words.size() ? words[k + 2] : "";
+        if (!in_vocabulary("read turn waits", next) && !in_vocabulary("read turn waits", after) &&
+            !in_vocabulary("read turns", next) && !in_vocabulary("read turns", next + " " + after))
+            return &words[k];
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<WordGroup> query_terms(const Tokens& tokens) {
@@ -609,23 +630,6 @@ std::vector<WordGroup> query_terms(const Tokens& tokens) {
         if (terms.size() == kMaxQueryTerms) break;
     }
     return terms;
-}
-
-const std::string* find_turn_word(const std::vector<std::string>& words) {
-    for (size_t k = 0; k < words.size(); ++k) {
-        if (!in_vocabulary("turn words", words[k])) continue;
-        // A turn word that opens a phrase whose meaning the reader reads (the
-        // "read turns": a bound, repetition, words that state what is assumed
-        // anyway), or that says arrivals do not wait by one of the "read turn
-        // waits" in the next two words ("no queueing", "cannot wait", "no
-        // waiting room"), is read.
-        const std::string next = k + 1 < words.size() ? words[k + 1] : "";
-        const std::string after = k + 2 < words.size() ? words[k + 2] : "";
-        if (!in_vocabulary("read turn waits", next) && !in_vocabulary("read turn waits", after) &&
-            !in_vocabulary("read turns", next) && !in_vocabulary("read turns", next + " " + after))
-            return &words[k];
-    }
-    return nullptr;
 }
 
 json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& readings,

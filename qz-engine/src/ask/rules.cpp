@@ -259,8 +259,7 @@ std::vector<char> item_labels(const Tokens& tokens) {
     std::vector<char> out(n, 0);
     auto label_like = [&](size_t k) {
         const Token& t = tokens[k];
-        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || is_mark(tokens, k + 1, "=") ||
-            is_mark(tokens, k + 1, ":"))
+        if (t.kind != TokenKind::Word || char_count(t.text) > 4 || (k + 1 < n && is_mark_of(tokens[k + 1], "=:")))
             return false;
         return is_label_word(t) && is_letter(static_cast<unsigned char>(t.text[0]));
     };
@@ -332,8 +331,7 @@ bool sizes_noun(const Tokens& tokens, size_t i, const QuestionFacts& f) {
     // An age ("5-year-old") whatever its unit.
     if (parts.size() == 2 && parts[1] == "old" && time_unit_word(parts[0], false)) return true;
     const std::string& w = parts[0];
-    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || w == "unit" || w == "units" ||
-        w == "percent")
+    if (time_unit_word(w, true) || is_measure_word(w) || counted_class(w) || in_vocabulary("unsized nouns", w))
         return false;
     return !is_stop_word(w) && !core::parse_unit(w) && !core::parse_unit(tokens[i + 2].text);
 }
