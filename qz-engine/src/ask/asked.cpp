@@ -2,7 +2,6 @@
 #include "ask/asked.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "ask/kept.h"
 #include "ask/kinds.h"
@@ -118,16 +117,6 @@ std::optional<std::string> break_tie(const core::Procedure& procedure, const std
 }
 
 }  // namespace
-
-std::optional<std::string> name_abbreviation(const std::string& name) {
-    const size_t open = name.rfind('(');
-    const size_t close = name.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open + 2) return std::nullopt;
-    const std::string inside = name.substr(open + 1, close - open - 1);
-    for (char c : inside)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
-    return normalise_word(lower_text(inside));
-}
 
 std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
@@ -328,11 +317,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // `said`, where a goal another word stands for ("cheapest": minimum)
     // says which optimum, never which result ("the cheapest way" is no
     // minimum cut), while a goal asked for itself ("what is the maximum?")
-    // is the optimum; `plain` holds the asked words that are no data words.
-    std::vector<std::string> with_models = asked, said, plain;
+    // is the optimum. Data words stand for none.
+    std::vector<std::string> with_models = asked, said;
     for (const auto& w : asked) {
         if (is_neutral_asked_word(w)) continue;
-        plain.push_back(w);
         const bool goal_asked = is_goal_word(w) || !goal_family(w).empty();
         for (std::string_view model : model_words_for(w)) {
             if (std::ranges::count(with_models, model) == 0) with_models.emplace_back(model);
@@ -356,11 +344,6 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             // does a customer spend": the time in the system).
             if (auto chosen = only(most_named(procedure, std::vector{std::string(asked_verb_noun(tokens))}, among(tied))))
                 return chosen;
-            // The verbs of the asked clause tell them apart ("the mean time a
-            // customer waits": the mean waiting time, not the mean number
-            // waiting).
-            if (asked_verb_noun(tokens) == "waiting")
-                if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
             if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
         }
     }
@@ -401,9 +384,8 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         return words.empty() ? std::string() : normalise_word(words.back());
     });
     if (name_head != *head) return break_ties ? by_modifier(procedure, asked, *head) : std::nullopt;
-    // The primary output, or the only output; nothing otherwise.
+    // The primary output; nothing without one.
     if (find_output(procedure, procedure.primary)) return procedure.primary;
-    if (outputs.size() == 1) return outputs[0].symbol;
     return std::nullopt;
 }
 
