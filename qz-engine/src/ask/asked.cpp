@@ -174,9 +174,6 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
         // A superlative asks for its goal's result: "the greatest value" is
         // the maximum value, "the fewest bins" the minimum number.
         std::string w = normalise_word(word);
-        // A word of possibility after a goal says the optimum again ("the
-        // lowest possible cost", "the highest achievable profit").
-        if (!asked.empty() && !goal_family(asked.back()).empty() && in_vocabulary("possibility words", w)) continue;
         const auto family = goal_family(w);
         // A goal verb after the asked words says the objective, not what is
         // asked ("what lot size minimises cost": the lot size), unless the
@@ -300,7 +297,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                 // The model's word a tail word stands for counts for it
                 // ("in the queue": waiting).
                 const auto models = model_words_for(n);
-                if (!models.empty() && !is_neutral_asked_word(n)) extended.emplace_back(models.front());
+                if (!models.empty()) extended.emplace_back(models.front());
                 else extended.push_back(n);
             }
         // Without such words none is named by more than the asked words.
@@ -418,7 +415,7 @@ bool probability_word(const std::string& w) {
 }
 bool share_word(const std::string& w) {
     const auto models = model_words_for(w);
-    return w == "fraction" || w == "share" || std::ranges::count(models, "share") + std::ranges::count(models, "fraction") > 0;
+    return std::ranges::count(models, "share") + std::ranges::count(models, "fraction") > 0;
 }
 
 // The event a probability is asked of: the words after the asked clause's
