@@ -2,7 +2,6 @@
 #include "ask/asked.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "ask/kept.h"
 #include "ask/kinds.h"
@@ -119,16 +118,6 @@ std::optional<std::string> break_tie(const core::Procedure& procedure, const std
 
 }  // namespace
 
-std::optional<std::string> name_abbreviation(const std::string& name) {
-    const size_t open = name.rfind('(');
-    const size_t close = name.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open + 2) return std::nullopt;
-    const std::string inside = name.substr(open + 1, close - open - 1);
-    for (char c : inside)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
-    return normalise_word(lower_text(inside));
-}
-
 std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
     if (is_word(tokens, start) && is_question_verb(tokens[start].lower)) ++start;
@@ -185,9 +174,6 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
         // A superlative asks for its goal's result: "the greatest value" is
         // the maximum value, "the fewest bins" the minimum number.
         std::string w = normalise_word(word);
-        // A word of possibility after a goal says the optimum again ("the
-        // lowest possible cost", "the highest achievable profit").
-        if (!asked.empty() && !goal_family(asked.back()).empty() && in_vocabulary("possibility words", w)) continue;
         const auto family = goal_family(w);
         // A goal verb after the asked words says the objective, not what is
         // asked ("what lot size minimises cost": the lot size), unless the
@@ -311,7 +297,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                 // The model's word a tail word stands for counts for it
                 // ("in the queue": waiting).
                 const auto models = model_words_for(n);
-                if (!models.empty() && !is_neutral_asked_word(n)) extended.emplace_back(models.front());
+                if (!models.empty()) extended.emplace_back(models.front());
                 else extended.push_back(n);
             }
         // Without such words none is named by more than the asked words.
@@ -328,11 +314,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // `said`, where a goal another word stands for ("cheapest": minimum)
     // says which optimum, never which result ("the cheapest way" is no
     // minimum cut), while a goal asked for itself ("what is the maximum?")
-    // is the optimum; `plain` holds the asked words that are no data words.
-    std::vector<std::string> with_models = asked, said, plain;
+    // is the optimum. Data words stand for none.
+    std::vector<std::string> with_models = asked, said;
     for (const auto& w : asked) {
         if (is_neutral_asked_word(w)) continue;
-        plain.push_back(w);
         const bool goal_asked = is_goal_word(w) || !goal_family(w).empty();
         for (std::string_view model : model_words_for(w)) {
             if (std::ranges::count(with_models, model) == 0) with_models.emplace_back(model);
@@ -356,11 +341,6 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             // does a customer spend": the time in the system).
             if (auto chosen = only(most_named(procedure, std::vector{std::string(asked_verb_noun(tokens))}, among(tied))))
                 return chosen;
-            // The verbs of the asked clause tell them apart ("the mean time a
-            // customer waits": the mean waiting time, not the mean number
-            // waiting).
-            if (asked_verb_noun(tokens) == "waiting")
-                if (auto chosen = only(most_named(procedure, plain, among(tied)))) return chosen;
             if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
         }
     }
@@ -401,9 +381,8 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         return words.empty() ? std::string() : normalise_word(words.back());
     });
     if (name_head != *head) return break_ties ? by_modifier(procedure, asked, *head) : std::nullopt;
-    // The primary output, or the only output; nothing otherwise.
+    // The primary output; nothing without one.
     if (find_output(procedure, procedure.primary)) return procedure.primary;
-    if (outputs.size() == 1) return outputs[0].symbol;
     return std::nullopt;
 }
 
@@ -436,7 +415,7 @@ bool probability_word(const std::string& w) {
 }
 bool share_word(const std::string& w) {
     const auto models = model_words_for(w);
-    return w == "fraction" || w == "share" || std::ranges::count(models, "share") + std::ranges::count(models, "fraction") > 0;
+    return std::ranges::count(models, "share") + std::ranges::count(models, "fraction") > 0;
 }
 
 // The event a probability is asked of: the words after the asked clause's

@@ -25,10 +25,6 @@ namespace qz::ask {
 // words, and a clear best with a positive score wins.
 std::optional<std::string> find_asked_output(const core::Procedure& procedure, const Tokens& tokens);
 
-// The single word in parentheses of a capability's name, normalised:
-// "eoq" of "Economic order quantity (EOQ)"; nothing without one.
-std::optional<std::string> name_abbreviation(const std::string& name);
-
 // find_asked_output, but also when the asked words name outputs alike: among
 // tied outputs the primary one, else the one whose meaning's head ends with
 // the head word, else the one the content words of the whole asked span name

@@ -24,6 +24,18 @@ namespace qz::ask {
 
 namespace {
 
+// The single word in parentheses of a capability's name, normalised:
+// "eoq" of "Economic order quantity (EOQ)"; nothing without one.
+std::optional<std::string> name_abbreviation(const std::string& name) {
+    const size_t open = name.rfind('(');
+    const size_t close = name.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open + 2) return std::nullopt;
+    const std::string inside = name.substr(open + 1, close - open - 1);
+    for (char c : inside)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+    return normalise_word(lower_text(inside));
+}
+
 class Checks {
 public:
     Checks(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
