@@ -506,11 +506,6 @@ const AskCase kKindCases[] = {
     {.question = "Trucks arrive at a single dock at 2 per hour; loading takes a mean of 0.4 hours with a standard "
                  "deviation of 0.1 hours. What is the average wait?",
      .outcome = "SOLVED", .capability = "mg1_pollaczek_khinchine", .target = "Wq"},
-    // Things said to be identical are machines, whatever their name.
-    {.question = "Three identical ovens are available. The seven baking times are 8, 7, 6, 5, 4, 3 and 3 hours. "
-                 "Minimise the makespan.",
-     .outcome = "SOLVED", .capability = "parallel_machine_makespan",
-     .inputs = R"({"p": [8, 7, 6, 5, 4, 3, 3], "m": 3})"},
     // A count every several units of time is no rate per one.
     {.question = "Calls arrive at 1 every 3 minutes and one operator answers 25 calls per hour. What is the "
                  "utilization?",

@@ -150,14 +150,6 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
                 last = j;
                 return c;
             }
-        // Things said to be identical or parallel are machines, whatever
-        // their name ("3 identical ovens", "two parallel presses").
-        if (in_vocabulary("machine adjectives", tokens[k].lower) && is_word(tokens, k + 1) &&
-            tokens[k + 1].lower.ends_with("s") && !is_stop_word(tokens[k + 1].lower)) {
-            text += " " + tokens[k].text + " " + tokens[k + 1].text;
-            last = k + 1;
-            return std::string("machine");
-        }
         return std::nullopt;
     };
     // "Several" and ordinals count servers, never machines.
