@@ -266,10 +266,9 @@ bool takes_edges(const core::Procedure& p) { return std::any_of(p.inputs.begin()
 // Whether a reading holds the edges of the question's edge list, or read
 // them and withheld them.
 bool reads_edges(const core::Procedure& p, const Reading& r) {
-    for (const auto& in : p.inputs)
-        if (is_edges_input(in) && std::find(r.withheld.begin(), r.withheld.end(), in.symbol) != r.withheld.end())
-            return true;
-    return places_input(p, r, is_edges_input);
+    return places_input(p, r, is_edges_input) || std::any_of(p.inputs.begin(), p.inputs.end(), [&](const auto& in) {
+               return is_edges_input(in) && std::count(r.withheld.begin(), r.withheld.end(), in.symbol) > 0;
+           });
 }
 
 // Whether a capability's inputs carry every symbol the question gives values
@@ -440,9 +439,7 @@ void withhold_unsettled_edges(const Asking& a, std::vector<Reading>& readings) {
         if (!p || !(r.look_alike_unsaid || r.unread > 0) || !reads_edges(*p, r)) continue;
         for (const auto& in : p->inputs) {
             if (in.type != "edges" && in.type != "boolean" && in.type != "text") continue;
-            const auto placed = std::find_if(r.inputs.begin(), r.inputs.end(), [&](const auto& named) { return named.first == in.symbol; });
-            if (placed == r.inputs.end()) continue;
-            r.inputs.erase(placed);
+            if (std::erase_if(r.inputs, [&](const auto& named) { return named.first == in.symbol; }) == 0) continue;
             if (in.type == "edges") r.withheld.push_back(in.symbol);
             if (in.required) r.needs.push_back(in.symbol);
         }
@@ -591,6 +588,27 @@ void prefer_whole_reading(std::vector<Reading>& readings) {
     }
 }
 
+// The turn word of a question's words ("not", "without", "cant", ...), the
+// first one found that opens no phrase the reader reads ("no more than",
+// "no queueing", "no limit", "cannot be repeated", "no splitting"), or
+// nothing.
+const std::string* find_turn_word(const std::vector<std::string>& words) {
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (!in_vocabulary("turn words", words[k])) continue;
+        // A turn word that opens a phrase whose meaning the reader reads (the
+        // "read turns": a bound, repetition, words that state what is assumed
+        // anyway), or that says arrivals do not wait by one of the "read turn
+        // waits" in the next two words ("no queueing", "cannot wait", "no
+        // waiting room"), is read.
+        const std::string next = k + 1 < words.size() ? words[k + 1] : "";
+        const std::string after = k + 2 < words.size() ? words[k + 2] : "";
+        if (!in_vocabulary("read turn waits", next) && !in_vocabulary("read turn waits", after) &&
+            !in_vocabulary("read turns", next) && !in_vocabulary("read turns", next + " " + after))
+            return &words[k];
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<WordGroup> query_terms(const Tokens& tokens) {
@@ -609,23 +627,6 @@ std::vector<WordGroup> query_terms(const Tokens& tokens) {
         if (terms.size() == kMaxQueryTerms) break;
     }
     return terms;
-}
-
-const std::string* find_turn_word(const std::vector<std::string>& words) {
-    for (size_t k = 0; k < words.size(); ++k) {
-        if (!in_vocabulary("turn words", words[k])) continue;
-        // A turn word that opens a phrase whose meaning the reader reads (the
-        // "read turns": a bound, repetition, words that state what is assumed
-        // anyway), or that says arrivals do not wait by one of the "read turn
-        // waits" in the next two words ("no queueing", "cannot wait", "no
-        // waiting room"), is read.
-        const std::string next = k + 1 < words.size() ? words[k + 1] : "";
-        const std::string after = k + 2 < words.size() ? words[k + 2] : "";
-        if (!in_vocabulary("read turn waits", next) && !in_vocabulary("read turn waits", after) &&
-            !in_vocabulary("read turns", next) && !in_vocabulary("read turns", next + " " + after))
-            return &words[k];
-    }
-    return nullptr;
 }
 
 json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& readings,

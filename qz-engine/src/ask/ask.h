@@ -41,10 +41,4 @@ std::vector<WordGroup> query_terms(const Tokens& tokens);
 json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& readings,
                             const std::vector<std::string>& candidate_keys, const std::vector<std::string>& notes);
 
-// The turn word of a question's words ("not", "without", "cant", ...), the
-// first one found that opens no phrase the reader reads ("no more than",
-// "no queueing", "no limit", "cannot be repeated", "no splitting"), or
-// nothing.
-const std::string* find_turn_word(const std::vector<std::string>& words);
-
 }  // namespace qz::ask

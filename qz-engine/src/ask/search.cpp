@@ -119,7 +119,6 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
 }
 
 std::string search_capabilities(const core::Pack& pack, std::string_view query, size_t limit) {
-    if (limit == 0) return "[]";
     return search_capabilities(*reading_index(pack), query, limit);
 }
 
