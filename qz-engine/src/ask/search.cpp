@@ -7,6 +7,7 @@
 
 #include "ask/score.h"
 #include "ask/words.h"
+#include "text/utf8.h"
 
 namespace qz::ask {
 
@@ -92,19 +93,13 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
     for (size_t i = 0; i < results.size() && i < limit; ++i) {
         const IndexEntry& e = index.entries[results[i].entry];
         double score = std::round(static_cast<double>(results[i].score) * 1000.0) / 1000.0;
-        const std::string* text = &e.snippets.back();
+        const std::string* snippet = &e.snippets.back();
         for (const auto& s : e.snippets) {
             const auto said = content_words(s);
             if (std::any_of(said.begin(), said.end(), [&](const std::string& w) { return matched.count(w) > 0; })) {
-                text = &s;
+                snippet = &s;
                 break;
             }
-        }
-        std::u32string chars = decode_utf8(*text);
-        std::string snippet = *text;
-        if (chars.size() > kMaxSnippetChars) {
-            chars.resize(kMaxSnippetChars);
-            snippet = encode_utf8(chars) + "\u2026";
         }
         json::Value hit = json::Value::object();
         hit.add("key", json::Value::string(e.key));
@@ -112,7 +107,7 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
         hit.add("kind", json::Value::string(e.kind));
         hit.add("topic", json::Value::string(e.topic));
         hit.add("score", json::Value::number(score));
-        hit.add("snippet", json::Value::string(snippet));
+        hit.add("snippet", json::Value::string(utf8::echo_text(*snippet, kMaxSnippetChars)));
         hits.push_back(std::move(hit));
     }
     return json::write_json(hits);
