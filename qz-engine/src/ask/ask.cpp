@@ -3,7 +3,6 @@
 #include "ask/ask.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
@@ -13,7 +12,6 @@
 #include "ask/forms.h"
 #include "ask/gate.h"
 #include "ask/index.h"
-#include "ask/polynomial.h"
 #include "ask/record.h"
 #include "ask/rules.h"
 #include "ask/scope.h"
