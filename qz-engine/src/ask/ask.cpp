@@ -3,7 +3,6 @@
 #include "ask/ask.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
@@ -13,7 +12,6 @@
 #include "ask/forms.h"
 #include "ask/gate.h"
 #include "ask/index.h"
-#include "ask/polynomial.h"
 #include "ask/record.h"
 #include "ask/rules.h"
 #include "ask/scope.h"
@@ -266,10 +264,9 @@ bool takes_edges(const core::Procedure& p) { return std::any_of(p.inputs.begin()
 // Whether a reading holds the edges of the question's edge list, or read
 // them and withheld them.
 bool reads_edges(const core::Procedure& p, const Reading& r) {
-    for (const auto& in : p.inputs)
-        if (is_edges_input(in) && std::find(r.withheld.begin(), r.withheld.end(), in.symbol) != r.withheld.end())
-            return true;
-    return places_input(p, r, is_edges_input);
+    return places_input(p, r, is_edges_input) || std::any_of(p.inputs.begin(), p.inputs.end(), [&](const auto& in) {
+               return is_edges_input(in) && std::count(r.withheld.begin(), r.withheld.end(), in.symbol) > 0;
+           });
 }
 
 // Whether a capability's inputs carry every symbol the question gives values
@@ -440,9 +437,7 @@ void withhold_unsettled_edges(const Asking& a, std::vector<Reading>& readings) {
         if (!p || !(r.look_alike_unsaid || r.unread > 0) || !reads_edges(*p, r)) continue;
         for (const auto& in : p->inputs) {
             if (in.type != "edges" && in.type != "boolean" && in.type != "text") continue;
-            const auto placed = std::find_if(r.inputs.begin(), r.inputs.end(), [&](const auto& named) { return named.first == in.symbol; });
-            if (placed == r.inputs.end()) continue;
-            r.inputs.erase(placed);
+            if (std::erase_if(r.inputs, [&](const auto& named) { return named.first == in.symbol; }) == 0) continue;
             if (in.type == "edges") r.withheld.push_back(in.symbol);
             if (in.required) r.needs.push_back(in.symbol);
         }

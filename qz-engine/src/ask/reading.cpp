@@ -27,25 +27,20 @@ bool has_reading(const std::vector<Reading>& readings, std::string_view key) {
     return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
 }
 
-namespace {
-
-// The normalised head words of the meaning of the output a reading targets;
-// none when the procedure, the target or the output is missing.
-std::vector<std::string> output_meaning_words(const std::vector<core::Procedure>& procedures, const Reading& reading) {
-    const core::Procedure* p = core::find_procedure(procedures, reading.key);
-    const core::OutputSpec* o = p && reading.target ? find_output(*p, *reading.target) : nullptr;
-    return o ? meaning_head(o->meaning) : std::vector<std::string>{};
-}
-
-}  // namespace
-
 bool is_close_alternative(const Reading& other, const Reading& best,
                           const std::vector<core::Procedure>& procedures) {
     if (1.2f * other.score >= best.score) return true;
     if (2.0f * other.score < best.score) return false;
     if (other.target && best.target && *other.target == *best.target) return true;
-    const auto head = output_meaning_words(procedures, other);
-    return !head.empty() && head == output_meaning_words(procedures, best);
+    // The normalised head words of the meaning of the output a reading
+    // targets; none when the procedure, the target or the output is missing.
+    auto meaning_words = [&](const Reading& reading) {
+        const core::Procedure* p = core::find_procedure(procedures, reading.key);
+        const core::OutputSpec* o = p && reading.target ? find_output(*p, *reading.target) : nullptr;
+        return o ? meaning_head(o->meaning) : std::vector<std::string>{};
+    };
+    const auto head = meaning_words(other);
+    return !head.empty() && head == meaning_words(best);
 }
 
 bool is_polynomial_input(const core::InputSpec& in) {

@@ -1,22 +1,12 @@
 // Building answer records.
 #include "ask/record.h"
 
-#include <cmath>
-
 #include "ask/forms.h"
 #include "core/engine.h"
 #include "text/count.h"
 #include "text/join.h"
 
 namespace qz::ask {
-
-namespace {
-
-json::Value number_or_null(double d) { return std::isfinite(d) ? json::Value::number(d) : json::Value(); }
-
-using text::join;
-
-}  // namespace
 
 json::Value new_ask_record(core::Outcome outcome, std::string message) {
     json::Value r = json::Value::object();
@@ -38,13 +28,13 @@ json::Value solve_result_json(const core::SolveResult& r) {
     json::Value o = json::Value::object();
     o.add("outcome", core::outcome_json(r.outcome));
     o.add("message", json::Value::string(r.message));
-    o.add("value", r.value ? number_or_null(*r.value) : json::Value());
+    o.add("value", r.value ? json::Value::number(*r.value) : json::Value());
     o.add("unit", r.unit ? json::Value::string(*r.unit) : json::Value());
     if (r.solved_for) o.add("solved_for", json::Value::string(*r.solved_for));
     if (!r.si.empty()) {
         json::Value a = json::Value::array();
         for (const auto& [name, number] : r.si)
-            a.push_back(json::Value::array({json::Value::string(name), number_or_null(number)}));
+            a.push_back(json::Value::array({json::Value::string(name), json::Value::number(number)}));
         o.add("si", std::move(a));
     }
     if (!r.values.empty()) {
@@ -73,6 +63,8 @@ json::Array list_alternatives(const core::Pack& pack, const std::vector<std::str
 }
 
 namespace {
+
+using text::join;
 
 // Where a solved answer classifies its point (an output "type" saying local
 // minimum, local maximum or saddle point) and that is not the goal asked:

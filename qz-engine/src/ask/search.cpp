@@ -7,6 +7,8 @@
 
 #include "ask/score.h"
 #include "ask/words.h"
+#include "text/replace.h"
+#include "text/utf8.h"
 
 namespace qz::ask {
 
@@ -67,8 +69,7 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
 
     std::vector<ScoredEntry> results = score_capabilities(index, groups);
     const std::string ql = lower_text(trim_white(qtext));
-    std::string ql_key = ql;
-    std::replace(ql_key.begin(), ql_key.end(), ' ', '_');
+    const std::string ql_key = text::replace_all(ql, " ", "_");
     const size_t ql_chars = char_count(ql);
     for (auto& r : results) {
         const IndexEntry& e = index.entries[r.entry];
@@ -92,34 +93,25 @@ std::string search_capabilities(const ReadingIndex& index, std::string_view quer
     for (size_t i = 0; i < results.size() && i < limit; ++i) {
         const IndexEntry& e = index.entries[results[i].entry];
         double score = std::round(static_cast<double>(results[i].score) * 1000.0) / 1000.0;
-        const std::string* text = &e.snippets.back();
-        for (const auto& s : e.snippets) {
+        // The first snippet that says a matched word, else the last one.
+        const auto says_matched = std::find_if(e.snippets.begin(), e.snippets.end(), [&](const std::string& s) {
             const auto said = content_words(s);
-            if (std::any_of(said.begin(), said.end(), [&](const std::string& w) { return matched.count(w) > 0; })) {
-                text = &s;
-                break;
-            }
-        }
-        std::u32string chars = decode_utf8(*text);
-        std::string snippet = *text;
-        if (chars.size() > kMaxSnippetChars) {
-            chars.resize(kMaxSnippetChars);
-            snippet = encode_utf8(chars) + "\u2026";
-        }
+            return std::any_of(said.begin(), said.end(), [&](const std::string& w) { return matched.count(w) > 0; });
+        });
+        const std::string& snippet = says_matched != e.snippets.end() ? *says_matched : e.snippets.back();
         json::Value hit = json::Value::object();
         hit.add("key", json::Value::string(e.key));
         hit.add("name", json::Value::string(e.name));
         hit.add("kind", json::Value::string(e.kind));
         hit.add("topic", json::Value::string(e.topic));
         hit.add("score", json::Value::number(score));
-        hit.add("snippet", json::Value::string(snippet));
+        hit.add("snippet", json::Value::string(utf8::echo_text(snippet, kMaxSnippetChars)));
         hits.push_back(std::move(hit));
     }
     return json::write_json(hits);
 }
 
 std::string search_capabilities(const core::Pack& pack, std::string_view query, size_t limit) {
-    if (limit == 0) return "[]";
     return search_capabilities(*reading_index(pack), query, limit);
 }
 
