@@ -424,6 +424,11 @@ const AskCase kKindCases[] = {
                  "deviation 30, lead time 1 week, service level 95%. What order-up-to level?",
      .outcome = "NEEDS_INPUT", .capability = "order_up_to_level",
      .inputs = R"({"d": 200, "sigma": 30, "L": 1, "SL": 0.95})", .notes = {"the number '4/0' is not read"}},
+    // A zero after the "/" names nothing: an unread number, never the end
+    // of a range.
+    {.question = "Over 0 ≤ x ≤ 5/0, what is the greatest value of f(x) = x^3 - 6x^2 + 9x + 1?",
+     .outcome = "NEEDS_INPUT", .capability = "polynomial_extrema_interval", .unfilled = {"lo", "hi"},
+     .notes = {"the number '5/0' is not read"}},
     {.question = "Weekly demand is normal with mean 200 and standard deviation 30, lead time 1 week, service level "
                  "95%. What order-up-to level?",
      .outcome = "NEEDS_INPUT", .capability = "order_up_to_level", .unfilled = {"R"}},

@@ -224,18 +224,21 @@ private:
     // not read whole counts as unread with a note; numbers joined by "/"
     // with no space ("0/1 knapsack", "24/7") are a name, not values, unless
     // the "/" run follows a word ("M/M/1/3"). Two numbers joined by "/" and
-    // measured by a unit ("4/0 weeks", "5/2 hours") write a quantity this
-    // reader does not read: an unread number, not a name.
+    // measured by a unit ("4/0 weeks", "5/2 hours"), or with a zero after
+    // the "/" ("5/0"), write a quantity this reader does not read: an unread
+    // number, not a name.
     StepPlacement numbers_not_read() const {
         StepPlacement p;
         for (size_t i = 0; i < tokens_.size(); ++i) {
             if (is_unread_number(tokens_[i])) p.leave_unread(i, unread_number_note(tokens_[i]));
             if (facts_.roles.of(i) != NumberRole::name) continue;
             p.read(i);
-            // Two names joined by "/" alone ("4/0", not "1/2/3"), with a unit after them.
+            // Two names joined by "/" alone ("4/0", not "1/2/3"), with a unit
+            // after them or a zero after the "/", which names nothing ("5/0").
             if ((i == 0 || !is_mark(tokens_, i - 1, "/")) && is_mark(tokens_, i + 1, "/") &&
                 facts_.roles.of(i + 2) == NumberRole::name && i + 3 < tokens_.size() && !is_mark(tokens_, i + 3, "/") &&
-                (read_unit_after(tokens_, tokens_.size(), i + 2) || time_unit_word(tokens_[i + 3].lower, true))) {
+                (read_unit_after(tokens_, tokens_.size(), i + 2) || time_unit_word(tokens_[i + 3].lower, true) ||
+                 tokens_[i + 2].value == 0)) {
                 p.leave_unread(i, unread_number_note(written(i, i + 3)));
                 p.read(i + 2);
                 i += 2;

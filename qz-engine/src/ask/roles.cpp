@@ -83,6 +83,9 @@ const NumberSpan* NumberRoles::span_of(size_t token) const {
 }
 
 void NumberRoles::add(NumberSpan span) {
+    // A number of a name joined by "/" ("24/7", "5/0") is no end of a range
+    // or a bound: the span is not one.
+    if (std::ranges::any_of(span.numbers, [&](size_t k) { return role[k] == NumberRole::name; })) return;
     for (size_t k : span.numbers) role[k] = span.role;
     spans.push_back(std::move(span));
 }
@@ -95,8 +98,9 @@ NumberRoles read_number_roles(const Tokens& t) {
     auto name = [&](size_t k) {
         if (is_number(t, k)) r.role[k] = NumberRole::name;
     };
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
         if (slash[i]) name(i);
+    for (size_t i = 0; i < n; ++i) {
         if (!is_number(t, i) || r.role[i] != NumberRole::value) continue;
         // Numbers joined by "-": a chain of three or more is a date or a
         // code, "0-1" the binary notation, two that rise a range; two others
