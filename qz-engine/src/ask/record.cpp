@@ -116,7 +116,10 @@ json::Value build_answer_record(const core::Pack& pack, const Reading& r, std::s
             std::string note = text::counted(r.unread, "stated value", "stated values") + " could not be placed";
             std::vector<std::string> quoted;
             for (const std::string& v : r.unplaced) quoted.push_back("'" + v + "'");
-            if (r.unplaced.size() == r.unread) note += " (" + join(quoted, ", ") + ")";
+            // The values placed nowhere, as written; an unread number is
+            // quoted by its own note.
+            if (!quoted.empty())
+                note += (quoted.size() < r.unread ? " (among them " : " (") + join(quoted, ", ") + ")";
             notes.push_back(std::move(note));
         }
         notes.insert(notes.end(), r.doubts.begin(), r.doubts.end());
