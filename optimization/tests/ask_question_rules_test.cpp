@@ -429,6 +429,8 @@ const AskCase kKindCases[] = {
     {.question = "Over 0 ≤ x ≤ 5/0, what is the greatest value of f(x) = x^3 - 6x^2 + 9x + 1?",
      .outcome = "NEEDS_INPUT", .capability = "polynomial_extrema_interval", .unfilled = {"lo", "hi"},
      .notes = {"the number '5/0' is not read"}},
+    {.question = "M/M/1 queue: λ = 4/hr, μ = 6/0/hr. Find Wq.", .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
+     .inputs = R"({"lam": 4})", .notes = {"the number '6/0' is not read"}},
     {.question = "Weekly demand is normal with mean 200 and standard deviation 30, lead time 1 week, service level "
                  "95%. What order-up-to level?",
      .outcome = "NEEDS_INPUT", .capability = "order_up_to_level", .unfilled = {"R"}},

@@ -231,6 +231,16 @@ private:
         StepPlacement p;
         for (size_t i = 0; i < tokens_.size(); ++i) {
             if (is_unread_number(tokens_[i])) p.leave_unread(i, unread_number_note(tokens_[i]));
+            // A zero after a "/" glued to a number names nothing, whatever
+            // follows ("6/0/hr"): the run is an unread number.
+            if (is_number(tokens_, i) && is_mark(tokens_, i + 1, "/") && !tokens_[i + 1].after_space &&
+                is_number(tokens_, i + 2) && !tokens_[i + 2].after_space && tokens_[i + 2].value == 0 &&
+                !(i > 0 && is_mark(tokens_, i - 1, "/"))) {
+                p.leave_unread(i, unread_number_note(written(i, i + 3)));
+                p.read(i + 2);
+                i += 2;
+                continue;
+            }
             if (facts_.roles.of(i) != NumberRole::name) continue;
             p.read(i);
             // Two names joined by "/" alone ("4/0", not "1/2/3"), with a unit
