@@ -483,10 +483,13 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
     if (event->counted) return std::nullopt;
     // Every word of the meaning counts, "down" of "machines down" too.
     auto holds = [&](const core::OutputSpec& o) {
-        auto all = output_word_set(o);
-        for (const Token& t : tokenize_question(o.meaning))
-            if (t.kind == TokenKind::Word) all.insert(normalise_word(t.lower));
-        return std::ranges::any_of(all, [&](const std::string& x) {
+        const auto all = kept_shared(o.symbol + '\n' + o.meaning, [&] {
+            auto words = output_word_set(o);
+            for (const Token& t : tokenize_question(o.meaning))
+                if (t.kind == TokenKind::Word) words.insert(normalise_word(t.lower));
+            return words;
+        });
+        return std::ranges::any_of(*all, [&](const std::string& x) {
             return std::ranges::any_of(event->words, [&](const std::string& w) {
                 return word_stem(x) == word_stem(w) || word_stem(x) == word_stem(noun_of_verb(w)) ||
                        std::ranges::count(model_words_for(w), x) > 0;

@@ -243,12 +243,10 @@ private:
             }
             if (facts_.roles.of(i) != NumberRole::name) continue;
             p.read(i);
-            // Two names joined by "/" alone ("4/0", not "1/2/3"), with a unit
-            // after them or a zero after the "/", which names nothing ("5/0").
+            // Two names joined by "/" alone ("4/0", not "1/2/3"), with a unit after them.
             if ((i == 0 || !is_mark(tokens_, i - 1, "/")) && is_mark(tokens_, i + 1, "/") &&
                 facts_.roles.of(i + 2) == NumberRole::name && i + 3 < tokens_.size() && !is_mark(tokens_, i + 3, "/") &&
-                (read_unit_after(tokens_, tokens_.size(), i + 2) || time_unit_word(tokens_[i + 3].lower, true) ||
-                 tokens_[i + 2].value == 0)) {
+                (read_unit_after(tokens_, tokens_.size(), i + 2) || time_unit_word(tokens_[i + 3].lower, true))) {
                 p.leave_unread(i, unread_number_note(written(i, i + 3)));
                 p.read(i + 2);
                 i += 2;
