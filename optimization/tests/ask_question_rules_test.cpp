@@ -513,6 +513,30 @@ const AskCase kKindCases[] = {
     {.question = "Trucks arrive at a single dock at 2 per hour; loading takes a mean of 0.4 hours with a standard "
                  "deviation of 0.1 hours. What is the average wait?",
      .outcome = "SOLVED", .capability = "mg1_pollaczek_khinchine", .target = "Wq"},
+    // A size measured in a unit of length, or its cube, fills the input of
+    // that size when every length is in one unit; two written "A by B" are
+    // a length and a width. Another unit anywhere, litres (no cube of the
+    // length the answer is in) or a size of a result fill nothing.
+    {.question = "A farmer has 240 m of fencing to enclose a rectangular pen. What is the largest area it can enclose?",
+     .outcome = "SOLVED", .capability = "fence_max_area", .inputs = R"({"L": 240})", .value_of = "max_area",
+     .value = 3600},
+    {.question = "A closed cylindrical can must hold 500 cm\u00b3. What radius, in cm, uses the least metal?",
+     .outcome = "SOLVED", .capability = "can_min_surface", .target = "radius", .inputs = R"({"V": 500})"},
+    {.question = "Equal squares are cut from the corners of a 24 cm by 15 cm sheet and the sides folded up to make "
+                 "an open box. What size of square gives the largest volume?",
+     .outcome = "SOLVED", .capability = "open_box_max_volume", .target = "cut", .inputs = R"({"L": 24, "W": 15})"},
+    {.question = "A closed cylindrical can must hold 500 cm\u00b3. What radius, in metres, uses the least metal?",
+     .capability = "can_min_surface", .unfilled = {"V"}},
+    {.question = "A closed cylindrical can must hold 2 litres. What radius uses the least metal?",
+     .capability = "can_min_surface", .unfilled = {"V"}},
+    {.question = "Equal squares are cut from the corners of a 30 cm by 20 m sheet and the sides folded up to make an "
+                 "open box. What is the largest volume?",
+     .capability = "open_box_max_volume", .unfilled = {"L", "W"}},
+    {.question = "A farmer has 240 metres of fencing to enclose a rectangular pen. What is the largest area in "
+                 "square feet?",
+     .capability = "fence_max_area", .unfilled = {"L"}},
+    {.question = "The width of the pen is 20 m. What is the largest area of fencing?", .capability = "fence_max_area",
+     .unfilled = {"L"}},
     // A count every several units of time is no rate per one.
     {.question = "Calls arrive at 1 every 3 minutes and one operator answers 25 calls per hour. What is the "
                  "utilization?",
@@ -582,6 +606,11 @@ const AskCase kModelCases[] = {
                  "makespan.",
      .outcome = "SOLVED", .capability = "parallel_machine_makespan", .inputs = R"({"p": [4, 7, 2, 8, 5, 3], "m": 3})",
      .value_of = "makespan", .value = 10},
+    // Connecting every point at least cost is a spanning tree, never a flow.
+    {.question = "Cables must link five buildings P, Q, R, S and T. The possible links cost (in $k): P-Q 3, P-R 1, "
+                 "Q-R 3, Q-S 6, R-S 5, R-T 4, S-T 2. What is the cost of the cheapest network that connects every "
+                 "building?",
+     .outcome = "SOLVED", .capability = "minimum_spanning_tree", .value_of = "total_weight", .value = 10},
     {.question = "Solve the 0/1 knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50; "
                  "two clerks pack it.",
      .capability = "knapsack_01", .inputs = R"({"values": [60, 100, 120], "weights": [10, 20, 30], "capacity": 50})",

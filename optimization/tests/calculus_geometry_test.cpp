@@ -119,7 +119,7 @@ TEST(CalculusGeometryFence, ExactAnswers) {
         {200, -1, 50, 50, 2500},        {200, 1, 50, 100, 5000},        {200, 0, 50, 50, 2500},
         {201, 0, 50.25, 50.25, 2525.0625}, {201, 1, 50.25, 100.5, 5050.125},
         {0.7, 0, 0.175, 0.175, 0.030625},  {0.7, 1, 0.175, 0.35, 0.06125},
-        {1e-300, 0, 2.5e-301, 2.5e-301, 0.0},
+        {1e-150, 0, 2.5e-151, 2.5e-151, 6.25e-302},
     };
     for (const Case& c : cases) {
         Outcome x = fence(c.L, c.wall);
@@ -136,6 +136,13 @@ TEST(CalculusGeometryFence, RefusalsAndWithheldAnswers) {
     EXPECT_EQ(message(fence(0).result), "the fence length must be > 0");
     EXPECT_EQ(message(fence(-5).result), "the fence length must be > 0");
     EXPECT_EQ(message(fence(NAN).result), "every input must be a finite number");
+    // An area below the normal range of a double is no answer, whether it
+    // rounds to 0 or keeps a few digits as a subnormal.
+    for (double L : {1e-300, 1e-160, 1e-308})
+        for (int wall : {0, 1})
+            EXPECT_EQ(message(fence(L, wall).result),
+                      "with this fence length the largest area is smaller than the smallest number this program can "
+                      "represent (about 1e-308): it is effectively zero");
     Outcome x = fence(200);
     EXPECT_NEAR(residual(check_fence_max_area, x.inputs, with(x.result.value(), "width", 50.5)), 25.0 / 2525, 1e-15);
     // The area overflows, with and without a wall: a result the boundary
@@ -186,7 +193,7 @@ TEST(CalculusGeometryBox, SheetsAtTheLimits) {
         {1e-8, 1, 2.49999999375e-09},
         {1, 1e-17, 2.5e-18},
         {1e6, 1e-10, 2.5e-11},
-        {1e-300, 1e-300, 1e-300 / 6},
+        {1e-100, 1e-100, 1e-100 / 6},
         {1e100, 1e100, 1e100 / 6},
         {1e300, 1e-300, 2.5e-301},
     };
@@ -207,6 +214,11 @@ TEST(CalculusGeometryBox, RefusalsAndWithheldAnswers) {
     for (const auto& [L, W] : {std::pair{5e-324, 1.0}, std::pair{30.0, 5e-324}, std::pair{1.0, 1e-323}})
         EXPECT_EQ(message(box(L, W).result),
                   "the sheet is too narrow: the best cut is below the smallest number this program can represent");
+    // A volume below the normal range, though the cut is read well.
+    for (const auto& [L, W] : {std::pair{1e-300, 1e-300}, std::pair{1e-110, 1e-100}})
+        EXPECT_EQ(message(box(L, W).result),
+                  "with this sheet the largest volume is smaller than the smallest number this program can represent "
+                  "(about 1e-308): it is effectively zero");
     // A cut of 0 is outside (0, min(L, W)/2).
     Outcome x = box(12, 12);
     EXPECT_EQ(residual(check_open_box_max_volume, x.inputs, with(x.result.value(), "cut", 0.0)), 1.0);

@@ -1,3 +1,4 @@
+
 #include "topics/calculus_geometry.h"
 
 #include <cmath>
@@ -82,6 +83,11 @@ rt::PyResult fence_max_area(std::span<const Value> args) {
             length = py_float(L / four);
             area = py_float((L * L) / Num::integer(16));
         }
+        // A fence so short that a side or the area falls below the normal
+        // range of a double would be shown as 0 or with few digits left.
+        if (area < DBL_MIN || width < DBL_MIN || length < DBL_MIN)
+            kit::fail_value("with this fence length the largest area is smaller than the smallest number this "
+                            "program can represent (about 1e-308): it is effectively zero");
         kit::Outputs o;
         o.add("width", width);
         o.add("length", length);
@@ -121,11 +127,14 @@ rt::PyResult open_box_max_volume(std::span<const Value> args) {
         const Flt longer = kit::fmax2(L, W), shorter = kit::fmin2(L, W);
         const Flt t = shorter / longer;
         const Flt cut = shorter / (Flt(2.0) * ((Flt(1.0) + t) + kit::sqrt((Flt(1.0) - t) + t * t)));
-        if (cut == Flt(0.0))
+        if (cut.v < DBL_MIN)
             kit::fail_value("the sheet is too narrow: the best cut is below the smallest number this program can "
                             "represent");
         // The same bits for an L by W and a W by L sheet.
         const Flt volume = cut * ((L - Flt(2.0) * cut) * (W - Flt(2.0) * cut));
+        if (volume.v < DBL_MIN)
+            kit::fail_value("with this sheet the largest volume is smaller than the smallest number this program "
+                            "can represent (about 1e-308): it is effectively zero");
         kit::Outputs o;
         o.add("cut", cut.v);
         o.add("max_volume", volume.v);

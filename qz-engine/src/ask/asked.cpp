@@ -179,6 +179,13 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
         // asked ("what lot size minimises cost": the lot size), unless the
         // objective is read.
         if (!objective && !asked.empty() && !family.empty() && w == family.front() && char_count(word) > 3) break;
+        // So does a verb of outcome before a superlative ("what size of
+        // square gives the largest volume": the size).
+        if (!objective && asked.size() > 1 && family.size() > 1 && w != family.front() &&
+            in_vocabulary("outcome verbs", asked.back())) {
+            asked.pop_back();
+            break;
+        }
         if (family.size() > 1) w = std::string(family[1]);
         asked.push_back(std::move(w));
         if (word.find('-') != std::string::npos)
@@ -291,9 +298,16 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // the mean number waiting, not the mean number in the system.
     if (break_ties) {
         std::vector<std::string> extended = asked;
+        // Up to the objective, if the tail says one ("of square gives the
+        // largest volume", "of cans minimises cost").
+        bool objective = false;
         for (const auto& w : asked_noun_phrase(tokens).tail)
             for (const auto& part : hyphen_parts(w)) {
                 const std::string n = normalise_word(part);
+                const auto family = goal_family(n);
+                objective = objective || in_vocabulary("outcome verbs", n) ||
+                            (!family.empty() && n == family.front() && char_count(n) > 3);
+                if (objective) break;
                 // The model's word a tail word stands for counts for it
                 // ("in the queue": waiting).
                 const auto models = model_words_for(n);
@@ -307,6 +321,15 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         if (tied.size() == 1 && best > 1) {
             most_named(procedure, asked, holding(procedure, *head, {}), &base);
             if (best > base) return tied.front();
+        }
+        // A head no output holds ("what size of square gives the largest
+        // volume"): the tail before the objective names the output.
+        if (objective && std::ranges::none_of(outputs, holding(procedure, *head, {}))) {
+            const std::vector<std::string> before(extended.begin() + static_cast<std::ptrdiff_t>(asked.size()),
+                                                  extended.end());
+            size_t named = 0;
+            if (auto chosen = only(most_named(procedure, before, any_output, &named)); chosen && named > 0)
+                return chosen;
         }
     }
     // The model's words the asked words stand for count too ("the mean

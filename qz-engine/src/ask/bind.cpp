@@ -1055,7 +1055,8 @@ private:
         if (per_other_thing(facts_.kinds[s.token], kinds)) return false;
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
-        } else if (!unit_dimensionless(s.unit) && !(kinds.measure && one_measure_unit())) {
+        } else if (!unit_dimensionless(s.unit) &&
+                   !(kinds.measure && one_measure_unit() && (kinds.length_power == 0 || one_length_unit()))) {
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
@@ -1266,6 +1267,7 @@ private:
         }
         GreedyMatch m = greedy_match(table, table.size(), 1.5f);
         last_chance(numbers, scalars, table, blocked, m);
+        const std::vector<size_t> sized = sizes_by_unit(numbers, scalars, blocked, m);
 
         for (auto [r, c] : m.pairs) {
             const Stated& s = numbers[r];
@@ -1287,7 +1289,9 @@ private:
             const float own = weigh(s.context, words[c]);
             // The input's own words right before the value make it that
             // input's value ("a mean of 1,800"), whatever follows.
-            if (names_right_before(s.token, words[c]) || labelled_right_after(s.token, words[c])) continue;
+            if (names_right_before(s.token, words[c]) || labelled_right_after(s.token, words[c]) ||
+                std::find(sized.begin(), sized.end(), r) != sized.end())
+                continue;
             for (const auto& o : proc_.outputs) {
                 std::unordered_set<std::string> ow = word_set(o.meaning);
                 for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
@@ -1478,6 +1482,95 @@ private:
 
     // A lone number that no words place goes to a lone required input whose
     // meaning names nothing specific.
+    // The power of length of a value's unit when the unit is a length or
+    // its cube written as such ("240 m", "500 cm³", "2 cubic metres"; never
+    // litres, which are no cube of the length the answer is in), else 0.
+    static int unit_length_power(const Stated& s) {
+        if (!s.unit) return 0;
+        const core::Dims& d = s.unit->unit.dims;
+        for (size_t i = 0; i < d.size(); ++i)
+            if (i != 1 && d[i].num != 0) return 0;
+        if (d[1].den != 1 || (d[1].num != 1 && d[1].num != 3)) return 0;
+        if (d[1].num == 1) return 1;
+        const std::string& t = s.unit->text;
+        return contains(t, "3") || contains(t, "\u00b3") || contains(lower_text(t), "cubic") ? 3 : 0;
+    }
+
+    // Geometric sizes placed by their unit: values of a length, or of its
+    // cube, that the words leave unplaced fill the open inputs measured in that power
+    // of length, when their counts agree: one value, or two written "A by B"
+    // (a sheet 30 cm by 20 cm: its length, then its width). The question
+    // must write every length in one unit, so that the answer is in it too.
+    // Returns the values so placed, whose words were weighed here.
+    std::vector<size_t> sizes_by_unit(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
+                                      const std::vector<char>& blocked, GreedyMatch& m) const {
+        std::vector<size_t> placed;
+        if (m.free_rows.empty() || !one_length_unit()) return placed;
+        for (int power : {1, 3}) {
+            std::vector<size_t> rows, cols;
+            for (size_t r : m.free_rows)
+                if (unit_length_power(numbers[r]) == power) rows.push_back(r);
+            for (size_t c : m.free_cols)
+                if (!blocked[c] && kinds_of(*scalars[c]).length_power == power) cols.push_back(c);
+            if (rows.empty() || rows.size() != cols.size() || rows.size() > 2) continue;
+            std::sort(rows.begin(), rows.end(), [&](size_t x, size_t y) { return numbers[x].token < numbers[y].token; });
+            std::sort(cols.begin(), cols.end());
+            if (rows.size() == 2) {
+                const size_t a = numbers[rows[0]].token, b = numbers[rows[1]].token;
+                const size_t a_end = a + 1 + numbers[rows[0]].unit->count;
+                if (!(b == a_end + 1 && is_token(tokens_, a_end, "by", "x", "\u00d7"))) continue;
+            }
+            // The size of the thing the input measures ("a 30 cm by 20 cm
+            // sheet", "240 m of fencing"), or at least not of a result ("the
+            // width is 20 m"): no result's word right before it.
+            const Stated& last = numbers[rows.back()];
+            size_t after = last.token + 1 + last.unit->count;
+            if (is_token(tokens_, after, "of")) ++after;
+            const bool labelled = after < tokens_.size() && tokens_[after].kind == TokenKind::Word &&
+                                  input_words(*scalars[cols.back()]).count(normalise_word(token_word(tokens_[after])));
+            bool fits = true;
+            for (size_t i = 0; i < rows.size(); ++i) fits = fits && compatible(numbers[rows[i]], *scalars[cols[i]]);
+            if (!labelled)
+                for (const auto& o : proc_.outputs) {
+                    std::unordered_set<std::string> ow = word_set(o.meaning);
+                    for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
+                    fits = fits && !names_right_before(numbers[rows.front()].token, ow);
+                }
+            if (!fits) continue;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                m.pairs.emplace_back(rows[i], cols[i]);
+                std::erase(m.free_rows, rows[i]);
+                std::erase(m.free_cols, cols[i]);
+                placed.push_back(rows[i]);
+            }
+        }
+        return placed;
+    }
+
+    // Whether every length the question names, after a number or as a word
+    // ("in centimetres"), is in one unit.
+    bool one_length_unit() const {
+        std::optional<double> base;
+        bool one = true;
+        auto see = [&](const core::Unit& u) {
+            const core::Dims& d = u.dims;
+            for (size_t i = 0; i < d.size(); ++i)
+                if (i != 1 && d[i].num != 0) return;
+            if (d[1].num <= 0 || d[1].den != 1) return;
+            const double b = std::pow(u.scale, 1.0 / static_cast<double>(d[1].num));
+            if (base && std::abs(b - *base) > 1e-9 * *base) one = false;
+            base = b;
+        };
+        for (size_t t = 0; t < tokens_.size(); ++t) {
+            if (tokens_[t].kind == TokenKind::Number) {
+                if (auto u = read_unit_after(tokens_, tokens_.size(), t)) see(u->unit);
+            } else if (tokens_[t].kind == TokenKind::Word) {
+                if (auto u = unit_word(tokens_[t].lower)) see(*u);
+            }
+        }
+        return one;
+    }
+
     void last_chance(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
                      const std::vector<std::vector<float>>& table, const std::vector<char>& blocked, GreedyMatch& m) const {
         if (m.free_rows.size() != 1) return;
@@ -1599,9 +1692,20 @@ private:
     std::optional<std::string> mentioned_word(const InputSpec& in) const {
         bool ordering = false;
         const float rare = std::log(1.0f + static_cast<float>(index_.entries.size()) / 15.0f);
+        // A word the capability's name or a required input also says
+        // ("fence" of a fenced rectangle) speaks of the whole model, not of
+        // this input.
+        std::unordered_set<std::string> shared;
+        auto share = [&](std::string_view text) {
+            for (const auto& w : content_words(text)) shared.insert(word_stem(w));
+        };
+        share(proc_.name);
+        for (const auto& other : proc_.inputs)
+            if (other.required) share(other.meaning);
         for (const auto& w : content_words(in.meaning)) {
             const std::string stem = word_stem(w);
             ordering = ordering || stem == "preced";
+            if (shared.count(stem)) continue;
             // A one-letter word is a name in an example ('A-B'), not a word of the meaning.
             const auto idf = index_.idf.find(w);
             if (is_neutral_asked_word(w) || char_count(w) < 2 || idf == index_.idf.end() || idf->second < rare) continue;

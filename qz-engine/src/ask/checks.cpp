@@ -772,7 +772,9 @@ private:
         for (const auto& word : np.tail)
             for (const auto& part : hyphen_parts(word)) {
                 std::string p = normalise_word(part);
-                if (plain_word(p) || named.count(p) || !names_other_quantity(p) || outside_words_->count(p)) continue;
+                if (plain_word(p) || named.count(p) || !names_other_quantity(p) || outside_words_->count(p) ||
+                    !goal_family(p).empty())
+                    continue;
                 const auto models = model_words_for(p);
                 if (std::any_of(models.begin(), models.end(), [&](std::string_view m) { return named.count(std::string(m)); }))
                     continue;

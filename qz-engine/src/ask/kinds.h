@@ -76,6 +76,9 @@ struct InputKinds {
     // a distance, a length or a size ("weight of each item", "distance
     // matrix", "weighted edges").
     bool measures = false;
+    // The power of length a geometric size is measured in: 1 for a length
+    // or a width ("sheet length"), 3 for a volume; 0 for any other input.
+    int length_power = 0;
     // A rate of things per unit of time: an arrival, service, failure,
     // repair or production rate, a demand. Never a share, so never a
     // percentage (a growth rate is one).

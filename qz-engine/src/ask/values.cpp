@@ -65,17 +65,20 @@ bool numbers_close(double a, double b, double t) {
     return std::fabs(a - b) <= t * std::max({std::fabs(a), std::fabs(b), 1e-300});
 }
 
+std::optional<core::Unit> unit_word(std::string_view lower) {
+    static const json::Value& symbols = *vocabulary("unit names").find("symbols");
+    if (lower.ends_with("s")) lower.remove_suffix(1);
+    if (const json::Value* symbol = symbols.find(lower); symbol && symbol->is_string())
+        if (auto u = core::parse_unit(symbol->str())) return *u;
+    return std::nullopt;
+}
+
 std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at) {
     count = std::min(count, tokens.size());
     // A unit written as a word ("litres", "tonnes", "kilometres"): its
     // symbol read by the parser, the word kept as written.
-    static const json::Value& symbols = *vocabulary("unit names").find("symbols");
-    if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word) {
-        std::string_view word = tokens[at + 1].lower;
-        if (word.ends_with("s")) word.remove_suffix(1);
-        if (const json::Value* symbol = symbols.find(word); symbol && symbol->is_string())
-            if (auto u = core::parse_unit(symbol->str())) return UnitReading{tokens[at + 1].text, 1, *u};
-    }
+    if (at + 1 < count && tokens[at + 1].kind == TokenKind::Word)
+        if (auto u = unit_word(tokens[at + 1].lower)) return UnitReading{tokens[at + 1].text, 1, *u};
     std::optional<UnitReading> reading;
     std::string text;
     for (size_t i = 1; i <= 7 && at + i < count; ++i) {

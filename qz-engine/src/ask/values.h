@@ -27,6 +27,10 @@ struct UnitReading {
 // "/^*()°%-"; a text ending in "(", "*", "-", "/" or "^" is not tried.
 std::optional<UnitReading> read_unit_after(const Tokens& tokens, size_t count, size_t at);
 
+// The unit a word names ("litres", "metre", "feet"; a final "s" is dropped
+// first), or nothing.
+std::optional<core::Unit> unit_word(std::string_view lower);
+
 // A list text read into a JSON array: "(...)" reads as "[...]"; JSON first,
 // then the lenient syntax (numbers such as "+3", ".5", "2.", trailing
 // commas). At most three levels and 2000 elements per level; every element a
