@@ -501,6 +501,11 @@ const AskCase kKindCases[] = {
     // a head word of time.
     {.question = "Over 0 ≤ x ≤ 5, what is the greatest value of f(x) = x^3 - 6x^2 + 9x + 1?", .outcome = "SOLVED",
      .capability = "polynomial_extrema_interval", .target = "max_value"},
+    // Two extremes share the noun after them; the first is the headline.
+    {.question = "Find the maximum and minimum values of f(x) = x^3 - 6x^2 + 9x + 1 on [0, 5].", .outcome = "SOLVED",
+     .capability = "polynomial_extrema_interval", .target = "max_value"},
+    {.question = "Find the smallest and the largest value of f(x) = x^3 - 6x^2 + 9x + 1 on the interval [0, 5].",
+     .outcome = "SOLVED", .capability = "polynomial_extrema_interval", .target = "min_value", .value = 1},
     {.question = "A print shop uses 7,200 reams of paper per year. Placing an order costs $55 and keeping one ream for a "
                  "year costs $1.10. What order size minimises total annual cost?",
      .outcome = "SOLVED", .capability = "eoq", .target = "Q"},
@@ -537,6 +542,18 @@ const AskCase kKindCases[] = {
      .capability = "fence_max_area", .unfilled = {"L"}},
     {.question = "The width of the pen is 20 m. What is the largest area of fencing?", .capability = "fence_max_area",
      .unfilled = {"L"}},
+    // A side left unfenced, or every side fenced, sets the wall.
+    {.question = "A gardener has 48 metres of wire netting to make a rectangular chicken run against the back wall of "
+                 "a barn, which forms one side. Find the dimensions that maximise the area.",
+     .outcome = "SOLVED", .capability = "fence_max_area", .inputs = R"({"L": 48, "wall": true})",
+     .value_of = "max_area", .value = 288},
+    {.question = "A rectangular pen is fenced on all four sides with 80 m of wire. Largest possible area?",
+     .outcome = "SOLVED", .capability = "fence_max_area", .inputs = R"({"L": 80, "wall": false})",
+     .value_of = "max_area", .value = 400},
+    {.question = "A fabricator cuts squares from the corners of a 1,200 mm by 800 mm steel sheet and folds up the "
+                 "sides to form an open tank. What is the greatest volume possible?",
+     .outcome = "SOLVED", .capability = "open_box_max_volume", .target = "max_volume",
+     .inputs = R"({"L": 1200, "W": 800})"},
     // A count every several units of time is no rate per one.
     {.question = "Calls arrive at 1 every 3 minutes and one operator answers 25 calls per hour. What is the "
                  "utilization?",

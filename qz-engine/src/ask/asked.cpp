@@ -191,6 +191,25 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
         if (word.find('-') != std::string::npos)
             for (const auto& part : hyphen_parts(word)) asked.push_back(normalise_word(part));
     }
+    // The objective of a relative clause ("the dimensions that maximise the
+    // area") is read as a goal verb's after the asked words.
+    if (objective && !asked.empty()) {
+        auto [start, end] = asked_span(tokens);
+        bool goal = false;
+        for (size_t i = start; i < end && i < tokens.size(); ++i) {
+            if (tokens[i].kind != TokenKind::Word) continue;
+            const std::string w = normalise_word(tokens[i].lower);
+            if (goal) {
+                if (!is_stop_word(w)) asked.push_back(w);
+                continue;
+            }
+            const auto family = goal_family(w);
+            goal = i > start && !family.empty() && w == family.front() && char_count(w) > 3 &&
+                   is_token(tokens, i - 1, "that", "which", "to") &&
+                   std::ranges::find(asked, w) == asked.end();
+            if (goal) asked.push_back(w);
+        }
+    }
     // The verb of the asked clause qualifies what is asked: "the mean time
     // a customer waits", "how long does a job wait" ask for the waiting
     // time.

@@ -15,6 +15,7 @@
 #include "ask/kept.h"
 #include "ask/kinds.h"
 #include "ask/lists.h"
+#include "ask/models.h"
 #include "ask/scope.h"
 #include "ask/values.h"
 #include "ask/vocabulary.h"
@@ -115,7 +116,8 @@ public:
         for (auto step : {&Binder::numbers_not_read, &Binder::queue_notation, &Binder::counts, &Binder::assignments,
                           &Binder::polynomial_terms, &Binder::edge_list, &Binder::stated_lists, &Binder::lists_by_names,
                           &Binder::lists_to_inputs, &Binder::list_counts, &Binder::numbers_to_scalars,
-                          &Binder::mixed_units, &Binder::choices, &Binder::lone_counts, &Binder::optional_mentions})
+                          &Binder::mixed_units, &Binder::choices, &Binder::said_assumptions, &Binder::lone_counts,
+                          &Binder::optional_mentions})
             place((this->*step)());
         // The inputs read, in the procedure's order, and the required inputs missing.
         for (const auto& in : proc_.inputs)
@@ -1522,7 +1524,7 @@ private:
             }
             // The size of the thing the input measures ("a 30 cm by 20 cm
             // sheet", "240 m of fencing"), or at least not of a result ("the
-            // width is 20 m"): no result's word right before it.
+            // width of the pen is 20 m").
             const Stated& last = numbers[rows.back()];
             size_t after = last.token + 1 + last.unit->count;
             if (is_token(tokens_, after, "of")) ++after;
@@ -1530,12 +1532,7 @@ private:
                                   input_words(*scalars[cols.back()]).count(normalise_word(token_word(tokens_[after])));
             bool fits = true;
             for (size_t i = 0; i < rows.size(); ++i) fits = fits && compatible(numbers[rows[i]], *scalars[cols[i]]);
-            if (!labelled)
-                for (const auto& o : proc_.outputs) {
-                    std::unordered_set<std::string> ow = word_set(o.meaning);
-                    for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
-                    fits = fits && !names_right_before(numbers[rows.front()].token, ow);
-                }
+            if (!labelled && size_of_result(numbers[rows.front()].token)) continue;
             if (!fits) continue;
             for (size_t i = 0; i < rows.size(); ++i) {
                 m.pairs.emplace_back(rows[i], cols[i]);
@@ -1545,6 +1542,25 @@ private:
             }
         }
         return placed;
+    }
+
+    // Whether the value at `token` is said of a result: it follows a copula
+    // ("is", "are", "=", ":") whose clause names an output ("the width of
+    // the pen is 20 m").
+    bool size_of_result(size_t token) const {
+        size_t k = token;
+        while (k > 0 && is_token(tokens_, k - 1, "a", "an", "the")) --k;
+        if (k == 0 || !is_token(tokens_, k - 1, "is", "are", "was", "were", "equals", "=", ":")) return false;
+        std::unordered_set<std::string> outputs;
+        for (const auto& o : proc_.outputs) {
+            for (auto& w : word_set(o.meaning)) outputs.insert(std::move(w));
+            for (auto& part : symbol_parts(o.symbol)) outputs.insert(std::move(part));
+        }
+        for (size_t i = k - 1; i-- > 0;) {
+            if (is_mark_of(tokens_[i], ".?!;,")) break;
+            if (tokens_[i].kind == TokenKind::Word && outputs.count(normalise_word(token_word(tokens_[i])))) return true;
+        }
+        return false;
     }
 
     // Whether every length the question names, after a number or as a word
@@ -1610,6 +1626,30 @@ private:
         m.pairs.emplace_back(r, *column);
         m.free_rows.clear();
         m.free_cols.erase(std::find(m.free_cols.begin(), m.free_cols.end(), *column));
+    }
+
+    // 5b. A boolean input that stands for an assumption ("wall": one side
+    // left unfenced) is true when the question says that value of its facet
+    // and false when it says another; both, or neither, leave it unread. A
+    // reading that reads no stated value sets none either.
+    StepPlacement said_assumptions() const {
+        StepPlacement p;
+        if (bound_.empty()) return p;
+        for (const auto& in : proc_.inputs) {
+            if (in.type != "boolean" || is_bound(in, p)) continue;
+            const auto stands_for = input_facet_value(proc_.key, in.symbol);
+            if (!stands_for) continue;
+            std::optional<bool> value;
+            bool clash = false;
+            for (const SaidValue& said : facts_.model.said) {
+                if (said.facet != stands_for->first) continue;
+                const bool v = said.value == stands_for->second;
+                clash = clash || (value && *value != v);
+                value = v;
+            }
+            if (value && !clash) p.bind(in, InputValue{json::Value::boolean(*value)}, std::nullopt);
+        }
+        return p;
     }
 
     // 5. Choices written in the question; goal words in any spelling

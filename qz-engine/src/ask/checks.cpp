@@ -312,6 +312,21 @@ private:
         });
     }
 
+    // Whether the asked words say an output's goal and its head noun, which
+    // no other output holds ("the most area" of the "maximum enclosed
+    // area"): what the capability optimises, whatever qualifies it.
+    bool asks_goal_of_sole_head(const core::OutputSpec& o, const std::vector<std::string>& head) const {
+        if (head.size() < 2) return false;
+        const std::string noun = normalise_word(head.back());
+        const std::string_view goal = goal_of(head, 1);
+        std::vector<std::string> asked;
+        for (size_t i : asked_tokens_) asked.push_back(normalise_word(tokens_[i].lower));
+        if (goal.empty() || goal_of(asked) != goal || std::ranges::count(asked, noun) == 0) return false;
+        return std::ranges::none_of(proc_.outputs, [&](const core::OutputSpec& other) {
+            return &other != &o && std::ranges::count(content_words(other.meaning), noun) > 0;
+        });
+    }
+
     // The optimum asked of a polynomial: the one number output whose meaning
     // says in its first two words the first goal the asked clause says ("the
     // greatest value": the absolute maximum, not a point attaining it), else
@@ -518,6 +533,7 @@ private:
         if (!o || named_outright_ || capability_named() || optimises_objective()) return;
         Tokens mt = tokenize_question(o->meaning);
         auto head = phrase_words(mt, 0, mt.size()).head;
+        if (asks_goal_of_sole_head(*o, head)) return;
         for (size_t h = 0; h + 1 < head.size(); ++h)
             for (const auto& part : hyphen_parts(head[h])) {
                 std::string p = normalise_word(part);

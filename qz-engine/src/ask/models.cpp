@@ -296,6 +296,18 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
     return std::nullopt;
 }
 
+std::optional<std::pair<Facet, std::string_view>> input_facet_value(std::string_view key, std::string_view input) {
+    const json::Value* facets = vocabulary("assumptions").find(key);
+    const json::Value* said = facets && facets->is_object() ? facets->find(input) : nullptr;
+    if (!said || !said->is_string()) return std::nullopt;
+    const std::string_view text = said->str();
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto facet = facet_named(text.substr(0, colon));
+    if (!facet) return std::nullopt;
+    return std::pair{*facet, text.substr(colon + 1)};
+}
+
 void add_said_value(std::vector<SaidValue>& said, Facet facet, std::string_view value, std::string text, bool phrase) {
     if (std::any_of(said.begin(), said.end(), [&](const SaidValue& v) { return v.facet == facet && v.value == value; }))
         return;

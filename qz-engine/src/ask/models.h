@@ -37,6 +37,7 @@ enum class Facet : uint8_t {
     integrality, // whole | any: the values the decision variables take
     demand,      // normal | uniform: the law of a random demand
     review,      // continuous | periodic: when the stock is looked at
+    sides,       // three | four: the sides of a rectangle fenced
 };
 
 // A value of a facet the question says, with how the question says it
@@ -77,6 +78,11 @@ const ValueWords* value_words(Facet facet, std::string_view value);
 // The values of `facet` that the capability `key` admits, or nothing when
 // it declares no assumption on that facet.
 std::optional<std::vector<std::string_view>> admitted_values(std::string_view key, Facet facet);
+
+// The facet value a boolean input of the capability `key` stands for ("wall"
+// of the fenced rectangle: one side unfenced), or nothing when its
+// assumptions name no such input.
+std::optional<std::pair<Facet, std::string_view>> input_facet_value(std::string_view key, std::string_view input);
 
 // Adds `value` of `facet` to `said` unless it is there already: with `text`,
 // or the vocabulary's words for it (ValueWords::said) when that is empty.

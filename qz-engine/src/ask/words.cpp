@@ -109,6 +109,16 @@ std::vector<std::vector<size_t>> sentence_words(const Tokens& tokens, bool claus
     return out;
 }
 
+namespace {
+
+// A word of the least or of the most ("minimum", "largest", "lowest").
+bool is_extreme(const std::string& word) {
+    const std::string w = normalise_word(word);
+    return in_vocabulary("least goal words", w) || in_vocabulary("most goal words", w);
+}
+
+}  // namespace
+
 NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
     NounPhrase np;
     const size_t limit = std::min(tokens.size(), end);
@@ -134,6 +144,18 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
         // A pronoun in any contraction ends the phrase too ("the highest
         // stock level we'd ever have").
         const size_t apostrophe = t.lower.find('\'');
+        // Two extremes joined by "and" or "or" share the noun after them
+        // ("the maximum and minimum values", "the largest and the smallest
+        // value"): the phrase is the first one's, past the second.
+        if ((w == "and" || w == "or") && std::ranges::all_of(np.head, is_extreme)) {
+            size_t q = p + 1;
+            if (q < limit && tokens[q].lower == "the") ++q;
+            if (q + 1 < limit && tokens[q].kind == TokenKind::Word && is_extreme(tokens[q].lower) &&
+                tokens[q + 1].kind == TokenKind::Word && !is_extreme(tokens[q + 1].lower)) {
+                p = q;
+                continue;
+            }
+        }
         // An indefinite article after the head opens a clause that says of
         // it ("the average time a customer waits": the time is asked).
         if (is_phrase_end_word(w) || w == "a" || w == "an" ||
@@ -259,9 +281,12 @@ std::vector<std::string> asked_words(const Tokens& tokens) {
     return kept_result(question_key(tokens), [&]() -> std::vector<std::string> {
         auto [start, end] = asked_span(tokens);
         if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
-        if (is_question_verb(tokens[start].lower)) return phrase_words(tokens, start + 1, end).head;
-        if (in_vocabulary("no target openers", tokens[start].lower)) return {};
-        return phrase_words(tokens, start, end).head;
+        if (in_vocabulary("no target openers", tokens[start].lower) && !is_question_verb(tokens[start].lower)) return {};
+        auto head = phrase_words(tokens, start + (is_question_verb(tokens[start].lower) ? 1 : 0), end).head;
+        // An adjective after its noun says no more than the goal before it
+        // ("the greatest volume possible").
+        while (head.size() > 1 && in_vocabulary("after noun words", lower_text(head.back()))) head.pop_back();
+        return head;
     });
 }
 
