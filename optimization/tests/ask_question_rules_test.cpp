@@ -550,6 +550,15 @@ const AskCase kKindCases[] = {
     {.question = "A rectangular pen is fenced on all four sides with 80 m of wire. Largest possible area?",
      .outcome = "SOLVED", .capability = "fence_max_area", .inputs = R"({"L": 80, "wall": false})",
      .value_of = "max_area", .value = 400},
+    // A shape or a fence of another model: no top where the can has one, a
+    // lid on the box, a divided pen.
+    {.question = "An open-top cylindrical tank must hold 500 cm\u00b3. What radius uses the least metal?",
+     .outcome = "OUT_OF_SCOPE", .notes = {"the question speaks of a shape with no top"}},
+    {.question = "A closed box with a lid is made from a 30 cm by 20 cm sheet. What is the largest volume?",
+     .outcome = "NEEDS_INPUT"},
+    {.question = "A farmer has 240 m of fencing to make two adjacent rectangular pens with a divider down the middle. "
+                 "What is the largest total area?",
+     .outcome = "NEEDS_INPUT"},
     {.question = "A fabricator cuts squares from the corners of a 1,200 mm by 800 mm steel sheet and folds up the "
                  "sides to form an open tank. What is the greatest volume possible?",
      .outcome = "SOLVED", .capability = "open_box_max_volume", .target = "max_volume",

@@ -37,7 +37,8 @@ enum class Facet : uint8_t {
     integrality, // whole | any: the values the decision variables take
     demand,      // normal | uniform: the law of a random demand
     review,      // continuous | periodic: when the stock is looked at
-    sides,       // three | four: the sides of a rectangle fenced
+    sides,       // three | four | other: the sides of a rectangle fenced
+    top,         // open | closed: whether a shape has a top
 };
 
 // A value of a facet the question says, with how the question says it
