@@ -550,6 +550,21 @@ const AskCase kKindCases[] = {
     {.question = "A rectangular pen is fenced on all four sides with 80 m of wire. Largest possible area?",
      .outcome = "SOLVED", .capability = "fence_max_area", .inputs = R"({"L": 80, "wall": false})",
      .value_of = "max_area", .value = 400},
+    // What no capability assumes: a given item in the answer, priority
+    // classes, machines of different speeds. A value of each of several
+    // things is no total.
+    {.question = "A knapsack of capacity 15 holds items of weights 5, 7, 8 and values 10, 13, 15; item 2 must be taken. "
+                 "What is the maximum value?",
+     .outcome = "OUT_OF_SCOPE", .notes = {"the question requires a given item, edge or stop in the answer"}},
+    {.question = "Customers arrive at one teller at 10 per hour and are served at 12 per hour; priority customers are "
+                 "served first. What is the mean wait of an ordinary customer?",
+     .outcome = "OUT_OF_SCOPE"},
+    {.question = "Two machines, one twice as fast as the other, process jobs of 4, 7, 2, 8 and 5 hours. What is the "
+                 "minimum makespan?",
+     .outcome = "OUT_OF_SCOPE"},
+    {.question = "A farmer has two rolls of fencing, 120 m each, to enclose a rectangular pen. What is the largest "
+                 "area?",
+     .capability = "fence_max_area", .unfilled = {"L"}},
     // A shape or a fence of another model: no top where the can has one, a
     // lid on the box, a divided pen.
     {.question = "An open-top cylindrical tank must hold 500 cm\u00b3. What radius uses the least metal?",

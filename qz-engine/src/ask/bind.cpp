@@ -1062,6 +1062,11 @@ private:
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
+        // A value of each of several things ("two rolls of 120 m each") is
+        // no total.
+        if (is_token(tokens_, s.token + 1 + (s.unit ? s.unit->count : 0), "each", "apiece") &&
+            contains(lower_text(in.meaning), "total"))
+            return false;
         // A bound ("at most 4") states a limit only.
         if (facts_.roles.of(s.token) == NumberRole::bound &&
             (!kinds.limit || facts_.roles.span_of(s.token)->constraint))

@@ -39,6 +39,7 @@ enum class Facet : uint8_t {
     review,      // continuous | periodic: when the stock is looked at
     sides,       // three | four | other: the sides of a rectangle fenced
     top,         // open | closed: whether a shape has a top
+    extra,       // forced | priority | speeds: what no capability assumes
 };
 
 // A value of a facet the question says, with how the question says it
