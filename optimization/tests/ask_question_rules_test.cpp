@@ -565,6 +565,10 @@ const AskCase kKindCases[] = {
     {.question = "A farmer has two rolls of fencing, 120 m each, to enclose a rectangular pen. What is the largest "
                  "area?",
      .capability = "fence_max_area", .unfilled = {"L"}},
+    // A bound on a count of people is no target probability or wait.
+    {.question = "Customers arrive at a single-server kiosk at 10 per hour and are served at 12 per hour. Anyone who "
+                 "sees more than 3 people waiting leaves. What is the average number of customers in the system?",
+     .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .inputs = R"({"lam": 10, "mu": 12})"},
     // A shape or a fence of another model: no top where the can has one, a
     // lid on the box, a divided pen.
     {.question = "An open-top cylindrical tank must hold 500 cm\u00b3. What radius uses the least metal?",

@@ -1101,12 +1101,15 @@ private:
     }
 
     // Whether the value at `token` counts things: a plural noun of no unit
-    // of time or money right after it ("3600 units", "150 boxes").
+    // of time or money right after it ("3600 units", "150 boxes", "3
+    // people").
     bool counts_things(size_t token) const {
         if (token + 1 >= tokens_.size() || tokens_[token + 1].kind != TokenKind::Word || tokens_[token + 1].after_space == false)
             return false;
         const std::string& w = tokens_[token + 1].lower;
-        return w.size() > 3 && w.back() == 's' && !is_stop_word(w) && !time_unit_word(w, false) && !is_money_word(w) &&
+        // A plural of "s", or a plural of its own ("3 people").
+        const bool plural = (w.size() > 3 && w.back() == 's') || in_vocabulary("counted things", w);
+        return plural && !is_stop_word(w) && !time_unit_word(w, false) && !is_money_word(w) &&
                facts_.kinds[token].kind != ValueKind::money && facts_.kinds[token].kind != ValueKind::percent;
     }
 
