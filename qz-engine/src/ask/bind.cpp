@@ -146,6 +146,8 @@ private:
     Reading reading_;
     // How many units the question writes its measured values in (one_measure_unit), read once.
     mutable std::optional<size_t> measure_units_;
+    // Whether every length the question names is in one unit (one_length_unit), read once.
+    mutable std::optional<bool> one_length_unit_;
 
     const InputKinds& kinds_of(const InputSpec& in) const {
         return input_kinds_[static_cast<size_t>(&in - proc_.inputs.data())];
@@ -1515,7 +1517,11 @@ private:
     std::vector<size_t> sizes_by_unit(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
                                       const std::vector<char>& blocked, GreedyMatch& m) const {
         std::vector<size_t> placed;
-        if (m.free_rows.empty() || !one_length_unit()) return placed;
+        if (m.free_rows.empty() || std::none_of(m.free_cols.begin(), m.free_cols.end(), [&](size_t c) {
+                return kinds_of(*scalars[c]).length_power > 0;
+            }) ||
+            !one_length_unit())
+            return placed;
         for (int power : {1, 3}) {
             std::vector<size_t> rows, cols;
             for (size_t r : m.free_rows)
@@ -1574,6 +1580,11 @@ private:
     // Whether every length the question names, after a number or as a word
     // ("in centimetres"), is in one unit.
     bool one_length_unit() const {
+        if (!one_length_unit_) one_length_unit_ = read_one_length_unit();
+        return *one_length_unit_;
+    }
+
+    bool read_one_length_unit() const {
         std::optional<double> base;
         bool one = true;
         auto see = [&](const core::Unit& u) {
@@ -1743,22 +1754,24 @@ private:
         // A word the capability's name or a required input also says
         // ("fence" of a fenced rectangle) speaks of the whole model, not of
         // this input.
-        std::unordered_set<std::string> shared;
-        auto share = [&](std::string_view text) {
-            for (const auto& w : content_words(text)) shared.insert(word_stem(w));
+        auto shared = [&](const std::string& stem) {
+            const auto said_by = [&](std::string_view text) {
+                return std::ranges::any_of(content_words(text), [&](const std::string& w) { return word_stem(w) == stem; });
+            };
+            return said_by(proc_.name) || std::ranges::any_of(proc_.inputs, [&](const InputSpec& other) {
+                       return other.required && said_by(other.meaning);
+                   });
         };
-        share(proc_.name);
-        for (const auto& other : proc_.inputs)
-            if (other.required) share(other.meaning);
         for (const auto& w : content_words(in.meaning)) {
             const std::string stem = word_stem(w);
             ordering = ordering || stem == "preced";
-            if (shared.count(stem)) continue;
             // A one-letter word is a name in an example ('A-B'), not a word of the meaning.
             const auto idf = index_.idf.find(w);
             if (is_neutral_asked_word(w) || char_count(w) < 2 || idf == index_.idf.end() || idf->second < rare) continue;
-            if (facts_.words.stated.count(w)) return w;
-            if (auto it = facts_.words.stems.find(stem); it != facts_.words.stems.end()) return it->second;
+            std::optional<std::string> said;
+            if (facts_.words.stated.count(w)) said = w;
+            else if (auto it = facts_.words.stems.find(stem); it != facts_.words.stems.end()) said = it->second;
+            if (said && !shared(stem)) return said;
         }
         if (!ordering) return std::nullopt;
         bool once = false;

@@ -297,7 +297,8 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
 }
 
 std::optional<std::pair<Facet, std::string_view>> input_facet_value(std::string_view key, std::string_view input) {
-    const json::Value* facets = vocabulary("assumptions").find(key);
+    static const json::Value& assumptions = vocabulary("assumptions");
+    const json::Value* facets = assumptions.find(key);
     const json::Value* said = facets && facets->is_object() ? facets->find(input) : nullptr;
     if (!said || !said->is_string()) return std::nullopt;
     const std::string_view text = said->str();
