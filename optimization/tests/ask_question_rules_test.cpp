@@ -569,6 +569,13 @@ const AskCase kKindCases[] = {
     {.question = "Customers arrive at a single-server kiosk at 10 per hour and are served at 12 per hour. Anyone who "
                  "sees more than 3 people waiting leaves. What is the average number of customers in the system?",
      .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .inputs = R"({"lam": 10, "mu": 12})"},
+    // A function optimised over a range is no unconstrained optimum.
+    {.question = "A workshop's daily profit, in hundreds of dollars, is P(x) = -x^2 + 10x - 9. The machines allow "
+                 "0 <= x <= 3. What is the highest profit?",
+     .capability = "polynomial_extrema_interval", .inputs = R"({"coefficients": [-1, 10, -9], "lo": 0, "hi": 3})"},
+    {.question = "Find the absolute maximum and minimum values of f(x, y) = x^2 + xy + y^2 - 6x on the closed square "
+                 "0 <= x <= 2, 0 <= y <= 2.",
+     .outcome = "OUT_OF_SCOPE", .notes = {"the question bounds the variable to a range"}},
     // A shape or a fence of another model: no top where the can has one, a
     // lid on the box, a divided pen.
     {.question = "An open-top cylindrical tank must hold 500 cm\u00b3. What radius uses the least metal?",

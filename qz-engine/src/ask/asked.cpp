@@ -179,13 +179,10 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
         // asked ("what lot size minimises cost": the lot size), unless the
         // objective is read.
         if (!objective && !asked.empty() && !family.empty() && w == family.front() && char_count(word) > 3) break;
-        // So does a verb of outcome before a superlative ("what size of
-        // square gives the largest volume": the size).
-        if (!objective && asked.size() > 1 && family.size() > 1 && w != family.front() &&
-            in_vocabulary("outcome verbs", asked.back())) {
-            asked.pop_back();
-            break;
-        }
+        // So does a verb of outcome ("what size of square gives the largest
+        // volume": the size; "what order-up-to level gives a 95% service
+        // level": the level).
+        if (!objective && !asked.empty() && in_vocabulary("outcome verbs", w)) break;
         if (family.size() > 1) w = std::string(family[1]);
         asked.push_back(std::move(w));
         if (word.find('-') != std::string::npos)

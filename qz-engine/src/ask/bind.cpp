@@ -572,9 +572,10 @@ private:
                 };
                 const bool signed_run = b > 0 && glued_sign(b - 1);
                 while (run.size() < 2000) {
-                    // A "," and an "and" part the numbers; "and" ends the run.
+                    // A "," and an "and" part the numbers; "and" ends the run,
+                    // and so does "or" after two or more ("20, 30, 40 or 50").
                     size_t k = last + 1 + (is_token(tokens_, last + 1, ",") ? 1 : 0);
-                    const bool after_and = is_token(tokens_, k, "and");
+                    const bool after_and = is_token(tokens_, k, "and") || (run.size() >= 2 && is_token(tokens_, k, "or"));
                     if (after_and && is_token(tokens_, k + 2, ",")) break;
                     if (after_and) ++k;
                     if (k == last + 1 || k >= n) break;

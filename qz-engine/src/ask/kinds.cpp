@@ -72,6 +72,11 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
             j += 2;
             continue;
         }
+        // "$0.25 for every week": "for" before "every", "each" or "per".
+        if (w.lower == "for" && is_token(t, j + 1, "every", "each", "per")) {
+            ++j;
+            continue;
+        }
         // "12,000 units annually": an adverb of time after what is counted.
         if (w.kind == TokenKind::Word)
             if (auto unit = time_adjective(w.lower); unit && w.lower.ends_with("ly")) {
@@ -380,6 +385,9 @@ std::string input_label(const core::InputSpec& input) {
         cut = std::min(cut, main.find(end, from));
     main = trim_white(main.substr(0, cut));
     if (main.starts_with("the ")) main = main.substr(4);
+    // A remark taken out of the middle leaves two spaces ("backorder
+    // (shortage) cost").
+    for (size_t at = main.find("  "); at != std::string::npos; at = main.find("  ", at)) main.erase(at, 1);
     return main.empty() ? input.symbol : main;
 }
 

@@ -186,6 +186,41 @@ bool writes_equality_constraint(const Tokens& tokens) {
     return false;
 }
 
+// A bound written on a variable of a formula, one end or both ("0 ≤ x ≤ 3",
+// "x >= 2", "for t < 10"): a number on one side of "<" or ">" (with or
+// without "="), the variable on the other; or an interval in brackets.
+bool writes_variable_bound(const Tokens& tokens) {
+    auto comparison = [&](size_t k) { return is_mark(tokens, k, "<") || is_mark(tokens, k, ">"); };
+    // A variable alone on its side, not a term of a sum ("x + y <= 4").
+    auto alone = [&](size_t k) {
+        const bool term_before = k > 0 && (tokens[k - 1].kind == TokenKind::Number || is_mark_of(tokens[k - 1], "+-*/^"));
+        const bool term_after = k + 1 < tokens.size() && is_mark_of(tokens[k + 1], "+-*/^(");
+        return !term_before && !term_after;
+    };
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (!is_variable(tokens[k]) || !alone(k)) continue;
+        // After the variable: "x <= 3", "x > -1".
+        size_t r = k + 1;
+        if (comparison(r)) {
+            ++r;
+            if (is_mark(tokens, r, "=")) ++r;
+            if (is_mark(tokens, r, "-")) ++r;
+            if (r < tokens.size() && tokens[r].kind == TokenKind::Number) return true;
+        }
+        // Before it: "0 <= x", "3 > t".
+        size_t l = k;
+        if (l > 0 && is_mark(tokens, l - 1, "=")) --l;
+        if (l > 1 && comparison(l - 1) && tokens[l - 2].kind == TokenKind::Number) return true;
+    }
+    // An interval in brackets after a word that sets it ("on [0, 5]", "x in
+    // [3, 6]", "over (1, 4)").
+    for (size_t k = 1; k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Group && tokens[k - 1].kind == TokenKind::Word &&
+            in_vocabulary("interval words", tokens[k - 1].lower))
+            return true;
+    return false;
+}
+
 // Adds to `said` the values the phrases of `table` say in `sentences`, in
 // turn, with `phrase` (SaidValue::phrase); signs (no phrase) say none of a
 // facet a phrase says.
@@ -331,6 +366,7 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
     else if (polynomial && (polynomial->variables == 1 || polynomial->variables == 2) && !polynomial->name.empty())
         add(Facet::variables, polynomial->variables == 1 ? "one" : "two");
     if (writes_equality_constraint(tokens)) add(Facet::constraint, "equality");
+    if (writes_variable_bound(tokens)) add(Facet::domain, "bounded");
     return out;
 }
 

@@ -40,6 +40,7 @@ enum class Facet : uint8_t {
     sides,       // three | four | other: the sides of a rectangle fenced
     top,         // open | closed: whether a shape has a top
     extra,       // forced | priority | speeds: what no capability assumes
+    domain,      // whole | bounded: where a function's variables range
 };
 
 // A value of a facet the question says, with how the question says it
@@ -101,8 +102,9 @@ void read_sentence_signs(const Tokens& tokens, std::vector<SaidValue>& said);
 // The values the vocabulary finds in the question's words, sentence by
 // sentence (negation before a phrase turns "repeated" into "once"), and
 // those read from its formulas: the variables of a function written
-// ("h(t) = ...": one; "f(x, y) = ...": two) and an equation between two or
-// more variables and a number ("x + y = 8": an equality constraint).
+// ("h(t) = ...": one; "f(x, y) = ...": two), an equation between two or
+// more variables and a number ("x + y = 8": an equality constraint) and a
+// bound on a variable ("0 ≤ x ≤ 3": a bounded domain).
 // `lower_text` is the tokens in lower case, spaced as the question is.
 std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
                                          const std::optional<WrittenPolynomial>& polynomial);

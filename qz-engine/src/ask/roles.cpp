@@ -41,6 +41,16 @@ bool is_year(const Tokens& t, size_t i) {
                                                     in_vocabulary("months", t[i - 1].lower)));
 }
 
+// Whether the number at `i` is a day of a month written with it ("24
+// December", "December 24"; "3 may be ..." is no date).
+bool is_day_of_month(const Tokens& t, size_t i) {
+    const Token& n = t[i];
+    if (!is_digits(n.text) || n.value < 1 || n.value > 31) return false;
+    if (is_word(t, i + 1) && in_vocabulary("months", t[i + 1].lower))
+        return t[i + 1].lower != "may" || !is_word(t, i + 2);
+    return i > 0 && is_word(t, i - 1) && t[i - 1].lower != "may" && in_vocabulary("months", t[i - 1].lower);
+}
+
 }  // namespace
 
 std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
@@ -165,8 +175,9 @@ NumberRoles read_number_roles(const Tokens& t) {
             if (quadratic_form_at(i + 1) || (is_mark(t, i + 1, ")") && i > 0 && is_mark(t, i - 1, "(") &&
                                              quadratic_form_at(i + 2)))
                 return true;
-            // A code with a leading zero, a telephone number, a year.
-            return (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i);
+            // A code with a leading zero, a telephone number, a year, a day.
+            return (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i) ||
+                   is_day_of_month(t, i);
         }();
         if (named) {
             name(i);

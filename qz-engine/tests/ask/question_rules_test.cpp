@@ -263,6 +263,9 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"Demand is p = 100 - 2q.", {{Facet::variables, "one"}}},
         {"Let y = 3x + 2.", {{Facet::variables, "one"}}},
         {"Maximise 3x + 2y subject to x + y <= 4.", {}},
+        // A bound on a lone variable, or an interval it ranges over.
+        {"Minimise x^2 - 4x + 7 for x >= 3.", {{Facet::domain, "bounded"}}},
+        {"Find the greatest value of g(t) = t^2 on [0, 5].", {{Facet::variables, "one"}, {Facet::domain, "bounded"}}},
     };
     for (const auto& c : said) {
         const QuestionFacts f = read_question_facts(tokenize_question(c.question));
