@@ -576,6 +576,29 @@ const AskCase kKindCases[] = {
     {.question = "Find the absolute maximum and minimum values of f(x, y) = x^2 + xy + y^2 - 6x on the closed square "
                  "0 <= x <= 2, 0 <= y <= 2.",
      .outcome = "OUT_OF_SCOPE", .notes = {"the question bounds the variable to a range"}},
+    // A past amount with a change to come fills nothing; an amount "for
+    // every week" is per week; a day of a month is no value; "or" ends a
+    // run; a flow shop of three stages fills no parallel machines.
+    {.question = "Last year we sold 4,000 units of the K2 valve, and this year sales are forecast to be 30% higher. "
+                 "Ordering costs $75 per order and holding one valve for a year costs $6. What is this year's EOQ?",
+     .capability = "eoq", .inputs = R"({"S": 75, "H": 6})", .notes = {"D is given as a change ('30% higher')"}},
+    {.question = "Annual demand is 9,600 units, an order costs $120 and holding costs $2.40 per unit per year. "
+                 "Customers accept backorders; each backordered unit costs us $0.25 for every week it waits. What is "
+                 "the optimal order size?",
+     .capability = "eoq_planned_shortages", .unfilled = {"D", "H", "B"}},
+    {.question = "Trees cost us $35 each and sell for $60; any tree still unsold on 24 December is thrown away. "
+                 "Demand is 20, 30, 40 or 50 trees with probabilities 0.1, 0.3, 0.4 and 0.2. How many trees should "
+                 "we stock?",
+     .outcome = "SOLVED", .capability = "newsvendor_discrete",
+     .inputs = R"({"p": 60, "c": 35, "demands": [20, 30, 40, 50], "probs": [0.1, 0.3, 0.4, 0.2]})"},
+    {.question = "Four jobs go through cutting, welding and painting, in that order. Times in hours: job 1 takes 4, 3 "
+                 "and 6; job 2 takes 2, 5 and 3; job 3 takes 6, 1 and 4; job 4 takes 3, 4 and 2. Find the job "
+                 "sequence that minimises the makespan.",
+     .inputs = "{}"},
+    {.question = "At the bank's single teller, customers arrive at 10 per hour and are served at 14 per hour. "
+                 "Business-account holders are always served ahead of personal customers. What is the average wait "
+                 "of a personal customer?",
+     .outcome = "OUT_OF_SCOPE"},
     // A shape or a fence of another model: no top where the can has one, a
     // lid on the box, a divided pen.
     {.question = "An open-top cylindrical tank must hold 500 cm\u00b3. What radius uses the least metal?",

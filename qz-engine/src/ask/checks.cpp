@@ -774,8 +774,11 @@ private:
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
             }
+            // "How many trees ...": the things the story counts, whatever
+            // other capabilities call them.
+            const bool story_count = asks_how_many(tokens_) && outside_words_->count(w);
             const bool passes = in_vocabulary(w) || is_own_symbol(w) || !names_other_quantity(w) ||
-                                names_edge_values(w) || (reads_polynomial_ && is_general_word(w));
+                                names_edge_values(w) || (reads_polynomial_ && is_general_word(w)) || story_count;
             if (!passes) {
                 note("the asked '" + w + "' is not a word of this capability");
                 break;

@@ -348,6 +348,8 @@ std::optional<size_t> change_before(const Tokens& tokens, size_t token) {
     const size_t after = token + (percent ? 2 : 1);
     if (is_word(tokens, after) && !is_token(tokens, after, "up", "down") && is_change_word(tokens[after].lower))
         return token;
+    // A percentage more or less than something ("30% higher", "10% fewer").
+    if (percent && is_word(tokens, after) && in_vocabulary("change comparatives", tokens[after].lower)) return token;
     return std::nullopt;
 }
 

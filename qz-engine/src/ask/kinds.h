@@ -117,8 +117,9 @@ bool takes_value(const InputKinds& kinds, ValueKind kind, double value);
 // of a quantity, not the quantity: a word of change right before it (past
 // "by", "of", "about", "some", "a", "an"; "up" and "down" only with "by" or
 // a percentage: "demand will grow by 12%", "up 15%"), or right after it
-// and its "%" ("a 12% increase"); nothing otherwise. A change "to" a value
-// states the value ("rises to 500").
+// and its "%" ("a 12% increase", and a comparative after a percentage: "30%
+// higher"); nothing otherwise. A change "to" a value states the value
+// ("rises to 500").
 std::optional<size_t> change_before(const Tokens& tokens, size_t token);
 
 // The end of the phrase after the "of" of the percentage at `token` ("25%
