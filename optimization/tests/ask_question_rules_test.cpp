@@ -599,6 +599,17 @@ const AskCase kKindCases[] = {
                  "Business-account holders are always served ahead of personal customers. What is the average wait "
                  "of a personal customer?",
      .outcome = "OUT_OF_SCOPE"},
+    // Numbers that are names: the labels of things counted from 1, a code
+    // after its word, the year of a plan. "Std dev" is a standard deviation.
+    {.question = "Five jobs wait at a single workstation; they take 4, 9, 2, 7 and 5 hours respectively (jobs 1 to 5). "
+                 "In what order should they be processed to minimise the average flow time?",
+     .outcome = "SOLVED", .capability = "spt_mean_flow_time", .inputs = R"({"p": [4, 9, 2, 7, 5]})"},
+    {.question = "SKU 7781 sells 40 units a day on average, std dev 8 units per day. Lead time is 9 days and the "
+                 "service level 97%. What is the reorder point?",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 40, "sigma": 8, "L": 9, "SL": 0.97})"},
+    {.question = "For the 2025 plan: the kiosk's fixed costs are $8,400 per month, a coffee sells for $3.50 and the "
+                 "ingredients cost $1.10 a cup. How many coffees must it sell each month to break even?",
+     .outcome = "SOLVED", .capability = "break_even_point", .inputs = R"({"F_": 8400, "p": 3.5, "v": 1.1})"},
     // A shape or a fence of another model: no top where the can has one, a
     // lid on the box, a divided pen.
     {.question = "An open-top cylindrical tank must hold 500 cm\u00b3. What radius uses the least metal?",

@@ -34,9 +34,16 @@ bool is_year(const Tokens& t, size_t i) {
     const Token& n = t[i];
     if (!is_digits(n.text) || n.text.size() != 4 || n.value < 1900 || n.value > 2099) return false;
     const bool after_bracket = i > 0 && is_mark(t, i - 1, "(");
-    // Not before a word it would count ("in 2000 units").
-    if (is_word(t, i + 1) && !is_stop_word(t[i + 1].lower))
-        return after_bracket;
+    // Not before a word it would count ("in 2000 units"), unless it names
+    // the year of a single thing after a determiner ("the 2025 plan", "our
+    // 2024 budget").
+    if (is_word(t, i + 1) && !is_stop_word(t[i + 1].lower)) {
+        const std::string& next = t[i + 1].lower;
+        const bool singular = !next.ends_with("s") && !in_vocabulary("unsized nouns", next) &&
+                              !is_measure_word(next) && !time_unit_word(next, true) && !is_money_word(next) &&
+                              !in_vocabulary("counted things", next);
+        return after_bracket || (singular && i > 0 && is_word(t, i - 1) && in_vocabulary("year determiners", t[i - 1].lower));
+    }
     return after_bracket || (is_word(t, i - 1) && (in_vocabulary("year words", t[i - 1].lower) ||
                                                     in_vocabulary("months", t[i - 1].lower)));
 }
@@ -49,6 +56,19 @@ bool is_day_of_month(const Tokens& t, size_t i) {
     if (is_word(t, i + 1) && in_vocabulary("months", t[i + 1].lower))
         return t[i + 1].lower != "may" || !is_word(t, i + 2);
     return i > 0 && is_word(t, i - 1) && t[i - 1].lower != "may" && in_vocabulary("months", t[i - 1].lower);
+}
+
+// Whether the number at `i` opens the labels of things, "A to B" from 0 or 1
+// after a plural noun or "numbered" ("jobs 1 to 5", "numbered 1 to 6").
+bool label_range(const Tokens& t, size_t i) {
+    if (!is_digits(t[i].text) || t[i].value > 1 || !is_word(t, i + 1) || t[i + 1].lower != "to" ||
+        !is_number(t, i + 2) || !is_digits(t[i + 2].text) || t[i + 2].value <= t[i].value || t[i + 2].value > 1000)
+        return false;
+    if (i == 0 || !is_word(t, i - 1)) return false;
+    const std::string& before = t[i - 1].lower;
+    if (in_vocabulary("label words", before)) return true;
+    return before.size() > 3 && before.ends_with("s") && !is_stop_word(before) && !time_unit_word(before, true) &&
+           !is_money_word(before) && !is_measure_word(before) && !in_vocabulary("unsized nouns", before);
 }
 
 }  // namespace
@@ -175,12 +195,21 @@ NumberRoles read_number_roles(const Tokens& t) {
             if (quadratic_form_at(i + 1) || (is_mark(t, i + 1, ")") && i > 0 && is_mark(t, i - 1, "(") &&
                                              quadratic_form_at(i + 2)))
                 return true;
-            // A code with a leading zero, a telephone number, a year, a day.
+            // A code with a leading zero, a telephone number, a year, a day,
+            // the number after a word that says a code follows ("SKU 7781").
             return (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i) ||
-                   is_day_of_month(t, i);
+                   is_day_of_month(t, i) || (i > 0 && is_word(t, i - 1) && in_vocabulary("code words", t[i - 1].lower));
         }();
         if (named) {
             name(i);
+            continue;
+        }
+        // The numbers of things counted from 0 or 1 ("jobs 1 to 5",
+        // "numbered 1 to 6"): names, no range of values.
+        if (label_range(t, i)) {
+            name(i);
+            name(i + 2);
+            i += 2;
             continue;
         }
         // "from A to B", "A to B", "between A and B", "A or B" (not the
