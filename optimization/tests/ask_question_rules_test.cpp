@@ -610,6 +610,19 @@ const AskCase kKindCases[] = {
     {.question = "For the 2025 plan: the kiosk's fixed costs are $8,400 per month, a coffee sells for $3.50 and the "
                  "ingredients cost $1.10 a cup. How many coffees must it sell each month to break even?",
      .outcome = "SOLVED", .capability = "break_even_point", .inputs = R"({"F_": 8400, "p": 3.5, "v": 1.1})"},
+    // A value with a tolerance is no one value; the input its words name
+    // takes no other number, nor do the words of a bracket that holds one;
+    // one thing every so long is no rate; a target is said as one.
+    {.question = "Documents arrive at the scanning desk as a Poisson stream of 0.12 per minute. The single operator "
+                 "takes 6 \u00b1 2 minutes to scan a document. What is the average wait before scanning starts?",
+     .capability = "mm1_queue", .unfilled = {"mu"}, .notes = {"the number '6 \u00b1 2' is not read"}},
+    {.question = "Weekly demand 500 units (std dev \u00b160), lead time 2 weeks, cycle service level 97.5%. What "
+                 "reorder point gives that?",
+     .capability = "reorder_point", .inputs = R"({"d": 500, "L": 2, "SL": 0.975})"},
+    {.question = "At the coffee kiosk (one barista) customers arrive at random, on average one every 2.5 minutes, "
+                 "and service takes an exponentially distributed 2 minutes on average. How many customers are "
+                 "waiting in line?",
+     .inputs = "{}"},
     // A shape or a fence of another model: no top where the can has one, a
     // lid on the box, a divided pen.
     {.question = "An open-top cylindrical tank must hold 500 cm\u00b3. What radius uses the least metal?",

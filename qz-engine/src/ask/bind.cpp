@@ -245,6 +245,22 @@ private:
                 i += 2;
                 continue;
             }
+            // A value with its tolerance ("6 ± 2", "40 +/- 5"): no one value.
+            if (is_number(tokens_, i)) {
+                size_t k = i + 1;
+                if (is_mark(tokens_, k, "\u00b1")) ++k;
+                else if (is_mark(tokens_, k, "+") && is_mark(tokens_, k + 1, "/") && is_mark(tokens_, k + 2, "-") &&
+                         !tokens_[k + 1].after_space && !tokens_[k + 2].after_space)
+                    k += 3;
+                else if (is_mark(tokens_, k, "+") && is_mark(tokens_, k + 1, "-") && !tokens_[k + 1].after_space)
+                    k += 2;
+                if (k > i + 1 && is_number(tokens_, k)) {
+                    p.leave_unread(i, unread_number_note(written(i, k + 1)));
+                    p.read(k);
+                    i = k;
+                    continue;
+                }
+            }
             if (facts_.roles.of(i) != NumberRole::name) continue;
             p.read(i);
             // Two names joined by "/" alone ("4/0", not "1/2/3"), with a unit after them.
@@ -1076,6 +1092,14 @@ private:
             return false;
         // A value per several units is no value per unit, nor any other.
         if (facts_.roles.of(s.token) == NumberRole::per_many) return false;
+        // A target or a deadline of a time or a share is said as one: a
+        // bound ("at most 2 minutes"), or its own words right before it ("a
+        // target of 0.2"); a time said of something else ("service takes 2
+        // minutes") is none.
+        if (kinds.limit && !kinds.count && (kinds.fraction || kinds.duration) &&
+            facts_.roles.of(s.token) != NumberRole::bound &&
+            !names_right_before(s.token, word_set(input_label(in))))
+            return false;
         // A value said as a probability ("with probability 0.8") fills a
         // probability only; a count of things ("3600 units") never fills an
         // input that is only a probability, a time or an amount of money.
@@ -1161,6 +1185,33 @@ private:
         return at > 0 && tokens_[at - 1].kind == TokenKind::Word && past(tokens_[at - 1].lower);
     }
 
+    // The words right before token `k` in its clause, at most three, with
+    // the model's words they stand for ("std dev": standard deviation).
+    std::vector<ContextWord> words_right_before(size_t k) const {
+        std::vector<ContextWord> out;
+        for (size_t i = k, seen = 0; i-- > 0 && seen < 3;) {
+            const Token& t = tokens_[i];
+            if (t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,")) break;
+            if (t.kind != TokenKind::Word || is_stop_word(t.lower)) continue;
+            ++seen;
+            const std::string w = normalise_word(token_word(t));
+            out.push_back(ContextWord{w, 1.0f});
+            for (std::string_view m : model_words_for(w)) out.push_back(ContextWord{std::string(m), 1.0f});
+        }
+        return out;
+    }
+
+    // The one input the words name more than any other, or nothing.
+    std::optional<size_t> only_named(const std::vector<ContextWord>& context,
+                                     const std::vector<std::unordered_set<std::string>>& words) const {
+        std::vector<float> score;
+        for (const auto& w : words) score.push_back(weigh(context, w));
+        const auto best = std::max_element(score.begin(), score.end());
+        if (best == score.end() || !(*best > 0.0f) || std::count(score.begin(), score.end(), *best) > 1)
+            return std::nullopt;
+        return static_cast<size_t>(best - score.begin());
+    }
+
     // The input among those `open` admits that the words name best, whatever
     // the kinds: the first of the highest positive fit, or nothing.
     template <typename Open>
@@ -1212,6 +1263,13 @@ private:
         // the value. A change that is past ("sales have grown by 8% a year")
         // tells the story of a value the question may state as it is now.
         std::vector<char> blocked(scalars.size(), 0);
+        // An input whose own words lead a number not read whole ("std dev
+        // ±60") is stated in that number: it takes no other.
+        for (size_t u = 0; u < tokens_.size(); ++u) {
+            if (!is_unread_number(tokens_[u])) continue;
+            const std::vector<ContextWord> before = words_right_before(u);
+            if (const auto named = only_named(before, words)) blocked[*named] = 1;
+        }
         const bool takes_change =
             std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; });
         for (const auto& s : numbers) {
@@ -1632,7 +1690,9 @@ private:
         const ValueKind kind = facts_.kinds[s.token].kind;
         auto takes_own_kind = [&](const InputSpec* x) {
             const InputKinds& k = kinds_of(*x);
-            if (k.money) return false;
+            // A target or a limit is said as one ("at most 2 minutes"), never
+            // by a time alone ("service takes 2 minutes").
+            if (k.money || (k.limit && !k.count)) return false;
             return kind == ValueKind::rate ? k.per_time : kind == ValueKind::duration && k.duration;
         };
         auto free_of_kind = [&](size_t c) { return takes_own_kind(scalars[c]); };

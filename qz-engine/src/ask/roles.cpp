@@ -48,6 +48,10 @@ bool is_year(const Tokens& t, size_t i) {
                                                     in_vocabulary("months", t[i - 1].lower)));
 }
 
+bool is_token_of(const std::string& word, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 // Whether the number at `i` is a day of a month written with it ("24
 // December", "December 24"; "3 may be ..." is no date).
 bool is_day_of_month(const Tokens& t, size_t i) {
@@ -164,6 +168,13 @@ NumberRoles read_number_roles(const Tokens& t) {
             const size_t from = i > 0 && is_currency_sign(t, i - 1) && glued(t, i) ? i - 1 : i;
             r.add(NumberSpan{NumberRole::per_many, {i}, written(t, from, i + 3)});
             i += 2;
+            continue;
+        }
+        // One thing every so long ("one every 2.5 minutes", "a customer
+        // every 3 minutes"): the time between two, no value per unit.
+        if (i >= 2 && t[i - 1].lower == "every" &&
+            (t[i - 2].lower == "one" || (i >= 3 && is_word(t, i - 2) && is_token_of(t[i - 3].lower, {"one", "a", "an"})))) {
+            r.add(NumberSpan{NumberRole::per_many, {i}, written(t, t[i - 2].lower == "one" ? i - 2 : i - 3, i + 2)});
             continue;
         }
         // A number that names something, no value of it.

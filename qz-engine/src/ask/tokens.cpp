@@ -919,9 +919,12 @@ bool reads_whole(std::string_view text, double value) {
 
 bool is_unread_number(const Token& t) {
     if (t.kind != TokenKind::Symbol || t.text.size() < 2) return false;
-    // Past any signs, then any dots.
-    const size_t k = t.text.find_first_not_of('.', t.text.find_first_not_of("+-"));
-    return k != std::string::npos && is_digit(static_cast<unsigned char>(t.text[k]));
+    // Past a plus-minus sign ("±60", "∓5"), any signs, then any dots.
+    std::string_view text = t.text;
+    for (std::string_view pm : {"\u00b1", "\u2213"})
+        if (text.starts_with(pm)) text.remove_prefix(pm.size());
+    const size_t k = text.find_first_not_of('.', text.find_first_not_of("+-"));
+    return k != std::string::npos && is_digit(static_cast<unsigned char>(text[k]));
 }
 
 std::string unread_number_note(std::string_view text, std::string_view shown) {

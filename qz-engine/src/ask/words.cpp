@@ -315,6 +315,15 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
     for (size_t i = index + unit_length + 1; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (stops_context(t) || t.after_line_break) break;
+        // A remark in brackets that holds a number of its own says that
+        // number's words ("500 units (std dev 60)").
+        if (t.text == "(") {
+            bool number = false;
+            for (size_t k = i + 1; k < tokens.size() && tokens[k].text != ")" && !is_mark_of(tokens[k], ".?!;"); ++k)
+                number = number || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group ||
+                         is_unread_number(tokens[k]);
+            if (number) break;
+        }
         if (t.kind != TokenKind::Word || (passed && i < passed->size() && (*passed)[i])) continue;
         // A word right before another number is that number's ("100 (σ
         // 20)": σ is said of 20, not of 100).
