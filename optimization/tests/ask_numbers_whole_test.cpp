@@ -170,7 +170,7 @@ const AskCase kCases[] = {
     {.question = "Our 200-room hotel sells rooms at a rack rate of €220 and a discounted rate of €140. Demand at the "
                  "rack rate averages 55 rooms per night with a standard deviation of 15. How many rooms should we "
                  "hold back for rack-rate guests?",
-     .unfilled = {"p", "capacity"}},
+     .unfilled = {"capacity"}},
     // "100-kg" is a weight, not the polynomial 100 - k·g, and a list of weights is no polynomial's coefficients.
     {.question = "A 100-kg capacity truck: items weigh 40, 30, 50, 20 kg and are worth 60, 50, 70, 30. Maximise the "
                  "value carried.",

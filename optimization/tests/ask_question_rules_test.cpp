@@ -388,7 +388,7 @@ const AskCase kKindCases[] = {
     {.question = "A spare-parts depot sees 2000 units of demand annually. Each replenishment carries a fixed charge of "
                  "100, and keeping a unit in stock for twelve months is charged at 5. Which lot size minimises the "
                  "yearly cost?",
-     .unfilled = {"h", "H", "S"}},
+     .capability = "eoq", .inputs = R"({"D": 2000, "S": 100, "H": 5})"},
     // A money word inside a modifier makes no amount of money: "full-fare
     // demand" takes the mean demand.
     {.question = "An airline sells two fares on a 150-seat flight: a full fare of $320 and a discount fare of $120. "

@@ -148,6 +148,7 @@ private:
     mutable std::optional<size_t> measure_units_;
     // Whether every length the question names is in one unit (one_length_unit), read once.
     mutable std::optional<bool> one_length_unit_;
+    mutable std::optional<std::vector<size_t>> unread_numbers_;
 
     const InputKinds& kinds_of(const InputSpec& in) const {
         return input_kinds_[static_cast<size_t>(&in - proc_.inputs.data())];
@@ -244,6 +245,20 @@ private:
                 p.read(i + 2);
                 i += 2;
                 continue;
+            }
+            // A sign left after a number ("200− and 500"): no value, unless
+            // the other end of a range carries the hyphen's word ("10- to
+            // 20-minute").
+            if (is_number(tokens_, i) && is_mark(tokens_, i + 1, "-") && !tokens_[i + 1].after_space &&
+                (i + 2 >= tokens_.size() || tokens_[i + 2].after_space)) {
+                const bool hanging = i + 5 < tokens_.size() && is_number(tokens_, i + 3) &&
+                                     is_mark(tokens_, i + 4, "-") && !tokens_[i + 4].after_space &&
+                                     tokens_[i + 5].kind == TokenKind::Word && !tokens_[i + 5].after_space;
+                if (!hanging) {
+                    p.leave_unread(i, unread_number_note(written(i, i + 2)));
+                    ++i;
+                    continue;
+                }
             }
             // A value with its tolerance ("6 ± 2", "40 +/- 5"): no one value.
             if (is_number(tokens_, i)) {
@@ -1120,7 +1135,9 @@ private:
         if (!kinds.per_time || kinds.events.empty()) return false;
         bool other = false;
         for (const ContextWord& c : s.before) {
-            if (!in_vocabulary("event rates", c.word)) continue;
+            // The nearest words only ("a standard deviation of 4" after "a
+            // 95 percent service level" is no rate of service).
+            if (c.weight < 1.0f || !in_vocabulary("event rates", c.word)) continue;
             if (std::find(kinds.events.begin(), kinds.events.end(), c.word) != kinds.events.end()) return false;
             other = true;
         }
@@ -1185,6 +1202,16 @@ private:
         return at > 0 && tokens_[at - 1].kind == TokenKind::Word && past(tokens_[at - 1].lower);
     }
 
+    // The tokens of numbers not read whole, found once.
+    const std::vector<size_t>& unread_numbers() const {
+        if (!unread_numbers_) {
+            unread_numbers_.emplace();
+            for (size_t u = 0; u < tokens_.size(); ++u)
+                if (is_unread_number(tokens_[u])) unread_numbers_->push_back(u);
+        }
+        return *unread_numbers_;
+    }
+
     // The words right before token `k` in its clause, at most three, with
     // the model's words they stand for ("std dev": standard deviation).
     std::vector<ContextWord> words_right_before(size_t k) const {
@@ -1199,17 +1226,6 @@ private:
             for (std::string_view m : model_words_for(w)) out.push_back(ContextWord{std::string(m), 1.0f});
         }
         return out;
-    }
-
-    // The one input the words name more than any other, or nothing.
-    std::optional<size_t> only_named(const std::vector<ContextWord>& context,
-                                     const std::vector<std::unordered_set<std::string>>& words) const {
-        std::vector<float> score;
-        for (const auto& w : words) score.push_back(weigh(context, w));
-        const auto best = std::max_element(score.begin(), score.end());
-        if (best == score.end() || !(*best > 0.0f) || std::count(score.begin(), score.end(), *best) > 1)
-            return std::nullopt;
-        return static_cast<size_t>(best - score.begin());
     }
 
     // The input among those `open` admits that the words name best, whatever
@@ -1263,12 +1279,29 @@ private:
         // the value. A change that is past ("sales have grown by 8% a year")
         // tells the story of a value the question may state as it is now.
         std::vector<char> blocked(scalars.size(), 0);
-        // An input whose own words lead a number not read whole ("std dev
-        // ±60") is stated in that number: it takes no other.
-        for (size_t u = 0; u < tokens_.size(); ++u) {
-            if (!is_unread_number(tokens_[u])) continue;
-            const std::vector<ContextWord> before = words_right_before(u);
-            if (const auto named = only_named(before, words)) blocked[*named] = 1;
+        // An input that the words right before a number not read whole name
+        // ("std dev ±60": the standard deviation) is stated in that number:
+        // it takes no other.
+        for (size_t u : unread_numbers()) {
+            // Named by a head word of one input's meaning that no other's
+            // says ("deviation", not "cost" nor the "order" of "per order").
+            std::optional<size_t> named;
+            bool several = false;
+            for (const ContextWord& w : words_right_before(u)) {
+                std::optional<size_t> only;
+                size_t saying = 0;
+                for (size_t c = 0; c < scalars.size(); ++c)
+                    if (words[c].count(w.word)) {
+                        ++saying;
+                        only = c;
+                    }
+                if (saying != 1) continue;
+                const std::vector<std::string> head = meaning_head(scalars[*only]->meaning);
+                if (std::ranges::find(head, w.word) == head.end()) continue;
+                several = several || (named && *named != *only);
+                named = only;
+            }
+            if (named && !several) blocked[*named] = 1;
         }
         const bool takes_change =
             std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; });
@@ -1360,8 +1393,11 @@ private:
             const float own = weigh(s.context, words[c]);
             // The input's own words right before the value make it that
             // input's value ("a mean of 1,800"), whatever follows.
+            // A bound on a result is a target's or a limit's value ("the
+            // probability of waiting at most 0.05").
             if (names_right_before(s.token, words[c]) || labelled_right_after(s.token, words[c]) ||
-                std::find(sized.begin(), sized.end(), r) != sized.end())
+                std::find(sized.begin(), sized.end(), r) != sized.end() ||
+                (kinds_of(in).limit && facts_.roles.of(s.token) == NumberRole::bound))
                 continue;
             for (const auto& o : proc_.outputs) {
                 std::unordered_set<std::string> ow = word_set(o.meaning);
@@ -1757,6 +1793,8 @@ private:
                     });
                 if (said) matches.push_back(&choice);
             }
+            if (matches.empty())
+                if (const std::string* by_kind = choice_by_kind(*in)) matches.push_back(by_kind);
             if (matches.size() == 1) p.bind(*in, InputValue{*matches[0]}, std::nullopt);
             // An optional choice whose values are written as alternatives
             // ("is it a min or max", "whether it is a maximum or a minimum")
@@ -1765,6 +1803,33 @@ private:
                 p.note("several values of " + in->symbol + " are written");
         }
         return p;
+    }
+
+    // A choice that says which kind of value another input holds
+    // ("wait_probability" or "mean_wait" of a target that is "a probability,
+    // or a mean wait"), read from the kind of the value placed there: a time
+    // chooses the choice of a time, a percentage the choice of a share.
+    const std::string* choice_by_kind(const InputSpec& choice) const {
+        for (const auto& [symbol, placed] : bound_) {
+            const InputKinds& k = kinds_of(*placed.input);
+            if (!placed.source || !(k.fraction && k.duration)) continue;
+            const ValueKind kind = facts_.kinds[*placed.source].kind;
+            if (kind != ValueKind::duration && kind != ValueKind::percent) continue;
+            const std::string* chosen = nullptr;
+            for (const auto& value : choice.choices) {
+                InputSpec as_input;
+                as_input.symbol = value;
+                as_input.meaning = value;
+                std::replace(as_input.meaning.begin(), as_input.meaning.end(), '_', ' ');
+                const InputKinds c = input_kinds(as_input);
+                const bool fits = kind == ValueKind::duration ? c.duration && !c.fraction : c.fraction && !c.duration;
+                if (!fits) continue;
+                if (chosen) return nullptr;
+                chosen = &value;
+            }
+            return chosen;
+        }
+        return nullptr;
     }
 
     // 5b. A count read from the words ("2 identical servers") of a

@@ -546,6 +546,10 @@ private:
                 // Said in any form ("weight × completion time" of the
                 // weighted completion time).
                 if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
+                // Said by a word of its class ("operator utilisation" of the
+                // server utilisation).
+                if (std::ranges::any_of(qw_, [&](const std::string& w) { return counted_thing_class(w) == p; }))
+                    continue;
                 // A proper name in the result ("the Johnson order") says
                 // whose rule it is, not which result.
                 if (!p.empty() && o->meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +
@@ -575,13 +579,18 @@ private:
             if (outside_words_->count(w)) return false;
             return is_arithmetic_word(w) || (!is_general_word(w) && names_other_quantity(w));
         };
-        for (size_t i : asked_tokens_)
+        // "How many calendars should the shop order": the words after the
+        // auxiliary are the clause's subject and verb, not what is counted.
+        const bool how_many = asks_how_many(tokens_);
+        for (size_t i : asked_tokens_) {
+            if (how_many && in_vocabulary("auxiliary verbs", tokens_[i].lower)) break;
             for (const auto& part : hyphen_parts(tokens_[i].lower)) {
                 // Only a rare word, an operation or a word in capitals.
                 const std::string p = normalise_word(without_apostrophes(part));
                 if (foreign(p) && (is_arithmetic_word(p) || is_rare(p) || is_all_caps(tokens_[i].text)))
                     return note("the question asks about '" + p + "', which this capability does not mention");
             }
+        }
     }
 
     // Whether a word is rare among the capabilities: its idf is at least

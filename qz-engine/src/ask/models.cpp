@@ -233,16 +233,18 @@ void read_phrases(const std::vector<Phrase>& table, std::vector<SentenceWords> s
                 if (auto at = match_run(s, run)) return at;
             return std::nullopt;
         };
-        // A part can match only where the first word of one of its runs is
-        // said: a quick test that spares matching most phrases.
+        // A part can match only where the last and the first word of one of
+        // its runs are said: a quick test that spares matching most phrases
+        // (the last word is mostly the rarer one: "on the interval").
         auto first_said = [&](const Runs& part) {
+            auto said_word = [&](const PhraseWord& w) {
+                return std::any_of(s.words.begin(), s.words.end(), [&](const std::string& word) { return w.fits(word); });
+            };
             return std::any_of(part.begin(), part.end(), [&](const std::vector<PhraseWord>& run) {
-                for (const PhraseWord& w : run) {
-                    if (w.gap) continue;
-                    return std::any_of(s.words.begin(), s.words.end(),
-                                       [&](const std::string& word) { return w.fits(word); });
-                }
-                return true;
+                const auto last = std::find_if(run.rbegin(), run.rend(), [](const PhraseWord& w) { return !w.gap; });
+                const auto first = std::find_if(run.begin(), run.end(), [](const PhraseWord& w) { return !w.gap; });
+                if (first == run.end()) return true;
+                return said_word(*last) && (&*first == &*last || said_word(*first));
             });
         };
         for (const Phrase& p : table) {

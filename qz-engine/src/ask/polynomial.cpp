@@ -132,11 +132,9 @@ struct Parser {
     bool ends_at(size_t at) const {
         const bool remark = is_mark(t, at, "(") && t[at].after_space && is_word(t, at + 1);
         if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;:") && !remark) return false;
-        const auto letters = is_word(t, at) ? monomial_word(t[at].text) : std::nullopt;
-        return !letters || at + 1 >= t.size() || !is_mark_of(t[at + 1], "+-^") ||
-               std::none_of(letters->begin(), letters->end(), [&](const auto& l) {
-                   return std::find(vars.begin(), vars.end(), l.first) != vars.end();
-               });
+        // A word the formula goes on after ("12 millionx - 5", "3 y^2") is a
+        // term not read: the formula is not read whole.
+        return !is_word(t, at) || at + 1 >= t.size() || !is_mark_of(t[at + 1], "+-^");
     }
 
     // The polynomial read, with its variables.

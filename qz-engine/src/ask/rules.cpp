@@ -84,7 +84,8 @@ std::optional<Mention> mention_at(const Tokens& tokens, size_t i) {
 }
 
 // A notation in the tokens from `i`: Word "m", "/", Word "m"|"g"|"d", "/",
-// a Number or a one-letter Word, and at most one more "/" place.
+// a Number or a one-letter Word, and at most one more "/" place; none when
+// more places follow.
 std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
     auto letter = [&](size_t k, std::string_view allowed) {
         return is_word(tokens, k) && tokens[k].lower.size() == 1 && allowed.find(tokens[k].lower[0]) != std::string_view::npos;
@@ -101,6 +102,11 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
     QueueNotation n;
     size_t last = i + 4;
     if (is_mark(tokens, i + 5, "/") && !tokens[i + 5].after_space && place(i + 6)) last = i + 6;
+    // A further place ("M/M/1/5/0", "M/M/1/∞/∞") writes a population or a
+    // discipline this reader does not read: no notation of its.
+    if (is_mark(tokens, last + 1, "/") && !tokens[last + 1].after_space && last + 2 < tokens.size() &&
+        !tokens[last + 2].after_space)
+        return std::nullopt;
     for (size_t k = i; k <= last; ++k) {
         n.tokens.push_back(k);
         n.text += tokens[k].text;
@@ -550,6 +556,8 @@ const core::InputSpec* count_input(const core::Procedure& procedure, std::string
 bool ModelWords::says(Facet facet, std::string_view value) const {
     return std::any_of(said.begin(), said.end(), [&](const SaidValue& v) { return v.facet == facet && v.value == value; });
 }
+
+std::optional<std::string> counted_thing_class(std::string_view word) { return counted_class(word); }
 
 ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts, const std::optional<std::string>& target) {
     ModelFit fit;

@@ -921,8 +921,9 @@ bool is_unread_number(const Token& t) {
     if (t.kind != TokenKind::Symbol || t.text.size() < 2) return false;
     // Past a plus-minus sign ("±60", "∓5"), any signs, then any dots.
     std::string_view text = t.text;
-    for (std::string_view pm : {"\u00b1", "\u2213"})
-        if (text.starts_with(pm)) text.remove_prefix(pm.size());
+    if (static_cast<unsigned char>(text[0]) >= 0x80)
+        for (std::string_view pm : {"\u00b1", "\u2213"})
+            if (text.starts_with(pm)) text.remove_prefix(pm.size());
     const size_t k = text.find_first_not_of('.', text.find_first_not_of("+-"));
     return k != std::string::npos && is_digit(static_cast<unsigned char>(text[k]));
 }

@@ -304,8 +304,11 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
         const Token& t = tokens[i];
         if (stops_context(t)) break;
         if (t.kind != TokenKind::Word || (passed && i < passed->size() && (*passed)[i])) continue;
+        // Six words back, past the words that say nothing ("arrive at random
+        // at a rate of 40": "arrive" is the value's).
+        const bool says = !is_stop_word(t.lower);
         append_context(out, t, counted < 2 ? 1.0f : 0.8f);
-        if (++counted == 6) break;
+        if (says && ++counted == 6) break;
     }
     counted = 0;
     // What the counted noun is of ("12,000 boxes of deck screws a year")
