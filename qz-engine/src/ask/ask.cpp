@@ -649,13 +649,14 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         // numbers it placed are guesses. So is one that placed one number
         // and could place three or more others nowhere, and one that names
         // no result of its capability and placed no more numbers than it
-        // left unplaced.
+        // left unplaced, or filled no more inputs than it still needs.
         const Reading& top = readings[0];
         size_t numbers = 0;
         for (const auto& [symbol, value] : top.inputs)
             numbers += std::holds_alternative<double>(value.data) || std::holds_alternative<int64_t>(value.data);
         const bool stray = numbers == 1 && top.inputs.size() == 1 && top.unplaced.size() >= kStrayUnread;
-        const bool unasked = !top.target && numbers > 0 && top.unplaced.size() >= top.inputs.size();
+        const bool unasked = !top.target && numbers > 0 &&
+                             (top.unplaced.size() >= top.inputs.size() || top.needs.size() >= top.inputs.size());
         Reading shown = top;
         if (stray || unasked) {
             std::vector<std::string> emptied;

@@ -469,6 +469,11 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         read_table_rows(tokens, taken, f.roles);
     }
     f.model.said = read_model_values(tokens, f.words.lower_text, f.polynomial);
+    // A bound written in words ("can't make more than 600 units") limits the
+    // range of what is chosen, as one written on a variable does.
+    if (std::any_of(f.roles.spans.begin(), f.roles.spans.end(),
+                    [](const NumberSpan& s) { return s.role == NumberRole::bound; }))
+        add_said_value(f.model.said, Facet::domain, "bounded");
     if (const auto servers = f.model.servers; servers == 1) add_said_value(f.model.said, Facet::servers, "one");
     else if (servers)
         add_said_value(f.model.said, Facet::servers, "many",
