@@ -470,9 +470,10 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     }
     f.model.said = read_model_values(tokens, f.words.lower_text, f.polynomial);
     // A bound written in words ("can't make more than 600 units") limits the
-    // range of what is chosen, as one written on a variable does.
+    // range of what is chosen, as one written on a variable does (a
+    // constraint of a formula says its own facet).
     if (std::any_of(f.roles.spans.begin(), f.roles.spans.end(),
-                    [](const NumberSpan& s) { return s.role == NumberRole::bound; }))
+                    [](const NumberSpan& s) { return s.role == NumberRole::bound && !s.constraint; }))
         add_said_value(f.model.said, Facet::domain, "bounded");
     if (const auto servers = f.model.servers; servers == 1) add_said_value(f.model.said, Facet::servers, "one");
     else if (servers)
