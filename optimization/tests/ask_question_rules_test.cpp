@@ -623,6 +623,30 @@ const AskCase kKindCases[] = {
                  "and service takes an exponentially distributed 2 minutes on average. How many customers are "
                  "waiting in line?",
      .inputs = "{}"},
+    // A value's words reach past the words that say nothing; a target said
+    // as a time chooses the mean wait; the clerks are servers.
+    {.question = "Customers arrive at random at a rate of 40 an hour. There are three clerks. Each clerk serves 16 "
+                 "customers per hour. Find Lq.",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 40, "mu": 16, "c": 3})"},
+    {.question = "Our customer helpline gets 90 calls an hour at peak, and one agent can handle 10 calls an hour. How "
+                 "many agents do we need on the phones so that the average time a caller spends on hold is no more "
+                 "than 0.02 hours?",
+     .outcome = "SOLVED", .capability = "mmc_staffing",
+     .inputs = R"({"lam": 90, "mu": 10, "target": 0.02, "criterion": "mean_wait"})", .value_of = "servers",
+     .value = 12},
+    // Forms not read whole: a word inside a formula, a fifth place of a
+    // queue's notation, a sign left after a number; a bound in words on a
+    // function's variable.
+    {.question = "whats the turning point of f(x)=4x^2+12 millionx-5, is it a min or max", .inputs = "{}"},
+    {.question = "M/M/1/5/0 queue with \u03bb = 3 per hour and \u03bc = 4 per hour: what is the blocking "
+                 "probability?",
+     .unfilled = {"K"}},
+    {.question = "Demand for Christmas trees is uniformly distributed between 200\u2212 and 500. A tree costs the lot "
+                 "$15 and sells for $40; leftover trees are thrown away. How many trees should be ordered?",
+     .capability = "newsvendor_uniform", .unfilled = {"lo", "hi"}},
+    {.question = "Profit, in thousands of dollars, is P(x) = -2x^2 + 36x - 50, x the output in hundreds of units, but "
+                 "the plant can't make more than 600 units a month. What is the largest monthly profit?",
+     .capability = "polynomial_extrema_interval", .unfilled = {"lo", "hi"}},
     // A shape or a fence of another model: no top where the can has one, a
     // lid on the box, a divided pen.
     {.question = "An open-top cylindrical tank must hold 500 cm\u00b3. What radius uses the least metal?",
