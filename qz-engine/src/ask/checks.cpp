@@ -312,6 +312,17 @@ private:
         });
     }
 
+    // The classes of the counted things the question says ("server" of
+    // "operators"), the same for every capability: kept.
+    std::shared_ptr<const std::unordered_set<std::string>> said_classes() const {
+        return kept_shared(question_key(tokens_) + "\nclasses", [&] {
+            std::unordered_set<std::string> classes;
+            for (const std::string& w : qw_)
+                if (auto c = counted_thing_class(w)) classes.insert(std::move(*c));
+            return classes;
+        });
+    }
+
     // Whether the asked words say an output's goal and its head noun, which
     // no other output holds ("the most area" of the "maximum enclosed
     // area"): what the capability optimises, whatever qualifies it.
@@ -548,8 +559,7 @@ private:
                 if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
                 // Said by a word of its class ("operator utilisation" of the
                 // server utilisation).
-                if (std::ranges::any_of(qw_, [&](const std::string& w) { return counted_thing_class(w) == p; }))
-                    continue;
+                if (said_classes()->count(p)) continue;
                 // A proper name in the result ("the Johnson order") says
                 // whose rule it is, not which result.
                 if (!p.empty() && o->meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +
