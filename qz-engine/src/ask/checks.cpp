@@ -334,7 +334,12 @@ private:
         for (size_t i : asked_tokens_) asked.push_back(normalise_word(tokens_[i].lower));
         if (goal.empty() || goal_of(asked) != goal || std::ranges::count(asked, noun) == 0) return false;
         return std::ranges::none_of(proc_.outputs, [&](const core::OutputSpec& other) {
-            return &other != &o && std::ranges::count(content_words(other.meaning), noun) > 0;
+            // The words of every output's meaning, read once.
+            const auto words = kept_shared(other.meaning, [&] {
+                const auto list = content_words(other.meaning);
+                return std::unordered_set<std::string>(list.begin(), list.end());
+            });
+            return &other != &o && words->count(noun) > 0;
         });
     }
 
