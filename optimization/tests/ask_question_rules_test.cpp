@@ -647,6 +647,11 @@ const AskCase kKindCases[] = {
     {.question = "Profit, in thousands of dollars, is P(x) = -2x^2 + 36x - 50, x the output in hundreds of units, but "
                  "the plant can't make more than 600 units a month. What is the largest monthly profit?",
      .capability = "polynomial_extrema_interval", .unfilled = {"lo", "hi"}},
+    // A notion outside the model asked for itself, of a capability the
+    // question names.
+    {.question = "Two-person zero-sum game, payoff matrix to player A: [[4, -2], [-1, 3]]. What is the expected value "
+                 "of perfect information?",
+     .outcome = "OUT_OF_SCOPE"},
     // A shape or a fence of another model: no top where the can has one, a
     // lid on the box, a divided pen.
     {.question = "An open-top cylindrical tank must hold 500 cm\u00b3. What radius uses the least metal?",

@@ -548,9 +548,16 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
     // Model words that name a reading's capability ("minimise the average
     // flow time" of jobs on one machine) say the statistic is that model's.
     if (says_outside_notion(index, tokens) || (!model_named && asks_statistic_of_data(tokens))) {
+        // The notion asked for itself ("what is the expected value of
+        // perfect information?") is no result of a capability the question
+        // names.
+        const auto [start, end] = asked_span(tokens);
+        const Tokens asked(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(start, tokens.size())),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(std::min(end, tokens.size())));
+        const bool asked_outside = !outside_notion(spoken_words(asked, true)).empty();
         for (const auto& r : readings) {
             const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
-            if (!p || names_by_keyword(*p, words, tokens)) return;
+            if (!asked_outside && (!p || names_by_keyword(*p, words, tokens))) return;
         }
         readings.clear();
         return;
