@@ -647,6 +647,11 @@ const AskCase kKindCases[] = {
     {.question = "Profit, in thousands of dollars, is P(x) = -2x^2 + 36x - 50, x the output in hundreds of units, but "
                  "the plant can't make more than 600 units a month. What is the largest monthly profit?",
      .capability = "polynomial_extrema_interval", .unfilled = {"lo", "hi"}},
+    // The verb of a which-question names the result its noun does not.
+    {.question = "Opening costs of four candidate depots are 7, 9, 6 and 8. Serving three customers costs [[2,5,7],"
+                 "[6,1,3],[4,4,2],[3,6,1]] (one row per depot, one column per customer). Which depots should open to "
+                 "make fixed plus service cost least?",
+     .outcome = "SOLVED", .capability = "facility_location", .target = "open_example"},
     // A notion outside the model asked for itself, of a capability the
     // question names.
     {.question = "Two-person zero-sum game, payoff matrix to player A: [[4, -2], [-1, 3]]. What is the expected value "

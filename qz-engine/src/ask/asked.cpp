@@ -166,6 +166,22 @@ std::string_view asked_verb_noun(const Tokens& tokens) {
     return found;
 }
 
+// The verb after the auxiliary of a question that opens with "which" or
+// "what" ("which depots should open", "what should we stock"), past a
+// pronoun, normalised; empty otherwise.
+std::string asked_clause_verb(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    if (start >= tokens.size() || !is_token(tokens, start, "which", "what")) return {};
+    for (size_t i = start + 1; i + 1 < end && i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || !in_vocabulary("auxiliary verbs", tokens[i].lower)) continue;
+        size_t v = i + 1;
+        if ((in_vocabulary("pronouns", tokens[v].lower) || is_stop_word(tokens[v].lower)) && v + 1 < end) ++v;
+        if (tokens[v].kind != TokenKind::Word || is_stop_word(tokens[v].lower)) return {};
+        return normalise_word(tokens[v].lower);
+    }
+    return {};
+}
+
 // The asked words of the tokens, normalised, with the parts of hyphenated
 // words after them.
 std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool objective) {
@@ -433,8 +449,16 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     const bool objective = kept_result(question_key(tokens), [&] {
         return normalised_asked_words(tokens, true) != normalised_asked_words(tokens, false);
     });
-    if (!objective) return std::nullopt;
-    return asked_output(procedure, tokens, break_ties, true);
+    if (objective)
+        if (auto symbol = asked_output(procedure, tokens, break_ties, true)) return symbol;
+    // "Which depots should open": the verb of the asked clause names the
+    // result the asked noun does not (the facilities to open), when it names
+    // one output alone.
+    const std::string verb = kept_result(question_key(tokens), [&] { return asked_clause_verb(tokens); });
+    if (verb.empty()) return std::nullopt;
+    size_t named = 0;
+    const auto outputs = most_named(procedure, std::vector<std::string>{verb}, any_output, &named);
+    return named > 0 ? only(outputs) : std::nullopt;
 }
 
 // Whether the asked words rank below an optimum: a rank right before a goal
