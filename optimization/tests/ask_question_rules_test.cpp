@@ -647,6 +647,13 @@ const AskCase kKindCases[] = {
     {.question = "Profit, in thousands of dollars, is P(x) = -2x^2 + 36x - 50, x the output in hundreds of units, but "
                  "the plant can't make more than 600 units a month. What is the largest monthly profit?",
      .capability = "polynomial_extrema_interval", .unfilled = {"lo", "hi"}},
+    // Sizes said with their dimension; "how many times" counts the orders.
+    {.question = "A steel sheet is 800 mm wide and 1200 mm long. We cut the same-sized square out of each corner and "
+                 "bend up the edges to make an open-topped tank. What is the largest volume we can get?",
+     .outcome = "SOLVED", .capability = "open_box_max_volume", .inputs = R"({"L": 1200, "W": 800})"},
+    {.question = "We go through 8,000 units of this component every year. A purchase order costs 62.50 dollars each "
+                 "time, and keeping one unit on the shelf costs $4 a year. How many times a year will we order?",
+     .outcome = "SOLVED", .capability = "eoq", .value_of = "orders_per_period", .value = 16},
     // The verb of a which-question names the result its noun does not.
     {.question = "Opening costs of four candidate depots are 7, 9, 6 and 8. Serving three customers costs [[2,5,7],"
                  "[6,1,3],[4,4,2],[3,6,1]] (one row per depot, one column per customer). Which depots should open to "

@@ -1629,7 +1629,23 @@ private:
             if (rows.size() == 2) {
                 const size_t a = numbers[rows[0]].token, b = numbers[rows[1]].token;
                 const size_t a_end = a + 1 + numbers[rows[0]].unit->count;
-                if (!(b == a_end + 1 && is_token(tokens_, a_end, "by", "x", "\u00d7"))) continue;
+                // Each size said with its dimension ("800 mm wide and 1200 mm
+                // long"): to the input of that dimension.
+                auto dimension_of = [&](size_t r) -> std::optional<size_t> {
+                    const Stated& s = numbers[r];
+                    const size_t after = s.token + 1 + s.unit->count;
+                    const auto noun = after < tokens_.size() ? dimension_noun(tokens_[after].lower) : std::nullopt;
+                    if (!noun) return std::nullopt;
+                    for (size_t c : cols)
+                        if (input_words(*scalars[c]).count(std::string(*noun))) return c;
+                    return std::nullopt;
+                };
+                const auto da = dimension_of(rows[0]), db = dimension_of(rows[1]);
+                if (da && db && *da != *db) {
+                    cols = {*da, *db};
+                } else if (!(b == a_end + 1 && is_token(tokens_, a_end, "by", "x", "\u00d7"))) {
+                    continue;
+                }
             }
             // The size of the thing the input measures ("a 30 cm by 20 cm
             // sheet", "240 m of fencing"), or at least not of a result ("the
@@ -1651,6 +1667,15 @@ private:
             }
         }
         return placed;
+    }
+
+    // The noun of a dimension an adjective says after a size ("wide":
+    // width, "long": length), or nothing.
+    static std::optional<std::string_view> dimension_noun(std::string_view word) {
+        static const VocabularyMap nouns = vocabulary_map("dimension adjectives");
+        const auto it = nouns.find(word);
+        if (it == nouns.end()) return std::nullopt;
+        return it->second;
     }
 
     // Whether the value at `token` is said of a result: it follows a copula
