@@ -654,6 +654,9 @@ const AskCase kKindCases[] = {
     {.question = "We go through 8,000 units of this component every year. A purchase order costs 62.50 dollars each "
                  "time, and keeping one unit on the shelf costs $4 a year. How many times a year will we order?",
      .outcome = "SOLVED", .capability = "eoq", .value_of = "orders_per_period", .value = 16},
+    {.question = "A steel sheet is 800 mm wide and 1200 mm long. We cut the same-sized square out of each corner and "
+                 "bend up the edges to make an open-topped tank. How big should the corner squares be?",
+     .outcome = "SOLVED", .capability = "open_box_max_volume", .target = "cut"},
     // The verb of a which-question names the result its noun does not.
     {.question = "Opening costs of four candidate depots are 7, 9, 6 and 8. Serving three customers costs [[2,5,7],"
                  "[6,1,3],[4,4,2],[3,6,1]] (one row per depot, one column per customer). Which depots should open to "

@@ -166,12 +166,12 @@ std::string_view asked_verb_noun(const Tokens& tokens) {
     return found;
 }
 
-// The verb after the auxiliary of a question that opens with "which" or
-// "what" ("which depots should open", "what should we stock"), past a
-// pronoun, normalised; empty otherwise.
+// The word after the auxiliary of a question that opens with "which",
+// "what" or "how" ("which depots should open", "how big should the corner
+// squares be"), past a pronoun or an article, normalised; empty otherwise.
 std::string asked_clause_verb(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
-    if (start >= tokens.size() || !is_token(tokens, start, "which", "what")) return {};
+    if (start >= tokens.size() || !is_token(tokens, start, "which", "what", "how")) return {};
     for (size_t i = start + 1; i + 1 < end && i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word || !in_vocabulary("auxiliary verbs", tokens[i].lower)) continue;
         size_t v = i + 1;
