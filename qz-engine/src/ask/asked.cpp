@@ -453,8 +453,8 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         if (auto symbol = asked_output(procedure, tokens, break_ties, true)) return symbol;
     // "Which depots should open": the verb of the asked clause names the
     // result the asked noun does not (the facilities to open), when it names
-    // one output alone.
-    // A how-many question counts what its own rule reads, never the verb.
+    // one output alone. A how-many question counts what its own rule reads,
+    // never the verb.
     if (asks_how_many(tokens)) return std::nullopt;
     const std::string verb = kept_result(question_key(tokens), [&] { return asked_clause_verb(tokens); });
     if (verb.empty()) return std::nullopt;

@@ -1587,26 +1587,31 @@ private:
         }
     }
 
-    // A lone number that no words place goes to a lone required input whose
-    // meaning names nothing specific.
     // The power of length of a value's unit when the unit is a length or
     // its cube written as such ("240 m", "500 cm³", "2 cubic metres"; never
     // litres, which are no cube of the length the answer is in), else 0.
     static int unit_length_power(const Stated& s) {
         if (!s.unit) return 0;
-        const core::Dims& d = s.unit->unit.dims;
-        for (size_t i = 0; i < d.size(); ++i)
-            if (i != 1 && d[i].num != 0) return 0;
-        if (d[1].den != 1 || (d[1].num != 1 && d[1].num != 3)) return 0;
-        if (d[1].num == 1) return 1;
+        const int64_t power = length_power(s.unit->unit.dims);
+        if (power == 1) return 1;
+        if (power != 3) return 0;
         const std::string& t = s.unit->text;
         return contains(t, "3") || contains(t, "\u00b3") || contains(lower_text(t), "cubic") ? 3 : 0;
     }
 
+    // The whole power of length that dimensions are, with no other base
+    // dimension ("m": 1, "cm³": 3); 0 for any other.
+    static int64_t length_power(const core::Dims& d) {
+        for (size_t i = 0; i < d.size(); ++i)
+            if (i != 1 && d[i].num != 0) return 0;
+        return d[1].den == 1 && d[1].num > 0 ? d[1].num : 0;
+    }
+
     // Geometric sizes placed by their unit: values of a length, or of its
-    // cube, that the words leave unplaced fill the open inputs measured in that power
-    // of length, when their counts agree: one value, or two written "A by B"
-    // (a sheet 30 cm by 20 cm: its length, then its width). The question
+    // cube, that the words leave unplaced fill the open inputs measured in
+    // that power of length, when their counts agree: one value, or two said
+    // with their dimensions ("800 mm wide and 1200 mm long") or written "A by
+    // B" (a sheet 30 cm by 20 cm: its length, then its width). The question
     // must write every length in one unit, so that the answer is in it too.
     // Returns the values so placed, whose words were weighed here.
     std::vector<size_t> sizes_by_unit(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
@@ -1708,11 +1713,9 @@ private:
         std::optional<double> base;
         bool one = true;
         auto see = [&](const core::Unit& u) {
-            const core::Dims& d = u.dims;
-            for (size_t i = 0; i < d.size(); ++i)
-                if (i != 1 && d[i].num != 0) return;
-            if (d[1].num <= 0 || d[1].den != 1) return;
-            const double b = std::pow(u.scale, 1.0 / static_cast<double>(d[1].num));
+            const int64_t power = length_power(u.dims);
+            if (power == 0) return;
+            const double b = std::pow(u.scale, 1.0 / static_cast<double>(power));
             if (base && std::abs(b - *base) > 1e-9 * *base) one = false;
             base = b;
         };
@@ -1726,6 +1729,8 @@ private:
         return one;
     }
 
+    // A lone number that no words place goes to a lone required input whose
+    // meaning names nothing specific.
     void last_chance(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
                      const std::vector<std::vector<float>>& table, const std::vector<char>& blocked, GreedyMatch& m) const {
         if (m.free_rows.size() != 1) return;
@@ -1769,7 +1774,7 @@ private:
         m.free_cols.erase(std::find(m.free_cols.begin(), m.free_cols.end(), *column));
     }
 
-    // 5b. A boolean input that stands for an assumption ("wall": one side
+    // 5c. A boolean input that stands for an assumption ("wall": one side
     // left unfenced) is true when the question says that value of its facet
     // and false when it says another; both, or neither, leave it unread. A
     // reading that reads no stated value sets none either.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "ask/kinds.h"
 #include "ask/lexicon.h"
 #include "ask/words.h"
 
@@ -46,10 +47,6 @@ bool is_year(const Tokens& t, size_t i) {
     }
     return after_bracket || (is_word(t, i - 1) && (in_vocabulary("year words", t[i - 1].lower) ||
                                                     in_vocabulary("months", t[i - 1].lower)));
-}
-
-bool is_token_of(const std::string& word, std::initializer_list<std::string_view> words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 // Whether the number at `i` is a day of a month written with it ("24
@@ -173,7 +170,7 @@ NumberRoles read_number_roles(const Tokens& t) {
         // One thing every so long ("one every 2.5 minutes", "a customer
         // every 3 minutes"): the time between two, no value per unit.
         if (i >= 2 && t[i - 1].lower == "every" &&
-            (t[i - 2].lower == "one" || (i >= 3 && is_word(t, i - 2) && is_token_of(t[i - 3].lower, {"one", "a", "an"})))) {
+            (t[i - 2].lower == "one" || (i >= 3 && is_word(t, i - 2) && is_token(t, i - 3, "one", "a", "an")))) {
             r.add(NumberSpan{NumberRole::per_many, {i}, written(t, t[i - 2].lower == "one" ? i - 2 : i - 3, i + 2)});
             continue;
         }
