@@ -692,6 +692,30 @@ const AskCase kKindCases[] = {
                  "filter per year. Customers who find none wait (backordered), costing $15 per filter per year short. "
                  "Find the optimal order quantity.",
      .outcome = "SOLVED", .capability = "eoq_planned_shortages", .inputs = R"({"D": 3000, "S": 80, "H": 5, "B": 15})"},
+    // A plural word of the question stands for its model word as its
+    // singular does ("sales": demand).
+    {.question = "Annual sales of 900 filters. Each order costs $25, holding one costs $3 a year, and each filter "
+                 "backordered costs $12 a year. What is the optimal order quantity?",
+     .outcome = "SOLVED", .capability = "eoq_planned_shortages", .inputs = R"({"D": 900, "S": 25, "H": 3, "B": 12})"},
+    // Verbs of coming say arrivals; "one agent handles 12 an hour" says what
+    // each server does, not how many there are.
+    {.question = "People walk in at a rate of 40 an hour. Three clerks each serve 16 customers an hour. What is the "
+                 "probability that a customer has to wait?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 40, "mu": 16, "c": 3})",
+     .value_of = "P_wait", .value = 0.702247191011236},
+    {.question = "Calls come in at 40 an hour; one agent handles 12 an hour; there are four agents. What is the "
+                 "probability a caller waits?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 40, "mu": 12, "c": 4})"},
+    // A share of arrivals served "without waiting" is a target on waiting,
+    // not a system that loses arrivals.
+    {.question = "Calls come at 40 an hour; each agent deals with 12 an hour. How many agents are needed so that 80% "
+                 "of calls are answered without waiting?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_staffing", .unfilled = {"target"}},
+    // Arrivals turned away say a system that loses them; the most it admits
+    // is its capacity.
+    {.question = "A car park admits at most 5 cars including the one being served; cars come at 6 per hour and one "
+                 "attendant serves 9 per hour. What fraction of cars are turned away?",
+     .outcome = "SOLVED", .capability = "mmck_finite_queue", .inputs = R"({"lam": 6, "mu": 9, "c": 1, "K": 5})"},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {

@@ -221,6 +221,21 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
     return false;
 }
 
+// Whether the count `c` is "one" in words before the noun that a serving
+// verb follows, with a number within the next three words: the subject of a
+// server's own rate ("one agent handles 12 an hour", "one clerk deals with
+// 9 an hour"), said of each server rather than of how many there are.
+bool one_serving(const Tokens& tokens, const CountFact& c) {
+    if (c.count != 1 || c.number || c.last + 1 >= tokens.size() ||
+        !in_vocabulary("serving words", tokens[c.last + 1].lower))
+        return false;
+    for (size_t k = c.last + 2; k < tokens.size() && k < c.last + 5; ++k) {
+        if (is_mark_of(tokens[k], ".?!;,")) return false;
+        if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group) return true;
+    }
+    return false;
+}
+
 // A count of a noun the question says serves, at token `i`: a count in
 // figures or words before a plural noun of no known class ("4 pickers",
 // "two bays").
@@ -234,6 +249,15 @@ std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
     if (!says_serves(tokens, normalise_word(w), i + 1)) return std::nullopt;
     return CountFact{*n, "server", t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
                      t.text + " " + tokens[i + 1].text, i, i + 1};
+}
+
+// Whether the sentence of token `i` states a percentage.
+bool share_in_sentence(const Tokens& tokens, size_t i) {
+    size_t from = i;
+    while (from > 0 && !is_mark_of(tokens[from - 1], ".?!;")) --from;
+    for (size_t k = from; k < tokens.size() && !is_mark_of(tokens[k], ".?!;"); ++k)
+        if (is_mark(tokens, k, "%") && k > 0 && tokens[k - 1].kind == TokenKind::Number) return true;
+    return false;
 }
 
 // What the question's words of waiting say of arrivals: that they wait ("has
@@ -252,6 +276,10 @@ std::optional<std::string_view> read_waiting(const Tokens& tokens) {
         bool negated = false;
         for (size_t k = i > 2 ? i - 2 : 0; waiting && k < i; ++k)
             negated = negated || is_negation(tokens[k].lower) || tokens[k].lower == "without";
+        // A share of arrivals served without waiting ("80% of calls get
+        // answered without waiting") is a target on the chance of waiting,
+        // said of a queue where others wait: no loss.
+        if (waiting && negated && share_in_sentence(tokens, i)) continue;
         if (waiting) out = negated ? "lost" : out.value_or("wait");
         if ((w == "chairs" || w == "seats") && i > 0 && tokens[i - 1].kind == TokenKind::Number)
             for (size_t k = i > 6 ? i - 6 : 0; k < i; ++k)
@@ -425,6 +453,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         });
     }
     f.kinds = read_value_kinds(tokens);
+    std::optional<CountFact> one_server;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (auto m = mention_at(tokens, i)) {
             f.all_rates = f.all_rates && m->rate;
@@ -449,9 +478,20 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
             // ..., each mechanic services 3 cars per hour").
             if (c->what == "repairer" && says_serves(tokens, normalise_word(tokens[c->last].lower), c->last))
                 c->what = "server";
+            // "One agent handles 12 an hour" says what each server does;
+            // it counts the servers only where no other count does ("...;
+            // there are 4 agents").
+            if (c->what == "server" && one_serving(tokens, *c)) {
+                if (!one_server) one_server = std::move(c);
+                continue;
+            }
             if (!f.model.servers && c->what == "server") f.model.servers = c->count;
             f.counts.push_back(std::move(*c));
         }
+    }
+    if (one_server && !f.model.servers) {
+        f.model.servers = 1;
+        f.counts.push_back(std::move(*one_server));
     }
     for (size_t i = 0; i < tokens.size(); ++i)
         if (sizes_noun(tokens, i, f)) f.roles.role[i] = NumberRole::name;
