@@ -616,6 +616,10 @@ const AskCase kKindCases[] = {
     {.question = "Documents arrive at the scanning desk as a Poisson stream of 0.12 per minute. The single operator "
                  "takes 6 \u00b1 2 minutes to scan a document. What is the average wait before scanning starts?",
      .capability = "mm1_queue", .unfilled = {"mu"}, .notes = {"the number '6 \u00b1 2' is not read"}},
+    // A list holding such a number is no list, nor is what follows it.
+    {.question = "Six print jobs wait at one printer. Their printing times are 5, 8, 12 \u00b1 3, 4, 10 and 6 "
+                 "minutes. In what order should they run to minimise the mean completion time?",
+     .unfilled = {"p"}, .notes = {"the number '12 \u00b1 3' is not read"}},
     {.question = "Weekly demand 500 units (std dev \u00b160), lead time 2 weeks, cycle service level 97.5%. What "
                  "reorder point gives that?",
      .capability = "reorder_point", .inputs = R"({"d": 500, "L": 2, "SL": 0.975})"},
@@ -711,6 +715,16 @@ const AskCase kKindCases[] = {
     {.question = "Calls come at 40 an hour; each agent deals with 12 an hour. How many agents are needed so that 80% "
                  "of calls are answered without waiting?",
      .outcome = "NEEDS_INPUT", .capability = "mmc_staffing", .unfilled = {"target"}},
+    // A change counted by several units ("every 10-cent increase") makes the
+    // number after it a value per those units; a value per unit of time is
+    // no value per a unit of price.
+    {.question = "If we gave them away we'd move 900 units a week. Every 10-cent increase in the price loses us 3 "
+                 "units of weekly demand. What price maximises weekly revenue?",
+     .capability = "revenue_max_linear_demand", .unfilled = {"alpha", "beta"},
+     .notes = {"'Every 10-cent increase in the price loses us 3 units' is a value per several units"}},
+    {.question = "Demand is 900 units a week at a price of zero, and for each $5 rise in price, 20 fewer units are "
+                 "sold. What price maximises revenue?",
+     .capability = "revenue_max_linear_demand", .inputs = R"({"alpha": 900})", .unfilled = {"beta"}},
     // Arrivals turned away say a system that loses them; the most it admits
     // is its capacity.
     {.question = "A car park admits at most 5 cars including the one being served; cars come at 6 per hour and one "

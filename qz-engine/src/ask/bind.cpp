@@ -232,49 +232,46 @@ private:
     // measured by a unit ("4/0 weeks", "5/2 hours"), or with a zero after
     // the "/" ("5/0"), write a quantity this reader does not read: an unread
     // number, not a name.
+    // The end of a number written over several tokens that this reader
+    // does not read, starting at token `i`: the first token past it, or
+    // nothing. A zero after a "/" glued to a number names nothing, whatever
+    // follows ("6/0/hr"); a sign left after a number ("200− and 500") is no
+    // value, unless the other end of a range carries the hyphen's word
+    // ("10- to 20-minute"); a value with its tolerance ("6 ± 2", "40 +/-
+    // 5") is no one value.
+    std::optional<size_t> unread_form_end(size_t i) const {
+        if (!is_number(tokens_, i)) return std::nullopt;
+        if (is_mark(tokens_, i + 1, "/") && !tokens_[i + 1].after_space && is_number(tokens_, i + 2) &&
+            !tokens_[i + 2].after_space && tokens_[i + 2].value == 0 && !(i > 0 && is_mark(tokens_, i - 1, "/")))
+            return i + 3;
+        if (is_mark(tokens_, i + 1, "-") && !tokens_[i + 1].after_space &&
+            (i + 2 >= tokens_.size() || tokens_[i + 2].after_space)) {
+            const bool hanging = i + 5 < tokens_.size() && is_number(tokens_, i + 3) && is_mark(tokens_, i + 4, "-") &&
+                                 !tokens_[i + 4].after_space && tokens_[i + 5].kind == TokenKind::Word &&
+                                 !tokens_[i + 5].after_space;
+            if (!hanging) return i + 2;
+        }
+        size_t k = i + 1;
+        if (is_mark(tokens_, k, "\u00b1")) ++k;
+        else if (is_mark(tokens_, k, "+") && is_mark(tokens_, k + 1, "/") && is_mark(tokens_, k + 2, "-") &&
+                 !tokens_[k + 1].after_space && !tokens_[k + 2].after_space)
+            k += 3;
+        else if (is_mark(tokens_, k, "+") && is_mark(tokens_, k + 1, "-") && !tokens_[k + 1].after_space)
+            k += 2;
+        if (k > i + 1 && is_number(tokens_, k)) return k + 1;
+        return std::nullopt;
+    }
+
     StepPlacement numbers_not_read() const {
         StepPlacement p;
         for (size_t i = 0; i < tokens_.size(); ++i) {
             if (is_unread_number(tokens_[i])) p.leave_unread(i, unread_number_note(tokens_[i]));
-            // A zero after a "/" glued to a number names nothing, whatever
-            // follows ("6/0/hr"): the run is an unread number.
-            if (is_number(tokens_, i) && is_mark(tokens_, i + 1, "/") && !tokens_[i + 1].after_space &&
-                is_number(tokens_, i + 2) && !tokens_[i + 2].after_space && tokens_[i + 2].value == 0 &&
-                !(i > 0 && is_mark(tokens_, i - 1, "/"))) {
-                p.leave_unread(i, unread_number_note(written(i, i + 3)));
-                p.read(i + 2);
-                i += 2;
+            if (const auto end = unread_form_end(i)) {
+                p.leave_unread(i, unread_number_note(written(i, *end)));
+                for (size_t k = i + 1; k < *end; ++k)
+                    if (is_number(tokens_, k)) p.read(k);
+                i = *end - 1;
                 continue;
-            }
-            // A sign left after a number ("200− and 500"): no value, unless
-            // the other end of a range carries the hyphen's word ("10- to
-            // 20-minute").
-            if (is_number(tokens_, i) && is_mark(tokens_, i + 1, "-") && !tokens_[i + 1].after_space &&
-                (i + 2 >= tokens_.size() || tokens_[i + 2].after_space)) {
-                const bool hanging = i + 5 < tokens_.size() && is_number(tokens_, i + 3) &&
-                                     is_mark(tokens_, i + 4, "-") && !tokens_[i + 4].after_space &&
-                                     tokens_[i + 5].kind == TokenKind::Word && !tokens_[i + 5].after_space;
-                if (!hanging) {
-                    p.leave_unread(i, unread_number_note(written(i, i + 2)));
-                    ++i;
-                    continue;
-                }
-            }
-            // A value with its tolerance ("6 ± 2", "40 +/- 5"): no one value.
-            if (is_number(tokens_, i)) {
-                size_t k = i + 1;
-                if (is_mark(tokens_, k, "\u00b1")) ++k;
-                else if (is_mark(tokens_, k, "+") && is_mark(tokens_, k + 1, "/") && is_mark(tokens_, k + 2, "-") &&
-                         !tokens_[k + 1].after_space && !tokens_[k + 2].after_space)
-                    k += 3;
-                else if (is_mark(tokens_, k, "+") && is_mark(tokens_, k + 1, "-") && !tokens_[k + 1].after_space)
-                    k += 2;
-                if (k > i + 1 && is_number(tokens_, k)) {
-                    p.leave_unread(i, unread_number_note(written(i, k + 1)));
-                    p.read(k);
-                    i = k;
-                    continue;
-                }
             }
             if (facts_.roles.of(i) != NumberRole::name) continue;
             p.read(i);
@@ -590,12 +587,18 @@ private:
             }
             // A run holding a number that is not read whole ("7, 5, 2k, 4")
             // is no list, and none of its numbers is read.
+            // A number written over several tokens that is not read ("12 ±
+            // 3") is one element of the run, and the run is not whole.
             auto run_element = [&](size_t k) {
-                return (tokens_[k].kind == TokenKind::Number && !is_read(k, p)) || is_unread_number(tokens_[k]);
+                return (tokens_[k].kind == TokenKind::Number && !is_read(k, p)) || is_unread_number(tokens_[k]) ||
+                       unread_form_end(k).has_value();
             };
+            auto element_end = [&](size_t k) { return unread_form_end(k).value_or(k + 1) - 1; };
+            bool unread_form = false;
             if (run_element(b)) {
                 std::vector<size_t> run{b};
-                size_t last = b;
+                size_t last = element_end(b);
+                unread_form = last != b;
                 // A run of amounts writes its currency sign before each one
                 // ("$60, $100 and $120").
                 auto glued_sign = [&](size_t k) {
@@ -613,10 +616,13 @@ private:
                     if (signed_run && glued_sign(k)) ++k;
                     if (!run_element(k)) break;
                     run.push_back(k);
-                    last = k;
+                    last = element_end(k);
+                    unread_form = unread_form || last != k;
                     if (after_and) break;
                 }
-                const bool whole = std::none_of(run.begin(), run.end(), [&](size_t k) { return is_unread_number(tokens_[k]); });
+                const bool whole = !unread_form && std::none_of(run.begin(), run.end(), [&](size_t k) {
+                    return is_unread_number(tokens_[k]);
+                });
                 // A capability that takes no list reads no number of a list.
                 if (run.size() >= 3 && (!whole || !takes_lists_)) {
                     for (size_t k : run)
@@ -1089,6 +1095,7 @@ private:
         if (kinds.fraction && opposite_event(s, in)) return false;
         if (s.change && !kinds.change) return false;
         if (per_other_thing(facts_.kinds[s.token], kinds)) return false;
+        if (kinds.per_thing_only && facts_.kinds[s.token].kind == ValueKind::rate) return false;
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
         } else if (!unit_dimensionless(s.unit) &&

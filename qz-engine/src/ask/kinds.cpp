@@ -178,15 +178,13 @@ bool any_in(const std::vector<std::string>& words, std::string_view member) {
     return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return in_vocabulary(member, w); });
 }
 
-// Whether a word says a change of a quantity: a rise or a fall, in any
-// form ("grows", "rose", "increase", "cut", "markup").
+}  // namespace
+
 bool is_change_word(std::string_view word) {
     static const std::vector<std::string_view> stems = vocabulary_words("change stems");
     if (in_vocabulary("change words", word)) return true;
     return std::any_of(stems.begin(), stems.end(), [&](std::string_view s) { return word.starts_with(s); });
 }
-
-}  // namespace
 
 std::vector<StatedKind> read_value_kinds(const Tokens& tokens) {
     std::vector<StatedKind> out(tokens.size());
@@ -247,6 +245,7 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         if (in_vocabulary("event rates", w) && std::ranges::find(k.events, w) == k.events.end()) k.events.push_back(w);
     k.rate = per_time || any_in(main_words, "rate meaning");
     k.per_time = k.rate && (per_time || !k.events.empty());
+    k.per_thing_only = !k.per.empty() && !per_time;
     k.limit = any_in(main_words, "limit meaning");
     // The meaning's words, its remarks' too.
     std::vector<std::string> raw;

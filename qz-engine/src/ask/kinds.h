@@ -41,6 +41,10 @@ struct StatedKind {
     std::string per;
 };
 
+// Whether a word says a change of a quantity: a rise or a fall, in any
+// form ("grows", "rose", "increase", "cut", "markup").
+bool is_change_word(std::string_view word);
+
 // One entry per token: the kind of each Number and Group (a list's kind is
 // that of the word of time after it), plain for every other token. The
 // numbers of a run ("3, 8 and 5 days") take the time of the word after the
@@ -96,6 +100,10 @@ struct InputKinds {
     // The thing the input is per, past units of time and periods: "order" of
     // "fixed cost per order", "unit" of "holding cost per unit per period".
     std::string per;
+    // Per a thing that is no unit of time, with no unit of time in the
+    // meaning ("drop in demand per unit increase in price"): a value per
+    // unit of time ("900 units a week") is none of its values.
+    bool per_thing_only = false;
 };
 
 InputKinds input_kinds(const core::InputSpec& input);

@@ -167,6 +167,33 @@ NumberRoles read_number_roles(const Tokens& t) {
             i += 2;
             continue;
         }
+        // A change counted by several units ("every 10-cent increase in the
+        // price loses 3 units", "for each $5 rise, 20 fewer are sold"): the
+        // next number of its sentence is a value per those units, and the
+        // count they are is no value.
+        if (i >= 1 && is_number(t, i) && t[i].value != 1) {
+            size_t k = i - 1;
+            if (k > 0 && is_currency_sign(t, k) && glued(t, i)) --k;
+            if (is_token(t, k, "every", "each")) {
+                std::optional<size_t> change;
+                for (size_t c = i + 1; c < n && c <= i + 4 && !is_mark_of(t[c], ".?!;,"); ++c)
+                    if (is_word(t, c) && is_change_word(t[c].lower)) {
+                        change = c;
+                        break;
+                    }
+                std::optional<size_t> value;
+                for (size_t j = change.value_or(n); j < n && !is_mark_of(t[j], ".?!;"); ++j)
+                    if (is_number(t, j)) {
+                        value = j;
+                        break;
+                    }
+                if (value) {
+                    r.role[i] = NumberRole::name;
+                    r.add(NumberSpan{NumberRole::per_many, {*value}, written(t, k, *value + 1)});
+                    continue;
+                }
+            }
+        }
         // One thing every so long ("one every 2.5 minutes", "a customer
         // every 3 minutes"): the time between two, no value per unit.
         if (i >= 2 && t[i - 1].lower == "every" &&
