@@ -824,6 +824,11 @@ const AskCase kWholeReadingCases[] = {
     {.question = "A depot holds 600 pallets of stock and ships 40 a day. The supplier's lead time is 12 days. When "
                  "will it run out?",
      .inputs = "{}"},
+    // Where the reading the words rank first places nothing, one that places
+    // every value into inputs of their kinds (two rates) goes first.
+    {.question = "Traffic hits one web server at 2.5 requests per second, and the box processes 4 requests per "
+                 "second. What fraction of the time is it busy?",
+     .capability = "mmc_queue", .inputs = R"({"lam": 2.5, "mu": 4, "c": 1})"},
     // An abbreviation among the capability's keywords names its result.
     {.question = "ROP please. Mean demand 25/wk, \u03c3 5/wk, lead time 3 wk, service level 90%.",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 25, "sigma": 5, "L": 3, "SL": 0.9})"},

@@ -573,8 +573,33 @@ void apply_lifts(const Asking& a, std::vector<Reading>& readings) {
 
 // Of two readings the search ranks nearly alike, the one that reads every
 // stated value goes before one that leaves some unread and places no more.
-void prefer_whole_reading(std::vector<Reading>& readings) {
+// Where the first reading places no value at all, one that places every
+// stated value, two or more, each into an input of its kind beyond a plain
+// number (a rate, a time, money, a share), and needs no input goes before it
+// however the search ranks them, unless the question counts things the
+// reading may have passed over: the kinds of the question's values say its
+// model.
+void prefer_whole_reading(const Asking& a, std::vector<Reading>& readings) {
     if (readings.size() < 2 || readings[0].unread == 0) return;
+    auto by_kinds = [&](const Reading& r) {
+        const core::Procedure* p = a.procedure(r.key);
+        if (!p || r.unread != 0 || !r.needs.empty() || r.inputs.size() < 2) return false;
+        return std::all_of(r.inputs.begin(), r.inputs.end(), [&](const auto& named) {
+            const core::InputSpec* in = find_input(*p, named.first);
+            if (!in) return false;
+            const InputKinds k = input_kinds(*in);
+            return !k.count && (k.rate || k.duration || k.money || k.fraction);
+        });
+    };
+    if (readings[0].inputs.empty() && a.facts.counts.empty())
+        for (size_t i = 1; i < readings.size(); ++i) {
+            Reading& r = readings[i];
+            if (by_kinds(r)) {
+                r.score = readings[0].score + kJustAbove;
+                sort_readings(readings);
+                return;
+            }
+        }
     for (size_t i = 1; i < readings.size(); ++i) {
         Reading& r = readings[i];
         if (kNearlyAlike * r.score < readings[0].score) return;
@@ -783,7 +808,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     if (readings.empty()) stated.notes.insert(stated.notes.end(), ruled_out.begin(), ruled_out.end());
     apply_lifts(a, readings);
     sort_readings(readings);
-    prefer_whole_reading(readings);
+    prefer_whole_reading(a, readings);
 
     const auto words = question_words(tokens);
     if (const std::string* turn = find_turn_word(words))
