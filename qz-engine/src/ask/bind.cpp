@@ -206,7 +206,7 @@ private:
         if (auto it = run_said_.find(t); it != run_said_.end()) return it->second;
         const StatedKind& k = facts_.kinds[t];
         if (!k.said.empty()) return k.said;
-        std::string text = tokens_[t].text;
+        std::string text = as_written(tokens_[t]);
         if (k.kind == ValueKind::money && t > 0 && tokens_[t - 1].kind == TokenKind::Symbol) text = tokens_[t - 1].text + text;
         if (k.kind == ValueKind::percent) text += "%";
         return text;
@@ -217,7 +217,7 @@ private:
     std::string written(size_t from, size_t to) const {
         std::string text;
         for (size_t k = from; k < to && k < tokens_.size(); ++k)
-            text += (k > from && tokens_[k].after_space ? " " : "") + tokens_[k].text;
+            text += (k > from && tokens_[k].after_space ? " " : "") + as_written(tokens_[k]);
         return text;
     }
 
@@ -1336,7 +1336,7 @@ private:
                     for (auto& w : context_words(tokens_, clause_end, 0, &share)) clause.push_back(std::move(w));
                 }
                 named = named_column(clause, words, any);
-                form = " is given as " + tokens_[s.token].text + "% " + written(s.token + 2, end) +
+                form = " is given as " + as_written(tokens_[s.token]) + "% " + written(s.token + 2, end) +
                        ", which this reader does not work out";
             } else if (s.change && !past_change(*s.change) && !takes_change) {
                 named = named_column(s.before, words, any);
@@ -1412,7 +1412,7 @@ private:
                 if (weigh(s.context, ow) > own) {
                     // The number is placed all the same; the note says so, so
                     // that it agrees with the value the form shows.
-                    p.note(tokens_[s.token].text + " is read as " + in.symbol +
+                    p.note(as_written(tokens_[s.token]) + " is read as " + in.symbol +
                            ", though the words before it may describe a result");
                     break;
                 }

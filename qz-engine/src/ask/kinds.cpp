@@ -98,14 +98,14 @@ StatedKind kind_at(const Tokens& t, size_t i) {
     if (const auto unit = is_word(t, w) ? time_unit_word(t[w].lower, true) : std::nullopt) {
         k.kind = ValueKind::duration;
         k.unit = std::string(*unit);
-        k.said = t[i].text + " " + t[w].text;
+        k.said = as_written(t[i]) + " " + t[w].text;
         return k;
     }
     if (t[i].kind == TokenKind::Group) return k;
     const bool percent = is_token(t, i + 1, "%");
     if (percent) k.kind = ValueKind::percent;
     else if (is_money_at(t, i)) k.kind = ValueKind::money;
-    std::string shown = t[i].text;
+    std::string shown = as_written(t[i]);
     if (k.kind == ValueKind::money && i > 0 && is_currency_sign(t, i - 1)) shown = t[i - 1].text + shown;
     if (percent) shown += "%";
     bool per_period = false;
@@ -115,7 +115,7 @@ StatedKind kind_at(const Tokens& t, size_t i) {
         k.unit = *unit;
         // As written: "3 per unit per year", "3000 cups a year".
         k.said = shown;
-        for (size_t j = i + (percent ? 2 : 1); j <= end; ++j) k.said += (t[j].after_space ? " " : "") + t[j].text;
+        for (size_t j = i + (percent ? 2 : 1); j <= end; ++j) k.said += (t[j].after_space ? " " : "") + as_written(t[j]);
         return k;
     }
     if (per_period && k.kind == ValueKind::plain) k.kind = ValueKind::rate;

@@ -17,7 +17,7 @@ namespace {
 // The tokens from `from` to `to` as written, with their spaces.
 std::string written(const Tokens& t, size_t from, size_t to) {
     std::string said;
-    for (size_t j = from; j <= to; ++j) said += (j > from && t[j].after_space ? " " : "") + t[j].text;
+    for (size_t j = from; j <= to; ++j) said += (j > from && t[j].after_space ? " " : "") + as_written(t[j]);
     return said;
 }
 

@@ -804,14 +804,28 @@ Tokens tokenize_question(std::string_view text) {
     }
     place_step();
     join_number_runs(out);
-    // An unread number keeps its characters as written, for its note: the
-    // map from the substituted text back to the question is made only then.
+    // An unread number keeps its characters as written, for its note, and
+    // so does a number written otherwise than its text ("2,400"), for the
+    // notes that quote it: the map from the substituted text back to the
+    // question is made only then. A number that shares its characters with
+    // another token of its step ("$30") keeps none.
     std::vector<uint32_t> origin;
-    for (Token& t : out) {
-        if (!is_unread_number(t) || t.to <= t.from) continue;
+    const bool ascii = std::all_of(in.begin(), in.end(), [](char32_t c) { return c < 0x80; });
+    for (size_t k = 0; k < out.size(); ++k) {
+        Token& t = out[k];
+        if (t.to <= t.from || t.to > n) continue;
+        const bool unread = is_unread_number(t);
+        if (!unread) {
+            if (t.kind != TokenKind::Number) continue;
+            auto shares = [&](size_t o) { return o < out.size() && out[o].from == t.from && out[o].to == t.to; };
+            if ((k > 0 && shares(k - 1)) || shares(k + 1)) continue;
+            if (ascii && encode_utf8(std::u32string_view(s).substr(t.from, t.to - t.from)) == t.text) continue;
+        }
         if (origin.empty()) substitute_mapped(in, &origin);
-        if (t.to <= origin.size())
-            t.written = encode_utf8(std::u32string_view(in).substr(origin[t.from], origin[t.to - 1] + 1 - origin[t.from]));
+        if (t.to > origin.size()) continue;
+        std::string as_written =
+            encode_utf8(std::u32string_view(in).substr(origin[t.from], origin[t.to - 1] + 1 - origin[t.from]));
+        if (unread || as_written != t.text) t.written = std::move(as_written);
     }
     return out;
 }

@@ -204,6 +204,31 @@ TEST(AskTokenize, RecordsValuesLowerTextsAndSpaces) {
     EXPECT_EQ(t[0].lower, "[a]");
     EXPECT_EQ(t[1].kind, TokenKind::Group);
     EXPECT_EQ(t[1].lower, "(1, 2)");
+
+    // A number keeps the characters the question writes it with, for the
+    // notes that quote it; one written as its text keeps none.
+    struct Written {
+        const char* text;
+        const char* as_written;
+        double value;
+    } written[] = {
+        {"2,400", "2,400", 2400},
+        {"1/3", "1/3", 1.0 / 3.0},
+        {"3\u00bd", "3\u00bd", 3.5},
+        {"\uff11\uff12", "\uff11\uff12", 12},
+        {"2400", "2400", 2400},
+    };
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.text);
+        t = tokenize_question(w.text);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].value, w.value);
+        EXPECT_EQ(as_written(t[0]), w.as_written);
+    }
+    EXPECT_TRUE(tokenize_question("2400")[0].written.empty());
+    // A currency sign stays its own token's.
+    t = tokenize_question("$1,250.50");
+    EXPECT_EQ(as_written(t.back()), "1,250.50");
 }
 
 TEST(AskTokenize, ReadsAtMost2000CharactersAnd400Tokens) {
