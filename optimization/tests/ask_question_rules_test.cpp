@@ -607,6 +607,9 @@ const AskCase kKindCases[] = {
     {.question = "SKU 7781 sells 40 units a day on average, std dev 8 units per day. Lead time is 9 days and the "
                  "service level 97%. What is the reorder point?",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 40, "sigma": 8, "L": 9, "SL": 0.97})"},
+    {.question = "From: Dana (ext. 4471). Re PO #512: demand averages 35 units a day with a standard deviation of 6 "
+                 "units a day. Lead time is 4 days and we want a 95% service level. What is the reorder point?",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 35, "sigma": 6, "L": 4, "SL": 0.95})"},
     {.question = "For the 2025 plan: the kiosk's fixed costs are $8,400 per month, a coffee sells for $3.50 and the "
                  "ingredients cost $1.10 a cup. How many coffees must it sell each month to break even?",
      .outcome = "SOLVED", .capability = "break_even_point", .inputs = R"({"F_": 8400, "p": 3.5, "v": 1.1})"},

@@ -231,9 +231,14 @@ NumberRoles read_number_roles(const Tokens& t) {
                                              quadratic_form_at(i + 2)))
                 return true;
             // A code with a leading zero, a telephone number, a year, a day,
-            // the number after a word that says a code follows ("SKU 7781").
+            // the number after a word that says a code follows ("SKU 7781"),
+            // past the marks written between them ("ext. 4471", "PO #512",
+            // "room no. 14", "invoice: 88").
+            size_t k = i;
+            while (k > 0 && (is_token(t, k - 1, ".", "#", ":", "no", "nr") || (is_mark(t, k - 1, "-") && glued(t, k))))
+                --k;
             return (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i) ||
-                   is_day_of_month(t, i) || (i > 0 && is_word(t, i - 1) && in_vocabulary("code words", t[i - 1].lower));
+                   is_day_of_month(t, i) || (k > 0 && is_word(t, k - 1) && in_vocabulary("code words", t[k - 1].lower));
         }();
         if (named) {
             name(i);
