@@ -728,6 +728,12 @@ const AskCase kKindCases[] = {
     {.question = "Demand is 900 units a week at a price of zero, and for each $5 rise in price, 20 fewer units are "
                  "sold. What price maximises revenue?",
      .capability = "revenue_max_linear_demand", .inputs = R"({"alpha": 900})", .unfilled = {"beta"}},
+    // A value whose words name one input takes it before a value whose
+    // words name that input and another alike.
+    {.question = "Annual demand is 6000 units, each order costs $90, holding is $3 per unit per year. The company "
+                 "may run out and fill backorders when the next delivery lands; being short costs $12 per unit per "
+                 "year. What is the optimal order quantity?",
+     .outcome = "SOLVED", .capability = "eoq_planned_shortages", .inputs = R"({"D": 6000, "S": 90, "H": 3, "B": 12})"},
     // Arrivals turned away say a system that loses them; the most it admits
     // is its capacity.
     {.question = "A car park admits at most 5 cars including the one being served; cars come at 6 per hour and one "

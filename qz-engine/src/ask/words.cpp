@@ -417,9 +417,16 @@ GreedyMatch greedy_match(const std::vector<std::vector<float>>& table, size_t ro
         auto pairs_better = [&](size_t r, size_t c) {
             const float kept = table[br][bc] + table[r][c], swapped = table[br][c] + table[r][bc];
             if (std::isnan(kept) || std::isnan(swapped) || !(table[r][c] > 0.0f) || kept < ratio * swapped) return false;
-            // Row r's words name column c clearly before any other.
+            // Row r's words name column c clearly before any other; the
+            // contested column counts only where row r names it as well as
+            // the pairing weighed does ("a holding cost of $3" and "being
+            // short costs $12": 12 names holding and backorder alike, 3
+            // holding better, so 3 takes holding and 12 the backorder; a
+            // demand curve's "60" names the intercept and the slope alike,
+            // better than "0.01" names the intercept, so neither is read).
+            const bool contested_weighed = table[br][bc] > table[r][bc];
             for (size_t o = 0; o < cols; ++o)
-                if (o != c && !col_paired[o] && !std::isnan(table[r][o]) && table[r][c] < ratio * table[r][o]) return false;
+                if (o != c && !(o == bc && contested_weighed) && !col_paired[o] && !std::isnan(table[r][o]) && table[r][c] < ratio * table[r][o]) return false;
             return true;
         };
         // Whether one of the `n` open rows or columns besides `best` takes

@@ -134,6 +134,11 @@ TEST(AskWords, GreedyMatch) {
         {"rival outside ratio", {{3, 1.9f}}, 1.5f, {{0, 0}}, {}},
         {"NaN rival ignored", {{3, NAN}}, 1.5f, {{0, 0}}, {}},
         {"empty", {}, 1.5f, {}, {}},
+        // A row naming two columns alike yields the contested one to a row
+        // that names it alone, and better.
+        {"tie yields to a better sole claim", {{3.3f, 0}, {2.3f, 2.3f}}, 1.5f, {{0, 0}, {1, 1}}, {}},
+        // ... but not to a weaker one: neither is paired.
+        {"tie holds against a weaker sole claim", {{3.5f, 3.5f}, {3.0f, 0}}, 1.5f, {}, {0, 1}},
     };
     for (const auto& c : cases) {
         GreedyMatch m = greedy_match(c.table, c.table.size(), c.ratio);
