@@ -734,6 +734,10 @@ const AskCase kKindCases[] = {
                  "may run out and fill backorders when the next delivery lands; being short costs $12 per unit per "
                  "year. What is the optimal order quantity?",
      .outcome = "SOLVED", .capability = "eoq_planned_shortages", .inputs = R"({"D": 6000, "S": 90, "H": 3, "B": 12})"},
+    // A negation that a phrase of an assumption reads is no turn of meaning.
+    {.question = "A distributor sells 6,000 cartridges a year. Every purchase order costs $90 to place, and keeping "
+                 "one cartridge for a year costs $3. Stockouts are not allowed. What order size minimises the cost?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 6000, "S": 90, "H": 3})"},
     // Arrivals turned away say a system that loses them; the most it admits
     // is its capacity.
     {.question = "A car park admits at most 5 cars including the one being served; cars come at 6 per hour and one "

@@ -612,12 +612,21 @@ void prefer_whole_reading(const Asking& a, std::vector<Reading>& readings) {
 }
 
 // The turn word of a question's words ("not", "without", "cant", ...), the
-// first one found that opens no phrase the reader reads ("no more than",
+// first one found that no phrase of an assumption took and that opens no
+// phrase the reader reads ("no more than",
 // "no queueing", "no limit", "cannot be repeated", "no splitting"), or
 // nothing.
-const std::string* find_turn_word(const std::vector<std::string>& words) {
+const std::string* find_turn_word(const std::vector<std::string>& words, const std::vector<SaidValue>& said) {
+    // The turn words a phrase of an assumption took, read with it.
+    std::unordered_map<std::string, size_t> read;
+    for (const SaidValue& v : said)
+        for (const auto& w : v.turns) ++read[w];
     for (size_t k = 0; k < words.size(); ++k) {
         if (!in_vocabulary("turn words", words[k])) continue;
+        if (auto it = read.find(words[k]); it != read.end() && it->second > 0) {
+            --it->second;
+            continue;
+        }
         // A turn word that opens a phrase whose meaning the reader reads (the
         // "read turns": a bound, repetition, words that state what is assumed
         // anyway), or that says arrivals do not wait by one of the "read turn
@@ -811,7 +820,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     prefer_whole_reading(a, readings);
 
     const auto words = question_words(tokens);
-    if (const std::string* turn = find_turn_word(words))
+    if (const std::string* turn = find_turn_word(words, a.facts.model.said))
         for (auto& r : readings)
             r.doubts.push_back("the word '" + *turn + "' changes the meaning in a way this reader does not read");
     // The last rule: no reading passes over a number read in part.

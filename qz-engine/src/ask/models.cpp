@@ -267,7 +267,14 @@ void read_phrases(const std::vector<Phrase>& table, std::vector<SentenceWords> s
                 bool negated = false;
                 for (size_t k = 0; k < first; ++k) negated = negated || is_negation(s.words[k]);
                 const std::string_view value = negated && !p.negated.empty() ? p.negated : p.value;
-                if (!value.empty()) add_said_value(said, p.facet, value, {}, phrase);
+                if (!value.empty()) {
+                    add_said_value(said, p.facet, value, {}, phrase);
+                    for (SaidValue& v : said)
+                        if (v.facet == p.facet && v.value == value)
+                            for (size_t k : taken)
+                                if (std::string w = without_apostrophes(s.words[k]); in_vocabulary("turn words", w))
+                                    v.turns.push_back(std::move(w));
+                }
                 again = p.value.empty();
             }
         }
@@ -351,7 +358,7 @@ void add_said_value(std::vector<SaidValue>& said, Facet facet, std::string_view 
         return;
     if (text.empty())
         if (const ValueWords* w = value_words(facet, value)) text = w->said;
-    said.push_back(SaidValue{facet, std::string(value), std::move(text), phrase});
+    said.push_back(SaidValue{facet, std::string(value), std::move(text), phrase, {}});
 }
 
 void read_sentence_signs(const Tokens& tokens, std::vector<SaidValue>& said) {

@@ -53,6 +53,9 @@ struct SaidValue {
     // words close enough to a model to read it even where the search does
     // not find it.
     bool phrase = false;
+    // The turn words the phrase took ("not" of "stockouts are not
+    // allowed"): read as the phrase reads them.
+    std::vector<std::string> turns;
 };
 
 // What saying a value does for the capabilities that admit it: nothing;
