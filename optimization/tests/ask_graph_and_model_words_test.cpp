@@ -625,6 +625,10 @@ TEST(AskResultWords, NameTheirResult) {
                      "is the mean number of customers waiting?",
          .outcome = "SOLVED", .capability = "mm1_queue", .target = "Lq", .inputs = R"({"lam": 1e-300, "mu": 2e-300})",
          .value = 0.5},
+        // A number of the story's own things asks as the model's words do.
+        {.question = "Jobs come in at 3 per hour and the single crew finishes 4 per hour. What is the mean number of "
+                     "jobs waiting?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "Lq", .value = 2.25},
         {.question = "Give \u03c7(G) for G with edges 1-2, 2-3, 3-4, 4-1, 1-3.", .outcome = "SOLVED",
          .capability = "graph_coloring", .target = "chromatic_number", .value = 3},
         {.question = "Leg costs: A-B 4, A-C 1, C-B 2, B-D 5, C-D 9, all two-way. What is the cheapest cost from A "

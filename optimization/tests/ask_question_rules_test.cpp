@@ -738,6 +738,13 @@ const AskCase kKindCases[] = {
     {.question = "A distributor sells 6,000 cartridges a year. Every purchase order costs $90 to place, and keeping "
                  "one cartridge for a year costs $3. Stockouts are not allowed. What order size minimises the cost?",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 6000, "S": 90, "H": 3})"},
+    // What is left over is unsold; "the best number of jugs to order" asks
+    // as "how many jugs" does.
+    {.question = "We buy jugs of lemonade at $1.40 and sell them at $4 apiece; whatever is left goes to the cafe for "
+                 "$0.50 per jug. Sales are equally likely to be any figure between 1,000 and 3,000 jugs. What is the "
+                 "best number of jugs to order?",
+     .outcome = "SOLVED", .capability = "newsvendor_uniform", .target = "Q",
+     .inputs = R"({"p": 4, "c": 1.4, "s": 0.5, "lo": 1000, "hi": 3000})"},
     // Arrivals turned away say a system that loses them; the most it admits
     // is its capacity.
     {.question = "A car park admits at most 5 cars including the one being served; cars come at 6 per hour and one "

@@ -271,8 +271,10 @@ bool is_count_output(const core::OutputSpec& output, bool quantities) {
 
 // "How many ...": the count output that the words of the asked span name
 // most (their synonyms counted: "late" for "tardy"); nothing when no count
-// output is named or two are named alike.
-std::optional<std::string> how_many(const core::Procedure& procedure, const Tokens& tokens) {
+// output is named or two are named alike. With `story_counts`, a count of
+// the story's own things that names no output ("how many hot dogs") asks
+// for the primary count or quantity.
+std::optional<std::string> how_many(const core::Procedure& procedure, const Tokens& tokens, bool story_counts) {
     const std::unordered_set<std::string> words = asked_span_words(tokens, true);
     // With no noun counted ("how many should we order"), the quantity is
     // asked before any count.
@@ -299,6 +301,7 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
     // "How many hot dogs should she stock?": words of the story name no
     // output; the primary output answers when it is a count or a quantity,
     // else the one output that is.
+    if (!story_counts) return std::nullopt;
     if (const auto* primary = find_output(procedure, procedure.primary); primary && is_count_output(*primary, true))
         return primary->symbol;
     std::vector<std::string> counts;
@@ -313,7 +316,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     const auto& outputs = procedure.outputs;
     // "How many" asks for a count, and an asked symbol for its output.
     if (break_ties) {
-        if (asks_how_many(tokens)) return how_many(procedure, tokens);
+        if (asks_how_many(tokens)) return how_many(procedure, tokens, true);
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
     }
     // The head: the one asked word, or the last one of two or more
@@ -451,6 +454,11 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     });
     if (objective)
         if (auto symbol = asked_output(procedure, tokens, break_ties, true)) return symbol;
+    // "The best number of jugs to order", whose words name no output as
+    // they stand, asks as "how many jugs" does where those words name a
+    // count or a quantity ("order": the order quantity).
+    if (break_ties && asks_number_of(tokens))
+        if (auto count = how_many(procedure, tokens, false)) return count;
     // "Which depots should open": the verb of the asked clause names the
     // result the asked noun does not (the facilities to open), when it names
     // one output alone. A how-many question counts what its own rule reads,

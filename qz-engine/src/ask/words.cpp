@@ -235,6 +235,18 @@ bool asks_how_many(const Tokens& tokens) {
     return start + 1 < tokens.size() && tokens[start].lower == "how" && tokens[start + 1].lower == "many";
 }
 
+bool asks_number_of(const Tokens& tokens) {
+    const size_t start = asked_span(tokens).first;
+    if (start >= tokens.size() || (tokens[start].lower != "what" && tokens[start].lower != "what's" &&
+                                   tokens[start].lower != "which"))
+        return false;
+    for (size_t k = start + 1, words = 0; k + 2 < tokens.size() && words < 5; ++k, ++words) {
+        if (tokens[k].kind != TokenKind::Word) return false;
+        if (tokens[k].lower == "number") return tokens[k + 1].lower == "of" && tokens[k + 2].kind == TokenKind::Word;
+    }
+    return false;
+}
+
 std::pair<size_t, size_t> asked_span(const Tokens& tokens) {
     return kept_result(question_key(tokens), [&]() -> std::pair<size_t, size_t> {
         // The last token before `before` at which `holds` does.
