@@ -242,7 +242,10 @@ bool asks_number_of(const Tokens& tokens) {
         return false;
     for (size_t k = start + 1, words = 0; k + 2 < tokens.size() && words < 5; ++k, ++words) {
         if (tokens[k].kind != TokenKind::Word) return false;
-        if (tokens[k].lower == "number") return tokens[k + 1].lower == "of" && tokens[k + 2].kind == TokenKind::Word;
+        // The things counted, then what they are for ("to order").
+        if (tokens[k].lower == "number")
+            return tokens[k + 1].lower == "of" && is_word(tokens, k + 2) && k + 3 < tokens.size() && tokens[k + 3].lower == "to" &&
+                   is_word(tokens, k + 4);
     }
     return false;
 }

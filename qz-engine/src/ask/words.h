@@ -67,9 +67,10 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end);
 std::pair<size_t, size_t> asked_span(const Tokens& tokens);
 // Whether the asked part opens with "how many".
 bool asks_how_many(const Tokens& tokens);
-// Whether the question asks "what is the ... number of <noun>", after
-// "what" or "which" and at most the words of a copula, an article and two
-// words that say which number ("What is the best number of jugs to order?").
+// Whether the question asks "what is the ... number of <noun> to <verb>",
+// after "what" or "which" and at most the words of a copula, an article and
+// two words that say which number ("What is the best number of jugs to
+// order?").
 bool asks_number_of(const Tokens& tokens);
 
 // A key for what is read of a whole question once: the tokens' kinds, line
