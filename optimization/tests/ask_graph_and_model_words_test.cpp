@@ -629,6 +629,12 @@ TEST(AskResultWords, NameTheirResult) {
         {.question = "Jobs come in at 3 per hour and the single crew finishes 4 per hour. What is the mean number of "
                      "jobs waiting?",
          .outcome = "SOLVED", .capability = "mm1_queue", .target = "Lq", .value = 2.25},
+        // After "number of", the things counted tell no count apart: the
+        // words after them do.
+        {.question = "A plant runs 6 machines. Each running machine breaks down at a rate of 0.25 per day. Two "
+                     "mechanics do the repairs, and each mechanic fixes 3 machines a day. What is the average number "
+                     "of machines waiting for a mechanic?",
+         .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "Lq", .value = 0.013716517266756567},
         {.question = "Give \u03c7(G) for G with edges 1-2, 2-3, 3-4, 4-1, 1-3.", .outcome = "SOLVED",
          .capability = "graph_coloring", .target = "chromatic_number", .value = 3},
         {.question = "Leg costs: A-B 4, A-C 1, C-B 2, B-D 5, C-D 9, all two-way. What is the cheapest cost from A "

@@ -336,8 +336,14 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         // Up to the objective, if the tail says one ("of square gives the
         // largest volume", "of cans minimises cost").
         bool objective = false;
-        for (const auto& w : asked_noun_phrase(tokens).tail)
-            for (const auto& part : hyphen_parts(w)) {
+        // After "number of", the first word names the things counted, which
+        // every count of the model counts ("the average number of machines
+        // waiting for a mechanic" is the number waiting, not the number of
+        // machines down): the words after it tell the counts apart.
+        const auto tail = asked_noun_phrase(tokens).tail;
+        const bool counted_first = !asked.empty() && asked.back() == "number" && tail.size() >= 2;
+        for (size_t t = counted_first ? 1 : 0; t < tail.size(); ++t)
+            for (const auto& part : hyphen_parts(tail[t])) {
                 const std::string n = normalise_word(part);
                 const auto family = goal_family(n);
                 objective = objective || in_vocabulary("outcome verbs", n) ||
