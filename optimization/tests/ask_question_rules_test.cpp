@@ -812,6 +812,10 @@ const AskCase kModelCases[] = {
                  "Q-R 3, Q-S 6, R-S 5, R-T 4, S-T 2. What is the cost of the cheapest network that connects every "
                  "building?",
      .outcome = "SOLVED", .capability = "minimum_spanning_tree", .value_of = "total_weight", .value = 10},
+    {.question = "Pipe must be laid so that all five fields P, Q, R, S and T are linked. Runs and costs: P-Q 3, P-R 1, "
+                 "Q-R 3, Q-S 6, R-S 5, R-T 4, S-T 2. What is the least total cost of a network that reaches every "
+                 "field?",
+     .outcome = "SOLVED", .capability = "minimum_spanning_tree", .value_of = "total_weight", .value = 10},
     {.question = "Solve the 0/1 knapsack problem with values [60, 100, 120], weights [10, 20, 30] and capacity 50; "
                  "two clerks pack it.",
      .capability = "knapsack_01", .inputs = R"({"values": [60, 100, 120], "weights": [10, 20, 30], "capacity": 50})",
