@@ -619,6 +619,19 @@ const AskCase kKindCases[] = {
     {.question = "Documents arrive at the scanning desk as a Poisson stream of 0.12 per minute. The single operator "
                  "takes 6 \u00b1 2 minutes to scan a document. What is the average wait before scanning starts?",
      .capability = "mm1_queue", .unfilled = {"mu"}, .notes = {"the number '6 \u00b1 2' is not read"}},
+    // A pair that is no one value, where a value stands, states the input
+    // its words name: that input takes no other number.
+    {.question = "She buys each hot dog for $1.10 and sells it for $4; leftovers are thrown away. Sales follow a "
+                 "normal distribution averaging 1800 with a standard deviation of 300\u201396. How many should she "
+                 "have ready?",
+     .capability = "newsvendor_normal", .unfilled = {"sigma"},
+     .notes = {"'300\u201396' is not one value: sigma is not read from it"}},
+    // A value whose words name an input of another kind fills no other
+    // input: the holding cost is no cost per order where holding is a rate.
+    {.question = "A distributor sells 6,000 cartridges a year. Every purchase order costs $90\u00b2 to place, and "
+                 "keeping one cartridge in the warehouse for a year costs $3. What order size minimises the annual "
+                 "ordering plus holding cost?",
+     .unfilled = {"S"}},
     // A list holding such a number is no list, nor is what follows it.
     {.question = "Six print jobs wait at one printer. Their printing times are 5, 8, 12 \u00b1 3, 4, 10 and 6 "
                  "minutes. In what order should they run to minimise the mean completion time?",

@@ -1286,10 +1286,28 @@ private:
         // the value. A change that is past ("sales have grown by 8% a year")
         // tells the story of a value the question may state as it is now.
         std::vector<char> blocked(scalars.size(), 0);
+        std::unordered_set<size_t> spoken_for;  // values whose words name an input of another kind
         // An input that the words right before a number not read whole name
-        // ("std dev ±60": the standard deviation) is stated in that number:
-        // it takes no other.
-        for (size_t u : unread_numbers()) {
+        // ("std dev ±60": the standard deviation), or a range or a pair
+        // read as no value ("a standard deviation of 96-300"), is stated in
+        // that number: it takes no other.
+        std::vector<size_t> not_values = unread_numbers();
+        for (size_t t = 0; t < tokens_.size(); ++t) {
+            const NumberRole role = facts_.roles.of(t);
+            if (!is_number(tokens_, t) || (role != NumberRole::range && role != NumberRole::name)) continue;
+            // The first number of the pair only; a name only where a dash
+            // joins it to another number where a value stands ("a standard
+            // deviation of 300-96"), not "0/1", "2025" nor "SKU 44-10".
+            if (t >= 2 && is_number(tokens_, t - 2) && tokens_[t - 1].kind == TokenKind::Symbol &&
+                !tokens_[t - 1].after_space)
+                continue;
+            if (role == NumberRole::name &&
+                !(is_mark(tokens_, t + 1, "-") && is_number(tokens_, t + 2) && t > 0 &&
+                  is_token(tokens_, t - 1, "of", "is", "are", "was", "=", ":")))
+                continue;
+            not_values.push_back(t);
+        }
+        for (size_t u : not_values) {
             // Named by a head word of one input's meaning that no other's
             // says ("deviation", not "cost" nor the "order" of "per order").
             std::optional<size_t> named;
@@ -1308,7 +1326,16 @@ private:
                 several = several || (named && *named != *only);
                 named = only;
             }
-            if (named && !several) blocked[*named] = 1;
+            if (!named || several) continue;
+            blocked[*named] = 1;
+            // A pair read as a name says no value; the note quotes it, unless
+            // an earlier step read it with a note of its own.
+            if (facts_.roles.of(u) == NumberRole::name && u + 2 < tokens_.size()) {
+                const std::string pair = "'" + written(u, u + 3) + "'";
+                if (std::none_of(reading_.doubts.begin(), reading_.doubts.end(),
+                                 [&](const std::string& d) { return d.find(pair) != std::string::npos; }))
+                    p.note(pair + " is not one value: " + scalars[*named]->symbol + " is not read from it");
+            }
         }
         const bool takes_change =
             std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; });
@@ -1359,6 +1386,11 @@ private:
                 value = per_many ? "'" + facts_.roles.span_of(s.token)->said + "' is a value per several units: "
                                  : said(s.token) + " is " + std::string(kind_phrase(kind)) + ": ";
                 form = " is not read from it";
+                // The value is that input's, in a form it does not take: no
+                // other input takes it ("keeping one costs $3" is a holding
+                // cost, never the cost per order of a capability that takes
+                // holding as a rate).
+                spoken_for.insert(s.token);
             }
             if (!named || blocked[*named]) continue;
             blocked[*named] = 1;
@@ -1370,14 +1402,15 @@ private:
             const std::vector<char> open = open_to(s.token, labels);
             std::vector<float> row;
             for (size_t c = 0; c < scalars.size(); ++c) {
-                bool ok = open[c] && !blocked[c] && compatible(s, *scalars[c]) && !rate_of_other_event(s, *scalars[c]);
+                bool ok = open[c] && !blocked[c] && !spoken_for.count(s.token) && compatible(s, *scalars[c]) &&
+                          !rate_of_other_event(s, *scalars[c]);
                 if (ok && of_words) ok = takes_share_of(*scalars[c], *of_words);
                 row.push_back(ok ? fit(s, words[c]) : 0.0f);
             }
             table.push_back(std::move(row));
         }
         GreedyMatch m = greedy_match(table, table.size(), 1.5f);
-        last_chance(numbers, scalars, table, blocked, m);
+        last_chance(numbers, scalars, table, blocked, spoken_for, m);
         const std::vector<size_t> sized = sizes_by_unit(numbers, scalars, blocked, m);
 
         for (auto [r, c] : m.pairs) {
@@ -1739,9 +1772,11 @@ private:
     // A lone number that no words place goes to a lone required input whose
     // meaning names nothing specific.
     void last_chance(const std::vector<Stated>& numbers, const std::vector<const InputSpec*>& scalars,
-                     const std::vector<std::vector<float>>& table, const std::vector<char>& blocked, GreedyMatch& m) const {
+                     const std::vector<std::vector<float>>& table, const std::vector<char>& blocked,
+                     const std::unordered_set<size_t>& spoken_for, GreedyMatch& m) const {
         if (m.free_rows.size() != 1) return;
         const size_t r = m.free_rows[0];
+        if (spoken_for.count(numbers[r].token)) return;
         for (float s : table[r])
             if (s != 0.0f) return;
         std::optional<size_t> column;

@@ -142,7 +142,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             const bool binary = last == i + 2 && t[i].text == "0" && t[i + 2].text == "1";
             const bool pair = last == i + 2 && !binary;
             if (pair && t[i].value >= 0 && t[i].value < t[i + 2].value && !before_variable(t, i + 2))
-                r.add(NumberSpan{NumberRole::range, {i, i + 2}, t[i].text + "-" + t[i + 2].text});
+                r.add(NumberSpan{NumberRole::range, {i, i + 2}, written(t, i, i + 2)});
             else if (!pair || !before_variable(t, i + 2))
                 for (size_t k = i; k <= last; k += 2) name(k);
             i = last;
@@ -151,7 +151,7 @@ NumberRoles read_number_roles(const Tokens& t) {
         // A number joined by "-" to one the tokenizer could not read whole
         // ("5-6 thousand") is the low end of a range, no value of its own.
         if (dash_between(t, i + 1) && i + 2 < n && is_unread_number(t[i + 2])) {
-            r.add(NumberSpan{NumberRole::range, {i}, t[i].text + "-" + t[i + 2].text});
+            r.add(NumberSpan{NumberRole::range, {i}, written(t, i, i + 2)});
             i += 2;
             continue;
         }

@@ -805,8 +805,8 @@ Tokens tokenize_question(std::string_view text) {
     place_step();
     join_number_runs(out);
     // An unread number keeps its characters as written, for its note, and
-    // so does a number written otherwise than its text ("2,400"), for the
-    // notes that quote it: the map from the substituted text back to the
+    // so does a number or a mark written otherwise than its text ("2,400",
+    // "–"), for the notes that quote it: the map from the substituted text back to the
     // question is made only then. A number that shares its characters with
     // another token of its step ("$30") keeps none.
     std::vector<uint32_t> origin;
@@ -816,13 +816,21 @@ Tokens tokenize_question(std::string_view text) {
         if (t.to <= t.from || t.to > n) continue;
         const bool unread = is_unread_number(t);
         if (!unread) {
-            if (t.kind != TokenKind::Number) continue;
+            // A mark substituted for another ("–" read as "-") keeps its own.
+            if (t.kind != TokenKind::Number && (t.kind != TokenKind::Symbol || ascii)) continue;
             auto shares = [&](size_t o) { return o < out.size() && out[o].from == t.from && out[o].to == t.to; };
             if ((k > 0 && shares(k - 1)) || shares(k + 1)) continue;
             if (ascii && encode_utf8(std::u32string_view(s).substr(t.from, t.to - t.from)) == t.text) continue;
         }
         if (origin.empty()) substitute_mapped(in, &origin);
         if (t.to > origin.size()) continue;
+        // A mark that shares a character of the question with the token
+        // next to it ("≤" read as "<" and "=") keeps none.
+        if (!unread && t.kind == TokenKind::Symbol &&
+            ((k > 0 && out[k - 1].to > 0 && out[k - 1].to <= origin.size() &&
+              origin[out[k - 1].to - 1] == origin[t.from]) ||
+             (k + 1 < out.size() && out[k + 1].from < origin.size() && origin[out[k + 1].from] == origin[t.to - 1])))
+            continue;
         std::string as_written =
             encode_utf8(std::u32string_view(in).substr(origin[t.from], origin[t.to - 1] + 1 - origin[t.from]));
         if (unread || as_written != t.text) t.written = std::move(as_written);

@@ -26,17 +26,18 @@ struct Token {
     // Where the token stands in the text after the character substitutions:
     // [from, to) in characters.
     uint32_t from = 0, to = 0;
-    // A number not read whole (is_unread_number), or a number written
-    // otherwise than its text: its characters as the question writes them,
-    // before any substitution ("4×10³", "3′020", "2,400"); else empty.
+    // A number not read whole (is_unread_number), or a number or a mark
+    // written otherwise than its text: its characters as the question writes
+    // them, before any substitution ("4×10³", "3′020", "2,400", "–"); else
+    // empty.
     std::string written;
 };
 
 using Tokens = std::vector<Token>;
 
-// A token's characters as the question writes them: a number's before its
-// group marks were dropped or its characters substituted ("2,400", "１２"),
-// any other token's text.
+// A token's characters as the question writes them: a number's or a mark's
+// before group marks were dropped or characters substituted ("2,400", "１２",
+// "–"), any other token's text.
 inline const std::string& as_written(const Token& t) { return t.written.empty() ? t.text : t.written; }
 
 // Whether token `i` is there and is a Word; a Number; a Symbol written
