@@ -378,7 +378,7 @@ const AskCase kKindCases[] = {
      .inputs = R"({"d": 40, "sigma": 8, "L": 5, "SL": 0.95})"},
     {.question = "A hospital uses 50 boxes of gloves a day on average (SD 10 boxes a day). Replenishment takes 4 "
                  "days. For a 97.5% cycle service level, what is the reorder point?",
-     .capability = "reorder_point", .inputs = R"({"sigma": 10, "SL": 0.975})"},
+     .capability = "reorder_point", .inputs = R"({"d": 50, "sigma": 10, "SL": 0.975})"},
     // A value said as a probability fills no time, and a count of things
     // fills no input that is only a probability or a time.
     {.question = "Weather tomorrow depends only on today: sunny stays sunny with probability 0.8 and turns rainy with "
@@ -758,6 +758,13 @@ const AskCase kKindCases[] = {
                  "best number of jugs to order?",
      .outcome = "SOLVED", .capability = "newsvendor_uniform", .target = "Q",
      .inputs = R"({"p": 4, "c": 1.4, "s": 0.5, "lo": 1000, "hi": 3000})"},
+    // A percentage said of a chance is said of what the chance is of ("a
+    // 95% chance of not running out": the service level); a time to
+    // deliver is the lead time, and no result that is not a time.
+    {.question = "Our clinic uses 30 boxes of gloves a day on average, standard deviation 6 boxes a day. The supplier "
+                 "takes 4 days to deliver, and we want a 95% chance of not running out before a delivery. What is the "
+                 "reorder point?",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 30, "sigma": 6, "L": 4, "SL": 0.95})"},
     // Arrivals turned away say a system that loses them; the most it admits
     // is its capacity.
     {.question = "A car park admits at most 5 cars including the one being served; cars come at 6 per hour and one "

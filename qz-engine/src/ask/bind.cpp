@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "ask/asked.h"
 #include "ask/checks.h"
 #include "ask/formula.h"
 #include "ask/inputs.h"
@@ -1188,10 +1189,39 @@ private:
     }
 
     // The fit of a stated number to an input: the words around it, or for a
-    // percentage the words before it alone (a percentage is said of what
-    // comes before it: "a service level of 95%").
+    // percentage the words before it (a percentage is said of what comes
+    // before it: "a service level of 95%"), and those of a chance it opens
+    // ("a 95% chance of not running out").
     float fit(const Stated& s, const std::unordered_set<std::string>& words) const {
-        return weigh(s.percent ? s.before : s.context, words);
+        if (!s.percent) return weigh(s.context, words);
+        const std::vector<ContextWord> chance = chance_after(s);
+        if (chance.empty()) return weigh(s.before, words);
+        std::vector<ContextWord> both = s.before;
+        both.insert(both.end(), chance.begin(), chance.end());
+        return weigh(both, words);
+    }
+
+    // The words of a chance a percentage opens ("95% chance of not running
+    // out", "a 90% probability that no one waits"): the word of chance and
+    // the words after it in its clause, up to six; nothing when no word of
+    // chance follows the "%".
+    std::vector<ContextWord> chance_after(const Stated& s) const {
+        std::vector<ContextWord> out;
+        size_t k = s.token + 1;
+        if (is_mark(tokens_, k, "%")) ++k;
+        if (k >= tokens_.size() || tokens_[k].kind != TokenKind::Word) return out;
+        const std::string head = normalise_word(tokens_[k].lower);
+        const auto models = model_words_for(head);
+        if (head != "probability" && std::ranges::count(models, "probability") == 0) return out;
+        for (size_t seen = 0; k < tokens_.size() && seen < 7; ++k, ++seen) {
+            const Token& t = tokens_[k];
+            if (t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,")) break;
+            if (t.kind != TokenKind::Word || is_stop_word(t.lower)) continue;
+            const std::string w = normalise_word(token_word(t));
+            out.push_back(ContextWord{w, 1.0f});
+            for (std::string_view m : model_words_for(w)) out.push_back(ContextWord{std::string(m), 1.0f});
+        }
+        return out;
     }
 
     // The words after "of" of a percentage said of another value ("25% of
@@ -1440,6 +1470,9 @@ private:
                 (kinds_of(in).limit && facts_.roles.of(s.token) == NumberRole::bound))
                 continue;
             for (const auto& o : proc_.outputs) {
+                // A time describes no result that is not one ("takes 6 days
+                // to deliver" is no demand during the lead time).
+                if (facts_.kinds[s.token].kind == ValueKind::duration && !output_kinds(o).duration) continue;
                 std::unordered_set<std::string> ow = word_set(o.meaning);
                 for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
                 if (weigh(s.context, ow) > own) {

@@ -43,8 +43,14 @@ void append_context(std::vector<ContextWord>& out, const Token& t, float weight)
         std::vector<std::string> expanded;
         for (const auto& part : hyphen_parts(t.lower)) {
             std::string w = normalise_word(without_apostrophes(part));
-            if (w.empty() || is_stop_word(w)) continue;
             const std::string_view noun = noun_of_verb(part);
+            // A verb that says nothing to the search still says its noun
+            // ("uses 30 boxes a day": demand).
+            if (!w.empty() && is_stop_word(w) && !noun.empty()) {
+                expanded.emplace_back(noun);
+                continue;
+            }
+            if (w.empty() || is_stop_word(w)) continue;
             const auto model = in_vocabulary("asked only words", w) ? std::span<const std::string_view>()
                                                                     : model_words_for(w);
             expanded.push_back(std::move(w));
