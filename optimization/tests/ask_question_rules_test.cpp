@@ -632,6 +632,13 @@ const AskCase kKindCases[] = {
                  "keeping one cartridge in the warehouse for a year costs $3. What order size minimises the annual "
                  "ordering plus holding cost?",
      .unfilled = {"S"}},
+    // A list ends with the number after its "and", whatever words follow a
+    // comma after it; the list its words name goes to its input, and the
+    // other to the one input left.
+    {.question = "I have five jobs. They take 4, 3, 5, 2 and 6 days and are due on days 5, 6, 9, 10 and 14, in that "
+                 "order. What is the minimum number of late jobs?",
+     .outcome = "SOLVED", .capability = "moore_hodgson_tardy_jobs",
+     .inputs = R"({"p": [4, 3, 5, 2, 6], "d": [5, 6, 9, 10, 14]})"},
     // A list holding such a number is no list, nor is what follows it.
     {.question = "Six print jobs wait at one printer. Their printing times are 5, 8, 12 \u00b1 3, 4, 10 and 6 "
                  "minutes. In what order should they run to minimise the mean completion time?",

@@ -609,9 +609,13 @@ private:
                 while (run.size() < 2000) {
                     // A "," and an "and" part the numbers; "and" ends the run,
                     // and so does "or" after two or more ("20, 30, 40 or 50").
+                    // A number after "and" and before a comma that another
+                    // number follows starts a row of its own ("4, 6, 9 and 5,
+                    // 3, 7"); before a comma and words it ends the run ("5, 6,
+                    // 9, 10 and 14, in that order").
                     size_t k = last + 1 + (is_token(tokens_, last + 1, ",") ? 1 : 0);
                     const bool after_and = is_token(tokens_, k, "and") || (run.size() >= 2 && is_token(tokens_, k, "or"));
-                    if (after_and && is_token(tokens_, k + 2, ",")) break;
+                    if (after_and && is_token(tokens_, k + 2, ",") && (k + 3 >= n || run_element(k + 3))) break;
                     if (after_and) ++k;
                     if (k == last + 1 || k >= n) break;
                     if (signed_run && glued_sign(k)) ++k;
@@ -988,6 +992,7 @@ private:
     StepPlacement lists_to_inputs() const {
         StepPlacement p;
         bool words_disagree = false;
+        std::unordered_set<size_t> named_lists;  // lists the words placed
         const std::vector<const InputSpec*> open = open_inputs(InputClass::list, p);
         if (lists_.size() >= 2 && open.size() >= 2) {
             std::vector<std::vector<float>> table;
@@ -1003,14 +1008,21 @@ private:
                 table.push_back(std::move(row));
             }
             GreedyMatch m = greedy_match(table, table.size(), 1.25f);
-            if (m.free_rows.empty()) {
-                for (auto [r, c] : m.pairs) p.bind(*open[c], lists_[r].value, lists_[r].start);
-                return p;
+            // The lists the words name clearly go to their inputs; the others
+            // are placed below, among the inputs left ("they take 4, 3 and 5
+            // days and are due on days 5, 6 and 9": the due dates by their
+            // word, the times by the one input left).
+            for (auto [r, c] : m.pairs) {
+                p.bind(*open[c], lists_[r].value, lists_[r].start);
+                named_lists.insert(r);
             }
-            words_disagree = any_positive;
+            if (m.free_rows.empty()) return p;
+            words_disagree = any_positive && m.pairs.empty();
         }
         std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>> unplaced;
-        for (const auto& lv : lists_) {
+        for (size_t l = 0; l < lists_.size(); ++l) {
+            const ListValue& lv = lists_[l];
+            if (named_lists.count(l)) continue;
             std::vector<const InputSpec*> fit;
             const InputSpec* misshapen = nullptr;
             for (const InputSpec* in : open) {
