@@ -272,10 +272,12 @@ std::optional<std::string_view> read_waiting(const Tokens& tokens) {
         const std::string& w = tokens[i].lower;
         // Negated by a word of negation (models.h), or "without", among the
         // two words before ("no queueing", "cannot wait", "without waiting").
+        // Only where nothing but a word with no content stands between them:
+        // "who find no paper wait" negates the paper, not the waiting.
         const bool waiting = in_vocabulary("waiting words", w);
-        bool negated = false;
-        for (size_t k = i > 2 ? i - 2 : 0; waiting && k < i; ++k)
-            negated = negated || is_negation(tokens[k].lower) || tokens[k].lower == "without";
+        auto negation = [&](size_t k) { return is_negation(tokens[k].lower) || tokens[k].lower == "without"; };
+        const bool negated = waiting && i > 0 &&
+                             (negation(i - 1) || (i > 1 && negation(i - 2) && is_stop_word(tokens[i - 1].lower)));
         // A share of arrivals served without waiting ("80% of calls get
         // answered without waiting") is a target on the chance of waiting,
         // said of a queue where others wait: no loss.

@@ -266,6 +266,13 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         // A bound on a lone variable, or an interval it ranges over.
         {"Minimise x^2 - 4x + 7 for x >= 3.", {{Facet::domain, "bounded"}}},
         {"Find the greatest value of g(t) = t^2 on [0, 5].", {{Facet::variables, "one"}, {Facet::domain, "bounded"}}},
+        // Waiting negated where nothing but a word with no content stands
+        // between; customers who wait for the next delivery are backordered.
+        {"Callers who find every line busy cannot wait.", {{Facet::waiting, "lost"}}},
+        {"Customers who find no paper wait for the next delivery.",
+         {{Facet::shortages, "backordered"}, {Facet::waiting, "wait"}}},
+        {"Every tyre owed to a customer costs $12 a year.", {{Facet::shortages, "backordered"}}},
+        {"Stockouts are not allowed.", {{Facet::shortages, "none"}}},
     };
     for (const auto& c : said) {
         const QuestionFacts f = read_question_facts(tokenize_question(c.question));
