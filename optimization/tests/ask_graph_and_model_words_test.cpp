@@ -635,6 +635,16 @@ TEST(AskResultWords, NameTheirResult) {
                      "mechanics do the repairs, and each mechanic fixes 3 machines a day. What is the average number "
                      "of machines waiting for a mechanic?",
          .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "Lq", .value = 0.013716517266756567},
+        // Things the question says break down are its machines; "out of
+        // action" and "out of service" say a state, no other quantity.
+        {.question = "A weaving shed runs 5 looms. Each running loom breaks down at a rate of 0.1 per hour, and one "
+                     "mechanic repairs them at 0.5 per hour. On average how many looms are out of action?",
+         .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "L",
+         .inputs = R"({"N": 5, "lam": 0.1, "mu": 0.5, "c": 1})", .value = 1.4243391066545126},
+        {.question = "A depot has 5 forklifts and one technician. Each forklift in use breaks down at a rate of 0.1 per "
+                     "day, and the technician repairs them at 0.5 per day. Find the average number of forklifts out of "
+                     "service.",
+         .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "L", .value = 1.4243391066545126},
         {.question = "Give \u03c7(G) for G with edges 1-2, 2-3, 3-4, 4-1, 1-3.", .outcome = "SOLVED",
          .capability = "graph_coloring", .target = "chromatic_number", .value = 3},
         {.question = "Leg costs: A-B 4, A-C 1, C-B 2, B-D 5, C-D 9, all two-way. What is the cheapest cost from A "

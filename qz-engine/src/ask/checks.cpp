@@ -586,6 +586,13 @@ private:
         // capability does not know.
         auto foreign = [&](const std::string& w) {
             if (plain_word(w) || w == "total" || capability_has_word(w) || is_own_symbol(w)) return false;
+            // A word that stands for a word of this capability, or for a
+            // word that names no quantity ("action" of "out of action":
+            // down), is none of another.
+            for (std::string_view m : model_words_for(w)) {
+                const std::string model(m);
+                if (is_stop_word(model) || plain_word(model) || capability_has_word(model)) return false;
+            }
             // A word of a model phrase the question says ("many times") says
             // an assumption, not another quantity.
             if (is_model_phrase_word(w) && !facts_.model.said.empty()) return false;
@@ -599,6 +606,7 @@ private:
         const bool how_many = asks_how_many(tokens_);
         for (size_t i : asked_tokens_) {
             if (how_many && in_vocabulary("auxiliary verbs", tokens_[i].lower)) break;
+            if (out_of_idiom(tokens_, i)) continue;
             for (const auto& part : hyphen_parts(tokens_[i].lower)) {
                 // Only a rare word, an operation or a word in capitals.
                 const std::string p = normalise_word(without_apostrophes(part));

@@ -260,6 +260,36 @@ bool share_in_sentence(const Tokens& tokens, size_t i) {
     return false;
 }
 
+// Whether the question says the noun (normalised) breaks down or fails:
+// the noun, then a word of failure within the next four words of its
+// sentence ("each running loom breaks down", "a forklift in use breaks
+// down", "the looms fail").
+bool says_fails(const Tokens& tokens, const std::string& noun) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!is_word(tokens, i) || normalise_word(tokens[i].lower) != noun) continue;
+        for (size_t k = i + 1; k < tokens.size() && k <= i + 4; ++k) {
+            if (is_mark_of(tokens[k], ".?!;")) break;
+            if (is_word(tokens, k) && noun_of_verb(tokens[k].lower) == "failure") return true;
+        }
+    }
+    return false;
+}
+
+// A count of a noun the question says breaks down, at token `i`: a count
+// in figures or words before a plural noun of no known class ("5 looms",
+// "eight forklifts") counts machines.
+std::optional<CountFact> learned_machine_count(const Tokens& tokens, size_t i) {
+    const Token& t = tokens[i];
+    std::optional<int64_t> n = count_number(tokens, i, "(,:");
+    if (t.kind == TokenKind::Word && !is_token(tokens, i, "second", "third", "fourth")) n = count_word(t.lower);
+    if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
+    const std::string& w = tokens[i + 1].lower;
+    if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
+    if (!says_fails(tokens, normalise_word(w))) return std::nullopt;
+    return CountFact{*n, "machine", t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
+                     t.text + " " + tokens[i + 1].text, i, i + 1};
+}
+
 // What the question's words of waiting say of arrivals: that they wait ("has
 // to wait", "waiting time", "the wait in the queue", "waiting line"), or,
 // negated, that they are lost ("no queueing", "cannot wait"), as they are
@@ -468,6 +498,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         // machines a week": how many per week, not how many there are).
         std::optional<CountFact> c = count_at(tokens, i);
         if (!c) c = learned_server_count(tokens, i);
+        if (!c) c = learned_machine_count(tokens, i);
         // A count in words after a bound ("more than two doctors") is no
         // count either.
         if (c && !c->number && bound_before(tokens, c->first)) c.reset();

@@ -125,6 +125,10 @@ bool is_extreme(const std::string& word) {
 
 }  // namespace
 
+bool out_of_idiom(const Tokens& tokens, size_t i) {
+    return i >= 2 && tokens[i].kind == TokenKind::Word && tokens[i - 2].lower == "out" && tokens[i - 1].lower == "of";
+}
+
 NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
     NounPhrase np;
     const size_t limit = std::min(tokens.size(), end);
@@ -175,7 +179,7 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
             const Token& t = tokens[q];
             if (t.kind != TokenKind::Word) break;
             std::string w = token_word(t);
-            if (in_vocabulary("tail filler words", w)) continue;
+            if (in_vocabulary("tail filler words", w) || out_of_idiom(tokens, q)) continue;
             if (is_phrase_end_word(w)) break;
             np.tail.push_back(std::move(w));
         }

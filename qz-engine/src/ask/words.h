@@ -66,6 +66,10 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end);
 // after start (the token count when none).
 std::pair<size_t, size_t> asked_span(const Tokens& tokens);
 // Whether the asked part opens with "how many".
+// Whether the word at `i` ends "out of <word>" ("out of service", "out of
+// action"): a state said of things, no quantity asked.
+bool out_of_idiom(const Tokens& tokens, size_t i);
+
 bool asks_how_many(const Tokens& tokens);
 // Whether the question asks "what is the ... number of <noun> to <verb>",
 // after "what" or "which" and at most the words of a copula, an article and
