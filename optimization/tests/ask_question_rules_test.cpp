@@ -772,6 +772,15 @@ const AskCase kKindCases[] = {
                  "takes 4 days to deliver, and we want a 95% chance of not running out before a delivery. What is the "
                  "reorder point?",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 30, "sigma": 6, "L": 4, "SL": 0.95})"},
+    // A bound said after its number ("1 minute or less") states a target;
+    // a value said so fills no input that takes one value.
+    {.question = "Customers come in at 0.8 a minute and a clerk serves 0.2 a minute. What's the smallest number of "
+                 "clerks that keeps the average wait in line at 1 minute or less?",
+     .outcome = "SOLVED", .capability = "mmc_staffing",
+     .inputs = R"({"lam": 0.8, "mu": 0.2, "target": 1, "criterion": "mean_wait"})"},
+    {.question = "Annual demand is 1,000 units or more, each order costs $40 and holding costs $2 per unit per year. "
+                 "What is the EOQ?",
+     .capability = "eoq", .unfilled = {"D"}, .notes = {"'1,000 units or more' is a bound, not one value"}},
     // Arrivals turned away say a system that loses them; the most it admits
     // is its capacity.
     {.question = "A car park admits at most 5 cars including the one being served; cars come at 6 per hour and one "

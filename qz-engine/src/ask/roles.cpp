@@ -102,6 +102,16 @@ std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
     return std::nullopt;
 }
 
+std::optional<NumberSpan> bound_after(const Tokens& t, size_t i) {
+    // Past a "%" or one word of unit ("1 minute or less", "5% or fewer").
+    size_t k = i + 1;
+    if (is_mark(t, k, "%")) ++k;
+    else if (is_word(t, k) && !is_token(t, k, "or", "and") && is_token(t, k + 1, "or")) ++k;
+    static const VocabularyMap tails = vocabulary_map("bound tails");
+    if (!is_token(t, k, "or") || !is_word(t, k + 1) || !tails.count(t[k + 1].lower)) return std::nullopt;
+    return NumberSpan{NumberRole::bound, {i}, written(t, i, k + 1)};
+}
+
 bool is_label_word(const Token& t) {
     if (t.kind != TokenKind::Word) return false;
     return has_digit(t.text) || (t.text.size() == 1 && t.text[0] >= 'A' && t.text[0] <= 'Z');
@@ -323,6 +333,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             continue;
         }
         if (auto b = bound_before(t, i)) r.add(std::move(*b));
+        else if (auto a = bound_after(t, i)) r.add(std::move(*a));
     }
     // The numbers after a word of telephones: "tel. 020 7946 0321".
     for (size_t i = 0; i < n; ++i) {

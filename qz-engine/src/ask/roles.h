@@ -75,6 +75,9 @@ struct NumberRoles {
 // two", "under 8", "does not exceed 0.1"; "over 3 days" is a period): its
 // span, the token `i` its only number; nothing otherwise.
 std::optional<NumberSpan> bound_before(const Tokens& tokens, size_t i);
+// A bound said after its number ("1 minute or less", "200 or more"): the
+// span, or nothing.
+std::optional<NumberSpan> bound_after(const Tokens& tokens, size_t i);
 
 NumberRoles read_number_roles(const Tokens& tokens);
 
