@@ -781,6 +781,12 @@ const AskCase kKindCases[] = {
     {.question = "Annual demand is 1,000 units or more, each order costs $40 and holding costs $2 per unit per year. "
                  "What is the EOQ?",
      .capability = "eoq", .unfilled = {"D"}, .notes = {"'1,000 units or more' is a bound, not one value"}},
+    // A goal the question states says the optimum a result's name
+    // qualifies ("economic" of the economic order quantity).
+    {.question = "What's the least I can spend in a year on ordering and storing paper, and what order size gets me "
+                 "there? The office uses 1,500 boxes a year, each purchase order costs $40 and keeping a box for a "
+                 "year costs $3.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 1500, "S": 40, "H": 3})"},
     // Arrivals turned away say a system that loses them; the most it admits
     // is its capacity.
     {.question = "A car park admits at most 5 cars including the one being served; cars come at 6 per hour and one "

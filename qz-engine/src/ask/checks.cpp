@@ -562,6 +562,11 @@ private:
                 // Said in any form ("weight × completion time" of the
                 // weighted completion time).
                 if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
+                // A word of the optimum ("economic", "optimal") is said by any
+                // goal the question states ("the least I can spend").
+                if (facts_.words.says_goal &&
+                    (p == "optimal" || std::ranges::count(model_words_for("optimal"), p) > 0))
+                    continue;
                 // Said by a word of its class ("operator utilisation" of the
                 // server utilisation).
                 if (said_classes()->count(p)) continue;
