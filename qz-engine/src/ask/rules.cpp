@@ -236,21 +236,6 @@ bool one_serving(const Tokens& tokens, const CountFact& c) {
     return false;
 }
 
-// A count of a noun the question says serves, at token `i`: a count in
-// figures or words before a plural noun of no known class ("4 pickers",
-// "two bays").
-std::optional<CountFact> learned_server_count(const Tokens& tokens, size_t i) {
-    const Token& t = tokens[i];
-    std::optional<int64_t> n = count_number(tokens, i, "(,");
-    if (t.kind == TokenKind::Word && !is_token(tokens, i, "second", "third", "fourth")) n = count_word(t.lower);
-    if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
-    const std::string& w = tokens[i + 1].lower;
-    if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
-    if (!says_serves(tokens, normalise_word(w), i + 1)) return std::nullopt;
-    return CountFact{*n, "server", t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
-                     t.text + " " + tokens[i + 1].text, i, i + 1};
-}
-
 // Whether the sentence of token `i` states a percentage.
 bool share_in_sentence(const Tokens& tokens, size_t i) {
     size_t from = i;
@@ -275,18 +260,23 @@ bool says_fails(const Tokens& tokens, const std::string& noun) {
     return false;
 }
 
-// A count of a noun the question says breaks down, at token `i`: a count
-// in figures or words before a plural noun of no known class ("5 looms",
-// "eight forklifts") counts machines.
-std::optional<CountFact> learned_machine_count(const Tokens& tokens, size_t i) {
+// A count of a noun of no known class that the question says serves or
+// breaks down, at token `i`: a count in figures or words before the plural
+// noun ("4 pickers", "two bays": servers; "5 looms", "eight forklifts":
+// machines).
+std::optional<CountFact> learned_count(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
     std::optional<int64_t> n = count_number(tokens, i, "(,:");
     if (t.kind == TokenKind::Word && !is_token(tokens, i, "second", "third", "fourth")) n = count_word(t.lower);
     if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
     const std::string& w = tokens[i + 1].lower;
     if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
-    if (!says_fails(tokens, normalise_word(w))) return std::nullopt;
-    return CountFact{*n, "machine", t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
+    const std::string noun = normalise_word(w);
+    std::string what;
+    if (says_serves(tokens, noun, i + 1) && !(i > 0 && is_mark(tokens, i - 1, ":"))) what = "server";
+    else if (says_fails(tokens, noun)) what = "machine";
+    else return std::nullopt;
+    return CountFact{*n, std::move(what), t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
                      t.text + " " + tokens[i + 1].text, i, i + 1};
 }
 
@@ -497,8 +487,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         // machines", "up to 3 servers"), nor does a rate ("repairs 4
         // machines a week": how many per week, not how many there are).
         std::optional<CountFact> c = count_at(tokens, i);
-        if (!c) c = learned_server_count(tokens, i);
-        if (!c) c = learned_machine_count(tokens, i);
+        if (!c) c = learned_count(tokens, i);
         // A count in words after a bound ("more than two doctors") is no
         // count either.
         if (c && !c->number && bound_before(tokens, c->first)) c.reset();
