@@ -40,13 +40,6 @@ std::string_view noun_of_verb(std::string_view lower);
 // "recipe A"): route, part, product, item, option, plant, site, project ...
 bool is_item_noun(std::string_view lower);
 
-// The model words a word of a question may stand for: "average" and
-// "expected" say "mean"; "fraction", "share", "proportion", "chance" say
-// "probability"; "long" (how long) says "time"; "many" (how many) says
-// "number"; "cmax" says "makespan"; "flow" (flow time) says "completion";
-// "size" says "length" and "quantity"; "lost" and "blocked" say
-// "blocking" ... Empty for a word that stands only for itself.
-std::span<const std::string_view> model_words_for(std::string_view normalised);
 
 // Whether a normalised word only asks, or fills the sentence of a question,
 // and names no quantity: need, want, please, help, tell, show, work,

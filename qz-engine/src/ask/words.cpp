@@ -64,6 +64,33 @@ void append_context(std::vector<ContextWord>& out, const Token& t, float weight)
 
 }  // namespace
 
+std::span<const std::string_view> model_words_for(std::string_view w) {
+    // The vocabulary's synonyms, by word as written and by its normalised
+    // form: the words of a question are looked up normalised ("sales" as
+    // "sale"), so a plural written in the vocabulary is found either way.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static const std::unordered_map<std::string, std::vector<std::string_view>, Hash, std::equal_to<>> synonyms = [] {
+        std::unordered_map<std::string, std::vector<std::string_view>, Hash, std::equal_to<>> out;
+        for (const auto& [word, model] : vocabulary_entries("synonyms")) {
+            std::vector<std::string_view> words;
+            if (model->is_array())
+                for (const auto& m : model->items())
+                    if (m.is_string()) words.push_back(m.str());
+            out[std::string(word)] = words;
+            // The normalised form takes the written word's synonyms unless
+            // the vocabulary gives it its own ("leftover" beside "leftovers").
+            out.try_emplace(normalise_word(word), std::move(words));
+        }
+        return out;
+    }();
+    const auto it = synonyms.find(w);
+    if (it == synonyms.end()) return {};
+    return it->second;
+}
+
 bool is_phrase_end_word(std::string_view w) { return in_vocabulary("phrase end words", w); }
 // "what's" and "how's" ask as "what" and "how" do.
 bool is_question_verb(std::string_view w) { return in_vocabulary("question verbs", w.substr(0, w.find('\''))); }

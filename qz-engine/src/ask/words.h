@@ -22,6 +22,14 @@ namespace qz::ask {
 
 // Word lists, all lower case, matched as whole words. The stop words are
 // tokens.h's is_stop_word.
+// The model words a word of a question may stand for: "average" and
+// "expected" say "mean"; "fraction", "share", "proportion", "chance" say
+// "probability"; "long" (how long) says "time"; "many" (how many) says
+// "number"; "cmax" says "makespan"; "flow" (flow time) says "completion";
+// "size" says "length" and "quantity"; "lost" and "blocked" say
+// "blocking" ... Empty for a word that stands only for itself.
+std::span<const std::string_view> model_words_for(std::string_view normalised);
+
 bool is_phrase_end_word(std::string_view w);     // 61 words that end a noun phrase
 bool is_question_verb(std::string_view w);       // how, what, find, ... (14)
 bool is_neutral_asked_word(std::string_view w);  // 26 words that describe data
