@@ -182,6 +182,23 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     if (is_mark(tokens, i + 1, "-") && !tokens[i + 1].after_space && is_word(tokens, i + 2))
         if (auto c = counted_class(tokens[i + 2].lower))
             return CountFact{*n, *c, i, t.text + "-" + tokens[i + 2].text, i, i + 2};
+    // A line of a data block that labels the count with the plural noun it
+    // counts ("booths open: 4", "servers: 3"): the label's first word, at
+    // the start of its line, and at most one word after it before the ":".
+    if (i >= 2 && is_mark(tokens, i - 1, ":") && (i + 1 >= tokens.size() || tokens[i + 1].after_line_break)) {
+        for (size_t k = i - 1; k-- > 0 && k + 3 >= i;) {
+            if (!is_word(tokens, k)) break;
+            if (!tokens[k].after_line_break && k > 0) continue;
+            const std::string& w = tokens[k].lower;
+            if (w.ends_with('s'))
+                if (auto c = counted_class(w)) {
+                    std::string said;
+                    for (size_t j = k; j <= i; ++j) said += (j > k && tokens[j].after_space ? " " : "") + as_written(tokens[j]);
+                    return CountFact{*n, *c, i, said, k, i};
+                }
+            break;
+        }
+    }
     return std::nullopt;
 }
 

@@ -281,6 +281,13 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         for (const auto& [facet, value] : c.values) want.emplace_back(facet, value);
         EXPECT_EQ(got, want) << c.question;
     }
+    // A line of a data block labels a count with what it counts.
+    {
+        const QuestionFacts d = read_question_facts(tokenize_question("Toll plaza\nbooths open: 4\narrivals: 10 per minute"));
+        ASSERT_EQ(d.counts.size(), 1u);
+        EXPECT_EQ(std::make_pair(d.counts[0].count, d.counts[0].what), std::make_pair(int64_t{4}, std::string("server")));
+        EXPECT_EQ(d.model.servers, std::optional<int64_t>(4));
+    }
     // Counts go with what they count.
     const QuestionFacts f = read_question_facts(tokenize_question("There are 5 machines, 2 mechanics and three clerks."));
     ASSERT_EQ(f.counts.size(), 3u);
