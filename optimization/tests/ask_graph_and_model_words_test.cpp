@@ -645,6 +645,15 @@ TEST(AskResultWords, NameTheirResult) {
                      "day, and the technician repairs them at 0.5 per day. Find the average number of forklifts out of "
                      "service.",
          .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "L", .value = 1.4243391066545126},
+        // The critical fractile is the critical ratio; a headcount is a
+        // number of servers.
+        {.question = "Bouquets cost $7 each to put together and retail at $18. Any left over are sold at $2 apiece. "
+                     "Demand is normal with a mean of 220 and a standard deviation of 35. Give the critical fractile.",
+         .outcome = "SOLVED", .capability = "newsvendor_normal", .target = "critical_ratio", .value = 0.6875},
+        {.question = "Our helpline gets 2.4 calls per minute; an adviser handles 0.5 calls per minute. What's the "
+                     "smallest adviser headcount for which the average time a caller is kept on hold is at most 0.1 "
+                     "minutes?",
+         .outcome = "SOLVED", .capability = "mmc_staffing", .target = "servers", .value = 8},
         {.question = "Give \u03c7(G) for G with edges 1-2, 2-3, 3-4, 4-1, 1-3.", .outcome = "SOLVED",
          .capability = "graph_coloring", .target = "chromatic_number", .value = 3},
         {.question = "Leg costs: A-B 4, A-C 1, C-B 2, B-D 5, C-D 9, all two-way. What is the cheapest cost from A "
