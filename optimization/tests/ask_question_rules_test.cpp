@@ -668,6 +668,9 @@ const AskCase kKindCases[] = {
     {.question = "M/M/1/5/0 queue with \u03bb = 3 per hour and \u03bc = 4 per hour: what is the blocking "
                  "probability?",
      .unfilled = {"K"}},
+    {.question = "M/M/1/5\u201396 queue with \u03bb = 3 per hour and \u03bc = 4 per hour: what is the blocking "
+                 "probability?",
+     .unfilled = {"K"}},
     {.question = "Demand for Christmas trees is uniformly distributed between 200\u2212 and 500. A tree costs the lot "
                  "$15 and sells for $40; leftover trees are thrown away. How many trees should be ordered?",
      .capability = "newsvendor_uniform", .unfilled = {"lo", "hi"}},

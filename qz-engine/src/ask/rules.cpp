@@ -107,6 +107,11 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
     if (is_mark(tokens, last + 1, "/") && !tokens[last + 1].after_space && last + 2 < tokens.size() &&
         !tokens[last + 2].after_space)
         return std::nullopt;
+    // Nor does a last place that goes on past a mark glued to it ("M/M/1/5–96",
+    // "M/M/1/5-"): the place is not read whole.
+    if (last + 1 < tokens.size() && !tokens[last + 1].after_space && tokens[last + 1].kind == TokenKind::Symbol &&
+        !is_mark_of(tokens[last + 1], ".,;:?!)"))
+        return std::nullopt;
     for (size_t k = i; k <= last; ++k) {
         n.tokens.push_back(k);
         n.text += tokens[k].text;
