@@ -645,6 +645,12 @@ TEST(AskResultWords, NameTheirResult) {
                      "day, and the technician repairs them at 0.5 per day. Find the average number of forklifts out of "
                      "service.",
          .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "L", .value = 1.4243391066545126},
+        // How often a state holds is asked of the state.
+        {.question = "Tickets arrive at 3 an hour and one engineer closes 4 an hour. How often is the engineer idle?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "P0", .value = 0.25},
+        {.question = "EOQ: annual demand 2,400 units, S = $50 per order, H = $6 per unit per year. How long is the "
+                     "time between orders?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "cycle_time", .value = 1.0 / 12},
         // The critical fractile is the critical ratio; a headcount is a
         // number of servers.
         {.question = "Bouquets cost $7 each to put together and retail at $18. Any left over are sold at $2 apiece. "

@@ -223,6 +223,20 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
             if (goal) asked.push_back(w);
         }
     }
+    // "How often is the engineer idle": how often a state holds is asked
+    // of the state after the subject, whose words are asked too ("how long
+    // is the time between orders" asks for its subject, as it stands).
+    if (asked.size() == 1 && asked.front() == "often") {
+        auto [start, end] = asked_span(tokens);
+        size_t k = start + 2;
+        if (start + 1 < end && is_token(tokens, start, "how") && k < end && is_token(tokens, k, "is", "are", "was", "were")) {
+            ++k;
+            while (k < end && is_token(tokens, k, "the", "a", "an", "our", "your", "their", "each", "every")) ++k;
+            if (k < end && is_word(tokens, k)) ++k;  // the subject
+            for (; k < end && is_word(tokens, k); ++k)
+                if (!is_stop_word(tokens[k].lower)) asked.push_back(normalise_word(tokens[k].lower));
+        }
+    }
     // The verb of the asked clause qualifies what is asked: "the mean time
     // a customer waits", "how long does a job wait" ask for the waiting
     // time.
