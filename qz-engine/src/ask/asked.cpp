@@ -226,7 +226,7 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
     // "How often is the engineer idle": how often a state holds is asked
     // of the state after the subject, whose words are asked too ("how long
     // is the time between orders" asks for its subject, as it stands).
-    if (asked.size() == 1 && asked.front() == "often") {
+    if (asked.size() == 1 && in_vocabulary("state frequency words", asked.front())) {
         auto [start, end] = asked_span(tokens);
         size_t k = start + 2;
         if (start + 1 < end && is_token(tokens, start, "how") && k < end && is_token(tokens, k, "is", "are", "was", "were")) {

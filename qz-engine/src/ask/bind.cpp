@@ -215,12 +215,7 @@ private:
 
     // The tokens from `from` up to `to` (not included) as written, with the
     // spaces between them.
-    std::string written(size_t from, size_t to) const {
-        std::string text;
-        for (size_t k = from; k < to && k < tokens_.size(); ++k)
-            text += (k > from && tokens_[k].after_space ? " " : "") + as_written(tokens_[k]);
-        return text;
-    }
+    std::string written(size_t from, size_t to) const { return written_span(tokens_, from, to); }
 
     float weigh(const std::vector<ContextWord>& context, const std::unordered_set<std::string>& words) const {
         return context_score(context, words, index_.idf);
@@ -1213,6 +1208,13 @@ private:
         return weigh(both, words);
     }
 
+    // A word of the question, and the model's words it stands for ("std
+    // dev": standard deviation), each of full weight.
+    static void add_with_models(std::vector<ContextWord>& out, const std::string& w) {
+        out.push_back(ContextWord{w, 1.0f});
+        for (std::string_view m : model_words_for(w)) out.push_back(ContextWord{std::string(m), 1.0f});
+    }
+
     // The words of a chance a percentage opens ("95% chance of not running
     // out", "a 90% probability that no one waits"): the word of chance and
     // the words after it in its clause, up to six; nothing when no word of
@@ -1229,9 +1231,7 @@ private:
             const Token& t = tokens_[k];
             if (t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,")) break;
             if (t.kind != TokenKind::Word || is_stop_word(t.lower)) continue;
-            const std::string w = normalise_word(token_word(t));
-            out.push_back(ContextWord{w, 1.0f});
-            for (std::string_view m : model_words_for(w)) out.push_back(ContextWord{std::string(m), 1.0f});
+            add_with_models(out, normalise_word(token_word(t)));
         }
         return out;
     }
@@ -1270,9 +1270,7 @@ private:
             if (t.kind == TokenKind::Number || t.kind == TokenKind::Group || is_mark_of(t, ".?!;,")) break;
             if (t.kind != TokenKind::Word || is_stop_word(t.lower)) continue;
             ++seen;
-            const std::string w = normalise_word(token_word(t));
-            out.push_back(ContextWord{w, 1.0f});
-            for (std::string_view m : model_words_for(w)) out.push_back(ContextWord{std::string(m), 1.0f});
+            add_with_models(out, normalise_word(token_word(t)));
         }
         return out;
     }

@@ -15,11 +15,7 @@ namespace qz::ask {
 namespace {
 
 // The tokens from `from` to `to` as written, with their spaces.
-std::string written(const Tokens& t, size_t from, size_t to) {
-    std::string said;
-    for (size_t j = from; j <= to; ++j) said += (j > from && t[j].after_space ? " " : "") + as_written(t[j]);
-    return said;
-}
+std::string written(const Tokens& t, size_t from, size_t to) { return written_span(t, from, to + 1); }
 
 // A Number joined to the token before it with no space.
 bool glued(const Tokens& t, size_t i) { return i < t.size() && !t[i].after_space; }

@@ -196,11 +196,7 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
             if (!tokens[k].after_line_break && k > 0) continue;
             const std::string& w = tokens[k].lower;
             if (w.ends_with('s'))
-                if (auto c = counted_class(w)) {
-                    std::string said;
-                    for (size_t j = k; j <= i; ++j) said += (j > k && tokens[j].after_space ? " " : "") + as_written(tokens[j]);
-                    return CountFact{*n, *c, i, said, k, i};
-                }
+                if (auto c = counted_class(w)) return CountFact{*n, *c, i, written_span(tokens, k, i + 1), k, i};
             break;
         }
     }

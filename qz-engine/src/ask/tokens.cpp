@@ -820,7 +820,12 @@ Tokens tokenize_question(std::string_view text) {
             if (t.kind != TokenKind::Number && (t.kind != TokenKind::Symbol || ascii)) continue;
             auto shares = [&](size_t o) { return o < out.size() && out[o].from == t.from && out[o].to == t.to; };
             if ((k > 0 && shares(k - 1)) || shares(k + 1)) continue;
-            if (ascii && encode_utf8(std::u32string_view(s).substr(t.from, t.to - t.from)) == t.text) continue;
+        }
+        // A question of ASCII characters alone is its own substituted text.
+        if (ascii) {
+            std::string as_written = encode_utf8(std::u32string_view(s).substr(t.from, t.to - t.from));
+            if (unread || as_written != t.text) t.written = std::move(as_written);
+            continue;
         }
         if (origin.empty()) substitute_mapped(in, &origin);
         if (t.to > origin.size()) continue;
@@ -836,6 +841,13 @@ Tokens tokenize_question(std::string_view text) {
         if (unread || as_written != t.text) t.written = std::move(as_written);
     }
     return out;
+}
+
+std::string written_span(const Tokens& tokens, size_t from, size_t to) {
+    std::string text;
+    for (size_t k = from; k < to && k < tokens.size(); ++k)
+        text += (k > from && tokens[k].after_space ? " " : "") + as_written(tokens[k]);
+    return text;
 }
 
 std::optional<std::string> goal_spelling(std::string_view word) {

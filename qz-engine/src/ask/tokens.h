@@ -40,6 +40,10 @@ using Tokens = std::vector<Token>;
 // "–"), any other token's text.
 inline const std::string& as_written(const Token& t) { return t.written.empty() ? t.text : t.written; }
 
+// The tokens [from, to) as the question writes them, with the spaces between
+// them ("2,400 door hinges a year").
+std::string written_span(const Tokens& tokens, size_t from, size_t to);
+
 // Whether token `i` is there and is a Word; a Number; a Symbol written
 // `text`.
 bool is_word(const Tokens& tokens, size_t i);
