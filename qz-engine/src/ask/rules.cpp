@@ -214,6 +214,12 @@ bool shared_queue(const Tokens& tokens, const CountFact& c) {
     return false;
 }
 
+// Whether a word of the question is the noun (normalised) in either number:
+// the stems of both agree ("press" and "presses", "loom" and "looms").
+bool same_noun(std::string_view word, const std::string& noun) {
+    return word_stem(normalise_word(word)) == word_stem(noun);
+}
+
 // Whether the question says the noun (normalised) serves: "each <noun>" or
 // "every <noun>" with a serving word within the next three words, "<noun>
 // ... each <serving word>" right after the count at `after`, or "all
@@ -233,7 +239,7 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
         return true;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (is_token(tokens, i, "each", "every", "all") && is_word(tokens, i + 1) &&
-            normalise_word(tokens[i + 1].lower) == noun && serving_within(i + 2, 3))
+            same_noun(tokens[i + 1].lower, noun) && serving_within(i + 2, 3))
             return true;
     }
     return false;
@@ -269,7 +275,7 @@ bool share_in_sentence(const Tokens& tokens, size_t i) {
 // down", "the looms fail").
 bool says_fails(const Tokens& tokens, const std::string& noun) {
     for (size_t i = 0; i < tokens.size(); ++i) {
-        if (!is_word(tokens, i) || normalise_word(tokens[i].lower) != noun) continue;
+        if (!is_word(tokens, i) || !same_noun(tokens[i].lower, noun)) continue;
         for (size_t k = i + 1; k < tokens.size() && k <= i + 4; ++k) {
             if (is_mark_of(tokens[k], ".?!;")) break;
             if (is_word(tokens, k) && noun_of_verb(tokens[k].lower) == "failure") return true;

@@ -281,6 +281,13 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         for (const auto& [facet, value] : c.values) want.emplace_back(facet, value);
         EXPECT_EQ(got, want) << c.question;
     }
+    // Things said to break down are counted machines, in either number.
+    {
+        const QuestionFacts d = read_question_facts(
+            tokenize_question("A print shop runs 4 presses. Each press in use breaks down at a rate of 0.2 per day."));
+        ASSERT_EQ(d.counts.size(), 1u);
+        EXPECT_EQ(std::make_pair(d.counts[0].count, d.counts[0].what), std::make_pair(int64_t{4}, std::string("machine")));
+    }
     // A line of a data block labels a count with what it counts.
     {
         const QuestionFacts d = read_question_facts(tokenize_question("Toll plaza\nbooths open: 4\narrivals: 10 per minute"));
