@@ -668,6 +668,46 @@ TEST(AskResultWords, NameTheirResult) {
     });
 }
 
+// The clause, the unit, the symbol and the state the asked words give:
+// a noun and an auxiliary after the asked noun open a clause of it; a unit
+// of time asks for a time; a result's symbol written after its name is that
+// result; waiting or being served is the whole system, being served alone
+// no result of a queue; every server busy is an arrival waiting; not being
+// served is going short; a peak is a maximum, stock on hand inventory.
+TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
+    check_table({
+        {.question = "Pipe capacities in litres a second: S-A 8, S-B 7, A-B 3, A-T 5, B-T 9, one-way. What is the "
+                     "largest flow the pipes can carry from S to T?",
+         .outcome = "SOLVED", .capability = "max_flow", .target = "max_flow", .value = 14},
+        {.question = "A bakery orders flour: 2,400 bags a year, $50 per order placed, and holding a bag for a year "
+                     "costs $6. Under the economic order quantity, what is the length of the order cycle in years?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "cycle_time", .value = 1.0 / 12},
+        {.question = "Review period 4 weeks, lead time 1 week, weekly demand normal with mean 150 and standard "
+                     "deviation 25, cycle service level 99%. Find the safety factor z.",
+         .outcome = "SOLVED", .capability = "order_up_to_level", .target = "z", .value = 2.3263478740408408},
+        {.question = "Patients arrive at a clinic at 10 an hour and each of 2 nurses treats 6 an hour, in one shared "
+                     "queue. On average, how many patients are in the clinic, either waiting or being treated?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "L", .value = 5.454545454545454},
+        {.question = "Patients arrive at a clinic at 10 an hour and each of 2 nurses treats 6 an hour, in one shared "
+                     "queue. On average, how many patients are being treated?",
+         .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 10, "mu": 6, "c": 2})",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Patients arrive at a clinic at 10 an hour and each of 2 nurses treats 6 an hour, in one shared "
+                     "queue. What is the probability that both nurses are busy?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "P_wait", .value = 0.7575757575757575},
+        {.question = "A stall buys scarves at $8 and sells them at $20; unsold scarves go for $3 after the fair. Demand "
+                     "is normal with mean 240 and standard deviation 45. At the best order size, how many shoppers "
+                     "will the stall be unable to serve, on average?",
+         .outcome = "SOLVED", .capability = "newsvendor_normal", .target = "expected_shortage",
+         .value = 8.339586666421825},
+        {.question = "Filters sell 900 a year; each order costs $25; keeping a filter a year costs $3; a filter on "
+                     "backorder costs $12 a year, and customers wait for the next delivery. What is the peak number "
+                     "of filters we would ever hold on hand?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_inventory",
+         .value = 109.54451150103323},
+    });
+}
+
 // A count of the items a list gives ("5 reports ... 2.5, 1, 4, 0.5 and 3
 // hours") is no value of its own; a count that differs is one left unread,
 // and a count of machines still fills their number.

@@ -74,16 +74,87 @@ auto holding(const core::Procedure& procedure, const std::string& key, const std
     };
 }
 
+// Whether a word is a probability or a share ("chance", "fraction"), or a
+// share alone ("fraction", "proportion": of a base, not of an event).
+bool probability_word(const std::string& w) {
+    return w == "probability" || std::ranges::count(model_words_for(w), "probability") > 0;
+}
+bool share_word(const std::string& w) {
+    const auto models = model_words_for(w);
+    return std::ranges::count(models, "share") + std::ranges::count(models, "fraction") > 0;
+}
+
+// Whether a normalised word says waiting ("queue", "line") or being served
+// (a serving word in any inflection: "served", "treated"; a server: "with
+// an officer").
+bool says_waiting(const std::string& w) {
+    return in_vocabulary("waiting words", w) || std::ranges::count(model_words_for(w), "waiting") > 0;
+}
+bool says_served(const std::string& w) {
+    static const std::unordered_set<std::string> stems = [] {
+        std::unordered_set<std::string> out;
+        for (std::string_view v : vocabulary_words("serving words")) out.insert(word_stem(v));
+        return out;
+    }();
+    return !says_waiting(w) && (stems.count(word_stem(w)) > 0 || in_vocabulary("server words", w));
+}
+
+// Whether the asked span joins waiting and being served with "or" ("waiting
+// or being served", "in the queue or in service", "being served or
+// waiting", "waiting or with an officer"): what is asked is of the whole
+// system.
+bool read_asks_waiting_or_served(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    end = std::min(end, tokens.size());
+    // Whether a word within three before `from` (`step` -1) or after it
+    // (`step` 1), in its clause, holds.
+    const auto near = [&](size_t from, int step, auto&& holds) {
+        size_t i = from;
+        for (int n = 0; n < 3; ++n) {
+            if (step < 0 ? i <= start : i + 1 >= end) return false;
+            i = step < 0 ? i - 1 : i + 1;
+            if (tokens[i].kind != TokenKind::Word) return false;
+            if (holds(normalise_word(tokens[i].lower))) return true;
+        }
+        return false;
+    };
+    for (size_t j = start; j < end; ++j)
+        if (is_token(tokens, j, "or") && ((near(j, -1, says_waiting) && near(j, 1, says_served)) ||
+                                          (near(j, -1, says_served) && near(j, 1, says_waiting))))
+            return true;
+    return false;
+}
+bool asks_waiting_or_served(const Tokens& tokens) {
+    return kept_result(question_key(tokens), [&] { return read_asks_waiting_or_served(tokens); });
+}
+
+// Whether a served word at `i` is negated ("unable to serve", "cannot be
+// served", "fail to serve"): a negation or a word of failing within the two
+// words before it.
+bool negated_served(const Tokens& tokens, size_t i, size_t start) {
+    if (!says_served(normalise_word(tokens[i].lower)) || in_vocabulary("server words", normalise_word(tokens[i].lower)))
+        return false;
+    for (size_t k = i; k > start && k + 3 > i; --k)
+        if (is_negation(tokens[k - 1].lower) || in_vocabulary("failing words", tokens[k - 1].lower)) return true;
+    return false;
+}
+
 // The content words of the whole asked span, normalised; with `counting`,
-// less "how" and "many" and with the model's words they stand for.
+// less "how" and "many" and with the model's words they stand for. Waiting
+// or being served is being in the system.
 std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool counting) {
     auto [start, end] = asked_span(tokens);
     std::unordered_set<std::string> words;
+    const bool in_system = asks_waiting_or_served(tokens);
+    if (in_system) words.emplace("system");
     for (size_t i = start; i < end && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         for (const auto& part : hyphen_parts(token_word(tokens[i]))) {
             std::string w = normalise_word(part);
             if (is_stop_word(w) || is_neutral_asked_word(w)) continue;
+            if (in_system && (says_waiting(w) || says_served(w))) continue;
+            // Not being served is going short ("unserved": unmet demand).
+            if (negated_served(tokens, i, start)) w = "unserved";
             if (counting) {
                 if (w == "many") continue;  // "how" is a stop word
                 for (std::string_view model : model_words_for(w)) words.emplace(model);
@@ -164,6 +235,22 @@ std::string_view asked_verb_noun(const Tokens& tokens) {
         if (noun == "system") found = noun;
     }
     return found;
+}
+
+// Whether the asked clause asks in a unit of time ("what is the order cycle
+// length in years?", "(in minutes)"): "in" and a time unit's name with no
+// article, at the clause's end or before a mark.
+bool read_asks_in_time_unit(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    end = std::min(end, tokens.size());
+    for (size_t i = start; i + 1 < end; ++i)
+        if (is_token(tokens, i, "in") && is_word(tokens, i + 1) && time_unit_word(tokens[i + 1].lower, false) &&
+            (i + 2 == end || tokens[i + 2].kind != TokenKind::Word))
+            return true;
+    return false;
+}
+bool asks_in_time_unit(const Tokens& tokens) {
+    return kept_result(question_key(tokens), [&] { return read_asks_in_time_unit(tokens); });
 }
 
 // The word after the auxiliary of a question that opens with "which",
@@ -260,18 +347,55 @@ std::optional<std::string> symbol_of(const core::Procedure& procedure, const std
     return std::nullopt;
 }
 
+// The output whose short symbol the asked phrase writes as it is after a
+// word that names it ("the safety factor z", "the mean number in the
+// system L"), ending its phrase (before a mark, a word that ends a noun
+// phrase, a verb of outcome or a goal verb).
+std::optional<std::string> written_symbol(const core::Procedure& procedure, const Tokens& tokens) {
+    const auto [start, end] = asked_phrase_span(tokens);
+    for (size_t i = start + 1; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || !is_word(tokens, i - 1) || is_stop_word(tokens[i - 1].lower) ||
+            is_phrase_end_word(tokens[i - 1].lower))
+            continue;
+        // A word that goes on the phrase, or a sign that defines the symbol
+        // ("min z = 4x + 3y"), is no end.
+        const auto ends_phrase = [&](const Token& next) {
+            if (next.kind != TokenKind::Word) return is_mark_of(next, ",.?!;:)");
+            const std::string w = normalise_word(next.lower);
+            return is_phrase_end_word(next.lower) || in_vocabulary("outcome verbs", next.lower) ||
+                   (!goal_family(w).empty() && w == goal_family(w).front());
+        };
+        if (i + 1 < tokens.size() && !ends_phrase(tokens[i + 1])) continue;
+        for (const auto& o : procedure.outputs)
+            if (char_count(o.symbol) <= 3 && tokens[i].text == o.symbol) return o.symbol;
+    }
+    return std::nullopt;
+}
+
 // A head word that only describes data ("point" of "the break-even point")
 // names nothing: the asked word before it does. Among the outputs whose
 // words hold that word, the one sharing most asked words; the primary
 // output or the meaning's head breaks a tie.
 std::optional<std::string> by_modifier(const core::Procedure& procedure, const std::vector<std::string>& asked,
-                                       const std::string& head) {
+                                       const std::string& head, const Tokens& tokens) {
     if (!is_neutral_asked_word(head)) return std::nullopt;
     const auto modifier = std::find_if(asked.rbegin(), asked.rend(), [](const std::string& w) {
         return char_count(w) > 1 && !is_neutral_asked_word(w) && !is_stop_word(w);
     });
     if (modifier == asked.rend()) return std::nullopt;
-    return break_tie(procedure, most_named(procedure, asked, holding(procedure, *modifier, {})), *modifier);
+    auto tied = most_named(procedure, asked, holding(procedure, *modifier, {}));
+    if (!tied.empty()) return break_tie(procedure, tied, *modifier);
+    // A modifier no output holds names what its model word names ("the peak
+    // number": the maximum), told apart by the words of the whole asked
+    // span and theirs ("we would ever hold on hand": inventory).
+    for (std::string_view model : model_words_for(*modifier)) {
+        tied = most_named(procedure, std::vector<std::string>{std::string(model)}, any_output);
+        if (tied.empty()) continue;
+        if (tied.size() == 1) return tied.front();
+        const auto words = asked_span_words(tokens, true);
+        return only(most_named(procedure, words, among(tied)));
+    }
+    return std::nullopt;
 }
 
 // Whether an output's meaning is a count: "number of ...", "minimum number
@@ -306,6 +430,17 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
             std::ranges::equal(head, asked, [](const std::string& h, const std::string& a) { return normalise_word(h) == a; }))
             return o.symbol;
     }
+    // "How many customers will she be unable to serve?": what goes short,
+    // whatever output that is no probability says it, before any count or
+    // quantity the rest names ("at the best order quantity"); nothing when
+    // none does.
+    if (words.count("unserved")) {
+        const auto models = model_words_for("unserved");
+        const auto no_probability = [](const core::OutputSpec& o) {
+            return std::ranges::none_of(output_word_set(o), probability_word);
+        };
+        return only(most_named(procedure, std::vector<std::string>(models.begin(), models.end()), no_probability));
+    }
     // Counts first ("number of orders"), then quantities ("order quantity").
     for (bool quantities : {false, true}) {
         const auto named =
@@ -330,6 +465,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     const auto& outputs = procedure.outputs;
     // "How many" asks for a count, and an asked symbol for its output.
     if (break_ties) {
+        if (auto symbol = written_symbol(procedure, tokens)) return symbol;
         if (asks_how_many(tokens)) return how_many(procedure, tokens, true);
         if (auto symbol = symbol_of(procedure, asked)) return symbol;
     }
@@ -345,8 +481,8 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
 
     // The words after "of" count too: "the mean number of parts waiting" is
     // the mean number waiting, not the mean number in the system.
+    std::vector<std::string> extended = asked;
     if (break_ties) {
-        std::vector<std::string> extended = asked;
         // Up to the objective, if the tail says one ("of square gives the
         // largest volume", "of cans minimises cost").
         bool objective = false;
@@ -355,6 +491,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         // waiting for a mechanic" is the number waiting, not the number of
         // machines down): the words after it tell the counts apart.
         const auto tail = asked_noun_phrase(tokens).tail;
+        const bool in_system = asks_waiting_or_served(tokens);
         const bool counted_first = !asked.empty() && asked.back() == "number" && tail.size() >= 2;
         for (size_t t = counted_first ? 1 : 0; t < tail.size(); ++t)
             for (const auto& part : hyphen_parts(tail[t])) {
@@ -364,9 +501,11 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
                             (!family.empty() && n == family.front() && char_count(n) > 3);
                 if (objective) break;
                 // The model's word a tail word stands for counts for it
-                // ("in the queue": waiting).
+                // ("in the queue": waiting); waiting or being served is
+                // being in the system.
                 const auto models = model_words_for(n);
-                if (!models.empty()) extended.emplace_back(models.front());
+                if (in_system && (says_waiting(n) || says_served(n))) extended.emplace_back("system");
+                else if (!models.empty()) extended.emplace_back(models.front());
                 else extended.push_back(n);
             }
         // Without such words none is named by more than the asked words.
@@ -403,11 +542,25 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         }
     }
     // A head word of time ("the average wait", "the cycle time") asks for a
-    // time: of the outputs that are times, the one the asked words and their
-    // model words name most.
-    if (break_ties && in_vocabulary("duration meaning", *head)) {
+    // time, and so does a head no output holds that is asked in a unit of
+    // time ("the cycle length in years"): of the outputs that are times, the
+    // one the asked words and their model words name most.
+    const bool in_time_unit =
+        break_ties && asks_in_time_unit(tokens) && std::ranges::none_of(outputs, holding(procedure, *head, {}));
+    if (break_ties && (in_vocabulary("duration meaning", *head) || in_time_unit)) {
         const auto is_time = [](const core::OutputSpec& o) { return output_kinds(o).duration; };
         if (auto chosen = only(most_named(procedure, with_models, is_time))) return chosen;
+        // The words after "of" name it where the asked words do not ("the
+        // length of the order cycle in years").
+        if (auto chosen = only(most_named(procedure, extended, is_time))) return chosen;
+        // Asked in a unit of time with none of them named ("the interval
+        // between orders in years"): the one output that is a time.
+        if (in_time_unit) {
+            std::vector<std::string> times;
+            for (const auto& o : outputs)
+                if (is_time(o)) times.push_back(o.symbol);
+            if (auto chosen = only(times)) return chosen;
+        }
     }
     std::vector<size_t> candidates = outputs_named_by(outputs, *head);
     // Words of the question for the model's words name what those name:
@@ -458,7 +611,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         const auto words = phrase_words(name_tokens, name_start, name_tokens.size()).head;
         return words.empty() ? std::string() : normalise_word(words.back());
     });
-    if (name_head != *head) return break_ties ? by_modifier(procedure, asked, *head) : std::nullopt;
+    if (name_head != *head) return break_ties ? by_modifier(procedure, asked, *head, tokens) : std::nullopt;
     // The primary output; nothing without one.
     if (find_output(procedure, procedure.primary)) return procedure.primary;
     return std::nullopt;
@@ -501,15 +654,6 @@ bool asks_below_optimum(const std::vector<std::string>& asked) {
     return false;
 }
 
-// Whether a word is a probability or a share ("chance", "fraction"), or a
-// share alone ("fraction", "proportion": of a base, not of an event).
-bool probability_word(const std::string& w) {
-    return w == "probability" || std::ranges::count(model_words_for(w), "probability") > 0;
-}
-bool share_word(const std::string& w) {
-    const auto models = model_words_for(w);
-    return std::ranges::count(models, "share") + std::ranges::count(models, "fraction") > 0;
-}
 
 // The event a probability is asked of: the words after the asked clause's
 // word of probability to the end of its clause, past the base of a share
@@ -542,11 +686,28 @@ std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
         if ((k < start || k >= end) && !std::ranges::count(event, k) && tokens[k].kind == TokenKind::Word)
             story.insert(normalise_word(tokens[k].lower));
     AskedEvent out;
+    // "All nurses are busy", "both servers are occupied": every server busy
+    // at once is what makes an arrival wait, not one server's utilisation.
+    const bool every_server = std::ranges::any_of(event, [&](size_t k) {
+        return in_vocabulary("every-one words", tokens[k].lower) && is_word(tokens, k + 1) &&
+               in_vocabulary("server words", normalise_word(tokens[k + 1].lower));
+    });
     for (size_t k : event) {
-        out.counted = out.counted || ((tokens[k].kind == TokenKind::Number || is_number_word(tokens[k].lower)) &&
+        out.counted = out.counted || ((tokens[k].kind == TokenKind::Number ||
+                                       (is_number_word(tokens[k].lower) && !(every_server && in_vocabulary("every-one words", tokens[k].lower)))) &&
                                       tokens[k].lower != "zero" && is_word(tokens, k + 1) &&
                                       !time_unit_word(tokens[k + 1].lower, true));
         if (tokens[k].kind != TokenKind::Word) continue;
+        // Not being served is going short ("cannot be served": lost).
+        if (negated_served(tokens, k, start)) {
+            out.words.emplace_back("unserved");
+            continue;
+        }
+        if (every_server && says_served(normalise_word(tokens[k].lower)) &&
+            !in_vocabulary("server words", normalise_word(tokens[k].lower))) {
+            out.words.emplace_back("waiting");
+            continue;
+        }
         for (const auto& part : hyphen_parts(token_word(tokens[k]))) {
             std::string w = normalise_word(part);
             if (!is_stop_word(w) && !is_neutral_asked_word(w) && !is_asking_word(w) && !is_number_word(w) && !has_digit(w) &&
@@ -603,13 +764,73 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
     return held ? only(probabilities.empty() ? shares : probabilities) : symbol;
 }
 
+// Whether the asked span speaks of being served alone ("the mean number of
+// applicants being served", "in service", "the chance an arrival is served
+// at once"): a verb of serving after "being" or a form of "be" or "get", or
+// "in service" (not "out of service"), and no word of waiting, of the
+// whole system or of a rate (the rate customers are served at is a flow).
+bool read_asks_served_alone(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    bool served = false;
+    for (size_t i = start; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const std::string w = normalise_word(tokens[i].lower);
+        if (says_waiting(w) || w == "system" || std::ranges::count(model_words_for(w), "system") > 0 || w == "rate" ||
+            w == "per")
+            return false;
+        if (i == start || !says_served(w) || in_vocabulary("server words", w) || negated_served(tokens, i, start)) continue;
+        // A participle said of those served ("served", "being treated"),
+        // not a state of the servers ("all nurses are busy", "every nurse
+        // is occupied").
+        const bool of_servers = i >= start + 2 && is_word(tokens, i - 2) &&
+                                in_vocabulary("server words", normalise_word(tokens[i - 2].lower));
+        served = served ||
+                 (word_stem(w) != w && !of_servers &&
+                  is_token(tokens, i - 1, "being", "is", "are", "be", "was", "were", "get", "gets")) ||
+                 (w == "service" && is_token(tokens, i - 1, "in"));
+    }
+    return served;
+}
+bool asks_served_alone(const Tokens& tokens) {
+    return kept_result(question_key(tokens), [&] { return read_asks_served_alone(tokens); });
+}
+
+// Whether an output's words hold a word of being served the asked span
+// says, or a model word it stands for ("busy": utilisation).
+bool holds_served_word(const core::OutputSpec& output, const Tokens& tokens) {
+    const auto words = output_word_set(output);
+    auto [start, end] = asked_span(tokens);
+    for (size_t i = start; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const std::string w = normalise_word(tokens[i].lower);
+        if (!says_served(w)) continue;
+        if (words.count(w) || std::ranges::any_of(model_words_for(w), [&](std::string_view m) {
+                return words.count(std::string(m)) > 0;
+            }))
+            return true;
+    }
+    return false;
+}
+
+// Whether the model's results tell waiting from the whole system and the
+// asked span speaks of those being served alone, which `symbol` (nothing
+// too) does not say: "the mean number in service" is no result of an M/M/c
+// queue, "the fraction of time an officer is busy" its utilisation.
+bool asks_served_unnamed(const core::Procedure& procedure, const Tokens& tokens, const std::optional<std::string>& symbol) {
+    if (!asks_served_alone(tokens) ||
+        std::ranges::none_of(procedure.outputs, [](const core::OutputSpec& o) { return output_word_set(o).count("waiting") > 0; }))
+        return false;
+    const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
+    return !o || !holds_served_word(*o, tokens);
+}
+
 // The asked output, unless the asked words say a statistic it is not ("the
 // median waiting time"), or it sums parts ("ordering + holding cost") and
 // the asked words name some of them and not all, nor ask for a whole: "the
 // annual holding cost" is one part of that sum, "the cost, purchases
 // included" the sum.
-std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens,
-                                              std::optional<std::string> symbol) {
+std::optional<std::string> whole_output(const core::Procedure& procedure, const Tokens& tokens,
+                                        std::optional<std::string> symbol) {
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
     if (!o) return symbol ? symbol : event_output(procedure, nullptr, tokens);
     const auto& asked_words = normalised_asked_words(tokens);
@@ -637,6 +858,12 @@ std::optional<std::string> whole_asked_output(const core::Procedure& procedure, 
     return named > 0 && static_cast<size_t>(named) < parts.size() ? std::nullopt : symbol;
 }
 
+std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens,
+                                              const std::optional<std::string>& symbol) {
+    auto whole = whole_output(procedure, tokens, symbol);
+    return asks_served_unnamed(procedure, tokens, whole) ? std::nullopt : whole;
+}
+
 }  // namespace
 
 std::vector<std::string> asked_objective(const Tokens& tokens) {
@@ -659,7 +886,8 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
 
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens) {
     auto symbol = asked_output(procedure, tokens, true);
-    return (symbol && !whole_asked_output(procedure, tokens, symbol)) || asks_below_optimum(normalised_asked_words(tokens));
+    return (symbol && !whole_asked_output(procedure, tokens, symbol)) || asks_below_optimum(normalised_asked_words(tokens)) ||
+           asks_served_unnamed(procedure, tokens, std::nullopt);
 }
 
 }  // namespace qz::ask

@@ -379,10 +379,6 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
     return out;
 }
 
-bool is_negation(std::string_view w) {
-    return w.ends_with("n't") || in_vocabulary("negation words", w);
-}
-
 bool is_model_phrase_word(std::string_view word) {
     static const std::unordered_set<std::string_view> words = [] {
         std::unordered_set<std::string_view> out;

@@ -112,11 +112,6 @@ void read_sentence_signs(const Tokens& tokens, std::vector<SaidValue>& said);
 std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view lower_text,
                                          const std::optional<WrittenPolynomial>& polynomial);
 
-// Whether a lower-case word negates what follows it: one of the
-// vocabulary's "negation words" ("no", "not", "cannot") or any word ending
-// in "n't".
-bool is_negation(std::string_view w);
-
 // Whether a lower-case word is a word of the model vocabulary's phrases
 // ("times" of "many times", "once", "repeatedly"): a word that says an
 // assumption, never a quantity asked for.

@@ -92,6 +92,8 @@ std::span<const std::string_view> model_words_for(std::string_view w) {
 }
 
 bool is_phrase_end_word(std::string_view w) { return in_vocabulary("phrase end words", w); }
+
+bool is_negation(std::string_view w) { return w.ends_with("n't") || in_vocabulary("negation words", w); }
 // "what's" and "how's" ask as "what" and "how" do.
 bool is_question_verb(std::string_view w) { return in_vocabulary("question verbs", w.substr(0, w.find('\''))); }
 bool is_neutral_asked_word(std::string_view w) { return in_vocabulary("neutral asked words", w); }
@@ -156,6 +158,22 @@ bool out_of_idiom(const Tokens& tokens, size_t i) {
     return i >= 2 && tokens[i].kind == TokenKind::Word && tokens[i - 2].lower == "out" && tokens[i - 1].lower == "of";
 }
 
+namespace {
+
+// Whether the word at `p` is an article or a possessive whose noun, of one
+// to three words, an auxiliary verb follows before `limit`.
+bool opens_contact_clause(const Tokens& tokens, size_t p, size_t limit) {
+    if (!in_vocabulary("clause determiners", tokens[p].lower)) return false;
+    for (size_t q = p + 1; q < limit && q <= p + 4; ++q) {
+        if (tokens[q].kind != TokenKind::Word) return false;
+        if (in_vocabulary("auxiliary verbs", tokens[q].lower)) return q > p + 1;
+        if (is_phrase_end_word(tokens[q].lower)) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
     NounPhrase np;
     const size_t limit = std::min(tokens.size(), end);
@@ -194,8 +212,11 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
             }
         }
         // An indefinite article after the head opens a clause that says of
-        // it ("the average time a customer waits": the time is asked).
-        if (is_phrase_end_word(w) || w == "a" || w == "an" ||
+        // it ("the average time a customer waits": the time is asked); so
+        // does any article or possessive whose noun an auxiliary follows
+        // ("the largest flow the network can deliver", "the most profit our
+        // shop could make": the flow, the profit are asked).
+        if (is_phrase_end_word(w) || w == "a" || w == "an" || (!std::ranges::all_of(np.head, is_phrase_end_word) && opens_contact_clause(tokens, p, limit)) ||
             (apostrophe != std::string::npos && is_phrase_end_word(t.lower.substr(0, apostrophe))))
             break;
         np.head.push_back(std::move(w));

@@ -31,6 +31,10 @@ namespace qz::ask {
 std::span<const std::string_view> model_words_for(std::string_view normalised);
 
 bool is_phrase_end_word(std::string_view w);     // 61 words that end a noun phrase
+// Whether a lower-case word negates what follows it: one of the
+// vocabulary's "negation words" ("no", "not", "cannot") or any word ending
+// in "n't".
+bool is_negation(std::string_view w);
 bool is_question_verb(std::string_view w);       // how, what, find, ... (14)
 bool is_neutral_asked_word(std::string_view w);  // 26 words that describe data
 bool is_arithmetic_word(std::string_view w);     // 30 words that name an operation
