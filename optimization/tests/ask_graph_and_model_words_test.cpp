@@ -673,7 +673,8 @@ TEST(AskResultWords, NameTheirResult) {
 // of time asks for a time; a result's symbol written after its name is that
 // result; waiting or being served is the whole system, being served alone
 // no result of a queue; every server busy is an arrival waiting; not being
-// served is going short; a peak is a maximum, stock on hand inventory.
+// served is going short; a peak is a maximum, stock on hand inventory; a
+// count per hour is no mean number; which things are asked, not a value.
 TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
     check_table({
         {.question = "Pipe capacities in litres a second: S-A 8, S-B 7, A-B 3, A-T 5, B-T 9, one-way. What is the "
@@ -705,6 +706,20 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "of filters we would ever hold on hand?",
          .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_inventory",
          .value = 109.54451150103323},
+        {.question = "Customers reach a single till at 12 an hour and the cashier serves 15 an hour. What share of "
+                     "the time is the cashier working?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "rho", .value = 0.8},
+        // A count per unit of time is a rate, which no mean number answers.
+        {.question = "Customers reach a single till at 12 an hour and the cashier serves 15 an hour. How many "
+                     "customers does the cashier serve in an hour?",
+         .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
+        // Which things of the story: the things, not the optimum's value.
+        {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
+                     "from A to D?",
+         .outcome = "SOLVED", .capability = "shortest_path", .target = "path"},
+        {.question = "Links: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8. Which links should be built to connect every site at "
+                     "least total cost?",
+         .outcome = "SOLVED", .capability = "minimum_spanning_tree", .target = "tree_edges"},
     });
 }
 

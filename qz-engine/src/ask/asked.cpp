@@ -412,7 +412,7 @@ bool is_count_output(const core::OutputSpec& output, bool quantities) {
 // output is named or two are named alike. With `story_counts`, a count of
 // the story's own things that names no output ("how many hot dogs") asks
 // for the primary count or quantity.
-std::optional<std::string> how_many(const core::Procedure& procedure, const Tokens& tokens, bool story_counts) {
+std::optional<std::string> count_asked(const core::Procedure& procedure, const Tokens& tokens, bool story_counts) {
     const std::unordered_set<std::string> words = asked_span_words(tokens, true);
     // With no noun counted ("how many should we order"), the quantity is
     // asked before any count.
@@ -457,6 +457,45 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
     for (const auto& o : procedure.outputs)
         if (is_count_output(o, true)) counts.push_back(o.symbol);
     return only(counts);
+}
+
+// Whether the asked span counts per unit of time ("how many customers does
+// the cashier serve in an hour", "how many orders a year"): "per", "a",
+// "an", "each", "every" or "in a", "in one" before a time unit's name.
+bool read_counts_per_time(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    end = std::min(end, tokens.size());
+    for (size_t i = start + 1; i < end; ++i) {
+        if (!is_word(tokens, i) || !time_unit_word(tokens[i].lower, false) || tokens[i].lower.ends_with('s')) continue;
+        if (is_token(tokens, i - 1, "per", "each", "every")) return true;
+        if (is_token(tokens, i - 1, "a", "an", "one") && i >= start + 2 &&
+            !is_token(tokens, i - 2, "than", "for", "of", "after", "within", "by"))
+            return true;
+    }
+    return false;
+}
+bool counts_per_time(const Tokens& tokens) {
+    return kept_result(question_key(tokens), [&] { return read_counts_per_time(tokens); });
+}
+
+// Whether an output is the mean of a count that holds at a time ("mean
+// number in the system"): its meaning opens with a statistic of the mean
+// and a count word.
+bool is_mean_count(const core::OutputSpec& output) {
+    const auto words = content_words(output.meaning);
+    return words.size() >= 2 && std::ranges::count(model_words_for(words[0]), "mean") + (words[0] == "mean") > 0 &&
+           in_vocabulary("count meaning words", words[1]);
+}
+
+// "How many ...": the count `count_asked` reads; a count per unit of time
+// is a rate, which no mean of a count that holds at a time answers ("how
+// many customers does the cashier serve in an hour" is no mean number in
+// the system), while a quantity for each period is ("how many papers
+// should be stocked each day").
+std::optional<std::string> how_many(const core::Procedure& procedure, const Tokens& tokens, bool story_counts) {
+    auto symbol = count_asked(procedure, tokens, story_counts);
+    if (symbol && counts_per_time(tokens) && is_mean_count(*find_output(procedure, *symbol))) return std::nullopt;
+    return symbol;
 }
 
 std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties,
@@ -625,7 +664,9 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     const bool objective = kept_result(question_key(tokens), [&] {
         return normalised_asked_words(tokens, true) != normalised_asked_words(tokens, false);
     });
-    if (objective)
+    // Things asked for ("which links should be built to connect every site
+    // at least cost") are no objective.
+    if (objective && !asks_which_things(tokens))
         if (auto symbol = asked_output(procedure, tokens, break_ties, true)) return symbol;
     // "The best number of jugs to order", whose words name no output as
     // they stand, asks as "how many jugs" does where those words name a
@@ -882,6 +923,33 @@ std::optional<std::string> find_asked_output(const core::Procedure& procedure, c
 
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens) {
     return whole_asked_output(procedure, tokens, asked_output(procedure, tokens, true));
+}
+
+bool asks_which_things(const Tokens& tokens) {
+    const auto head = asked_noun_phrase(tokens).head;
+    return is_token(tokens, asked_span(tokens).first, "which") && !head.empty() && normalise_word(head.front()) != head.front();
+}
+
+std::optional<std::string> span_output(const core::Procedure& procedure, const Tokens& tokens) {
+    // The asked noun and its model words first ("which links": the edges).
+    const auto head = asked_noun_phrase(tokens).head;
+    if (!head.empty()) {
+        const std::string noun = normalise_word(head.front());
+        std::vector<std::string> nouns{noun};
+        for (std::string_view m : model_words_for(noun)) nouns.emplace_back(m);
+        if (auto chosen = only(most_named(procedure, nouns, any_output))) return chosen;
+    }
+    const auto words = asked_span_words(tokens, true);
+    const auto tied = most_named(procedure, words, any_output);
+    if (tied.size() <= 1) return only(tied);
+    // Of those tied, the one whose meaning's head ends with a word of the
+    // span ("the shortest path" over "yes when one shortest path exists").
+    std::vector<std::string> headed;
+    for (const auto& o : procedure.outputs) {
+        const auto head = meaning_head(o.meaning);
+        if (among(tied)(o) && !head.empty() && words.count(normalise_word(head.back()))) headed.push_back(o.symbol);
+    }
+    return only(headed);
 }
 
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens) {

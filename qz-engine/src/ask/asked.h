@@ -39,6 +39,15 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
 // optimum ("the second-best value").
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens);
 
+// Whether the question asks which things of the story, by a plural noun
+// ("which roads make up the shortest route", "which links should be built"):
+// the things may be asked for rather than the optimum's value.
+bool asks_which_things(const Tokens& tokens);
+
+// The one output the content words of the whole asked span and the model's
+// words they stand for name most, or nothing.
+std::optional<std::string> span_output(const core::Procedure& procedure, const Tokens& tokens);
+
 // The asked span (asked_span) past the question verb that may open it
 // ("Find", "Minimise"), and the noun phrase there.
 std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens);

@@ -523,7 +523,9 @@ private:
             else if (!proc_.primary.empty() && (asks_for_edge_values() || asks_optimum_of_story() ||
                                                 (capability_named() && !asks_for_other() &&
                                                  !asks_part_of_output(proc_, tokens_) && !asks_kind_primary_lacks())))
-                target_outright(proc_.primary);
+                // "Which roads make up the shortest route": the output the
+                // whole asked span names, where one does (the path).
+                target_outright(asks_which_things(tokens_) ? span_output(proc_, tokens_).value_or(proc_.primary) : proc_.primary);
         } else if (asked_output_symbol(proc_, tokens_) == reading_.target || asks_how_many(tokens_)) {
             // "How many ..." names the count or quantity, whatever its own
             // words ("how many jugs should be made": the order quantity).
