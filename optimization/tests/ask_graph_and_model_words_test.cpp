@@ -713,6 +713,16 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Customers reach a single till at 12 an hour and the cashier serves 15 an hour. How many "
                      "customers does the cashier serve in an hour?",
          .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
+        // A sum of the jobs' tardiness is not their largest; "until" ends
+        // the asked phrase, so the jobs it counts name no result.
+        {.question = "Jobs take 4, 2, 7 and 3 hours on one machine and are due at hours 5, 3, 16 and 9. What is the "
+                     "total tardiness under EDD?",
+         .outcome = "NEEDS_INPUT", .capability = "edd_max_lateness",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Six jobs of 8, 7, 6, 5, 4 and 3 hours go to two identical machines. How long until all jobs are "
+                     "done?",
+         .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

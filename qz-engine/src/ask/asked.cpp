@@ -865,6 +865,31 @@ bool asks_served_unnamed(const core::Procedure& procedure, const Tokens& tokens,
     return !o || !holds_served_word(*o, tokens);
 }
 
+// How a word gathers the values of items ("total": their sum, "average":
+// their mean), from the vocabulary; empty for other words.
+std::string_view gathering_of(const std::string& w) {
+    static const VocabularyMap words = vocabulary_map("gathering words");
+    const auto it = words.find(w);
+    return it == words.end() ? std::string_view() : it->second;
+}
+
+// Whether an output takes the largest or smallest of its items' values
+// after its goal ("minimum possible maximum tardiness") and the asked words
+// gather them otherwise ("the total tardiness", "the average lateness").
+bool asks_other_gathering(const core::OutputSpec& output, const std::vector<std::string>& asked, const Tokens& tokens) {
+    const auto words = content_words(output.meaning);
+    if (words.empty() || goal_family(normalise_word(words[0])).empty()) return false;
+    std::string_view taken;
+    for (size_t i = 1; i < words.size() && i < 3 && taken.empty(); ++i) {
+        const auto family = goal_family(normalise_word(words[i]));
+        if (family.size() > 1) taken = family[1];
+    }
+    if (taken.empty()) return false;
+    // "Total" is passed over before the asked words: the whole span says it.
+    return std::ranges::any_of(asked_span_words(tokens, false), [](const std::string& w) { return !gathering_of(w).empty(); }) &&
+           std::ranges::none_of(asked, [&](const std::string& w) { return w == taken; });
+}
+
 // The asked output, unless the asked words say a statistic it is not ("the
 // median waiting time"), or it sums parts ("ordering + holding cost") and
 // the asked words name some of them and not all, nor ask for a whole: "the
@@ -877,7 +902,7 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     const auto& asked_words = normalised_asked_words(tokens);
     for (const auto& w : asked_words)
         if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
-    if (asks_below_optimum(asked_words)) return std::nullopt;
+    if (asks_below_optimum(asked_words) || asks_other_gathering(*o, asked_words, tokens)) return std::nullopt;
     symbol = event_output(procedure, o, tokens);
     if (!symbol) return symbol;
     o = find_output(procedure, *symbol);

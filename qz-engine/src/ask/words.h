@@ -30,7 +30,7 @@ namespace qz::ask {
 // "blocking" ... Empty for a word that stands only for itself.
 std::span<const std::string_view> model_words_for(std::string_view normalised);
 
-bool is_phrase_end_word(std::string_view w);     // 61 words that end a noun phrase
+bool is_phrase_end_word(std::string_view w);     // 63 words that end a noun phrase
 // Whether a lower-case word negates what follows it: one of the
 // vocabulary's "negation words" ("no", "not", "cannot") or any word ending
 // in "n't".
