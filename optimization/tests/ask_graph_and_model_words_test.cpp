@@ -723,6 +723,29 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "done?",
          .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan",
          .notes = {"the question does not name a result this capability gives"}},
+        // A probability is no time; how often a state holds is its
+        // probability, the subject as the story names it; a participle
+        // after the asked noun opens a clause; the unit a count is for
+        // names nothing counted; a choice asked before its objective is
+        // the point at the optimum.
+        {.question = "A post office has three clerks serving one line. Customers come in at 20 an hour and a clerk "
+                     "serves 8 an hour on average. What is the typical wait before reaching a clerk?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "Wq", .value = 0.175561797752809},
+        {.question = "A post office has three clerks serving one line. Customers come in at 20 an hour and a clerk "
+                     "serves 8 an hour on average. How often is the post office completely empty?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "P0", .value = 0.04494382022471912},
+        {.question = "A post office has three clerks serving one line. Customers come in at 20 an hour and a clerk "
+                     "serves 8 an hour on average. How long does a customer spend in the post office, queueing and "
+                     "being served?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "W", .value = 0.300561797752809},
+        {.question = "A post office has three clerks serving one line. Customers come in at 20 an hour and a clerk "
+                     "serves 8 an hour on average. What is the mean time spent waiting?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "Wq", .value = 0.175561797752809},
+        {.question = "A garage uses 12,000 filters a year. Placing an order costs $90 and keeping a filter in stock for "
+                     "a year costs $1.50. How many filters should each order be for?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "Q", .value = 1200},
+        {.question = "A profit function is P(x) = -3x^2 + 48x - 100. What output level gives the most profit?",
+         .outcome = "SOLVED", .capability = "quadratic_optimum", .target = "x_opt", .value = 8},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

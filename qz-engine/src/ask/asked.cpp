@@ -101,7 +101,8 @@ bool says_served(const std::string& w) {
 
 // Whether the asked span joins waiting and being served with "or" ("waiting
 // or being served", "in the queue or in service", "being served or
-// waiting", "waiting or with an officer"): what is asked is of the whole
+// waiting", "waiting or with an officer"), or puts being served right after
+// waiting ("queueing and being served"): what is asked is of the whole
 // system.
 bool read_asks_waiting_or_served(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
@@ -118,10 +119,20 @@ bool read_asks_waiting_or_served(const Tokens& tokens) {
         }
         return false;
     };
-    for (size_t j = start; j < end; ++j)
+    for (size_t j = start; j < end; ++j) {
         if (is_token(tokens, j, "or") && ((near(j, -1, says_waiting) && near(j, 1, says_served)) ||
                                           (near(j, -1, says_served) && near(j, 1, says_waiting))))
             return true;
+        // "queueing and being served", "waiting plus service": the two
+        // states side by side, one after the other.
+        if (is_token(tokens, j, "and", "plus") && j > start && is_word(tokens, j - 1) &&
+            says_waiting(normalise_word(tokens[j - 1].lower))) {
+            const size_t k = is_token(tokens, j + 1, "being") ? j + 2 : j + 1;
+            if (k < end && is_word(tokens, k) && says_served(normalise_word(tokens[k].lower)) &&
+                !in_vocabulary("server words", normalise_word(tokens[k].lower)))
+                return true;
+        }
+    }
     return false;
 }
 bool asks_waiting_or_served(const Tokens& tokens) {
@@ -157,6 +168,9 @@ std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool coun
             if (negated_served(tokens, i, start)) w = "unserved";
             if (counting) {
                 if (w == "many") continue;  // "how" is a stop word
+                // The unit a count is for names nothing counted ("how many
+                // filters should each order be for").
+                if (i > start && is_token(tokens, i - 1, "each", "per", "every")) continue;
                 for (std::string_view model : model_words_for(w)) words.emplace(model);
             }
             words.insert(std::move(w));
@@ -197,7 +211,7 @@ std::pair<size_t, size_t> asked_phrase_span(const Tokens& tokens) {
 
 NounPhrase asked_noun_phrase(const Tokens& tokens) {
     const auto [start, end] = asked_phrase_span(tokens);
-    return phrase_words(tokens, start, end);
+    return phrase_words(tokens, start, end, true);
 }
 
 const core::OutputSpec* find_output(const core::Procedure& procedure, std::string_view symbol) {
@@ -216,7 +230,11 @@ InputKinds output_kinds(const core::OutputSpec& output) {
     core::InputSpec as_input;
     as_input.symbol = output.symbol;
     as_input.meaning = output.meaning;
-    return input_kinds(as_input);
+    // A probability is no time, whatever its event ("probability an
+    // arrival waits").
+    InputKinds k = input_kinds(as_input);
+    if (k.fraction) k.duration = false;
+    return k;
 }
 
 std::string output_symbol_word(const core::OutputSpec& output) { return normalise_word(lower_text(output.symbol)); }
@@ -224,14 +242,20 @@ std::string output_symbol_word(const core::OutputSpec& output) { return normalis
 namespace {
 
 // The noun a verb of the asked clause says of what is asked of a time or a
-// number: "waiting" of "waits", else "system" of "spends"; empty otherwise.
+// number: "system" of waiting or being served, "waiting" of "waits", else
+// "system" of "spends"; empty otherwise.
 std::string_view asked_verb_noun(const Tokens& tokens) {
+    if (asks_waiting_or_served(tokens)) return "system";
     auto [start, end] = asked_span(tokens);
     std::string_view found;
     for (size_t i = start; i < end && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         const std::string_view noun = noun_of_verb(tokens[i].lower);
         if (noun == "waiting") return noun;
+        // "Spent waiting": the time is spent in the state after the verb.
+        if (noun == "system" && i + 1 < end && is_word(tokens, i + 1) &&
+            says_waiting(normalise_word(tokens[i + 1].lower)))
+            return "waiting";
         if (noun == "system") found = noun;
     }
     return found;
@@ -319,7 +343,17 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
         if (start + 1 < end && is_token(tokens, start, "how") && k < end && is_token(tokens, k, "is", "are", "was", "were")) {
             ++k;
             while (k < end && is_token(tokens, k, "the", "a", "an", "our", "your", "their", "each", "every")) ++k;
-            if (k < end && is_word(tokens, k)) ++k;  // the subject
+            // The subject: its first word, and the words after it that the
+            // story says before ("the post office").
+            std::unordered_set<std::string> story;
+            for (size_t i = 0; i < start; ++i)
+                if (tokens[i].kind == TokenKind::Word) story.insert(normalise_word(tokens[i].lower));
+            if (k < end && is_word(tokens, k)) ++k;
+            while (k + 1 < end && is_word(tokens, k) && is_word(tokens, k + 1) &&
+                   story.count(normalise_word(tokens[k].lower)))
+                ++k;
+            // How often a state holds is its probability.
+            asked.front() = "probability";
             for (; k < end && is_word(tokens, k); ++k)
                 if (!is_stop_word(tokens[k].lower)) asked.push_back(normalise_word(tokens[k].lower));
         }
@@ -666,8 +700,23 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     });
     // Things asked for ("which links should be built to connect every site
     // at least cost") are no objective.
-    if (objective && !asks_which_things(tokens))
+    if (objective && !asks_which_things(tokens)) {
+        // A choice asked before its objective that names no result ("what
+        // output level gives the most profit"): the one result that is the
+        // choice at the optimum ("x at the optimum").
+        std::vector<std::string> at_optimum;
+        for (const auto& o : procedure.outputs) {
+            const std::string meaning = lower_text(o.meaning);
+            const size_t at = meaning.find(" at the ");
+            if (at == std::string::npos) continue;
+            const auto after = content_words(meaning.substr(at + 8));
+            if (!after.empty() &&
+                (is_goal_word(normalise_word(after.front())) || !goal_family(normalise_word(after.front())).empty()))
+                at_optimum.push_back(o.symbol);
+        }
+        if (auto choice = only(at_optimum)) return choice;
         if (auto symbol = asked_output(procedure, tokens, break_ties, true)) return symbol;
+    }
     // "The best number of jugs to order", whose words name no output as
     // they stand, asks as "how many jugs" does where those words name a
     // count or a quantity ("order": the order quantity).
@@ -952,7 +1001,8 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
 
 bool asks_which_things(const Tokens& tokens) {
     const auto head = asked_noun_phrase(tokens).head;
-    return is_token(tokens, asked_span(tokens).first, "which") && !head.empty() && normalise_word(head.front()) != head.front();
+    return is_token(tokens, asked_span(tokens).first, "which") && !head.empty() &&
+           normalise_word(head.front()) != head.front();
 }
 
 std::optional<std::string> span_output(const core::Procedure& procedure, const Tokens& tokens) {

@@ -291,7 +291,15 @@ private:
         const NounPhrase np = asked_noun_phrase(tokens_);
         if (names_asked(np, facts_.polynomial->name)) return true;
         // "the maximum profit", "the least cost": the goal of what the
-        // function stands for.
+        // function stands for, unless a verb of outcome or a goal verb says
+        // it as the objective of what is asked ("what output level gives
+        // the most profit").
+        if (std::ranges::any_of(np.head, [](const std::string& w) {
+                const std::string n = normalise_word(w);
+                const auto family = goal_family(n);
+                return in_vocabulary("outcome verbs", n) || (!family.empty() && n == family.front() && char_count(n) > 3);
+            }))
+            return false;
         return np.head.size() >= 2 && is_general_word(normalise_word(np.head.back())) &&
                !goal_of({np.head.begin(), np.head.end() - 1}).empty();
     }

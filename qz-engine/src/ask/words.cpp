@@ -174,7 +174,7 @@ bool opens_contact_clause(const Tokens& tokens, size_t p, size_t limit) {
 
 }  // namespace
 
-NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
+NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end, bool asked) {
     NounPhrase np;
     const size_t limit = std::min(tokens.size(), end);
     size_t p = start;
@@ -216,7 +216,13 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end) {
         // does any article or possessive whose noun an auxiliary follows
         // ("the largest flow the network can deliver", "the most profit our
         // shop could make": the flow, the profit are asked).
-        if (is_phrase_end_word(w) || w == "a" || w == "an" || (!std::ranges::all_of(np.head, is_phrase_end_word) && opens_contact_clause(tokens, p, limit)) ||
+        // In a question, so does a participle of a verb of the model after
+        // it ("the mean time spent waiting").
+        const bool participle =
+            asked && !noun_of_verb(w).empty() &&
+            ((w.ends_with("ed") && word_stem(w) != w) || in_vocabulary("past participles", w));
+        const bool clause = !std::ranges::all_of(np.head, is_phrase_end_word) && opens_contact_clause(tokens, p, limit);
+        if (is_phrase_end_word(w) || w == "a" || w == "an" || participle || clause ||
             (apostrophe != std::string::npos && is_phrase_end_word(t.lower.substr(0, apostrophe))))
             break;
         np.head.push_back(std::move(w));
@@ -355,7 +361,7 @@ std::vector<std::string> asked_words(const Tokens& tokens) {
         auto [start, end] = asked_span(tokens);
         if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
         if (in_vocabulary("no target openers", tokens[start].lower) && !is_question_verb(tokens[start].lower)) return {};
-        auto head = phrase_words(tokens, start + (is_question_verb(tokens[start].lower) ? 1 : 0), end).head;
+        auto head = phrase_words(tokens, start + (is_question_verb(tokens[start].lower) ? 1 : 0), end, true).head;
         // An adjective after its noun says no more than the goal before it
         // ("the greatest volume possible").
         while (head.size() > 1 && in_vocabulary("after noun words", lower_text(head.back()))) head.pop_back();

@@ -69,7 +69,9 @@ struct NounPhrase {
 // head words). After a tail connector, up to 6 tail words follow (tail
 // fillers passed over, a phrase-end word or a non-Word stops). Words are
 // lower case without apostrophes, hyphens kept, not normalised.
-NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end);
+// In a question's asked phrase (`asked`), a participle of a verb of the
+// model after the head opens a clause too ("the mean time spent waiting").
+NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end, bool asked = false);
 
 // The asked part of a question: start is the last Word that is a question
 // verb (not "which" or "what" opening a relative clause after a preposition
