@@ -746,6 +746,14 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
          .outcome = "SOLVED", .capability = "eoq", .target = "Q", .value = 1200},
         {.question = "A profit function is P(x) = -3x^2 + 48x - 100. What output level gives the most profit?",
          .outcome = "SOLVED", .capability = "quadratic_optimum", .target = "x_opt", .value = 8},
+        // Where the things counted are goes on with the tail: in the
+        // queue, on hold.
+        {.question = "Calls reach a help desk at 45 an hour and each of 3 agents clears 20 calls an hour; callers hold "
+                     "in one queue. What is the expected number of callers in the queue?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "Lq", .value = 1.7032710280373833},
+        {.question = "Calls reach a help desk at 45 an hour and each of 3 agents clears 20 calls an hour; callers hold "
+                     "in one queue. What is the expected number of callers on hold?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "Lq", .value = 1.7032710280373833},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -234,6 +234,9 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end, bool ask
             if (t.kind != TokenKind::Word) break;
             std::string w = token_word(t);
             if (in_vocabulary("tail filler words", w) || out_of_idiom(tokens, q)) continue;
+            // In a question, a preposition of place goes on with the tail
+            // ("the number of callers in the queue", "on hold").
+            if (asked && in_vocabulary("place prepositions", w)) continue;
             if (is_phrase_end_word(w)) break;
             np.tail.push_back(std::move(w));
         }
