@@ -754,6 +754,10 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Calls reach a help desk at 45 an hour and each of 3 agents clears 20 calls an hour; callers hold "
                      "in one queue. What is the expected number of callers on hold?",
          .outcome = "SOLVED", .capability = "mmc_queue", .target = "Lq", .value = 1.7032710280373833},
+        // How long a state lasts is a time asked of the state.
+        {.question = "Calls reach a help desk at 45 an hour and each of 3 agents clears 20 calls an hour; callers hold "
+                     "in one queue. How long is a caller on hold, on average?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "Wq", .value = 0.03785046728971963},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -334,10 +334,13 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
             if (goal) asked.push_back(w);
         }
     }
-    // "How often is the engineer idle": how often a state holds is asked
-    // of the state after the subject, whose words are asked too ("how long
-    // is the time between orders" asks for its subject, as it stands).
-    if (asked.size() == 1 && in_vocabulary("state frequency words", asked.front())) {
+    // "How often is the engineer idle", "how long is a caller on hold": how
+    // often a state holds (its probability) or how long it lasts (a time) is
+    // asked of the state after the subject, whose words are asked too; with
+    // no state after the subject ("how long is the queue") the words stand.
+    static const VocabularyMap state_asking = vocabulary_map("state asking words");
+    if (const auto asks = asked.size() == 1 ? state_asking.find(asked.front()) : state_asking.end();
+        asks != state_asking.end()) {
         auto [start, end] = asked_span(tokens);
         size_t k = start + 2;
         if (start + 1 < end && is_token(tokens, start, "how") && k < end && is_token(tokens, k, "is", "are", "was", "were")) {
@@ -352,10 +355,19 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
             while (k + 1 < end && is_word(tokens, k) && is_word(tokens, k + 1) &&
                    story.count(normalise_word(tokens[k].lower)))
                 ++k;
-            // How often a state holds is its probability.
-            asked.front() = "probability";
+            std::vector<std::string> state;
             for (; k < end && is_word(tokens, k); ++k)
-                if (!is_stop_word(tokens[k].lower)) asked.push_back(normalise_word(tokens[k].lower));
+                if (!is_stop_word(tokens[k].lower)) state.push_back(normalise_word(tokens[k].lower));
+            // A time is asked of the state, its head after the state's words;
+            // a probability is asked of the state as an event, whose words
+            // end the asked words.
+            if (!state.empty() && in_vocabulary("duration meaning", asks->second)) {
+                asked = std::move(state);
+                asked.emplace_back(asks->second);
+            } else if (!state.empty()) {
+                asked.front() = std::string(asks->second);
+                asked.insert(asked.end(), state.begin(), state.end());
+            }
         }
     }
     // The verb of the asked clause qualifies what is asked: "the mean time
