@@ -758,6 +758,15 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Calls reach a help desk at 45 an hour and each of 3 agents clears 20 calls an hour; callers hold "
                      "in one queue. How long is a caller on hold, on average?",
          .outcome = "SOLVED", .capability = "mmc_queue", .target = "Wq", .value = 0.03785046728971963},
+        // One server of several idle is no empty system; the system empty
+        // and one server's utilisation are.
+        {.question = "Calls reach a help desk at 45 an hour and each of 3 agents clears 20 calls an hour; callers hold "
+                     "in one queue. What is the probability that an agent is idle?",
+         .outcome = "NEEDS_INPUT", .capability = "mmc_queue",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Vans come in at 4 per hour and are unloaded at 6 per hour at a single dock. What is the "
+                     "probability the dock is idle?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "P0", .value = 1.0 / 3},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

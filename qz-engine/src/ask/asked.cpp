@@ -6,6 +6,7 @@
 #include "ask/kept.h"
 #include "ask/kinds.h"
 #include "ask/lexicon.h"
+#include "ask/models.h"
 #include "ask/scope.h"
 #include "ask/vocabulary.h"
 #include "ask/words.h"
@@ -829,6 +830,32 @@ std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
 // the utilisation); nothing when no such output holds one but another output
 // does ("every machine is broken": machines down) or the event counts things,
 // as no output gives that probability.
+// Whether the asked span speaks of one server of several ("an agent is
+// idle", "a given server", "each teller"): a determiner of one before a
+// server word, one word between them at most.
+bool asks_of_one_server(const Tokens& tokens) {
+    auto [start, end] = asked_span(tokens);
+    end = std::min(end, tokens.size());
+    for (size_t i = start; i + 1 < end; ++i) {
+        if (!in_vocabulary("one-of words", tokens[i].lower)) continue;
+        for (size_t k = i + 1; k < end && k <= i + 2 && is_word(tokens, k); ++k)
+            if (in_vocabulary("server words", normalise_word(tokens[k].lower))) return true;
+    }
+    return false;
+}
+
+// Whether `symbol` is a state of the whole system ("probability the system
+// is empty") asked of one server of several, where the capability admits
+// several servers: "how often is an agent idle" with three agents is no
+// chance that the system is empty.
+bool system_state_of_one_server(const core::Procedure& procedure, const std::optional<std::string>& symbol,
+                                const Tokens& tokens) {
+    const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
+    if (!o || !output_word_set(*o).count("system") || !asks_of_one_server(tokens)) return false;
+    const auto servers = admitted_values(procedure.key, Facet::servers);
+    return servers && std::ranges::count(*servers, "many") > 0;
+}
+
 std::optional<std::string> event_output(const core::Procedure& procedure, const core::OutputSpec* output,
                                         const Tokens& tokens) {
     const std::optional<std::string> symbol = output ? std::optional(output->symbol) : std::nullopt;
@@ -845,8 +872,9 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
                 if (t.kind == TokenKind::Word) words.insert(normalise_word(t.lower));
             return words;
         });
+        // Every probability holds the word "probability": no event word.
         return std::ranges::any_of(*all, [&](const std::string& x) {
-            return std::ranges::any_of(event->words, [&](const std::string& w) {
+            return !probability_word(x) && std::ranges::any_of(event->words, [&](const std::string& w) {
                 return word_stem(x) == word_stem(w) || word_stem(x) == word_stem(noun_of_verb(w)) ||
                        std::ranges::count(model_words_for(w), x) > 0;
             });
@@ -988,7 +1016,9 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
 std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens,
                                               const std::optional<std::string>& symbol) {
     auto whole = whole_output(procedure, tokens, symbol);
-    return asks_served_unnamed(procedure, tokens, whole) ? std::nullopt : whole;
+    if (asks_served_unnamed(procedure, tokens, whole) || system_state_of_one_server(procedure, whole, tokens))
+        return std::nullopt;
+    return whole;
 }
 
 }  // namespace
