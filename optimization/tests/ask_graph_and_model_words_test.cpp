@@ -767,6 +767,14 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Vans come in at 4 per hour and are unloaded at 6 per hour at a single dock. What is the "
                      "probability the dock is idle?",
          .outcome = "SOLVED", .capability = "mm1_queue", .target = "P0", .value = 1.0 / 3},
+        // A noun the question says breaks down is of the machines' class;
+        // worth is a value.
+        {.question = "A mill runs 4 looms. Each working loom breaks down 0.25 times a day on average, and one fitter "
+                     "repairs 1 loom a day. How many looms are running on average?",
+         .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "working", .value = 2.7572815533980584},
+        {.question = "A climber can carry 10 kg. Items weigh 3, 4, 5 and 6 kg and are worth 4, 5, 7 and 8 points; each "
+                     "can be taken once. What is the highest total worth she can carry?",
+         .outcome = "SOLVED", .capability = "knapsack_01", .target = "max_value", .value = 13},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -326,7 +326,7 @@ private:
         return kept_shared(question_key(tokens_) + "\nclasses", [&] {
             std::unordered_set<std::string> classes;
             for (const std::string& w : qw_)
-                if (auto c = counted_thing_class(w)) classes.insert(std::move(*c));
+                if (auto c = counted_thing_class(w, &tokens_)) classes.insert(std::move(*c));
             return classes;
         });
     }
