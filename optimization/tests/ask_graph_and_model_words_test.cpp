@@ -767,6 +767,12 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Vans come in at 4 per hour and are unloaded at 6 per hour at a single dock. What is the "
                      "probability the dock is idle?",
          .outcome = "SOLVED", .capability = "mm1_queue", .target = "P0", .value = 1.0 / 3},
+        {.question = "Calls reach a help desk at 45 an hour and each of 3 agents clears 20 calls an hour; callers hold "
+                     "in one queue. What is the chance that all three agents are free?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "P0", .value = 0.07476635514018694},
+        {.question = "Calls reach a help desk at 45 an hour and each of 3 agents clears 20 calls an hour; callers hold "
+                     "in one queue. What is the chance that all three agents are busy?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "P_wait", .value = 0.5677570093457944},
         // A noun the question says breaks down is of the machines' class;
         // worth is a value.
         {.question = "A mill runs 4 looms. Each working loom breaks down 0.25 times a day on average, and one fitter "

@@ -792,12 +792,20 @@ std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
     // "All nurses are busy", "both servers are occupied": every server busy
     // at once is what makes an arrival wait, not one server's utilisation.
     const bool every_server = std::ranges::any_of(event, [&](size_t k) {
-        return in_vocabulary("every-one words", tokens[k].lower) && is_word(tokens, k + 1) &&
-               in_vocabulary("server words", normalise_word(tokens[k + 1].lower));
+        if (!in_vocabulary("every-one words", tokens[k].lower)) return false;
+        // "all servers", "all three agents".
+        for (size_t j = k + 1; j <= k + 2 && is_word(tokens, j); ++j)
+            if (in_vocabulary("server words", normalise_word(tokens[j].lower))) return true;
+        return false;
     });
     for (size_t k : event) {
-        out.counted = out.counted || ((tokens[k].kind == TokenKind::Number ||
-                                       (is_number_word(tokens[k].lower) && !(every_server && in_vocabulary("every-one words", tokens[k].lower)))) &&
+        // A count of every server ("all three agents", "both") counts no
+        // customers present.
+        const bool of_every_server =
+            every_server && (in_vocabulary("every-one words", tokens[k].lower) ||
+                             (k > 0 && in_vocabulary("every-one words", tokens[k - 1].lower)));
+        out.counted = out.counted || (!of_every_server &&
+                                      (tokens[k].kind == TokenKind::Number || is_number_word(tokens[k].lower)) &&
                                       tokens[k].lower != "zero" && is_word(tokens, k + 1) &&
                                       !time_unit_word(tokens[k + 1].lower, true));
         if (tokens[k].kind != TokenKind::Word) continue;
