@@ -750,6 +750,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     auto [start, end] = trim_question_tokens(tokens);
     const Tokens trimmed(tokens.begin() + static_cast<std::ptrdiff_t>(start),
                          tokens.begin() + static_cast<std::ptrdiff_t>(std::max(start, end)));
+    const KeptQuestionKeys keys{&tokens, &trimmed};
 
     if (auto rec = form_route(pack, index, trimmed, tokens)) return std::move(*rec);
 

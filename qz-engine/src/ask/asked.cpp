@@ -401,8 +401,8 @@ std::optional<std::string> symbol_of(const core::Procedure& procedure, const std
 std::optional<std::string> written_symbol(const core::Procedure& procedure, const Tokens& tokens) {
     const auto [start, end] = asked_phrase_span(tokens);
     for (size_t i = start + 1; i < end && i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || !is_word(tokens, i - 1) || is_stop_word(tokens[i - 1].lower) ||
-            is_phrase_end_word(tokens[i - 1].lower))
+        if (tokens[i].kind != TokenKind::Word || char_count(tokens[i].text) > 3 || !is_word(tokens, i - 1) ||
+            is_stop_word(tokens[i - 1].lower) || is_phrase_end_word(tokens[i - 1].lower))
             continue;
         // A word that goes on the phrase, or a sign that defines the symbol
         // ("min z = 4x + 3y"), is no end.
@@ -909,25 +909,31 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
 // whole system or of a rate (the rate customers are served at is a flow).
 bool read_asks_served_alone(const Tokens& tokens) {
     auto [start, end] = asked_span(tokens);
+    end = std::min(end, tokens.size());
     bool served = false;
-    for (size_t i = start; i < end && i < tokens.size(); ++i) {
+    for (size_t i = start + 1; i < end && !served; ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
+        // Only a word after "being", a form of "be" or "get", or "in".
+        const bool after_be = is_token(tokens, i - 1, "being", "is", "are", "be", "was", "were", "get", "gets");
+        if (!after_be && !is_token(tokens, i - 1, "in")) continue;
         const std::string w = normalise_word(tokens[i].lower);
-        if (says_waiting(w) || w == "system" || std::ranges::count(model_words_for(w), "system") > 0 || w == "rate" ||
-            w == "per")
-            return false;
-        if (i == start || !says_served(w) || in_vocabulary("server words", w) || negated_served(tokens, i, start)) continue;
+        if (!says_served(w) || in_vocabulary("server words", w) || negated_served(tokens, i, start)) continue;
         // A participle said of those served ("served", "being treated"),
         // not a state of the servers ("all nurses are busy", "every nurse
         // is occupied").
         const bool of_servers = i >= start + 2 && is_word(tokens, i - 2) &&
                                 in_vocabulary("server words", normalise_word(tokens[i - 2].lower));
-        served = served ||
-                 (word_stem(w) != w && !of_servers &&
-                  is_token(tokens, i - 1, "being", "is", "are", "be", "was", "were", "get", "gets")) ||
-                 (w == "service" && is_token(tokens, i - 1, "in"));
+        served = (after_be && word_stem(w) != w && !of_servers) || (!after_be && w == "service");
     }
-    return served;
+    if (!served) return false;
+    for (size_t i = start; i < end; ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const std::string w = normalise_word(tokens[i].lower);
+        if (says_waiting(w) || w == "system" || std::ranges::count(model_words_for(w), "system") > 0 || w == "rate" ||
+            w == "per")
+            return false;
+    }
+    return true;
 }
 bool asks_served_alone(const Tokens& tokens) {
     return kept_result(question_key(tokens), [&] { return read_asks_served_alone(tokens); });

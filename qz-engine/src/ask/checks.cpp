@@ -321,12 +321,17 @@ private:
     }
 
     // The classes of the counted things the question says ("server" of
-    // "operators"), the same for every capability: kept.
+    // "operators", "machine" of things it says break down), the same for
+    // every capability: kept.
     std::shared_ptr<const std::unordered_set<std::string>> said_classes() const {
         return kept_shared(question_key(tokens_) + "\nclasses", [&] {
             std::unordered_set<std::string> classes;
             for (const std::string& w : qw_)
-                if (auto c = counted_thing_class(w, &tokens_)) classes.insert(std::move(*c));
+                if (auto c = counted_thing_class(w)) classes.insert(std::move(*c));
+            // Things the question says break down are its machines ("each
+            // loom breaks down").
+            for (const Token& t : tokens_)
+                if (t.kind == TokenKind::Word && noun_of_verb(t.lower) == "failure") classes.insert("machine");
             return classes;
         });
     }

@@ -649,11 +649,7 @@ bool ModelWords::says(Facet facet, std::string_view value) const {
     return std::any_of(said.begin(), said.end(), [&](const SaidValue& v) { return v.facet == facet && v.value == value; });
 }
 
-std::optional<std::string> counted_thing_class(std::string_view word, const Tokens* tokens) {
-    if (auto c = counted_class(word)) return c;
-    if (tokens && word.size() >= 3 && says_fails(*tokens, normalise_word(word))) return std::string("machine");
-    return std::nullopt;
-}
+std::optional<std::string> counted_thing_class(std::string_view word) { return counted_class(word); }
 
 ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts, const std::optional<std::string>& target) {
     ModelFit fit;

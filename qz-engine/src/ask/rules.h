@@ -146,10 +146,8 @@ QuestionFacts read_question_facts(const Tokens& tokens);
 std::optional<std::string> mixed_time_note(const QuestionFacts& facts);
 
 // The class of a word that counts things a model counts: "server" of
-// "operators", "repairer" of "mechanic", "machine", and "machine" of a noun
-// the question's `tokens` say breaks down ("each loom breaks down"); nothing
-// for any other.
-std::optional<std::string> counted_thing_class(std::string_view word, const Tokens* tokens = nullptr);
+// "operators", "repairer" of "mechanic", "machine"; nothing for any other.
+std::optional<std::string> counted_thing_class(std::string_view word);
 
 // How the question's model words (ModelWords::said) fit a capability, read
 // from the capabilities' declared assumptions (models.h) alone: ruled out

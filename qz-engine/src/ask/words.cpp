@@ -218,11 +218,14 @@ NounPhrase phrase_words(const Tokens& tokens, size_t start, size_t end, bool ask
         // shop could make": the flow, the profit are asked).
         // In a question, so does a participle of a verb of the model after
         // it ("the mean time spent waiting").
-        const bool participle =
-            asked && !noun_of_verb(w).empty() &&
-            ((w.ends_with("ed") && word_stem(w) != w) || in_vocabulary("past participles", w));
-        const bool clause = !std::ranges::all_of(np.head, is_phrase_end_word) && opens_contact_clause(tokens, p, limit);
-        if (is_phrase_end_word(w) || w == "a" || w == "an" || participle || clause ||
+        const auto participle = [&] {
+            return asked && ((w.ends_with("ed") && word_stem(w) != w) || in_vocabulary("past participles", w)) &&
+                   !noun_of_verb(w).empty();
+        };
+        const auto clause = [&] {
+            return !std::ranges::all_of(np.head, is_phrase_end_word) && opens_contact_clause(tokens, p, limit);
+        };
+        if (is_phrase_end_word(w) || w == "a" || w == "an" || participle() || clause() ||
             (apostrophe != std::string::npos && is_phrase_end_word(t.lower.substr(0, apostrophe))))
             break;
         np.head.push_back(std::move(w));
@@ -280,7 +283,31 @@ size_t sentence_start(const Tokens& tokens, size_t i) {
 
 }  // namespace
 
+namespace {
+
+// The token lists whose keys a KeptQuestionKeys keeps, with their keys.
+thread_local std::vector<std::pair<const Tokens*, std::string>> kept_question_keys;
+
+std::string make_question_key(const Tokens& tokens);
+
+}  // namespace
+
+KeptQuestionKeys::KeptQuestionKeys(std::initializer_list<const Tokens*> tokens)
+    : kept_before_(kept_question_keys.size()) {
+    for (const Tokens* t : tokens) kept_question_keys.emplace_back(t, make_question_key(*t));
+}
+
+KeptQuestionKeys::~KeptQuestionKeys() { kept_question_keys.resize(kept_before_); }
+
 std::string question_key(const Tokens& tokens) {
+    for (const auto& [kept, key] : kept_question_keys)
+        if (kept == &tokens) return key;
+    return make_question_key(tokens);
+}
+
+namespace {
+
+std::string make_question_key(const Tokens& tokens) {
     // FNV-1a over each token's kind, line break and characters: what the
     // question-level reads look at.
     uint64_t h = 1469598103934665603ull;
@@ -294,6 +321,8 @@ std::string question_key(const Tokens& tokens) {
     }
     return std::to_string(tokens.size()) + ':' + std::to_string(h);
 }
+
+}  // namespace
 
 // Every check of a reading asks where the question asks; the span is read
 // once per question.

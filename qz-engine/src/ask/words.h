@@ -6,6 +6,8 @@
 // Everything here is a pure function of its arguments.
 #pragma once
 
+#include <initializer_list>
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -94,6 +96,21 @@ bool asks_number_of(const Tokens& tokens);
 // A key for what is read of a whole question once: the tokens' kinds, line
 // breaks and characters, hashed.
 std::string question_key(const Tokens& tokens);
+
+// Keeps the question_key of the given token lists while it lives, so that
+// the many reads of one question do not hash it again. The lists must stay
+// unchanged, and alive, for as long as the guard does (the question's own
+// tokens during one ask).
+class KeptQuestionKeys {
+public:
+    explicit KeptQuestionKeys(std::initializer_list<const Tokens*> tokens);
+    ~KeptQuestionKeys();
+    KeptQuestionKeys(const KeptQuestionKeys&) = delete;
+    KeptQuestionKeys& operator=(const KeptQuestionKeys&) = delete;
+
+private:
+    size_t kept_before_;
+};
 
 // The head words of the asked quantity: the noun phrase after the question
 // verb, or, without one, of the asked span unless it opens with a non-Word
