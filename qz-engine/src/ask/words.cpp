@@ -285,7 +285,8 @@ size_t sentence_start(const Tokens& tokens, size_t i) {
 
 namespace {
 
-// The token lists whose keys a KeptQuestionKeys keeps, with their keys.
+// The token lists whose keys a KeptQuestionKeys keeps, with their keys
+// once asked for (empty before).
 thread_local std::vector<std::pair<const Tokens*, std::string>> kept_question_keys;
 
 std::string make_question_key(const Tokens& tokens);
@@ -294,14 +295,17 @@ std::string make_question_key(const Tokens& tokens);
 
 KeptQuestionKeys::KeptQuestionKeys(std::initializer_list<const Tokens*> tokens)
     : kept_before_(kept_question_keys.size()) {
-    for (const Tokens* t : tokens) kept_question_keys.emplace_back(t, make_question_key(*t));
+    for (const Tokens* t : tokens) kept_question_keys.emplace_back(t, std::string());
 }
 
 KeptQuestionKeys::~KeptQuestionKeys() { kept_question_keys.resize(kept_before_); }
 
 std::string question_key(const Tokens& tokens) {
-    for (const auto& [kept, key] : kept_question_keys)
-        if (kept == &tokens) return key;
+    for (auto& [kept, key] : kept_question_keys)
+        if (kept == &tokens) {
+            if (key.empty()) key = make_question_key(tokens);
+            return key;
+        }
     return make_question_key(tokens);
 }
 
