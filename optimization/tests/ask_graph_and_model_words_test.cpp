@@ -781,6 +781,10 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "A climber can carry 10 kg. Items weigh 3, 4, 5 and 6 kg and are worth 4, 5, 7 and 8 points; each "
                      "can be taken once. What is the highest total worth she can carry?",
          .outcome = "SOLVED", .capability = "knapsack_01", .target = "max_value", .value = 13},
+        // A total is the total, not the mean, of the same times.
+        {.question = "Five jobs wait for one machine, with processing times 7, 2, 5, 4 and 3 hours. What is the total "
+                     "flow time under the shortest processing time rule?",
+         .outcome = "SOLVED", .capability = "spt_mean_flow_time", .target = "total_completion_time", .value = 51},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

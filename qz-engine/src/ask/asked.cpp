@@ -993,6 +993,46 @@ bool asks_other_gathering(const core::OutputSpec& output, const std::vector<std:
            std::ranges::none_of(asked, [&](const std::string& w) { return w == taken; });
 }
 
+// How the asked span gathers the values of items, when it says one way
+// ("total": sum, "average": mean); empty when it says none or two.
+std::string_view asked_gathering(const Tokens& tokens) {
+    std::string_view said;
+    for (const auto& w : asked_span_words(tokens, false)) {
+        const std::string_view g = gathering_of(w);
+        if (g.empty()) continue;
+        if (!said.empty() && said != g) return {};
+        said = g;
+    }
+    return said;
+}
+
+// The output that gathers its items as the asked span does where `output`
+// gathers them otherwise, the rest of their meanings alike ("the total flow
+// time" is the total completion time, not the mean one); `output` itself
+// when either says no way or both say one; nothing when no other output
+// gathers them so.
+std::optional<std::string> output_gathered_as_asked(const core::Procedure& procedure, const core::OutputSpec& output,
+                                                    const Tokens& tokens) {
+    const auto gathering = [](const core::OutputSpec& o) {
+        for (const auto& w : content_words(o.meaning))
+            if (auto g = gathering_of(normalise_word(w)); !g.empty()) return g;
+        return std::string_view();
+    };
+    const auto rest = [](const core::OutputSpec& o) {
+        std::vector<std::string> words;
+        for (const auto& w : content_words(o.meaning))
+            if (gathering_of(normalise_word(w)).empty()) words.push_back(normalise_word(w));
+        return words;
+    };
+    const std::string_view own = gathering(output);
+    if (own.empty()) return output.symbol;
+    const std::string_view asked = asked_gathering(tokens);
+    if (asked.empty() || asked == own) return output.symbol;
+    for (const auto& o : procedure.outputs)
+        if (&o != &output && gathering(o) == asked && rest(o) == rest(output)) return o.symbol;
+    return std::nullopt;
+}
+
 // The asked output, unless the asked words say a statistic it is not ("the
 // median waiting time"), or it sums parts ("ordering + holding cost") and
 // the asked words name some of them and not all, nor ask for a whole: "the
@@ -1006,6 +1046,9 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     for (const auto& w : asked_words)
         if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
     if (asks_below_optimum(asked_words) || asks_other_gathering(*o, asked_words, tokens)) return std::nullopt;
+    symbol = output_gathered_as_asked(procedure, *o, tokens);
+    if (!symbol) return symbol;
+    o = find_output(procedure, *symbol);
     symbol = event_output(procedure, o, tokens);
     if (!symbol) return symbol;
     o = find_output(procedure, *symbol);
