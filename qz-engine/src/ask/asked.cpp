@@ -1008,10 +1008,8 @@ std::string_view asked_gathering(const Tokens& tokens) {
 
 // The output that gathers its items as the asked span does where `output`
 // gathers them otherwise, the rest of their meanings alike ("the total flow
-// time" is the total completion time, not the mean one); `output` itself
-// when either says no way or both say one; nothing when no other output
-// gathers them so.
-std::optional<std::string> output_gathered_as_asked(const core::Procedure& procedure, const core::OutputSpec& output,
+// time" is the total completion time, not the mean one); else `output`.
+std::string output_gathered_as_asked(const core::Procedure& procedure, const core::OutputSpec& output,
                                                     const Tokens& tokens) {
     const auto gathering = [](const core::OutputSpec& o) {
         for (const auto& w : content_words(o.meaning))
@@ -1030,7 +1028,9 @@ std::optional<std::string> output_gathered_as_asked(const core::Procedure& proce
     if (asked.empty() || asked == own) return output.symbol;
     for (const auto& o : procedure.outputs)
         if (&o != &output && gathering(o) == asked && rest(o) == rest(output)) return o.symbol;
-    return std::nullopt;
+    // "The expected total time in the system": the whole of one item's
+    // time, where no result sums the items.
+    return output.symbol;
 }
 
 // The asked output, unless the asked words say a statistic it is not ("the
@@ -1047,7 +1047,6 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
         if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
     if (asks_below_optimum(asked_words) || asks_other_gathering(*o, asked_words, tokens)) return std::nullopt;
     symbol = output_gathered_as_asked(procedure, *o, tokens);
-    if (!symbol) return symbol;
     o = find_output(procedure, *symbol);
     symbol = event_output(procedure, o, tokens);
     if (!symbol) return symbol;
