@@ -785,6 +785,15 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Five jobs wait for one machine, with processing times 7, 2, 5, 4 and 3 hours. What is the total "
                      "flow time under the shortest processing time rule?",
          .outcome = "SOLVED", .capability = "spt_mean_flow_time", .target = "total_completion_time", .value = 51},
+        // No one in a place is the place empty; no one in line is no
+        // result.
+        {.question = "A bank has three tellers and one queue. Customers arrive at 30 per hour and a teller serves 12 "
+                     "per hour. What is the probability that there are no customers in the bank?",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "P0", .value = 0.04494382022471912},
+        {.question = "A bank has three tellers and one queue. Customers arrive at 30 per hour and a teller serves 12 "
+                     "per hour. What is the probability that there are no customers in line?",
+         .outcome = "NEEDS_INPUT", .capability = "mmc_queue",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -634,8 +634,15 @@ const std::string* find_turn_word(const std::vector<std::string>& words, const s
         // waiting room"), is read.
         const std::string next = k + 1 < words.size() ? words[k + 1] : "";
         const std::string after = k + 2 < words.size() ? words[k + 2] : "";
+        // "No customers in the bank", "no car at the booth": an empty
+        // place, which the reader reads (not an empty queue: "no one in
+        // line").
+        const std::string place = k + 3 < words.size() ? normalise_word(words[k + 3]) : "";
+        const bool empty_place = words[k] == "no" && in_vocabulary("empty place prepositions", after) &&
+                                 place != "all" && !in_vocabulary("waiting words", place) &&
+                                 std::ranges::count(model_words_for(place), "waiting") == 0;
         if (!in_vocabulary("read turn waits", next) && !in_vocabulary("read turn waits", after) &&
-            !in_vocabulary("read turns", next) && !in_vocabulary("read turns", next + " " + after))
+            !in_vocabulary("read turns", next) && !in_vocabulary("read turns", next + " " + after) && !empty_place)
             return &words[k];
     }
     return nullptr;

@@ -809,6 +809,13 @@ std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
                                       tokens[k].lower != "zero" && is_word(tokens, k + 1) &&
                                       !time_unit_word(tokens[k + 1].lower, true));
         if (tokens[k].kind != TokenKind::Word) continue;
+        // "No customers in the bank": the place is empty.
+        if (is_token(tokens, k, "no") && is_word(tokens, k + 1) && k + 2 < tokens.size() &&
+            in_vocabulary("empty place prepositions", tokens[k + 2].lower) && is_word(tokens, k + 3) &&
+            !is_token(tokens, k + 3, "all") && !says_waiting(normalise_word(tokens[k + 3].lower))) {
+            out.words.emplace_back("empty");
+            continue;
+        }
         // Not being served is going short ("cannot be served": lost).
         if (negated_served(tokens, k, start)) {
             out.words.emplace_back("unserved");
