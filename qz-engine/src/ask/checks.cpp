@@ -572,8 +572,15 @@ private:
                 // maximum value), nor does a goal word: the result is
                 // the capability's optimum whether or not the question
                 // says so.
-                // Nor does a word that joins two parts ("setup plus holding cost").
-                if (p == "total" || p == "plus" || is_goal_word(p) || plain_word(p)) continue;
+                // Nor does a word that joins two parts ("setup plus holding cost"),
+                // nor the symbol of an input or of another result, which writes
+                // how the result is made ("safety stock z sigma sqrt(L)").
+                const bool other_symbol =
+                    std::ranges::any_of(proc_.inputs, [&](const core::InputSpec& in) { return lower_text(in.symbol) == p; }) ||
+                    std::ranges::any_of(proc_.outputs, [&](const core::OutputSpec& other) {
+                        return &other != o && output_symbol_word(other) == p;
+                    });
+                if (p == "total" || p == "plus" || is_goal_word(p) || plain_word(p) || other_symbol) continue;
                 // Said in any form ("weight × completion time" of the
                 // weighted completion time).
                 if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
