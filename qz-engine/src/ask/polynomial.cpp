@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ask/inputs.h"
+#include "ask/vocabulary.h"
 #include "core/units.h"
 #include "json/json.h"
 
@@ -128,13 +129,25 @@ struct Parser {
     // Anything else (a bracket, a product of factors, a fraction of terms)
     // is more than a polynomial, and so is a word of letters holding a
     // variable with a sign after it ("240 kx", "5 ky²": a coefficient
-    // written with a letter).
+    // written with a letter) or a magnitude on a variable ("200 kp").
     bool ends_at(size_t at) const {
         const bool remark = is_mark(t, at, "(") && t[at].after_space && is_word(t, at + 1);
         if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;:") && !remark) return false;
         // A word the formula goes on after ("12 millionx - 5", "3 y^2") is a
         // term not read: the formula is not read whole.
-        return !is_word(t, at) || at + 1 >= t.size() || !is_mark_of(t[at + 1], "+-^");
+        if (is_word(t, at) && at + 1 < t.size() && is_mark_of(t[at + 1], "+-^")) return false;
+        // So is a word after the last number that is a magnitude written on a
+        // variable ("200 kp", "200 millionp"): a term not read whole.
+        if (is_word(t, at) && at > 0 && t[at - 1].kind == TokenKind::Number) {
+            const std::u32string w = decode_utf8(t[at].text);
+            for (char32_t v : vars)
+                if (w.size() > 1 && w.back() == v) {
+                    const std::string prefix = encode_utf8(w.substr(0, w.size() - 1));
+                    if (in_vocabulary("magnitude letters", prefix) || in_vocabulary("magnitude words", lower_text(prefix)))
+                        return false;
+                }
+        }
+        return true;
     }
 
     // The polynomial read, with its variables.
