@@ -416,8 +416,11 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Profit is P(x) = -3x^2 + 240 kx - 1500 dollars. How many units maximise profit?",
          .outcome = "NEEDS_INPUT", .capability = "quadratic_optimum", .inputs = R"({"goal": "maximum"})"},
         // Nor is a last term whose magnitude is written on the variable
-        // ("200 kp"): the formula is no "-4p^2 + 200".
+        // ("200 kp"), nor one whose sign went with its number ("200 –96p"):
+        // the formula is no "-4p^2 + 200".
         {.question = "Revenue is R(p) = -4p^2 + 200 kp dollars at price p. What is the largest revenue possible?",
+         .outcome = "NEEDS_INPUT", .capability = "quadratic_optimum", .inputs = R"({"goal": "maximum"})"},
+        {.question = "Revenue is R(p) = -4p^2 + 200 –96p dollars at price p. What is the largest revenue possible?",
          .outcome = "NEEDS_INPUT", .capability = "quadratic_optimum", .inputs = R"({"goal": "maximum"})"},
         // An equation between the variables rules out the unconstrained
         // readings: the constrained program's page opens without them.

@@ -133,6 +133,9 @@ struct Parser {
     bool ends_at(size_t at) const {
         const bool remark = is_mark(t, at, "(") && t[at].after_space && is_word(t, at + 1);
         if (at < t.size() && t[at].kind == TokenKind::Symbol && !is_mark_of(t[at], ",.?;:") && !remark) return false;
+        // A number right after the terms ("200 –96p": a sign read with its
+        // number) is a term not read.
+        if (is_number(t, at)) return false;
         // A word the formula goes on after ("12 millionx - 5", "3 y^2") is a
         // term not read: the formula is not read whole.
         if (is_word(t, at) && at + 1 < t.size() && is_mark_of(t[at + 1], "+-^")) return false;
