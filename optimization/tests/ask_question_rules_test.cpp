@@ -795,6 +795,11 @@ const AskCase kKindCases[] = {
     {.question = "A car park admits at most 5 cars including the one being served; cars come at 6 per hour and one "
                  "attendant serves 9 per hour. What fraction of cars are turned away?",
      .outcome = "SOLVED", .capability = "mmck_finite_queue", .inputs = R"({"lam": 6, "mu": 9, "c": 1, "K": 5})"},
+    // The word before a kind of premises names the premises ("a repair
+    // shop"), not the repair rate.
+    {.question = "A repair shop gets 3 jobs a day and its single mechanic finishes 5 a day. How many jobs are waiting "
+                 "for the mechanic, on average?",
+     .outcome = "AMBIGUOUS", .capability = "machine_repair_queue", .inputs = R"({"c": 1})"},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {

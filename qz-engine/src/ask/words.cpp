@@ -419,6 +419,9 @@ std::vector<ContextWord> context_words(const Tokens& tokens, size_t index, size_
         const Token& t = tokens[i];
         if (stops_context(t)) break;
         if (t.kind != TokenKind::Word || (passed && i < passed->size() && (*passed)[i])) continue;
+        // A word that names a kind of premises ("a repair shop", "a service
+        // office") says where, not what the value is.
+        if (is_word(tokens, i + 1) && in_vocabulary("premises nouns", normalise_word(tokens[i + 1].lower))) continue;
         // Six words back, past the words that say nothing ("arrive at random
         // at a rate of 40": "arrive" is the value's).
         const bool says = !is_stop_word(t.lower);
