@@ -637,10 +637,7 @@ const std::string* find_turn_word(const std::vector<std::string>& words, const s
         // "No customers in the bank", "no car at the booth": an empty
         // place, which the reader reads (not an empty queue: "no one in
         // line").
-        const std::string place = k + 3 < words.size() ? normalise_word(words[k + 3]) : "";
-        const bool empty_place = words[k] == "no" && in_vocabulary("empty place prepositions", after) &&
-                                 place != "all" && !in_vocabulary("waiting words", place) &&
-                                 std::ranges::count(model_words_for(place), "waiting") == 0;
+        const bool empty_place = k + 3 < words.size() && says_empty_place(words[k], after, words[k + 3]);
         if (!in_vocabulary("read turn waits", next) && !in_vocabulary("read turn waits", after) &&
             !in_vocabulary("read turns", next) && !in_vocabulary("read turns", next + " " + after) && !empty_place)
             return &words[k];

@@ -85,20 +85,18 @@ bool share_word(const std::string& w) {
     return std::ranges::count(models, "share") + std::ranges::count(models, "fraction") > 0;
 }
 
-// Whether a normalised word says waiting ("queue", "line") or being served
-// (a serving word in any inflection: "served", "treated"; a server: "with
-// an officer").
-bool says_waiting(const std::string& w) {
-    return in_vocabulary("waiting words", w) || std::ranges::count(model_words_for(w), "waiting") > 0;
-}
-bool says_served(const std::string& w) {
+// Whether a normalised word is a serving word in any inflection ("served",
+// "treated"), or says being served in any way, a server too ("with an
+// officer"); neither says waiting.
+bool says_serving(const std::string& w) {
     static const std::unordered_set<std::string> stems = [] {
         std::unordered_set<std::string> out;
         for (std::string_view v : vocabulary_words("serving words")) out.insert(word_stem(v));
         return out;
     }();
-    return !says_waiting(w) && (stems.count(word_stem(w)) > 0 || in_vocabulary("server words", w));
+    return !says_waiting(w) && stems.count(word_stem(w)) > 0;
 }
+bool says_served(const std::string& w) { return says_serving(w) || (!says_waiting(w) && in_vocabulary("server words", w)); }
 
 // Whether the asked span joins waiting and being served with "or" ("waiting
 // or being served", "in the queue or in service", "being served or
@@ -129,9 +127,7 @@ bool read_asks_waiting_or_served(const Tokens& tokens) {
         if (is_token(tokens, j, "and", "plus") && j > start && is_word(tokens, j - 1) &&
             says_waiting(normalise_word(tokens[j - 1].lower))) {
             const size_t k = is_token(tokens, j + 1, "being") ? j + 2 : j + 1;
-            if (k < end && is_word(tokens, k) && says_served(normalise_word(tokens[k].lower)) &&
-                !in_vocabulary("server words", normalise_word(tokens[k].lower)))
-                return true;
+            if (k < end && is_word(tokens, k) && says_serving(normalise_word(tokens[k].lower))) return true;
         }
     }
     return false;
@@ -144,8 +140,7 @@ bool asks_waiting_or_served(const Tokens& tokens) {
 // served", "fail to serve"): a negation or a word of failing within the two
 // words before it.
 bool negated_served(const Tokens& tokens, size_t i, size_t start) {
-    if (!says_served(normalise_word(tokens[i].lower)) || in_vocabulary("server words", normalise_word(tokens[i].lower)))
-        return false;
+    if (!says_serving(normalise_word(tokens[i].lower))) return false;
     for (size_t k = i; k > start && k + 3 > i; --k)
         if (is_negation(tokens[k - 1].lower) || in_vocabulary("failing words", tokens[k - 1].lower)) return true;
     return false;
@@ -757,7 +752,6 @@ bool asks_below_optimum(const std::vector<std::string>& asked) {
     return false;
 }
 
-
 // The event a probability is asked of: the words after the asked clause's
 // word of probability to the end of its clause, past the base of a share
 // ("fraction of the time"), less words of no content and words the rest of
@@ -810,9 +804,8 @@ std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
                                       !time_unit_word(tokens[k + 1].lower, true));
         if (tokens[k].kind != TokenKind::Word) continue;
         // "No customers in the bank": the place is empty.
-        if (is_token(tokens, k, "no") && is_word(tokens, k + 1) && k + 2 < tokens.size() &&
-            in_vocabulary("empty place prepositions", tokens[k + 2].lower) && is_word(tokens, k + 3) &&
-            !is_token(tokens, k + 3, "all") && !says_waiting(normalise_word(tokens[k + 3].lower))) {
+        if (is_word(tokens, k + 1) && is_word(tokens, k + 2) && is_word(tokens, k + 3) &&
+            says_empty_place(tokens[k].lower, tokens[k + 2].lower, tokens[k + 3].lower)) {
             out.words.emplace_back("empty");
             continue;
         }
@@ -821,8 +814,7 @@ std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
             out.words.emplace_back("unserved");
             continue;
         }
-        if (every_server && says_served(normalise_word(tokens[k].lower)) &&
-            !in_vocabulary("server words", normalise_word(tokens[k].lower))) {
+        if (every_server && says_serving(normalise_word(tokens[k].lower))) {
             out.words.emplace_back("waiting");
             continue;
         }
@@ -836,15 +828,6 @@ std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
     return out;
 }
 
-// The output a probability asked of an event is: `output` when it is no
-// probability, the question asks of no event, or its meaning holds a word
-// of the event (each compared as itself, as the noun of its verb and as its
-// model words); else the one probability output that holds one ("the chance
-// that an arriving customer finds all servers busy": an arrival waits), or
-// failing that the one share ("the fraction of the time the server is busy":
-// the utilisation); nothing when no such output holds one but another output
-// does ("every machine is broken": machines down) or the event counts things,
-// as no output gives that probability.
 // Whether the asked span speaks of one server of several ("an agent is
 // idle", "a given server", "each teller"): a determiner of one before a
 // server word, one word between them at most.
@@ -871,6 +854,15 @@ bool system_state_of_one_server(const core::Procedure& procedure, const std::opt
     return servers && std::ranges::count(*servers, "many") > 0;
 }
 
+// The output a probability asked of an event is: `output` when it is no
+// probability, the question asks of no event, or its meaning holds a word
+// of the event (each compared as itself, as the noun of its verb and as its
+// model words); else the one probability output that holds one ("the chance
+// that an arriving customer finds all servers busy": an arrival waits), or
+// failing that the one share ("the fraction of the time the server is busy":
+// the utilisation); nothing when no such output holds one but another output
+// does ("every machine is broken": machines down) or the event counts things,
+// as no output gives that probability.
 std::optional<std::string> event_output(const core::Procedure& procedure, const core::OutputSpec* output,
                                         const Tokens& tokens) {
     const std::optional<std::string> symbol = output ? std::optional(output->symbol) : std::nullopt;
@@ -924,7 +916,7 @@ bool read_asks_served_alone(const Tokens& tokens) {
         const bool after_be = is_token(tokens, i - 1, "being", "is", "are", "be", "was", "were", "get", "gets");
         if (!after_be && !is_token(tokens, i - 1, "in")) continue;
         const std::string w = normalise_word(tokens[i].lower);
-        if (!says_served(w) || in_vocabulary("server words", w) || negated_served(tokens, i, start)) continue;
+        if (!says_serving(w) || negated_served(tokens, i, start)) continue;
         // A participle said of those served ("served", "being treated"),
         // not a state of the servers ("all nurses are busy", "every nurse
         // is occupied").
@@ -1017,7 +1009,7 @@ std::string_view asked_gathering(const Tokens& tokens) {
 // gathers them otherwise, the rest of their meanings alike ("the total flow
 // time" is the total completion time, not the mean one); else `output`.
 std::string output_gathered_as_asked(const core::Procedure& procedure, const core::OutputSpec& output,
-                                                    const Tokens& tokens) {
+                                     const Tokens& tokens) {
     const auto gathering = [](const core::OutputSpec& o) {
         for (const auto& w : content_words(o.meaning))
             if (auto g = gathering_of(normalise_word(w)); !g.empty()) return g;

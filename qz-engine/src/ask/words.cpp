@@ -94,6 +94,15 @@ std::span<const std::string_view> model_words_for(std::string_view w) {
 bool is_phrase_end_word(std::string_view w) { return in_vocabulary("phrase end words", w); }
 
 bool is_negation(std::string_view w) { return w.ends_with("n't") || in_vocabulary("negation words", w); }
+
+bool says_waiting(std::string_view w) {
+    return in_vocabulary("waiting words", w) || std::ranges::count(model_words_for(w), "waiting") > 0;
+}
+
+bool says_empty_place(std::string_view no, std::string_view preposition, std::string_view place) {
+    return no == "no" && in_vocabulary("empty place prepositions", preposition) && place != "all" &&
+           !says_waiting(normalise_word(place));
+}
 // "what's" and "how's" ask as "what" and "how" do.
 bool is_question_verb(std::string_view w) { return in_vocabulary("question verbs", w.substr(0, w.find('\''))); }
 bool is_neutral_asked_word(std::string_view w) { return in_vocabulary("neutral asked words", w); }

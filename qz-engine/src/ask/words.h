@@ -37,6 +37,16 @@ bool is_phrase_end_word(std::string_view w);     // 63 words that end a noun phr
 // vocabulary's "negation words" ("no", "not", "cannot") or any word ending
 // in "n't".
 bool is_negation(std::string_view w);
+
+// Whether a normalised word says waiting: a waiting word ("queue") or one
+// that stands for waiting ("line").
+bool says_waiting(std::string_view w);
+
+// Whether "no", a preposition and a place say the place holds none ("no
+// customers in the bank", "no car at the booth"); not "at all", nor a queue
+// ("no one in line"). The words are lower case, the noun between them
+// passed over.
+bool says_empty_place(std::string_view no, std::string_view preposition, std::string_view place);
 bool is_question_verb(std::string_view w);       // how, what, find, ... (14)
 bool is_neutral_asked_word(std::string_view w);  // 26 words that describe data
 bool is_arithmetic_word(std::string_view w);     // 30 words that name an operation
