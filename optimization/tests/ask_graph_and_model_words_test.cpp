@@ -493,6 +493,11 @@ TEST(AskTableRows, StayUnread) {
         {.question = "Each job is cut and then welded. Cutting times: 4, 7, 3, 6 hours; welding times: 5, 2, 8, 4 "
                      "hours. Find the minimum makespan.",
          .capability = "johnson_two_machine", .inputs = R"({"a": [4, 7, 3, 6], "b": [5, 2, 8, 4]})"},
+        // An article after "then" and a unit in brackets after a list's name
+        // ("a grinder", "Grinder times (hours):") name no operation.
+        {.question = "Four parts go through a lathe and then a grinder. Lathe times (hours): 3, 6, 2, 5. Grinder times "
+                     "(hours): 4, 1, 6, 3. In what order should the parts run?",
+         .outcome = "SOLVED", .capability = "johnson_two_machine", .inputs = R"({"a": [3, 6, 2, 5], "b": [4, 1, 6, 3]})"},
         {.question = "Processing times: 6, 3, 5. Due dates: 8, 5, 9. Find the minimum maximum lateness.",
          .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness",
          .inputs = R"({"p": [6, 3, 5], "d": [8, 5, 9]})", .absent = {"table"}, .value = 5},

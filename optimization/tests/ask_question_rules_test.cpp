@@ -800,6 +800,11 @@ const AskCase kKindCases[] = {
     {.question = "A repair shop gets 3 jobs a day and its single mechanic finishes 5 a day. How many jobs are waiting "
                  "for the mechanic, on average?",
      .outcome = "AMBIGUOUS", .capability = "machine_repair_queue", .inputs = R"({"c": 1})"},
+    // A coded input ("1 = benefit, -1 = cost") takes a list of its codes
+    // only, never a row of ratings.
+    {.question = "Suppliers are rated on quality (a benefit), price (a cost) and delivery days (a cost): S1 scores 7, "
+                 "120, 5; S2 scores 9, 150, 4. The weights are 0.5, 0.3 and 0.2. Which supplier does TOPSIS rank first?",
+     .outcome = "NEEDS_INPUT", .capability = "topsis", .inputs = R"({"w": [0.5, 0.3, 0.2]})", .unfilled = {"types"}},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {

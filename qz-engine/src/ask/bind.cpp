@@ -57,6 +57,17 @@ bool labels_after_items(const std::string& noun, const std::string& text, const 
     return true;
 }
 
+// Whether `list` is a list of numbers, each one of `codes`.
+bool all_codes(const InputValue& list, const std::vector<double>& codes) {
+    const json::Value* j = list.json();
+    if (!j || !j->is_array()) return false;
+    for (const auto& v : j->items()) {
+        const std::optional<double> d = v.as_double();
+        if (!d || std::find(codes.begin(), codes.end(), *d) == codes.end()) return false;
+    }
+    return true;
+}
+
 struct ListValue {
     size_t start = 0;
     size_t end = 0;  // its last token: the bracket, or the last number of a run
@@ -716,6 +727,8 @@ private:
             return ListFit::kind;
         // Distances, weights and sizes go to inputs of such measures only.
         if (lv.measured && !kinds_of(in).measures) return ListFit::kind;
+        // A coded input takes a list of its codes only.
+        if (!kinds_of(in).codes.empty() && !all_codes(lv.value, kinds_of(in).codes)) return ListFit::kind;
         // A polynomial's coefficients only where the question speaks of one:
         // writes one, or says "polynomial" or "coefficients".
         const auto& said = facts_.words.said;
@@ -932,7 +945,7 @@ private:
             size_t b = k;
             while (b > 0 && is_token(tokens_, b - 1, "and", ",")) --b;
             size_t a = k + 1;
-            while (is_token(tokens_, a, "on", "by", "the")) ++a;
+            while (a < n && tokens_[a].kind == TokenKind::Word && is_stop_word(tokens_[a].lower)) ++a;
             if (b == 0 || b == k || a >= n) continue;
             const Token& first = tokens_[b - 1];
             const Token& second = tokens_[a];
@@ -960,9 +973,11 @@ private:
         const auto stages = series_stages();
         if (!first || !second || !stages || stages->first == stages->second) return;
         // The stem of the first word of the few before a list that is no stop
-        // word, no mark and no "time".
+        // word, no mark, no "time" and in no brackets ("Lathe times (hours):").
         auto lead = [&](const ListValue& lv) -> std::string {
             for (size_t k = lv.start, seen = 0; k-- > 0 && seen < 4; ++seen) {
+                if (tokens_[k].lower == ")")
+                    while (k > 0 && tokens_[k].lower != "(") --k;
                 const Token& t = tokens_[k];
                 if (t.kind != TokenKind::Word) continue;
                 const std::string w = normalise_word(t.lower);

@@ -241,6 +241,12 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         else if (k.per.empty() && !time_unit_word(next, true) && !is_token(main_tokens, i + 2, "time"))
             k.per = normalise_word(next);
     }
+    // "1 = benefit, -1 = cost": a number, "=" and a word, twice or more.
+    for (size_t i = 0; i + 2 < main_tokens.size(); ++i)
+        if (main_tokens[i].kind == TokenKind::Number && main_tokens[i + 1].lower == "=" &&
+            main_tokens[i + 2].kind == TokenKind::Word)
+            k.codes.push_back(main_tokens[i].value);
+    if (k.codes.size() < 2) k.codes.clear();
     for (const auto& w : main_words)
         if (in_vocabulary("event rates", w) && std::ranges::find(k.events, w) == k.events.end()) k.events.push_back(w);
     k.rate = per_time || any_in(main_words, "rate meaning");

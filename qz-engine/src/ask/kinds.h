@@ -104,6 +104,10 @@ struct InputKinds {
     // meaning ("drop in demand per unit increase in price"): a value per
     // unit of time ("900 units a week") is none of its values.
     bool per_thing_only = false;
+    // The only values a coded input takes, where its meaning lists two or
+    // more of them with what each stands for ("1 = benefit, -1 = cost");
+    // empty for any other input.
+    std::vector<double> codes;
 };
 
 InputKinds input_kinds(const core::InputSpec& input);
