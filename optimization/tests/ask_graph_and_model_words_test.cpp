@@ -378,6 +378,13 @@ TEST(AskModelWords, TellSiblingsApart) {
          .outcome = "NEEDS_INPUT", .capability = "mmck_finite_queue"},
         {.question = "M/M/1 λ=12/h μ=15/h Wq in min?", .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
          .notes = {"the question asks for the result in min and states its values per hour"}},
+        // Arrivals that drive off when there is no space are lost; a lane
+        // after a length ("a 3 km lane") counts no servers.
+        {.question = "A car wash has one bay and space for 3 cars; cars that find no space drive off. Cars arrive at 6 "
+                     "per hour and the bay washes 8 cars per hour. What fraction of cars drive off?",
+         .outcome = "NEEDS_INPUT", .capability = "mmck_finite_queue", .inputs = R"({"lam": 6, "mu": 8, "c": 1})"},
+        {.question = "Cars arrive at 10 an hour along a 3 km lane; the attendant serves 12 an hour. Mean queue?",
+         .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 10, "mu": 12})", .unfilled = {"c"}},
         {.question = "Customers arrive at 12 per hour and one clerk serves 15 per hour. What is Wq in hours?",
          .outcome = "SOLVED", .capability = "mm1_queue", .value_of = "Wq", .value = 0.26666666666666666},
         // The model phrase's own words ("many times") are no quantity asked.
@@ -398,7 +405,7 @@ TEST(AskModelWords, TellSiblingsApart) {
          .capability = "knapsack_unbounded", .inputs = R"({"values": [4, 7, 11], "weights": [3, 5, 7]})"},
         {.question = "A small car wash has 3 bays and a long lane where any number of cars can queue. Cars pull in at "
                      "10 an hour; a bay washes 4 cars an hour. Mean queue in the lane?",
-         .capability = "mm1_queue"},
+         .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 10, "mu": 4, "c": 3})"},
         {.question = "Knapsack capacity 12; weights [4, 6, 9]; values [5, 8, 12]. Items may be reused, or perhaps each "
                      "is taken only once. Highest value?",
          .outcome = "AMBIGUOUS", .capability = "knapsack_01", .notes = {"knapsack_unbounded"}},

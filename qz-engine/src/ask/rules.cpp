@@ -151,10 +151,11 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
         if (!is_word(tokens, k)) return std::nullopt;
         // The word passed over is an adjective of the count ("2 identical
         // machines") or a noun that says what kind ("3 ticket agents", "2 toll
-        // booths").
+        // booths"), never a unit ("a 3 km lane" is a length).
         const bool modifier = in_vocabulary("count adjectives", tokens[k].lower) ||
                               (tokens[k].text == tokens[k].lower && !is_stop_word(tokens[k].lower) &&
-                               !tokens[k].lower.ends_with("s") && !count_word(tokens[k].lower));
+                               !tokens[k].lower.ends_with("s") && !count_word(tokens[k].lower) &&
+                               !core::parse_unit(tokens[k].text));
         for (size_t j = k; j <= k + (modifier ? 1 : 0) && is_word(tokens, j); ++j)
             if (auto c = counted_class(tokens[j].lower)) {
                 for (size_t m = k; m <= j; ++m) text += " " + tokens[m].text;
