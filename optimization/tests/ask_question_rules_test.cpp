@@ -800,6 +800,15 @@ const AskCase kKindCases[] = {
     {.question = "A repair shop gets 3 jobs a day and its single mechanic finishes 5 a day. How many jobs are waiting "
                  "for the mechanic, on average?",
      .outcome = "AMBIGUOUS", .capability = "machine_repair_queue", .inputs = R"({"c": 1})"},
+    // A value stated over the lead time is no value per period, unless the
+    // sentence gives its unit of time ("daily demand").
+    {.question = "Demand during the lead time has a mean of 300 units and a standard deviation of 40 units. For a 90% "
+                 "service level, what is the reorder point?",
+     .outcome = "NEEDS_INPUT", .capability = "reorder_point", .inputs = R"({"SL": 0.9})", .unfilled = {"d", "sigma"},
+     .notes = {"40 is stated over the lead time, not per period: sigma is not read from it"}},
+    {.question = "Daily demand averages 40 units with a standard deviation of 8 during the 5-day lead time. What "
+                 "reorder point gives a 95% service level?",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 40, "sigma": 8, "L": 5, "SL": 0.95})"},
     // A coded input ("1 = benefit, -1 = cost") takes a list of its codes
     // only, never a row of ratings.
     {.question = "Suppliers are rated on quality (a benefit), price (a cost) and delivery days (a cost): S1 scores 7, "

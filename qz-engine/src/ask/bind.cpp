@@ -1292,6 +1292,43 @@ private:
 
     // The input among those `open` admits that the words name best, whatever
     // the kinds: the first of the highest positive fit, or nothing.
+    // The span of time another input measures that a value is stated over,
+    // as that input's label ("lead time"), where the value's sentence says
+    // it: "during", "over", "across" or "within" and the label ("demand over
+    // the whole lead time", "during the lead time"), or the label right
+    // before "demand" ("lead-time demand"). A value with a unit of time of
+    // its own, or in a sentence that gives one ("daily demand averages 40
+    // with a standard deviation of 8 during the lead time"), is per that
+    // unit, and a value of another kind than a plain number is no amount of
+    // demand: none.
+    std::optional<std::string> over_span(size_t token) const {
+        if (facts_.kinds[token].kind != ValueKind::plain) return std::nullopt;
+        std::vector<std::vector<std::string>> spans;
+        for (const auto& in : proc_.inputs)
+            if (kinds_of(in).duration && !kinds_of(in).per_time) spans.push_back(content_words(input_label(in)));
+        if (spans.empty()) return std::nullopt;
+        // The sentence's words, hyphenated ones as their parts, normalised.
+        auto ends = [&](size_t k) { return is_token(tokens_, k, ".", "?", "!", ";"); };
+        size_t from = token, to = token + 1;
+        while (from > 0 && !ends(from - 1) && !tokens_[from].after_line_break) --from;
+        while (to < tokens_.size() && !ends(to) && !tokens_[to].after_line_break) ++to;
+        for (size_t k = from; k < to; ++k)
+            if (!facts_.kinds[k].unit.empty() && facts_.kinds[k].kind != ValueKind::duration) return std::nullopt;
+        std::vector<std::string> words;
+        for (size_t k = from; k < to; ++k)
+            if (tokens_[k].kind == TokenKind::Word)
+                for (const auto& part : hyphen_parts(tokens_[k].lower)) words.push_back(normalise_word(part));
+        for (const auto& span : spans)
+            for (size_t i = 0; !span.empty() && i + span.size() <= words.size(); ++i) {
+                if (!std::equal(span.begin(), span.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) continue;
+                const size_t after = i + span.size();
+                if (after < words.size() && words[after] == "demand") return text::join(span, " ");
+                for (size_t b = i, seen = 0; b-- > 0 && seen < 3; ++seen)
+                    if (in_vocabulary("span words", words[b])) return text::join(span, " ");
+            }
+        return std::nullopt;
+    }
+
     template <typename Open>
     std::optional<size_t> named_column(const std::vector<ContextWord>& context,
                                        const std::vector<std::unordered_set<std::string>>& words, Open open) const {
@@ -1425,6 +1462,12 @@ private:
                 const size_t end = s.token + (s.percent ? 2 : 1) + (*s.change == s.token ? 1 : 0);
                 form = " is given as a change ('" + written(*s.change, end) +
                        "'), which this reader does not work out";
+            } else if (const auto span = over_span(s.token)) {
+                // A value over the lead time is no value per period.
+                named = named_column(s.before, words, [&](size_t c) { return kinds_of(*scalars[c]).per_time; });
+                value = said(s.token) + " is stated over the " + *span + ", not per period: ";
+                form = " is not read from it";
+                if (named) spoken_for.insert(s.token);
             } else if (per_many || (kind != ValueKind::plain && facts_.roles.of(s.token) == NumberRole::value)) {
                 // The one input the words before the value name best: no other as well.
                 std::vector<float> score;
