@@ -813,6 +813,17 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "per hour. What is the probability that there are no customers in line?",
          .outcome = "NEEDS_INPUT", .capability = "mmc_queue",
          .notes = {"the question does not name a result this capability gives"}},
+        // "How many" of the things ordered is no number of orders; of times
+        // it is; of a unit of time, a time.
+        {.question = "We use 7,200 filters a year. An order costs $36 and holding a filter for a year costs $4. How "
+                     "many filters should we order each time?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "Q", .value = 360},
+        {.question = "We use 7,200 filters a year. An order costs $36 and holding a filter for a year costs $4. How "
+                     "many times a year should we order?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "orders_per_period", .value = 20},
+        {.question = "We use 7,200 filters a year. An order costs $36 and holding a filter for a year costs $4. How "
+                     "many years pass between orders?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "cycle_time", .value = 0.05},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -483,15 +483,37 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
         };
         return only(most_named(procedure, std::vector<std::string>(models.begin(), models.end()), no_probability));
     }
-    // Counts first ("number of orders"), then quantities ("order quantity").
+    // "How many weeks elapse between orders": a count of a unit of time is
+    // a time, the one the words name or the only one.
+    if (!asked.empty() && time_unit_word(asked.front(), false)) {
+        const auto is_time = [](const core::OutputSpec& o) { return output_kinds(o).duration; };
+        if (auto time = only(most_named(procedure, words, is_time))) return time;
+        std::vector<std::string> times;
+        for (const auto& o : procedure.outputs)
+            if (is_time(o)) times.push_back(o.symbol);
+        return only(times);
+    }
+    // Counts first ("number of orders"), then quantities ("order quantity"),
+    // where a count output counts a noun asked, or the noun asked is a
+    // number of times ("how many times a year"): "how many filters should
+    // we order each time" asks for no number of orders. Else both at once.
+    const bool counts_noun = asked.empty() || std::ranges::any_of(asked, [&](const std::string& w) {
+        return std::ranges::count(model_words_for(w), "number") > 0 ||
+               std::ranges::any_of(procedure.outputs, [&](const core::OutputSpec& o) {
+                   return is_count_output(o, false) && output_word_set(o).count(w);
+               });
+    });
     for (bool quantities : {false, true}) {
+        if (!quantities && !counts_noun) continue;
         const auto named =
             most_named(procedure, words, [&](const core::OutputSpec& o) { return is_count_output(o, quantities); });
-        if (!named.empty()) return only(named);
+        if (named.size() == 1 || (!named.empty() && counts_noun)) return only(named);
+        if (!named.empty()) break;
     }
     // "How many hot dogs should she stock?": words of the story name no
-    // output; the primary output answers when it is a count or a quantity,
-    // else the one output that is.
+    // output, or name several alike past the noun counted; the primary
+    // output answers when it is a count or a quantity, else the one output
+    // that is.
     if (!story_counts) return std::nullopt;
     if (const auto* primary = find_output(procedure, procedure.primary); primary && is_count_output(*primary, true))
         return primary->symbol;
