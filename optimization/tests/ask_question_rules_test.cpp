@@ -800,6 +800,11 @@ const AskCase kKindCases[] = {
     {.question = "A repair shop gets 3 jobs a day and its single mechanic finishes 5 a day. How many jobs are waiting "
                  "for the mechanic, on average?",
      .outcome = "AMBIGUOUS", .capability = "machine_repair_queue", .inputs = R"({"c": 1})"},
+    // A line of a data block ends its value's words: "$40" is per order, not
+    // per what the next line's label says; "usage" is a demand.
+    {.question = "Item: copier toner\nAnnual usage: 1,800 cartridges\nCost per order: $40\nCarrying cost per cartridge "
+                 "per year: $6\nFind the optimal order quantity.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 1800, "S": 40, "H": 6})"},
     // A value stated over the lead time is no value per period, unless the
     // sentence gives its unit of time ("daily demand").
     {.question = "Demand during the lead time has a mean of 300 units and a standard deviation of 40 units. For a 90% "

@@ -51,10 +51,12 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
     size_t j = i + 1;
     if (is_token(t, j, "%")) ++j;
     int counted = 0;
-    for (int steps = 0; steps < 6 && j < t.size(); ++steps) {
+    // A line ends the value's words: "$40" of "Cost per order: $40" is not
+    // per what the next line's label says.
+    for (int steps = 0; steps < 6 && j < t.size() && !t[j].after_line_break; ++steps) {
         const Token& w = t[j];
         if (is_token(t, j, "per", "a", "an", "each", "every", "/")) {
-            if (!is_word(t, j + 1)) return std::nullopt;
+            if (!is_word(t, j + 1) || t[j + 1].after_line_break) return std::nullopt;
             const std::string& next = t[j + 1].lower;
             const bool short_forms = w.lower == "per" || w.text == "/";
             if (auto unit = time_unit_word(next, short_forms)) {
@@ -95,7 +97,7 @@ StatedKind kind_at(const Tokens& t, size_t i) {
     StatedKind k;
     // A word of time right after the value, or after "-" ("3-minute").
     const size_t w = is_token(t, i + 1, "-") && !t[i + 1].after_space ? i + 2 : i + 1;
-    if (const auto unit = is_word(t, w) ? time_unit_word(t[w].lower, true) : std::nullopt) {
+    if (const auto unit = is_word(t, w) && !t[w].after_line_break ? time_unit_word(t[w].lower, true) : std::nullopt) {
         k.kind = ValueKind::duration;
         k.unit = std::string(*unit);
         k.said = as_written(t[i]) + " " + t[w].text;
@@ -121,7 +123,8 @@ StatedKind kind_at(const Tokens& t, size_t i) {
     if (per_period && k.kind == ValueKind::plain) k.kind = ValueKind::rate;
     // An adjective of time among the few words before the value ("annual
     // demand of 1200", "Daily demand averages 40").
-    for (size_t b = i, words = 0; b-- > 0 && words < 4 && t[b].kind == TokenKind::Word; ++words)
+    for (size_t b = i, words = 0; b-- > 0 && words < 4 && t[b].kind == TokenKind::Word && !t[b + 1].after_line_break;
+         ++words)
         if (auto unit = time_adjective(t[b].lower)) {
             k.unit = *unit;
             k.said = shown + " per " + k.unit;
