@@ -378,7 +378,7 @@ const AskCase kKindCases[] = {
      .inputs = R"({"d": 40, "sigma": 8, "L": 5, "SL": 0.95})"},
     {.question = "A hospital uses 50 boxes of gloves a day on average (SD 10 boxes a day). Replenishment takes 4 "
                  "days. For a 97.5% cycle service level, what is the reorder point?",
-     .capability = "reorder_point", .inputs = R"({"d": 50, "sigma": 10, "SL": 0.975})"},
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 50, "sigma": 10, "L": 4, "SL": 0.975})"},
     // A value said as a probability fills no time, and a count of things
     // fills no input that is only a probability or a time.
     {.question = "Weather tomorrow depends only on today: sunny stays sunny with probability 0.8 and turns rainy with "
@@ -805,6 +805,12 @@ const AskCase kKindCases[] = {
     {.question = "Item: copier toner\nAnnual usage: 1,800 cartridges\nCost per order: $40\nCarrying cost per cartridge "
                  "per year: $6\nFind the optimal order quantity.",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 1800, "S": 40, "H": 6})"},
+    // "Checked" or "counted" every few weeks is the review period;
+    // "replenishment takes" the lead time.
+    {.question = "Stock is checked every 2 weeks and replenishment takes 1 week. Weekly demand averages 500 units with "
+                 "a standard deviation of 100 units. For a 95% service level, what order-up-to level should be used?",
+     .outcome = "SOLVED", .capability = "order_up_to_level",
+     .inputs = R"({"d": 500, "sigma": 100, "R": 2, "L": 1, "SL": 0.95})"},
     // A value stated over the lead time is no value per period, unless the
     // sentence gives its unit of time ("daily demand").
     {.question = "Demand during the lead time has a mean of 300 units and a standard deviation of 40 units. For a 90% "
