@@ -646,6 +646,11 @@ const AskCase kKindCases[] = {
     {.question = "Weekly demand 500 units (std dev \u00b160), lead time 2 weeks, cycle service level 97.5%. What "
                  "reorder point gives that?",
      .capability = "reorder_point", .inputs = R"({"d": 500, "L": 2, "SL": 0.975})"},
+    // Initials name the input a number not read whole states ("SD 10k"):
+    // the mean before them never fills it.
+    {.question = "A hospital uses 50 boxes of gloves a day on average (SD 10k boxes a day). Replenishment takes 4 "
+                 "days. For a 97.5% service level, what is the reorder point?",
+     .capability = "reorder_point", .unfilled = {"sigma"}, .notes = {"the number '10k' is not read"}},
     {.question = "At the coffee kiosk (one barista) customers arrive at random, on average one every 2.5 minutes, "
                  "and service takes an exponentially distributed 2 minutes on average. How many customers are "
                  "waiting in line?",

@@ -1401,20 +1401,25 @@ private:
         }
         for (size_t u : not_values) {
             // Named by a head word of one input's meaning that no other's
-            // says ("deviation", not "cost" nor the "order" of "per order").
+            // says ("deviation", not "cost" nor the "order" of "per order"),
+            // or by its initials ("SD 10k").
             std::optional<size_t> named;
             bool several = false;
             for (const ContextWord& w : words_right_before(u)) {
                 std::optional<size_t> only;
                 size_t saying = 0;
-                for (size_t c = 0; c < scalars.size(); ++c)
-                    if (words[c].count(w.word)) {
+                bool initials = false;
+                for (size_t c = 0; c < scalars.size(); ++c) {
+                    const auto own = meaning_initials(*scalars[c]);
+                    if (words[c].count(w.word) || (own && *own == w.word)) {
                         ++saying;
                         only = c;
+                        initials = own && *own == w.word;
                     }
+                }
                 if (saying != 1) continue;
                 const std::vector<std::string> head = meaning_head(scalars[*only]->meaning);
-                if (std::ranges::find(head, w.word) == head.end()) continue;
+                if (!initials && std::ranges::find(head, w.word) == head.end()) continue;
                 several = several || (named && *named != *only);
                 named = only;
             }
