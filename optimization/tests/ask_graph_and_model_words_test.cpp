@@ -824,6 +824,13 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "We use 7,200 filters a year. An order costs $36 and holding a filter for a year costs $4. How "
                      "many years pass between orders?",
          .outcome = "SOLVED", .capability = "eoq", .target = "cycle_time", .value = 0.05},
+        // "How wide" or "how long" of a shape asks for that side, not the area.
+        {.question = "A farmer has 240 m of fencing for a rectangular field beside a river; the river side needs no "
+                     "fence. How wide should the field be?",
+         .outcome = "SOLVED", .capability = "fence_max_area", .target = "width", .value = 60},
+        {.question = "A farmer has 240 m of fencing for a rectangular field beside a river; the river side needs no "
+                     "fence. How long should the field be?",
+         .outcome = "SOLVED", .capability = "fence_max_area", .target = "length", .value = 120},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",
