@@ -831,6 +831,9 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "A farmer has 240 m of fencing for a rectangular field beside a river; the river side needs no "
                      "fence. How long should the field be?",
          .outcome = "SOLVED", .capability = "fence_max_area", .target = "length", .value = 120},
+        {.question = "A firm has 4 machines; each fails at 0.2 per day and one repairer fixes 1 per day. On average, "
+                     "how many machines are working?",
+         .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "working"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",
