@@ -834,6 +834,12 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "A firm has 4 machines; each fails at 0.2 per day and one repairer fixes 1 per day. On average, "
                      "how many machines are working?",
          .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "working"},
+        // A yes-or-no result is asked by its own word; "the optimal
+        // assignment" asks for the assignment it speaks of.
+        {.question = "Cost matrix: [[4, 1, 3], [2, 0, 5], [3, 2, 2]]. What is the optimal assignment?",
+         .outcome = "SOLVED", .capability = "assignment_min_cost", .target = "assignment"},
+        {.question = "Cost matrix: [[4, 1, 3], [2, 0, 5], [3, 2, 2]]. Is the optimal assignment unique?",
+         .outcome = "SOLVED", .capability = "assignment_min_cost", .target = "assignment_unique"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

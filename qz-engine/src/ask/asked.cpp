@@ -1098,9 +1098,32 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     return named > 0 && static_cast<size_t>(named) < parts.size() ? std::nullopt : symbol;
 }
 
+// A yes-or-no result ("yes when the optimal assignment is unique") is asked
+// by its own words ("is the assignment unique?"); otherwise the question
+// asks for the result it speaks of, whose symbol is a part of its own
+// ("assignment" of assignment_unique), or for none.
+std::optional<std::string> unflagged(const core::Procedure& procedure, const Tokens& tokens,
+                                     const std::optional<std::string>& symbol) {
+    const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
+    if (!o) return symbol;
+    const std::string meaning = lower_text(o->meaning);
+    if (!meaning.starts_with("yes ") && !meaning.starts_with("whether ")) return symbol;
+    const std::unordered_set<std::string> asked = asked_span_words(tokens, false);
+    if (asked.count(output_symbol_word(*o))) return symbol;
+    std::optional<std::string> spoken_of;
+    for (const auto& part : symbol_parts(o->symbol)) {
+        const auto other = std::ranges::find_if(procedure.outputs, [&](const core::OutputSpec& x) {
+            return &x != o && output_symbol_word(x) == part;
+        });
+        if (other != procedure.outputs.end()) spoken_of = other->symbol;
+        else if (asked.count(part)) return symbol;
+    }
+    return spoken_of;
+}
+
 std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens,
                                               const std::optional<std::string>& symbol) {
-    auto whole = whole_output(procedure, tokens, symbol);
+    auto whole = whole_output(procedure, tokens, unflagged(procedure, tokens, symbol));
     if (asks_served_unnamed(procedure, tokens, whole) || system_state_of_one_server(procedure, whole, tokens))
         return std::nullopt;
     return whole;

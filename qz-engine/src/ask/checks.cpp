@@ -562,6 +562,9 @@ private:
         // The name's abbreviation ("EOQ") says every word of the name, and
         // an output's symbol ("Wq") every word of its meaning.
         if (!o || named_outright_ || capability_named() || optimises_objective()) return;
+        // A result whose symbol is a word the question says ("the optimal
+        // assignment") is named by it, whatever its meaning's words.
+        if (const std::string w = output_symbol_word(*o); char_count(w) > 2 && qw_.count(w)) return;
         Tokens mt = tokenize_question(o->meaning);
         auto head = phrase_words(mt, 0, mt.size()).head;
         if (asks_goal_of_sole_head(*o, head)) return;
