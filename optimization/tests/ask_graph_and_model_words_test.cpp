@@ -840,6 +840,11 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
          .outcome = "SOLVED", .capability = "assignment_min_cost", .target = "assignment"},
         {.question = "Cost matrix: [[4, 1, 3], [2, 0, 5], [3, 2, 2]]. Is the optimal assignment unique?",
          .outcome = "SOLVED", .capability = "assignment_min_cost", .target = "assignment_unique"},
+        // The objective after a goal verb names no input asked ("cost" of the
+        // setup cost).
+        {.question = "A workshop makes 30,000 brackets a year and uses 12,000 a year. Setting up a run costs $250; "
+                     "holding a bracket costs $0.80 a year. What run size minimises cost?",
+         .outcome = "SOLVED", .capability = "epq_production_lot", .target = "Q"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -800,12 +800,16 @@ private:
                                          [&](std::string_view word) { return tw.count(std::string(word)) > 0; });
                     return n;
                 };
+                // The objective a goal verb says ("what run size minimises
+                // cost") is what the choice is judged by, not what is asked.
+                const auto objective = asked_objective(tokens_);
                 for (const auto& in : proc_.inputs) {
                     // A choice ("minimum, maximum or optimum") is never the
                     // asked quantity.
                     if (!in.choices.empty()) continue;
                     size_t shared = 0;
-                    for (const auto& w : input_words(in)) shared += !name.count(w) && asked_set.count(w);
+                    for (const auto& w : input_words(in))
+                        shared += !name.count(w) && asked_set.count(w) && std::ranges::count(objective, w) == 0;
                     if (shared > c && shared > named()) {
                         note("the asked quantity is the input " + in.symbol);
                         break;
