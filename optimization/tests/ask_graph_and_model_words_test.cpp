@@ -845,6 +845,15 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "A workshop makes 30,000 brackets a year and uses 12,000 a year. Setting up a run costs $250; "
                      "holding a bracket costs $0.80 a year. What run size minimises cost?",
          .outcome = "SOLVED", .capability = "epq_production_lot", .target = "Q"},
+        // "That level" points back to the clause that says it; the head alone
+        // names no result that is only of it (the quantile of the level).
+        {.question = "Daily demand is normal with mean 80 and standard deviation 15; the lead time is 3 days; we want a "
+                     "98% service level. We reorder when the stock falls to a set level. What is that level?",
+         .outcome = "SOLVED", .capability = "reorder_point", .target = "reorder_point"},
+        {.question = "Daily demand is normal with mean 80 and standard deviation 15; the lead time is 3 days; we want a "
+                     "98% service level. What is that level?",
+         .outcome = "NEEDS_INPUT", .capability = "reorder_point",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -243,6 +243,28 @@ InputKinds output_kinds(const core::OutputSpec& output) {
 
 std::string output_symbol_word(const core::OutputSpec& output) { return normalise_word(lower_text(output.symbol)); }
 
+std::unordered_set<std::string> referred_clause_words(const Tokens& tokens, const std::string& head) {
+    const auto [start, end] = asked_span(tokens);
+    bool points_back = false;
+    for (size_t k = start; k + 1 < end && k + 1 < tokens.size(); ++k)
+        points_back = points_back || (is_token(tokens, k, "that", "this") && is_word(tokens, k + 1) &&
+                                      normalise_word(tokens[k + 1].lower) == head);
+    std::unordered_set<std::string> words;
+    if (!points_back) return words;
+    for (const auto& clause : sentence_words(tokens, true)) {
+        if (clause.empty() || clause.back() >= start) continue;
+        std::unordered_set<std::string> own;
+        bool says_head = false;
+        for (size_t k : clause) {
+            const std::string w = normalise_word(tokens[k].lower);
+            if (w == head) says_head = true;
+            else if (!is_stop_word(w)) own.insert(w);
+        }
+        if (says_head) words = std::move(own);
+    }
+    return words;
+}
+
 namespace {
 
 // The noun a verb of the asked clause says of what is asked of a time or a
@@ -705,10 +727,16 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         })) {
         std::unordered_set<std::string> others = asked_span_words(tokens, false);
         others.erase(*head);
+        // "What is that level?": the clause before that says the head ("reorder
+        // when it falls to a set level") says which.
+        if (others.empty()) others = referred_clause_words(tokens, *head);
         const auto named = most_named(procedure, others, [&](const core::OutputSpec& o) {
             return std::ranges::any_of(others, [&](const std::string& w) { return says(o, w, false); });
         });
-        if (!others.empty()) return break_ties ? break_tie(procedure, named, *head) : only(named);
+        // The head alone ("what is that level?") names no result that is
+        // only of it (the quantile of the service level).
+        if (others.empty()) return std::nullopt;
+        return break_ties ? break_tie(procedure, named, *head) : only(named);
     }
     if (!tied.empty()) return break_ties ? break_tie(procedure, tied, *head, &tokens) : only(tied);
 

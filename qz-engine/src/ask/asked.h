@@ -58,6 +58,11 @@ NounPhrase asked_noun_phrase(const Tokens& tokens);
 // words are; empty without one.
 std::vector<std::string> asked_objective(const Tokens& tokens);
 
+// The words of the last clause before the asked span that says `head`,
+// normalised and less `head` and stop words, where the asked span points
+// back to it ("that level", "this cost"); none otherwise.
+std::unordered_set<std::string> referred_clause_words(const Tokens& tokens, const std::string& head);
+
 // The output whose symbol is the question's one asked word ("Find Wq.",
 // "What is rho?", "what is ρ"), compared in lower case with Greek letters by
 // name; nothing otherwise.

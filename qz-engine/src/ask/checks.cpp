@@ -770,6 +770,9 @@ private:
                 if (list == &np.tail && data_labels.count(n)) continue;
                 if (!is_stop_word(n) && !is_neutral_asked_word(n)) asked_set.insert(std::move(n));
             }
+        // "What is that level?" points back to a clause of the story, which
+        // says what it is: the one word asked names no input.
+        const bool points_back = asked_set.size() == 1 && !referred_clause_words(tokens_, *asked_set.begin()).empty();
 
         const core::OutputSpec* target = reading_.target ? find_output(proc_, *reading_.target) : nullptr;
         if (reading_.target) {
@@ -784,7 +787,7 @@ private:
             for (const auto& w : tw) c += asked_set.count(w);
             reading_.bonus = static_cast<float>(c);
             if (*reading_.target == proc_.primary) reading_.bonus += 1.5f;
-            if (!named_outright_) {
+            if (!named_outright_ && !points_back) {
                 // Words of the capability's name say which capability is
                 // asked ("solve the knapsack problem"), not that an input is.
                 const auto name = word_set(proc_.name);
