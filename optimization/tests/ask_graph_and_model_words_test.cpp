@@ -378,6 +378,11 @@ TEST(AskModelWords, TellSiblingsApart) {
          .outcome = "NEEDS_INPUT", .capability = "mmck_finite_queue"},
         {.question = "M/M/1 λ=12/h μ=15/h Wq in min?", .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
          .notes = {"the question asks for the result in min and states its values per hour"}},
+        // One item of each kind is taken once; "kind" labels no list.
+        {.question = "A lorry can carry 20 tonnes. There is one crate of each kind: 8, 6, 5 and 4 tonnes, worth 40, 28, "
+                     "24 and 18. What is the most valuable load?",
+         .outcome = "SOLVED", .capability = "knapsack_01",
+         .inputs = R"({"capacity": 20, "weights": [8, 6, 5, 4], "values": [40, 28, 24, 18]})"},
         // Arrivals that drive off when there is no space are lost; a lane
         // after a length ("a 3 km lane") counts no servers.
         {.question = "A car wash has one bay and space for 3 cars; cars that find no space drive off. Cars arrive at 6 "
