@@ -649,6 +649,11 @@ const AskCase kKindCases[] = {
     {.question = "Weekly demand 500 units (std dev \u00b160), lead time 2 weeks, cycle service level 97.5%. What "
                  "reorder point gives that?",
      .capability = "reorder_point", .inputs = R"({"d": 500, "L": 2, "SL": 0.975})"},
+    // A size said with its dimension fills that dimension, the other not
+    // read whole ("1200²"); "wide" names the width only as it is asked.
+    {.question = "A steel sheet is 800 mm wide and 1200\u00b2 mm long. Squares are cut from each corner and the edges "
+                 "bent up to make an open tank. How big should the squares be?",
+     .outcome = "NEEDS_INPUT", .capability = "open_box_max_volume", .inputs = R"({"W": 800})", .unfilled = {"L"}},
     // Initials name the input a number not read whole states ("SD 10k"):
     // the mean before them never fills it.
     {.question = "A hospital uses 50 boxes of gloves a day on average (SD 10k boxes a day). Replenishment takes 4 "

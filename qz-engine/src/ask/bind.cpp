@@ -1224,9 +1224,11 @@ private:
     }
 
     // A word of the question, and the model's words it stands for ("std
-    // dev": standard deviation), each of full weight.
+    // dev": standard deviation), each of full weight; a word that stands for
+    // one only when it asks ("wide", "long") stands for none here.
     static void add_with_models(std::vector<ContextWord>& out, const std::string& w) {
         out.push_back(ContextWord{w, 1.0f});
+        if (in_vocabulary("asked only words", w)) return;
         for (std::string_view m : model_words_for(w)) out.push_back(ContextWord{std::string(m), 1.0f});
     }
 
@@ -1774,23 +1776,27 @@ private:
                 if (unit_length_power(numbers[r]) == power) rows.push_back(r);
             for (size_t c : m.free_cols)
                 if (!blocked[c] && kinds_of(*scalars[c]).length_power == power) cols.push_back(c);
+            // Each size said with its dimension ("800 mm wide and 1200 mm
+            // long"): to the input of that dimension.
+            auto dimension_of = [&](size_t r) -> std::optional<size_t> {
+                const Stated& s = numbers[r];
+                const size_t after = s.token + 1 + s.unit->count;
+                const auto noun = after < tokens_.size() ? dimension_noun(tokens_[after].lower) : std::nullopt;
+                if (!noun) return std::nullopt;
+                for (size_t c : cols)
+                    if (input_words(*scalars[c]).count(std::string(*noun))) return c;
+                return std::nullopt;
+            };
+            // One size of two said with its dimension ("800 mm wide", the
+            // other not read) fills that dimension alone.
+            if (rows.size() == 1 && cols.size() == 2)
+                if (const auto d = dimension_of(rows[0])) cols = {*d};
             if (rows.empty() || rows.size() != cols.size() || rows.size() > 2) continue;
             std::sort(rows.begin(), rows.end(), [&](size_t x, size_t y) { return numbers[x].token < numbers[y].token; });
             std::sort(cols.begin(), cols.end());
             if (rows.size() == 2) {
                 const size_t a = numbers[rows[0]].token, b = numbers[rows[1]].token;
                 const size_t a_end = a + 1 + numbers[rows[0]].unit->count;
-                // Each size said with its dimension ("800 mm wide and 1200 mm
-                // long"): to the input of that dimension.
-                auto dimension_of = [&](size_t r) -> std::optional<size_t> {
-                    const Stated& s = numbers[r];
-                    const size_t after = s.token + 1 + s.unit->count;
-                    const auto noun = after < tokens_.size() ? dimension_noun(tokens_[after].lower) : std::nullopt;
-                    if (!noun) return std::nullopt;
-                    for (size_t c : cols)
-                        if (input_words(*scalars[c]).count(std::string(*noun))) return c;
-                    return std::nullopt;
-                };
                 const auto da = dimension_of(rows[0]), db = dimension_of(rows[1]);
                 if (da && db && *da != *db) {
                     cols = {*da, *db};
