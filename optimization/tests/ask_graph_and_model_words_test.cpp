@@ -859,6 +859,13 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "98% service level. What is that level?",
          .outcome = "NEEDS_INPUT", .capability = "reorder_point",
          .notes = {"the question does not name a result this capability gives"}},
+        // What a quantity should be is its optimum; what it is may be given.
+        {.question = "We can make 100 units a day but only use 40 a day. Each setup costs $200 and keeping a unit costs "
+                     "$0.50 a day. How large should each production batch be?",
+         .outcome = "SOLVED", .capability = "epq_production_lot", .target = "Q"},
+        {.question = "We can make 100 units a day but only use 40 a day. Each setup costs $200 and keeping a unit costs "
+                     "$0.50 a day. What is the production batch size?",
+         .outcome = "NEEDS_INPUT", .capability = "epq_production_lot", .target = "Q"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -588,8 +588,10 @@ private:
                 // weighted completion time).
                 if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
                 // A word of the optimum ("economic", "optimal") is said by any
-                // goal the question states ("the least I can spend").
-                if (facts_.words.says_goal &&
+                // goal the question states ("the least I can spend"), and by
+                // an asked clause that asks what should be ("how large should
+                // each batch be"): a recommendation is the optimum.
+                if ((facts_.words.says_goal || asks_recommendation()) &&
                     (p == "optimal" || std::ranges::count(model_words_for("optimal"), p) > 0))
                     continue;
                 // Said by a word of its class ("operator utilisation" of the
@@ -606,6 +608,15 @@ private:
                      std::string(meaning) + ")");
                 return;
             }
+    }
+
+    // Whether the asked clause asks what should be: a modal of advice
+    // ("should", "ought") among its words.
+    bool asks_recommendation() const {
+        const auto [start, end] = asked_span(tokens_);
+        for (size_t k = start; k < end && k < tokens_.size(); ++k)
+            if (is_token(tokens_, k, "should", "ought")) return true;
+        return false;
     }
 
     // 8. Terms of the asked part that name another capability's quantity.
