@@ -378,6 +378,15 @@ TEST(AskModelWords, TellSiblingsApart) {
          .outcome = "NEEDS_INPUT", .capability = "mmck_finite_queue"},
         {.question = "M/M/1 λ=12/h μ=15/h Wq in min?", .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
          .notes = {"the question asks for the result in min and states its values per hour"}},
+        // Demand with every value as likely as any other is uniform; a queue
+        // that holds at most so many loses the rest.
+        {.question = "Punnets cost \u00a31.40 and sell at \u00a34; a jam maker takes leftovers at \u00a30.50 each. Daily "
+                     "demand is anywhere between 1,000 and 3,000, every figure as likely as any other. What daily "
+                     "order is best?",
+         .outcome = "SOLVED", .capability = "newsvendor_uniform"},
+        {.question = "A single-server queue holds at most 5 customers in total; arrivals are 3 an hour and the server "
+                     "works at 4 an hour. What fraction of arrivals find it full?",
+         .outcome = "NEEDS_INPUT", .capability = "mmck_finite_queue", .inputs = R"({"lam": 3, "mu": 4, "c": 1})"},
         // One item of each kind is taken once; "kind" labels no list.
         {.question = "A lorry can carry 20 tonnes. There is one crate of each kind: 8, 6, 5 and 4 tonnes, worth 40, 28, "
                      "24 and 18. What is the most valuable load?",
