@@ -875,6 +875,11 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "We can make 100 units a day but only use 40 a day. Each setup costs $200 and keeping a unit costs "
                      "$0.50 a day. What is the production batch size?",
          .outcome = "NEEDS_INPUT", .capability = "epq_production_lot", .target = "Q"},
+        // A verb right after a noun or an auxiliary is no order to find: the
+        // question asks from "what"; "lost" says the blocking.
+        {.question = "Eight circuits link two exchanges and the route carries an offered load of 5 erlangs. What share "
+                     "of calls will find every circuit busy and be lost?",
+         .outcome = "SOLVED", .capability = "erlang_b", .target = "blocking_probability"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

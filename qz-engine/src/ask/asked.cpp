@@ -823,6 +823,7 @@ struct AskedEvent {
 };
 std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
     const auto [start, end] = asked_span(tokens);
+
     size_t i = start;
     while (i < end && i < tokens.size() && !(tokens[i].kind == TokenKind::Word && probability_word(normalise_word(tokens[i].lower)))) ++i;
     if (i >= end || i >= tokens.size() ||
@@ -929,6 +930,12 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
     const auto event = kept_result(question_key(tokens), [&] { return read_asked_event(tokens); });
     if (!event) return symbol;
     if (event->counted) return std::nullopt;
+    // Where arrivals are only ever lost (no waiting room), an arrival that
+    // finds every server busy is blocked, not kept waiting.
+    std::vector<std::string> words = event->words;
+    if (const auto waiting = admitted_values(procedure.key, Facet::waiting);
+        waiting && waiting->size() == 1 && waiting->front() == "lost")
+        std::ranges::replace(words, std::string("waiting"), std::string("blocking"));
     // Every word of the meaning counts, "down" of "machines down" too.
     auto holds = [&](const core::OutputSpec& o) {
         const auto all = kept_shared(o.symbol + '\n' + o.meaning, [&] {
@@ -939,7 +946,7 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
         });
         // Every probability holds the word "probability": no event word.
         return std::ranges::any_of(*all, [&](const std::string& x) {
-            return !probability_word(x) && std::ranges::any_of(event->words, [&](const std::string& w) {
+            return !probability_word(x) && std::ranges::any_of(words, [&](const std::string& w) {
                 return word_stem(x) == word_stem(w) || word_stem(x) == word_stem(noun_of_verb(w)) ||
                        std::ranges::count(model_words_for(w), x) > 0;
             });

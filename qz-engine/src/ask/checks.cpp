@@ -336,6 +336,19 @@ private:
         });
     }
 
+    // The model's words that the question's words stand for ("lost":
+    // blocking), less those of words that stand for one only as they ask;
+    // the same for every capability: kept.
+    std::shared_ptr<const std::unordered_set<std::string>> said_models() const {
+        return kept_shared(question_key(tokens_) + "\nmodels", [&] {
+            std::unordered_set<std::string> models;
+            for (const std::string& w : qw_)
+                if (!in_vocabulary("asked only words", w))
+                    for (std::string_view m : model_words_for(w)) models.emplace(m);
+            return models;
+        });
+    }
+
     // Whether the asked words say an output's goal and its head noun, which
     // no other output holds ("the most area" of the "maximum enclosed
     // area"): what the capability optimises, whatever qualifies it.
@@ -596,7 +609,7 @@ private:
                     continue;
                 // Said by a word of its class ("operator utilisation" of the
                 // server utilisation).
-                if (said_classes()->count(p)) continue;
+                if (said_classes()->count(p) || said_models()->count(p)) continue;
                 // A proper name in the result ("the Johnson order") says
                 // whose rule it is, not which result.
                 if (!p.empty() && o->meaning.find(static_cast<char>(std::toupper(static_cast<unsigned char>(p[0]))) +

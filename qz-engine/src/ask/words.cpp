@@ -276,6 +276,17 @@ bool refers_back(const Tokens& tokens, size_t start, size_t end) {
 bool asks_at(const Tokens& tokens, size_t i) {
     const std::string& w = tokens[i].lower;
     if (tokens[i].kind != TokenKind::Word || !is_question_verb(w)) return false;
+    // A verb right after a noun is that noun's ("what share of calls find
+    // every circuit busy"), not an order to find.
+    if (i > 0 && w != "which" && w != "what" && w != "whats" && w != "how" && w != "hows" && is_word(tokens, i - 1) &&
+        !tokens[i].after_line_break && !is_stop_word(tokens[i - 1].lower) && !is_asking_word(tokens[i - 1].lower) &&
+        !is_question_verb(tokens[i - 1].lower) && tokens[i - 1].lower.ends_with('s') && !tokens[i - 1].lower.ends_with("ss"))
+        return false;
+    // So is one after an auxiliary ("will find", "can find").
+    if (i > 0 && is_word(tokens, i - 1) && !tokens[i].after_line_break &&
+        in_vocabulary("auxiliary verbs", tokens[i - 1].lower) && i >= 2 && is_word(tokens, i - 2) &&
+        !is_asking_word(tokens[i - 2].lower) && !in_vocabulary("pronouns", tokens[i - 2].lower))
+        return false;
     if (i == 0 || (w != "which" && w != "what")) return true;
     if (w == "which" && tokens[i - 1].text == ",") return false;
     // "the value of t at which": a noun before the preposition; "In which
