@@ -813,6 +813,20 @@ const AskCase kKindCases[] = {
     {.question = "A repair shop gets 3 jobs a day and its single mechanic finishes 5 a day. How many jobs are waiting "
                  "for the mechanic, on average?",
      .outcome = "AMBIGUOUS", .capability = "machine_repair_queue", .inputs = R"({"c": 1})"},
+    // The story's founding year, house number, staff and past growth are no
+    // values of a capability that counts nothing; staff may be servers or
+    // repairers where a capability counts them, and rooms a capacity.
+    {.question = "Founded in 1987, our shop at 12 Quay Street employs 45 people, and its sales have grown by 8% a year "
+                 "since 2015. It sells 18,250 boxes a year; an order costs $22.50 and keeping a box for a year costs "
+                 "$0.90. How many boxes should each order be?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 18250, "S": 22.5, "H": 0.9})"},
+    {.question = "My bakery (est. 1998, 6 staff) has fixed costs of $2,400 a month. A cake sells for $30 and costs $14 "
+                 "to make. How many cakes a month to break even?",
+     .outcome = "SOLVED", .capability = "break_even_point", .inputs = R"({"F_": 2400, "p": 30, "v": 14})"},
+    {.question = "Our weaving shed runs 10 looms. While it is running, each loom breaks down at a rate of 0.05 per "
+                 "hour. We employ 2 mechanics, and each one fixes 0.4 looms per hour. On average, how many looms are "
+                 "out of action?",
+     .capability = "machine_repair_queue", .inputs = R"({"N": 10, "lam": 0.05, "mu": 0.4, "c": 2})"},
     // A line of a data block ends its value's words: "$40" is per order, not
     // per what the next line's label says; "usage" is a demand.
     {.question = "Item: copier toner\nAnnual usage: 1,800 cartridges\nCost per order: $40\nCarrying cost per cartridge "

@@ -1347,12 +1347,37 @@ private:
         return named;
     }
 
+    // Whether a number tells the story and is no value of this capability,
+    // nor one left unread: a change that is past ("sales have grown by 8% a
+    // year since 2015"), where no input is a change; a count of the story's
+    // own staff, premises or vehicles ("6 staff", "3 floors", "2 food
+    // trucks", "employs 45 people"), for a capability that counts nothing
+    // and declares no servers or machines (whose staff may be its servers).
+    bool story_value(const Stated& s) const {
+        const size_t token = s.token;
+        if (s.change && past_change(*s.change) &&
+            std::ranges::none_of(proc_.inputs, [&](const InputSpec& in) { return kinds_of(in).change; }))
+            return true;
+        if (facts_.roles.of(token) != NumberRole::value || facts_.kinds[token].kind != ValueKind::plain ||
+            !facts_.kinds[token].unit.empty())
+            return false;
+        size_t k = token + 1;
+        if (is_word(tokens_, k) && !in_vocabulary("story nouns", tokens_[k].lower) && is_word(tokens_, k + 1) &&
+            !tokens_[k + 1].after_line_break)
+            ++k;
+        const bool employed = token > 0 && is_word(tokens_, token - 1) && tokens_[token - 1].lower.starts_with("employ") &&
+                              is_token(tokens_, token + 1, "people", "persons");
+        if (!employed && (!is_word(tokens_, k) || !in_vocabulary("story nouns", tokens_[k].lower))) return false;
+        return std::ranges::none_of(proc_.inputs, [&](const InputSpec& in) { return kinds_of(in).count; }) &&
+               !admitted_values(proc_.key, Facet::servers) && !admitted_values(proc_.key, Facet::machines);
+    }
+
     // 4. Numbers to scalar inputs of their kind by the words around them.
     StepPlacement numbers_to_scalars() const {
         StepPlacement p;
         std::vector<Stated> numbers;
         for (const Stated& s : facts_.numbers)
-            if (!used_[s.token]) numbers.push_back(s);
+            if (!used_[s.token] && !story_value(s)) numbers.push_back(s);
         // A coefficient of a formula is read from the written formula alone
         // (polynomial_terms), never from the words around a number.
         std::vector<const InputSpec*> scalars = open_inputs(InputClass::scalar, p);

@@ -41,8 +41,23 @@ bool is_year(const Tokens& t, size_t i) {
                               !in_vocabulary("counted things", next);
         return after_bracket || (singular && i > 0 && is_word(t, i - 1) && in_vocabulary("year determiners", t[i - 1].lower));
     }
-    return after_bracket || (is_word(t, i - 1) && (in_vocabulary("year words", t[i - 1].lower) ||
-                                                    in_vocabulary("months", t[i - 1].lower)));
+    // The word right before, past an abbreviation's point ("est. 1998").
+    const size_t before = i >= 2 && is_mark(t, i - 1, ".") ? i - 2 : i - 1;
+    return after_bracket || (i > 0 && is_word(t, before) && (in_vocabulary("year words", t[before].lower) ||
+                                                             in_vocabulary("months", t[before].lower)));
+}
+
+// Whether the number at `i` is a house number: a whole number before one or
+// two capitalised words of which the last names a street ("12 Quay Street",
+// "15 Church St", "4 Mill Lane").
+bool is_street_number(const Tokens& t, size_t i) {
+    if (!is_digits(t[i].text) || t[i].text.size() > 4) return false;
+    for (size_t k = i + 1; k <= i + 2 && is_word(t, k) && !t[k].after_line_break; ++k) {
+        const unsigned char first = static_cast<unsigned char>(t[k].text[0]);
+        if (first < 'A' || first > 'Z') return false;
+        if (k > i + 1 && in_vocabulary("street words", t[k].lower)) return true;
+    }
+    return false;
 }
 
 // Whether the number at `i` is a day of a month written with it ("24
@@ -244,7 +259,8 @@ NumberRoles read_number_roles(const Tokens& t) {
             while (k > 0 && (is_token(t, k - 1, ".", "#", ":", "no", "nr") || (is_mark(t, k - 1, "-") && glued(t, k))))
                 --k;
             return (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i) ||
-                   is_day_of_month(t, i) || (k > 0 && is_word(t, k - 1) && in_vocabulary("code words", t[k - 1].lower));
+                   is_day_of_month(t, i) || (k > 0 && is_word(t, k - 1) && in_vocabulary("code words", t[k - 1].lower)) ||
+                   is_street_number(t, i);
         }();
         if (named) {
             name(i);
