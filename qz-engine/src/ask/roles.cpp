@@ -355,6 +355,13 @@ NumberRoles read_number_roles(const Tokens& t) {
         if (!is_number(t, k) || t[k].text[0] != '0') continue;
         for (; k < n && (is_number(t, k) || is_mark(t, k, "-")); ++k) name(k);
     }
+    // A telephone number without its word: the digit groups right after a
+    // group of three or more digits that starts with a zero ("07700
+    // 900123", "020 7946 0321").
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (!is_number(t, i) || !is_digits(t[i].text) || t[i].text.size() < 3 || t[i].text[0] != '0') continue;
+        for (size_t k = i + 1; k < n && is_number(t, k) && is_digits(t[k].text) && !t[k].after_line_break; ++k) name(k);
+    }
     return r;
 }
 
