@@ -880,6 +880,10 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Eight circuits link two exchanges and the route carries an offered load of 5 erlangs. What share "
                      "of calls will find every circuit busy and be lost?",
          .outcome = "SOLVED", .capability = "erlang_b", .target = "blocking_probability"},
+        // "Work out" asks as "find" does.
+        {.question = "We use 9,600 gaskets a year, every order costs us $48 in admin, and holding a gasket for a year "
+                     "costs $0.40. Can you work out the best order size before Friday?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "Q"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

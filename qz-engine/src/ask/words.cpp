@@ -273,8 +273,16 @@ bool refers_back(const Tokens& tokens, size_t start, size_t end) {
 // Whether the Word at `i` is a question verb that asks: not a "which" or
 // "what" that opens a relative clause after a comma ("which" only) or after
 // a preposition ("the value of t at which it occurs", "the order in which").
+// Whether the token at `i` opens a phrasal verb of asking ("work out",
+// "figure out").
+bool phrasal_asking_at(const Tokens& tokens, size_t i) {
+    return i + 1 < tokens.size() && (tokens[i].lower == "work" || tokens[i].lower == "figure") &&
+           tokens[i + 1].lower == "out";
+}
+
 bool asks_at(const Tokens& tokens, size_t i) {
     const std::string& w = tokens[i].lower;
+    if (phrasal_asking_at(tokens, i)) return true;
     if (tokens[i].kind != TokenKind::Word || !is_question_verb(w)) return false;
     // A verb right after a noun is that noun's ("what share of calls find
     // every circuit busy"), not an order to find.
@@ -417,7 +425,8 @@ std::vector<std::string> asked_words(const Tokens& tokens) {
         auto [start, end] = asked_span(tokens);
         if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
         if (in_vocabulary("no target openers", tokens[start].lower) && !is_question_verb(tokens[start].lower)) return {};
-        auto head = phrase_words(tokens, start + (is_question_verb(tokens[start].lower) ? 1 : 0), end, true).head;
+        const size_t verb = phrasal_asking_at(tokens, start) ? 2 : is_question_verb(tokens[start].lower) ? 1 : 0;
+        auto head = phrase_words(tokens, start + verb, end, true).head;
         // An adjective after its noun says no more than the goal before it
         // ("the greatest volume possible").
         while (head.size() > 1 && in_vocabulary("after noun words", lower_text(head.back()))) head.pop_back();
