@@ -884,6 +884,14 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "We use 9,600 gaskets a year, every order costs us $48 in admin, and holding a gasket for a year "
                      "costs $0.40. Can you work out the best order size before Friday?",
          .outcome = "SOLVED", .capability = "eoq", .target = "Q"},
+        // A symbol written with its subscript in brackets is that symbol; a
+        // result's own symbol asked before it is asked first.
+        {.question = "M/M/2 queue with lambda = 2/min and mu = 1.5/min per server. P(wait)?", .outcome = "SOLVED",
+         .capability = "mmc_queue", .target = "P_wait"},
+        {.question = "An M/M/1 queue has lambda = 3 per hour and mu = 5 per hour. Find W(q).", .outcome = "SOLVED",
+         .capability = "mm1_queue", .target = "Wq", .value = 0.3},
+        {.question = "M/M/2 queue with lambda = 2/min and mu = 1.5/min per server. Find Lq and P(wait).",
+         .outcome = "SOLVED", .capability = "mmc_queue", .target = "Lq"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

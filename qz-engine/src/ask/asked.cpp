@@ -425,6 +425,24 @@ std::optional<std::string> symbol_of(const core::Procedure& procedure, const std
 // phrase, a verb of outcome or a goal verb).
 std::optional<std::string> written_symbol(const core::Procedure& procedure, const Tokens& tokens) {
     const auto [start, end] = asked_phrase_span(tokens);
+    // A symbol written with its subscript in brackets ("P(wait)", "W(q)"):
+    // the output whose symbol joins the two, with "_" or without ("P_wait",
+    // "Wq").
+    for (size_t i = start; i + 3 < end && i + 3 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || char_count(tokens[i].text) > 2 || !is_mark(tokens, i + 1, "(") ||
+            tokens[i + 1].after_space || !is_word(tokens, i + 2) || !is_mark(tokens, i + 3, ")")) {
+            // A result's own symbol asked before it ("find Wq and P(wait)")
+            // is asked first.
+            if (tokens[i].kind == TokenKind::Word &&
+                std::ranges::any_of(procedure.outputs,
+                                    [&](const core::OutputSpec& o) { return lower_text(o.symbol) == tokens[i].lower; }))
+                break;
+            continue;
+        }
+        const std::string a = tokens[i].lower, b = tokens[i + 2].lower;
+        for (const auto& o : procedure.outputs)
+            if (const std::string own = lower_text(o.symbol); own == a + "_" + b || own == a + b) return o.symbol;
+    }
     for (size_t i = start + 1; i < end && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word || char_count(tokens[i].text) > 3 || !is_word(tokens, i - 1) ||
             is_stop_word(tokens[i - 1].lower) || is_phrase_end_word(tokens[i - 1].lower))
@@ -1170,6 +1188,10 @@ std::vector<std::string> asked_objective(const Tokens& tokens) {
     const auto all = normalised_asked_words(tokens, true);
     const auto before = normalised_asked_words(tokens, false);
     return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), all.size())), all.end());
+}
+
+std::optional<std::string> asked_written_symbol(const core::Procedure& procedure, const Tokens& tokens) {
+    return written_symbol(procedure, tokens);
 }
 
 std::optional<std::string> asked_output_symbol(const core::Procedure& procedure, const Tokens& tokens) {

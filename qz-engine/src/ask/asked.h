@@ -63,6 +63,10 @@ std::vector<std::string> asked_objective(const Tokens& tokens);
 // back to it ("that level", "this cost"); none otherwise.
 std::unordered_set<std::string> referred_clause_words(const Tokens& tokens, const std::string& head);
 
+// The output whose symbol the asked phrase writes ("the safety factor z",
+// "P(wait)"), or nothing.
+std::optional<std::string> asked_written_symbol(const core::Procedure& procedure, const Tokens& tokens);
+
 // The output whose symbol is the question's one asked word ("Find Wq.",
 // "What is rho?", "what is ρ"), compared in lower case with Greek letters by
 // name; nothing otherwise.

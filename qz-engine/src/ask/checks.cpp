@@ -862,7 +862,7 @@ private:
                 // A symbol after the words that name the result is its name
                 // in the question's own notation ("the order-up-to level S").
                 if (is_own_symbol(w) || named_outright_ || symbol_in_asked_part() || (h > 0 && reading_.target) ||
-                    names_target_in_notation(w, target))
+                    names_target_in_notation(w, target) || (reading_.target && asked_written_symbol(proc_, tokens_)))
                     continue;
                 note("the asked quantity is written as the symbol '" + w + "'");
                 break;
