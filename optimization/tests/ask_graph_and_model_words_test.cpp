@@ -892,6 +892,13 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
          .capability = "mm1_queue", .target = "Wq", .value = 0.3},
         {.question = "M/M/2 queue with lambda = 2/min and mu = 1.5/min per server. Find Lq and P(wait).",
          .outcome = "SOLVED", .capability = "mmc_queue", .target = "Lq"},
+        // "How many times a year" asks how often, whatever the verb.
+        {.question = "A shop sells 2,500 vases a year. Each order costs $50 and a vase costs $4 a year to hold. How "
+                     "many times a year should it reorder?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "orders_per_period", .value = 10},
+        {.question = "A plant can make 40,000 units a year and uses 25,000 a year. A setup costs $600 and holding one "
+                     "unit for a year costs $3. How many times a year should it set up?",
+         .outcome = "SOLVED", .capability = "epq_production_lot", .target = "runs_per_period"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

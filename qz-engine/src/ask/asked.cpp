@@ -541,6 +541,20 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
             if (is_time(o)) times.push_back(o.symbol);
         return only(times);
     }
+    // "How many times a year": how often, the one result of things per
+    // period that is no amount of money, time or chance ("number of orders
+    // per period", "production runs per period").
+    if (!asked.empty() && std::ranges::count(model_words_for(asked.front()), "number") > 0) {
+        std::vector<std::string> often;
+        for (const auto& o : procedure.outputs) {
+            const auto head = meaning_head(o.meaning);
+            const bool time = !head.empty() && in_vocabulary("duration meaning", head.back());
+            if (contains(lower_text(o.meaning), " per ") && !time && !output_kinds(o).money &&
+                std::ranges::none_of(output_word_set(o), probability_word))
+                often.push_back(o.symbol);
+        }
+        if (auto one = only(often)) return one;
+    }
     // Counts first ("number of orders"), then quantities ("order quantity"),
     // where a count output counts a noun asked, or the noun asked is a
     // number of times ("how many times a year"): "how many filters should
