@@ -188,11 +188,13 @@ std::optional<std::string> break_tie(const core::Procedure& procedure, const std
     // A word that asks of a dimension ("how long should the field be") asks
     // for the output whose symbol is that dimension (the length, not the
     // area its unit is measured in), before the primary output.
-    std::vector<std::string> by_symbol;
-    const auto models = in_vocabulary("asked only words", head) ? model_words_for(head) : decltype(model_words_for(head)){};
-    for (const auto& o : procedure.outputs)
-        if (among(tied)(o) && std::ranges::count(models, output_symbol_word(o)) > 0) by_symbol.push_back(o.symbol);
-    if (auto chosen = only(by_symbol)) return chosen;
+    if (in_vocabulary("asked only words", head)) {
+        std::vector<std::string> by_symbol;
+        const auto models = model_words_for(head);
+        for (const auto& o : procedure.outputs)
+            if (among(tied)(o) && std::ranges::count(models, output_symbol_word(o)) > 0) by_symbol.push_back(o.symbol);
+        if (auto chosen = only(by_symbol)) return chosen;
+    }
     if (std::find(tied.begin(), tied.end(), procedure.primary) != tied.end()) return procedure.primary;
     std::vector<std::string> by_meaning;
     for (const auto& o : procedure.outputs) {

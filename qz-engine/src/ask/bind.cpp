@@ -1292,8 +1292,6 @@ private:
         return out;
     }
 
-    // The input among those `open` admits that the words name best, whatever
-    // the kinds: the first of the highest positive fit, or nothing.
     // The span of time another input measures that a value is stated over,
     // as that input's label ("lead time"), where the value's sentence says
     // it: "during", "over", "across" or "within" and the label ("demand over
@@ -1331,6 +1329,8 @@ private:
         return std::nullopt;
     }
 
+    // The input among those `open` admits that the words name best, whatever
+    // the kinds: the first of the highest positive fit, or nothing.
     template <typename Open>
     std::optional<size_t> named_column(const std::vector<ContextWord>& context,
                                        const std::vector<std::unordered_set<std::string>>& words, Open open) const {
