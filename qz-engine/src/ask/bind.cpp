@@ -1350,8 +1350,8 @@ private:
     // Whether a number tells the story and is no value of this capability,
     // nor one left unread: a change that is past ("sales have grown by 8% a
     // year since 2015"), where no input is a change; a count of the story's
-    // own staff, premises or vehicles ("6 staff", "3 floors", "2 food
-    // trucks", "employs 45 people"), for a capability that counts nothing
+    // own staff or premises ("6 staff", "3 floors", "employs 45 people"),
+    // none of them given a value each, for a capability that counts nothing
     // and declares no servers or machines (whose staff may be its servers).
     bool story_value(const Stated& s) const {
         const size_t token = s.token;
@@ -1368,6 +1368,10 @@ private:
         const bool employed = token > 0 && is_word(tokens_, token - 1) && tokens_[token - 1].lower.starts_with("employ") &&
                               is_token(tokens_, token + 1, "people", "persons");
         if (!employed && (!is_word(tokens_, k) || !in_vocabulary("story nouns", tokens_[k].lower))) return false;
+        // Things each of which is given a value ("2 branches, each selling
+        // 300 a week") are the question's data.
+        if (is_token(tokens_, k + 1, "each") || (is_token(tokens_, k + 1, ",") && is_token(tokens_, k + 2, "each")))
+            return false;
         return std::ranges::none_of(proc_.inputs, [&](const InputSpec& in) { return kinds_of(in).count; }) &&
                !admitted_values(proc_.key, Facet::servers) && !admitted_values(proc_.key, Facet::machines);
     }
