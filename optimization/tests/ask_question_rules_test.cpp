@@ -823,6 +823,9 @@ const AskCase kKindCases[] = {
     {.question = "My bakery (est. 1998, 6 staff) has fixed costs of $2,400 a month. A cake sells for $30 and costs $14 "
                  "to make. How many cakes a month to break even?",
      .outcome = "SOLVED", .capability = "break_even_point", .inputs = R"({"F_": 2400, "p": 30, "v": 14})"},
+    {.question = "Last year demand was 4,000 units and it has grown by 10% since then. An order costs $50 and holding a "
+                 "unit costs $2 a year. What is the EOQ?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq"},
     {.question = "We have 2 trucks, each able to carry 10 tonnes. Crates weigh [4, 5, 6, 3] tonnes and are worth [10, "
                  "12, 15, 7]; each crate is loaded at most once. What is the most valuable load?",
      .outcome = "NEEDS_INPUT", .capability = "knapsack_01"},

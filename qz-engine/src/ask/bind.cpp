@@ -1349,14 +1349,19 @@ private:
 
     // Whether a number tells the story and is no value of this capability,
     // nor one left unread: a change that is past ("sales have grown by 8% a
-    // year since 2015"), where no input is a change; a count of the story's
+    // year since 2015"), where no input is a change and no value is stated as
+    // it was; a count of the story's
     // own staff or premises ("6 staff", "3 floors", "employs 45 people"),
     // none of them given a value each, for a capability that counts nothing
     // and declares no servers or machines (whose staff may be its servers).
     bool story_value(const Stated& s) const {
         const size_t token = s.token;
+        // Not where the question states a value as it was ("last year demand
+        // was 4,000 and it has grown by 10%"): the change is then of that
+        // value, and the value now is to be worked out.
         if (s.change && past_change(*s.change) &&
-            std::ranges::none_of(proc_.inputs, [&](const InputSpec& in) { return kinds_of(in).change; }))
+            std::ranges::none_of(proc_.inputs, [&](const InputSpec& in) { return kinds_of(in).change; }) &&
+            std::ranges::none_of(tokens_, [](const Token& t) { return t.lower == "was" || t.lower == "were"; }))
             return true;
         if (facts_.roles.of(token) != NumberRole::value || facts_.kinds[token].kind != ValueKind::plain ||
             !facts_.kinds[token].unit.empty())

@@ -284,16 +284,19 @@ bool asks_at(const Tokens& tokens, size_t i) {
     const std::string& w = tokens[i].lower;
     if (phrasal_asking_at(tokens, i)) return true;
     if (tokens[i].kind != TokenKind::Word || !is_question_verb(w)) return false;
-    // A verb right after a noun is that noun's ("what share of calls find
-    // every circuit busy"), not an order to find.
-    if (i > 0 && w != "which" && w != "what" && w != "whats" && w != "how" && w != "hows" && is_word(tokens, i - 1) &&
-        !tokens[i].after_line_break && !is_stop_word(tokens[i - 1].lower) && !is_asking_word(tokens[i - 1].lower) &&
-        !is_question_verb(tokens[i - 1].lower) && tokens[i - 1].lower.ends_with('s') && !tokens[i - 1].lower.ends_with("ss"))
+    // "Find" right after a plural noun is that noun's ("what share of calls
+    // find every circuit busy"), not an order, unless a determiner opens
+    // the noun ("with these numbers find"); so is a question verb after an
+    // auxiliary whose subject is no pronoun ("calls will find", not "can
+    // you find").
+    if (w == "find" && i >= 2 && is_word(tokens, i - 1) && !tokens[i].after_line_break &&
+        !is_stop_word(tokens[i - 1].lower) && !is_asking_word(tokens[i - 1].lower) &&
+        tokens[i - 1].lower.ends_with('s') && !tokens[i - 1].lower.ends_with("ss") && !is_stop_word(tokens[i - 2].lower))
         return false;
-    // So is one after an auxiliary ("will find", "can find").
-    if (i > 0 && is_word(tokens, i - 1) && !tokens[i].after_line_break &&
-        in_vocabulary("auxiliary verbs", tokens[i - 1].lower) && i >= 2 && is_word(tokens, i - 2) &&
-        !is_asking_word(tokens[i - 2].lower) && !in_vocabulary("pronouns", tokens[i - 2].lower))
+    if (i >= 2 && is_word(tokens, i - 1) && !tokens[i].after_line_break &&
+        in_vocabulary("auxiliary verbs", tokens[i - 1].lower) && is_word(tokens, i - 2) &&
+        !is_asking_word(tokens[i - 2].lower) && !in_vocabulary("pronouns", tokens[i - 2].lower) &&
+        !is_stop_word(tokens[i - 2].lower))
         return false;
     if (i == 0 || (w != "which" && w != "what")) return true;
     if (w == "which" && tokens[i - 1].text == ",") return false;
