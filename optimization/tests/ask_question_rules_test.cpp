@@ -468,7 +468,7 @@ const AskCase kKindCases[] = {
                  "is normal with mean 120 and standard deviation 30. How many should she stock?",
      .outcome = "SOLVED", .capability = "newsvendor_normal",
      .inputs = R"({"p": 3.5, "c": 1.25, "mu": 120, "sigma": 30})"},
-    {.question = "A baker sells a cake for $20 that costs $8 to make; unsold cakes are donated. Demand is normal "
+    {.question = "A baker sells a cake for $20 that costs $8 to make; unsold cakes are given away. Demand is normal "
                  "with mean 12 and standard deviation 2. How many cakes should she bake?",
      .outcome = "SOLVED", .capability = "newsvendor_normal", .inputs = R"({"p": 20, "c": 8, "mu": 12, "sigma": 2})"},
     {.question = "A kiosk buys papers at $0.50 and sells them at $1.20; the supplier takes unsold papers away and "

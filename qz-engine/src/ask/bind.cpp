@@ -2075,9 +2075,11 @@ private:
     // are said to be worth nothing, their default ("unsold pies are thrown away").
     StepPlacement optional_mentions() const {
         StepPlacement p;
+        // Two words written apart count as the word they make ("given away").
         auto worthless = [&] {
             const auto words = question_words(tokens_);
-            return std::ranges::any_of(words, [](const auto& w) { return in_vocabulary("worthless words", w); });
+            const auto says = [](const auto& w) { return in_vocabulary("worthless words", w); };
+            return std::ranges::any_of(words, says) || std::ranges::any_of(facts_.words.said, says);
         };
         for (const auto& in : proc_.inputs)
             if (!is_bound(in, p) && !in.required && classify(in) != InputClass::choice)
