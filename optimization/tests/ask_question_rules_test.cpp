@@ -837,6 +837,10 @@ const AskCase kKindCases[] = {
                  "hour. We employ 2 mechanics, and each one fixes 0.4 looms per hour. On average, how many looms are "
                  "out of action?",
      .capability = "machine_repair_queue", .inputs = R"({"N": 10, "lam": 0.05, "mu": 0.4, "c": 2})"},
+    {.question = "A kiosk (cart #2 of our fleet) sells umbrellas for $18 that cost us $7; unsold ones go back to the "
+                 "supplier for $2. Demand is normal with mean 60 and standard deviation 12. How many should it stock?",
+     .outcome = "SOLVED", .capability = "newsvendor_normal",
+     .inputs = R"({"p": 18, "c": 7, "s": 2, "mu": 60, "sigma": 12})"},
     {.question = "Dear Sir, regarding invoice #40213: our kiosk sells umbrellas for $18 that cost us $7; unsold ones "
                  "go back to the supplier for $2. Demand is normal with mean 60 and standard deviation 12. How many "
                  "should we stock? Ms Lee, 07700 900123",

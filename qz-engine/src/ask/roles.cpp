@@ -260,7 +260,7 @@ NumberRoles read_number_roles(const Tokens& t) {
                 --k;
             return (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i) ||
                    is_day_of_month(t, i) || (k > 0 && is_word(t, k - 1) && in_vocabulary("code words", t[k - 1].lower)) ||
-                   is_street_number(t, i);
+                   is_street_number(t, i) || (i > 0 && is_mark(t, i - 1, "#") && glued(t, i));
         }();
         if (named) {
             name(i);
