@@ -899,6 +899,13 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "A plant can make 40,000 units a year and uses 25,000 a year. A setup costs $600 and holding one "
                      "unit for a year costs $3. How many times a year should it set up?",
          .outcome = "SOLVED", .capability = "epq_production_lot", .target = "runs_per_period"},
+        // "At most" asked of a state is the result that is its largest value.
+        {.question = "Annual demand is 6,000 units, an order costs $90, holding costs $3 per unit per year and "
+                     "backorders cost $12 per unit per year. How many units are backordered at most?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
+        {.question = "A plant makes 50,000 units a year and uses 20,000 a year. A setup costs $400 and holding a unit "
+                     "costs $2 a year. How many units are in stock at most?",
+         .outcome = "SOLVED", .capability = "epq_production_lot", .target = "max_inventory"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -533,6 +533,34 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
         };
         return only(most_named(procedure, std::vector<std::string>(models.begin(), models.end()), no_probability));
     }
+    // "How many units are backordered at most?": a largest or least value
+    // asked of a state ("backordered", "in stock") with "at most" or "at
+    // least" is the one result that is that extreme of it ("maximum
+    // backorder", "maximum inventory"), not a count or a quantity. A goal
+    // of the objective ("to keep costs lowest") asks no such value.
+    {
+        std::optional<std::string_view> extreme;
+        const auto [start, end] = asked_span(tokens);
+        for (size_t k = start; k + 1 < end && k + 1 < tokens.size() && !extreme; ++k) {
+            const size_t w = is_token(tokens, k + 1, "the") ? k + 2 : k + 1;
+            if (is_token(tokens, k, "at") && is_token(tokens, w, "most", "least"))
+                extreme = tokens[w].lower == "most" ? "maximum" : "minimum";
+        }
+        if (extreme) {
+            std::vector<std::string> of_state;
+            for (const auto& o : procedure.outputs) {
+                const auto set = output_word_set(o);
+                if (!set.count(std::string(*extreme))) continue;
+                const bool state = std::ranges::any_of(words, [&](const std::string& w) {
+                    return goal_family(w).empty() && std::ranges::any_of(set, [&](const std::string& x) {
+                               return x != *extreme && char_count(x) > 3 && word_stem(x) == word_stem(w);
+                           });
+                });
+                if (state) of_state.push_back(o.symbol);
+            }
+            if (auto one = only(of_state)) return one;
+        }
+    }
     // "How many weeks elapse between orders": a count of a unit of time is
     // a time, the one the words name or the only one.
     if (!asked.empty() && time_unit_word(asked.front(), false)) {
