@@ -906,6 +906,12 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "A plant makes 50,000 units a year and uses 20,000 a year. A setup costs $400 and holding a unit "
                      "costs $2 a year. How many units are in stock at most?",
          .outcome = "SOLVED", .capability = "epq_production_lot", .target = "max_inventory"},
+        // What is left over is no result of a newsvendor: its order
+        // quantity is none.
+        {.question = "A kiosk buys a paper at $0.60 and sells it at $1.50; unsold papers are worth $0.10. Daily demand "
+                     "is normal with mean 250 and standard deviation 40. How many papers will be left over on average?",
+         .outcome = "NEEDS_INPUT", .capability = "newsvendor_normal",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

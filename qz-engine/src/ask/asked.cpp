@@ -526,6 +526,11 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
     // whatever output that is no probability says it, before any count or
     // quantity the rest names ("at the best order quantity"); nothing when
     // none does.
+    // "How many papers will be left over?": what is left unsold, whatever
+    // output says it; none where none does (the order quantity is no
+    // leftover).
+    if (words.count("unsold"))
+        return only(most_named(procedure, std::vector<std::string>{"unsold", "leftover", "salvage"}, any_output));
     if (words.count("unserved")) {
         const auto models = model_words_for("unserved");
         const auto no_probability = [](const core::OutputSpec& o) {
