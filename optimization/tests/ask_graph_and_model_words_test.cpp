@@ -912,6 +912,10 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "is normal with mean 250 and standard deviation 40. How many papers will be left over on average?",
          .outcome = "NEEDS_INPUT", .capability = "newsvendor_normal",
          .notes = {"the question does not name a result this capability gives"}},
+        // How long a machine is down is its downtime, not its wait.
+        {.question = "Four machines each fail at 0.1 per hour; one mechanic repairs at 0.5 per hour. How long is a "
+                     "machine down on average?",
+         .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "W"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -384,8 +384,11 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
                    story.count(normalise_word(tokens[k].lower)))
                 ++k;
             std::vector<std::string> state;
+            // A word of no content that stands for a model word is a state
+            // ("down": downtime).
             for (; k < end && is_word(tokens, k); ++k)
-                if (!is_stop_word(tokens[k].lower)) state.push_back(normalise_word(tokens[k].lower));
+                if (!is_stop_word(tokens[k].lower) || !model_words_for(normalise_word(tokens[k].lower)).empty())
+                    state.push_back(normalise_word(tokens[k].lower));
             // A time is asked of the state, its head after the state's words;
             // a probability is asked of the state as an event, whose words
             // end the asked words.
