@@ -916,6 +916,12 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Four machines each fail at 0.1 per hour; one mechanic repairs at 0.5 per hour. How long is a "
                      "machine down on average?",
          .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "W"},
+        // A count of the people an input counts asks for that input: no
+        // machine-repair result says how many mechanics are needed.
+        {.question = "Four machines each fail at 0.1 per hour; one mechanic repairs at 0.5 per hour. How many "
+                     "mechanics are needed?",
+         .outcome = "NEEDS_INPUT", .capability = "machine_repair_queue",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

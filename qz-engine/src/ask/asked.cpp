@@ -529,6 +529,25 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
     // whatever output that is no probability says it, before any count or
     // quantity the rest names ("at the best order quantity"); nothing when
     // none does.
+    // "How many mechanics are needed?": a count of the people an input
+    // counts (the repairers, the servers) asks for that input, unless a
+    // result counts them too (the servers a staffing gives).
+    if (!asked.empty()) {
+        auto people = [](std::string_view w) -> std::string_view {
+            if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
+            return in_vocabulary("server words", w) ? "server" : in_vocabulary("repairer words", w) ? "repairer" : "";
+        };
+        const std::string_view cls = people(asked.front());
+        auto of_class = [&](std::string_view text) {
+            return std::ranges::any_of(content_words(text), [&](const std::string& w) { return people(w) == cls; });
+        };
+        if (!cls.empty() &&
+            std::ranges::any_of(procedure.inputs,
+                                [&](const core::InputSpec& in) { return input_kinds(in).count && of_class(in.meaning); }) &&
+            std::ranges::none_of(procedure.outputs,
+                                 [&](const core::OutputSpec& o) { return is_count_output(o, false) && of_class(o.meaning); }))
+            return std::nullopt;
+    }
     // "How many papers will be left over?": what is left unsold, whatever
     // output says it; none where none does (the order quantity is no
     // leftover).
