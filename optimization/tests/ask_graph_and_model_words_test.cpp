@@ -922,6 +922,12 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "mechanics are needed?",
          .outcome = "NEEDS_INPUT", .capability = "machine_repair_queue",
          .notes = {"the question does not name a result this capability gives"}},
+        // A count of the things a list input holds is no optimum of the
+        // capability named ("how many roads", not the distance).
+        {.question = "Two-way roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, D-E 3. How many roads does the shortest route "
+                     "from A to E use?",
+         .outcome = "NEEDS_INPUT", .capability = "shortest_path",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

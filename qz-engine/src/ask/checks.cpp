@@ -523,6 +523,23 @@ private:
         return false;
     }
 
+    // Whether the question counts the things a list input holds ("how many
+    // roads does the shortest route use": edges), which no optimum of the
+    // capability is.
+    bool counts_listed_things() const {
+        if (!asks_how_many(tokens_)) return false;
+        const auto asked = asked_words(tokens_);
+        if (asked.empty()) return false;
+        const std::string noun = normalise_word(asked.front());
+        std::vector<std::string> names{noun};
+        for (std::string_view m : model_words_for(noun)) names.emplace_back(m);
+        return std::ranges::any_of(proc_.inputs, [&](const core::InputSpec& in) {
+            if (in.type != "edges" && in.type != "vector" && in.type != "matrix") return false;
+            const auto words = content_words(in.meaning);
+            return std::ranges::any_of(names, [&](const std::string& n) { return std::ranges::count(words, n) > 0; });
+        });
+    }
+
     // Sets the target named outright: by a symbol, or by the capability
     // itself.
     void target_outright(std::string symbol) {
@@ -546,7 +563,8 @@ private:
             // capability's optimum, whatever its own words for it.
             if (auto symbol = symbol_in_asked_part())
                 target_outright(*symbol);
-            else if (!proc_.primary.empty() && (asks_for_edge_values() || asks_optimum_of_story() ||
+            else if (!proc_.primary.empty() && !counts_listed_things() &&
+                     (asks_for_edge_values() || asks_optimum_of_story() ||
                                                 (capability_named() && !asks_for_other() &&
                                                  !asks_part_of_output(proc_, tokens_) && !asks_kind_primary_lacks())))
                 // "Which roads make up the shortest route": the output the
