@@ -525,23 +525,14 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
             std::ranges::equal(head, asked, [](const std::string& h, const std::string& a) { return normalise_word(h) == a; }))
             return o.symbol;
     }
-    // "How many customers will she be unable to serve?": what goes short,
-    // whatever output that is no probability says it, before any count or
-    // quantity the rest names ("at the best order quantity"); nothing when
-    // none does.
     // "How many mechanics are needed?": a count of the people an input
     // counts (the repairers, the servers) asks for that input, unless a
     // result counts them too (the servers a staffing gives).
-    if (!asked.empty()) {
-        auto people = [](std::string_view w) -> std::string_view {
-            if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
-            return in_vocabulary("server words", w) ? "server" : in_vocabulary("repairer words", w) ? "repairer" : "";
-        };
-        const std::string_view cls = people(asked.front());
+    if (const auto cls = asked.empty() ? std::nullopt : counted_class(asked.front()); cls && *cls != "machine") {
         auto of_class = [&](std::string_view text) {
-            return std::ranges::any_of(content_words(text), [&](const std::string& w) { return people(w) == cls; });
+            return std::ranges::any_of(content_words(text), [&](const std::string& w) { return counted_class(w) == cls; });
         };
-        if (!cls.empty() &&
+        if (
             std::ranges::any_of(procedure.inputs,
                                 [&](const core::InputSpec& in) { return input_kinds(in).count && of_class(in.meaning); }) &&
             std::ranges::none_of(procedure.outputs,
@@ -553,6 +544,10 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
     // leftover).
     if (words.count("unsold"))
         return only(most_named(procedure, std::vector<std::string>{"unsold", "leftover", "salvage"}, any_output));
+    // "How many customers will she be unable to serve?": what goes short,
+    // whatever output that is no probability says it, before any count or
+    // quantity the rest names ("at the best order quantity"); nothing when
+    // none does.
     if (words.count("unserved")) {
         const auto models = model_words_for("unserved");
         const auto no_probability = [](const core::OutputSpec& o) {
@@ -912,7 +907,6 @@ struct AskedEvent {
 };
 std::optional<AskedEvent> read_asked_event(const Tokens& tokens) {
     const auto [start, end] = asked_span(tokens);
-
     size_t i = start;
     while (i < end && i < tokens.size() && !(tokens[i].kind == TokenKind::Word && probability_word(normalise_word(tokens[i].lower)))) ++i;
     if (i >= end || i >= tokens.size() ||

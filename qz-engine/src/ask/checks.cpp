@@ -327,7 +327,7 @@ private:
         return kept_shared(question_key(tokens_) + "\nclasses", [&] {
             std::unordered_set<std::string> classes;
             for (const std::string& w : qw_)
-                if (auto c = counted_thing_class(w)) classes.insert(std::move(*c));
+                if (auto c = counted_class(w)) classes.insert(std::move(*c));
             // Things the question says break down are its machines ("each
             // loom breaks down").
             for (const Token& t : tokens_)

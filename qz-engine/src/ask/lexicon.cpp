@@ -87,4 +87,12 @@ bool is_asking_word(std::string_view w) { return in_vocabulary("asking words", w
 
 bool is_number_word(std::string_view w) { return in_vocabulary("number words", w); }
 
+std::optional<std::string> counted_class(std::string_view w) {
+    if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
+    if (in_vocabulary("server words", w)) return std::string("server");
+    if (in_vocabulary("repairer words", w)) return std::string("repairer");
+    if (w == "machine") return std::string("machine");
+    return std::nullopt;
+}
+
 }  // namespace qz::ask

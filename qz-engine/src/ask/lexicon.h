@@ -29,6 +29,11 @@ bool is_measure_word(std::string_view lower);
 bool is_money_word(std::string_view lower);
 std::optional<std::string_view> time_adjective(std::string_view lower);
 
+// The class of a word that counts things a model counts, a final "s"
+// dropped: "server" of "operators", "repairer" of "mechanic", "machine";
+// nothing for any other.
+std::optional<std::string> counted_class(std::string_view word);
+
 // The noun an input's meaning uses for what a verb of the question does,
 // or an empty view: customers "arrive" at an arrival rate, a clerk
 // "serves" at a service rate, a machine "breaks down" or "fails" at a

@@ -30,15 +30,6 @@ std::optional<int64_t> count_word(std::string_view w) {
     return std::nullopt;
 }
 
-// The class of a counted word: "server", "repairer", "machine", or nothing.
-std::optional<std::string> counted_class(std::string_view w) {
-    if (w.size() > 1 && w.back() == 's') w.remove_suffix(1);
-    if (in_vocabulary("server words", w)) return std::string("server");
-    if (in_vocabulary("repairer words", w)) return std::string("repairer");
-    if (w == "machine") return std::string("machine");
-    return std::nullopt;
-}
-
 // The whole number of at most six digits at `i`, unless a Symbol other than
 // one of `after` stands right before it.
 std::optional<int64_t> count_number(const Tokens& tokens, size_t i, std::string_view after) {
@@ -649,8 +640,6 @@ const core::InputSpec* count_input(const core::Procedure& procedure, std::string
 bool ModelWords::says(Facet facet, std::string_view value) const {
     return std::any_of(said.begin(), said.end(), [&](const SaidValue& v) { return v.facet == facet && v.value == value; });
 }
-
-std::optional<std::string> counted_thing_class(std::string_view word) { return counted_class(word); }
 
 ModelFit model_fit(const core::Procedure& procedure, const QuestionFacts& facts, const std::optional<std::string>& target) {
     ModelFit fit;

@@ -145,10 +145,6 @@ QuestionFacts read_question_facts(const Tokens& tokens);
 // one unit". The binding names the values instead where it can.
 std::optional<std::string> mixed_time_note(const QuestionFacts& facts);
 
-// The class of a word that counts things a model counts: "server" of
-// "operators", "repairer" of "mechanic", "machine"; nothing for any other.
-std::optional<std::string> counted_thing_class(std::string_view word);
-
 // How the question's model words (ModelWords::said) fit a capability, read
 // from the capabilities' declared assumptions (models.h) alone: ruled out
 // when the question says a value of a facet the capability declares and

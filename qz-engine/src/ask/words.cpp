@@ -270,9 +270,6 @@ bool refers_back(const Tokens& tokens, size_t start, size_t end) {
     return pronoun;
 }
 
-// Whether the Word at `i` is a question verb that asks: not a "which" or
-// "what" that opens a relative clause after a comma ("which" only) or after
-// a preposition ("the value of t at which it occurs", "the order in which").
 // Whether the token at `i` opens a phrasal verb of asking ("work out",
 // "figure out").
 bool phrasal_asking_at(const Tokens& tokens, size_t i) {
@@ -280,6 +277,9 @@ bool phrasal_asking_at(const Tokens& tokens, size_t i) {
            tokens[i + 1].lower == "out";
 }
 
+// Whether the Word at `i` is a question verb that asks: not a "which" or
+// "what" that opens a relative clause after a comma ("which" only) or after
+// a preposition ("the value of t at which it occurs", "the order in which").
 bool asks_at(const Tokens& tokens, size_t i) {
     const std::string& w = tokens[i].lower;
     if (phrasal_asking_at(tokens, i)) return true;
