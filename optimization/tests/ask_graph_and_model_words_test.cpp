@@ -928,6 +928,29 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "from A to E use?",
          .outcome = "NEEDS_INPUT", .capability = "shortest_path",
          .notes = {"the question does not name a result this capability gives"}},
+        // "At most" of a state no result bounds names none; what can be done
+        // at most is the optimum.
+        {.question = "Cars arrive at a car wash at 6 per hour and are washed at 8 per hour by one attendant. How many "
+                     "cars are in the queue at most?",
+         .outcome = "NEEDS_INPUT", .capability = "mmc_queue",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "A machine shop has jobs of 6, 2, 8, 3 and 5 hours due at hours 10, 4, 20, 6 and 12. How many of "
+                     "them can be finished on time at most?",
+         .outcome = "SOLVED", .capability = "moore_hodgson_tardy_jobs", .target = "min_tardy_jobs"},
+        // What is left of a whole is answered only by a result that says
+        // such a part: the weight packed is no weight left, an empty system
+        // is an idle server.
+        {.question = "A knapsack can carry 10 kg. Items weigh 5, 4, 6 and 3 kg and are worth 10, 40, 30 and 50. How "
+                     "much weight is left unused?",
+         .outcome = "NEEDS_INPUT", .capability = "knapsack_01",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "A knapsack can carry 10 kg. Items weigh 5, 4, 6 and 3 kg and are worth 10, 40, 30 and 50. What "
+                     "is the spare capacity of the best load?",
+         .outcome = "NEEDS_INPUT", .capability = "knapsack_01",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Cars arrive at a car wash at 6 per hour and are washed at 8 per hour by one attendant. What "
+                     "fraction of time is the attendant free?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "P0"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

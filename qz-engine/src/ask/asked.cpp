@@ -558,14 +558,20 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
     // "How many units are backordered at most?": a largest or least value
     // asked of a state ("backordered", "in stock") with "at most" or "at
     // least" is the one result that is that extreme of it ("maximum
-    // backorder", "maximum inventory"), not a count or a quantity. A goal
-    // of the objective ("to keep costs lowest") asks no such value.
+    // backorder", "maximum inventory"), not a count or a quantity, and none
+    // where no result is ("how many cars are in the queue at most": not the
+    // mean queue). What can be done at most ("how many jobs can be on time
+    // at most") is the optimum. A goal of the objective ("to keep costs
+    // lowest") asks no such value, nor does a bound ("at most 2 minutes").
     {
         std::optional<std::string_view> extreme;
+        bool can = false;
         const auto [start, end] = asked_span(tokens);
-        for (size_t k = start; k + 1 < end && k + 1 < tokens.size() && !extreme; ++k) {
+        for (size_t k = start; k < end && k < tokens.size(); ++k) {
+            can = can || is_token(tokens, k, "can", "could");
             const size_t w = is_token(tokens, k + 1, "the") ? k + 2 : k + 1;
-            if (is_token(tokens, k, "at") && is_token(tokens, w, "most", "least"))
+            if (!extreme && is_token(tokens, k, "at") && is_token(tokens, w, "most", "least") &&
+                !(w + 1 < tokens.size() && tokens[w + 1].kind == TokenKind::Number))
                 extreme = tokens[w].lower == "most" ? "maximum" : "minimum";
         }
         if (extreme) {
@@ -580,7 +586,7 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
                 });
                 if (state) of_state.push_back(o.symbol);
             }
-            if (auto one = only(of_state)) return one;
+            if (!of_state.empty() || !can) return only(of_state);
         }
     }
     // "How many weeks elapse between orders": a count of a unit of time is
@@ -1242,7 +1248,8 @@ std::optional<std::string> unflagged(const core::Procedure& procedure, const Tok
 std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens,
                                               const std::optional<std::string>& symbol) {
     auto whole = whole_output(procedure, tokens, unflagged(procedure, tokens, symbol));
-    if (asks_served_unnamed(procedure, tokens, whole) || system_state_of_one_server(procedure, whole, tokens))
+    if (asks_served_unnamed(procedure, tokens, whole) || system_state_of_one_server(procedure, whole, tokens) ||
+        (whole && lacks_asked_complement(procedure, tokens, *whole)))
         return std::nullopt;
     return whole;
 }
@@ -1302,7 +1309,24 @@ std::optional<std::string> span_output(const core::Procedure& procedure, const T
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens) {
     auto symbol = asked_output(procedure, tokens, true);
     return (symbol && !whole_asked_output(procedure, tokens, symbol)) || asks_below_optimum(normalised_asked_words(tokens)) ||
-           asks_served_unnamed(procedure, tokens, std::nullopt);
+           asks_served_unnamed(procedure, tokens, std::nullopt) ||
+           (!symbol && lacks_asked_complement(procedure, tokens, procedure.primary));
+}
+
+bool lacks_asked_complement(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol) {
+    const auto complement = [](const std::string& w) {
+        if (in_vocabulary("complement words", w)) return true;
+        return std::ranges::any_of(model_words_for(w), [](std::string_view m) { return in_vocabulary("complement words", m); });
+    };
+    // The first result asked: "the utilisation and the probability the
+    // router is idle" asks the utilisation first.
+    const auto [start, end] = asked_span(tokens);
+    bool asked = false;
+    for (size_t k = start; k < end && k < tokens.size() && !asked && !is_token(tokens, k, "and", ",", ";"); ++k)
+        asked = tokens[k].kind == TokenKind::Word && complement(normalise_word(tokens[k].lower));
+    if (!asked) return false;
+    const core::OutputSpec* o = find_output(procedure, symbol);
+    return !o || std::ranges::none_of(output_word_set(*o), complement);
 }
 
 }  // namespace qz::ask

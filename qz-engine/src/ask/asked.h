@@ -39,6 +39,11 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
 // optimum ("the second-best value").
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens);
 
+// Whether the asked span asks for the part of a whole not used, taken or met
+// ("how much capacity is left unused", "the chance the clerk is idle") and
+// the output `symbol` says no such part: the weight packed is no weight left.
+bool lacks_asked_complement(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol);
+
 // Whether the question asks which things of the story, by a plural noun
 // ("which roads make up the shortest route", "which links should be built"):
 // the things may be asked for rather than the optimum's value.
