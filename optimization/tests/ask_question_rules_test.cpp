@@ -572,6 +572,16 @@ const AskCase kKindCases[] = {
     {.question = "A farmer has two rolls of fencing, 120 m each, to enclose a rectangular pen. What is the largest "
                  "area?",
      .capability = "fence_max_area", .unfilled = {"L"}},
+    {.question = "We bought two rolls of fencing, each 45 m long, to enclose a rectangular dog run on all four sides. "
+                 "What's the largest area we can get?",
+     .capability = "fence_max_area", .unfilled = {"L"}},
+    // A shape with a round part is no rectangle; a power of a variable is
+    // no linear program's.
+    {.question = "A Norman window is a rectangle topped by a semicircle. If its whole perimeter is 8 m, what width "
+                 "lets in the most light?",
+     .outcome = "OUT_OF_SCOPE"},
+    {.question = "Maximise output Q = 10 x^0.4 y^0.6 subject to 4x + 6y <= 120, x >= 0, y >= 0.",
+     .outcome = "OUT_OF_SCOPE"},
     // A bound on a count of people is no target probability or wait.
     {.question = "Customers arrive at a single-server kiosk at 10 per hour and are served at 12 per hour. Anyone who "
                  "sees more than 3 people waiting leaves. What is the average number of customers in the system?",

@@ -794,7 +794,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
         readings.insert(readings.begin(), std::make_move_iterator(stated.readings.begin()),
                         std::make_move_iterator(stated.readings.end()));
     if (a.facts.edges && !a.polynomial) withhold_unsettled_edges(a, readings);
-    const std::vector<std::string> ruled_out = apply_question_rules(a, readings);
+    std::vector<std::string> ruled_out = apply_question_rules(a, readings);
     // A reading whose look-alike the question names gives way to that
     // look-alike's reading.
     {
@@ -816,7 +816,16 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
             const Reading& best = *std::min_element(readings.begin(), readings.end(), reading_before);
             if (best.score >= kClearMatch) best_dropped = best.key;
         }
-        keep_in_scope(pack, index, tokens, model_named, [&](const core::Procedure& p) { return a.read(p); },
+        // A formula's reader the question's words rule out ("x^0.4" of a
+        // linear program) is not read back in.
+        keep_in_scope(pack, index, tokens, model_named,
+                      [&](const core::Procedure& p) {
+                          Reading r = a.read(p);
+                          if (!r.ruled_out) r.ruled_out = model_fit(p, a.facts, r.target).ruled_out;
+                          if (r.ruled_out && std::ranges::find(ruled_out, *r.ruled_out) == ruled_out.end())
+                              ruled_out.push_back(*r.ruled_out);
+                          return r;
+                      },
                       readings);
     }
     if (readings.empty()) stated.notes.insert(stated.notes.end(), ruled_out.begin(), ruled_out.end());

@@ -1126,9 +1126,10 @@ private:
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
-        // A value of each of several things ("two rolls of 120 m each") is
-        // no total.
-        if (is_token(tokens_, s.token + 1 + (s.unit ? s.unit->count : 0), "each", "apiece") &&
+        // A value of each of several things ("two rolls of 120 m each", "two
+        // rolls, each 45 m long") is no total.
+        if ((is_token(tokens_, s.token + 1 + (s.unit ? s.unit->count : 0), "each", "apiece") ||
+             (s.token > 0 && is_token(tokens_, s.token - 1, "each"))) &&
             contains(lower_text(in.meaning), "total"))
             return false;
         // A bound ("at most 4") states a limit only.

@@ -1,5 +1,6 @@
 // The capabilities' model assumptions and the question's words for them.
 #include "ask/models.h"
+#include "ask/values.h"
 #include "ask/vocabulary.h"
 #include "ask/words.h"
 
@@ -182,6 +183,28 @@ bool writes_equality_constraint(const Tokens& tokens) {
         if (i > 0 && is_mark_of(tokens[i - 1], "=)")) continue;
         std::sort(variables.begin(), variables.end());
         if (std::unique(variables.begin(), variables.end()) - variables.begin() >= 2) return true;
+    }
+    return false;
+}
+
+// A power, a root or a product of variables written in a formula ("x^2",
+// "y^0.6", "sqrt(x)", "√x", "x*y"): no linear term. A unit after a number
+// ("40 m^2") is none.
+bool writes_nonlinear_term(const Tokens& tokens) {
+    const auto is_variable_at = [&](const Tokens& t, size_t k) { return k < t.size() && is_variable(t[k]); };
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word && (t.lower == "sqrt" || t.lower == "√") &&
+            (is_variable_at(tokens, k + 1) || (is_mark(tokens, k + 1, "(") && is_variable_at(tokens, k + 2))))
+            return true;
+        // A product of two variables ("x*y").
+        if (is_variable(t) && is_mark(tokens, k + 1, "*") && is_variable_at(tokens, k + 2))
+            return true;
+        if (!is_variable(t) || (k > 0 && tokens[k - 1].kind == TokenKind::Number && read_unit_after(tokens, tokens.size(), k - 1)))
+            continue;
+        if (is_mark(tokens, k + 1, "^") && k + 2 < tokens.size() && tokens[k + 2].kind == TokenKind::Number &&
+            tokens[k + 2].value != 1)
+            return true;
     }
     return false;
 }
@@ -376,6 +399,7 @@ std::vector<SaidValue> read_model_values(const Tokens& tokens, std::string_view 
         add(Facet::variables, polynomial->variables == 1 ? "one" : "two");
     if (writes_equality_constraint(tokens)) add(Facet::constraint, "equality");
     if (writes_variable_bound(tokens)) add(Facet::domain, "bounded");
+    if (writes_nonlinear_term(tokens) || (polynomial && polynomial->degree > 1)) add(Facet::form, "nonlinear");
     return out;
 }
 

@@ -41,6 +41,7 @@ enum class Facet : uint8_t {
     top,         // open | closed: whether a shape has a top
     extra,       // forced | priority | speeds: what no capability assumes
     domain,      // whole | bounded: where a function's variables range
+    form,        // linear | nonlinear: the terms of the formulas written
 };
 
 // A value of a facet the question says, with how the question says it

@@ -366,9 +366,9 @@ bool keep_formula_readers(const core::Pack& pack, const Tokens& tokens, const st
         const core::Procedure* p = core::find_procedure(pack.procedures, r.key);
         return !p || !(holds_formula_of(*p, shapes) || names_by_keyword(*p, words, tokens));
     });
-    for (const core::Procedure* p : readers) {
-        if (!has_reading(readings, p->key)) readings.push_back(read(*p));
-    }
+    for (const core::Procedure* p : readers)
+        if (!has_reading(readings, p->key))
+            if (Reading r = read(*p); !r.ruled_out) readings.push_back(std::move(r));
     return true;
 }
 

@@ -264,8 +264,16 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"Let y = 3x + 2.", {{Facet::variables, "one"}}},
         {"Maximise 3x + 2y subject to x + y <= 4.", {}},
         // A bound on a lone variable, or an interval it ranges over.
-        {"Minimise x^2 - 4x + 7 for x >= 3.", {{Facet::domain, "bounded"}}},
-        {"Find the greatest value of g(t) = t^2 on [0, 5].", {{Facet::variables, "one"}, {Facet::domain, "bounded"}}},
+        {"Minimise x^2 - 4x + 7 for x >= 3.", {{Facet::domain, "bounded"}, {Facet::form, "nonlinear"}}},
+        {"Find the greatest value of g(t) = t^2 on [0, 5].",
+         {{Facet::variables, "one"}, {Facet::domain, "bounded"}, {Facet::form, "nonlinear"}}},
+        // A power, a root or a product of variables is no linear term; a
+        // unit squared after a number is no power of a variable.
+        {"Maximise Q = 10 x^0.4 y^0.6 subject to 4x + 6y <= 120.", {{Facet::form, "nonlinear"}}},
+        {"Minimise f = sqrt(x) + y subject to x + y >= 4.", {{Facet::form, "nonlinear"}}},
+        {"Maximise Z = x*y subject to x + y <= 10.", {{Facet::form, "nonlinear"}}},
+        {"A table takes 2 m^2 of floor and 40 m^2 are free. Maximise 30x + 20y.", {}},
+        {"A Norman window is a rectangle topped by a semicircle.", {{Facet::extra, "shape"}}},
         // Waiting negated where nothing but a word with no content stands
         // between; customers who wait for the next delivery are backordered.
         {"Callers who find every line busy cannot wait.", {{Facet::waiting, "lost"}}},
