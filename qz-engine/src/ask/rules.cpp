@@ -213,14 +213,21 @@ bool same_noun(std::string_view word, const std::string& noun) {
 }
 
 // Whether the question says the noun (normalised) serves: "each <noun>" or
-// "every <noun>" with a serving word within the next three words, "<noun>
-// ... each <serving word>" right after the count at `after`, or "all
-// <nouns> are busy".
-bool says_serves(const Tokens& tokens, const std::string& noun, size_t after) {
+// "every <noun>" with a serving word, or with `rates` a number of things it
+// does per unit of time ("each pharmacist fills 4 per hour"), within the
+// next three words, "<noun> ... each <serving word>" right after the count
+// at `after`, or "all <nouns> are busy".
+bool says_serves(const Tokens& tokens, const std::string& noun, size_t after, bool rates) {
     auto serving_within = [&](size_t from, size_t words) {
+        bool other_process = false;  // "fails at 0.2 per hour", "repairs 1 per hour"
         for (size_t k = from; k < tokens.size() && k < from + words; ++k) {
             if (is_mark_of(tokens[k], ".?!;")) return false;
             if (is_word(tokens, k) && in_vocabulary("serving words", tokens[k].lower)) return true;
+            other_process = other_process || (is_word(tokens, k) && !noun_of_verb(tokens[k].lower).empty());
+            if (rates && k > from && !other_process && tokens[k].kind == TokenKind::Number &&
+                is_token(tokens, k + 1, "per", "a", "an", "each") &&
+                is_word(tokens, k + 2) && time_unit_word(tokens[k + 2].lower, false))
+                return true;
         }
         return false;
     };
@@ -289,7 +296,7 @@ std::optional<CountFact> learned_count(const Tokens& tokens, size_t i) {
     if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
     const std::string noun = normalise_word(w);
     std::string what;
-    if (says_serves(tokens, noun, i + 1) && !(i > 0 && is_mark(tokens, i - 1, ":"))) what = "server";
+    if (says_serves(tokens, noun, i + 1, true) && !(i > 0 && is_mark(tokens, i - 1, ":"))) what = "server";
     else if (says_fails(tokens, noun)) what = "machine";
     else return std::nullopt;
     return CountFact{*n, std::move(what), t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
@@ -514,7 +521,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
                                  f.kinds[*c->number].kind == ValueKind::rate))) {
             // Repairers the question says serve are servers ("two mechanics
             // ..., each mechanic services 3 cars per hour").
-            if (c->what == "repairer" && says_serves(tokens, normalise_word(tokens[c->last].lower), c->last))
+            if (c->what == "repairer" && says_serves(tokens, normalise_word(tokens[c->last].lower), c->last, false))
                 c->what = "server";
             // "One agent handles 12 an hour" says what each server does;
             // it counts the servers only where no other count does ("...;

@@ -187,6 +187,10 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"An ambulance service has 6 vehicles; calls arriving while all vehicles are busy are lost.", 6, false,
          false},
         {"A farm has 4 fields, each growing wheat.", std::nullopt, false, false},
+        // A noun said to do so many a unit of time serves; one said to fail
+        // at a rate does not.
+        {"A pharmacy has four pharmacists, and each pharmacist fills 4 per hour.", 4, false, false},
+        {"A plant has 5 looms; each loom breaks down 0.1 per hour.", std::nullopt, false, false},
         {"Jobs on 2 identical machines.", std::nullopt, false, false},
         {"A second server is added.", 2, false, false},
         {"A queue with 1234567 servers.", std::nullopt, false, false},
