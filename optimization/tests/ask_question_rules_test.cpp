@@ -575,6 +575,14 @@ const AskCase kKindCases[] = {
     {.question = "We bought two rolls of fencing, each 45 m long, to enclose a rectangular dog run on all four sides. "
                  "What's the largest area we can get?",
      .capability = "fence_max_area", .unfilled = {"L"}},
+    // A list of the things the question counts holds as many values.
+    {.question = "Five jobs are queued at the paint booth, needing 7, 3, 9 and 4 hours. In what order should they run "
+                 "to minimise the mean flow time?",
+     .outcome = "NEEDS_INPUT", .capability = "spt_mean_flow_time",
+     .notes = {"the question counts 'Five jobs' and gives 4 values of p"}},
+    {.question = "Four jobs are queued at the paint booth, needing 7, 3, 9 and 4 hours. In what order should they run "
+                 "to minimise the mean flow time?",
+     .outcome = "SOLVED", .capability = "spt_mean_flow_time"},
     // A shape with a round part is no rectangle; a power of a variable is
     // no linear program's.
     {.question = "A Norman window is a rectangle topped by a semicircle. If its whole perimeter is 8 m, what width "

@@ -67,9 +67,32 @@ public:
         asked_phrase();
         formula_shape();
         asked_unit();
+        listed_counts();
     }
 
 private:
+    // 11. A list of the things the question counts ("five jobs") holds as
+    // many values as the count: "Five jobs ... needing 7, 3, 9 and 4 hours"
+    // has lost a value, or the count is of other things.
+    void listed_counts() {
+        for (const auto& [symbol, value] : reading_.inputs) {
+            const json::Value* list = value.json();
+            const core::InputSpec* in = find_input(proc_, symbol);
+            if (!list || !list->is_array() || !in || in->type != "vector") continue;
+            const Tokens meaning = tokenize_question(in->meaning);
+            size_t each = 0;
+            while (each < meaning.size() && meaning[each].lower != "each") ++each;
+            if (!is_word(meaning, each + 1)) continue;
+            const std::string thing = normalise_word(meaning[each + 1].lower);
+            const size_t n = list->items().size();
+            for (const CountFact& c : facts_.things)
+                if (c.what == thing && c.count != static_cast<int64_t>(n)) {
+                    note("the question counts '" + c.text + "' and gives " + std::to_string(n) + " values of " + symbol);
+                    return;
+                }
+        }
+    }
+
     // 10. A result asked in a unit of time the question states no value in
     // ("Wq in min?" of rates per hour): the reader converts no units.
     void asked_unit() {

@@ -538,6 +538,19 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         f.model.servers = 1;
         f.counts.push_back(std::move(*one_server));
     }
+    {
+        const auto [start, end] = asked_span(tokens);
+        for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+            if (i >= start && i < end) continue;
+            std::optional<int64_t> n = count_number(tokens, i, "(,:;");
+            if (tokens[i].kind == TokenKind::Word) n = count_word(tokens[i].lower);
+            const std::string& noun = tokens[i + 1].lower;
+            if (!n || *n < 2 || *n == kSeveralServers || f.roles.of(i) != NumberRole::value || !is_word(tokens, i + 1) ||
+                noun.size() < 4 || !noun.ends_with('s'))
+                continue;
+            f.things.push_back(CountFact{*n, normalise_word(noun), i, written_span(tokens, i, i + 2), i, i + 1});
+        }
+    }
     for (size_t i = 0; i < tokens.size(); ++i)
         if (sizes_noun(tokens, i, f)) f.roles.role[i] = NumberRole::name;
     f.model.notation = find_queue_notation(tokens);

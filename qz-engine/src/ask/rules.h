@@ -114,6 +114,10 @@ struct QuestionFacts {
     bool all_rates = true;                 // every mention is a rate
     ModelWords model;
     std::vector<CountFact> counts;         // in text order
+    // Counts before a plural noun outside the asked clause ("five jobs",
+    // "4 items"), `what` the noun normalised: how many things the question
+    // says its lists hold.
+    std::vector<CountFact> things;
     std::vector<StatedKind> kinds;         // one per token (kinds.h)
     NumberRoles roles;                     // names, ranges, bounds and table cells among the numbers (roles.h)
     std::optional<WrittenPolynomial> polynomial;  // the first polynomial written (polynomial.h)
