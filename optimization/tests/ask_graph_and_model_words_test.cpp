@@ -498,6 +498,15 @@ TEST(AskTableRows, StayUnread) {
         {.question = "Find the EOQ.\nDemand:  1e300   2e300   3e300\nOrdering cost: 50\nHolding cost: 2",
          .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 50, "H": 2})",
          .notes = {"the rows of a table are not read"}},
+        // Lines of records under a header of names joined by ',': one line
+        // is one job's or activity's record, no list.
+        {.question = "job, time, due\n1, 4, 6\n2, 2, 5\n3, 6, 15\n4, 3, 9\nMinimise the maximum lateness on one "
+                     "machine.",
+         .outcome = "NEEDS_INPUT", .capability = "edd_max_lateness", .inputs = "{}",
+         .notes = {"the rows of a table are not read"}},
+        {.question = "activity, duration (days), predecessors\n1, 4, -\n2, 6, -\n3, 3, 1\n4, 5, 1\n5, 2, 2 and 3\n"
+                     "6, 7, 4\n7, 3, 5 and 6\nlength of the critical path?",
+         .outcome = "NEEDS_INPUT", .capability = "critical_path_method", .inputs = "{}"},
         // A number not read whole in a row is one of its cells.
         {.question = "Find the EOQ.\nDemand:  1200   99999999999999999   900\nOrdering cost: 50\nHolding cost: 2",
          .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 50, "H": 2})", .unfilled = {"D"},

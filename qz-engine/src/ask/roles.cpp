@@ -419,6 +419,31 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
                                          [&](const auto& o) { return o.second - o.first == r.second - r.first; });
         if (alike >= 2) row(r.first, r.second);
     }
+    // Records under a header of names joined by ',' ("activity, duration,
+    // predecessors", "job, machine 1, machine 2"): two or more lines that start with a number and have
+    // as many fields as the header. A line is one thing's record, never a
+    // list of one kind of value.
+    std::vector<std::pair<size_t, size_t>> lines;  // [from, to) of each line
+    for (size_t i = 0; i < n; ++i)
+        if (i == 0 || t[i].after_line_break) lines.emplace_back(i, n);
+    for (size_t l = 1; l < lines.size(); ++l) lines[l - 1].second = lines[l].first;
+    auto commas = [&](const std::pair<size_t, size_t>& line) {
+        return std::count_if(t.begin() + static_cast<std::ptrdiff_t>(line.first),
+                             t.begin() + static_cast<std::ptrdiff_t>(line.second), [](const Token& x) { return x.text == ","; });
+    };
+    for (size_t l = 0; l + 2 < lines.size(); ++l) {
+        const auto [from, to] = lines[l];
+        // A number of the header labels a name ("machine 1").
+        bool header = commas(lines[l]) > 0;
+        for (size_t k = from; k < to && header; ++k)
+            header = t[k].kind != TokenKind::Number || (k > from && t[k - 1].kind == TokenKind::Word);
+        if (!header) continue;
+        size_t r = l + 1;
+        while (r < lines.size() && is_number(t, lines[r].first) && commas(lines[r]) == commas(lines[l])) ++r;
+        if (r - l - 1 < 2) continue;
+        for (size_t k = l + 1; k < r; ++k) row(lines[k].first, lines[k].second - 1);
+        l = r - 1;
+    }
 }
 
 }  // namespace qz::ask
