@@ -583,6 +583,10 @@ const AskCase kKindCases[] = {
     {.question = "Four jobs are queued at the paint booth, needing 7, 3, 9 and 4 hours. In what order should they run "
                  "to minimise the mean flow time?",
      .outcome = "SOLVED", .capability = "spt_mean_flow_time"},
+    // Lists that could each be the one list input left fill none of it.
+    {.question = "Contractor A covers skills 1, 2, 5 for a fee of 5; B covers 2, 3, 7 for 6; C covers 3, 4, 6 for 4. "
+                 "Which contractors cover every skill at least cost?",
+     .unfilled = {"costs"}},
     // A shape with a round part is no rectangle; a power of a variable is
     // no linear program's.
     {.question = "A Norman window is a rectangle topped by a semicircle. If its whole perimeter is 8 m, what width "

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ask/asked.h"
@@ -1030,6 +1032,15 @@ private:
             words_disagree = any_positive && m.pairs.empty();
         }
         std::vector<std::pair<const ListValue*, std::vector<const InputSpec*>>> unplaced;
+        // An input that two or more unnamed lists could each be takes none
+        // of them by shape alone ("A covers 1, 2, 5 for 5; B covers 2, 3, 7
+        // for 6": not the second list as the costs).
+        std::unordered_map<const InputSpec*, size_t> takers;
+        std::set<const InputSpec*> shared;
+        for (size_t l = 0; l < lists_.size(); ++l)
+            if (!named_lists.count(l))
+                for (const InputSpec* in : open)
+                    if (!is_bound(*in, p) && list_fit(*in, lists_[l]) == ListFit::fits) ++takers[in];
         for (size_t l = 0; l < lists_.size(); ++l) {
             const ListValue& lv = lists_[l];
             if (named_lists.count(l)) continue;
@@ -1041,10 +1052,11 @@ private:
                 if (f == ListFit::fits) fit.push_back(in);
                 else if (f == ListFit::shape && !misshapen) misshapen = in;
             }
-            if (fit.size() == 1) {
+            if (fit.size() == 1 && takers[fit[0]] == 1) {
                 p.bind(*fit[0], lv.value, lv.start);
                 continue;
             }
+            if (fit.size() == 1) shared.insert(fit[0]);
             if (fit.empty() && misshapen) rule_out_shape(*misshapen, lv, p);
             if (fit.size() >= 2) unplaced.emplace_back(&lv, std::move(fit));
             ++p.unread;
@@ -1054,6 +1066,9 @@ private:
         // named with the inputs it could be. Words that matched the lists to
         // inputs without a clear winner leave a note even when the shapes
         // placed them.
+        for (const InputSpec* in : shared)
+            p.note(std::to_string(takers[in]) + " lists could each be " + in->symbol +
+                   ", and the words before them do not say which");
         if (unplaced.size() >= 2) {
             p.note("which list is which is not clear from the words before them");
         } else if (unplaced.size() == 1) {

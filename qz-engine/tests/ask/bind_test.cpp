@@ -102,12 +102,13 @@ TEST(AskBind, ListsFromRunsOfNumbers) {
 }
 
 TEST(AskBind, ListsToListInputs) {
-    // A first flat list fills the optional vector, the second stops at the
-    // required matrix.
+    // Two flat lists that could each be the one vector input fill neither:
+    // which one it is the words do not say; the matrix stays needed.
     Reading r = bind("pairs", "What is the norm of [1, 2] and [3, 4]?");
-    EXPECT_EQ(inputs(r), Texts{"w=[1,2]"});
-    EXPECT_EQ(r.unread, 1u);
+    EXPECT_EQ(inputs(r), Texts{});
+    EXPECT_EQ(r.unread, 2u);
     EXPECT_EQ(r.needs, Texts{"m"});
+    EXPECT_EQ(std::count(r.doubts.begin(), r.doubts.end(), "2 lists could each be w, and the words before them do not say which"), 1);
     Reading both = bind("pairs", "What is the norm of [1, 2] and [[3, 4], [5, 6]]?");
     EXPECT_EQ(inputs(both), (Texts{"w=[1,2]", "m=[[3,4],[5,6]]"}));
     // Two lists for two vector inputs: matched by the words before them.
