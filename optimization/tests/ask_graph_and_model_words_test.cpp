@@ -960,6 +960,22 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Cars arrive at a car wash at 6 per hour and are washed at 8 per hour by one attendant. What "
                      "fraction of time is the attendant free?",
          .outcome = "SOLVED", .capability = "mm1_queue", .target = "P0"},
+        // A function defined as a thing ("its height ... is h(t)") is asked
+        // by that thing; "when" asks for its argument; one alternative of a
+        // classification ("the minimum") asks for the optimum's value, two
+        // ask which holds; the optimum of another thing is none of it.
+        {.question = "A ball is thrown straight up and its height after t seconds is h(t) = -4.9t^2 + 19.6t + 1.5 "
+                     "metres. What is the maximum height it reaches?",
+         .outcome = "SOLVED", .capability = "quadratic_optimum", .target = "f_opt"},
+        {.question = "A rocket's height after t seconds is h(t) = -5t^2 + 100t. When does it reach its maximum?",
+         .outcome = "SOLVED", .capability = "quadratic_optimum", .target = "x_opt"},
+        {.question = "For f(x) = x^2 - 6x + 2, find the minimum.", .outcome = "SOLVED",
+         .capability = "quadratic_optimum", .target = "f_opt"},
+        {.question = "f(x) = x^2 - 6x + 2. Is the turning point a maximum or a minimum?", .outcome = "SOLVED",
+         .capability = "quadratic_optimum", .target = "type"},
+        {.question = "A rocket's height after t seconds is h(t) = -5t^2 + 100t. What is its maximum speed?",
+         .outcome = "NEEDS_INPUT", .capability = "quadratic_optimum",
+         .notes = {"the asked 'speed' is not what the question's function h gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -10,6 +10,7 @@
 #include "ask/scope.h"
 #include "ask/vocabulary.h"
 #include "ask/words.h"
+#include "text/join.h"
 
 namespace qz::ask {
 
@@ -1222,6 +1223,30 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     return named > 0 && static_cast<size_t>(named) < parts.size() ? std::nullopt : symbol;
 }
 
+// The alternatives a result's meaning lists, joined by "," and "or", each of
+// one or two words once its parentheses are dropped ("minimum (a > 0) or
+// maximum (a < 0)": minimum, maximum); none for any other meaning.
+std::vector<std::string> classification_alternatives(const std::string& meaning) {
+    std::string plain;
+    int depth = 0;
+    for (char c : meaning) {
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (depth == 0 && c != ')') plain += c;
+    }
+    std::vector<std::string> out;
+    for (auto part : split_parts(plain, ',')) {
+        const size_t at = part.find(" or ");
+        std::vector<std::string> pieces{part};
+        if (at != std::string::npos) pieces = {part.substr(0, at), part.substr(at + 4)};
+        for (auto& piece : pieces) {
+            const auto words = split_parts(piece, ' ');
+            if (words.empty() || words.size() > 2) return {};
+            out.push_back(text::join(words, " "));
+        }
+    }
+    return contains(plain, " or ") ? out : std::vector<std::string>{};
+}
+
 // A yes-or-no result ("yes when the optimal assignment is unique") is asked
 // by its own words ("is the assignment unique?"); otherwise the question
 // asks for the result it speaks of, whose symbol is a part of its own
@@ -1231,6 +1256,20 @@ std::optional<std::string> unflagged(const core::Procedure& procedure, const Tok
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
     if (!o) return symbol;
     const std::string meaning = lower_text(o->meaning);
+    // A result that names which of its alternatives holds ("minimum (a > 0)
+    // or maximum (a < 0)") is asked by two of them, by its symbol, or by
+    // "whether", "type" or "kind"; one alternative alone ("find the
+    // minimum") asks for the optimum's value, the primary result.
+    if (const auto alternatives = classification_alternatives(meaning); alternatives.size() >= 2) {
+        const auto [start, end] = asked_span(tokens);
+        std::string asked = " ";
+        for (size_t k = start; k < end && k < tokens.size(); ++k) asked += tokens[k].lower + " ";
+        const auto said = std::ranges::count_if(alternatives, [&](const std::string& a) { return contains(asked, " " + a + " "); });
+        const bool classifies = said != 1 || contains(asked, " whether ") || contains(asked, " type ") ||
+                                contains(asked, " kind ") || contains(asked, " nature ") ||
+                                contains(asked, " " + output_symbol_word(*o) + " ");
+        if (!classifies && !procedure.primary.empty()) return procedure.primary;
+    }
     if (!meaning.starts_with("yes ") && !meaning.starts_with("whether ")) return symbol;
     const std::unordered_set<std::string> asked = asked_span_words(tokens, false);
     if (asked.count(output_symbol_word(*o))) return symbol;

@@ -317,14 +317,41 @@ private:
         // function stands for, unless a verb of outcome or a goal verb says
         // it as the objective of what is asked ("what output level gives
         // the most profit").
+        if (std::ranges::any_of(np.head, [](const std::string& w) { return in_vocabulary("outcome verbs", normalise_word(w)); }))
+            return false;
+        // "Its height after t seconds is h(t) = ...; what is the maximum
+        // height?": the noun the clause of the definition says the function
+        // is.
+        if (!np.head.empty() && defined_nouns().count(normalise_word(np.head.back()))) return true;
         if (std::ranges::any_of(np.head, [](const std::string& w) {
                 const std::string n = normalise_word(w);
                 const auto family = goal_family(n);
-                return in_vocabulary("outcome verbs", n) || (!family.empty() && n == family.front() && char_count(n) > 3);
+                return !family.empty() && n == family.front() && char_count(n) > 3;
             }))
             return false;
         return np.head.size() >= 2 && is_general_word(normalise_word(np.head.back())) &&
                !goal_of({np.head.begin(), np.head.end() - 1}).empty();
+    }
+
+    // The nouns of the clause that defines the question's polynomial, before
+    // its name ("its height after t seconds is h(t) = ...": height,
+    // second), up to a mark, "and" or the question's start.
+    std::unordered_set<std::string> defined_nouns() const {
+        std::unordered_set<std::string> out;
+        const std::string& name = facts_.polynomial->name;
+        size_t at = 0;
+        while (at < tokens_.size() && !(tokens_[at].lower == name && (is_mark(tokens_, at + 1, "(") || is_mark(tokens_, at + 1, "="))))
+            ++at;
+        for (size_t k = at; k-- > 0 && at < tokens_.size();) {
+            if (tokens_[k].kind != TokenKind::Word) {
+                if (tokens_[k].kind == TokenKind::Symbol) break;
+                continue;
+            }
+            if (tokens_[k].lower == "and") break;
+            const std::string w = normalise_word(tokens_[k].lower);
+            if (!is_stop_word(w) && !plain_word(w)) out.insert(w);
+        }
+        return out;
     }
 
     // Whether this capability's optimum is the objective a goal verb says
@@ -411,7 +438,14 @@ private:
     // asked phrase's head or tail word is the polynomial's first variable.
     std::optional<std::string> asks_for_variable() const {
         if (!reads_polynomial_ || facts_.polynomial->variable_names.empty()) return std::nullopt;
-        if (!names_asked(asked_noun_phrase(tokens_), facts_.polynomial->variable_names.front())) return std::nullopt;
+        // "When does it reach its maximum?", "where is f least?": asked of
+        // the function's argument.
+        bool when = false;
+        for (size_t k = asked_.first; k + 1 < asked_.second && k + 1 < tokens_.size() && !when; ++k)
+            when = is_token(tokens_, k, "when", "where") &&
+                   (is_token(tokens_, k + 1, "is", "are") || in_vocabulary("auxiliary verbs", tokens_[k + 1].lower));
+        if (!when && !names_asked(asked_noun_phrase(tokens_), facts_.polynomial->variable_names.front()))
+            return std::nullopt;
         for (const auto& o : proc_.outputs) {
             const auto parts = symbol_parts(o.symbol);
             if (!parts.empty() && parts.front() == "x") return o.symbol;
@@ -913,9 +947,20 @@ private:
             // other capabilities call them.
             const bool story_count = asks_how_many(tokens_) && outside_words_->count(w);
             const bool passes = in_vocabulary(w) || is_own_symbol(w) || !names_other_quantity(w) ||
-                                names_edge_values(w) || (reads_polynomial_ && is_general_word(w)) || story_count;
+                                names_edge_values(w) ||
+                                (reads_polynomial_ && (is_general_word(w) || defined_nouns().count(w))) || story_count;
             if (!passes) {
                 note("the asked '" + w + "' is not a word of this capability");
+                break;
+            }
+            // A function the question defines as one thing ("its height ...
+            // is h(t) = ...") gives the optimum of no other ("its maximum
+            // speed": a goal word, then the noun that ends the phrase).
+            if (reads_polynomial_ && h + 1 == np.head.size() && h > 0 &&
+                !goal_family(normalise_word(np.head[h - 1])).empty() && !in_vocabulary(w) && !is_own_symbol(w) &&
+                !is_general_word(w) && w != facts_.polynomial->name && !defined_nouns().empty() &&
+                !defined_nouns().count(w)) {
+                note("the asked '" + w + "' is not what the question's function " + facts_.polynomial->name + " gives");
                 break;
             }
         }
