@@ -976,6 +976,16 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "A rocket's height after t seconds is h(t) = -5t^2 + 100t. What is its maximum speed?",
          .outcome = "NEEDS_INPUT", .capability = "quadratic_optimum",
          .notes = {"the asked 'speed' is not what the question's function h gives"}},
+        // A mean is no largest value, and a number of runs per period no
+        // time.
+        {.question = "A plant can produce 200 units a day; demand is 50 units a day. A setup costs $100 and holding "
+                     "costs $0.50 per unit per day. What is the average inventory?",
+         .outcome = "NEEDS_INPUT", .capability = "epq_production_lot",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "A plant can produce 200 units a day; demand is 50 units a day. A setup costs $100 and holding "
+                     "costs $0.50 per unit per day. How many days does a production run last?",
+         .outcome = "NEEDS_INPUT", .capability = "epq_production_lot",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -1199,6 +1199,21 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     const auto& asked_words = normalised_asked_words(tokens);
     for (const auto& w : asked_words)
         if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
+    // "The average inventory" is no "maximum inventory level": a mean asked
+    // of a result other than the optimum that is the largest value of its
+    // quantity, unless the question asks a largest value too.
+    {
+        const auto mean = [](const std::string& w) { return w == "mean" || w == "average" || w == "expected"; };
+        const auto largest = [](const std::string& w) {
+            const auto family = goal_family(w);
+            return !family.empty() && family.front() == goal_family("maximum").front();
+        };
+        const auto set = output_word_set(*o);
+        if (o->symbol != procedure.primary && std::ranges::any_of(asked_words, mean) &&
+            std::ranges::none_of(asked_words, largest) && std::ranges::any_of(set, largest) &&
+            std::ranges::none_of(set, mean))
+            return std::nullopt;
+    }
     if (asks_below_optimum(asked_words) || asks_other_gathering(*o, asked_words, tokens)) return std::nullopt;
     symbol = output_gathered_as_asked(procedure, *o, tokens);
     o = find_output(procedure, *symbol);

@@ -220,7 +220,11 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     std::vector<std::string> remarks;
     const std::string main = without_remarks(meaning, remarks);
     // The words of the meaning's head, or of the symbol, name its kinds.
-    const std::vector<std::string> head = head_of(main), symbol = symbol_parts(input.symbol);
+    const std::vector<std::string> head = head_of(main);
+    // A symbol's parts up to "per", as a head ends there ("runs_per_period"
+    // is a number of runs, no period).
+    std::vector<std::string> symbol = symbol_parts(input.symbol);
+    symbol.erase(std::ranges::find(symbol, "per"), symbol.end());
     auto names = [&](std::string_view member) { return any_in(head, member) || any_in(symbol, member); };
     k.count = main.starts_with("number of");
     k.fraction = names("fraction meaning") || contains(main, "in percent");
