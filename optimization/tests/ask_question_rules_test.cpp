@@ -583,6 +583,11 @@ const AskCase kKindCases[] = {
     {.question = "Four jobs are queued at the paint booth, needing 7, 3, 9 and 4 hours. In what order should they run "
                  "to minimise the mean flow time?",
      .outcome = "SOLVED", .capability = "spt_mean_flow_time"},
+    // A time after "every" is how often something recurs, never a lead time.
+    {.question = "Replenishment orders are placed every 2 weeks; delivery takes 1 week. Demand per week: mean 300 "
+                 "units, standard deviation 60. The target cycle service level is 90%. What base-stock level do we "
+                 "need?",
+     .outcome = "NEEDS_INPUT", .capability = "order_up_to_level", .unfilled = {"L"}},
     // Lists that could each be the one list input left fill none of it.
     {.question = "Contractor A covers skills 1, 2, 5 for a fee of 5; B covers 2, 3, 7 for 6; C covers 3, 4, 6 for 4. "
                  "Which contractors cover every skill at least cost?",

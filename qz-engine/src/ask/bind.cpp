@@ -1141,6 +1141,15 @@ private:
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
+        // A time after "every" ("orders are placed every 2 weeks") is how
+        // often something recurs: an interval (a review period), never how
+        // long one event lasts (a lead time).
+        if (s.token > 0 && is_token(tokens_, s.token - 1, "every") && kinds.duration) {
+            const std::string meaning = lower_text(in.meaning.substr(0, in.meaning.find('(')));
+            if (!contains(meaning, "period") && !contains(meaning, "interval") && !contains(meaning, "between") &&
+                !contains(meaning, "cycle"))
+                return false;
+        }
         // A value of each of several things ("two rolls of 120 m each", "two
         // rolls, each 45 m long") is no total.
         if ((is_token(tokens_, s.token + 1 + (s.unit ? s.unit->count : 0), "each", "apiece") ||
