@@ -986,6 +986,21 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "costs $0.50 per unit per day. How many days does a production run last?",
          .outcome = "NEEDS_INPUT", .capability = "epq_production_lot",
          .notes = {"the question does not name a result this capability gives"}},
+        // One part of a sum asked alone or with another left out; a wait
+        // that no result says; a goal the optimum does not have.
+        {.question = "A garden centre sells 3,600 bags of compost a year. An order costs $50 and keeping a bag for a "
+                     "year costs $4. If it orders the EOQ, how much will it spend a year on holding stock alone, "
+                     "leaving out the ordering cost?",
+         .outcome = "NEEDS_INPUT", .capability = "eoq",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Jobs of 6, 2, 9 and 4 hours are processed on one machine in SPT order. How long does a job wait "
+                     "on average?",
+         .outcome = "NEEDS_INPUT", .capability = "spt_mean_flow_time",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Cable costs between five sites: S1-S2 12, S1-S3 9, S2-S3 7, S2-S4 14, S3-S4 10, S3-S5 16, S4-S5 "
+                     "8. In the cheapest network that connects every site, what is the most expensive single cable?",
+         .outcome = "NEEDS_INPUT", .capability = "minimum_spanning_tree",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

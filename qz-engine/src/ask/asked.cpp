@@ -1187,6 +1187,38 @@ std::string output_gathered_as_asked(const core::Procedure& procedure, const cor
     return output.symbol;
 }
 
+// The words of the parts an output sums ("setup + holding cost": setup,
+// holding), kept: every question asks them.
+std::vector<std::string> summed_parts(const core::OutputSpec& o) {
+    return kept_result(o.meaning, [&] {
+        const Tokens t = tokenize_question(o.meaning);
+        std::vector<std::string> out;
+        for (size_t i = 1; i + 1 < t.size(); ++i)
+            for (size_t k : {i - 1, i + 1})
+                if ((t[i].text == "+" || t[i].lower == "plus") && is_word(t, k) && char_count(t[k].text) >= 2 &&
+                    std::ranges::count(out, normalise_word(t[k].lower)) == 0)
+                    out.push_back(normalise_word(t[k].lower));
+        return out;
+    });
+}
+
+// Whether the asked span leaves a part out ("leaving out the ordering
+// cost") or asks for one alone ("holding stock alone", "only the holding
+// cost"), with up to three words between: one part asked, not the sum.
+bool asks_one_part(const std::vector<std::string>& parts, const Tokens& tokens) {
+    const auto [start, end] = asked_span(tokens);
+    for (size_t k = start; k < end && k < tokens.size(); ++k) {
+        if (!is_word(tokens, k) || std::ranges::count(parts, normalise_word(tokens[k].lower)) == 0) continue;
+        for (size_t j = k > start + 4 ? k - 4 : start; j < k; ++j)
+            if (is_word(tokens, j) &&
+                (in_vocabulary("exclusion words", tokens[j].lower) || in_vocabulary("alone words", tokens[j].lower)))
+                return true;
+        for (size_t j = k + 1; j < end && j <= k + 3; ++j)
+            if (is_word(tokens, j) && in_vocabulary("alone words", tokens[j].lower)) return true;
+    }
+    return false;
+}
+
 // The asked output, unless the asked words say a statistic it is not ("the
 // median waiting time"), or it sums parts ("ordering + holding cost") and
 // the asked words name some of them and not all, nor ask for a whole: "the
@@ -1199,6 +1231,15 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     const auto& asked_words = normalised_asked_words(tokens);
     for (const auto& w : asked_words)
         if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
+    if (asks_other_goal(procedure, tokens, o->symbol)) return std::nullopt;
+    // "How long does a job wait before it starts" asks a wait, which a
+    // completion time is not: a capability none of whose results says
+    // waiting gives no time of it.
+    if (asked_verb_noun(tokens) == "waiting" && output_kinds(*o).duration &&
+        std::ranges::none_of(procedure.outputs, [](const core::OutputSpec& x) {
+            return std::ranges::any_of(output_word_set(x), says_waiting);
+        }))
+        return std::nullopt;
     // "The average inventory" is no "maximum inventory level": a mean asked
     // of a result other than the optimum that is the largest value of its
     // quantity, unless the question asks a largest value too.
@@ -1221,18 +1262,10 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     if (!symbol) return symbol;
     o = find_output(procedure, *symbol);
     // The words of the parts the output sums, kept: every question asks them.
-    const auto parts = kept_result(o->meaning, [&] {
-        const Tokens t = tokenize_question(o->meaning);
-        std::vector<std::string> out;
-        for (size_t i = 1; i + 1 < t.size(); ++i)
-            for (size_t k : {i - 1, i + 1})
-                if ((t[i].text == "+" || t[i].lower == "plus") && is_word(t, k) && char_count(t[k].text) >= 2 &&
-                    std::ranges::count(out, normalise_word(t[k].lower)) == 0)
-                    out.push_back(normalise_word(t[k].lower));
-        return out;
-    });
+    const auto parts = summed_parts(*o);
     if (parts.empty()) return symbol;
     const std::unordered_set<std::string> asked = asked_span_words(tokens, false);
+    if (asks_one_part(parts, tokens)) return std::nullopt;
     if (std::ranges::any_of(asked, [](const std::string& w) { return in_vocabulary("sum words", w); })) return symbol;
     const auto named = std::ranges::count_if(parts, [&](const std::string& p) { return asked.count(p) > 0; });
     return named > 0 && static_cast<size_t>(named) < parts.size() ? std::nullopt : symbol;
@@ -1364,7 +1397,25 @@ bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens)
     auto symbol = asked_output(procedure, tokens, true);
     return (symbol && !whole_asked_output(procedure, tokens, symbol)) || asks_below_optimum(normalised_asked_words(tokens)) ||
            asks_served_unnamed(procedure, tokens, std::nullopt) ||
-           (!symbol && lacks_asked_complement(procedure, tokens, procedure.primary));
+           (!symbol && lacks_asked_complement(procedure, tokens, procedure.primary)) ||
+           std::ranges::any_of(procedure.outputs,
+                               [&](const core::OutputSpec& o) { return asks_one_part(summed_parts(o), tokens); });
+}
+
+bool asks_other_goal(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol) {
+    const core::OutputSpec* o = find_output(procedure, symbol);
+    if (!o) return false;
+    std::vector<std::string_view> own, wanted;
+    for (const auto& w : content_words(o->meaning))
+        if (const auto family = goal_family(normalise_word(w)); !family.empty()) own.push_back(family.front());
+    // "At most" and "at least" bound what is asked; they are read apart.
+    const auto [start, end] = asked_span(tokens);
+    for (size_t k = start; k < end && k < tokens.size(); ++k)
+        if (is_word(tokens, k) && !is_token(tokens, k - 1, "at"))
+            if (const auto family = goal_family(normalise_word(tokens[k].lower)); !family.empty())
+                wanted.push_back(family.front());
+    return !own.empty() && !wanted.empty() &&
+           std::ranges::none_of(wanted, [&](std::string_view g) { return std::ranges::count(own, g) > 0; });
 }
 
 bool lacks_asked_complement(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol) {

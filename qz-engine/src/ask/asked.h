@@ -44,6 +44,11 @@ bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens)
 // the output `symbol` says no such part: the weight packed is no weight left.
 bool lacks_asked_complement(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol);
 
+// Whether the asked words say a goal that the output `symbol`'s goals are
+// not ("the most expensive cable" of a minimum spanning tree, "the longest
+// leg" of a shortest route): they ask of something else than that optimum.
+bool asks_other_goal(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol);
+
 // Whether the question asks which things of the story, by a plural noun
 // ("which roads make up the shortest route", "which links should be built"):
 // the things may be asked for rather than the optimum's value.
