@@ -1001,6 +1001,10 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "8. In the cheapest network that connects every site, what is the most expensive single cable?",
          .outcome = "NEEDS_INPUT", .capability = "minimum_spanning_tree",
          .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Bimatrix game. Row player's payoffs [[2, 0], [0, 1]]; column player's payoffs [[0, 3], [1, 0]]. "
+                     "The game has no pure equilibrium. In the mixed-strategy equilibrium, what expected payoff does "
+                     "the row player get?",
+         .outcome = "SOLVED", .capability = "mixed_nash_2x2", .target = "row_payoff"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -1132,6 +1132,10 @@ private:
         const InputKinds& kinds = kinds_of(in);
         if (kinds.fraction && opposite_event(s, in)) return false;
         if (s.change && !kinds.change) return false;
+        // A slope ("price drop per unit") is an amount of money said as a
+        // change ("the price falls by $0.05 for each extra unit"): what a
+        // unit sells for is none.
+        if (kinds.change && !s.change && facts_.kinds[s.token].kind == ValueKind::money) return false;
         if (per_other_thing(facts_.kinds[s.token], kinds)) return false;
         if (kinds.per_thing_only && facts_.kinds[s.token].kind == ValueKind::rate) return false;
         if (auto dims = dimensioned(pack_, in.kind)) {

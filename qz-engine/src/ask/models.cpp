@@ -292,6 +292,11 @@ void read_phrases(const std::vector<Phrase>& table, std::vector<SentenceWords> s
                 const std::string_view value = negated && !p.negated.empty() ? p.negated : p.value;
                 if (!value.empty()) {
                     add_said_value(said, p.facet, value, {}, phrase);
+                    // The negation the phrase read ("no" of "has no pure
+                    // equilibrium") is read with it.
+                    if (value == p.negated)
+                        for (size_t k = 0; k < first; ++k)
+                            if (is_negation(s.words[k])) taken.push_back(k);
                     for (SaidValue& v : said)
                         if (v.facet == p.facet && v.value == value)
                             for (size_t k : taken)

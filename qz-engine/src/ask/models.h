@@ -42,6 +42,7 @@ enum class Facet : uint8_t {
     extra,       // forced | priority | speeds: what no capability assumes
     domain,      // whole | bounded: where a function's variables range
     form,        // linear | nonlinear: the terms of the formulas written
+    strategies,  // pure | mixed: how a game's players play
 };
 
 // A value of a facet the question says, with how the question says it

@@ -278,6 +278,9 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"Maximise Z = x*y subject to x + y <= 10.", {{Facet::form, "nonlinear"}}},
         {"A table takes 2 m^2 of floor and 40 m^2 are free. Maximise 30x + 20y.", {}},
         {"A Norman window is a rectangle topped by a semicircle.", {{Facet::extra, "shape"}}},
+        // A game with no pure equilibrium is asked of its mixed one.
+        {"The game has no pure equilibrium.", {{Facet::strategies, "mixed"}}},
+        {"Find every pure-strategy Nash equilibrium.", {{Facet::strategies, "pure"}}},
         // Waiting negated where nothing but a word with no content stands
         // between; customers who wait for the next delivery are backordered.
         {"Callers who find every line busy cannot wait.", {{Facet::waiting, "lost"}}},
