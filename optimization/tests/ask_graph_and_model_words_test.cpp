@@ -1005,6 +1005,15 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "The game has no pure equilibrium. In the mixed-strategy equilibrium, what expected payoff does "
                      "the row player get?",
          .outcome = "SOLVED", .capability = "mixed_nash_2x2", .target = "row_payoff"},
+        // The asked noun that one result alone holds names it over a goal's
+        // object; a superlative opposite to the optimum names none of it.
+        {.question = "An open box is made from a 30 cm by 20 cm sheet by cutting squares from the corners. What size "
+                     "squares maximise the volume?",
+         .outcome = "SOLVED", .capability = "open_box_max_volume", .target = "cut"},
+        {.question = "Distances between 4 cities: [[0, 10, 15, 20], [10, 0, 35, 25], [15, 35, 0, 30], [20, 25, 30, "
+                     "0]]. What is the longest tour length?",
+         .outcome = "NEEDS_INPUT", .capability = "traveling_salesman",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

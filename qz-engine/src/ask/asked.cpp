@@ -1332,6 +1332,33 @@ std::optional<std::string> unflagged(const core::Procedure& procedure, const Tok
     return spoken_of;
 }
 
+// The asked phrase's last noun, held by one result alone, names that
+// result over `symbol` where `symbol` holds no word of the asked clause
+// before its goal, nor a model word one stands for ("what size squares maximise the volume": the side of the
+// corner squares, not the volume; "at what stock level should the ward
+// reorder": the reorder point).
+std::optional<std::string> asked_noun_output(const core::Procedure& procedure, const Tokens& tokens,
+                                             const std::optional<std::string>& symbol) {
+    const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
+    if (!o) return symbol;
+    const auto asked = normalised_asked_words(tokens);
+    if (asked.size() < 2 || char_count(asked.back()) <= 2 || !goal_family(asked.back()).empty()) return symbol;
+    const auto words = output_word_set(*o);
+    const auto [start, end] = asked_span(tokens);
+    for (size_t k = start; k < end && k < tokens.size(); ++k) {
+        if (!is_word(tokens, k)) continue;
+        const std::string w = normalise_word(tokens[k].lower);
+        if (!goal_family(w).empty()) break;
+        if (words.count(w) ||
+            std::ranges::any_of(model_words_for(w), [&](std::string_view m) { return words.count(std::string(m)) > 0; }))
+            return symbol;
+    }
+    std::vector<std::string> holders;
+    for (const auto& x : procedure.outputs)
+        if (holding(procedure, asked.back(), {})(x)) holders.push_back(x.symbol);
+    return holders.size() == 1 ? holders.front() : symbol;
+}
+
 std::optional<std::string> whole_asked_output(const core::Procedure& procedure, const Tokens& tokens,
                                               const std::optional<std::string>& symbol) {
     auto whole = whole_output(procedure, tokens, unflagged(procedure, tokens, symbol));
@@ -1362,7 +1389,7 @@ std::optional<std::string> find_asked_output(const core::Procedure& procedure, c
 }
 
 std::optional<std::string> find_named_output(const core::Procedure& procedure, const Tokens& tokens) {
-    return whole_asked_output(procedure, tokens, asked_output(procedure, tokens, true));
+    return whole_asked_output(procedure, tokens, asked_noun_output(procedure, tokens, asked_output(procedure, tokens, true)));
 }
 
 bool asks_which_things(const Tokens& tokens) {
@@ -1406,14 +1433,18 @@ bool asks_other_goal(const core::Procedure& procedure, const Tokens& tokens, std
     const core::OutputSpec* o = find_output(procedure, symbol);
     if (!o) return false;
     std::vector<std::string_view> own, wanted;
-    for (const auto& w : content_words(o->meaning))
-        if (const auto family = goal_family(normalise_word(w)); !family.empty()) own.push_back(family.front());
+    // A goal word's family, or the goal a superlative of a measure says
+    // ("shortest": minimise).
+    static const VocabularyMap superlatives = vocabulary_map("superlative goals");
+    const auto add = [](std::vector<std::string_view>& to, const std::string& w) {
+        if (const auto family = goal_family(w); !family.empty()) to.push_back(family.front());
+        if (const auto it = superlatives.find(w); it != superlatives.end()) to.push_back(it->second);
+    };
+    for (const auto& w : content_words(o->meaning)) add(own, normalise_word(w));
     // "At most" and "at least" bound what is asked; they are read apart.
     const auto [start, end] = asked_span(tokens);
     for (size_t k = start; k < end && k < tokens.size(); ++k)
-        if (is_word(tokens, k) && !is_token(tokens, k - 1, "at"))
-            if (const auto family = goal_family(normalise_word(tokens[k].lower)); !family.empty())
-                wanted.push_back(family.front());
+        if (is_word(tokens, k) && !is_token(tokens, k - 1, "at")) add(wanted, normalise_word(tokens[k].lower));
     return !own.empty() && !wanted.empty() &&
            std::ranges::none_of(wanted, [&](std::string_view g) { return std::ranges::count(own, g) > 0; });
 }
