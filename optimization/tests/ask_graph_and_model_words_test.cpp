@@ -1014,6 +1014,11 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "0]]. What is the longest tour length?",
          .outcome = "NEEDS_INPUT", .capability = "traveling_salesman",
          .notes = {"the question does not name a result this capability gives"}},
+        {.question = "A distributor faces annual demand of 3,600 units, an ordering cost of $90, a holding cost of $8 "
+                     "per unit per year and a backorder cost of $24 per unit per year. Under the optimal "
+                     "planned-shortage policy, what is the annual backorder cost by itself?",
+         .outcome = "NEEDS_INPUT", .capability = "eoq_planned_shortages",
+         .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

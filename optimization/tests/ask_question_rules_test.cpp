@@ -580,6 +580,10 @@ const AskCase kKindCases[] = {
                  "to minimise the mean flow time?",
      .outcome = "NEEDS_INPUT", .capability = "spt_mean_flow_time",
      .notes = {"the question counts 'Five jobs' and gives 4 values of p"}},
+    {.question = "Three print jobs. Times: 4, 6, 3, 5 hours. Weights: 2, 3, 1, 4. Minimise total weighted completion "
+                 "time.",
+     .outcome = "NEEDS_INPUT", .capability = "wspt_weighted_completion",
+     .notes = {"the question counts 'Three print jobs' and gives 4 values of p"}},
     {.question = "Four jobs are queued at the paint booth, needing 7, 3, 9 and 4 hours. In what order should they run "
                  "to minimise the mean flow time?",
      .outcome = "SOLVED", .capability = "spt_mean_flow_time"},

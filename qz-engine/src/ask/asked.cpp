@@ -14,6 +14,8 @@
 
 namespace qz::ask {
 
+bool rejects_event(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol);
+
 namespace {
 
 // The word set of an output: the content words of its meaning, the
@@ -1219,6 +1221,15 @@ bool asks_one_part(const std::vector<std::string>& parts, const Tokens& tokens) 
     return false;
 }
 
+// Whether the asked span says a word of one thing alone ("by itself",
+// "only").
+bool asks_alone(const Tokens& tokens) {
+    const auto [start, end] = asked_span(tokens);
+    for (size_t k = start; k < end && k < tokens.size(); ++k)
+        if (is_word(tokens, k) && in_vocabulary("alone words", tokens[k].lower)) return true;
+    return false;
+}
+
 // The asked output, unless the asked words say a statistic it is not ("the
 // median waiting time"), or it sums parts ("ordering + holding cost") and
 // the asked words name some of them and not all, nor ask for a whole: "the
@@ -1227,7 +1238,14 @@ bool asks_one_part(const std::vector<std::string>& parts, const Tokens& tokens) 
 std::optional<std::string> whole_output(const core::Procedure& procedure, const Tokens& tokens,
                                         std::optional<std::string> symbol) {
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
-    if (!o) return symbol ? symbol : event_output(procedure, nullptr, tokens);
+    if (!o) {
+        if (symbol) return symbol;
+        // The result the asked event names ("the average backlog": the
+        // backorder), unless it is another statistic of it.
+        auto event = event_output(procedure, nullptr, tokens);
+        if (event && rejects_event(procedure, tokens, *event)) return std::nullopt;
+        return event;
+    }
     const auto& asked_words = normalised_asked_words(tokens);
     for (const auto& w : asked_words)
         if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
@@ -1240,21 +1258,7 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
             return std::ranges::any_of(output_word_set(x), says_waiting);
         }))
         return std::nullopt;
-    // "The average inventory" is no "maximum inventory level": a mean asked
-    // of a result other than the optimum that is the largest value of its
-    // quantity, unless the question asks a largest value too.
-    {
-        const auto mean = [](const std::string& w) { return w == "mean" || w == "average" || w == "expected"; };
-        const auto largest = [](const std::string& w) {
-            const auto family = goal_family(w);
-            return !family.empty() && family.front() == goal_family("maximum").front();
-        };
-        const auto set = output_word_set(*o);
-        if (o->symbol != procedure.primary && std::ranges::any_of(asked_words, mean) &&
-            std::ranges::none_of(asked_words, largest) && std::ranges::any_of(set, largest) &&
-            std::ranges::none_of(set, mean))
-            return std::nullopt;
-    }
+    if (asks_mean_of_largest(procedure, tokens, o->symbol)) return std::nullopt;
     if (asks_below_optimum(asked_words) || asks_other_gathering(*o, asked_words, tokens)) return std::nullopt;
     symbol = output_gathered_as_asked(procedure, *o, tokens);
     o = find_output(procedure, *symbol);
@@ -1262,6 +1266,9 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     if (!symbol) return symbol;
     o = find_output(procedure, *symbol);
     // The words of the parts the output sums, kept: every question asks them.
+    // A total asked of one thing alone ("the annual backorder cost by
+    // itself") is one part of it.
+    if (contains(lower_text(o->meaning), "total") && asks_alone(tokens)) return std::nullopt;
     const auto parts = summed_parts(*o);
     if (parts.empty()) return symbol;
     const std::unordered_set<std::string> asked = asked_span_words(tokens, false);
@@ -1421,12 +1428,37 @@ std::optional<std::string> span_output(const core::Procedure& procedure, const T
 }
 
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens) {
-    auto symbol = asked_output(procedure, tokens, true);
+    auto symbol = asked_noun_output(procedure, tokens, asked_output(procedure, tokens, true));
     return (symbol && !whole_asked_output(procedure, tokens, symbol)) || asks_below_optimum(normalised_asked_words(tokens)) ||
            asks_served_unnamed(procedure, tokens, std::nullopt) ||
            (!symbol && lacks_asked_complement(procedure, tokens, procedure.primary)) ||
+           (!symbol && [&] {
+               const auto event = event_output(procedure, nullptr, tokens);
+               return event && rejects_event(procedure, tokens, *event);
+           }()) ||
            std::ranges::any_of(procedure.outputs,
                                [&](const core::OutputSpec& o) { return asks_one_part(summed_parts(o), tokens); });
+}
+
+// Whether the result an asked event names is not what is asked: another
+// statistic of it, another goal or a part it does not say.
+bool rejects_event(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol) {
+    return asks_mean_of_largest(procedure, tokens, symbol) || asks_other_goal(procedure, tokens, symbol) ||
+           lacks_asked_complement(procedure, tokens, symbol);
+}
+
+bool asks_mean_of_largest(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol) {
+    const core::OutputSpec* o = find_output(procedure, symbol);
+    if (!o || o->symbol == procedure.primary) return false;
+    const auto mean = [](const std::string& w) { return w == "mean" || w == "average" || w == "expected"; };
+    const auto largest = [](const std::string& w) {
+        const auto family = goal_family(w);
+        return !family.empty() && family.front() == goal_family("maximum").front();
+    };
+    const auto& asked = normalised_asked_words(tokens);
+    const auto set = output_word_set(*o);
+    return std::ranges::any_of(asked, mean) && std::ranges::none_of(asked, largest) && std::ranges::any_of(set, largest) &&
+           std::ranges::none_of(set, mean);
 }
 
 bool asks_other_goal(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol) {

@@ -49,6 +49,11 @@ bool lacks_asked_complement(const core::Procedure& procedure, const Tokens& toke
 // leg" of a shortest route): they ask of something else than that optimum.
 bool asks_other_goal(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol);
 
+// Whether the asked words ask a mean ("the average inventory") of the output
+// `symbol`, which is not the primary result and is the largest value of its
+// quantity ("maximum inventory level"), and ask no largest value.
+bool asks_mean_of_largest(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol);
+
 // Whether the question asks which things of the story, by a plural noun
 // ("which roads make up the shortest route", "which links should be built"):
 // the things may be asked for rather than the optimum's value.

@@ -633,7 +633,8 @@ private:
             named_outright_ = true;
         }
         if (reading_.target && (lacks_asked_complement(proc_, tokens_, *reading_.target) ||
-                                asks_other_goal(proc_, tokens_, *reading_.target)))
+                                asks_other_goal(proc_, tokens_, *reading_.target) ||
+                                asks_mean_of_largest(proc_, tokens_, *reading_.target)))
             reading_.target.reset();
         if (!reading_.target) {
             note("the question does not name a result this capability gives");

@@ -197,8 +197,18 @@ bool writes_nonlinear_term(const Tokens& tokens) {
         if (t.kind == TokenKind::Word && (t.lower == "sqrt" || t.lower == "√") &&
             (is_variable_at(tokens, k + 1) || (is_mark(tokens, k + 1, "(") && is_variable_at(tokens, k + 2))))
             return true;
-        // A product of two variables ("x*y").
+        // A product of two variables ("x*y", or "xy" where x and y are
+        // written alone as well).
         if (is_variable(t) && is_mark(tokens, k + 1, "*") && is_variable_at(tokens, k + 2))
+            return true;
+        const auto formula_side = [&](size_t j) {
+            return j < tokens.size() && (tokens[j].kind == TokenKind::Number || is_mark_of(tokens[j], "+-*/=<>^"));
+        };
+        if (t.kind == TokenKind::Word && t.lower.size() == 2 && t.lower[0] != t.lower[1] && !is_stop_word(t.lower) &&
+            ((k > 0 && (formula_side(k - 1) || tokens[k - 1].lower == "product")) || formula_side(k + 1)) &&
+            std::ranges::all_of(t.lower, [&](char c) {
+                return std::ranges::any_of(tokens, [&](const Token& o) { return is_variable(o) && o.lower == std::string(1, c); });
+            }))
             return true;
         if (!is_variable(t) || (k > 0 && tokens[k - 1].kind == TokenKind::Number && read_unit_after(tokens, tokens.size(), k - 1)))
             continue;

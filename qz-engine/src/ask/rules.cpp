@@ -544,11 +544,17 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
             if (i >= start && i < end) continue;
             std::optional<int64_t> n = count_number(tokens, i, "(,:;");
             if (tokens[i].kind == TokenKind::Word) n = count_word(tokens[i].lower);
-            const std::string& noun = tokens[i + 1].lower;
-            if (!n || *n < 2 || *n == kSeveralServers || f.roles.of(i) != NumberRole::value || !is_word(tokens, i + 1) ||
+            // One word may stand between that says what kind ("three print
+            // jobs").
+            size_t at = i + 1;
+            if (is_word(tokens, at) && !tokens[at].lower.ends_with('s') && is_word(tokens, at + 1) &&
+                !is_stop_word(tokens[at].lower))
+                ++at;
+            const std::string& noun = at < tokens.size() ? tokens[at].lower : tokens[i].lower;
+            if (!n || *n < 2 || *n == kSeveralServers || f.roles.of(i) != NumberRole::value || !is_word(tokens, at) ||
                 noun.size() < 4 || !noun.ends_with('s'))
                 continue;
-            f.things.push_back(CountFact{*n, normalise_word(noun), i, written_span(tokens, i, i + 2), i, i + 1});
+            f.things.push_back(CountFact{*n, normalise_word(noun), i, written_span(tokens, i, at + 1), i, at});
         }
     }
     for (size_t i = 0; i < tokens.size(); ++i)
