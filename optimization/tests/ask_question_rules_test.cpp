@@ -592,6 +592,16 @@ const AskCase kKindCases[] = {
                  "units, standard deviation 60. The target cycle service level is 90%. What base-stock level do we "
                  "need?",
      .outcome = "NEEDS_INPUT", .capability = "order_up_to_level", .unfilled = {"L"}},
+    // Two values the question adds fill nothing; a year before a singular
+    // noun ("the 2019 job") is no value.
+    {.question = "Our support desk has 5 agents. Requests arrive at random: about 26 per hour through the web form and "
+                 "another 14 per hour by phone, and each agent clears 10 requests per hour on average (exponential). "
+                 "What is the average wait before an agent picks a request up?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"mu": 10, "c": 5})", .unfilled = {"lam"},
+     .notes = {"'26 per hour' and '14 per hour' are parts of one value, to be added"}},
+    {.question = "I've got 240 m of fencing from the 2019 job and want to make a rectangular paddock against the river "
+                 "bank, so the river side needs no fence. What dimensions give the biggest area?",
+     .outcome = "SOLVED", .capability = "fence_max_area", .inputs = R"({"L": 240, "wall": true})"},
     // Lists that could each be the one list input left fill none of it.
     {.question = "Contractor A covers skills 1, 2, 5 for a fee of 5; B covers 2, 3, 7 for 6; C covers 3, 4, 6 for 4. "
                  "Which contractors cover every skill at least cost?",

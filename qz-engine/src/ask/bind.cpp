@@ -1383,6 +1383,32 @@ private:
     // own staff or premises ("6 staff", "3 floors", "employs 45 people"),
     // none of them given a value each, for a capability that counts nothing
     // and declares no servers or machines (whose staff may be its servers).
+    // Whether a value is one of two parts of one value the question adds
+    // ("26 per hour through the web form and another 14 per hour by phone"):
+    // the later is said to come besides ("another", "a further", "plus")
+    // the earlier of its kind and unit in its sentence. Neither is the
+    // value; the sum is arithmetic.
+    bool summed_part(const Stated& s) const {
+        auto besides = [&](size_t token) {
+            for (size_t k = token > 2 ? token - 2 : 0; k < token; ++k)
+                if (is_token(tokens_, k, "another", "further", "plus", "additional")) return true;
+            return false;
+        };
+        auto same = [&](const Stated& a, const Stated& b) {
+            if (facts_.kinds[a.token].kind != facts_.kinds[b.token].kind || a.percent != b.percent) return false;
+            if (a.unit.has_value() != b.unit.has_value()) return false;
+            if (a.unit && a.unit->text != b.unit->text) return false;
+            for (size_t k = std::min(a.token, b.token); k < std::max(a.token, b.token); ++k)
+                if (is_mark_of(tokens_[k], ".?!;")) return false;
+            return facts_.kinds[a.token].kind != ValueKind::plain || a.unit;
+        };
+        for (const Stated& o : facts_.numbers) {
+            if (o.token == s.token || !same(o, s)) continue;
+            if ((o.token > s.token && besides(o.token)) || (o.token < s.token && besides(s.token))) return true;
+        }
+        return false;
+    }
+
     bool story_value(const Stated& s) const {
         const size_t token = s.token;
         // Not where the question states a value as it was ("last year demand
@@ -1414,8 +1440,18 @@ private:
     StepPlacement numbers_to_scalars() const {
         StepPlacement p;
         std::vector<Stated> numbers;
-        for (const Stated& s : facts_.numbers)
-            if (!used_[s.token] && !story_value(s)) numbers.push_back(s);
+        std::vector<std::string> parts;
+        for (const Stated& s : facts_.numbers) {
+            if (used_[s.token] || story_value(s)) continue;
+            if (summed_part(s)) {
+                parts.push_back("'" + said(s.token) + "'");
+                p.leave_unread(s.token);
+                continue;
+            }
+            numbers.push_back(s);
+        }
+        if (!parts.empty())
+            p.note(text::join_listing(parts, " and ") + " are parts of one value, to be added");
         // A coefficient of a formula is read from the written formula alone
         // (polynomial_terms), never from the words around a number.
         std::vector<const InputSpec*> scalars = open_inputs(InputClass::scalar, p);

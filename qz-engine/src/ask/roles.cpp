@@ -37,8 +37,7 @@ bool is_year(const Tokens& t, size_t i) {
     if (is_word(t, i + 1) && !is_stop_word(t[i + 1].lower)) {
         const std::string& next = t[i + 1].lower;
         const bool singular = !next.ends_with("s") && !in_vocabulary("unsized nouns", next) &&
-                              !is_measure_word(next) && !time_unit_word(next, true) && !is_money_word(next) &&
-                              !in_vocabulary("counted things", next);
+                              !is_measure_word(next) && !time_unit_word(next, true) && !is_money_word(next);
         return after_bracket || (singular && i > 0 && is_word(t, i - 1) && in_vocabulary("year determiners", t[i - 1].lower));
     }
     // The word right before, past an abbreviation's point ("est. 1998").
