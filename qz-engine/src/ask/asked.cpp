@@ -21,8 +21,8 @@ namespace {
 // The word set of an output: the content words of its meaning, the
 // normalised "_"-parts of its lower-cased symbol and the whole lower-cased
 // symbol normalised.
-std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) {
-    return kept_result(output.symbol + '\n' + output.meaning, [&] {
+std::shared_ptr<const std::unordered_set<std::string>> output_words(const core::OutputSpec& output) {
+    return kept_shared(output.symbol + '\n' + output.meaning, [&] {
         std::unordered_set<std::string> set;
         for (auto& w : content_words(output.meaning)) set.insert(std::move(w));
         for (auto& p : symbol_parts(output.symbol)) set.insert(std::move(p));
@@ -31,7 +31,7 @@ std::unordered_set<std::string> output_word_set(const core::OutputSpec& output) 
     });
 }
 
-// Of the outputs `eligible` takes, those whose words (output_word_set) hold
+// Of the outputs `eligible` takes, those whose words (output_words) hold
 // the most of `words` (each counted as often as it appears), none holding
 // none; in order, and that count in `best_count`.
 template <class Words, class Eligible>
@@ -41,7 +41,8 @@ std::vector<std::string> most_named(const core::Procedure& procedure, const Word
     size_t best = 0;
     for (const auto& o : procedure.outputs) {
         if (!eligible(o)) continue;
-        const auto set = output_word_set(o);
+        const auto set_held = output_words(o);
+        const auto& set = *set_held;
         size_t n = 0;
         for (const auto& w : words) n += set.count(w);
         if (n == 0 || n < best) continue;
@@ -73,7 +74,7 @@ auto among(const std::vector<std::string>& symbols) {
 auto holding(const core::Procedure& procedure, const std::string& key, const std::vector<size_t>& positions) {
     return [&procedure, key, positions](const core::OutputSpec& o) {
         const auto at = static_cast<size_t>(&o - procedure.outputs.data());
-        return output_word_set(o).count(key) > 0 &&
+        return output_words(o)->count(key) > 0 &&
                (positions.empty() || std::find(positions.begin(), positions.end(), at) != positions.end());
     };
 }
@@ -275,7 +276,7 @@ namespace {
 // The noun a verb of the asked clause says of what is asked of a time or a
 // number: "system" of waiting or being served, "waiting" of "waits", else
 // "system" of "spends"; empty otherwise.
-std::string_view asked_verb_noun(const Tokens& tokens) {
+std::string_view read_asked_verb_noun(const Tokens& tokens) {
     if (asks_waiting_or_served(tokens)) return "system";
     auto [start, end] = asked_span(tokens);
     std::string_view found;
@@ -290,6 +291,11 @@ std::string_view asked_verb_noun(const Tokens& tokens) {
         if (noun == "system") found = noun;
     }
     return found;
+}
+
+// The same for every capability a question is read for: kept.
+std::string_view asked_verb_noun(const Tokens& tokens) {
+    return kept_result(question_key(tokens), [&] { return read_asked_verb_noun(tokens); });
 }
 
 // Whether the asked clause asks in a unit of time ("what is the order cycle
@@ -554,7 +560,7 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
     if (words.count("unserved")) {
         const auto models = model_words_for("unserved");
         const auto no_probability = [](const core::OutputSpec& o) {
-            return std::ranges::none_of(output_word_set(o), probability_word);
+            return std::ranges::none_of(*output_words(o), probability_word);
         };
         return only(most_named(procedure, std::vector<std::string>(models.begin(), models.end()), no_probability));
     }
@@ -580,7 +586,8 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
         if (extreme) {
             std::vector<std::string> of_state;
             for (const auto& o : procedure.outputs) {
-                const auto set = output_word_set(o);
+                const auto set_held = output_words(o);
+                const auto& set = *set_held;
                 if (!set.count(std::string(*extreme))) continue;
                 const bool state = std::ranges::any_of(words, [&](const std::string& w) {
                     return goal_family(w).empty() && std::ranges::any_of(set, [&](const std::string& x) {
@@ -611,7 +618,7 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
             const auto head = meaning_head(o.meaning);
             const bool time = !head.empty() && in_vocabulary("duration meaning", head.back());
             if (contains(lower_text(o.meaning), " per ") && !time && !output_kinds(o).money &&
-                std::ranges::none_of(output_word_set(o), probability_word))
+                std::ranges::none_of(*output_words(o), probability_word))
                 often.push_back(o.symbol);
         }
         if (auto one = only(often)) return one;
@@ -623,7 +630,7 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
     const bool counts_noun = asked.empty() || std::ranges::any_of(asked, [&](const std::string& w) {
         return std::ranges::count(model_words_for(w), "number") > 0 ||
                std::ranges::any_of(procedure.outputs, [&](const core::OutputSpec& o) {
-                   return is_count_output(o, false) && output_word_set(o).count(w);
+                   return is_count_output(o, false) && output_words(o)->count(w);
                });
     });
     for (bool quantities : {false, true}) {
@@ -1000,7 +1007,7 @@ bool asks_of_one_server(const Tokens& tokens) {
 bool system_state_of_one_server(const core::Procedure& procedure, const std::optional<std::string>& symbol,
                                 const Tokens& tokens) {
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
-    if (!o || !output_word_set(*o).count("system") || !asks_of_one_server(tokens)) return false;
+    if (!o || !output_words(*o)->count("system") || !asks_of_one_server(tokens)) return false;
     const auto servers = admitted_values(procedure.key, Facet::servers);
     return servers && std::ranges::count(*servers, "many") > 0;
 }
@@ -1017,7 +1024,7 @@ bool system_state_of_one_server(const core::Procedure& procedure, const std::opt
 std::optional<std::string> event_output(const core::Procedure& procedure, const core::OutputSpec* output,
                                         const Tokens& tokens) {
     const std::optional<std::string> symbol = output ? std::optional(output->symbol) : std::nullopt;
-    if (output && std::ranges::none_of(output_word_set(*output), probability_word)) return symbol;
+    if (output && std::ranges::none_of(*output_words(*output), probability_word)) return symbol;
     // The same for every capability a question is read for: kept.
     const auto event = kept_result(question_key(tokens), [&] { return read_asked_event(tokens); });
     if (!event) return symbol;
@@ -1031,7 +1038,7 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
     // Every word of the meaning counts, "down" of "machines down" too.
     auto holds = [&](const core::OutputSpec& o) {
         const auto all = kept_shared(o.symbol + '\n' + o.meaning, [&] {
-            auto words = output_word_set(o);
+            auto words = *output_words(o);
             for (const Token& t : tokenize_question(o.meaning))
                 if (t.kind == TokenKind::Word) words.insert(normalise_word(t.lower));
             return words;
@@ -1050,7 +1057,8 @@ std::optional<std::string> event_output(const core::Procedure& procedure, const 
     for (const auto& o : procedure.outputs)
         if (holds(o)) {
             held = true;
-            const auto set = output_word_set(o);
+            const auto set_held = output_words(o);
+            const auto& set = *set_held;
             if (std::ranges::any_of(set, probability_word)) probabilities.push_back(o.symbol);
             else if (std::ranges::any_of(set, [](const std::string& w) { return in_vocabulary("fraction meaning", w); }))
                 shares.push_back(o.symbol);
@@ -1098,7 +1106,8 @@ bool asks_served_alone(const Tokens& tokens) {
 // Whether an output's words hold a word of being served the asked span
 // says, or a model word it stands for ("busy": utilisation).
 bool holds_served_word(const core::OutputSpec& output, const Tokens& tokens) {
-    const auto words = output_word_set(output);
+    const auto words_held = output_words(output);
+    const auto& words = *words_held;
     auto [start, end] = asked_span(tokens);
     for (size_t i = start; i < end && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
@@ -1118,7 +1127,7 @@ bool holds_served_word(const core::OutputSpec& output, const Tokens& tokens) {
 // queue, "the fraction of time an officer is busy" its utilisation.
 bool asks_served_unnamed(const core::Procedure& procedure, const Tokens& tokens, const std::optional<std::string>& symbol) {
     if (!asks_served_alone(tokens) ||
-        std::ranges::none_of(procedure.outputs, [](const core::OutputSpec& o) { return output_word_set(o).count("waiting") > 0; }))
+        std::ranges::none_of(procedure.outputs, [](const core::OutputSpec& o) { return output_words(o)->count("waiting") > 0; }))
         return false;
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
     return !o || !holds_served_word(*o, tokens);
@@ -1191,8 +1200,8 @@ std::string output_gathered_as_asked(const core::Procedure& procedure, const cor
 
 // The words of the parts an output sums ("setup + holding cost": setup,
 // holding), kept: every question asks them.
-std::vector<std::string> summed_parts(const core::OutputSpec& o) {
-    return kept_result(o.meaning, [&] {
+std::shared_ptr<const std::vector<std::string>> summed_parts(const core::OutputSpec& o) {
+    return kept_shared(o.meaning, [&] {
         const Tokens t = tokenize_question(o.meaning);
         std::vector<std::string> out;
         for (size_t i = 1; i + 1 < t.size(); ++i)
@@ -1204,30 +1213,44 @@ std::vector<std::string> summed_parts(const core::OutputSpec& o) {
     });
 }
 
-// Whether the asked span leaves a part out ("leaving out the ordering
-// cost") or asks for one alone ("holding stock alone", "only the holding
-// cost"), with up to three words between: one part asked, not the sum.
+// The words of the asked span said apart ("leaving out the ordering cost",
+// "holding stock alone", "only the holding cost"), up to three words
+// between, the same for every result: kept for the question.
+std::shared_ptr<const std::unordered_set<std::string>> words_said_apart(const Tokens& tokens) {
+    return kept_shared(question_key(tokens) + "\napart", [&] {
+        std::unordered_set<std::string> out;
+        const auto [start, end] = asked_span(tokens);
+        for (size_t k = start; k < end && k < tokens.size(); ++k) {
+            if (!is_word(tokens, k)) continue;
+            bool said_apart = false;
+            for (size_t j = k > start + 4 ? k - 4 : start; j < k && !said_apart; ++j)
+                said_apart = is_word(tokens, j) && (in_vocabulary("exclusion words", tokens[j].lower) ||
+                                                    in_vocabulary("alone words", tokens[j].lower));
+            for (size_t j = k + 1; j < end && j <= k + 3 && !said_apart; ++j)
+                said_apart = is_word(tokens, j) && in_vocabulary("alone words", tokens[j].lower);
+            if (said_apart) out.insert(normalise_word(tokens[k].lower));
+        }
+        return out;
+    });
+}
+
+// Whether the asked span leaves one of the parts out or asks for one alone:
+// one part asked, not the sum.
 bool asks_one_part(const std::vector<std::string>& parts, const Tokens& tokens) {
-    const auto [start, end] = asked_span(tokens);
-    for (size_t k = start; k < end && k < tokens.size(); ++k) {
-        if (!is_word(tokens, k) || std::ranges::count(parts, normalise_word(tokens[k].lower)) == 0) continue;
-        for (size_t j = k > start + 4 ? k - 4 : start; j < k; ++j)
-            if (is_word(tokens, j) &&
-                (in_vocabulary("exclusion words", tokens[j].lower) || in_vocabulary("alone words", tokens[j].lower)))
-                return true;
-        for (size_t j = k + 1; j < end && j <= k + 3; ++j)
-            if (is_word(tokens, j) && in_vocabulary("alone words", tokens[j].lower)) return true;
-    }
-    return false;
+    if (parts.empty()) return false;
+    const auto apart = words_said_apart(tokens);
+    return std::ranges::any_of(parts, [&](const std::string& p) { return apart->count(p) > 0; });
 }
 
 // Whether the asked span says a word of one thing alone ("by itself",
 // "only").
 bool asks_alone(const Tokens& tokens) {
-    const auto [start, end] = asked_span(tokens);
-    for (size_t k = start; k < end && k < tokens.size(); ++k)
-        if (is_word(tokens, k) && in_vocabulary("alone words", tokens[k].lower)) return true;
-    return false;
+    return kept_result(question_key(tokens) + "\nalone", [&] {
+        const auto [start, end] = asked_span(tokens);
+        for (size_t k = start; k < end && k < tokens.size(); ++k)
+            if (is_word(tokens, k) && in_vocabulary("alone words", tokens[k].lower)) return true;
+        return false;
+    });
 }
 
 // The asked output, unless the asked words say a statistic it is not ("the
@@ -1248,14 +1271,14 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     }
     const auto& asked_words = normalised_asked_words(tokens);
     for (const auto& w : asked_words)
-        if (in_vocabulary("statistics besides the mean", w) && !output_word_set(*o).count(w)) return std::nullopt;
+        if (in_vocabulary("statistics besides the mean", w) && !output_words(*o)->count(w)) return std::nullopt;
     if (asks_other_goal(procedure, tokens, o->symbol)) return std::nullopt;
     // "How long does a job wait before it starts" asks a wait, which a
     // completion time is not: a capability none of whose results says
     // waiting gives no time of it.
     if (asked_verb_noun(tokens) == "waiting" && output_kinds(*o).duration &&
         std::ranges::none_of(procedure.outputs, [](const core::OutputSpec& x) {
-            return std::ranges::any_of(output_word_set(x), says_waiting);
+            return std::ranges::any_of(*output_words(x), says_waiting);
         }))
         return std::nullopt;
     if (asks_mean_of_largest(procedure, tokens, o->symbol)) return std::nullopt;
@@ -1269,7 +1292,8 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
     // A total asked of one thing alone ("the annual backorder cost by
     // itself") is one part of it.
     if (contains(lower_text(o->meaning), "total") && asks_alone(tokens)) return std::nullopt;
-    const auto parts = summed_parts(*o);
+    const auto shared_parts = summed_parts(*o);
+    const auto& parts = *shared_parts;
     if (parts.empty()) return symbol;
     const std::unordered_set<std::string> asked = asked_span_words(tokens, false);
     if (asks_one_part(parts, tokens)) return std::nullopt;
@@ -1350,16 +1374,23 @@ std::optional<std::string> asked_noun_output(const core::Procedure& procedure, c
     if (!o) return symbol;
     const auto asked = normalised_asked_words(tokens);
     if (asked.size() < 2 || char_count(asked.back()) <= 2 || !goal_family(asked.back()).empty()) return symbol;
-    const auto words = output_word_set(*o);
-    const auto [start, end] = asked_span(tokens);
-    for (size_t k = start; k < end && k < tokens.size(); ++k) {
-        if (!is_word(tokens, k)) continue;
-        const std::string w = normalise_word(tokens[k].lower);
-        if (!goal_family(w).empty()) break;
-        if (words.count(w) ||
-            std::ranges::any_of(model_words_for(w), [&](std::string_view m) { return words.count(std::string(m)) > 0; }))
-            return symbol;
-    }
+    const auto shared_words = output_words(*o);
+    const auto& words = *shared_words;
+    // The asked clause's words before its goal, with the model words they
+    // stand for: kept for the question.
+    const auto clause = kept_shared(question_key(tokens) + "\nbefore goal", [&] {
+        std::vector<std::string> out;
+        const auto [start, end] = asked_span(tokens);
+        for (size_t k = start; k < end && k < tokens.size(); ++k) {
+            if (!is_word(tokens, k)) continue;
+            const std::string w = normalise_word(tokens[k].lower);
+            if (!goal_family(w).empty()) break;
+            out.push_back(w);
+            for (std::string_view m : model_words_for(w)) out.emplace_back(m);
+        }
+        return out;
+    });
+    if (std::ranges::any_of(*clause, [&](const std::string& w) { return words.count(w) > 0; })) return symbol;
     std::vector<std::string> holders;
     for (const auto& x : procedure.outputs)
         if (holding(procedure, asked.back(), {})(x)) holders.push_back(x.symbol);
@@ -1436,8 +1467,9 @@ bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens)
                const auto event = event_output(procedure, nullptr, tokens);
                return event && rejects_event(procedure, tokens, *event);
            }()) ||
-           std::ranges::any_of(procedure.outputs,
-                               [&](const core::OutputSpec& o) { return asks_one_part(summed_parts(o), tokens); });
+           (!words_said_apart(tokens)->empty() &&
+            std::ranges::any_of(procedure.outputs,
+                                [&](const core::OutputSpec& o) { return asks_one_part(*summed_parts(o), tokens); }));
 }
 
 // Whether the result an asked event names is not what is asked: another
@@ -1455,16 +1487,16 @@ bool asks_mean_of_largest(const core::Procedure& procedure, const Tokens& tokens
         const auto family = goal_family(w);
         return !family.empty() && family.front() == goal_family("maximum").front();
     };
-    const auto& asked = normalised_asked_words(tokens);
-    const auto set = output_word_set(*o);
-    return std::ranges::any_of(asked, mean) && std::ranges::none_of(asked, largest) && std::ranges::any_of(set, largest) &&
-           std::ranges::none_of(set, mean);
+    const auto asked = normalised_asked_words(tokens);
+    if (std::ranges::none_of(asked, mean) || std::ranges::any_of(asked, largest)) return false;
+    const auto shared_set = output_words(*o);
+    const auto& set = *shared_set;
+    return std::ranges::any_of(set, largest) && std::ranges::none_of(set, mean);
 }
 
 bool asks_other_goal(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol) {
     const core::OutputSpec* o = find_output(procedure, symbol);
     if (!o) return false;
-    std::vector<std::string_view> own, wanted;
     // A goal word's family, or the goal a superlative of a measure says
     // ("shortest": minimise).
     static const VocabularyMap superlatives = vocabulary_map("superlative goals");
@@ -1472,13 +1504,22 @@ bool asks_other_goal(const core::Procedure& procedure, const Tokens& tokens, std
         if (const auto family = goal_family(w); !family.empty()) to.push_back(family.front());
         if (const auto it = superlatives.find(w); it != superlatives.end()) to.push_back(it->second);
     };
-    for (const auto& w : content_words(o->meaning)) add(own, normalise_word(w));
     // "At most" and "at least" bound what is asked; they are read apart.
-    const auto [start, end] = asked_span(tokens);
-    for (size_t k = start; k < end && k < tokens.size(); ++k)
-        if (is_word(tokens, k) && !is_token(tokens, k - 1, "at")) add(wanted, normalise_word(tokens[k].lower));
-    return !own.empty() && !wanted.empty() &&
-           std::ranges::none_of(wanted, [&](std::string_view g) { return std::ranges::count(own, g) > 0; });
+    // The same for every result: kept for the question.
+    const auto wanted = kept_result(question_key(tokens) + "\ngoals", [&] {
+        std::vector<std::string_view> out;
+        const auto [start, end] = asked_span(tokens);
+        for (size_t k = start; k < end && k < tokens.size(); ++k)
+            if (is_word(tokens, k) && !is_token(tokens, k - 1, "at")) add(out, normalise_word(tokens[k].lower));
+        return out;
+    });
+    if (wanted.empty()) return false;
+    const auto own = kept_result(o->meaning, [&] {
+        std::vector<std::string_view> out;
+        for (const auto& w : content_words(o->meaning)) add(out, normalise_word(w));
+        return out;
+    });
+    return !own.empty() && std::ranges::none_of(wanted, [&](std::string_view g) { return std::ranges::count(own, g) > 0; });
 }
 
 bool lacks_asked_complement(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol) {
@@ -1488,13 +1529,15 @@ bool lacks_asked_complement(const core::Procedure& procedure, const Tokens& toke
     };
     // The first result asked: "the utilisation and the probability the
     // router is idle" asks the utilisation first.
-    const auto [start, end] = asked_span(tokens);
-    bool asked = false;
-    for (size_t k = start; k < end && k < tokens.size() && !asked && !is_token(tokens, k, "and", ",", ";"); ++k)
-        asked = tokens[k].kind == TokenKind::Word && complement(normalise_word(tokens[k].lower));
+    const bool asked = kept_result(question_key(tokens) + "\ncomplement", [&] {
+        const auto [start, end] = asked_span(tokens);
+        for (size_t k = start; k < end && k < tokens.size() && !is_token(tokens, k, "and", ",", ";"); ++k)
+            if (tokens[k].kind == TokenKind::Word && complement(normalise_word(tokens[k].lower))) return true;
+        return false;
+    });
     if (!asked) return false;
     const core::OutputSpec* o = find_output(procedure, symbol);
-    return !o || std::ranges::none_of(output_word_set(*o), complement);
+    return !o || std::ranges::none_of(*output_words(*o), complement);
 }
 
 }  // namespace qz::ask

@@ -79,11 +79,14 @@ private:
             const json::Value* list = value.json();
             const core::InputSpec* in = find_input(proc_, symbol);
             if (!list || !list->is_array() || !in || in->type != "vector") continue;
-            const Tokens meaning = tokenize_question(in->meaning);
-            size_t each = 0;
-            while (each < meaning.size() && meaning[each].lower != "each") ++each;
-            if (!is_word(meaning, each + 1)) continue;
-            const std::string thing = normalise_word(meaning[each + 1].lower);
+            // The word after "each" in the meaning, kept by the meaning.
+            const std::string thing = kept_result(in->meaning, [&] {
+                const Tokens meaning = tokenize_question(in->meaning);
+                size_t each = 0;
+                while (each < meaning.size() && meaning[each].lower != "each") ++each;
+                return is_word(meaning, each + 1) ? normalise_word(meaning[each + 1].lower) : std::string();
+            });
+            if (thing.empty()) continue;
             const size_t n = list->items().size();
             for (const CountFact& c : facts_.things)
                 if (c.what == thing && c.count != static_cast<int64_t>(n)) {
