@@ -1019,6 +1019,10 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "planned-shortage policy, what is the annual backorder cost by itself?",
          .outcome = "NEEDS_INPUT", .capability = "eoq_planned_shortages",
          .notes = {"the question does not name a result this capability gives"}},
+        // The things a count of another capability counts ("colours") name
+        // no result of this one.
+        {.question = "Graph edges: A-B, A-C, B-C, B-D, C-D, D-E. What is the maximum number of colours needed?",
+         .outcome = "NEEDS_INPUT", .capability = "minimum_vertex_cover"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

@@ -155,6 +155,16 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
             for (const auto& w : name_words(k)) own(idx.quantity_owners, w);
         for (const auto& meaning : meanings)
             if (const auto head = meaning_head(meaning); !head.empty()) own(idx.quantity_owners, head.back());
+        // The things a count of the outputs counts ("minimum number of
+        // colours": colours) are this capability's quantity too.
+        for (const auto& o : p.outputs) {
+            const auto words = content_words(o.meaning);
+            for (size_t k = 0; k + 1 < words.size(); ++k)
+                if (words[k] == "number") {
+                    own(idx.quantity_owners, normalise_word(words[k + 1]));
+                    break;
+                }
+        }
         for (const auto& o : p.outputs)
             if (is_symbolic(o.symbol)) own(idx.symbol_owners, symbol_form(o.symbol));
     }
