@@ -613,6 +613,12 @@ const AskCase kKindCases[] = {
      .outcome = "OUT_OF_SCOPE"},
     {.question = "Maximise output Q = 10 x^0.4 y^0.6 subject to 4x + 6y <= 120, x >= 0, y >= 0.",
      .outcome = "OUT_OF_SCOPE"},
+    // A notion outside the model said in the asked sentence is what is
+    // asked, whatever capability the question also names.
+    {.question = "Monthly sales of the blue mugs for the last four months were 410, 455, 430 and 470. Using a 3-month "
+                 "moving average, what should we forecast for next month? Once we have it we'll size orders with the "
+                 "EOQ (ordering costs $35 an order).",
+     .outcome = "OUT_OF_SCOPE"},
     // A bound on a count of people is no target probability or wait.
     {.question = "Customers arrive at a single-server kiosk at 10 per hour and are served at 12 per hour. Anyone who "
                  "sees more than 3 people waiting leaves. What is the average number of customers in the system?",

@@ -551,7 +551,12 @@ void keep_in_scope(const core::Pack& pack, const ReadingIndex& index, const Toke
         // The notion asked for itself ("what is the expected value of
         // perfect information?") is no result of a capability the question
         // names.
-        const auto [start, end] = asked_span(tokens);
+        // The asked clause's whole sentence: "Using a 3-month moving average,
+        // what should we forecast?" asks for the notion.
+        auto [start, end] = asked_span(tokens);
+        while (start > 0 && start < tokens.size() && !is_mark_of(tokens[start - 1], ".?!;") &&
+               !tokens[start].after_line_break)
+            --start;
         const Tokens asked(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(start, tokens.size())),
                            tokens.begin() + static_cast<std::ptrdiff_t>(std::min(end, tokens.size())));
         const bool asked_outside = !outside_notion(spoken_words(asked, true)).empty();
