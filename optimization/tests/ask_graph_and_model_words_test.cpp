@@ -1023,6 +1023,15 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         // no result of this one.
         {.question = "Graph edges: A-B, A-C, B-C, B-D, C-D, D-E. What is the maximum number of colours needed?",
          .outcome = "NEEDS_INPUT", .capability = "minimum_vertex_cover"},
+        // A one-sided bound of a value is not that value; a result that is
+        // the bound is.
+        {.question = "Two-person zero-sum game with payoff matrix [[2, -1, 3], [-2, 4, 1]]. What is the lower value of "
+                     "the game?",
+         .outcome = "NEEDS_INPUT", .capability = "zero_sum_game",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Six tasks of 5, 7, 3, 8, 2 and 6 hours on 3 identical machines. What is the lower bound on the "
+                     "makespan?",
+         .outcome = "SOLVED", .capability = "parallel_machine_makespan", .target = "lower_bound"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",
