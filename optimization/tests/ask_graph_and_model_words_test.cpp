@@ -1032,6 +1032,13 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Six tasks of 5, 7, 3, 8, 2 and 6 hours on 3 identical machines. What is the lower bound on the "
                      "makespan?",
          .outcome = "SOLVED", .capability = "parallel_machine_makespan", .target = "lower_bound"},
+        // A count per unit of time is no mean count; the worst is no
+        // optimum.
+        {.question = "Arrivals are Poisson at 10 per hour; service is exponential at 12 per hour; one server. What is "
+                     "the expected number of customers served per hour?",
+         .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Jobs take 3, 5, 2 and 6 hours on one machine. What is the worst possible average completion time?",
+         .outcome = "NEEDS_INPUT"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

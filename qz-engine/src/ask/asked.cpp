@@ -1282,6 +1282,9 @@ std::optional<std::string> whole_output(const core::Procedure& procedure, const 
         }))
         return std::nullopt;
     if (asks_mean_of_largest(procedure, tokens, o->symbol)) return std::nullopt;
+    // A count per unit of time ("the expected number of customers served per
+    // hour") is a rate, which no mean of a count that holds at a time is.
+    if (counts_per_time(tokens) && is_mean_count(*o)) return std::nullopt;
     if (asks_below_optimum(asked_words) || asks_other_gathering(*o, asked_words, tokens)) return std::nullopt;
     symbol = output_gathered_as_asked(procedure, *o, tokens);
     o = find_output(procedure, *symbol);
