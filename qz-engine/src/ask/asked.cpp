@@ -14,8 +14,6 @@
 
 namespace qz::ask {
 
-bool rejects_event(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol);
-
 namespace {
 
 // The word set of an output: the content words of its meaning, the
@@ -1368,9 +1366,9 @@ std::optional<std::string> unflagged(const core::Procedure& procedure, const Tok
 
 // The asked phrase's last noun, held by one result alone, names that
 // result over `symbol` where `symbol` holds no word of the asked clause
-// before its goal, nor a model word one stands for ("what size squares maximise the volume": the side of the
-// corner squares, not the volume; "at what stock level should the ward
-// reorder": the reorder point).
+// before its goal, nor a model word one stands for ("what size squares
+// maximise the volume": the side of the corner squares, not the volume; "at
+// what stock level should the ward reorder": the reorder point).
 std::optional<std::string> asked_noun_output(const core::Procedure& procedure, const Tokens& tokens,
                                              const std::optional<std::string>& symbol) {
     const core::OutputSpec* o = symbol ? find_output(procedure, *symbol) : nullptr;
@@ -1475,8 +1473,6 @@ bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens)
                                 [&](const core::OutputSpec& o) { return asks_one_part(*summed_parts(o), tokens); }));
 }
 
-// Whether the result an asked event names is not what is asked: another
-// statistic of it, another goal or a part it does not say.
 bool rejects_event(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol) {
     return asks_mean_of_largest(procedure, tokens, symbol) || asks_other_goal(procedure, tokens, symbol) ||
            lacks_asked_complement(procedure, tokens, symbol);

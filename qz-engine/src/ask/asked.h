@@ -49,6 +49,11 @@ bool lacks_asked_complement(const core::Procedure& procedure, const Tokens& toke
 // leg" of a shortest route): they ask of something else than that optimum.
 bool asks_other_goal(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol);
 
+// Whether the output `symbol` is not what the asked words ask: another
+// statistic of it (asks_mean_of_largest), another goal (asks_other_goal) or
+// a part of a whole it does not say (lacks_asked_complement).
+bool rejects_event(const core::Procedure& procedure, const Tokens& tokens, std::string_view symbol);
+
 // Whether the asked words ask a mean ("the average inventory") of the output
 // `symbol`, which is not the primary result and is the largest value of its
 // quantity ("maximum inventory level"), and ask no largest value.

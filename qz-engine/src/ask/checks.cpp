@@ -197,6 +197,8 @@ private:
     // words of business ("cost", "profit") say what the function is.
     bool reads_polynomial_ = false;
     bool reads_edges_ = false;  // the reading placed the question's edge list
+    // The nouns of the polynomial's defining clause, read once (defined_nouns).
+    mutable std::optional<std::unordered_set<std::string>> defined_nouns_;
 
     void note(std::string text) { reading_.doubts.push_back(std::move(text)); }
 
@@ -339,8 +341,9 @@ private:
     // The nouns of the clause that defines the question's polynomial, before
     // its name ("its height after t seconds is h(t) = ...": height,
     // second), up to a mark, "and" or the question's start.
-    std::unordered_set<std::string> defined_nouns() const {
-        std::unordered_set<std::string> out;
+    const std::unordered_set<std::string>& defined_nouns() const {
+        if (defined_nouns_) return *defined_nouns_;
+        std::unordered_set<std::string>& out = defined_nouns_.emplace();
         const std::string& name = facts_.polynomial->name;
         size_t at = 0;
         while (at < tokens_.size() && !(tokens_[at].lower == name && (is_mark(tokens_, at + 1, "(") || is_mark(tokens_, at + 1, "="))))
@@ -635,10 +638,7 @@ private:
             // words ("how many jugs should be made": the order quantity).
             named_outright_ = true;
         }
-        if (reading_.target && (lacks_asked_complement(proc_, tokens_, *reading_.target) ||
-                                asks_other_goal(proc_, tokens_, *reading_.target) ||
-                                asks_mean_of_largest(proc_, tokens_, *reading_.target)))
-            reading_.target.reset();
+        if (reading_.target && rejects_event(proc_, tokens_, *reading_.target)) reading_.target.reset();
         if (!reading_.target) {
             note("the question does not name a result this capability gives");
             return;

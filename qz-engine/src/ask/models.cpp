@@ -192,6 +192,9 @@ bool writes_equality_constraint(const Tokens& tokens) {
 // ("40 m^2") is none.
 bool writes_nonlinear_term(const Tokens& tokens) {
     const auto is_variable_at = [&](const Tokens& t, size_t k) { return k < t.size() && is_variable(t[k]); };
+    const auto formula_side = [&](size_t j) {
+        return j < tokens.size() && (tokens[j].kind == TokenKind::Number || is_mark_of(tokens[j], "+-*/=<>^"));
+    };
     for (size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         if (t.kind == TokenKind::Word && (t.lower == "sqrt" || t.lower == "√") &&
@@ -201,9 +204,6 @@ bool writes_nonlinear_term(const Tokens& tokens) {
         // written alone as well).
         if (is_variable(t) && is_mark(tokens, k + 1, "*") && is_variable_at(tokens, k + 2))
             return true;
-        const auto formula_side = [&](size_t j) {
-            return j < tokens.size() && (tokens[j].kind == TokenKind::Number || is_mark_of(tokens[j], "+-*/=<>^"));
-        };
         if (t.kind == TokenKind::Word && t.lower.size() == 2 && t.lower[0] != t.lower[1] && !is_stop_word(t.lower) &&
             ((k > 0 && (formula_side(k - 1) || tokens[k - 1].lower == "product")) || formula_side(k + 1)) &&
             std::ranges::all_of(t.lower, [&](char c) {

@@ -419,9 +419,9 @@ void read_table_rows(const Tokens& t, const std::vector<size_t>& taken, NumberRo
         if (alike >= 2) row(r.first, r.second);
     }
     // Records under a header of names joined by ',' ("activity, duration,
-    // predecessors", "job, machine 1, machine 2"): two or more lines that start with a number and have
-    // as many fields as the header. A line is one thing's record, never a
-    // list of one kind of value.
+    // predecessors", "job, machine 1, machine 2"): two or more lines that
+    // start with a number and have as many fields as the header. A line is
+    // one thing's record, never a list of one kind of value.
     std::vector<std::pair<size_t, size_t>> lines;  // [from, to) of each line
     for (size_t i = 0; i < n; ++i)
         if (i == 0 || t[i].after_line_break) lines.emplace_back(i, n);
