@@ -1039,6 +1039,14 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
          .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
         {.question = "Jobs take 3, 5, 2 and 6 hours on one machine. What is the worst possible average completion time?",
          .outcome = "NEEDS_INPUT"},
+        // The result that says the asked goal word itself, over the optimum
+        // the goal word stands for; a mean of a largest value is neither.
+        {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit-year; backorder cost $15 "
+                     "per unit-year. Under the optimal planned-backorder policy, what is the maximum backlog?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
+        {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit-year; backorder cost $15 "
+                     "per unit-year. Under the optimal planned-backorder policy, what is the average backlog?",
+         .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

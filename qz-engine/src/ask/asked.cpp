@@ -803,6 +803,14 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             // does a customer spend": the time in the system).
             if (auto chosen = only(most_named(procedure, std::vector{std::string(asked_verb_noun(tokens))}, among(tied))))
                 return chosen;
+            // Of those, the one whose meaning says an asked goal word itself
+            // ("the maximum backlog": the planned maximum backorder, over the
+            // optimal order quantity that "maximum" as an optimum names too).
+            std::vector<std::string> goals;
+            for (const auto& w : asked)
+                if (is_goal_word(w) || !goal_family(w).empty()) goals.push_back(w);
+            if (tied.size() > 1 && !goals.empty())
+                if (auto chosen = only(most_named(procedure, goals, among(tied)))) return chosen;
             if (auto chosen = break_tie(procedure, tied, *head, &tokens)) return chosen;
         }
     }
