@@ -667,6 +667,22 @@ const AskCase kKindCases[] = {
     {.question = "For the 2025 plan: the kiosk's fixed costs are $8,400 per month, a coffee sells for $3.50 and the "
                  "ingredients cost $1.10 a cup. How many coffees must it sell each month to break even?",
      .outcome = "SOLVED", .capability = "break_even_point", .inputs = R"({"F_": 8400, "p": 3.5, "v": 1.1})"},
+    // The number of a proper name inside a sentence, a number after a sign
+    // of one ("no.") and a code of capitals and digits are names; two counts
+    // of one thing that disagree are no count of it.
+    {.question = "Ops note, Ward 7 nurse-call trunk: 15 lines, offered traffic 12 erlangs in the peak hour. A call that "
+                 "finds every line busy is simply lost. What is the blocking probability?",
+     .outcome = "SOLVED", .capability = "erlang_b", .inputs = R"({"A": 12, "c": 15})"},
+    {.question = "The new desk lamp (catalogue no. 4471) sells for $32 and costs $20 a unit in materials and labour. "
+                 "Fixed costs for the year are $48,000. How many lamps must we sell to break even?",
+     .outcome = "SOLVED", .capability = "break_even_point", .inputs = R"({"F_": 48000, "p": 32, "v": 20})"},
+    {.question = "Subject: order plan for filter FX-12. Demand is 2,400 filters a year, each order costs $50, holding "
+                 "costs $3 per filter per year and backorders cost $6 per unit per year. What is the optimal order "
+                 "quantity?",
+     .outcome = "SOLVED", .capability = "eoq_planned_shortages", .inputs = R"({"D": 2400, "S": 50, "H": 3, "B": 6})"},
+    {.question = "The 7 trunk has 15 lines and an offered traffic of 12 erlangs. Blocked calls are lost. What is the "
+                 "blocking probability?",
+     .outcome = "NEEDS_INPUT", .notes = {"the question gives 7 trunk and 15 lines, which disagree"}},
     // A value with a tolerance is no one value; the input its words name
     // takes no other number, nor do the words of a bracket that holds one;
     // one thing every so long is no rate; a target is said as one.

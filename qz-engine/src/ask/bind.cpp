@@ -387,10 +387,24 @@ private:
     // first.
     StepPlacement counts() const {
         StepPlacement p;
+        // The count each input took, as said: a second count of another
+        // number for it, both written in numerals ("7 trunks ... 15 lines"),
+        // is a value it cannot take. A count in words may be of another
+        // thing the same word names ("three clerks serving one line").
+        std::unordered_map<const InputSpec*, const CountFact*> taken;
+        const auto numeral = [&](const CountFact& c) {
+            return c.number && tokens_[*c.number].kind == TokenKind::Number;
+        };
         for (const CountFact& c : facts_.counts) {
             if (c.count == kSeveralServers) continue;
             const InputSpec* target = count_input(proc_, c.what);
             if (!target) continue;
+            if (const auto first = taken.find(target);
+                first != taken.end() && first->second->count != c.count && numeral(*first->second) && numeral(c)) {
+                p.leave_unread(*c.number, "the question gives " + first->second->text + " and " + c.text + ", which disagree");
+                continue;
+            }
+            taken.emplace(target, &c);
             if (c.number) p.read(*c.number);
             // The notation's digits and the words disagree ("3 tellers" in an
             // "M/M/1" queue): the words fill the input, and the note keeps

@@ -204,8 +204,16 @@ std::optional<WrittenPolynomial> read_written_polynomial(const Tokens& t) {
     }
     // A polynomial written alone after a word ("minimises x^2 - 4x + 7",
     // "the polynomial x^3 - 3x"): two terms or more, of degree two or more.
+    // Capitals joined by "-" to digits with no space ("filter FX-12") are a
+    // code, no product of variables less a constant.
+    const auto code = [&](size_t i) {
+        const std::string& w = t[i].text;
+        return t[i].kind == TokenKind::Word && w.size() >= 2 &&
+               std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) && is_mark(t, i + 1, "-") &&
+               !t[i + 1].after_space && i + 2 < t.size() && t[i + 2].kind == TokenKind::Number && !t[i + 2].after_space;
+    };
     for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i - 1].kind != TokenKind::Word) continue;
+        if (t[i - 1].kind != TokenKind::Word || code(i)) continue;
         Parser p{t, {}, false, {}};
         size_t at = i;
         if (p.terms(at) < 2 || p.poly.degree < 2 || p.vars.empty() || !p.ends_at(at)) continue;

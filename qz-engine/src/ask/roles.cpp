@@ -59,6 +59,36 @@ bool is_street_number(const Tokens& t, size_t i) {
     return false;
 }
 
+// Whether the number at `i` is the number of a proper name: a whole number
+// right after a capitalised word inside a sentence ("in Bay 3", "Ward 7
+// nurse-call trunk", "(Hal 3)", "Building 12 produces"). A word capitalised
+// at the start of a sentence or a line, or after another capitalised word
+// ("Ordering Cost 45" of a table), says nothing; nor does a word of units,
+// money or a Greek letter ("Rs 500", "Mu 12").
+bool proper_name_number(const Tokens& t, size_t i) {
+    if (i < 2 || !is_digits(t[i].text) || t[i].text.size() > 4 || !t[i].after_space || !is_word(t, i - 1) ||
+        t[i - 1].after_line_break)
+        return false;
+    const std::string& w = t[i - 1].text;
+    if (w.size() < 2 || w[0] < 'A' || w[0] > 'Z' ||
+        !std::all_of(w.begin() + 1, w.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return false;
+    const std::string& lower = t[i - 1].lower;
+    if (is_measure_word(lower) || is_money_word(lower) || time_unit_word(lower, true) ||
+        in_vocabulary("greek symbol names", lower) || in_vocabulary("currency words", lower))
+        return false;
+    // Inside a sentence: after a word in lower case, a comma or a bracket.
+    const Token& before = t[i - 2];
+    const bool inside = before.kind == TokenKind::Word ? before.text[0] < 'A' || before.text[0] > 'Z'
+                                                       : is_token(t, i - 2, ",", "(");
+    if (!inside) return false;
+    // Not a value with its unit after it ("Gate 5 minutes" is none to read
+    // as a name).
+    return !is_mark(t, i + 1, "%") &&
+           !(is_word(t, i + 1) && (is_measure_word(t[i + 1].lower) || is_money_word(t[i + 1].lower) ||
+                                   time_unit_word(t[i + 1].lower, true)));
+}
+
 // Whether the number at `i` is a day of a month written with it ("24
 // December", "December 24"; "3 may be ..." is no date).
 bool is_day_of_month(const Tokens& t, size_t i) {
@@ -230,6 +260,7 @@ NumberRoles read_number_roles(const Tokens& t) {
                 is_item_noun(t[i - 1].lower) && t[i - 1].lower.back() != 's' && t[i - 1].lower != "machine" &&
                 t[i - 1].lower != "job" && !is_mark(t, i + 1, "%"))
                 return true;
+            if (proper_name_number(t, i)) return true;
             // A number joined by "-" to a word before it, not a variable:
             // "X-200", "COVID-19".
             if (i >= 2 && dash_between(t, i - 1) && is_word(t, i - 2) && is_digits(t[i].text)) {
@@ -254,10 +285,15 @@ NumberRoles read_number_roles(const Tokens& t) {
             // the number after a word that says a code follows ("SKU 7781"),
             // past the marks written between them ("ext. 4471", "PO #512",
             // "room no. 14", "invoice: 88").
+            // A sign of a number ("no.", "nr", "#") says a code follows
+            // whatever word names it ("catalogue no. 4471").
             size_t k = i;
-            while (k > 0 && (is_token(t, k - 1, ".", "#", ":", "no", "nr") || (is_mark(t, k - 1, "-") && glued(t, k))))
+            bool number_sign = false;
+            while (k > 0 && (is_token(t, k - 1, ".", "#", ":", "no", "nr") || (is_mark(t, k - 1, "-") && glued(t, k)))) {
+                number_sign = number_sign || is_token(t, k - 1, "#", "nr") || (is_token(t, k - 1, "no") && is_mark(t, k, "."));
                 --k;
-            return (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i) ||
+            }
+            return number_sign || (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i) ||
                    is_day_of_month(t, i) || (k > 0 && is_word(t, k - 1) && in_vocabulary("code words", t[k - 1].lower)) ||
                    is_street_number(t, i) || (i > 0 && is_mark(t, i - 1, "#") && glued(t, i));
         }();

@@ -520,8 +520,14 @@ float context_score(const std::vector<ContextWord>& context, const std::unordere
 
 std::vector<std::string> question_words(const Tokens& tokens) {
     std::vector<std::string> out;
-    for (const Token& t : tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
         if (t.kind != TokenKind::Word) continue;
+        // "no." before a number ("catalogue no. 4471") is a sign of a
+        // number, not the word "no".
+        if (t.lower == "no" && i + 2 < tokens.size() && tokens[i + 1].text == "." && !tokens[i + 1].after_space &&
+            tokens[i + 2].kind == TokenKind::Number)
+            continue;
         for (auto& part : hyphen_parts(t.lower)) {
             std::string w = without_apostrophes(part);
             if (!w.empty()) out.push_back(std::move(w));
