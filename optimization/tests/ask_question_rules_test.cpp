@@ -680,6 +680,10 @@ const AskCase kKindCases[] = {
                  "costs $3 per filter per year and backorders cost $6 per unit per year. What is the optimal order "
                  "quantity?",
      .outcome = "SOLVED", .capability = "eoq_planned_shortages", .inputs = R"({"D": 2400, "S": 50, "H": 3, "B": 6})"},
+    {.question = "Demand is 80, 0, 120 and 60 boxes in weeks 10, 11, 12 and 13. A setup costs $150 and holding a box "
+                 "for a week costs $1. Find the minimum-cost production plan (Wagner-Whitin).",
+     .outcome = "SOLVED", .capability = "wagner_whitin_lot_sizing",
+     .inputs = R"({"demand": [80, 0, 120, 60], "K": 150, "h": 1})"},
     {.question = "The 7 trunk has 15 lines and an offered traffic of 12 erlangs. Blocked calls are lost. What is the "
                  "blocking probability?",
      .outcome = "NEEDS_INPUT", .notes = {"the question gives 7 trunk and 15 lines, which disagree"}},

@@ -112,6 +112,30 @@ bool label_range(const Tokens& t, size_t i) {
            !is_money_word(before) && !is_measure_word(before) && !in_vocabulary("unsized nouns", before);
 }
 
+// The numbers of periods from the number at `i` on, right after the plural
+// of a unit of time: "A to B" ("weeks 10 to 13") or whole numbers each one
+// more than the one before, joined by "," and "and" ("in weeks 10, 11, 12
+// and 13", "months 1, 2, 3"); empty for any other.
+std::vector<size_t> period_labels(const Tokens& t, size_t i) {
+    if (i == 0 || !is_word(t, i - 1) || !t[i - 1].lower.ends_with('s') || !time_unit_word(t[i - 1].lower, false) ||
+        !is_digits(t[i].text))
+        return {};
+    if (is_token(t, i + 1, "to") && is_number(t, i + 2) && is_digits(t[i + 2].text) && t[i + 2].value > t[i].value)
+        return {i, i + 2};
+    // Every number of the list, not only its first ones ("due on days 5, 6,
+    // 11 and 8" are dates, no labels).
+    std::vector<size_t> run{i};
+    for (size_t k = i + 1; k < t.size();) {
+        size_t next = k;
+        while (is_token(t, next, ",", "and")) ++next;
+        if (next == k || !is_number(t, next)) break;
+        if (!is_digits(t[next].text) || t[next].value != t[run.back()].value + 1) return {};
+        run.push_back(next);
+        k = next + 1;
+    }
+    return run.size() >= 2 ? run : std::vector<size_t>{};
+}
+
 }  // namespace
 
 std::optional<NumberSpan> bound_before(const Tokens& t, size_t i) {
@@ -307,6 +331,11 @@ NumberRoles read_number_roles(const Tokens& t) {
             name(i);
             name(i + 2);
             i += 2;
+            continue;
+        }
+        if (const std::vector<size_t> periods = period_labels(t, i); !periods.empty()) {
+            for (size_t k : periods) name(k);
+            i = periods.back();
             continue;
         }
         // "from A to B", "A to B", "between A and B", "A or B" (not the
