@@ -289,6 +289,7 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
          {{Facet::shortages, "backordered"}, {Facet::waiting, "wait"}}},
         {"Every tyre owed to a customer costs $12 a year.", {{Facet::shortages, "backordered"}}},
         {"Stockouts are not allowed.", {{Facet::shortages, "none"}}},
+        {"No stock on hand now and no shortages.", {{Facet::shortages, "none"}}},
     };
     for (const auto& c : said) {
         const QuestionFacts f = read_question_facts(tokenize_question(c.question));
