@@ -227,6 +227,10 @@ const AskCase kCases[] = {
      .outcome = "NEEDS_INPUT", .unfilled = {"SL"}, .notes = {"the number '950\u2030' is not read"}},
     {.question = "A single-server M/G/1 queue: arrivals 3 per hour, mean service time 0:15 hours, sd 0.1 hours. Wq?",
      .outcome = "NEEDS_INPUT", .unfilled = {"ES"}, .notes = {"the number '0:15' is not read"}},
+    // A time of day with a two-digit hour is the name of a moment, no value.
+    {.question = "Sent 11:52. Between 08:00 and 10:30 customers arrive at 12 per hour; one clerk serves 15 per hour. "
+                 "What is Lq?",
+     .outcome = "SOLVED", .inputs = R"({"lam": 12, "mu": 15})"},
     {.question = "Annual demand: 3.000 units. Ordering: 25 per order. Holding: 1.5 a unit a year. EOQ?",
      .outcome = "NEEDS_INPUT", .unfilled = {"D"}, .notes = {"the number '3.000' is not read"}},
     {.question = "A trunk group of 3 lines is offered 0.000\u20260001 erlangs. Blocking?", .outcome = "NEEDS_INPUT",

@@ -298,6 +298,22 @@ bool continues_number(const std::u32string& s, size_t at) {
     return false;
 }
 
+// Whether s[from, to) writes a time of day with a two-digit hour: "HH:MM"
+// or "HH:MM:SS", the hour 00 to 23, minutes and seconds 00 to 59. A
+// one-digit hour ("0:15", "9:30") may be a duration and stays a number not
+// read.
+bool time_of_day(const std::u32string& s, size_t from, size_t to) {
+    const size_t length = to - from;
+    if (length != 5 && length != 8) return false;
+    auto two = [&](size_t k, int most) {
+        if (!(s[k] >= '0' && s[k] <= '9' && s[k + 1] >= '0' && s[k + 1] <= '9')) return false;
+        return static_cast<int>(s[k] - U'0') * 10 + static_cast<int>(s[k + 1] - U'0') <= most;
+    };
+    for (size_t k = from + 2; k < to; k += 3)
+        if (s[k] != ':' || !two(k + 1, 59)) return false;
+    return two(from, 23) && (to == s.size() || !is_numeral(s[to]));
+}
+
 // The end of a number's run from `at`, where continues_number found it goes
 // on: digits of any form, letters, combining marks, and the marks between
 // them (points, commas, apostrophes and primes, tildes, carets, slashes,
@@ -737,7 +753,10 @@ Tokens tokenize_question(std::string_view text) {
             }();
             if (unread_end) {
                 const size_t end = unreadable_number_end(s, *unread_end);
-                out.push_back(make_token(TokenKind::Symbol, encode_utf8(s.substr(i, end - i)), after_space));
+                // A time of day ("sent 09:14", "doors 19:30", "between 08:00
+                // and 10:30"): a name of a moment, no value.
+                const TokenKind kind = time_of_day(s, i, end) ? TokenKind::Word : TokenKind::Symbol;
+                out.push_back(make_token(kind, encode_utf8(s.substr(i, end - i)), after_space));
                 i = end;
                 continue;
             }
