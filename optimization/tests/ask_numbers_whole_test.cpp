@@ -233,6 +233,9 @@ const AskCase kCases[] = {
      .outcome = "SOLVED", .inputs = R"({"lam": 12, "mu": 15})"},
     {.question = "Annual demand: 3.000 units. Ordering: 25 per order. Holding: 1.5 a unit a year. EOQ?",
      .outcome = "NEEDS_INPUT", .unfilled = {"D"}, .notes = {"the number '3.000' is not read"}},
+    {.question = "Note from our Rotterdam warehouse: annual demand is 12.500 rolls, ordering costs 45 and holding 1.8 "
+                 "per roll per year. EOQ?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"D"}, .notes = {"the number '12.500' is not read"}},
     {.question = "A trunk group of 3 lines is offered 0.000\u20260001 erlangs. Blocking?", .outcome = "NEEDS_INPUT",
      .unfilled = {"A"}},
     {.question = "Daily demand 100 (\u03c3 20), lead time 3 days, service level 95%\u201396%. What reorder point?",

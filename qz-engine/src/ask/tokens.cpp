@@ -705,10 +705,13 @@ Tokens tokenize_question(std::string_view text) {
                 // number ("2½x").
                 if (groups == DigitGroups::unreadable || spaced) return spaced.value_or(j);
                 if (vf) return magnitude_end(s, j + 1).value_or(j + 1);
-                // A whole part of one to three digits, a point and "000"
-                // ("3.000 units"): a point that groups thousands in some hands.
-                if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && s[j - 3] == '0' && s[j - 2] == '0' &&
-                    s[j - 1] == '0' && s[int_from] != '0' && !(j < n && (s[j] == 'e' || s[j] == 'E')))
+                // A whole part of one to three digits, a point and three
+                // digits of which the last is "0" ("3.000 units", "12.500
+                // rolls"): a point that groups thousands in some hands, as no
+                // decimal needs a last zero.
+                if (j - int_from >= 5 && j - int_from <= 7 && s[j - 4] == '.' && digit_at(s, j - 3) &&
+                    digit_at(s, j - 2) && s[j - 1] == '0' && s[int_from] != '0' &&
+                    !(j < n && (s[j] == 'e' || s[j] == 'E')))
                     return j;
                 // A point and three digits, then "," and one or two digits
                 // ("1.200,50"): a number written with a decimal comma, whose
