@@ -602,6 +602,21 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         if (std::find(f.labelled_symbols.begin(), f.labelled_symbols.end(), t.text) == f.labelled_symbols.end())
             f.labelled_symbols.push_back(t.text);
     }
+    // Two matrices of one shape, each said as payoffs ("Firm 1's payoffs:
+    // [[...]]; firm 2's payoffs: [[...]]"): a payoff for each player, the
+    // column player's among them.
+    {
+        std::vector<std::pair<long, long>> shapes;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].kind != TokenKind::Group || !tokens[i].text.starts_with("[[")) continue;
+            bool payoffs = false;
+            for (size_t k = i > 5 ? i - 5 : 0; k < i; ++k) payoffs = payoffs || tokens[k].lower.starts_with("payoff");
+            if (payoffs) shapes.emplace_back(std::ranges::count(tokens[i].text, '['), std::ranges::count(tokens[i].text, ','));
+        }
+        for (size_t a = 0; a < shapes.size(); ++a)
+            for (size_t b = a + 1; b < shapes.size(); ++b)
+                if (shapes[a] == shapes[b]) add_said_value(f.model.said, Facet::payoffs, "column");
+    }
     auto [start, end] = asked_span(tokens);
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         // Two words that name the column player of a game: "column player",

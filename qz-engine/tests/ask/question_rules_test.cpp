@@ -290,6 +290,7 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"Every tyre owed to a customer costs $12 a year.", {{Facet::shortages, "backordered"}}},
         {"Stockouts are not allowed.", {{Facet::shortages, "none"}}},
         {"No stock on hand now and no shortages.", {{Facet::shortages, "none"}}},
+        {"Firm 1's payoffs: [[0, -1], [2, 0]]; firm 2's payoffs: [[1, 3], [0, 1]].", {{Facet::payoffs, "column"}}},
     };
     for (const auto& c : said) {
         const QuestionFacts f = read_question_facts(tokenize_question(c.question));
