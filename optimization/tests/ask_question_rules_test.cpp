@@ -193,6 +193,11 @@ const AskCase kCases[] = {
     {.question = "What is the meaning of life?", .outcome = "OUT_OF_SCOPE", .inputs = "{}"},
     {.question = "Find the inverse of the matrix [[1, 2], [3, 4]].", .outcome = "OUT_OF_SCOPE", .inputs = "{}"},
     {.question = "What is x?", .outcome = "OUT_OF_SCOPE", .inputs = "{}"},
+    // A page that names no result and leaves a list of numbers unread shows
+    // none of its guesses.
+    {.question = "Pipe comes in 12 m lengths. For the job I need cut lengths of 6, 6, 6, 5, 5, 5 and 3 m, and I "
+                 "can't weld offcuts together. How many lengths do I need to buy?",
+     .outcome = "NEEDS_INPUT", .inputs = "{}"},
 };
 
 

@@ -692,9 +692,12 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         size_t numbers = 0;
         for (const auto& [symbol, value] : top.inputs)
             numbers += std::holds_alternative<double>(value.data) || std::holds_alternative<int64_t>(value.data);
+        // Without a result named, the values left count whether said apart
+        // or as the numbers of lists no input took.
         const bool stray = numbers == 1 && top.inputs.size() == 1 && top.unplaced.size() >= kStrayUnread;
-        const bool unasked = !top.target && numbers > 0 &&
-                             (top.unplaced.size() >= top.inputs.size() || top.needs.size() >= top.inputs.size());
+        const size_t left = std::max(top.unplaced.size(), top.unread);
+        const bool unasked =
+            !top.target && numbers > 0 && (left >= top.inputs.size() || top.needs.size() >= top.inputs.size());
         Reading shown = top;
         if (stray || unasked) {
             std::vector<std::string> emptied;
