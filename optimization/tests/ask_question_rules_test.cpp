@@ -580,10 +580,11 @@ const AskCase kKindCases[] = {
     {.question = "We bought two rolls of fencing, each 45 m long, to enclose a rectangular dog run on all four sides. "
                  "What's the largest area we can get?",
      .capability = "fence_max_area", .unfilled = {"L"}},
-    // A list of the things the question counts holds as many values.
+    // A list of the things the question counts holds as many values, or
+    // fills nothing.
     {.question = "Five jobs are queued at the paint booth, needing 7, 3, 9 and 4 hours. In what order should they run "
                  "to minimise the mean flow time?",
-     .outcome = "NEEDS_INPUT", .capability = "spt_mean_flow_time",
+     .outcome = "NEEDS_INPUT", .capability = "spt_mean_flow_time", .unfilled = {"p"},
      .notes = {"the question counts 'Five jobs' and gives 4 values of p"}},
     {.question = "Three print jobs. Times: 4, 6, 3, 5 hours. Weights: 2, 3, 1, 4. Minimise total weighted completion "
                  "time.",

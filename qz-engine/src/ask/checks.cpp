@@ -73,9 +73,11 @@ public:
 private:
     // 11. A list of the things the question counts ("five jobs") holds as
     // many values as the count: "Five jobs ... needing 7, 3, 9 and 4 hours"
-    // has lost a value, or the count is of other things.
+    // has lost a value, or the count is of other things. Such a list is not
+    // read whole: it fills nothing.
     void listed_counts() {
-        for (const auto& [symbol, value] : reading_.inputs) {
+        for (auto it = reading_.inputs.begin(); it != reading_.inputs.end(); ++it) {
+            const auto& [symbol, value] = *it;
             const json::Value* list = value.json();
             const core::InputSpec* in = find_input(proc_, symbol);
             if (!list || !list->is_array() || !in || in->type != "vector") continue;
@@ -91,6 +93,9 @@ private:
             for (const CountFact& c : facts_.things)
                 if (c.what == thing && c.count != static_cast<int64_t>(n)) {
                     note("the question counts '" + c.text + "' and gives " + std::to_string(n) + " values of " + symbol);
+                    if (in->required) reading_.needs.push_back(symbol);
+                    reading_.unread += n;
+                    reading_.inputs.erase(it);
                     return;
                 }
         }
