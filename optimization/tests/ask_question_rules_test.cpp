@@ -679,6 +679,9 @@ const AskCase kKindCases[] = {
     {.question = "Ops note, Ward 7 nurse-call trunk: 15 lines, offered traffic 12 erlangs in the peak hour. A call that "
                  "finds every line busy is simply lost. What is the blocking probability?",
      .outcome = "SOLVED", .capability = "erlang_b", .inputs = R"({"A": 12, "c": 15})"},
+    {.question = "The post office opens a new counter, and from Monday 40 customers arrive per hour and each of the 3 "
+                 "clerks serves 16 per hour. Find the mean number waiting.",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 40, "mu": 16, "c": 3})"},
     {.question = "The new desk lamp (catalogue no. 4471) sells for $32 and costs $20 a unit in materials and labour. "
                  "Fixed costs for the year are $48,000. How many lamps must we sell to break even?",
      .outcome = "SOLVED", .capability = "break_even_point", .inputs = R"({"F_": 48000, "p": 32, "v": 20})"},

@@ -64,7 +64,8 @@ bool is_street_number(const Tokens& t, size_t i) {
 // nurse-call trunk", "(Hal 3)", "Building 12 produces"). A word capitalised
 // at the start of a sentence or a line, or after another capitalised word
 // ("Ordering Cost 45" of a table), says nothing; nor does a word of units,
-// money or a Greek letter ("Rs 500", "Mu 12").
+// money, a Greek letter or a day or month ("Rs 500", "Mu 12", "on Monday 3
+// trucks").
 bool proper_name_number(const Tokens& t, size_t i) {
     if (i < 2 || !is_digits(t[i].text) || t[i].text.size() > 4 || !t[i].after_space || !is_word(t, i - 1) ||
         t[i - 1].after_line_break)
@@ -75,7 +76,8 @@ bool proper_name_number(const Tokens& t, size_t i) {
         return false;
     const std::string& lower = t[i - 1].lower;
     if (is_measure_word(lower) || is_money_word(lower) || time_unit_word(lower, true) ||
-        in_vocabulary("greek symbol names", lower) || in_vocabulary("currency words", lower))
+        in_vocabulary("greek symbol names", lower) || in_vocabulary("currency words", lower) ||
+        in_vocabulary("calendar words", lower))
         return false;
     // Inside a sentence: after a word in lower case, a comma or a bracket.
     const Token& before = t[i - 2];
