@@ -695,7 +695,7 @@ const AskCase kKindCases[] = {
      .inputs = R"({"demand": [80, 0, 120, 60], "K": 150, "h": 1})"},
     {.question = "The 7 trunk has 15 lines and an offered traffic of 12 erlangs. Blocked calls are lost. What is the "
                  "blocking probability?",
-     .outcome = "NEEDS_INPUT", .notes = {"the question gives 7 trunk and 15 lines, which disagree"}},
+     .outcome = "NEEDS_INPUT", .unfilled = {"c"}, .notes = {"the question gives 7 trunk and 15 lines, which disagree"}},
     // A value with a tolerance is no one value; the input its words name
     // takes no other number, nor do the words of a bracket that holds one;
     // one thing every so long is no rate; a target is said as one.

@@ -387,24 +387,31 @@ private:
     // first.
     StepPlacement counts() const {
         StepPlacement p;
-        // The count each input took, as said: a second count of another
-        // number for it, both written in numerals ("7 trunks ... 15 lines"),
-        // is a value it cannot take. A count in words may be of another
-        // thing the same word names ("three clerks serving one line").
-        std::unordered_map<const InputSpec*, const CountFact*> taken;
+        // Two counts of one input in numerals that disagree ("7 trunks ...
+        // 15 lines") leave it without either: each stays unread, with a note.
+        // A count in words may be of another thing the same word names
+        // ("three clerks serving one line").
         const auto numeral = [&](const CountFact& c) {
             return c.number && tokens_[*c.number].kind == TokenKind::Number;
         };
+        std::unordered_map<const InputSpec*, const CountFact*> first_said;
+        std::unordered_set<const InputSpec*> disputed;
+        for (const CountFact& c : facts_.counts) {
+            const InputSpec* target = c.count == kSeveralServers ? nullptr : count_input(proc_, c.what);
+            if (!target || !numeral(c)) continue;
+            const auto [first, fresh] = first_said.emplace(target, &c);
+            if (fresh || first->second->count == c.count) continue;
+            if (disputed.insert(target).second)
+                p.note("the question gives " + first->second->text + " and " + c.text + ", which disagree");
+        }
         for (const CountFact& c : facts_.counts) {
             if (c.count == kSeveralServers) continue;
             const InputSpec* target = count_input(proc_, c.what);
             if (!target) continue;
-            if (const auto first = taken.find(target);
-                first != taken.end() && first->second->count != c.count && numeral(*first->second) && numeral(c)) {
-                p.leave_unread(*c.number, "the question gives " + first->second->text + " and " + c.text + ", which disagree");
+            if (disputed.count(target)) {
+                if (numeral(c)) p.leave_unread(*c.number);
                 continue;
             }
-            taken.emplace(target, &c);
             if (c.number) p.read(*c.number);
             // The notation's digits and the words disagree ("3 tellers" in an
             // "M/M/1" queue): the words fill the input, and the note keeps
