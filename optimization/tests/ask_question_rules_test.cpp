@@ -193,6 +193,12 @@ const AskCase kCases[] = {
     {.question = "What is the meaning of life?", .outcome = "OUT_OF_SCOPE", .inputs = "{}"},
     {.question = "Find the inverse of the matrix [[1, 2], [3, 4]].", .outcome = "OUT_OF_SCOPE", .inputs = "{}"},
     {.question = "What is x?", .outcome = "OUT_OF_SCOPE", .inputs = "{}"},
+    // A quadratic form is no linear formula, and a capability that carries
+    // every symbol the question gives a value answers whatever its words.
+    {.question = "Minimise f(x) = (1/2) xᵀ Q x + c·x, where the Hessian Q = [[4, 0, 0], [0, 2, 0], [0, 0, 1]] and c "
+                 "is [0, 0, 0], subject to Ax = b with A = [[1, 1, 1]] and b = [6].",
+     .outcome = "SOLVED", .capability = "equality_constrained_qp",
+     .inputs = R"({"Q": [[4, 0, 0], [0, 2, 0], [0, 0, 1]], "c": [0, 0, 0], "A": [[1, 1, 1]], "b": [6]})"},
     // A page that names no result and leaves a list of numbers unread shows
     // none of its guesses.
     {.question = "Pipe comes in 12 m lengths. For the job I need cut lengths of 6, 6, 6, 5, 5, 5 and 3 m, and I "

@@ -376,6 +376,12 @@ std::vector<Reading> read_called_for(Asking& a) {
     if (a.facts.labelled_symbols.size() >= 2)
         for (const auto& c : a.candidates)
             if (const core::Procedure* p = a.procedure(a.index.entries[c.entry].key); p && carries_symbols(*p, a.facts)) add(p);
+    // Three symbols or more given values ("Q = [[...]], c = [...], A =
+    // [[...]], b = [...]") call for every capability that carries them all,
+    // whatever its words.
+    if (a.facts.labelled_symbols.size() >= 3)
+        for (const auto& p : a.pack.procedures)
+            if (carries_symbols(p, a.facts)) add(&p);
     return readings;
 }
 
@@ -819,6 +825,14 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
             const Reading& best = *std::min_element(readings.begin(), readings.end(), reading_before);
             if (best.score >= kClearMatch) best_dropped = best.key;
         }
+        // A capability whose inputs carry three symbols or more the question
+        // gives values ("Q = [[...]], c = [...], A = [[...]], b = [6]")
+        // stays in scope whatever its words.
+        std::vector<Reading> carriers;
+        if (a.facts.labelled_symbols.size() >= 3)
+            for (const auto& r : readings)
+                if (const core::Procedure* p = a.procedure(r.key); p && !r.ruled_out && carries_symbols(*p, a.facts))
+                    carriers.push_back(r);
         // A formula's reader the question's words rule out ("x^0.4" of a
         // linear program) is not read back in.
         keep_in_scope(pack, index, tokens, model_named,
@@ -830,6 +844,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
                           return r;
                       },
                       readings);
+        for (Reading& r : carriers)
+            if (!has_reading(readings, r.key)) readings.push_back(std::move(r));
     }
     if (readings.empty()) stated.notes.insert(stated.notes.end(), ruled_out.begin(), ruled_out.end());
     apply_lifts(a, readings);

@@ -1688,11 +1688,15 @@ private:
 
     // The word right before the value at `token`, past a currency sign, marks
     // ("=", ":") and the words passed over ("of", "is", "are", "at", "a",
-    // "an", "the"): the word that names the value, or nothing.
+    // "an", "the"), and before a bracketed value past a noun of its form
+    // ("Q is the matrix [[...]]": Q's): the word that names the value, or
+    // nothing.
     std::optional<size_t> word_before_value(size_t token) const {
+        const bool bracketed = tokens_[token].kind == TokenKind::Group;
         size_t k = token;
         while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && !is_token(tokens_, k - 1, "(", ",")) ||
-                         in_vocabulary("passed words", tokens_[k - 1].lower)))
+                         in_vocabulary("passed words", tokens_[k - 1].lower) ||
+                         (bracketed && in_vocabulary("form nouns", tokens_[k - 1].lower))))
             --k;
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return std::nullopt;
         return k - 1;

@@ -190,6 +190,22 @@ bool writes_equality_constraint(const Tokens& tokens) {
 // A power, a root or a product of variables written in a formula ("x^2",
 // "y^0.6", "sqrt(x)", "√x", "x*y"): no linear term. A unit after a number
 // ("40 m^2") is none.
+// Whether the tokens from `k` write a quadratic form, a vector's transpose,
+// a matrix and the vector again: "xᵀQx", "xᵀ Q x", "x^T H x".
+bool quadratic_form_at(const Tokens& tokens, size_t k) {
+    const auto word = [&](size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word; };
+    if (!word(k)) return false;
+    const std::string& w = tokens[k].text;
+    constexpr std::string_view kTranspose = "\u1D40";
+    if (const size_t at = w.find(kTranspose); at != std::string::npos && at > 0) {
+        const std::string vector = w.substr(0, at), rest = w.substr(at + kTranspose.size());
+        if (rest.size() > vector.size() && rest.ends_with(vector)) return true;
+        return rest.empty() && word(k + 1) && word(k + 2) && tokens[k + 2].text == vector;
+    }
+    return w.size() == 1 && is_mark(tokens, k + 1, "^") && word(k + 2) && tokens[k + 2].lower == "t" && word(k + 3) &&
+           word(k + 4) && tokens[k + 4].text == w;
+}
+
 bool writes_nonlinear_term(const Tokens& tokens) {
     const auto is_variable_at = [&](const Tokens& t, size_t k) { return k < t.size() && is_variable(t[k]); };
     const auto formula_side = [&](size_t j) {
@@ -197,6 +213,7 @@ bool writes_nonlinear_term(const Tokens& tokens) {
     };
     for (size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
+        if (quadratic_form_at(tokens, k)) return true;
         if (t.kind == TokenKind::Word && (t.lower == "sqrt" || t.lower == "√") &&
             (is_variable_at(tokens, k + 1) || (is_mark(tokens, k + 1, "(") && is_variable_at(tokens, k + 2))))
             return true;

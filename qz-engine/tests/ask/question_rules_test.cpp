@@ -276,6 +276,8 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"Maximise Q = 10 x^0.4 y^0.6 subject to 4x + 6y <= 120.", {{Facet::form, "nonlinear"}}},
         {"Minimise f = sqrt(x) + y subject to x + y >= 4.", {{Facet::form, "nonlinear"}}},
         {"Maximise Z = x*y subject to x + y <= 10.", {{Facet::form, "nonlinear"}}},
+        {"Minimise ½xᵀQx + cᵀx subject to Ax = b.", {{Facet::form, "nonlinear"}}},
+        {"Minimise 1/2 x^T H x + g^T x.", {{Facet::form, "nonlinear"}}},
         {"Maximise the product xy subject to 2x + 3y <= 24.", {{Facet::form, "nonlinear"}}},
         {"A table takes 2 m^2 of floor and 40 m^2 are free. Maximise 30x + 20y.", {}},
         {"A Norman window is a rectangle topped by a semicircle.", {{Facet::extra, "shape"}}},
