@@ -277,7 +277,7 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"Minimise f = sqrt(x) + y subject to x + y >= 4.", {{Facet::form, "nonlinear"}}},
         {"Maximise Z = x*y subject to x + y <= 10.", {{Facet::form, "nonlinear"}}},
         {"Minimise ½xᵀQx + cᵀx subject to Ax = b.", {{Facet::form, "nonlinear"}}},
-        {"Minimise 1/2 x^T H x + g^T x.", {{Facet::form, "nonlinear"}}},
+        {"Minimise 1/2 x^T H x + g^T x, no constraints.", {{Facet::constraint, "none"}, {Facet::form, "nonlinear"}}},
         {"Maximise the product xy subject to 2x + 3y <= 24.", {{Facet::form, "nonlinear"}}},
         {"A table takes 2 m^2 of floor and 40 m^2 are free. Maximise 30x + 20y.", {}},
         {"A Norman window is a rectangle topped by a semicircle.", {{Facet::extra, "shape"}}},
