@@ -1047,6 +1047,12 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit-year; backorder cost $15 "
                      "per unit-year. Under the optimal planned-backorder policy, what is the average backlog?",
          .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
+        {.question = "EOQ with backorders: D = 3,000 units/yr, S = $40 per order, H = $5 per unit-year, backorder cost "
+                     "B = $20 per unit-year. What is the maximum number of units on backorder?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
+        {.question = "EOQ with backorders: D = 3,000 units/yr, S = $40 per order, H = $5 per unit-year, backorder cost "
+                     "B = $20 per unit-year. Over a cycle, what is the average number of units on backorder?",
+         .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

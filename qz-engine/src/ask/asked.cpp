@@ -797,6 +797,11 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // Words of the question for the model's words name what those name:
     // "the finish time" is the makespan, "the average wait" the mean wait.
     if (candidates.empty() && break_ties) {
+        // After "number of", the words after the things counted name it too
+        // ("the maximum number of units on backorder": the backorder).
+        if (asked.back() == "number")
+            for (size_t k = asked.size(); k < extended.size(); ++k)
+                if (std::ranges::count(said, extended[k]) == 0) said.push_back(extended[k]);
         const std::vector<std::string> tied = most_named(procedure, said, any_output);
         if (!tied.empty()) {
             // The noun of the asked clause's verb tells them apart ("how long

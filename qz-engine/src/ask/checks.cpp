@@ -538,6 +538,15 @@ private:
         return false;
     }
 
+    // Whether the whole asked span names one result other than the primary
+    // one and asks for another statistic of it ("the average number of units
+    // on backorder" of the peak backorder): naming the capability does not
+    // make that the primary result.
+    bool spans_other_output() const {
+        const auto spanned = span_output(proc_, tokens_);
+        return spanned && *spanned != proc_.primary && rejects_event(proc_, tokens_, *spanned);
+    }
+
     // Whether the asked words ask for a share ("what fraction", "the
     // chance") or a time ("how long") that the primary result is not: naming
     // the capability answers with its primary result only when it is of the
@@ -634,7 +643,8 @@ private:
             else if (!proc_.primary.empty() && !counts_listed_things() &&
                      (asks_for_edge_values() || asks_optimum_of_story() ||
                                                 (capability_named() && !asks_for_other() &&
-                                                 !asks_part_of_output(proc_, tokens_) && !asks_kind_primary_lacks())))
+                                                 !asks_part_of_output(proc_, tokens_) && !asks_kind_primary_lacks() &&
+                                                 !spans_other_output())))
                 // "Which roads make up the shortest route": the output the
                 // whole asked span names, where one does (the path).
                 target_outright(asks_which_things(tokens_) ? span_output(proc_, tokens_).value_or(proc_.primary) : proc_.primary);
