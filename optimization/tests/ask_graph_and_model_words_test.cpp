@@ -1053,6 +1053,14 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "EOQ with backorders: D = 3,000 units/yr, S = $40 per order, H = $5 per unit-year, backorder cost "
                      "B = $20 per unit-year. Over a cycle, what is the average number of units on backorder?",
          .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
+        // A count of the things a quantity's meaning names before its head
+        // ("how many orders" of the order quantity) is no quantity of units.
+        {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit per year; backorders "
+                     "allowed at $15 per unit per year. How many orders are placed per year?",
+         .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit per year; backorders "
+                     "allowed at $15 per unit per year. How many units should we order each time?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "Q"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

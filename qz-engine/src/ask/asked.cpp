@@ -514,6 +514,17 @@ bool is_count_output(const core::OutputSpec& output, bool quantities) {
 // output is named or two are named alike. With `story_counts`, a count of
 // the story's own things that names no output ("how many hot dogs") asks
 // for the primary count or quantity.
+// Whether the head of an output's meaning says the noun asked first as a
+// word of its own ("order" of "optimal order quantity" for "how many
+// orders"), not as its last word.
+bool names_counted_noun(const core::OutputSpec& o, const std::vector<std::string>& asked) {
+    if (asked.empty()) return false;
+    const auto head = meaning_head(o.meaning);
+    return head.size() >= 2 && std::any_of(head.begin(), head.end() - 1, [&](const std::string& w) {
+               return normalise_word(w) == asked.front();
+           });
+}
+
 std::optional<std::string> count_asked(const core::Procedure& procedure, const Tokens& tokens, bool story_counts) {
     const std::unordered_set<std::string> words = asked_span_words(tokens, true);
     // With no noun counted ("how many should we order"), the quantity is
@@ -631,10 +642,17 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
                    return is_count_output(o, false) && output_words(o)->count(w);
                });
     });
+    // A quantity whose meaning says the noun counted before its own head is
+    // of other things: "how many orders" counts orders, which the order
+    // quantity, in units, does not.
+    const auto counts_asked = [&](const core::OutputSpec& o, bool quantities) {
+        return is_count_output(o, quantities) &&
+               (is_count_output(o, false) || !names_counted_noun(o, asked));
+    };
     for (bool quantities : {false, true}) {
         if (!quantities && !counts_noun) continue;
         const auto named =
-            most_named(procedure, words, [&](const core::OutputSpec& o) { return is_count_output(o, quantities); });
+            most_named(procedure, words, [&](const core::OutputSpec& o) { return counts_asked(o, quantities); });
         if (named.size() == 1 || (!named.empty() && counts_noun)) return only(named);
         if (!named.empty()) break;
     }
@@ -643,11 +661,11 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
     // output answers when it is a count or a quantity, else the one output
     // that is.
     if (!story_counts) return std::nullopt;
-    if (const auto* primary = find_output(procedure, procedure.primary); primary && is_count_output(*primary, true))
+    if (const auto* primary = find_output(procedure, procedure.primary); primary && counts_asked(*primary, true))
         return primary->symbol;
     std::vector<std::string> counts;
     for (const auto& o : procedure.outputs)
-        if (is_count_output(o, true)) counts.push_back(o.symbol);
+        if (counts_asked(o, true)) counts.push_back(o.symbol);
     return only(counts);
 }
 
@@ -1470,6 +1488,18 @@ std::optional<std::string> span_output(const core::Procedure& procedure, const T
         if (among(tied)(o) && !head.empty() && words.count(normalise_word(head.back()))) headed.push_back(o.symbol);
     }
     return only(headed);
+}
+
+bool asks_count_none_gives(const core::Procedure& procedure, const Tokens& tokens) {
+    const core::OutputSpec* primary = find_output(procedure, procedure.primary);
+    if (!primary || !asks_how_many(tokens)) return false;
+    // A word of the capability's name ("how many erlangs" of Erlang B) is
+    // its unit, no other thing counted.
+    const auto asked = normalised_asked_words(tokens);
+    const auto name = content_words(procedure.name);
+    return names_counted_noun(*primary, asked) &&
+           std::ranges::none_of(name, [&](const std::string& w) { return normalise_word(w) == asked.front(); }) &&
+           !how_many(procedure, tokens, true);
 }
 
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens) {

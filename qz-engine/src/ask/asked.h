@@ -39,6 +39,11 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
 // optimum ("the second-best value").
 bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens);
 
+// Whether "how many" asks a count that no result gives, of things the
+// primary result's meaning names before its head ("how many orders are
+// placed per year" of a capability whose order quantity is in units).
+bool asks_count_none_gives(const core::Procedure& procedure, const Tokens& tokens);
+
 // Whether the asked span asks for the part of a whole not used, taken or met
 // ("how much capacity is left unused", "the chance the clerk is idle") and
 // the output `symbol` says no such part: the weight packed is no weight left.

@@ -540,11 +540,13 @@ private:
 
     // Whether the whole asked span names one result other than the primary
     // one and asks for another statistic of it ("the average number of units
-    // on backorder" of the peak backorder): naming the capability does not
-    // make that the primary result.
+    // on backorder" of the peak backorder), or "how many" asks a count no
+    // result gives ("how many orders are placed per year"): naming the
+    // capability does not make that the primary result.
     bool spans_other_output() const {
         const auto spanned = span_output(proc_, tokens_);
-        return spanned && *spanned != proc_.primary && rejects_event(proc_, tokens_, *spanned);
+        return (spanned && *spanned != proc_.primary && rejects_event(proc_, tokens_, *spanned)) ||
+               asks_count_none_gives(proc_, tokens_);
     }
 
     // Whether the asked words ask for a share ("what fraction", "the
