@@ -163,12 +163,20 @@ bool is_variable(const Token& t) {
 // "2x - 3y = 0", "x1 + x2 + x3 = 1"): the sum is read back from the "=".
 bool writes_equality_constraint(const Tokens& tokens) {
     for (size_t e = 1; e + 1 < tokens.size(); ++e) {
-        if (!is_mark(tokens, e, "=")) continue;
-        size_t r = e + 1;
+        // "=", or "equals", "must equal", "is equal to" said in words.
+        size_t r = e + 1, left = e;
+        if (!is_mark(tokens, e, "=")) {
+            if (!is_word(tokens, e) || (tokens[e].lower != "equal" && tokens[e].lower != "equals")) continue;
+            if (r < tokens.size() && tokens[r].lower == "to") ++r;
+            while (left > 0 && is_word(tokens, left - 1) &&
+                   (in_vocabulary("auxiliary verbs", tokens[left - 1].lower) || tokens[left - 1].lower == "is" ||
+                    tokens[left - 1].lower == "be"))
+                --left;
+        }
         if (is_mark(tokens, r, "-")) ++r;
         if (r >= tokens.size() || tokens[r].kind != TokenKind::Number) continue;
         std::vector<std::string> variables;
-        size_t i = e;
+        size_t i = left;
         while (i > 0 && is_variable(tokens[i - 1])) {
             variables.push_back(tokens[i - 1].lower);
             i -= 1;
@@ -187,9 +195,6 @@ bool writes_equality_constraint(const Tokens& tokens) {
     return false;
 }
 
-// A power, a root or a product of variables written in a formula ("x^2",
-// "y^0.6", "sqrt(x)", "√x", "x*y"): no linear term. A unit after a number
-// ("40 m^2") is none.
 // Whether the tokens from `k` write a quadratic form, a vector's transpose,
 // a matrix and the vector again: "xᵀQx", "xᵀ Q x", "x^T H x".
 bool quadratic_form_at(const Tokens& tokens, size_t k) {
@@ -206,6 +211,9 @@ bool quadratic_form_at(const Tokens& tokens, size_t k) {
            word(k + 4) && tokens[k + 4].text == w;
 }
 
+// A power, a root or a product of variables written in a formula ("x^2",
+// "y^0.6", "sqrt(x)", "√x", "x*y"): no linear term. A unit after a number
+// ("40 m^2") is none.
 bool writes_nonlinear_term(const Tokens& tokens) {
     const auto is_variable_at = [&](const Tokens& t, size_t k) { return k < t.size() && is_variable(t[k]); };
     const auto formula_side = [&](size_t j) {

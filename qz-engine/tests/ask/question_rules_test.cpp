@@ -262,6 +262,8 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"g(x, y) = ax^2 + by^2.", {{Facet::variables, "two"}}},
         {"The output is shared, so x + y = 8.", {{Facet::constraint, "equality"}}},
         {"Minimise x + 2y subject to x + y - z = 5.", {{Facet::constraint, "equality"}}},
+        {"The split is free, but x1 + x2 must equal 5.", {{Facet::constraint, "equality"}}},
+        {"Choose x and y so that x + y is equal to 12.", {{Facet::constraint, "equality"}}},
         // A definition of one variable by another is no constraint, but a
         // function of one variable.
         {"Demand is p = 100 - 2q.", {{Facet::variables, "one"}}},
