@@ -199,6 +199,11 @@ const AskCase kCases[] = {
                  "is [0, 0, 0], subject to Ax = b with A = [[1, 1, 1]] and b = [6].",
      .outcome = "SOLVED", .capability = "equality_constrained_qp",
      .inputs = R"({"Q": [[4, 0, 0], [0, 2, 0], [0, 0, 1]], "c": [0, 0, 0], "A": [[1, 1, 1]], "b": [6]})"},
+    {.question = "Let f(x) = (1/2) xᵀ Q x + c·x, where the Hessian Q is the matrix [[4, 0, 0], [0, 2, 0], [0, 0, 1]] "
+                 "and c is the zero vector [0, 0, 0]. The only constraint is the equality Ax = b; here A is [[1, 1, 1]] "
+                 "while b is [6]. Minimise f.",
+     .outcome = "SOLVED", .capability = "equality_constrained_qp",
+     .inputs = R"({"Q": [[4, 0, 0], [0, 2, 0], [0, 0, 1]], "c": [0, 0, 0], "A": [[1, 1, 1]], "b": [6]})"},
     // A page that names no result and leaves a list of numbers unread shows
     // none of its guesses.
     {.question = "Pipe comes in 12 m lengths. For the job I need cut lengths of 6, 6, 6, 5, 5, 5 and 3 m, and I "

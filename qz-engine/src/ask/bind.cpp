@@ -808,6 +808,10 @@ private:
             if (t.lower == "of" && std::none_of(out.begin(), out.end(), [&](const auto& o) { return named_by(o.first); }))
                 out.clear();
             if (!names_input && (is_stop_word(t.lower) || is_stop_word(w))) continue;
+            // A noun of the list's form after an article or a verb ("Q is
+            // the matrix [[...]]") names none of the inputs that take one; a
+            // noun before it still does ("the cost matrix").
+            if (in_vocabulary("form nouns", t.lower) && k > 0 && is_stop_word(tokens_[k - 1].lower)) continue;
             out.emplace_back(std::move(w), k);
         }
         return out;
@@ -1688,15 +1692,11 @@ private:
 
     // The word right before the value at `token`, past a currency sign, marks
     // ("=", ":") and the words passed over ("of", "is", "are", "at", "a",
-    // "an", "the"), and before a bracketed value past a noun of its form
-    // ("Q is the matrix [[...]]": Q's): the word that names the value, or
-    // nothing.
+    // "an", "the"): the word that names the value, or nothing.
     std::optional<size_t> word_before_value(size_t token) const {
-        const bool bracketed = tokens_[token].kind == TokenKind::Group;
         size_t k = token;
         while (k > 0 && ((tokens_[k - 1].kind == TokenKind::Symbol && !is_token(tokens_, k - 1, "(", ",")) ||
-                         in_vocabulary("passed words", tokens_[k - 1].lower) ||
-                         (bracketed && in_vocabulary("form nouns", tokens_[k - 1].lower))))
+                         in_vocabulary("passed words", tokens_[k - 1].lower)))
             --k;
         if (k == 0 || tokens_[k - 1].kind != TokenKind::Word) return std::nullopt;
         return k - 1;

@@ -590,11 +590,29 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     // the waiting room, whatever is said of waiting.
     if (!f.model.says(Facet::waiting, "lost") && waiting == "wait")
         add_said_value(f.model.said, Facet::waiting, "wait");
-    // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value.
+    // "Q = [[...]]", "c = [...]", "lam = 3": a short symbol, "=" and a value;
+    // or "is" and a bracketed value, past "the" and a noun of its form ("Q is
+    // the matrix [[...]]", "c is the zero vector [0, 0]").
+    const auto said_bracketed = [&](size_t k) -> bool {
+        if (!is_token(tokens, k, "is")) return false;
+        ++k;
+        if (is_token(tokens, k, "the")) ++k;
+        for (size_t words = 0; words < 2 && k < tokens.size() && tokens[k].kind == TokenKind::Word; ++words, ++k)
+            if (in_vocabulary("form nouns", tokens[k].lower)) {
+                ++k;
+                break;
+            }
+        return k < tokens.size() && tokens[k].kind == TokenKind::Group;
+    };
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (t.kind != TokenKind::Word || t.text.size() > 3 || !is_mark(tokens, i + 1, "="))
+        if (t.kind != TokenKind::Word || t.text.size() > 3) continue;
+        if (said_bracketed(i + 1)) {
+            if (std::find(f.labelled_symbols.begin(), f.labelled_symbols.end(), t.text) == f.labelled_symbols.end())
+                f.labelled_symbols.push_back(t.text);
             continue;
+        }
+        if (!is_mark(tokens, i + 1, "=")) continue;
         if (tokens[i + 2].kind != TokenKind::Group && tokens[i + 2].kind != TokenKind::Number) continue;
         // Not a side of an equation: "x1 + x3 = 1" gives x3 no value.
         auto operator_at = [&](size_t k) { return k < tokens.size() && is_mark_of(tokens[k], "+-*/^"); };
