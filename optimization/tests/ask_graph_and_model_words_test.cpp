@@ -1061,6 +1061,14 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit per year; backorders "
                      "allowed at $15 per unit per year. How many units should we order each time?",
          .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "Q"},
+        // Of two questions joined by "and", the first one's result leads.
+        {.question = "A newsvendor buys papers at $1.50 and sells them at $4; unsold copies are returned for $0.25. "
+                     "Demand is uniform between 80 and 200. How many copies should be ordered, and what is the expected "
+                     "profit?",
+         .outcome = "SOLVED", .capability = "newsvendor_uniform", .target = "Q"},
+        {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit per year. What is the "
+                     "optimal order quantity, and what is the total annual cost?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "Q"},
         // Which things of the story: the things, not the optimum's value.
         {.question = "Roads: A-B 4, A-C 2, B-C 1, B-D 5, C-D 8, all two-way. Which roads make up the shortest route "
                      "from A to D?",

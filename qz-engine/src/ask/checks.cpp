@@ -68,6 +68,11 @@ public:
         formula_shape();
         asked_unit();
         listed_counts();
+        // Of two questions joined by "and" ("How many should she order, and
+        // what is the critical fractile?"), the result the first one names is
+        // shown first, once the one asked last is read.
+        if (reading_.target)
+            if (const auto first = first_question_output()) reading_.target = *first;
     }
 
 private:
@@ -624,6 +629,19 @@ private:
     void target_outright(std::string symbol) {
         reading_.target = std::move(symbol);
         named_outright_ = true;
+    }
+
+    // The result the question before the asked one names outright, where the
+    // asked one is joined to it by "and" (", and what ...", "? And how ..."):
+    // the words up to the join, read as a question of their own.
+    std::optional<std::string> first_question_output() const {
+        const size_t s = asked_.first;
+        if (s < 2 || s >= tokens_.size() || !is_token(tokens_, s - 1, "and") || !is_token(tokens_, s - 2, ",", "?"))
+            return std::nullopt;
+        const Tokens before(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(s - 1));
+        auto symbol = find_named_output(proc_, before);
+        if (symbol && rejects_event(proc_, before, *symbol)) return std::nullopt;
+        return symbol;
     }
 
     // 7. The asked output, and a qualifying word of it the question omits.
