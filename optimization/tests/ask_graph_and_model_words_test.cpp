@@ -1061,6 +1061,11 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit per year; backorders "
                      "allowed at $15 per unit per year. How many units should we order each time?",
          .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "Q"},
+        // A count of a unit of time is a time, whatever verb it asks of.
+        {.question = "A workshop has 6 presses and one mechanic. A running press breaks down at 0.1 per hour and "
+                     "repairs run at 0.5 per hour (exponential times). How many hours does a broken press wait before "
+                     "the mechanic starts on it?",
+         .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "Wq"},
         // Of two questions joined by "and", the first one's result leads.
         {.question = "A newsvendor buys papers at $1.50 and sells them at $4; unsold copies are returned for $0.25. "
                      "Demand is uniform between 80 and 200. How many copies should be ordered, and what is the expected "

@@ -609,8 +609,9 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
         }
     }
     // "How many weeks elapse between orders": a count of a unit of time is
-    // a time, the one the words name or the only one.
-    if (!asked.empty() && time_unit_word(asked.front(), false)) {
+    // a time, the one the words name or the only one ("how many hours does a
+    // broken press wait", whose asked words hold the verb's noun too).
+    if (std::ranges::any_of(asked, [](const std::string& w) { return time_unit_word(w, false).has_value(); })) {
         const auto is_time = [](const core::OutputSpec& o) { return output_kinds(o).duration; };
         if (auto time = only(most_named(procedure, words, is_time))) return time;
         std::vector<std::string> times;
