@@ -1066,6 +1066,11 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "repairs run at 0.5 per hour (exponential times). How many hours does a broken press wait before "
                      "the mechanic starts on it?",
          .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "Wq"},
+        // Two words written apart stand for the word they make ("run out").
+        {.question = "A baker sells croissants for $3 that cost $1 to make; leftovers are thrown away. Daily demand is "
+                     "normal with mean 120 and standard deviation 20. At the best number to bake, how many customers "
+                     "a day, on average, ask for a croissant after they have run out?",
+         .outcome = "SOLVED", .capability = "newsvendor_normal", .target = "expected_shortage"},
         // Of two questions joined by "and", the first one's result leads.
         {.question = "A newsvendor buys papers at $1.50 and sells them at $4; unsold copies are returned for $0.25. "
                      "Demand is uniform between 80 and 200. How many copies should be ordered, and what is the expected "

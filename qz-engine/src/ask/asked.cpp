@@ -170,6 +170,11 @@ std::unordered_set<std::string> asked_span_words(const Tokens& tokens, bool coun
                 // filters should each order be for").
                 if (i > start && is_token(tokens, i - 1, "each", "per", "every")) continue;
                 for (std::string_view model : model_words_for(w)) words.emplace(model);
+                // Two words written apart stand for what the word they make
+                // stands for ("run out": runout, going short).
+                if (i + 1 < end && is_word(tokens, i + 1))
+                    for (std::string_view model : model_words_for(normalise_word(tokens[i].lower + tokens[i + 1].lower)))
+                        words.emplace(model);
             }
             words.insert(std::move(w));
         }
