@@ -1066,6 +1066,10 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "repairs run at 0.5 per hour (exponential times). How many hours does a broken press wait before "
                      "the mechanic starts on it?",
          .outcome = "SOLVED", .capability = "machine_repair_queue", .target = "Wq"},
+        {.question = "Annual demand 3,000 cartridges; ordering cost $70; holding cost $5 per unit-year; backorder cost "
+                     "$15 per unit-year. Under the cost-minimising policy, find the maximum number of cartridges on the "
+                     "shelf.",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_inventory"},
         // Two words written apart stand for the word they make ("run out").
         {.question = "A baker sells croissants for $3 that cost $1 to make; leftovers are thrown away. Daily demand is "
                      "normal with mean 120 and standard deviation 20. At the best number to bake, how many customers "
