@@ -1070,6 +1070,16 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "$15 per unit-year. Under the cost-minimising policy, find the maximum number of cartridges on the "
                      "shelf.",
          .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_inventory"},
+        {.question = "Annual demand 3,000 units; each order costs $100, holding one unit for a year costs $5 and every "
+                     "unit on backorder costs $20 per year. Under the optimal policy, how many units short will we be at "
+                     "most?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
+        // A reading asked in another capability's words is not lifted for
+        // placing every value.
+        {.question = "A cola line produces faster than the market buys. Demand is 30,000 cases a year, each production "
+                     "run costs $400 to set up, and holding a case costs $1.50 a year. What is the economic production "
+                     "lot size?",
+         .outcome = "NEEDS_INPUT", .capability = "epq_production_lot"},
         // Two words written apart stand for the word they make ("run out").
         {.question = "A baker sells croissants for $3 that cost $1 to make; leftovers are thrown away. Daily demand is "
                      "normal with mean 120 and standard deviation 20. At the best number to bake, how many customers "

@@ -543,9 +543,9 @@ struct Lift {
 
 // The lifts, in the order they apply; a later one decides over an earlier.
 constexpr Lift kLifts[] = {
-    {"places every stated value, three or more, and needs no input",
+    {"places every stated value, three or more, needs no input and is asked in its own words",
      [](const Asking&, const Reading& r, const core::Procedure&) {
-         return r.needs.empty() && r.unread == 0 && r.inputs.size() >= 3;
+         return r.needs.empty() && r.unread == 0 && r.inputs.size() >= 3 && !r.asks_foreign_word;
      }},
     {"reads the written edge list",
      [](const Asking& a, const Reading& r, const core::Procedure& p) { return a.edge_list && reads_edges(p, r); }},

@@ -992,6 +992,7 @@ private:
                                 (reads_polynomial_ && (is_general_word(w) || defined_nouns().count(w))) || story_count;
             if (!passes) {
                 note("the asked '" + w + "' is not a word of this capability");
+                reading_.asks_foreign_word = true;
                 break;
             }
             // A function the question defines as one thing ("its height ...

@@ -48,6 +48,9 @@ struct Reading {
     // The goal the question says, "minimum" or "maximum", when it says one
     // and not the other.
     std::optional<std::string> goal;
+    // The asked phrase says a word of another capability's quantities
+    // ("production" of "the economic production lot size", read as an EOQ).
+    bool asks_foreign_word = false;
 
     // Needs nothing, doubts nothing and leaves no stated value unread.
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }

@@ -249,6 +249,7 @@ TEST(AskQuestionRules, ServersConstantServiceColumnPlayer) {
         {"How many times a year should we order?", {}},
         {"Find the best value.", {}},
         {"How few jobs can be late?", {{Facet::objective, "late_jobs"}}},
+        {"What is the minimum possible number of late orders?", {{Facet::objective, "late_jobs"}}},
         {"Keep the count of overdue orders as small as possible.", {{Facet::objective, "late_jobs"}}},
         {"What is the smallest possible maximum lateness?", {{Facet::objective, "max_lateness"}}},
         {"Order the jobs to minimise the total weighted completion time.", {{Facet::objective, "weighted_completion"}}},
