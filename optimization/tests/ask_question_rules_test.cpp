@@ -204,6 +204,10 @@ const AskCase kCases[] = {
                  "while b is [6]. Minimise f.",
      .outcome = "SOLVED", .capability = "equality_constrained_qp",
      .inputs = R"({"Q": [[4, 0, 0], [0, 2, 0], [0, 0, 1]], "c": [0, 0, 0], "A": [[1, 1, 1]], "b": [6]})"},
+    // A count of things with no unit of time is no rate of them.
+    {.question = "Platform 2 ticket kiosk: yesterday 45 passengers came to buy tickets, arriving at random. The single "
+                 "clerk serves 24 passengers per hour (exponential). On average, how many passengers are at the kiosk?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"lam"}},
     // A page that names no result and leaves a list of numbers unread shows
     // none of its guesses.
     {.question = "Pipe comes in 12 m lengths. For the job I need cut lengths of 6, 6, 6, 5, 5, 5 and 3 m, and I "

@@ -1208,6 +1208,19 @@ private:
         if (counts_things(s.token) && (kinds.fraction || kinds.duration || kinds.money) &&
             !(kinds.count || kinds.measure || (kinds.per_time && !kinds.money)))
             return false;
+        // A count of things said with no unit of time in its clause nor an
+        // adjective of time before it ("45 passengers came", not "18 persons
+        // every hour" nor "annual demand is 18,000 crates") is no rate of them
+        // ("arrival rate"), unless the input's own words say it ("Demand:
+        // 48,000 cans").
+        if (counts_things(s.token) && kinds.per_time && facts_.kinds[s.token].kind != ValueKind::rate &&
+            facts_.kinds[s.token].unit.empty() && word_set(in.meaning).count("rate") &&
+            !names_right_before(s.token, word_set(input_label(in)))) {
+            bool timed = false;
+            for (size_t k = s.token + 1; k < tokens_.size() && k <= s.token + 6 && !is_mark_of(tokens_[k], ".,;?!"); ++k)
+                timed = timed || (is_word(tokens_, k) && time_unit_word(tokens_[k].lower, true));
+            if (!timed) return false;
+        }
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
     }
 
