@@ -1080,6 +1080,10 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "run costs $400 to set up, and holding a case costs $1.50 a year. What is the economic production "
                      "lot size?",
          .outcome = "NEEDS_INPUT", .capability = "epq_production_lot"},
+        // A count per period asks how often, whatever the things counted.
+        {.question = "A store sells 6,000 bags a year; each order costs $60 and holding a bag for a year costs $2. How "
+                     "many shipments per year?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "orders_per_period"},
         // Two words written apart stand for the word they make ("run out").
         {.question = "A baker sells croissants for $3 that cost $1 to make; leftovers are thrown away. Daily demand is "
                      "normal with mean 120 and standard deviation 20. At the best number to bake, how many customers "

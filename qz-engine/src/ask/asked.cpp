@@ -519,6 +519,8 @@ bool is_count_output(const core::OutputSpec& output, bool quantities) {
 // output is named or two are named alike. With `story_counts`, a count of
 // the story's own things that names no output ("how many hot dogs") asks
 // for the primary count or quantity.
+bool counts_per_time(const Tokens& tokens);
+
 // Whether the head of an output's meaning says the noun asked first as a
 // word of its own ("order" of "optimal order quantity" for "how many
 // orders"), not as its last word.
@@ -624,10 +626,10 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
             if (is_time(o)) times.push_back(o.symbol);
         return only(times);
     }
-    // "How many times a year": how often, the one result of things per
-    // period that is no amount of money, time or chance ("number of orders
-    // per period", "production runs per period").
-    if (!asked.empty() && std::ranges::count(model_words_for(asked.front()), "number") > 0) {
+    // "How many times a year", "how many shipments per year": how often, the
+    // one result of things per period that is no amount of money, time or
+    // chance ("number of orders per period", "production runs per period").
+    if (!asked.empty() && (std::ranges::count(model_words_for(asked.front()), "number") > 0 || counts_per_time(tokens))) {
         std::vector<std::string> often;
         for (const auto& o : procedure.outputs) {
             const auto head = meaning_head(o.meaning);
