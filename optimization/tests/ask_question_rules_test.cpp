@@ -204,6 +204,11 @@ const AskCase kCases[] = {
                  "while b is [6]. Minimise f.",
      .outcome = "SOLVED", .capability = "equality_constrained_qp",
      .inputs = R"({"Q": [[4, 0, 0], [0, 2, 0], [0, 0, 1]], "c": [0, 0, 0], "A": [[1, 1, 1]], "b": [6]})"},
+    // A value said as a change ("loses us 25") fills no price.
+    {.question = "Student theatre society here. If tickets were free we reckon 600 people would come, and each extra $1 "
+                 "on the price loses us 25 of them. At the price that brings in the most ticket money, how many "
+                 "tickets would we sell?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"p"}},
     // A count of things with no unit of time is no rate of them.
     {.question = "Platform 2 ticket kiosk: yesterday 45 passengers came to buy tickets, arriving at random. The single "
                  "clerk serves 24 passengers per hour (exponential). On average, how many passengers are at the kiosk?",
