@@ -1080,6 +1080,10 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "run costs $400 to set up, and holding a case costs $1.50 a year. What is the economic production "
                      "lot size?",
          .outcome = "NEEDS_INPUT", .capability = "epq_production_lot"},
+        {.question = "A workshop has 10 sewing machines and one mechanic. A running machine breaks down at an "
+                     "exponential rate of 0.02 per hour, and the mechanic repairs them one at a time at 0.25 per hour. "
+                     "On average, how many machines are operating?",
+         .outcome = "NEEDS_INPUT", .capability = "machine_repair_queue"},
         // A count per period asks how often, whatever the things counted.
         {.question = "A store sells 6,000 bags a year; each order costs $60 and holding a bag for a year costs $2. How "
                      "many shipments per year?",
