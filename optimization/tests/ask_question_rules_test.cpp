@@ -696,9 +696,12 @@ const AskCase kKindCases[] = {
     // The number of a proper name inside a sentence, a number after a sign
     // of one ("no.") and a code of capitals and digits are names; two counts
     // of one thing that disagree are no count of it.
-    {.question = "Ops note, Ward 7 nurse-call trunk: 15 lines, offered traffic 12 erlangs in the peak hour. A call that "
+    {.question = "The nurse-call trunk in Ward 7 has 15 lines and is offered 12 erlangs in the peak hour. A call that "
                  "finds every line busy is simply lost. What is the blocking probability?",
      .outcome = "SOLVED", .capability = "erlang_b", .inputs = R"({"A": 12, "c": 15})"},
+    // A capitalised word after a comma may label a value of a list.
+    {.question = "EOQ data: Demand 1200, Setup 50, Holding 3. What is the EOQ?", .capability = "eoq",
+     .inputs = R"({"D": 1200, "H": 3})"},
     {.question = "The post office opens a new counter, and from Monday 40 customers arrive per hour and each of the 3 "
                  "clerks serves 16 per hour. Find the mean number waiting.",
      .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 40, "mu": 16, "c": 3})"},

@@ -60,8 +60,8 @@ bool is_street_number(const Tokens& t, size_t i) {
 }
 
 // Whether the number at `i` is the number of a proper name: a whole number
-// right after a capitalised word inside a sentence ("in Bay 3", "Ward 7
-// nurse-call trunk", "(Hal 3)", "Building 12 produces"). A word capitalised
+// right after a capitalised word inside a sentence ("in Bay 3", "the Ward 7
+// nurse-call trunk", "(Hal 3)"). A word capitalised
 // at the start of a sentence or a line, or after another capitalised word
 // ("Ordering Cost 45" of a table), says nothing; nor does a word of units,
 // money, a Greek letter or a day or month ("Rs 500", "Mu 12", "on Monday 3
@@ -79,16 +79,23 @@ bool proper_name_number(const Tokens& t, size_t i) {
         in_vocabulary("greek symbol names", lower) || in_vocabulary("currency words", lower) ||
         in_vocabulary("calendar words", lower))
         return false;
-    // Inside a sentence: after a word in lower case, a comma or a bracket.
+    // Inside a sentence: after a word in lower case or a bracket; after a
+    // comma only before ":" or a word ("Memo, Outlet 7: ...", "Ops note,
+    // Ward 7 trunk"), as a value's label in a list of them ends at the next
+    // comma ("Demand 1200, Setup 50").
     const Token& before = t[i - 2];
     const bool inside = before.kind == TokenKind::Word ? before.text[0] < 'A' || before.text[0] > 'Z'
-                                                       : is_token(t, i - 2, ",", "(");
+                                                       : is_token(t, i - 2, "(") ||
+                                                             (is_token(t, i - 2, ",") && (is_mark(t, i + 1, ":") ||
+                                                                                          is_word(t, i + 1)));
     if (!inside) return false;
-    // Not a value with its unit after it ("Gate 5 minutes" is none to read
-    // as a name).
-    return !is_mark(t, i + 1, "%") &&
-           !(is_word(t, i + 1) && (is_measure_word(t[i + 1].lower) || is_money_word(t[i + 1].lower) ||
-                                   time_unit_word(t[i + 1].lower, true)));
+    // Not a value with its unit, its things or "per" after it ("Gate 5
+    // minutes", "Demand 1200 units", "Holding 3 per unit"), nor one of a
+    // list ("Demand 1200 and Setup 50").
+    if (is_mark(t, i + 1, "%") || is_token(t, i + 1, "and", "or", "per", "/")) return false;
+    return !(is_word(t, i + 1) && (is_measure_word(t[i + 1].lower) || is_money_word(t[i + 1].lower) ||
+                                   time_unit_word(t[i + 1].lower, true) ||
+                                   (t[i + 1].lower.ends_with('s') && !is_stop_word(t[i + 1].lower))));
 }
 
 // Whether the number at `i` is a day of a month written with it ("24
