@@ -276,6 +276,13 @@ bool carries_symbols(const core::Procedure& p, const QuestionFacts& facts) {
                        [&](const std::string& s) { return find_input(p, s) != nullptr; });
 }
 
+// Whether the question gives values to three symbols or more ("Q = [[...]],
+// c = [...], A = [[...]], b = [6]") and a capability's inputs carry them all:
+// it is called for and stays in scope whatever its words.
+bool carries_given_symbols(const core::Procedure& p, const QuestionFacts& facts) {
+    return facts.labelled_symbols.size() >= 3 && carries_symbols(p, facts);
+}
+
 // One question: what it says, read once, and its readings. Each capability
 // is bound at most once, with one score: its search score plus its
 // reading's bonus (the bonus alone for one the search did not find).
@@ -376,12 +383,8 @@ std::vector<Reading> read_called_for(Asking& a) {
     if (a.facts.labelled_symbols.size() >= 2)
         for (const auto& c : a.candidates)
             if (const core::Procedure* p = a.procedure(a.index.entries[c.entry].key); p && carries_symbols(*p, a.facts)) add(p);
-    // Three symbols or more given values ("Q = [[...]], c = [...], A =
-    // [[...]], b = [...]") call for every capability that carries them all,
-    // whatever its words.
-    if (a.facts.labelled_symbols.size() >= 3)
-        for (const auto& p : a.pack.procedures)
-            if (carries_symbols(p, a.facts)) add(&p);
+    for (const auto& p : a.pack.procedures)
+        if (carries_given_symbols(p, a.facts)) add(&p);
     return readings;
 }
 
@@ -698,9 +701,9 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         size_t numbers = 0;
         for (const auto& [symbol, value] : top.inputs)
             numbers += std::holds_alternative<double>(value.data) || std::holds_alternative<int64_t>(value.data);
+        const bool stray = numbers == 1 && top.inputs.size() == 1 && top.unplaced.size() >= kStrayUnread;
         // Without a result named, the values left count whether said apart
         // or as the numbers of lists no input took.
-        const bool stray = numbers == 1 && top.inputs.size() == 1 && top.unplaced.size() >= kStrayUnread;
         const size_t left = std::max(top.unplaced.size(), top.unread);
         const bool unasked =
             !top.target && numbers > 0 && (left >= top.inputs.size() || top.needs.size() >= top.inputs.size());
@@ -825,14 +828,11 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
             const Reading& best = *std::min_element(readings.begin(), readings.end(), reading_before);
             if (best.score >= kClearMatch) best_dropped = best.key;
         }
-        // A capability whose inputs carry three symbols or more the question
-        // gives values ("Q = [[...]], c = [...], A = [[...]], b = [6]")
-        // stays in scope whatever its words.
+        // A capability that carries the symbols given values stays in scope.
         std::vector<Reading> carriers;
-        if (a.facts.labelled_symbols.size() >= 3)
-            for (const auto& r : readings)
-                if (const core::Procedure* p = a.procedure(r.key); p && !r.ruled_out && carries_symbols(*p, a.facts))
-                    carriers.push_back(r);
+        for (const auto& r : readings)
+            if (const core::Procedure* p = a.procedure(r.key); p && !r.ruled_out && carries_given_symbols(*p, a.facts))
+                carriers.push_back(r);
         // A formula's reader the question's words rule out ("x^0.4" of a
         // linear program) is not read back in.
         keep_in_scope(pack, index, tokens, model_named,

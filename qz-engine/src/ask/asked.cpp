@@ -514,11 +514,6 @@ bool is_count_output(const core::OutputSpec& output, bool quantities) {
     return false;
 }
 
-// "How many ...": the count output that the words of the asked span name
-// most (their synonyms counted: "late" for "tardy"); nothing when no count
-// output is named or two are named alike. With `story_counts`, a count of
-// the story's own things that names no output ("how many hot dogs") asks
-// for the primary count or quantity.
 bool counts_per_time(const Tokens& tokens);
 
 // Whether the head of an output's meaning says the noun asked first as a
@@ -532,6 +527,11 @@ bool names_counted_noun(const core::OutputSpec& o, const std::vector<std::string
            });
 }
 
+// "How many ...": the count output that the words of the asked span name
+// most (their synonyms counted: "late" for "tardy"); nothing when no count
+// output is named or two are named alike. With `story_counts`, a count of
+// the story's own things that names no output ("how many hot dogs") asks
+// for the primary count or quantity.
 std::optional<std::string> count_asked(const core::Procedure& procedure, const Tokens& tokens, bool story_counts) {
     const std::unordered_set<std::string> words = asked_span_words(tokens, true);
     // With no noun counted ("how many should we order"), the quantity is

@@ -1414,13 +1414,6 @@ private:
         return named;
     }
 
-    // Whether a number tells the story and is no value of this capability,
-    // nor one left unread: a change that is past ("sales have grown by 8% a
-    // year since 2015"), where no input is a change and no value is stated as
-    // it was; a count of the story's
-    // own staff or premises ("6 staff", "3 floors", "employs 45 people"),
-    // none of them given a value each, for a capability that counts nothing
-    // and declares no servers or machines (whose staff may be its servers).
     // Whether a value is one of two parts of one value the question adds
     // ("26 per hour through the web form and another 14 per hour by phone"):
     // the later is said to come besides ("another", "a further", "plus")
@@ -1447,6 +1440,13 @@ private:
         return false;
     }
 
+    // Whether a number tells the story and is no value of this capability,
+    // nor one left unread: a change that is past ("sales have grown by 8% a
+    // year since 2015"), where no input is a change and no value is stated as
+    // it was; a count of the story's own staff or premises ("6 staff", "3
+    // floors", "employs 45 people"), none of them given a value each, for a
+    // capability that counts nothing and declares no servers or machines
+    // (whose staff may be its servers).
     bool story_value(const Stated& s) const {
         const size_t token = s.token;
         // Not where the question states a value as it was ("last year demand

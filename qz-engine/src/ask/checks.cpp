@@ -639,6 +639,8 @@ private:
         if (s < 2 || s >= tokens_.size() || !is_token(tokens_, s - 1, "and") || !is_token(tokens_, s - 2, ",", "?"))
             return std::nullopt;
         const Tokens before(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(s - 1));
+        // Its key is made once for the reads below, not at each of them.
+        const KeptQuestionKeys kept{&before};
         auto symbol = find_named_output(proc_, before);
         if (symbol && rejects_event(proc_, before, *symbol)) return std::nullopt;
         return symbol;

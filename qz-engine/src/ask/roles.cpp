@@ -61,11 +61,10 @@ bool is_street_number(const Tokens& t, size_t i) {
 
 // Whether the number at `i` is the number of a proper name: a whole number
 // right after a capitalised word inside a sentence ("in Bay 3", "the Ward 7
-// nurse-call trunk", "(Hal 3)"). A word capitalised
-// at the start of a sentence or a line, or after another capitalised word
-// ("Ordering Cost 45" of a table), says nothing; nor does a word of units,
-// money, a Greek letter or a day or month ("Rs 500", "Mu 12", "on Monday 3
-// trucks").
+// nurse-call trunk", "(Hal 3)"). A word capitalised at the start of a
+// sentence or a line, or after another capitalised word ("Ordering Cost 45"
+// of a table), says nothing; nor does a word of units, money, a Greek letter
+// or a day or month ("Rs 500", "Mu 12", "on Monday 3 trucks").
 bool proper_name_number(const Tokens& t, size_t i) {
     if (i < 2 || !is_digits(t[i].text) || t[i].text.size() > 4 || !t[i].after_space || !is_word(t, i - 1) ||
         t[i - 1].after_line_break)
