@@ -1053,6 +1053,22 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "EOQ with backorders: D = 3,000 units/yr, S = $40 per order, H = $5 per unit-year, backorder cost "
                      "B = $20 per unit-year. Over a cycle, what is the average number of units on backorder?",
          .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
+        // An extreme of a thing no result holds names no optimum ("the
+        // maximum demand"); a shortage is the backorder, said any way.
+        {.question = "EOQ with planned backorders: D = 1000 units a year, S = $50 per order, H = $2 per unit per year, "
+                     "B = $8 per unit per year. What is the peak demand per period?",
+         .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Using the EOQ model with D = 1000 units a year, S = $50 per order and H = $2 per unit per year, "
+                     "what is the largest demand?",
+         .outcome = "NEEDS_INPUT", .capability = "eoq"},
+        {.question = "A shop sells 1,000 units a year. Ordering costs $50 per order, holding costs $2 per unit per year, "
+                     "and shortages are allowed at a backorder cost of $8 per unit per year. How large is the maximum "
+                     "shortage?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
+        {.question = "A shop sells 1,000 units a year. Ordering costs $50 per order, holding costs $2 per unit per year, "
+                     "and shortages are allowed at a backorder cost of $8 per unit per year. What is the maximum number "
+                     "of units short?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
         // A count of the things a quantity's meaning names before its head
         // ("how many orders" of the order quantity) is no quantity of units.
         {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit per year; backorders "

@@ -335,6 +335,25 @@ std::string asked_clause_verb(const Tokens& tokens) {
 
 // The asked words of the tokens, normalised, with the parts of hyphenated
 // words after them.
+// The words of the subject of "how large is the maximum shortage" (an
+// adjective that asks only, a form of "be", then a subject with an extreme
+// word): empty for any other asked words.
+std::vector<std::string> extreme_subject(const Tokens& tokens, const std::vector<std::string>& asked) {
+    const auto [start, end] = asked_span(tokens);
+    if (asked.size() != 1 || !in_vocabulary("asked only words", asked.front()) || !is_token(tokens, start, "how") ||
+        !is_token(tokens, start + 2, "is", "are", "was", "were"))
+        return {};
+    std::vector<std::string> subject;
+    for (size_t k = start + 3; k < end && is_word(tokens, k) && !in_vocabulary("auxiliary verbs", tokens[k].lower); ++k)
+        if (!is_stop_word(tokens[k].lower)) subject.push_back(normalise_word(tokens[k].lower));
+    const auto extreme = [](const std::string& w) {
+        const auto models = model_words_for(w);
+        return is_goal_word(w) || std::ranges::count(models, "maximum") + std::ranges::count(models, "minimum") > 0;
+    };
+    if (subject.size() < 2 || !std::ranges::any_of(subject, extreme)) return {};
+    return subject;
+}
+
 std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool objective) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
@@ -374,6 +393,9 @@ std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool 
             if (goal) asked.push_back(w);
         }
     }
+    // "How large is the maximum shortage": an extreme said of the subject
+    // asks for that extreme, whose size the adjective asks.
+    if (auto subject = extreme_subject(tokens, asked); !subject.empty()) return subject;
     // "How often is the engineer idle", "how long is a caller on hold": how
     // often a state holds (its probability) or how long it lasts (a time) is
     // asked of the state after the subject, whose words are asked too; with
@@ -715,6 +737,51 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
     if (symbol && counts_per_time(tokens) && is_mean_count(*find_output(procedure, *symbol))) return std::nullopt;
     return symbol;
 }
+
+// Whether a word names a thing of the model that only an input's meaning
+// says: no result's words, nor those of the model words it stands for,
+// hold it ("shortage" of "backorder (shortage) cost", where the results
+// say "backorder").
+bool unheld_model_thing(const core::Procedure& procedure, const std::string& word) {
+    if (char_count(word) <= 2 || is_stop_word(word) || is_neutral_asked_word(word) || is_goal_word(word) ||
+        !goal_family(word).empty())
+        return false;
+    const auto models = model_words_for(word);
+    for (const auto& o : procedure.outputs) {
+        const auto words = output_words(o);
+        if (words->count(word) || std::ranges::any_of(models, [&](std::string_view m) { return words->count(std::string(m)) > 0; }))
+            return false;
+    }
+    return std::ranges::any_of(procedure.inputs, [&](const core::InputSpec& in) {
+        return std::ranges::any_of(content_words(in.meaning), [&](const std::string& w) { return normalise_word(w) == word; });
+    });
+}
+
+}  // namespace
+
+bool asks_unheld_thing(const core::Procedure& procedure, const Tokens& tokens) {
+    const std::vector<std::string> phrase = normalised_asked_words(tokens);
+    // Only an extreme said of it ("the maximum", "the peak") asks for it.
+    const auto extreme = [](const std::string& w) {
+        return is_goal_word(w) || !goal_family(w).empty() || std::ranges::count(model_words_for(w), "maximum") +
+                                                                  std::ranges::count(model_words_for(w), "minimum") > 0;
+    };
+    if (phrase.size() < 2 || !std::ranges::any_of(phrase, extreme)) return false;
+    std::vector<std::string> things{phrase.back()};
+    // After "number of", the words after the things counted.
+    if (phrase.back() == "number") {
+        const auto tail = asked_noun_phrase(tokens).tail;
+        for (size_t t = 1; t < tail.size(); ++t)
+            for (const auto& part : hyphen_parts(tail[t])) {
+                const std::string n = normalise_word(part);
+                const auto models = model_words_for(n);
+                things.push_back(models.empty() ? n : std::string(models.front()));
+            }
+    }
+    return std::ranges::any_of(things, [&](const std::string& w) { return unheld_model_thing(procedure, w); });
+}
+
+namespace {
 
 std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties,
                                         bool objective) {

@@ -44,6 +44,12 @@ bool asks_part_of_output(const core::Procedure& procedure, const Tokens& tokens)
 // placed per year" of a capability whose order quantity is in units).
 bool asks_count_none_gives(const core::Procedure& procedure, const Tokens& tokens);
 
+// Whether the asked head, or after "number of" a word after the things
+// counted, names a thing of the model that only an input's meaning says, and
+// no result nor the model word it stands for holds ("the maximum shortage",
+// where only the backorder cost says "shortage").
+bool asks_unheld_thing(const core::Procedure& procedure, const Tokens& tokens);
+
 // Whether the asked span asks for the part of a whole not used, taken or met
 // ("how much capacity is left unused", "the chance the clerk is idle") and
 // the output `symbol` says no such part: the weight packed is no weight left.

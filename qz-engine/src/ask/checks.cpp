@@ -675,7 +675,10 @@ private:
             // words ("how many jugs should be made": the order quantity).
             named_outright_ = true;
         }
-        if (reading_.target && rejects_event(proc_, tokens_, *reading_.target)) reading_.target.reset();
+        // Nor does any result answer a thing of the model that none holds
+        // ("the maximum shortage", where only the backorder cost says it).
+        if (reading_.target && (rejects_event(proc_, tokens_, *reading_.target) || asks_unheld_thing(proc_, tokens_)))
+            reading_.target.reset();
         if (!reading_.target) {
             note("the question does not name a result this capability gives");
             return;
