@@ -1069,6 +1069,15 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "and shortages are allowed at a backorder cost of $8 per unit per year. What is the maximum number "
                      "of units short?",
          .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
+        // A result asked per another unit of time than the values are
+        // stated in is held, and the first of two questions leads whatever
+        // words ask the second ("and what should ... be") or end the first.
+        {.question = "We use 2400 units a year, orders cost $100 and holding is $3 per unit per year. What's the most "
+                     "orders we'd place in a single month?",
+         .outcome = "NEEDS_INPUT", .notes = {"the question asks for the result per month and states its values per year"}},
+        {.question = "Annual demand 6000, order cost 90, holding 3, backorder cost 12 per unit per year. What is the "
+                     "optimal order quantity now, and what should the planned maximum shortage be?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "Q"},
         // A count of the things a quantity's meaning names before its head
         // ("how many orders" of the order quantity) is no quantity of units.
         {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit per year; backorders "

@@ -699,6 +699,21 @@ const AskCase kKindCases[] = {
     {.question = "The nurse-call trunk in Ward 7 has 15 lines and is offered 12 erlangs in the peak hour. A call that "
                  "finds every line busy is simply lost. What is the blocking probability?",
      .outcome = "SOLVED", .capability = "erlang_b", .inputs = R"({"A": 12, "c": 15})"},
+    // A label tied after a list names it; the number of an exercise, a
+    // street's name made of sentence words and a statistic other than the
+    // one an input is say no value of it.
+    {.question = "Problem 6.9. Jobs with times 5, 2, 7, 4, 6 on machine 1 and 3, 6, 8, 1, 5 on machine 2 are processed "
+                 "in Johnson's order. What is the makespan?",
+     .outcome = "SOLVED", .capability = "johnson_two_machine", .inputs = R"({"a": [5, 2, 7, 4, 6], "b": [3, 6, 8, 1, 5]})"},
+    {.question = "WE USE 9,600 UNITS A YEAR. EACH ORDER COSTS $45 TO PLACE AND IT COSTS $3.60 TO CARRY ONE UNIT FOR A "
+                 "YEAR. WHAT IS THE EOQ?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 9600, "S": 45, "H": 3.6})"},
+    {.question = "Jobs arrive at a single machine as a Poisson process with rate 4 per hour. The service time has mean "
+                 "0.2 hours and variance 0.01 hours squared. Find the mean number of jobs waiting.",
+     .outcome = "NEEDS_INPUT", .capability = "mg1_pollaczek_khinchine", .inputs = R"({"lam": 4, "ES": 0.2})"},
+    {.question = "Jobs arrive at a single machine as a Poisson process with rate 4 per hour. The service time has mean "
+                 "0.2 hours and a median of 0.15 hours. Find the mean number of jobs waiting.",
+     .outcome = "NEEDS_INPUT"},
     // A capitalised word after a comma may label a value of a list.
     {.question = "EOQ data: Demand 1200, Setup 50, Holding 3. What is the EOQ?", .capability = "eoq",
      .inputs = R"({"D": 1200, "H": 3})"},

@@ -333,8 +333,14 @@ std::string asked_clause_verb(const Tokens& tokens) {
     return {};
 }
 
-// The asked words of the tokens, normalised, with the parts of hyphenated
-// words after them.
+// Whether a word says a goal or an extreme ("best", "shortest", "lowest",
+// "peak").
+bool says_extreme(const std::string& w) {
+    const auto models = model_words_for(w);
+    return is_goal_word(w) || !goal_family(w).empty() ||
+           std::ranges::count(models, "maximum") + std::ranges::count(models, "minimum") > 0;
+}
+
 // The words of the subject of "how large is the maximum shortage" (an
 // adjective that asks only, a form of "be", then a subject with an extreme
 // word): empty for any other asked words.
@@ -346,14 +352,12 @@ std::vector<std::string> extreme_subject(const Tokens& tokens, const std::vector
     std::vector<std::string> subject;
     for (size_t k = start + 3; k < end && is_word(tokens, k) && !in_vocabulary("auxiliary verbs", tokens[k].lower); ++k)
         if (!is_stop_word(tokens[k].lower)) subject.push_back(normalise_word(tokens[k].lower));
-    const auto extreme = [](const std::string& w) {
-        const auto models = model_words_for(w);
-        return is_goal_word(w) || std::ranges::count(models, "maximum") + std::ranges::count(models, "minimum") > 0;
-    };
-    if (subject.size() < 2 || !std::ranges::any_of(subject, extreme)) return {};
+    if (subject.size() < 2 || !std::ranges::any_of(subject, says_extreme)) return {};
     return subject;
 }
 
+// The asked words of the tokens, normalised, with the parts of hyphenated
+// words after them.
 std::vector<std::string> read_normalised_asked_words(const Tokens& tokens, bool objective) {
     std::vector<std::string> asked;
     for (const auto& word : asked_words(tokens)) {
@@ -740,11 +744,12 @@ std::optional<std::string> how_many(const core::Procedure& procedure, const Toke
 
 // Whether a word names a thing of the model that only an input's meaning
 // says: no result's words, nor those of the model words it stands for,
-// hold it ("shortage" of "backorder (shortage) cost", where the results
-// say "backorder").
+// hold it ("demand" of an order quantity).
 bool unheld_model_thing(const core::Procedure& procedure, const std::string& word) {
+    // A time names a result of any time ("the least time in which all jobs
+    // are finished": the makespan).
     if (char_count(word) <= 2 || is_stop_word(word) || is_neutral_asked_word(word) || is_goal_word(word) ||
-        !goal_family(word).empty())
+        !goal_family(word).empty() || in_vocabulary("duration meaning", word))
         return false;
     const auto models = model_words_for(word);
     for (const auto& o : procedure.outputs) {
@@ -762,11 +767,7 @@ bool unheld_model_thing(const core::Procedure& procedure, const std::string& wor
 bool asks_unheld_thing(const core::Procedure& procedure, const Tokens& tokens) {
     const std::vector<std::string> phrase = normalised_asked_words(tokens);
     // Only an extreme said of it ("the maximum", "the peak") asks for it.
-    const auto extreme = [](const std::string& w) {
-        return is_goal_word(w) || !goal_family(w).empty() || std::ranges::count(model_words_for(w), "maximum") +
-                                                                  std::ranges::count(model_words_for(w), "minimum") > 0;
-    };
-    if (phrase.size() < 2 || !std::ranges::any_of(phrase, extreme)) return false;
+    if (phrase.size() < 2 || !std::ranges::any_of(phrase, says_extreme)) return false;
     std::vector<std::string> things{phrase.back()};
     // After "number of", the words after the things counted.
     if (phrase.back() == "number") {

@@ -791,6 +791,14 @@ private:
                 continue;
             }
             if (t.kind != TokenKind::Word) break;
+            // "5, 2, 7 hours on machine 1 and 3, 6, 8 on machine 2": a label
+            // tied by a preposition to the value before it is that value's.
+            if (in_vocabulary("label prepositions", t.lower) && k > 0 &&
+                (is_number(tokens_, k - 1) || tokens_[k - 1].kind == TokenKind::Group ||
+                 (k > 1 && time_unit_word(tokens_[k - 1].lower, true) && is_number(tokens_, k - 2)))) {
+                out.clear();
+                break;
+            }
             std::string w = normalise_word(token_word(t));
             // "times" stays whole for products; before a list it is a plural.
             if (w == "times") w = "time";
@@ -851,6 +859,10 @@ private:
                     words_used = k;
                 }
             }
+            // Else a label tied after it ("5, 2, 7 hours on machine 1")
+            // names it, when it names one open input alone.
+            std::vector<size_t> trailing;
+            if (!named) named = trailing_label(lv, names, trailing);
             // A list named for another input is not placed: by a word right
             // before the noun that names it, which this capability does not
             // know and another capability's input does ("due" of "due times",
@@ -874,6 +886,7 @@ private:
                     p.bind(in, lv.value, lv.start);
                     for (size_t w = 0; w < words_used; ++w)
                         if (tokens_[lead[w].second].kind == TokenKind::Number) p.read(lead[w].second);
+                    for (size_t t : trailing) p.read(t);
                     continue;
                 }
                 ++p.unread;
@@ -892,6 +905,39 @@ private:
         }
         lists = std::move(rest);
         return p;
+    }
+
+    // The open list input that the label tied after a list names alone: a
+    // preposition after its last number (or the unit after it), then the
+    // label's words up to its number, "and" or a mark ("on machine 1").
+    // `numbers` gets the label's numbers, which the list's placing reads.
+    std::optional<size_t> trailing_label(const ListValue& lv, const std::vector<std::unordered_set<std::string>>& names,
+                                         std::vector<size_t>& numbers) const {
+        size_t k = lv.end + 1;
+        if (k < tokens_.size() && time_unit_word(tokens_[k].lower, true)) ++k;
+        if (k >= tokens_.size() || !in_vocabulary("label prepositions", tokens_[k].lower)) return std::nullopt;
+        std::vector<std::string> words;
+        for (++k; k < tokens_.size() && words.size() < 3; ++k) {
+            const Token& t = tokens_[k];
+            if (t.kind == TokenKind::Number && is_digits(t.text)) {
+                // A label ends with its number ("machine 2 are processed").
+                words.push_back(t.text);
+                numbers.push_back(k);
+                break;
+            } else if (t.kind == TokenKind::Word && !is_stop_word(t.lower)) {
+                words.push_back(normalise_word(token_word(t)));
+            } else if (!(t.kind == TokenKind::Word && in_vocabulary("passed words", t.lower))) {
+                break;
+            }
+        }
+        std::optional<size_t> fit;
+        for (size_t c = 0; c < names.size() && !words.empty(); ++c)
+            if (std::ranges::all_of(words, [&](const std::string& w) { return names[c].count(w) > 0; })) {
+                if (fit) return std::nullopt;
+                fit = c;
+            }
+        if (!fit) numbers.clear();
+        return fit;
     }
 
     // An interval written as a list of its two ends after "on", "over" or
@@ -1153,6 +1199,24 @@ private:
                                                       (has("out") && has("stock", "stocking"))));
     }
 
+    // Whether the value at `token` is said right before as a statistic
+    // other than a mean that the input's meaning does not say ("variance
+    // 0.01", "a median of 0.15 hours" for a standard deviation; "standard
+    // deviation 30" for a mean demand).
+    bool other_statistic(size_t token, const InputSpec& in) const {
+        for (size_t k = token, seen = 0; k-- > 0 && seen < 3;) {
+            if (is_token(tokens_, k, "=", ":")) continue;
+            if (!is_word(tokens_, k)) return false;
+            const std::string w = normalise_word(tokens_[k].lower);
+            if (in_vocabulary("passed words", w)) continue;
+            if (in_vocabulary("statistic words", w) && w != "mean" && std::ranges::count(model_words_for(w), "mean") == 0)
+                return std::ranges::none_of(content_words(in.meaning),
+                                            [&](const std::string& m) { return normalise_word(m) == w; });
+            ++seen;
+        }
+        return false;
+    }
+
     bool compatible(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
         if (kinds.fraction && opposite_event(s, in)) return false;
@@ -1162,6 +1226,7 @@ private:
         // unit sells for is none.
         if (kinds.change && !s.change && facts_.kinds[s.token].kind == ValueKind::money) return false;
         if (per_other_thing(facts_.kinds[s.token], kinds)) return false;
+        if (other_statistic(s.token, in)) return false;
         if (kinds.per_thing_only && facts_.kinds[s.token].kind == ValueKind::rate) return false;
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;

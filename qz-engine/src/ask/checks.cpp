@@ -113,11 +113,17 @@ private:
         for (size_t k : asked_tokens_) {
             const auto unit = k > asked_.first ? time_unit_word(tokens_[k].lower, true) : std::nullopt;
             const std::string& before = tokens_[k - 1].lower;
-            if (!unit || !(before == "in" || before == "many" || before == "(")) continue;
+            // "in hours", "how many hours", "(hours)", and a result per a
+            // unit of time ("per month", "in a single month").
+            if (!unit || !(before == "in" || before == "many" || before == "(" || before == "per" || before == "each" ||
+                           before == "every" || before == "single" || before == "a" || before == "an" || before == "one"))
+                continue;
             if (std::any_of(facts_.time_units.begin(), facts_.time_units.end(),
                             [&](const auto& u) { return u.first == *unit; }))
                 return;
-            note("the question asks for the result in " + tokens_[k].text + " and states its values " +
+            const bool in_unit = before == "in" || before == "many" || before == "(";
+            note("the question asks for the result " + std::string(in_unit ? "in " : "per ") + tokens_[k].text +
+                 " and states its values " +
                  facts_.time_units.front().second + "; this reader converts no units");
             return;
         }
@@ -635,7 +641,12 @@ private:
     // asked one is joined to it by "and" (", and what ...", "? And how ..."):
     // the words up to the join, read as a question of their own.
     std::optional<std::string> first_question_output() const {
-        const size_t s = asked_.first;
+        // The second question opens at its asked span, or at the words
+        // that ask it ("and what should the maximum shortage be").
+        size_t s = asked_.first;
+        while (s > 0 && s < tokens_.size() && is_word(tokens_, s - 1) &&
+               (is_question_verb(tokens_[s - 1].lower) || in_vocabulary("auxiliary verbs", tokens_[s - 1].lower)))
+            --s;
         if (s < 2 || s >= tokens_.size() || !is_token(tokens_, s - 1, "and") || !is_token(tokens_, s - 2, ",", "?"))
             return std::nullopt;
         const Tokens before(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(s - 1));

@@ -39,6 +39,13 @@ bool node_token(const Token& t) {
            (t.kind == TokenKind::Number && is_digits(t.text));
 }
 
+// Whether a word of three letters or more is one of a sentence's, whatever
+// its capitals: a word that only asks ("need") or a stop word ("with"); "A"
+// and "I" may name nodes.
+bool sentence_word(const Token& t) {
+    return char_count(t.text) >= 3 && (is_stop_word(t.lower) || is_asking_word(normalise_word(t.lower)));
+}
+
 struct EdgeAt {
     std::string from, to;
     size_t end = 0;  // the token after the edge's names
@@ -68,10 +75,11 @@ std::optional<EdgeAt> edge_at(const Tokens& t, size_t i) {
         ++k;
     } else if (k + 2 < t.size() && t[k].lower == "to" && t[i].kind == TokenKind::Word &&
                t[k + 2].kind == TokenKind::Number && !in_vocabulary("calendar words", t[i].lower) &&
-               !in_vocabulary("calendar words", t[k + 1].lower)) {
+               !in_vocabulary("calendar words", t[k + 1].lower) && !sentence_word(t[i]) && !sentence_word(t[k + 1])) {
         // "S to A 2": named nodes joined by "to", with the edge's value (a
         // route "from S to T" with no value is no edge, nor a span of days
-        // "Mon to Fri 5"). It says no direction: the words do.
+        // "Mon to Fri 5", nor words of a sentence in capitals "WE NEED TO
+        // LINK 5 SITES"). It says no direction: the words do.
         ++k;
     } else {
         return std::nullopt;

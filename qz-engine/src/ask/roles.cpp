@@ -46,14 +46,24 @@ bool is_year(const Tokens& t, size_t i) {
                                                              in_vocabulary("months", t[before].lower)));
 }
 
+// The number of an exercise or a part of a text, right after its
+// capitalised word and before ".", ":" or ")" ("Exercise 4.3.", "Problem
+// 6.9:", "Task 2)"): "Question: 5 jobs" and "the problem 3 times as large"
+// are no such numbers.
+bool numbers_exercise(const Tokens& t, size_t i) {
+    return i > 0 && is_word(t, i - 1) && in_vocabulary("numbering words", t[i - 1].lower) && !t[i - 1].text.empty() &&
+           t[i - 1].text[0] >= 'A' && t[i - 1].text[0] <= 'Z' && (i + 1 >= t.size() || is_token(t, i + 1, ".", ":", ")"));
+}
+
 // Whether the number at `i` is a house number: a whole number before one or
 // two capitalised words of which the last names a street ("12 Quay Street",
 // "15 Church St", "4 Mill Lane").
 bool is_street_number(const Tokens& t, size_t i) {
     if (!is_digits(t[i].text) || t[i].text.size() > 4) return false;
     for (size_t k = i + 1; k <= i + 2 && is_word(t, k) && !t[k].after_line_break; ++k) {
+        // A street's name is no word of a sentence ("$45 TO PLACE").
         const unsigned char first = static_cast<unsigned char>(t[k].text[0]);
-        if (first < 'A' || first > 'Z') return false;
+        if (first < 'A' || first > 'Z' || is_stop_word(t[k].lower)) return false;
         if (k > i + 1 && in_vocabulary("street words", t[k].lower)) return true;
     }
     return false;
@@ -327,7 +337,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             }
             return number_sign || (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i) ||
                    is_day_of_month(t, i) || (k > 0 && is_word(t, k - 1) && in_vocabulary("code words", t[k - 1].lower)) ||
-                   is_street_number(t, i) || (i > 0 && is_mark(t, i - 1, "#") && glued(t, i));
+                   is_street_number(t, i) || (i > 0 && is_mark(t, i - 1, "#") && glued(t, i)) || numbers_exercise(t, i);
         }();
         if (named) {
             name(i);
