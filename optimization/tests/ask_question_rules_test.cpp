@@ -714,6 +714,16 @@ const AskCase kKindCases[] = {
     {.question = "Jobs arrive at a single machine as a Poisson process with rate 4 per hour. The service time has mean "
                  "0.2 hours and a median of 0.15 hours. Find the mean number of jobs waiting.",
      .outcome = "NEEDS_INPUT"},
+    // Numbers joined by "plus" are parts of one value to be added; a list
+    // whose label says a unit of measure is no criterion weights.
+    {.question = "Food truck numbers: fixed costs are rent 2000 plus insurance 650 plus wages 6350 a month; we charge "
+                 "12 a meal and ingredients cost 7 a meal. How many meals a month to break even?",
+     .outcome = "NEEDS_INPUT", .capability = "break_even_point", .inputs = "{}"},
+    {.question = "We are choosing between laptop models X230, T480 and E14 using a weighted score. Price (lower is "
+                 "better): 900, 1200, 700. Battery life in hours (higher is better): 8, 12, 6. Weight in kg (lower is "
+                 "better): 1.6, 1.3, 2.0. Criterion weights are 0.5 for price, 0.3 for battery and 0.2 for weight. "
+                 "Using simple additive weighting, which model comes out on top?",
+     .outcome = "NEEDS_INPUT", .capability = "weighted_sum_model", .inputs = "{}"},
     // A capitalised word after a comma may label a value of a list.
     {.question = "EOQ data: Demand 1200, Setup 50, Holding 3. What is the EOQ?", .capability = "eoq",
      .inputs = R"({"D": 1200, "H": 3})"},

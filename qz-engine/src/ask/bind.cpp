@@ -685,6 +685,26 @@ private:
         return p;
     }
 
+    // Whether the label before a list says a unit of measure its values are
+    // in ("Weight in kg (lower is better): 1.6, 1.3, 2.0"), past a ":" and
+    // a bracketed remark.
+    bool label_says_measure(size_t start) const {
+        size_t k = start;
+        while (k > 0 && (is_token(tokens_, k - 1, ":") || tokens_[k - 1].kind == TokenKind::Group)) --k;
+        if (k > 0 && is_token(tokens_, k - 1, ")"))
+            for (size_t open = k - 1; open-- > 0 && open + 6 >= k;)
+                if (is_token(tokens_, open, "(")) {
+                    k = open;
+                    break;
+                }
+        if (k < 2 || !is_token(tokens_, k - 2, "in") || !is_word(tokens_, k - 1)) return false;
+        const std::string& w = tokens_[k - 1].lower;
+        if (time_unit_word(w, true) || is_money_word(w)) return false;
+        if (const auto unit = unit_word(w); unit && !is_dimensionless(*unit)) return true;
+        const auto parsed = core::parse_unit(tokens_[k - 1].text);
+        return (parsed && !is_dimensionless(*parsed)) || is_measure_word(w);
+    }
+
     // Each list's kind (ListValue::kind): a list whose own words give it no
     // kind, and that no word of its own leads, takes the kind of the list of
     // as many numbers before it in the same sentence.
@@ -702,6 +722,7 @@ private:
                 lv.measured = !time_unit_word(w, true) &&
                               ((unit && !is_dimensionless(unit->unit)) || (is_measure_word(w) && !is_money_word(w)));
             }
+            lv.measured = lv.measured || label_says_measure(lv.start);
             lv.kind = facts_.kinds[lv.start].kind;
             if (lv.kind != ValueKind::plain || i == 0) continue;
             const ListValue& before = lists[i - 1];
@@ -1491,11 +1512,16 @@ private:
             return false;
         };
         auto same = [&](const Stated& a, const Stated& b) {
-            if (facts_.kinds[a.token].kind != facts_.kinds[b.token].kind || a.percent != b.percent) return false;
+            const size_t first = std::min(a.token, b.token), last = std::max(a.token, b.token);
+            for (size_t k = first; k < last; ++k)
+                if (is_mark_of(tokens_[k], ".?!;")) return false;
+            if (a.percent != b.percent) return false;
+            // "rent 2000 plus insurance 650": "plus" right after the earlier
+            // joins them whatever their words say of each.
+            if (is_token(tokens_, first + 1, "plus") && last <= first + 3) return true;
+            if (facts_.kinds[a.token].kind != facts_.kinds[b.token].kind) return false;
             if (a.unit.has_value() != b.unit.has_value()) return false;
             if (a.unit && a.unit->text != b.unit->text) return false;
-            for (size_t k = std::min(a.token, b.token); k < std::max(a.token, b.token); ++k)
-                if (is_mark_of(tokens_[k], ".?!;")) return false;
             return facts_.kinds[a.token].kind != ValueKind::plain || a.unit;
         };
         for (const Stated& o : facts_.numbers) {

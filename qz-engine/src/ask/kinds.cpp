@@ -293,7 +293,9 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     k.measure = any_in(main_words, "measure meaning") && !k.count && !k.money && !k.rate &&
                 std::none_of(raw.begin(), raw.end(),
                              [](const std::string& w) { return in_vocabulary("counted things", normalise_word(w)); });
-    k.measures = any_in(content_words(input.meaning), "measures meaning");
+    // A weight of a criterion or of importance is a share, never a measure.
+    k.measures = any_in(content_words(input.meaning), "measures meaning") &&
+                 !any_in(content_words(input.meaning), "importance words");
     if (k.measure) k.length_power = any_in(main_words, "volume meaning") ? 3 : any_in(main_words, "length meaning") ? 1 : 0;
     for (size_t i = 0; i + 1 < raw.size(); ++i)
         if (raw[i] == "no" || raw[i] == "without") k.ruled_out = normalise_word(raw[i + 1]);
