@@ -1060,7 +1060,7 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
          .outcome = "NEEDS_INPUT", .notes = {"the question does not name a result this capability gives"}},
         {.question = "Using the EOQ model with D = 1000 units a year, S = $50 per order and H = $2 per unit per year, "
                      "what is the largest demand?",
-         .outcome = "NEEDS_INPUT", .capability = "eoq"},
+         .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = "{}"},
         {.question = "A shop sells 1,000 units a year. Ordering costs $50 per order, holding costs $2 per unit per year, "
                      "and shortages are allowed at a backorder cost of $8 per unit per year. How large is the maximum "
                      "shortage?",

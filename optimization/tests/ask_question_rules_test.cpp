@@ -714,6 +714,9 @@ const AskCase kKindCases[] = {
     {.question = "Jobs arrive at a single machine as a Poisson process with rate 4 per hour. The service time has mean "
                  "0.2 hours and a median of 0.15 hours. Find the mean number of jobs waiting.",
      .outcome = "NEEDS_INPUT"},
+    {.question = "Times are 4, 7, 3, 6 hours on machine 1 and 5, 2, 6, 4 hours on machine 2, each job on machine 1 "
+                 "first. Minimum makespan?",
+     .outcome = "SOLVED", .capability = "johnson_two_machine", .inputs = R"({"a": [4, 7, 3, 6], "b": [5, 2, 6, 4]})"},
     // Numbers joined by "plus" are parts of one value to be added; a list
     // whose label says a unit of measure is no criterion weights.
     {.question = "Food truck numbers: fixed costs are rent 2000 plus insurance 650 plus wages 6350 a month; we charge "

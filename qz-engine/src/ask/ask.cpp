@@ -705,8 +705,8 @@ json::Value decide_readings(const core::Pack& pack, const std::vector<Reading>& 
         // Without a result named, the values left count whether said apart
         // or as the numbers of lists no input took.
         const size_t left = std::max(top.unplaced.size(), top.unread);
-        const bool unasked =
-            !top.target && numbers > 0 && (left >= top.inputs.size() || top.needs.size() >= top.inputs.size());
+        const bool unasked = !top.target && numbers > 0 &&
+                             (left >= top.inputs.size() || top.needs.size() >= top.inputs.size() || top.asks_unheld);
         Reading shown = top;
         if (stray || unasked) {
             std::vector<std::string> emptied;

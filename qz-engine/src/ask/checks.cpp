@@ -688,7 +688,8 @@ private:
         }
         // Nor does any result answer a thing of the model that none holds
         // ("the maximum shortage", where only the backorder cost says it).
-        if (reading_.target && (rejects_event(proc_, tokens_, *reading_.target) || asks_unheld_thing(proc_, tokens_)))
+        reading_.asks_unheld = asks_unheld_thing(proc_, tokens_);
+        if (reading_.target && (rejects_event(proc_, tokens_, *reading_.target) || reading_.asks_unheld))
             reading_.target.reset();
         if (!reading_.target) {
             note("the question does not name a result this capability gives");

@@ -51,6 +51,9 @@ struct Reading {
     // The asked phrase says a word of another capability's quantities
     // ("production" of "the economic production lot size", read as an EOQ).
     bool asks_foreign_word = false;
+    // The asked words name an extreme of a thing no result holds ("the peak
+    // demand"): no result answers it, and its page shows no values.
+    bool asks_unheld = false;
 
     // Needs nothing, doubts nothing and leaves no stated value unread.
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }
