@@ -298,13 +298,15 @@ NumberRoles read_number_roles(const Tokens& t) {
             // A number right after a noun that names one item of a set
             // ("Option 2", "plant 3", "route 12"): a label. A machine's or a
             // job's number still names the input it leads ("machine 1: ...",
-            // "machine 2 times [3, 4, 2]"), and only that ("on machine 1
-            // first").
+            // "machine 2 times [3, 4, 2]", "on machine 2 of [3, 4, 2]"), and
+            // only that ("on machine 1 first", "on machine 1 and 4, 7, 3 on
+            // machine 2").
             const auto opens_value = [&](size_t k) {
                 return is_mark(t, k, ":") || is_mark(t, k, "=") || is_number(t, k) ||
                        (k < t.size() && t[k].kind == TokenKind::Group);
             };
-            const bool leads = opens_value(i + 1) || (is_word(t, i + 1) && opens_value(i + 2));
+            const bool leads =
+                opens_value(i + 1) || (is_word(t, i + 1) && !is_token(t, i + 1, "and", "or") && opens_value(i + 2));
             if (i > 0 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 3 &&
                 is_item_noun(t[i - 1].lower) && t[i - 1].lower.back() != 's' &&
                 ((t[i - 1].lower != "machine" && t[i - 1].lower != "job") || !leads) && !is_mark(t, i + 1, "%"))
