@@ -1069,6 +1069,15 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
                      "and shortages are allowed at a backorder cost of $8 per unit per year. What is the maximum number "
                      "of units short?",
          .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
+        // "How big does X get" asks the largest X; a word of the name of a
+        // model the question says qualifies its results.
+        {.question = "Backorders allowed: demand 1000 a year, ordering cost $50, holding $2 per unit per year, backorder "
+                     "cost $8 per unit per year. How big does the backlog get?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
+        {.question = "Yearly demand at the distributor is 3,600 units. An order costs $80 to place, a unit costs $6 a "
+                     "year to keep, and unmet demand is backordered at $18 per unit per year. What is the maximum "
+                     "backlog?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "max_backorder"},
         // A result asked per another unit of time than the values are
         // stated in is held, and the first of two questions leads whatever
         // words ask the second ("and what should ... be") or end the first.

@@ -341,17 +341,29 @@ bool says_extreme(const std::string& w) {
            std::ranges::count(models, "maximum") + std::ranges::count(models, "minimum") > 0;
 }
 
-// The words of the subject of "how large is the maximum shortage" (an
-// adjective that asks only, a form of "be", then a subject with an extreme
-// word): empty for any other asked words.
+// The words of the subject an adjective that asks only asks the extreme of:
+// "how large is the maximum shortage" (a form of "be", then a subject with
+// an extreme word), "how big does the backlog get" (an auxiliary, then a
+// subject and a verb of growing: its maximum). Empty for any other asked
+// words.
 std::vector<std::string> extreme_subject(const Tokens& tokens, const std::vector<std::string>& asked) {
     const auto [start, end] = asked_span(tokens);
     if (asked.size() != 1 || !in_vocabulary("asked only words", asked.front()) || !is_token(tokens, start, "how") ||
-        !is_token(tokens, start + 2, "is", "are", "was", "were"))
+        !is_word(tokens, start + 2))
         return {};
+    const bool be = is_token(tokens, start + 2, "is", "are", "was", "were");
+    if (!be && !in_vocabulary("auxiliary verbs", tokens[start + 2].lower)) return {};
     std::vector<std::string> subject;
-    for (size_t k = start + 3; k < end && is_word(tokens, k) && !in_vocabulary("auxiliary verbs", tokens[k].lower); ++k)
+    bool grows = false;
+    for (size_t k = start + 3; k < end && is_word(tokens, k) && !in_vocabulary("auxiliary verbs", tokens[k].lower); ++k) {
+        if (!be && in_vocabulary("growth verbs", tokens[k].lower)) {
+            grows = true;
+            break;
+        }
         if (!is_stop_word(tokens[k].lower)) subject.push_back(normalise_word(tokens[k].lower));
+    }
+    if (!be && !grows) return {};
+    if (grows && !subject.empty()) subject.insert(subject.begin(), "maximum");
     if (subject.size() < 2 || !std::ranges::any_of(subject, says_extreme)) return {};
     return subject;
 }

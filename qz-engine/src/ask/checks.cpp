@@ -730,7 +730,12 @@ private:
                     std::ranges::any_of(proc_.outputs, [&](const core::OutputSpec& other) {
                         return &other != o && output_symbol_word(other) == p;
                     });
-                if (p == "total" || p == "plus" || is_goal_word(p) || plain_word(p) || other_symbol) continue;
+                // Nor does a word of the capability's name where the question
+                // says its model ("planned" of the planned maximum backorder,
+                // where unmet demand is backordered).
+                if (p == "total" || p == "plus" || is_goal_word(p) || plain_word(p) || other_symbol ||
+                    (name_words(proc_.name).count(p) && named_by_model_words(proc_, facts_)))
+                    continue;
                 // Said in any form ("weight × completion time" of the
                 // weighted completion time).
                 if (qw_.count(p) || facts_.words.stems.count(word_stem(p))) continue;
