@@ -770,7 +770,12 @@ bool unheld_model_thing(const core::Procedure& procedure, const std::string& wor
             return false;
     }
     return std::ranges::any_of(procedure.inputs, [&](const core::InputSpec& in) {
-        return std::ranges::any_of(content_words(in.meaning), [&](const std::string& w) { return normalise_word(w) == word; });
+        const auto words = kept_shared(in.meaning, [&] {
+            std::unordered_set<std::string> out;
+            for (const auto& w : content_words(in.meaning)) out.insert(normalise_word(w));
+            return out;
+        });
+        return words->count(word) > 0;
     });
 }
 

@@ -1228,11 +1228,9 @@ private:
         for (size_t k = token, seen = 0; k-- > 0 && seen < 3;) {
             if (is_token(tokens_, k, "=", ":")) continue;
             if (!is_word(tokens_, k)) return false;
-            const std::string w = normalise_word(tokens_[k].lower);
+            const std::string& w = tokens_[k].lower;
             if (in_vocabulary("passed words", w)) continue;
-            if (in_vocabulary("statistic words", w) && w != "mean" && std::ranges::count(model_words_for(w), "mean") == 0)
-                return std::ranges::none_of(content_words(in.meaning),
-                                            [&](const std::string& m) { return normalise_word(m) == w; });
+            if (in_vocabulary("statistic words", w) && w != "mean" && w != "average") return !input_words(in).count(w);
             ++seen;
         }
         return false;
