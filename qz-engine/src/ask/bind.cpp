@@ -891,7 +891,8 @@ private:
             // matrix", for a game's payoff matrix), or, named by no
             // words of this capability, by those named_elsewhere reads.
             std::optional<std::string> other;
-            if (named && words_used < lead.size() && lead[words_used].second + 1 == lead[words_used - 1].second &&
+            if (named && words_used > 0 && words_used < lead.size() &&
+                lead[words_used].second + 1 == lead[words_used - 1].second &&
                 modifies_for_other(lead[words_used].second))
                 other = tokens_[lead[words_used].second].text + " " + tokens_[lead[words_used - 1].second].text;
             else if (!named)
