@@ -727,6 +727,34 @@ const AskCase kKindCases[] = {
                  "better): 1.6, 1.3, 2.0. Criterion weights are 0.5 for price, 0.3 for battery and 0.2 for weight. "
                  "Using simple additive weighting, which model comes out on top?",
      .outcome = "NEEDS_INPUT", .capability = "weighted_sum_model", .inputs = "{}"},
+    // A place's number after a preposition of place is its name; "A through
+    // B" is a range; a value said of one of several labelled things fills
+    // only an input of the thing asked about, named by the words of the
+    // first of them.
+    {.question = "The press in building 21 makes 40 parts an hour; demand is 15 an hour. A setup costs $80 and holding "
+                 "a part costs $0.02 an hour. What run size is economic?",
+     .outcome = "SOLVED", .capability = "epq_production_lot", .inputs = R"({"D": 15, "P": 40, "S": 80, "H": 0.02})"},
+    {.question = "Our switchboard uses lines 201 through 212 and is offered 8 erlangs; blocked calls are dropped. What "
+                 "is the blocking probability?",
+     .outcome = "NEEDS_INPUT", .capability = "erlang_b", .inputs = R"({"A": 8})",
+     .notes = {"'201 through 212' is a range"}},
+    {.question = "Customers arrive 18 per hour at window 1 and 24 per hour at window 2. Each window has one clerk who "
+                 "serves 30 an hour; arrivals are Poisson and service is exponential. What is the mean time a "
+                 "customer spends in the system at window 2?",
+     .outcome = "NEEDS_INPUT", .inputs = R"({"lam": 24, "mu": 30, "c": 1})",
+     .notes = {"18 per hour is said of window 1, which the question does not ask about"}},
+    {.question = "Demand is 300 a week at store A and 500 a week at store B. An order costs $40 and holding costs $1 "
+                 "per unit per week. What is the EOQ for store B?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 500, "S": 40, "H": 1})"},
+    {.question = "Customers arrive 18 per hour at window 1 and 24 per hour at window 2. Each window has one clerk who "
+                 "serves 30 an hour. What is the mean time a customer spends in the system?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"lam"}},
+    // A value of the kind an input takes in a unit it does not is named by
+    // its unit.
+    {.question = "A bakery uses 5,200 kg a year. Each delivery costs $65 and holding a kilogram for a year costs $2. "
+                 "What is the economic order quantity?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"D"},
+     .notes = {"5,200 kg a year is in kg: D is not read from it"}},
     // A capitalised word after a comma may label a value of a list.
     {.question = "EOQ data: Demand 1200, Setup 50, Holding 3. What is the EOQ?", .capability = "eoq",
      .inputs = R"({"D": 1200, "H": 3})"},

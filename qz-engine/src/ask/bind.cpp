@@ -163,6 +163,12 @@ private:
     // Whether every length the question names is in one unit (one_length_unit), read once.
     mutable std::optional<bool> one_length_unit_;
     mutable std::optional<std::vector<size_t>> unread_numbers_;
+    // The thing each number is said of (said_of_thing), read once.
+    struct SaidOf {
+        std::string noun, label;  // normalised noun, label in lower case
+        size_t at = 0;            // the noun's token
+    };
+    mutable std::optional<std::vector<std::optional<SaidOf>>> things_;
 
     const InputKinds& kinds_of(const InputSpec& in) const {
         return input_kinds_[static_cast<size_t>(&in - proc_.inputs.data())];
@@ -1237,8 +1243,52 @@ private:
         return false;
     }
 
+    // The thing a number is said of by a phrase right after it, its unit
+    // and its time ("18 per hour at window 1", "7 at desk B"): the noun and
+    // the label that tells which, or nothing.
+    std::optional<SaidOf> said_of_thing(size_t token) const {
+        size_t k = token + 1;
+        if (auto u = read_unit_after(tokens_, tokens_.size(), token)) k += u->count;
+        while (is_word(tokens_, k) &&
+               (is_token(tokens_, k, "per", "a", "an", "each", "every") || time_unit_word(tokens_[k].lower, true)))
+            ++k;
+        if (k + 2 >= tokens_.size() || !in_vocabulary("label prepositions", tokens_[k].lower) ||
+            !is_word(tokens_, k + 1) || is_stop_word(tokens_[k + 1].lower))
+            return std::nullopt;
+        const Token& label = tokens_[k + 2];
+        if (!(label.kind == TokenKind::Number && is_digits(label.text)) &&
+            !(label.kind == TokenKind::Word && is_label_word(label)))
+            return std::nullopt;
+        return SaidOf{normalise_word(tokens_[k + 1].lower), label.lower, k + 1};
+    }
+
+    // Whether a value is said of one of several things told apart by
+    // labels ("18 per hour at window 1 and 24 per hour at window 2") while
+    // the question asks of another of them, or names none: the value is
+    // that thing's, and no input of the thing asked about is read from it.
+    bool said_of_other_thing(size_t token) const {
+        if (!things_) {
+            things_.emplace(tokens_.size());
+            for (size_t t = 0; t < tokens_.size(); ++t)
+                if (tokens_[t].kind == TokenKind::Number) (*things_)[t] = said_of_thing(t);
+        }
+        const auto& thing = (*things_)[token];
+        if (!thing) return false;
+        std::set<std::string> labels;
+        for (const auto& other : *things_)
+            if (other && other->noun == thing->noun) labels.insert(other->label);
+        if (labels.size() < 2) return false;
+        const auto [start, end] = asked_span(tokens_);
+        for (size_t k = start; k + 1 < std::min(end, tokens_.size()); ++k)
+            if (is_word(tokens_, k) && normalise_word(tokens_[k].lower) == thing->noun &&
+                tokens_[k + 1].lower == thing->label)
+                return false;
+        return true;
+    }
+
     bool compatible(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
+        if (said_of_other_thing(s.token)) return false;
         if (kinds.fraction && opposite_event(s, in)) return false;
         if (s.change && !kinds.change) return false;
         // A slope ("price drop per unit") is an amount of money said as a
@@ -1666,6 +1716,9 @@ private:
         const bool takes_change =
             std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; });
         for (const auto& s : numbers) {
+            // A value of another thing than the one asked about names no
+            // input of it (kinds_left notes it).
+            if (said_of_other_thing(s.token)) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
             const bool per_many = facts_.roles.of(s.token) == NumberRole::per_many;
             std::optional<size_t> named;
@@ -1732,12 +1785,21 @@ private:
         for (const auto& s : numbers) {
             const auto of_words = share_of(s);
             const std::vector<char> open = open_to(s.token, labels);
+            // The value of the thing asked about among values of several
+            // ("18 per hour at window 1 and 24 per hour at window 2") is
+            // named by the words of the first of them too.
+            const Stated* first = nullptr;
+            if (const auto& thing = said_of_thing(s.token))
+                for (const auto& o : numbers)
+                    if (const auto& other = said_of_thing(o.token);
+                        !first && o.token < s.token && other && other->noun == thing->noun)
+                        first = &o;
             std::vector<float> row;
             for (size_t c = 0; c < scalars.size(); ++c) {
                 bool ok = open[c] && !blocked[c] && !spoken_for.count(s.token) && compatible(s, *scalars[c]) &&
                           !rate_of_other_event(s, *scalars[c]);
                 if (ok && of_words) ok = takes_share_of(*scalars[c], *of_words);
-                row.push_back(ok ? fit(s, words[c]) : 0.0f);
+                row.push_back(ok ? std::max(fit(s, words[c]), first ? fit(*first, words[c]) : 0.0f) : 0.0f);
             }
             table.push_back(std::move(row));
         }
@@ -1924,6 +1986,12 @@ private:
                     opposite = true;
                 }
             if (opposite) continue;
+            if (said_of_other_thing(s.token)) {
+                const size_t at = (*things_)[s.token]->at;
+                p.note(said(s.token) + " is said of " + tokens_[at].text + " " + tokens_[at + 1].text +
+                       ", which the question does not ask about");
+                continue;
+            }
             const ValueKind kind = facts_.kinds[s.token].kind;
             if (kind == ValueKind::plain || share_of(s) || !named) continue;
             const InputSpec& in = *scalars[*named];
@@ -1935,7 +2003,11 @@ private:
                            " is not read from it");
                 continue;
             }
-            p.note(said(s.token) + " is " + std::string(kind_phrase(kind)) + ": " + in.symbol + " is not read from it");
+            // The kind fits and the unit does not ("5,200 kg a year" for a
+            // demand in units): the note names the unit.
+            const bool unit_only = !unit_dimensionless(s.unit) && takes_value(kinds_of(in), kind, tokens_[s.token].value);
+            p.note(said(s.token) + " is " + (unit_only ? "in " + s.unit->text : std::string(kind_phrase(kind))) + ": " +
+                   in.symbol + " is not read from it");
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include "ask/kinds.h"
 #include "ask/lexicon.h"
+#include "ask/values.h"
 #include "ask/words.h"
 
 namespace qz::ask {
@@ -115,6 +116,30 @@ bool is_day_of_month(const Tokens& t, size_t i) {
     if (is_word(t, i + 1) && in_vocabulary("months", t[i + 1].lower))
         return t[i + 1].lower != "may" || !is_word(t, i + 2);
     return i > 0 && is_word(t, i - 1) && t[i - 1].lower != "may" && in_vocabulary("months", t[i - 1].lower);
+}
+
+// Whether the number at `i` names a place after a preposition of place
+// ("in building 21", "at gate 4", "from dock 3"): a singular noun of
+// letters with no capital past its first (not "P1", nor a code such as
+// "CHF") that is no word of time, measure, money or the question's general
+// words, then a bare whole number that opens no list ("from P1 4,
+// 6, 9"), is no bound ("at most 5") and has no unit or "%" after it.
+bool place_number(const Tokens& t, size_t i) {
+    if (i < 2 || !is_word(t, i - 1) || !is_digits(t[i].text) || t[i].text.size() > 4 ||
+        !is_token(t, i - 2, "in", "at", "from", "on"))
+        return false;
+    const Token& noun = t[i - 1];
+    const std::string& w = noun.lower;
+    if (w.ends_with('s') || is_label_word(noun) || is_symbol_word(noun) || is_stop_word(w) ||
+        time_unit_word(w, true) || is_measure_word(w) || is_money_word(w))
+        return false;
+    // After a month or a day, a day of the month is a date ("on dec 26");
+    // a larger number counts ("from Monday 40 customers arrive").
+    if (in_vocabulary("calendar words", w)) return t[i].value <= 31;
+    for (const char* words : {"general words", "phrase end words"})
+        if (in_vocabulary(words, w)) return false;
+    if ((is_mark(t, i + 1, ",") && is_number(t, i + 2)) || is_mark(t, i + 1, "%") || bound_before(t, i)) return false;
+    return !(is_word(t, i + 1) && (time_unit_word(t[i + 1].lower, true) || is_measure_word(t[i + 1].lower)));
 }
 
 // Whether the number at `i` opens the labels of things, "A to B" from 0 or 1
@@ -311,6 +336,7 @@ NumberRoles read_number_roles(const Tokens& t) {
                 is_item_noun(t[i - 1].lower) && t[i - 1].lower.back() != 's' &&
                 ((t[i - 1].lower != "machine" && t[i - 1].lower != "job") || !leads) && !is_mark(t, i + 1, "%"))
                 return true;
+            if (!opens_value(i + 1) && place_number(t, i)) return true;
             if (proper_name_number(t, i)) return true;
             // A number joined by "-" to a word before it, not a variable:
             // "X-200", "COVID-19".
