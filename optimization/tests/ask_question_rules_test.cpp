@@ -749,6 +749,17 @@ const AskCase kKindCases[] = {
     {.question = "Customers arrive 18 per hour at window 1 and 24 per hour at window 2. Each window has one clerk who "
                  "serves 30 an hour. What is the mean time a customer spends in the system?",
      .outcome = "NEEDS_INPUT", .unfilled = {"lam"}},
+    // How many go with each of other things counts none of them; the rate
+    // of each server says there are several.
+    {.question = "Four jobs take 5, 3, 8 and 6 hours. One operator per machine. What is the minimum makespan?",
+     .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .unfilled = {"m"}},
+    {.question = "Four jobs take 5, 3, 8 and 6 hours. Each machine has two operators. What is the minimum makespan?",
+     .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .unfilled = {"m"}},
+    {.question = "Customers arrive at 4 per hour; each server handles 5 per hour. What is the average queue length?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 4, "mu": 5})"},
+    {.question = "Customers arrive at 4 per hour and are served at 5 per hour by each clerk; two clerks per shift. "
+                 "What is the average queue length?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 4, "mu": 5, "c": 2})"},
     // A value of the kind an input takes in a unit it does not is named by
     // its unit.
     {.question = "A bakery uses 5,200 kg a year. Each delivery costs $65 and holding a kilogram for a year costs $2. "

@@ -119,7 +119,8 @@ bool is_day_of_month(const Tokens& t, size_t i) {
 }
 
 // Whether the number at `i` names a place after a preposition of place
-// ("in building 21", "at gate 4", "from dock 3"): a singular noun of
+// ("in building 21", "at gate 4", "from dock 3"; the nouns of items have a
+// rule of their own): a singular noun of
 // letters with no capital past its first (not "P1", nor a code such as
 // "CHF") that is no word of time, measure, money or the question's general
 // words, then a bare whole number that opens no list ("from P1 4,
@@ -130,7 +131,7 @@ bool place_number(const Tokens& t, size_t i) {
         return false;
     const Token& noun = t[i - 1];
     const std::string& w = noun.lower;
-    if (w.ends_with('s') || is_label_word(noun) || is_symbol_word(noun) || is_stop_word(w) ||
+    if (w.ends_with('s') || is_item_noun(w) || is_label_word(noun) || is_symbol_word(noun) || is_stop_word(w) ||
         time_unit_word(w, true) || is_measure_word(w) || is_money_word(w))
         return false;
     // After a month or a day, a day of the month is a date ("on dec 26");

@@ -195,6 +195,52 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     return std::nullopt;
 }
 
+// Whether the count `c` says how many go with each of other things a model
+// counts ("one operator per machine", "two operators for each machine", "one
+// operator runs each machine", "each machine has one operator"): a ratio, no
+// count of them. So many a shift or a day are a count, and so many a window
+// are the servers of a window.
+bool ratio_count(const Tokens& tokens, const CountFact& c) {
+    const auto counted_at = [&](size_t k) {
+        if (!is_word(tokens, k)) return false;
+        const auto what = counted_class(tokens[k].lower);
+        return what && *what != c.what;
+    };
+    size_t k = c.last + 1;
+    if (is_word(tokens, k) && !is_stop_word(tokens[k].lower) && is_token(tokens, k + 1, "each", "every")) ++k;
+    else if (is_token(tokens, k, "for", "at", "in", "on", "to") && is_token(tokens, k + 1, "each", "every")) ++k;
+    if (is_token(tokens, k, "per", "each", "every") && counted_at(k + 1)) return true;
+    return c.first >= 3 && is_token(tokens, c.first - 1, "has", "have", "with") && counted_at(c.first - 2) &&
+           is_token(tokens, c.first - 3, "each", "every");
+}
+
+// Whether the question states the rate of each server ("served at 5 per
+// hour by each clerk", "each agent handles 12 an hour"): a number in the
+// clause of "by each" and a server word, or of "each", a server word and a
+// serving verb. There are several servers.
+bool each_serving(const Tokens& tokens) {
+    const auto number_within = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to && k < tokens.size(); ++k) {
+            if (is_mark_of(tokens[k], ".?!;,")) return false;
+            if (tokens[k].kind == TokenKind::Number) return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (!is_token(tokens, i, "each", "every") || !is_word(tokens, i + 1) ||
+            counted_class(tokens[i + 1].lower) != "server")
+            continue;
+        if (i > 0 && is_token(tokens, i - 1, "by")) {
+            size_t from = i - 1;
+            while (from > 0 && i - from < 8 && !is_mark_of(tokens[from - 1], ".?!;,")) --from;
+            if (number_within(from, i)) return true;
+        }
+        if (is_word(tokens, i + 2) && in_vocabulary("serving words", tokens[i + 2].lower) && number_within(i + 3, i + 6))
+            return true;
+    }
+    return false;
+}
+
 // Whether the count `c` counts a word that stands for the queue ("line")
 // and a form of "share" stands before it, at most one word between ("share a
 // single queue"), or among its words.
@@ -516,7 +562,7 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         if (c && !c->number && bound_before(tokens, c->first)) c.reset();
         // A line the servers share is their queue, not a server ("two
         // mechanics share one line", "three tellers, one shared line").
-        if (c && c->what == "server" && shared_queue(tokens, *c)) c.reset();
+        if (c && ((c->what == "server" && shared_queue(tokens, *c)) || ratio_count(tokens, *c))) c.reset();
         if (c && !(c->number && (f.roles.of(*c->number) != NumberRole::value ||
                                  f.kinds[*c->number].kind == ValueKind::rate))) {
             // Repairers the question says serve are servers ("two mechanics
@@ -583,6 +629,8 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     else if (servers)
         add_said_value(f.model.said, Facet::servers, "many",
             "speaks of " + (servers == kSeveralServers ? std::string("several") : std::to_string(*servers)) + " servers");
+    else if (each_serving(tokens))
+        add_said_value(f.model.said, Facet::servers, "each");
     const auto waiting = read_waiting(tokens);
     if (waiting == "lost") add_said_value(f.model.said, Facet::waiting, "lost");
     read_sentence_signs(tokens, f.model.said);
