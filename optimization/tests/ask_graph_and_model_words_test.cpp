@@ -392,6 +392,16 @@ TEST(AskModelWords, TellSiblingsApart) {
                      "24 and 18. What is the most valuable load?",
          .outcome = "SOLVED", .capability = "knapsack_01",
          .inputs = R"({"capacity": 20, "weights": [8, 6, 5, 4], "values": [40, 28, 24, 18]})"},
+        // A given number of copies of each item is neither once nor without
+        // limit; a turn word in another form still turns the meaning.
+        {.question = "A knapsack can hold 15 kg. Items weigh 4, 6 and 9 kg with values 10, 14 and 20. There are three "
+                     "copies of each item. What is the maximum value?",
+         .outcome = "OUT_OF_SCOPE",
+         .notes = {"the question gives how many copies of each item there are, and 0/1 knapsack problem"}},
+        {.question = "Edges: A-B 4, B-C 3, A-C 6, C-D 2, B-D 7. What is the total weight of the minimum spanning tree "
+                     "if edge C-D must be excluded?",
+         .outcome = "NEEDS_INPUT", .capability = "minimum_spanning_tree",
+         .notes = {"the word 'excluded' changes the meaning"}},
         // Arrivals that drive off when there is no space are lost; a lane
         // after a length ("a 3 km lane") counts no servers.
         {.question = "A car wash has one bay and space for 3 cars; cars that find no space drive off. Cars arrive at 6 "

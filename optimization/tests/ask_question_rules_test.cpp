@@ -760,6 +760,10 @@ const AskCase kKindCases[] = {
     {.question = "Customers arrive at 4 per hour and are served at 5 per hour by each clerk; two clerks per shift. "
                  "What is the average queue length?",
      .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 4, "mu": 5, "c": 2})"},
+    {.question = "A bank has 3 tellers. Customers arrive at 20 per hour and each teller serves 12 per hour, but one "
+                 "teller is on lunch. What is the average queue length?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .unfilled = {"c"},
+     .notes = {"the question gives 3 tellers and one teller, which disagree"}},
     // A value of the kind an input takes in a unit it does not is named by
     // its unit.
     {.question = "A bakery uses 5,200 kg a year. Each delivery costs $65 and holding a kilogram for a year costs $2. "

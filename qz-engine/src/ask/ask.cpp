@@ -630,8 +630,14 @@ const std::string* find_turn_word(const std::vector<std::string>& words, const s
     std::unordered_map<std::string, size_t> read;
     for (const SaidValue& v : said)
         for (const auto& w : v.turns) ++read[w];
+    // A turn word in any of its forms ("excluded" as "excluding").
+    static const std::unordered_set<std::string> stems = [] {
+        std::unordered_set<std::string> out;
+        for (std::string_view w : vocabulary_words("turn words")) out.insert(word_stem(w));
+        return out;
+    }();
     for (size_t k = 0; k < words.size(); ++k) {
-        if (!in_vocabulary("turn words", words[k])) continue;
+        if (!in_vocabulary("turn words", words[k]) && !stems.count(word_stem(words[k]))) continue;
         if (auto it = read.find(words[k]); it != read.end() && it->second > 0) {
             --it->second;
             continue;

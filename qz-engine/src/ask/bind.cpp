@@ -393,20 +393,30 @@ private:
     // first.
     StepPlacement counts() const {
         StepPlacement p;
-        // Two counts of one input in numerals that disagree ("7 trunks ...
-        // 15 lines") leave it without either: each stays unread, with a note.
-        // A count in words may be of another thing the same word names
-        // ("three clerks serving one line").
+        // Two counts of one input that disagree ("7 trunks ... 15 lines", "3
+        // tellers ... one teller is on lunch") leave it without either: each
+        // stays unread, with a note. A count in words may be of another
+        // thing a word of the same class names ("three clerks serving one
+        // line"): it disagrees only with a count of the same noun, and not
+        // where its clause goes on to a number or "each", which it says of
+        // each ("one mechanic repairs 3 a day", "one machine each").
         const auto numeral = [&](const CountFact& c) {
             return c.number && tokens_[*c.number].kind == TokenKind::Number;
+        };
+        const auto noun = [&](const CountFact& c) {
+            for (size_t k = c.last + 1; k < tokens_.size() && k <= c.last + 5 && !is_mark_of(tokens_[k], ".?!;,"); ++k)
+                if (tokens_[k].kind == TokenKind::Number || is_token(tokens_, k, "each")) return std::string();
+            return normalise_word(tokens_[c.last].lower);
         };
         std::unordered_map<const InputSpec*, const CountFact*> first_said;
         std::unordered_set<const InputSpec*> disputed;
         for (const CountFact& c : facts_.counts) {
             const InputSpec* target = c.count == kSeveralServers ? nullptr : count_input(proc_, c.what);
-            if (!target || !numeral(c)) continue;
+            if (!target) continue;
             const auto [first, fresh] = first_said.emplace(target, &c);
             if (fresh || first->second->count == c.count) continue;
+            if (!(numeral(c) && numeral(*first->second)) && (noun(c).empty() || noun(c) != noun(*first->second)))
+                continue;
             if (disputed.insert(target).second)
                 p.note("the question gives " + first->second->text + " and " + c.text + ", which disagree");
         }
