@@ -764,6 +764,17 @@ const AskCase kKindCases[] = {
                  "teller is on lunch. What is the average queue length?",
      .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .unfilled = {"c"},
      .notes = {"the question gives 3 tellers and one teller, which disagree"}},
+    // A share or a multiple said in words is a value the reader does not
+    // work out: no reading is answered.
+    {.question = "Patients arrive at 5 an hour and two doctors each see 3 an hour. Half of the patients need a second "
+                 "visit. What is the mean wait?",
+     .outcome = "NEEDS_INPUT", .notes = {"the question says 'half of', a value in words this reader does not work out"}},
+    {.question = "A shop sells 2,000 units a year but expects sales to double next year. An order costs $40 and holding "
+                 "is $2 per unit per year. What is next year's EOQ?",
+     .outcome = "NEEDS_INPUT", .notes = {"the question says 'to double'"}},
+    {.question = "Tin sheet: width 30 cm, length double the width. Squares are cut from each corner to make an open "
+                 "tray. What square size gives the greatest volume?",
+     .outcome = "NEEDS_INPUT", .notes = {"the question says 'double the'"}},
     // A value of the kind an input takes in a unit it does not is named by
     // its unit.
     {.question = "A bakery uses 5,200 kg a year. Each delivery costs $65 and holding a kilogram for a year costs $2. "

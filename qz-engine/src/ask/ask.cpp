@@ -660,6 +660,33 @@ const std::string* find_turn_word(const std::vector<std::string>& words, const s
     return nullptr;
 }
 
+// A value said in words as a share or a multiple of another ("half of the
+// patients", "twice as long", "double the width", "sales will double",
+// "costs tripled"), which the reader does not work out: its two words (a
+// verb's with the word before it), or nothing.
+std::optional<std::string> value_in_words(const std::vector<std::string>& words) {
+    static const std::unordered_set<std::string> verbs = [] {
+        std::unordered_set<std::string> out;
+        for (std::string_view w : vocabulary_words("multiple words")) out.insert(word_stem(w));
+        return out;
+    }();
+    for (size_t k = 0; k + 1 < words.size(); ++k) {
+        const std::string& w = words[k];
+        const std::string& next = words[k + 1];
+        const bool share = in_vocabulary("share words", w) && next == "of";
+        const bool multiple = in_vocabulary("multiple words", w) &&
+                              (next == "the" || next == "as" || next == "that" || next == "what");
+        // A verb of multiplying: any form but the adjective's, which is a
+        // verb after "to" or an auxiliary ("expects sales to double").
+        const bool adjective = in_vocabulary("multiple words", w) && w != "halve";
+        const bool verb = verbs.count(word_stem(w)) && w.size() > 4 &&
+                          (!adjective || (k > 0 && (words[k - 1] == "to" || in_vocabulary("auxiliary verbs", words[k - 1]))));
+        if (share || multiple) return w + " " + next;
+        if (verb) return k > 0 ? words[k - 1] + " " + w : w;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<WordGroup> query_terms(const Tokens& tokens) {
@@ -862,6 +889,9 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     if (const std::string* turn = find_turn_word(words, a.facts.model.said))
         for (auto& r : readings)
             r.doubts.push_back("the word '" + *turn + "' changes the meaning in a way this reader does not read");
+    if (const auto said = value_in_words(words))
+        for (auto& r : readings)
+            r.doubts.push_back("the question says '" + *said + "', a value in words this reader does not work out");
     // The last rule: no reading passes over a number read in part.
     hold_unaccounted_numbers(question, tokens, readings);
     write_trace(readings);
