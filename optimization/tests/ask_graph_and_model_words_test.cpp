@@ -402,6 +402,18 @@ TEST(AskModelWords, TellSiblingsApart) {
                      "if edge C-D must be excluded?",
          .outcome = "NEEDS_INPUT", .capability = "minimum_spanning_tree",
          .notes = {"the word 'excluded' changes the meaning"}},
+        // A job's place fixed by the question is no order a rule chooses; a
+        // project's tasks said to follow others are its network.
+        {.question = "Jobs take 4, 2, 6 and 3 hours and are due at 5, 3, 12 and 7. Job 3 must go first. Which order "
+                     "minimises the maximum lateness?",
+         .outcome = "OUT_OF_SCOPE", .notes = {"the question fixes where a job goes in the order"}},
+        {.question = "Jobs take 4, 2, 6 and 3 hours and are due at 5, 3, 12 and 7. Job 2 has to be done before job 1. "
+                     "Which order minimises the maximum lateness?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "A project has four tasks: A takes 3 days, B takes 5 days, C takes 2 days and D takes 4 days. Task "
+                     "B must start after task A, task C must start after task A, and task D must start after tasks B "
+                     "and C. How long does the project take?",
+         .outcome = "NEEDS_INPUT", .capability = "critical_path_method"},
         // Arrivals that drive off when there is no space are lost; a lane
         // after a length ("a 3 km lane") counts no servers.
         {.question = "A car wash has one bay and space for 3 cars; cars that find no space drive off. Cars arrive at 6 "
