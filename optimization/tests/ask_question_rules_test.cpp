@@ -755,6 +755,12 @@ const AskCase kKindCases[] = {
      .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .unfilled = {"m"}},
     {.question = "Four jobs take 5, 3, 8 and 6 hours. Each machine has two operators. What is the minimum makespan?",
      .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .unfilled = {"m"}},
+    {.question = "Each lathe has one operator. Jobs need 4, 9, 2 and 6 hours of lathe time. What is the minimum "
+                 "makespan?",
+     .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .unfilled = {"m"}},
+    {.question = "Orders arrive 10 per hour at depot North and 14 per hour at depot South; each depot has one picker "
+                 "who clears 16 orders an hour. What is the mean number of orders in the system at depot South?",
+     .outcome = "NEEDS_INPUT", .notes = {"10 per hour is said of depot North, which the question does not ask about"}},
     {.question = "Customers arrive at 4 per hour; each server handles 5 per hour. What is the average queue length?",
      .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 4, "mu": 5})"},
     {.question = "Customers arrive at 4 per hour and are served at 5 per hour by each clerk; two clerks per shift. "

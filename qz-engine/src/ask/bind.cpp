@@ -1265,9 +1265,13 @@ private:
         if (k + 2 >= tokens_.size() || !in_vocabulary("label prepositions", tokens_[k].lower) ||
             !is_word(tokens_, k + 1) || is_stop_word(tokens_[k + 1].lower))
             return std::nullopt;
+        // The label: a whole number, a letter or a code ("window 1", "desk
+        // B", "line P2"), or a name ("depot North").
         const Token& label = tokens_[k + 2];
+        const bool name = label.kind == TokenKind::Word && label.text != label.lower && !is_stop_word(label.lower) &&
+                          label.text.substr(1) == label.lower.substr(1);
         if (!(label.kind == TokenKind::Number && is_digits(label.text)) &&
-            !(label.kind == TokenKind::Word && is_label_word(label)))
+            !(label.kind == TokenKind::Word && is_label_word(label)) && !name)
             return std::nullopt;
         return SaidOf{normalise_word(tokens_[k + 1].lower), label.lower, k + 1};
     }

@@ -197,9 +197,9 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
 
 // Whether the count `c` says how many go with each of other things a model
 // counts ("one operator per machine", "two operators for each machine", "one
-// operator runs each machine", "each machine has one operator"): a ratio, no
-// count of them. So many a shift or a day are a count, and so many a window
-// are the servers of a window.
+// operator runs each machine"), or with each of any things ("each lathe has
+// one operator"): a ratio, no count of them. So many a shift or a day are a
+// count, and so many a window are the servers of a window.
 bool ratio_count(const Tokens& tokens, const CountFact& c) {
     const auto counted_at = [&](size_t k) {
         if (!is_word(tokens, k)) return false;
@@ -210,14 +210,16 @@ bool ratio_count(const Tokens& tokens, const CountFact& c) {
     if (is_word(tokens, k) && !is_stop_word(tokens[k].lower) && is_token(tokens, k + 1, "each", "every")) ++k;
     else if (is_token(tokens, k, "for", "at", "in", "on", "to") && is_token(tokens, k + 1, "each", "every")) ++k;
     if (is_token(tokens, k, "per", "each", "every") && counted_at(k + 1)) return true;
-    return c.first >= 3 && is_token(tokens, c.first - 1, "has", "have", "with") && counted_at(c.first - 2) &&
+    // "Each lathe has one operator": so many of each of several things.
+    return c.first >= 3 && is_token(tokens, c.first - 1, "has", "have", "with") && is_word(tokens, c.first - 2) &&
+           !is_stop_word(tokens[c.first - 2].lower) && counted_class(tokens[c.first - 2].lower) != c.what &&
            is_token(tokens, c.first - 3, "each", "every");
 }
 
 // Whether the question states the rate of each server ("served at 5 per
-// hour by each clerk", "each agent handles 12 an hour"): a number in the
-// clause of "by each" and a server word, or of "each", a server word and a
-// serving verb. There are several servers.
+// hour by each clerk", "each agent handles 12 an hour", "each cashier rings
+// up 20 an hour"): a number in the clause of "by each" and a server word, or
+// after "each", a server word and its verb. There are several servers.
 bool each_serving(const Tokens& tokens) {
     const auto number_within = [&](size_t from, size_t to) {
         for (size_t k = from; k < to && k < tokens.size(); ++k) {
@@ -235,8 +237,7 @@ bool each_serving(const Tokens& tokens) {
             while (from > 0 && i - from < 8 && !is_mark_of(tokens[from - 1], ".?!;,")) --from;
             if (number_within(from, i)) return true;
         }
-        if (is_word(tokens, i + 2) && in_vocabulary("serving words", tokens[i + 2].lower) && number_within(i + 3, i + 6))
-            return true;
+        if (is_word(tokens, i + 2) && number_within(i + 3, i + 7)) return true;
     }
     return false;
 }
