@@ -1109,6 +1109,11 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Annual demand 6000, order cost 90, holding 3, backorder cost 12 per unit per year. What is the "
                      "optimal order quantity now, and what should the planned maximum shortage be?",
          .outcome = "SOLVED", .capability = "eoq_planned_shortages", .target = "Q"},
+        // A difference of two quantities asked ("how much more ... than")
+        // is no result: the page shows no values.
+        {.question = "Demand is 2,400 a year, an order costs $75 and holding costs $4 per unit per year. We order 600 at "
+                     "a time. How much more a year do we spend than we would at the best order quantity?",
+         .outcome = "NEEDS_INPUT", .inputs = "{}"},
         // A count of the things a quantity's meaning names before its head
         // ("how many orders" of the order quantity) is no quantity of units.
         {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit per year; backorders "

@@ -782,6 +782,14 @@ bool unheld_model_thing(const core::Procedure& procedure, const std::string& wor
 }  // namespace
 
 bool asks_unheld_thing(const core::Procedure& procedure, const Tokens& tokens) {
+    // A difference of two quantities ("how much more are we paying than we
+    // would at the optimum"), which no result gives.
+    const auto [start, end] = asked_span(tokens);
+    for (size_t i = start + 1; i + 1 < std::min(end, tokens.size()); ++i)
+        if (is_token(tokens, i, "much", "many") && is_token(tokens, i - 1, "how") &&
+            is_token(tokens, i + 1, "more", "less", "fewer"))
+            for (size_t k = i + 2; k < std::min(end, tokens.size()); ++k)
+                if (is_token(tokens, k, "than")) return true;
     const std::vector<std::string> phrase = normalised_asked_words(tokens);
     // Only an extreme said of it ("the maximum", "the peak") asks for it.
     if (phrase.size() < 2 || !std::ranges::any_of(phrase, says_extreme)) return false;
