@@ -781,6 +781,12 @@ const AskCase kKindCases[] = {
     {.question = "Tin sheet: width 30 cm, length double the width. Squares are cut from each corner to make an open "
                  "tray. What square size gives the greatest volume?",
      .outcome = "NEEDS_INPUT", .notes = {"the question says 'double the'"}},
+    // A plain number tied to an amount of money only by the words of what it
+    // is per is none: the sibling with one more input of money does not
+    // answer by taking it.
+    {.question = "Demand used to be 1,000 units a year but is now 1,200. An order costs $50 and holding costs $2 per "
+                 "unit per year. What is the EOQ?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"B"}},
     // A value of the kind an input takes in a unit it does not is named by
     // its unit.
     {.question = "A bakery uses 5,200 kg a year. Each delivery costs $65 and holding a kilogram for a year costs $2. "

@@ -1303,6 +1303,21 @@ private:
     bool compatible(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
         if (said_of_other_thing(s.token)) return false;
+        // A plain number tied to an amount of money by no word of it but
+        // those of what it is per ("demand was 1,000 units a year but is
+        // now 1,200": "unit" and "year" of a backorder cost per unit per
+        // period) is no amount of money.
+        if (kinds.money && facts_.kinds[s.token].kind == ValueKind::plain && !s.percent) {
+            const std::unordered_set<std::string> own = word_set(in.meaning);
+            bool shared = false, named = false;
+            for (const ContextWord& w : s.context) {
+                if (!own.count(w.word)) continue;
+                shared = true;
+                named = named || !(w.word == "unit" || w.word == "period" || w.word == "item" ||
+                                   time_unit_word(w.word, false));
+            }
+            if (shared && !named) return false;
+        }
         if (kinds.fraction && opposite_event(s, in)) return false;
         if (s.change && !kinds.change) return false;
         // A slope ("price drop per unit") is an amount of money said as a
