@@ -1114,6 +1114,9 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         {.question = "Demand is 2,400 a year, an order costs $75 and holding costs $4 per unit per year. We order 600 at "
                      "a time. How much more a year do we spend than we would at the best order quantity?",
          .outcome = "NEEDS_INPUT", .inputs = "{}"},
+        {.question = "Calls arrive at 24 per hour and each of 3 agents handles 10 per hour. How much longer do callers "
+                     "wait with 3 agents than with 4?",
+         .outcome = "NEEDS_INPUT", .inputs = "{}"},
         // A count of the things a quantity's meaning names before its head
         // ("how many orders" of the order quantity) is no quantity of units.
         {.question = "Annual demand 3,000 units; ordering cost $70; holding cost $5 per unit per year; backorders "

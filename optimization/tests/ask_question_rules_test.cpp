@@ -761,6 +761,15 @@ const AskCase kKindCases[] = {
     {.question = "Orders arrive 10 per hour at depot North and 14 per hour at depot South; each depot has one picker "
                  "who clears 16 orders an hour. What is the mean number of orders in the system at depot South?",
      .outcome = "NEEDS_INPUT", .notes = {"10 per hour is said of depot North, which the question does not ask about"}},
+    {.question = "The mill runs 12 looms, with one mechanic for every four looms. Each running loom breaks down at 0.1 "
+                 "per hour and a mechanic repairs 0.6 per hour. How many looms are down on average?",
+     .outcome = "NEEDS_INPUT", .capability = "machine_repair_queue", .unfilled = {"c"}},
+    {.question = "Each of three wards has two nurses. Calls come in at 12 per hour and a nurse deals with 5 per hour. "
+                 "What is the mean wait?",
+     .unfilled = {"c"}},
+    {.question = "Hall 4 has three identical lathes. Seven jobs take 8, 7, 6, 5, 4, 3 and 3 hours. What is the minimum "
+                 "makespan?",
+     .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .unfilled = {"m"}},
     {.question = "Customers arrive at 4 per hour; each server handles 5 per hour. What is the average queue length?",
      .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 4, "mu": 5})"},
     {.question = "Customers arrive at 4 per hour and are served at 5 per hour by each clerk; two clerks per shift. "

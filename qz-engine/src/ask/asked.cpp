@@ -783,11 +783,12 @@ bool unheld_model_thing(const core::Procedure& procedure, const std::string& wor
 
 bool asks_unheld_thing(const core::Procedure& procedure, const Tokens& tokens) {
     // A difference of two quantities ("how much more are we paying than we
-    // would at the optimum"), which no result gives.
+    // would at the optimum", "how much longer ... than"), which no result
+    // gives.
     const auto [start, end] = asked_span(tokens);
     for (size_t i = start + 1; i + 1 < std::min(end, tokens.size()); ++i)
         if (is_token(tokens, i, "much", "many") && is_token(tokens, i - 1, "how") &&
-            is_token(tokens, i + 1, "more", "less", "fewer"))
+            (is_token(tokens, i + 1, "more", "less", "fewer") || (is_word(tokens, i + 1) && tokens[i + 1].lower.ends_with("er"))))
             for (size_t k = i + 2; k < std::min(end, tokens.size()); ++k)
                 if (is_token(tokens, k, "than")) return true;
     const std::vector<std::string> phrase = normalised_asked_words(tokens);

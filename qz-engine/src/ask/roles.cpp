@@ -338,6 +338,15 @@ NumberRoles read_number_roles(const Tokens& t) {
                 ((t[i - 1].lower != "machine" && t[i - 1].lower != "job") || !leads) && !is_mark(t, i + 1, "%"))
                 return true;
             if (!opens_value(i + 1) && place_number(t, i)) return true;
+            // The number of a thing that opens a sentence, right before its
+            // verb ("Hall 4 has three lathes"): its name.
+            if (i >= 1 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 4 &&
+                (i == 1 || is_mark_of(t[i - 2], ".?!;") || t[i - 1].after_line_break) &&
+                t[i - 1].text != t[i - 1].lower && t[i - 1].text.substr(1) == t[i - 1].lower.substr(1) &&
+                !is_stop_word(t[i - 1].lower) && i + 1 < t.size() && !t[i + 1].after_line_break &&
+                (is_token(t, i + 1, "has", "have", "had", "is", "was", "are", "were") ||
+                 (is_word(t, i + 1) && in_vocabulary("auxiliary verbs", t[i + 1].lower))))
+                return true;
             if (proper_name_number(t, i)) return true;
             // A number joined by "-" to a word before it, not a variable:
             // "X-200", "COVID-19".

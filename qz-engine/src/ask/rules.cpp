@@ -209,11 +209,22 @@ bool ratio_count(const Tokens& tokens, const CountFact& c) {
     size_t k = c.last + 1;
     if (is_word(tokens, k) && !is_stop_word(tokens[k].lower) && is_token(tokens, k + 1, "each", "every")) ++k;
     else if (is_token(tokens, k, "for", "at", "in", "on", "to") && is_token(tokens, k + 1, "each", "every")) ++k;
-    if (is_token(tokens, k, "per", "each", "every") && counted_at(k + 1)) return true;
-    // "Each lathe has one operator": so many of each of several things.
-    return c.first >= 3 && is_token(tokens, c.first - 1, "has", "have", "with") && is_word(tokens, c.first - 2) &&
-           !is_stop_word(tokens[c.first - 2].lower) && counted_class(tokens[c.first - 2].lower) != c.what &&
-           is_token(tokens, c.first - 3, "each", "every");
+    if (is_token(tokens, k, "per", "each", "every")) {
+        if (counted_at(k + 1)) return true;
+        // So many for a count of any things ("one mechanic for every four
+        // looms").
+        if ((is_number(tokens, k + 1) || (is_word(tokens, k + 1) && count_word(tokens[k + 1].lower))) &&
+            is_word(tokens, k + 2) && !is_stop_word(tokens[k + 2].lower) && !time_unit_word(tokens[k + 2].lower, true))
+            return true;
+    }
+    // "Each lathe has one operator", "each of three wards has two nurses":
+    // so many of each of several things.
+    if (c.first < 3 || !is_token(tokens, c.first - 1, "has", "have", "with") || !is_word(tokens, c.first - 2) ||
+        is_stop_word(tokens[c.first - 2].lower) || counted_class(tokens[c.first - 2].lower) == c.what)
+        return false;
+    size_t each = c.first - 3;
+    if (each >= 2 && (is_number(tokens, each) || count_word(tokens[each].lower)) && is_token(tokens, each - 1, "of")) each -= 2;
+    return is_token(tokens, each, "each", "every");
 }
 
 // Whether the question states the rate of each server ("served at 5 per
