@@ -746,6 +746,11 @@ const AskCase kKindCases[] = {
     {.question = "Demand is 300 a week at store A and 500 a week at store B. An order costs $40 and holding costs $1 "
                  "per unit per week. What is the EOQ for store B?",
      .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 500, "S": 40, "H": 1})"},
+    {.question = "In the Leeds store customers arrive at 40 per hour; in the York store there are 70 arrivals per hour. "
+                 "Every till serves 15 customers per hour and each store has 3 tills. For the Leeds store, what is the "
+                 "average wait in the queue?",
+     .outcome = "NEEDS_INPUT", .inputs = R"({"lam": 40, "mu": 15})",
+     .notes = {"70 arrivals per hour is said of York store, which the question does not ask about"}},
     {.question = "Customers arrive 18 per hour at window 1 and 24 per hour at window 2. Each window has one clerk who "
                  "serves 30 an hour. What is the mean time a customer spends in the system?",
      .outcome = "NEEDS_INPUT", .unfilled = {"lam"}},

@@ -1253,27 +1253,44 @@ private:
         return false;
     }
 
-    // The thing a number is said of by a phrase right after it, its unit
-    // and its time ("18 per hour at window 1", "7 at desk B"): the noun and
-    // the label that tells which, or nothing.
+    // A thing and the label that tells which at token `k`, past "the": a
+    // noun and a whole number, a letter, a code or a name ("window 1", "desk
+    // B", "line P2", "depot North"), or a name and a noun ("the Leeds
+    // store").
+    std::optional<SaidOf> labelled_thing(size_t k) const {
+        if (is_token(tokens_, k, "the")) ++k;
+        if (k + 1 >= tokens_.size() || !is_word(tokens_, k)) return std::nullopt;
+        const auto name = [&](const Token& t) {
+            return t.kind == TokenKind::Word && t.text != t.lower && !is_stop_word(t.lower) &&
+                   t.text.substr(1) == t.lower.substr(1);
+        };
+        const Token& first = tokens_[k];
+        const Token& second = tokens_[k + 1];
+        const auto noun = [&](const Token& t) { return t.kind == TokenKind::Word && !is_stop_word(t.lower); };
+        if (noun(first) && ((second.kind == TokenKind::Number && is_digits(second.text)) ||
+                            (second.kind == TokenKind::Word && (is_label_word(second) || name(second)))))
+            return SaidOf{normalise_word(first.lower), second.lower, k};
+        if (name(first) && noun(second) && second.text == second.lower)
+            return SaidOf{normalise_word(second.lower), first.lower, k};
+        return std::nullopt;
+    }
+
+    // The thing a number is said of: by a phrase right after it, its unit
+    // and its time ("18 per hour at window 1", "7 at desk B"), or by one that
+    // opens its clause ("in the Leeds store ... 40 per hour; in the York
+    // store ..."), or nothing.
     std::optional<SaidOf> said_of_thing(size_t token) const {
         size_t k = token + 1;
         if (auto u = read_unit_after(tokens_, tokens_.size(), token)) k += u->count;
         while (is_word(tokens_, k) &&
                (is_token(tokens_, k, "per", "a", "an", "each", "every") || time_unit_word(tokens_[k].lower, true)))
             ++k;
-        if (k + 2 >= tokens_.size() || !in_vocabulary("label prepositions", tokens_[k].lower) ||
-            !is_word(tokens_, k + 1) || is_stop_word(tokens_[k + 1].lower))
-            return std::nullopt;
-        // The label: a whole number, a letter or a code ("window 1", "desk
-        // B", "line P2"), or a name ("depot North").
-        const Token& label = tokens_[k + 2];
-        const bool name = label.kind == TokenKind::Word && label.text != label.lower && !is_stop_word(label.lower) &&
-                          label.text.substr(1) == label.lower.substr(1);
-        if (!(label.kind == TokenKind::Number && is_digits(label.text)) &&
-            !(label.kind == TokenKind::Word && is_label_word(label)) && !name)
-            return std::nullopt;
-        return SaidOf{normalise_word(tokens_[k + 1].lower), label.lower, k + 1};
+        if (k < tokens_.size() && in_vocabulary("label prepositions", tokens_[k].lower))
+            if (auto thing = labelled_thing(k + 1)) return thing;
+        size_t from = token;
+        while (from > 0 && !is_mark_of(tokens_[from - 1], ".?!;")) --from;
+        if (from < token && in_vocabulary("label prepositions", tokens_[from].lower)) return labelled_thing(from + 1);
+        return std::nullopt;
     }
 
     // Whether a value is said of one of several things told apart by
@@ -1292,10 +1309,11 @@ private:
         for (const auto& other : *things_)
             if (other && other->noun == thing->noun) labels.insert(other->label);
         if (labels.size() < 2) return false;
-        const auto [start, end] = asked_span(tokens_);
+        // The asked sentence names it ("For the Leeds store, what is ...").
+        auto [start, end] = asked_span(tokens_);
+        while (start > 0 && !is_mark_of(tokens_[start - 1], ".?!;")) --start;
         for (size_t k = start; k + 1 < std::min(end, tokens_.size()); ++k)
-            if (is_word(tokens_, k) && normalise_word(tokens_[k].lower) == thing->noun &&
-                tokens_[k + 1].lower == thing->label)
+            if (const auto asked = labelled_thing(k); asked && asked->noun == thing->noun && asked->label == thing->label)
                 return false;
         return true;
     }
@@ -1821,7 +1839,8 @@ private:
             if (const auto& thing = said_of_thing(s.token))
                 for (const auto& o : numbers)
                     if (const auto& other = said_of_thing(o.token);
-                        !first && o.token < s.token && other && other->noun == thing->noun)
+                        !first && o.token < s.token && other && other->noun == thing->noun &&
+                        other->label != thing->label)
                         first = &o;
             std::vector<float> row;
             for (size_t c = 0; c < scalars.size(); ++c) {
