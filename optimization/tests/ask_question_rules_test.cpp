@@ -772,6 +772,9 @@ const AskCase kKindCases[] = {
     {.question = "Each of three wards has two nurses. Calls come in at 12 per hour and a nurse deals with 5 per hour. "
                  "What is the mean wait?",
      .unfilled = {"c"}},
+    {.question = "The station cafe has 5 tills, but 2 are closed. Customers arrive at 50 per hour and each open till "
+                 "serves 30 per hour. What is the mean wait?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"c"}, .notes = {"the question gives 5 tills and goes on to change the count"}},
     {.question = "Hall 4 has three identical lathes. Seven jobs take 8, 7, 6, 5, 4, 3 and 3 hours. What is the minimum "
                  "makespan?",
      .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .unfilled = {"m"}},

@@ -408,11 +408,29 @@ private:
                 if (tokens_[k].kind == TokenKind::Number || is_token(tokens_, k, "each")) return std::string();
             return normalise_word(tokens_[c.last].lower);
         };
+        // A count its sentence goes on to change ("five tills, but two are
+        // closed", "10 lines, but half of them are reserved"): the count in
+        // use is to be worked out, and neither is read.
+        const auto changed = [&](const CountFact& c) {
+            for (size_t k = c.last + 1; k < tokens_.size() && !is_mark_of(tokens_[k], ".?!;"); ++k) {
+                if (!is_token(tokens_, k, "but", "though", "although")) continue;
+                for (size_t j = k + 1; j < k + 4 && j < tokens_.size() && !is_mark_of(tokens_[j], ".?!;,"); ++j)
+                    if (tokens_[j].kind == TokenKind::Number ||
+                        (is_word(tokens_, j) && (is_number_word(tokens_[j].lower) || in_vocabulary("share words", tokens_[j].lower))))
+                        return true;
+            }
+            return false;
+        };
         std::unordered_map<const InputSpec*, const CountFact*> first_said;
         std::unordered_set<const InputSpec*> disputed;
         for (const CountFact& c : facts_.counts) {
             const InputSpec* target = c.count == kSeveralServers ? nullptr : count_input(proc_, c.what);
             if (!target) continue;
+            if (changed(c)) {
+                if (disputed.insert(target).second)
+                    p.note("the question gives " + c.text + " and goes on to change the count");
+                continue;
+            }
             const auto [first, fresh] = first_said.emplace(target, &c);
             if (fresh || first->second->count == c.count) continue;
             if (!(numeral(c) && numeral(*first->second)) && (noun(c).empty() || noun(c) != noun(*first->second)))
