@@ -690,6 +690,10 @@ const AskCase kKindCases[] = {
     {.question = "From: Dana (ext. 4471). Re PO #512: demand averages 35 units a day with a standard deviation of 6 "
                  "units a day. Lead time is 4 days and we want a 95% service level. What is the reorder point?",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 35, "sigma": 6, "L": 4, "SL": 0.95})"},
+    {.question = "Plant 3 buys gasket kits for its presses. For 2025 we expect to use 3,500 kits over the year; placing "
+                 "an order costs $75 and keeping one kit in stock for a year costs $6. How many kits should each order "
+                 "be?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 3500, "S": 75, "H": 6})"},
     {.question = "For the 2025 plan: the kiosk's fixed costs are $8,400 per month, a coffee sells for $3.50 and the "
                  "ingredients cost $1.10 a cup. How many coffees must it sell each month to break even?",
      .outcome = "SOLVED", .capability = "break_even_point", .inputs = R"({"F_": 8400, "p": 3.5, "v": 1.1})"},
