@@ -963,7 +963,7 @@ TEST(AskResultWords, ClauseUnitSymbolAndStateNameTheResult) {
         // at most is the optimum.
         {.question = "Cars arrive at a car wash at 6 per hour and are washed at 8 per hour by one attendant. How many "
                      "cars are in the queue at most?",
-         .outcome = "NEEDS_INPUT", .capability = "mmc_queue",
+         .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
          .notes = {"the question does not name a result this capability gives"}},
         {.question = "A machine shop has jobs of 6, 2, 8, 3 and 5 hours due at hours 10, 4, 20, 6 and 12. How many of "
                      "them can be finished on time at most?",

@@ -745,7 +745,7 @@ const AskCase kKindCases[] = {
     {.question = "Customers arrive 18 per hour at window 1 and 24 per hour at window 2. Each window has one clerk who "
                  "serves 30 an hour; arrivals are Poisson and service is exponential. What is the mean time a "
                  "customer spends in the system at window 2?",
-     .outcome = "NEEDS_INPUT", .inputs = R"({"lam": 24, "mu": 30, "c": 1})",
+     .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .inputs = R"({"lam": 24, "mu": 30})",
      .notes = {"18 per hour is said of window 1, which the question does not ask about"}},
     {.question = "Demand is 300 a week at store A and 500 a week at store B. An order costs $40 and holding costs $1 "
                  "per unit per week. What is the EOQ for store B?",
@@ -758,6 +758,11 @@ const AskCase kKindCases[] = {
     {.question = "Customers arrive 18 per hour at window 1 and 24 per hour at window 2. Each window has one clerk who "
                  "serves 30 an hour. What is the mean time a customer spends in the system?",
      .outcome = "NEEDS_INPUT", .unfilled = {"lam"}},
+    // One server said: the one-server model goes before the one of c servers
+    // reading c as 1, answered or not.
+    {.question = "Customers arrive at 5 per hour at desk A and 7 at desk B; each desk has one clerk who serves 9 per "
+                 "hour. How long does a customer at desk B wait in line on average, in hours?",
+     .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .inputs = R"({"lam": 7, "mu": 9})"},
     // How many go with each of other things counts none of them; the rate
     // of each server says there are several.
     {.question = "Four jobs take 5, 3, 8 and 6 hours. One operator per machine. What is the minimum makespan?",
@@ -1187,7 +1192,7 @@ const AskCase kWholeReadingCases[] = {
     // every value into inputs of their kinds (two rates) goes first.
     {.question = "Traffic hits one web server at 2.5 requests per second, and the box processes 4 requests per "
                  "second. What fraction of the time is it busy?",
-     .capability = "mmc_queue", .inputs = R"({"lam": 2.5, "mu": 4, "c": 1})"},
+     .capability = "mm1_queue", .inputs = R"({"lam": 2.5, "mu": 4})"},
     // An abbreviation among the capability's keywords names its result.
     {.question = "ROP please. Mean demand 25/wk, \u03c3 5/wk, lead time 3 wk, service level 90%.",
      .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 25, "sigma": 5, "L": 3, "SL": 0.9})"},

@@ -620,6 +620,41 @@ void prefer_whole_reading(const Asking& a, std::vector<Reading>& readings) {
     }
 }
 
+// The first reading is of a model that admits more than the one value the
+// question says of an assumption ("one clerk" of the M/M/c queue), and a
+// reading of a model that admits just that value, and takes no input the
+// wider one does not, places the same values but the count the wider model
+// reads as 1: the narrower model goes first.
+void prefer_narrow_model(const Asking& a, std::vector<Reading>& readings) {
+    if (readings.size() < 2) return;
+    const core::Procedure* wide = a.procedure(readings[0].key);
+    if (!wide) return;
+    for (const SaidValue& v : a.facts.model.said) {
+        const auto more = admitted_values(wide->key, v.facet);
+        if (!more || more->size() < 2 || std::ranges::count(*more, v.value) == 0) continue;
+        for (size_t i = 1; i < readings.size(); ++i) {
+            const core::Procedure* narrow = a.procedure(readings[i].key);
+            const auto just = narrow ? admitted_values(narrow->key, v.facet) : std::nullopt;
+            if (!just || just->size() != 1 || just->front() != v.value ||
+                !std::ranges::all_of(narrow->inputs, [&](const core::InputSpec& in) { return find_input(*wide, in.symbol); }))
+                continue;
+            // The wider reading's values: the narrower one's and counts of 1.
+            bool same = true;
+            for (const auto& [symbol, value] : readings[0].inputs) {
+                const auto own = std::find_if(readings[i].inputs.begin(), readings[i].inputs.end(),
+                                              [&](const auto& n) { return n.first == symbol; });
+                const int64_t* count = value.int_value();
+                same = same && (own != readings[i].inputs.end()
+                                    ? same_json(input_value_to_json(own->second), input_value_to_json(value))
+                                    : count && *count == 1);
+            }
+            if (!same || readings[i].inputs.empty() || readings[i].unread != readings[0].unread) continue;
+            std::rotate(readings.begin(), readings.begin() + static_cast<std::ptrdiff_t>(i), readings.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return;
+        }
+    }
+}
+
 // The turn word of a question's words ("not", "without", "cant", ...), the
 // first one found that no phrase of an assumption took and that opens no
 // phrase the reader reads ("no more than",
@@ -884,6 +919,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     apply_lifts(a, readings);
     sort_readings(readings);
     prefer_whole_reading(a, readings);
+    prefer_narrow_model(a, readings);
 
     const auto words = question_words(tokens);
     if (const std::string* turn = find_turn_word(words, a.facts.model.said))
