@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <optional>
 #include <string>
@@ -113,6 +114,87 @@ struct StepPlacement : Placement {
     }
 };
 
+// The thing a number is said of, and the label that tells which.
+struct SaidOf {
+    std::string noun, label;  // normalised noun, label in lower case
+    size_t at = 0;            // the first token of the two
+};
+
+// A thing and the label that tells which at token `k`, past "the": a noun
+// and a whole number, a letter, a code or a name ("window 1", "desk B",
+// "line P2", "depot North"), or a name and a noun ("the Leeds store").
+std::optional<SaidOf> labelled_thing(const Tokens& tokens, size_t k) {
+    if (is_token(tokens, k, "the")) ++k;
+    if (k + 1 >= tokens.size() || !is_word(tokens, k)) return std::nullopt;
+    const auto name = [](const Token& t) {
+        return t.kind == TokenKind::Word && t.text != t.lower && !is_stop_word(t.lower) &&
+               t.text.substr(1) == t.lower.substr(1);
+    };
+    const auto noun = [](const Token& t) { return t.kind == TokenKind::Word && !is_stop_word(t.lower); };
+    const Token& first = tokens[k];
+    const Token& second = tokens[k + 1];
+    if (noun(first) && ((second.kind == TokenKind::Number && is_digits(second.text)) ||
+                        (second.kind == TokenKind::Word && (is_label_word(second) || name(second)))))
+        return SaidOf{normalise_word(first.lower), second.lower, k};
+    if (name(first) && noun(second) && second.text == second.lower)
+        return SaidOf{normalise_word(second.lower), first.lower, k};
+    return std::nullopt;
+}
+
+// The thing the number at `token` is said of: by a phrase right after it,
+// its unit and its time ("18 per hour at window 1", "7 at desk B"), or by
+// one that opens its clause ("in the Leeds store ... 40 per hour; in the
+// York store ..."), or nothing.
+std::optional<SaidOf> said_of_thing(const Tokens& tokens, size_t token) {
+    size_t k = token + 1;
+    if (auto u = read_unit_after(tokens, tokens.size(), token)) k += u->count;
+    while (is_word(tokens, k) &&
+           (is_token(tokens, k, "per", "a", "an", "each", "every") || time_unit_word(tokens[k].lower, true)))
+        ++k;
+    if (k < tokens.size() && in_vocabulary("label prepositions", tokens[k].lower))
+        if (auto thing = labelled_thing(tokens, k + 1)) return thing;
+    size_t from = token;
+    while (from > 0 && !is_mark_of(tokens[from - 1], ".?!;")) --from;
+    if (from < token && in_vocabulary("label prepositions", tokens[from].lower)) return labelled_thing(tokens, from + 1);
+    return std::nullopt;
+}
+
+// The things a question's numbers are said of, and which of them are said
+// of one of several things told apart by labels ("18 per hour at window 1
+// and 24 per hour at window 2") while the question asks of another of them,
+// or names none: such a value is that thing's, and no input of the thing
+// asked about is read from it. Read once per question.
+struct LabelledValues {
+    std::vector<std::optional<SaidOf>> thing;  // by token
+    std::vector<char> other;                   // by token
+};
+
+std::shared_ptr<const LabelledValues> labelled_values(const Tokens& tokens) {
+    return kept_shared(question_key(tokens), [&] {
+        LabelledValues out{std::vector<std::optional<SaidOf>>(tokens.size()), std::vector<char>(tokens.size(), 0)};
+        for (size_t t = 0; t < tokens.size(); ++t)
+            if (tokens[t].kind == TokenKind::Number) out.thing[t] = said_of_thing(tokens, t);
+        // The asked sentence names the thing asked about ("For the Leeds
+        // store, what is ...").
+        auto [start, end] = asked_span(tokens);
+        while (start > 0 && !is_mark_of(tokens[start - 1], ".?!;")) --start;
+        std::vector<SaidOf> asked;
+        for (size_t k = start; k + 1 < std::min(end, tokens.size()); ++k)
+            if (auto a = labelled_thing(tokens, k)) asked.push_back(std::move(*a));
+        for (size_t t = 0; t < tokens.size(); ++t) {
+            const auto& thing = out.thing[t];
+            if (!thing) continue;
+            std::set<std::string> labels;
+            for (const auto& other : out.thing)
+                if (other && other->noun == thing->noun) labels.insert(other->label);
+            out.other[t] = labels.size() >= 2 && std::none_of(asked.begin(), asked.end(), [&](const SaidOf& a) {
+                               return a.noun == thing->noun && a.label == thing->label;
+                           });
+        }
+        return out;
+    });
+}
+
 class Binder {
 public:
     Binder(const core::Pack& pack, const ReadingIndex& index, const core::Procedure& proc, const Tokens& tokens,
@@ -163,12 +245,8 @@ private:
     // Whether every length the question names is in one unit (one_length_unit), read once.
     mutable std::optional<bool> one_length_unit_;
     mutable std::optional<std::vector<size_t>> unread_numbers_;
-    // The thing each number is said of (said_of_thing), read once.
-    struct SaidOf {
-        std::string noun, label;  // normalised noun, label in lower case
-        size_t at = 0;            // the noun's token
-    };
-    mutable std::optional<std::vector<std::optional<SaidOf>>> things_;
+    // The things the numbers are said of (labelled_values), read once.
+    mutable std::shared_ptr<const LabelledValues> labelled_;
 
     const InputKinds& kinds_of(const InputSpec& in) const {
         return input_kinds_[static_cast<size_t>(&in - proc_.inputs.data())];
@@ -1271,70 +1349,12 @@ private:
         return false;
     }
 
-    // A thing and the label that tells which at token `k`, past "the": a
-    // noun and a whole number, a letter, a code or a name ("window 1", "desk
-    // B", "line P2", "depot North"), or a name and a noun ("the Leeds
-    // store").
-    std::optional<SaidOf> labelled_thing(size_t k) const {
-        if (is_token(tokens_, k, "the")) ++k;
-        if (k + 1 >= tokens_.size() || !is_word(tokens_, k)) return std::nullopt;
-        const auto name = [&](const Token& t) {
-            return t.kind == TokenKind::Word && t.text != t.lower && !is_stop_word(t.lower) &&
-                   t.text.substr(1) == t.lower.substr(1);
-        };
-        const Token& first = tokens_[k];
-        const Token& second = tokens_[k + 1];
-        const auto noun = [&](const Token& t) { return t.kind == TokenKind::Word && !is_stop_word(t.lower); };
-        if (noun(first) && ((second.kind == TokenKind::Number && is_digits(second.text)) ||
-                            (second.kind == TokenKind::Word && (is_label_word(second) || name(second)))))
-            return SaidOf{normalise_word(first.lower), second.lower, k};
-        if (name(first) && noun(second) && second.text == second.lower)
-            return SaidOf{normalise_word(second.lower), first.lower, k};
-        return std::nullopt;
+    const LabelledValues& labelled() const {
+        if (!labelled_) labelled_ = labelled_values(tokens_);
+        return *labelled_;
     }
-
-    // The thing a number is said of: by a phrase right after it, its unit
-    // and its time ("18 per hour at window 1", "7 at desk B"), or by one that
-    // opens its clause ("in the Leeds store ... 40 per hour; in the York
-    // store ..."), or nothing.
-    std::optional<SaidOf> said_of_thing(size_t token) const {
-        size_t k = token + 1;
-        if (auto u = read_unit_after(tokens_, tokens_.size(), token)) k += u->count;
-        while (is_word(tokens_, k) &&
-               (is_token(tokens_, k, "per", "a", "an", "each", "every") || time_unit_word(tokens_[k].lower, true)))
-            ++k;
-        if (k < tokens_.size() && in_vocabulary("label prepositions", tokens_[k].lower))
-            if (auto thing = labelled_thing(k + 1)) return thing;
-        size_t from = token;
-        while (from > 0 && !is_mark_of(tokens_[from - 1], ".?!;")) --from;
-        if (from < token && in_vocabulary("label prepositions", tokens_[from].lower)) return labelled_thing(from + 1);
-        return std::nullopt;
-    }
-
-    // Whether a value is said of one of several things told apart by
-    // labels ("18 per hour at window 1 and 24 per hour at window 2") while
-    // the question asks of another of them, or names none: the value is
-    // that thing's, and no input of the thing asked about is read from it.
-    bool said_of_other_thing(size_t token) const {
-        if (!things_) {
-            things_.emplace(tokens_.size());
-            for (size_t t = 0; t < tokens_.size(); ++t)
-                if (tokens_[t].kind == TokenKind::Number) (*things_)[t] = said_of_thing(t);
-        }
-        const auto& thing = (*things_)[token];
-        if (!thing) return false;
-        std::set<std::string> labels;
-        for (const auto& other : *things_)
-            if (other && other->noun == thing->noun) labels.insert(other->label);
-        if (labels.size() < 2) return false;
-        // The asked sentence names it ("For the Leeds store, what is ...").
-        auto [start, end] = asked_span(tokens_);
-        while (start > 0 && !is_mark_of(tokens_[start - 1], ".?!;")) --start;
-        for (size_t k = start; k + 1 < std::min(end, tokens_.size()); ++k)
-            if (const auto asked = labelled_thing(k); asked && asked->noun == thing->noun && asked->label == thing->label)
-                return false;
-        return true;
-    }
+    const std::optional<SaidOf>& thing_of(size_t token) const { return labelled().thing[token]; }
+    bool said_of_other_thing(size_t token) const { return labelled().other[token] != 0; }
 
     bool compatible(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
@@ -1344,10 +1364,10 @@ private:
         // now 1,200": "unit" and "year" of a backorder cost per unit per
         // period) is no amount of money.
         if (kinds.money && facts_.kinds[s.token].kind == ValueKind::plain && !s.percent) {
-            const std::unordered_set<std::string> own = word_set(in.meaning);
+            const auto own = kept_shared(in.meaning, [&] { return word_set(in.meaning); });
             bool shared = false, named = false;
             for (const ContextWord& w : s.context) {
-                if (!own.count(w.word)) continue;
+                if (!own->count(w.word)) continue;
                 shared = true;
                 named = named || !(w.word == "unit" || w.word == "period" || w.word == "item" ||
                                    time_unit_word(w.word, false));
@@ -1854,9 +1874,9 @@ private:
             // ("18 per hour at window 1 and 24 per hour at window 2") is
             // named by the words of the first of them too.
             const Stated* first = nullptr;
-            if (const auto& thing = said_of_thing(s.token))
+            if (const auto& thing = thing_of(s.token))
                 for (const auto& o : numbers)
-                    if (const auto& other = said_of_thing(o.token);
+                    if (const auto& other = thing_of(o.token);
                         !first && o.token < s.token && other && other->noun == thing->noun &&
                         other->label != thing->label)
                         first = &o;
@@ -2053,7 +2073,7 @@ private:
                 }
             if (opposite) continue;
             if (said_of_other_thing(s.token)) {
-                const size_t at = (*things_)[s.token]->at;
+                const size_t at = thing_of(s.token)->at;
                 p.note(said(s.token) + " is said of " + tokens_[at].text + " " + tokens_[at + 1].text +
                        ", which the question does not ask about");
                 continue;
