@@ -617,7 +617,7 @@ const AskCase kKindCases[] = {
     {.question = "Replenishment orders are placed every 2 weeks; delivery takes 1 week. Demand per week: mean 300 "
                  "units, standard deviation 60. The target cycle service level is 90%. What base-stock level do we "
                  "need?",
-     .outcome = "NEEDS_INPUT", .capability = "order_up_to_level", .unfilled = {"L"}},
+     .outcome = "NEEDS_INPUT", .capability = "order_up_to_level", .inputs = R"({"d": 300, "sigma": 60, "L": 1, "SL": 0.9})"},
     // Two values the question adds fill nothing; a year before a singular
     // noun ("the 2019 job") is no value.
     {.question = "Our support desk has 5 agents. Requests arrive at random: about 26 per hour through the web form and "
@@ -674,7 +674,7 @@ const AskCase kKindCases[] = {
     {.question = "Four jobs go through cutting, welding and painting, in that order. Times in hours: job 1 takes 4, 3 "
                  "and 6; job 2 takes 2, 5 and 3; job 3 takes 6, 1 and 4; job 4 takes 3, 4 and 2. Find the job "
                  "sequence that minimises the makespan.",
-     .inputs = "{}"},
+     .outcome = "NEEDS_INPUT", .unfilled = {"a"}, .notes = {"the question counts 'Four jobs'"}},
     {.question = "At the bank's single teller, customers arrive at 10 per hour and are served at 14 per hour. "
                  "Business-account holders are always served ahead of personal customers. What is the average wait "
                  "of a personal customer?",
@@ -758,6 +758,14 @@ const AskCase kKindCases[] = {
     {.question = "Customers arrive 18 per hour at window 1 and 24 per hour at window 2. Each window has one clerk who "
                  "serves 30 an hour. What is the mean time a customer spends in the system?",
      .outcome = "NEEDS_INPUT", .unfilled = {"lam"}},
+    // "Takes" says a time, never a service: a rate after it ("the centre
+    // takes 30 calls an hour") is no service rate.
+    {.question = "Our call centre takes 30 calls an hour and one agent answers 40 an hour. What fraction of the time "
+                 "is the agent busy?",
+     .absent = {"unstable"}},
+    {.question = "Customers take 250 units a day; the line makes 600 a day when it runs. A setup costs $150 and holding "
+                 "a unit costs $0.04 a day. What is the economic production quantity?",
+     .outcome = "SOLVED", .capability = "epq_production_lot", .inputs = R"({"D": 250, "P": 600, "S": 150, "H": 0.04})"},
     // One server said: the one-server model goes before the one of c servers
     // reading c as 1, answered or not.
     {.question = "Customers arrive at 5 per hour at desk A and 7 at desk B; each desk has one clerk who serves 9 per "
