@@ -224,8 +224,8 @@ const AskCase kInScope[] = {
     // A polynomial asked for no optimum is no question of this model.
     {.question = "Differentiate g(x) = 4x^2 - 3x + 2.", .outcome = "OUT_OF_SCOPE"},
     {.question = "Find the roots of f(x) = x^2 - 5x + 6.", .outcome = "OUT_OF_SCOPE"},
-    {.question = "If demand is q = 500 - 5p, what price maximises revenue?", .outcome = "NEEDS_INPUT",
-     .capability = "revenue_max_linear_demand", .inputs = "{}"},
+    {.question = "If demand is q = 500 - 5p, what price maximises revenue?", .outcome = "SOLVED",
+     .capability = "revenue_max_linear_demand", .inputs = R"({"alpha": 500, "beta": 5})"},
     {.question = "Boxes of sizes 4, 8, 1, 4, 2 and 1 must be packed into bins of capacity 10. How many bins are "
                  "needed?",
      .outcome = "SOLVED", .capability = "bin_packing", .target = "min_bins",

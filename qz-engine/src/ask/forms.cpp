@@ -303,9 +303,12 @@ std::optional<core::NamedInputs> read_through_form(const FormTemplate& tpl, cons
         }
         const bool used = u < tpl.used.size() && tpl.used[u];
         bool same;
-        if (!used && !is_symbol_word(T) && !is_symbol_word(Q))
+        if (!used && !is_symbol_word(T) && !is_symbol_word(Q)) {
             same = T.kind == Q.kind && T.lower == Q.lower;
-        else
+            // A goal word in another spelling ("maximise", "maximizes").
+            if (!same && T.kind == TokenKind::Word && Q.kind == TokenKind::Word)
+                if (const auto goal = goal_spelling(T.lower)) same = goal == goal_spelling(Q.lower);
+        } else
             same = T.text == Q.text;
         if (!same && T.kind == TokenKind::Group && Q.kind == TokenKind::Group)
             same = remove_whitespace(T.lower) == remove_whitespace(Q.lower);

@@ -232,6 +232,16 @@ TEST(AskForms, GroupsWithoutSlotsCompareWithoutSpaces) {
     EXPECT_FALSE(read(t, "Jobs [3, 5] due at 6."));
 }
 
+// A goal word fits the form in any of its spellings; another word does not.
+TEST(AskForms, GoalWordsInAnySpelling) {
+    FormTemplate t = compile(R"({"q": "Maximize 3x subject to x <= 4.", "outcome": "SOLVED", "key": "k",
+        "inputs": {"b": 4}})");
+    EXPECT_TRUE(read(t, "Maximise 3x subject to x <= 4."));
+    EXPECT_TRUE(read(t, "max 3x subject to x <= 4."));
+    EXPECT_FALSE(read(t, "Minimise 3x subject to x <= 4."));
+    EXPECT_FALSE(read(t, "Compute 3x subject to x <= 4."));
+}
+
 // A whole number written with a zero fraction or an exponent is the same
 // number: where a slot reads it, an integer slot takes it as that integer;
 // where no slot reads it (a value no check varies), it still fits and the
