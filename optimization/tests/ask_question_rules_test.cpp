@@ -758,6 +758,10 @@ const AskCase kKindCases[] = {
     {.question = "Customers arrive 18 per hour at window 1 and 24 per hour at window 2. Each window has one clerk who "
                  "serves 30 an hour. What is the mean time a customer spends in the system?",
      .outcome = "NEEDS_INPUT", .unfilled = {"lam"}},
+    // A rate said on average describes no result that is not a rate.
+    {.question = "We run 8 looms. Each running loom breaks down on average 0.05 times per hour, and our one technician "
+                 "repairs looms at a rate of 0.4 per hour. On average, how many looms are out of action?",
+     .outcome = "SOLVED", .capability = "machine_repair_queue", .inputs = R"({"N": 8, "lam": 0.05, "mu": 0.4, "c": 1})"},
     // "Takes" says a time, never a service: a rate after it ("the centre
     // takes 30 calls an hour") is no service rate.
     {.question = "Our call centre takes 30 calls an hour and one agent answers 40 an hour. What fraction of the time "

@@ -1923,6 +1923,9 @@ private:
                 // A time describes no result that is not one ("takes 6 days
                 // to deliver" is no demand during the lead time).
                 if (facts_.kinds[s.token].kind == ValueKind::duration && !output_kinds(o).duration) continue;
+                // Nor does a rate ("on average 48 customers come in every
+                // hour" is no mean number in the system).
+                if (facts_.kinds[s.token].kind == ValueKind::rate && !output_kinds(o).rate) continue;
                 std::unordered_set<std::string> ow = word_set(o.meaning);
                 for (auto& part : symbol_parts(o.symbol)) ow.insert(std::move(part));
                 if (weigh(s.context, ow) > own) {
