@@ -126,17 +126,13 @@ struct SaidOf {
 std::optional<SaidOf> labelled_thing(const Tokens& tokens, size_t k) {
     if (is_token(tokens, k, "the")) ++k;
     if (k + 1 >= tokens.size() || !is_word(tokens, k)) return std::nullopt;
-    const auto name = [](const Token& t) {
-        return t.kind == TokenKind::Word && t.text != t.lower && !is_stop_word(t.lower) &&
-               t.text.substr(1) == t.lower.substr(1);
-    };
     const auto noun = [](const Token& t) { return t.kind == TokenKind::Word && !is_stop_word(t.lower); };
     const Token& first = tokens[k];
     const Token& second = tokens[k + 1];
     if (noun(first) && ((second.kind == TokenKind::Number && is_digits(second.text)) ||
-                        (second.kind == TokenKind::Word && (is_label_word(second) || name(second)))))
+                        (second.kind == TokenKind::Word && (is_label_word(second) || is_name_word(second)))))
         return SaidOf{normalise_word(first.lower), second.lower, k};
-    if (name(first) && noun(second) && second.text == second.lower)
+    if (is_name_word(first) && noun(second) && second.text == second.lower)
         return SaidOf{normalise_word(second.lower), first.lower, k};
     return std::nullopt;
 }

@@ -342,8 +342,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             // verb ("Hall 4 has three lathes"): its name.
             if (i >= 1 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 4 &&
                 (i == 1 || is_mark_of(t[i - 2], ".?!;") || t[i - 1].after_line_break) &&
-                t[i - 1].text != t[i - 1].lower && t[i - 1].text.substr(1) == t[i - 1].lower.substr(1) &&
-                !is_stop_word(t[i - 1].lower) && i + 1 < t.size() && !t[i + 1].after_line_break &&
+                is_name_word(t[i - 1]) && i + 1 < t.size() && !t[i + 1].after_line_break &&
                 (is_token(t, i + 1, "has", "have", "had", "is", "was", "are", "were") ||
                  (is_word(t, i + 1) && in_vocabulary("auxiliary verbs", t[i + 1].lower))))
                 return true;

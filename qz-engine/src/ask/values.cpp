@@ -160,6 +160,11 @@ bool is_symbol_word(const Token& t) {
            });
 }
 
+bool is_name_word(const Token& t) {
+    return t.kind == TokenKind::Word && t.text != t.lower && !is_stop_word(t.lower) &&
+           t.text.substr(1) == t.lower.substr(1);
+}
+
 std::string remove_whitespace(std::string_view text) {
     std::u32string chars = decode_utf8(text);
     std::erase_if(chars, is_white_space);

@@ -64,6 +64,10 @@ bool is_dimensionless(const core::Unit& u);
 // character (kg, m, Lq, EOQ, iPhone).
 bool is_symbol_word(const Token& t);
 
+// A Word written as a name: a capital first and no capital after it, and
+// no stop word ("North", "Leeds", "Hall").
+bool is_name_word(const Token& t);
+
 std::string remove_whitespace(std::string_view text);
 
 // How many levels of lists a value nests: 0 for no list, 1 for "[1, 2]", 2
