@@ -387,6 +387,17 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "A single-server queue holds at most 5 customers in total; arrivals are 3 an hour and the server "
                      "works at 4 an hour. What fraction of arrivals find it full?",
          .outcome = "NEEDS_INPUT", .capability = "mmck_finite_queue", .inputs = R"({"lam": 3, "mu": 4, "c": 1})"},
+        // A backorder model is not read where the question says nothing of
+        // shortages: a unit's price is no backorder cost, and the plain
+        // model's page shows it unplaced.
+        {.question = "Demand is 5,000 units a year, ordering costs $40 per order, holding costs $1 per unit per year, "
+                     "and a unit costs $2. Find the EOQ.",
+         .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 5000, "S": 40, "H": 1})"},
+        {.question = "We sell 8,000 bags a year. An order costs $60 and a bag costs $2 a year to keep. When we run out, "
+                     "customers wait for the next lorry, and that costs us $6 per bag short per year. How many bags per "
+                     "order?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages",
+         .inputs = R"({"D": 8000, "S": 60, "H": 2, "B": 6})"},
         // One item of each kind is taken once; "kind" labels no list.
         {.question = "A lorry can carry 20 tonnes. There is one crate of each kind: 8, 6, 5 and 4 tonnes, worth 40, 28, "
                      "24 and 18. What is the most valuable load?",

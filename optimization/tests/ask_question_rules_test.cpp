@@ -827,10 +827,32 @@ const AskCase kKindCases[] = {
      .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"B"}},
     // A value of the kind an input takes in a unit it does not is named by
     // its unit.
-    {.question = "A bakery uses 5,200 kg a year. Each delivery costs $65 and holding a kilogram for a year costs $2. "
+    {.question = "A bakery uses 5,200 kg a year. Each delivery costs $65 and holding a sack for a year costs $2. "
                  "What is the economic order quantity?",
      .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"D"},
      .notes = {"5,200 kg a year is in kg: D is not read from it"}},
+    // A demand measures the stocked thing in the one unit the question
+    // prices it by ("holding a kilogram"); a price of "1 box" is said of
+    // one box, no value.
+    {.question = "A bakery uses 5,200 kg a year. Each delivery costs $65 and holding a kilogram for a year costs $2. "
+                 "What is the economic order quantity?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 5200, "S": 65, "H": 2})"},
+    {.question = "Our café gets through 180 kg of coffee beans a week. Each order costs $40, and storing 1 kg of beans "
+                 "for a week costs $0.10. Find the EOQ.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 180, "S": 40, "H": 0.1})"},
+    {.question = "A bakery uses 5,200 kg of flour a year. Each delivery costs $65 and holding a litre for a year costs "
+                 "$2. What is the economic order quantity?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"D"}},
+    {.question = "We sell 5,000 boxes a year. Each order costs $40, and storing 1 box for a year costs $2. Find the EOQ.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 5000, "S": 40, "H": 2})"},
+    {.question = "A hardware store sells 7,300 hinges per annum. Placing an order costs $18 and the annual holding cost "
+                 "is $0.45 per hinge. Determine the economic order quantity.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 7300, "S": 18, "H": 0.45})"},
+    // A part of what is counted, said apart, changes the count.
+    {.question = "A workshop has 10 looms and one mechanic. Each loom fails 0.05 times an hour and the mechanic "
+                 "repairs 0.4 looms an hour. Three of the looms are being sold. How many looms are down on average "
+                 "afterwards?",
+     .outcome = "NEEDS_INPUT", .capability = "machine_repair_queue", .unfilled = {"N"}},
     // A capitalised word after a comma may label a value of a list.
     {.question = "EOQ data: Demand 1200, Setup 50, Holding 3. What is the EOQ?", .capability = "eoq",
      .inputs = R"({"D": 1200, "H": 3})"},

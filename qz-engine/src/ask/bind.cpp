@@ -495,12 +495,24 @@ private:
             }
             return false;
         };
+        // A part of what is counted, said apart ("12 presses ... two of the
+        // presses move to another plant", "3 of the tellers"): the count in
+        // use is to be worked out too.
+        const auto part_said = [&](const CountFact& c) {
+            const std::string own = normalise_word(tokens_[c.last].lower);
+            for (size_t k = 0; k + 3 < tokens_.size(); ++k)
+                if ((tokens_[k].kind == TokenKind::Number || (is_word(tokens_, k) && is_number_word(tokens_[k].lower))) &&
+                    is_token(tokens_, k + 1, "of") && is_token(tokens_, k + 2, "the", "these", "those", "our", "its", "their") &&
+                    is_word(tokens_, k + 3) && normalise_word(tokens_[k + 3].lower) == own)
+                    return true;
+            return false;
+        };
         std::unordered_map<const InputSpec*, const CountFact*> first_said;
         std::unordered_set<const InputSpec*> disputed;
         for (const CountFact& c : facts_.counts) {
             const InputSpec* target = c.count == kSeveralServers ? nullptr : count_input(proc_, c.what);
             if (!target) continue;
-            if (changed(c)) {
+            if (changed(c) || part_said(c)) {
                 if (disputed.insert(target).second)
                     p.note("the question gives " + c.text + " and goes on to change the count");
                 continue;
@@ -1382,7 +1394,8 @@ private:
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
         } else if (!unit_dimensionless(s.unit) &&
-                   !(kinds.measure && one_measure_unit() && (kinds.length_power == 0 || one_length_unit()))) {
+                   !(kinds.measure && one_measure_unit() && (kinds.length_power == 0 || one_length_unit())) &&
+                   !(stock_rate(kinds) && stock_unit(s))) {
             return false;
         }
         if (in.type == "integer" && !fits_integer(tokens_[s.token].value, s.percent)) return false;
@@ -1475,6 +1488,35 @@ private:
     // value with a unit, since the weights it is compared with are read
     // without theirs. A unit word the parser does not know ("pounds",
     // "ounces", "gallons") counts as a unit of its own.
+    // A demand or a production rate counts the stocked thing in units of
+    // its own, so "150 litres a week" fills it where the question measures
+    // the thing in that one unit alone and names the unit again for what
+    // each one costs ("holding one litre costs $0.06 a week").
+    static bool stock_rate(const InputKinds& kinds) {
+        return kinds.per_time && std::ranges::any_of(kinds.events, [](const std::string& e) {
+                   return e == "demand" || e == "production";
+               });
+    }
+
+    bool stock_unit(const Stated& s) const {
+        if (!one_measure_unit()) return false;
+        const core::Unit& own = s.unit->unit;
+        auto same = [&](const core::Unit& u) { return u.scale == own.scale && u.dims == own.dims; };
+        bool again = false;
+        for (size_t t = 0; t < tokens_.size(); ++t) {
+            if (t == s.token + 1 || tokens_[t].kind != TokenKind::Word) continue;
+            // A unit named in words must be this one; a symbol ("per kg")
+            // counts only where it is this one ("A" is no ampere here).
+            if (auto u = unit_word(tokens_[t].lower)) {
+                if (!is_dimensionless(*u) && !same(*u)) return false;
+                again = again || same(*u);
+            } else if (tokens_[t].text.size() <= 3) {
+                if (auto u = core::parse_unit(tokens_[t].text); u && same(*u)) again = true;
+            }
+        }
+        return again;
+    }
+
     bool one_measure_unit() const {
         if (!measure_units_) {
             std::vector<std::pair<double, core::Dims>> units;  // each unit read, by its scale and exponents

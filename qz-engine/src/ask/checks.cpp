@@ -826,6 +826,28 @@ private:
         if ((facts_.model.notation && notation_fits(proc_, *facts_.model.notation, false)) ||
             named_by_model_words(proc_, facts_))
             return;
+        // An assumption that tells this capability from a sibling assuming
+        // the plain case ("plans backorders" beside "allows no shortages"),
+        // where the question says nothing of it and does not name the
+        // capability: the question asks the plain case, and this reading
+        // gives way to the sibling's.
+        if (!capability_named())
+            for (const NamingAssumption& a : naming_assumptions(proc_.key)) {
+                if (std::any_of(facts_.model.said.begin(), facts_.model.said.end(),
+                                [&](const SaidValue& v) { return v.facet == a.facet; }))
+                    continue;
+                if (const ValueWords* w = value_words(a.facet, a.value)) {
+                    note(proc_.name + " " + std::string(w->held) + ", which the question does not say");
+                    // A value placed in an input the sibling lacks (a
+                    // backorder cost) would put this reading first.
+                    const core::Procedure* plain = core::find_procedure(pack_.procedures, std::string(a.plain_sibling));
+                    if (!reading_.twin_named && plain &&
+                        std::any_of(reading_.inputs.begin(), reading_.inputs.end(),
+                                    [&](const auto& in) { return !find_input(*plain, in.first); }))
+                        reading_.twin_named = std::string(a.plain_sibling);
+                    break;
+                }
+            }
         // Nor does the capability's abbreviation or the initials of its
         // name ("EOQ", "MST").
         if (named_by_initials()) return;

@@ -85,6 +85,13 @@ std::optional<std::string> rate_unit_after(const Tokens& t, size_t i, bool& per_
                 end = j;
                 return std::string(*unit);
             }
+        // "150 litres of milk a week", "180 kg of coffee beans a week": "of"
+        // joins a measure to the words of what it measures.
+        if (w.lower == "of" && counted == 1 && is_word(t, j + 1) && !in_vocabulary("not counted", t[j + 1].lower)) {
+            counted = 0;
+            ++j;
+            continue;
+        }
         if (w.kind != TokenKind::Word || in_vocabulary("not counted", w.lower) || time_unit_word(w.lower, true) ||
             ++counted > 2)
             return std::nullopt;

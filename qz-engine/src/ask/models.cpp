@@ -383,24 +383,68 @@ const ValueWords* value_words(Facet facet, std::string_view value) {
     return nullptr;
 }
 
-std::optional<std::vector<std::string_view>> admitted_values(std::string_view key, Facet facet) {
-    // The declarations by capability, their values cut once.
-    using Admits = std::vector<std::pair<Facet, std::vector<std::string_view>>>;
-    static const std::unordered_map<std::string_view, Admits> by_key = [] {
-        std::unordered_map<std::string_view, Admits> out;
+namespace {
+
+// The declarations by capability, their values cut once, in the order the
+// table lists the capabilities.
+using Admits = std::vector<std::pair<Facet, std::vector<std::string_view>>>;
+const std::vector<std::pair<std::string_view, Admits>>& declarations() {
+    static const std::vector<std::pair<std::string_view, Admits>> table = [] {
+        std::vector<std::pair<std::string_view, Admits>> out;
         for (const auto& [key, facets] : vocabulary_entries("assumptions")) {
             if (!facets->is_object()) continue;
-            for (const auto& [name, admits] : facets->members())
-                if (const auto facet = facet_named(name); facet && admits.is_string())
-                    out[key].emplace_back(*facet, split_views(admits.str(), '|'));
+            Admits admits;
+            for (const auto& [name, values] : facets->members())
+                if (const auto facet = facet_named(name); facet && values.is_string())
+                    admits.emplace_back(*facet, split_views(values.str(), '|'));
+            out.emplace_back(key, std::move(admits));
         }
         return out;
     }();
+    return table;
+}
+
+const Admits* declared(std::string_view key) {
+    static const std::unordered_map<std::string_view, const Admits*> by_key = [] {
+        std::unordered_map<std::string_view, const Admits*> out;
+        for (const auto& [k, admits] : declarations()) out.emplace(k, &admits);
+        return out;
+    }();
     const auto it = by_key.find(key);
-    if (it == by_key.end()) return std::nullopt;
-    for (const auto& [f, values] : it->second)
-        if (f == facet) return values;
+    return it == by_key.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string_view>> admitted_values(std::string_view key, Facet facet) {
+    if (const Admits* admits = declared(key))
+        for (const auto& [f, values] : *admits)
+            if (f == facet) return values;
     return std::nullopt;
+}
+
+std::vector<NamingAssumption> naming_assumptions(std::string_view key) {
+    auto names = [](Facet f, std::string_view v) {
+        const ValueWords* w = value_words(f, v);
+        return w && w->naming == Naming::names;
+    };
+    std::vector<NamingAssumption> out;
+    const Admits* own = declared(key);
+    if (!own) return out;
+    for (const auto& [facet, values] : *own) {
+        const Facet f = facet;
+        if (!std::all_of(values.begin(), values.end(), [&](std::string_view v) { return names(f, v); })) continue;
+        for (const auto& [other, admits] : declarations()) {
+            const bool plain = std::any_of(admits.begin(), admits.end(), [&](const auto& d) {
+                return d.first == f && std::any_of(d.second.begin(), d.second.end(), [&](std::string_view v) { return !names(f, v); });
+            });
+            if (plain) {
+                out.push_back(NamingAssumption{f, values.front(), other});
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 std::optional<std::pair<Facet, std::string_view>> input_facet_value(std::string_view key, std::string_view input) {

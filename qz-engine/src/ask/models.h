@@ -87,6 +87,16 @@ const ValueWords* value_words(Facet facet, std::string_view value);
 // it declares no assumption on that facet.
 std::optional<std::vector<std::string_view>> admitted_values(std::string_view key, Facet facet);
 
+// An assumption of a capability that tells it from a sibling assuming the
+// plain case ("plans backorders" beside "allows no shortages"): a facet it
+// declares with values that all name it, the first of them, and the first
+// capability in the table that admits a value of it naming nothing.
+struct NamingAssumption {
+    Facet facet;
+    std::string_view value;
+    std::string_view plain_sibling;
+};
+std::vector<NamingAssumption> naming_assumptions(std::string_view key);
 // The facet value a boolean input of the capability `key` stands for ("wall"
 // of the fenced rectangle: one side unfenced), or nothing when its
 // assumptions name no such input.

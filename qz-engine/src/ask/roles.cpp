@@ -285,6 +285,28 @@ NumberRoles read_number_roles(const Tokens& t) {
             i += 2;
             continue;
         }
+        // The one thing a price is said of ("storing 1 box for a year costs
+        // $2", "the cost of 1 kg is $0.10", "1 unit costs $3 to keep"): no
+        // value, as "one box" is none. Its price follows before any other
+        // number, or a verb of keeping ("storing", "holding") or "cost of"
+        // leads to it; "uses 1 kg of butter and earns $14" is a value.
+        if (t[i].text == "1" && is_word(t, i + 1) && !t[i + 1].after_line_break && t[i + 1].text == t[i + 1].lower &&
+            !t[i + 1].lower.ends_with("s") && !in_vocabulary("not counted", t[i + 1].lower) &&
+            !time_unit_word(t[i + 1].lower, true) && !(i > 0 && (is_mark_of(t[i - 1], "=:") || is_currency_sign(t, i - 1)))) {
+            const bool kept = i > 0 && is_word(t, i - 1) &&
+                              (t[i - 1].lower.ends_with("ing") ||
+                               (t[i - 1].lower == "of" && i > 1 && in_vocabulary("price words", t[i - 2].lower)));
+            bool priced = false, money = false;
+            for (size_t c = i + 2; c < n && !is_mark_of(t[c], ".?!;"); ++c) {
+                if (is_word(t, c) && in_vocabulary("price words", t[c].lower)) priced = money = true;
+                if (is_currency_sign(t, c)) money = true;
+                if (is_number(t, c) || priced) break;
+            }
+            if (priced || (kept && money)) {
+                r.role[i] = NumberRole::name;
+                continue;
+            }
+        }
         // A change counted by several units ("every 10-cent increase in the
         // price loses 3 units", "for each $5 rise, 20 fewer are sold"): the
         // next number of its sentence is a value per those units, and the
