@@ -423,15 +423,15 @@ std::optional<std::vector<std::string_view>> admitted_values(std::string_view ke
     return std::nullopt;
 }
 
-std::vector<NamingAssumption> naming_assumptions(std::string_view key) {
+namespace {
+
+std::vector<NamingAssumption> read_naming_assumptions(const Admits& own) {
     auto names = [](Facet f, std::string_view v) {
         const ValueWords* w = value_words(f, v);
         return w && w->naming == Naming::names;
     };
     std::vector<NamingAssumption> out;
-    const Admits* own = declared(key);
-    if (!own) return out;
-    for (const auto& [facet, values] : *own) {
+    for (const auto& [facet, values] : own) {
         const Facet f = facet;
         if (!std::all_of(values.begin(), values.end(), [&](std::string_view v) { return names(f, v); })) continue;
         for (const auto& [other, admits] : declarations()) {
@@ -445,6 +445,20 @@ std::vector<NamingAssumption> naming_assumptions(std::string_view key) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+const std::vector<NamingAssumption>& naming_assumptions(std::string_view key) {
+    // Read once for every capability of the table.
+    static const std::unordered_map<std::string_view, std::vector<NamingAssumption>> by_key = [] {
+        std::unordered_map<std::string_view, std::vector<NamingAssumption>> out;
+        for (const auto& [k, admits] : declarations()) out.emplace(k, read_naming_assumptions(admits));
+        return out;
+    }();
+    static const std::vector<NamingAssumption> none;
+    const auto it = by_key.find(key);
+    return it == by_key.end() ? none : it->second;
 }
 
 std::optional<std::pair<Facet, std::string_view>> input_facet_value(std::string_view key, std::string_view input) {

@@ -96,7 +96,7 @@ struct NamingAssumption {
     std::string_view value;
     std::string_view plain_sibling;
 };
-std::vector<NamingAssumption> naming_assumptions(std::string_view key);
+const std::vector<NamingAssumption>& naming_assumptions(std::string_view key);
 // The facet value a boolean input of the capability `key` stands for ("wall"
 // of the fenced rectangle: one side unfenced), or nothing when its
 // assumptions name no such input.
