@@ -398,6 +398,14 @@ TEST(AskModelWords, TellSiblingsApart) {
                      "order?",
          .outcome = "SOLVED", .capability = "eoq_planned_shortages",
          .inputs = R"({"D": 8000, "S": 60, "H": 2, "B": 6})"},
+        // A job that must be finished before another fixes part of the
+        // order, which no sequencing rule takes.
+        {.question = "Four jobs take 3, 7, 2 and 5 hours. Job 1 must be completed before job 3 starts. Find the "
+                     "sequence with the least mean flow time.",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "Four jobs take 3, 7, 2 and 5 hours. Job 2 precedes job 4. Find the sequence that minimises mean "
+                     "flow time.",
+         .outcome = "OUT_OF_SCOPE"},
         // One item of each kind is taken once; "kind" labels no list.
         {.question = "A lorry can carry 20 tonnes. There is one crate of each kind: 8, 6, 5 and 4 tonnes, worth 40, 28, "
                      "24 and 18. What is the most valuable load?",

@@ -848,7 +848,21 @@ const AskCase kKindCases[] = {
     {.question = "A hardware store sells 7,300 hinges per annum. Placing an order costs $18 and the annual holding cost "
                  "is $0.45 per hinge. Determine the economic order quantity.",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 7300, "S": 18, "H": 0.45})"},
-    // A part of what is counted, said apart, changes the count.
+    // A value of a state that has passed fills nothing where the question
+    // asks about the state since.
+    {.question = "Our old supplier delivered in 5 days, but we have switched suppliers. Demand averages 40 a day with "
+                 "standard deviation 8, and we want a 95% service level. What is the reorder point now?",
+     .outcome = "NEEDS_INPUT", .capability = "reorder_point", .unfilled = {"L"},
+     .notes = {"5 days is said of a state that has passed ('old'), and the question asks about another"}},
+    {.question = "Demand used to be 1,000 units a year but is now 1,200 units a year. Ordering costs $50 and holding "
+                 "costs $2 per unit per year. What is the EOQ?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 1200, "S": 50, "H": 2})"},
+    // A part of what is counted, said apart, changes the count; a part of
+    // servers of another name too.
+    {.question = "The post office runs four counters until noon; then two of the four clerks go on lunch break. "
+                 "Afternoon arrivals average 14 an hour and each clerk serves 9 an hour. How long does an afternoon "
+                 "customer wait in the queue?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .unfilled = {"c"}},
     {.question = "A workshop has 10 looms and one mechanic. Each loom fails 0.05 times an hour and the mechanic "
                  "repairs 0.4 looms an hour. Three of the looms are being sold. How many looms are down on average "
                  "afterwards?",

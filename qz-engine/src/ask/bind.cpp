@@ -163,11 +163,56 @@ std::optional<SaidOf> said_of_thing(const Tokens& tokens, size_t token) {
 struct LabelledValues {
     std::vector<std::optional<SaidOf>> thing;  // by token
     std::vector<char> other;                   // by token
+    // The word that says a number is of a state that has passed, where the
+    // question asks about one that has come since; empty for the others.
+    std::vector<std::string> former;  // by token
 };
+
+// The word at `k` as a word of a state: "used" only before "to", "last",
+// "this" and "next" only before a unit of time, "longer" only after "no".
+bool state_word(const Tokens& tokens, size_t k, std::string_view member) {
+    if (!is_word(tokens, k) || !in_vocabulary(member, tokens[k].lower)) return false;
+    const std::string& w = tokens[k].lower;
+    const bool timed = is_word(tokens, k + 1) && time_unit_word(tokens[k + 1].lower, false);
+    if (w == "used") return is_token(tokens, k + 1, "to");
+    if (w == "last" || w == "this" || w == "next") return timed;
+    if (w == "longer") return k > 0 && is_token(tokens, k - 1, "no");
+    return true;
+}
+
+// Where the question asks about a state that has come since ("now", "the
+// new supplier"), each number whose clause says a state that has passed
+// ("our old supplier delivered in 5 days, but ..."): a clause ends at ".",
+// "?", "!", ";" and "but".
+std::vector<std::string> former_state_values(const Tokens& tokens) {
+    std::vector<std::string> former(tokens.size());
+    bool since = false;
+    for (size_t k = 0; k < tokens.size() && !since; ++k) since = state_word(tokens, k, "new state words");
+    if (!since) return former;
+    auto ends = [&](size_t k) { return is_mark_of(tokens[k], ".?!;") || tokens[k].lower == "but"; };
+    for (size_t from = 0; from < tokens.size();) {
+        size_t to = from;
+        while (to < tokens.size() && !ends(to)) ++to;
+        // A clause that says both ("last year we sold 5000, and expect 12%
+        // more this year") is the new state's.
+        std::string word;
+        bool both = false;
+        for (size_t k = from; k < to; ++k) {
+            if (word.empty() && state_word(tokens, k, "former state words")) word = tokens[k].text;
+            both = both || state_word(tokens, k, "new state words");
+        }
+        if (!word.empty() && !both)
+            for (size_t k = from; k < to; ++k)
+                if (tokens[k].kind == TokenKind::Number) former[k] = word;
+        from = to + 1;
+    }
+    return former;
+}
 
 std::shared_ptr<const LabelledValues> labelled_values(const Tokens& tokens) {
     return kept_shared(question_key(tokens), [&] {
-        LabelledValues out{std::vector<std::optional<SaidOf>>(tokens.size()), std::vector<char>(tokens.size(), 0)};
+        LabelledValues out{std::vector<std::optional<SaidOf>>(tokens.size()), std::vector<char>(tokens.size(), 0),
+                           former_state_values(tokens)};
         for (size_t t = 0; t < tokens.size(); ++t)
             if (tokens[t].kind == TokenKind::Number) out.thing[t] = said_of_thing(tokens, t);
         // The asked sentence names the thing asked about ("For the Leeds
@@ -496,15 +541,23 @@ private:
             return false;
         };
         // A part of what is counted, said apart ("12 presses ... two of the
-        // presses move to another plant", "3 of the tellers"): the count in
-        // use is to be worked out too.
+        // presses move to another plant", "two of the four clerks"): the
+        // count in use is to be worked out too. The part is of the same
+        // noun, or of a noun of the same class (counters and clerks serve).
         const auto part_said = [&](const CountFact& c) {
             const std::string own = normalise_word(tokens_[c.last].lower);
-            for (size_t k = 0; k + 3 < tokens_.size(); ++k)
-                if ((tokens_[k].kind == TokenKind::Number || (is_word(tokens_, k) && is_number_word(tokens_[k].lower))) &&
-                    is_token(tokens_, k + 1, "of") && is_token(tokens_, k + 2, "the", "these", "those", "our", "its", "their") &&
-                    is_word(tokens_, k + 3) && normalise_word(tokens_[k + 3].lower) == own)
-                    return true;
+            auto numeral = [&](size_t k) {
+                return tokens_[k].kind == TokenKind::Number || (is_word(tokens_, k) && is_number_word(tokens_[k].lower));
+            };
+            for (size_t k = 0; k + 3 < tokens_.size(); ++k) {
+                if (!numeral(k) || !is_token(tokens_, k + 1, "of") ||
+                    !is_token(tokens_, k + 2, "the", "these", "those", "our", "its", "their"))
+                    continue;
+                const size_t noun = k + 4 < tokens_.size() && numeral(k + 3) ? k + 4 : k + 3;
+                if (!is_word(tokens_, noun)) continue;
+                const std::string part = normalise_word(tokens_[noun].lower);
+                if (part == own || counted_class(tokens_[noun].lower) == c.what) return true;
+            }
             return false;
         };
         std::unordered_map<const InputSpec*, const CountFact*> first_said;
@@ -1363,10 +1416,11 @@ private:
     }
     const std::optional<SaidOf>& thing_of(size_t token) const { return labelled().thing[token]; }
     bool said_of_other_thing(size_t token) const { return labelled().other[token] != 0; }
+    const std::string& former_state(size_t token) const { return labelled().former[token]; }
 
     bool compatible(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
-        if (said_of_other_thing(s.token)) return false;
+        if (said_of_other_thing(s.token) || !former_state(s.token).empty()) return false;
         // A plain number tied to an amount of money by no word of it but
         // those of what it is per ("demand was 1,000 units a year but is
         // now 1,200": "unit" and "year" of a backorder cost per unit per
@@ -1483,11 +1537,6 @@ private:
                facts_.kinds[token].kind != ValueKind::money && facts_.kinds[token].kind != ValueKind::percent;
     }
 
-    // Whether the question writes its measured values in one unit alone
-    // ("15 kg" and "3, 4, 5 and 9 kg"): only then is a capacity read from a
-    // value with a unit, since the weights it is compared with are read
-    // without theirs. A unit word the parser does not know ("pounds",
-    // "ounces", "gallons") counts as a unit of its own.
     // A demand or a production rate counts the stocked thing in units of
     // its own, so "150 litres a week" fills it where the question measures
     // the thing in that one unit alone and names the unit again for what
@@ -1517,6 +1566,11 @@ private:
         return again;
     }
 
+    // Whether the question writes its measured values in one unit alone
+    // ("15 kg" and "3, 4, 5 and 9 kg"): only then is a capacity read from a
+    // value with a unit, since the weights it is compared with are read
+    // without theirs. A unit word the parser does not know ("pounds",
+    // "ounces", "gallons") counts as a unit of its own.
     bool one_measure_unit() const {
         if (!measure_units_) {
             std::vector<std::pair<double, core::Dims>> units;  // each unit read, by its scale and exponents
@@ -1839,9 +1893,9 @@ private:
         const bool takes_change =
             std::any_of(scalars.begin(), scalars.end(), [&](const InputSpec* in) { return kinds_of(*in).change; });
         for (const auto& s : numbers) {
-            // A value of another thing than the one asked about names no
-            // input of it (kinds_left notes it).
-            if (said_of_other_thing(s.token)) continue;
+            // A value of another thing than the one asked about, or of a
+            // state that has passed, names no input of it (kinds_left notes it).
+            if (said_of_other_thing(s.token) || !former_state(s.token).empty()) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
             const bool per_many = facts_.roles.of(s.token) == NumberRole::per_many;
             std::optional<size_t> named;
@@ -2113,6 +2167,11 @@ private:
                     opposite = true;
                 }
             if (opposite) continue;
+            if (const std::string& word = former_state(s.token); !word.empty()) {
+                p.note(said(s.token) + " is said of a state that has passed ('" + word +
+                       "'), and the question asks about another");
+                continue;
+            }
             if (said_of_other_thing(s.token)) {
                 const size_t at = thing_of(s.token)->at;
                 p.note(said(s.token) + " is said of " + tokens_[at].text + " " + tokens_[at + 1].text +
