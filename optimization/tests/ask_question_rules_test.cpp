@@ -848,6 +848,11 @@ const AskCase kKindCases[] = {
     {.question = "A hardware store sells 7,300 hinges per annum. Placing an order costs $18 and the annual holding cost "
                  "is $0.45 per hinge. Determine the economic order quantity.",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 7300, "S": 18, "H": 0.45})"},
+    // A price per a dozen is a value per several units.
+    {.question = "Fixed costs run $27,000 a quarter. We sell our candles at $84 a dozen, and each candle costs $4.50 "
+                 "to make. How many candles do we need to sell to break even?",
+     .outcome = "NEEDS_INPUT", .capability = "break_even_point", .unfilled = {"p"},
+     .notes = {"'$84 a dozen' is a value per several units"}},
     // A value of a state that has passed fills nothing where the question
     // asks about the state since.
     {.question = "Our old supplier delivered in 5 days, but we have switched suppliers. Demand averages 40 a day with "

@@ -307,6 +307,14 @@ NumberRoles read_number_roles(const Tokens& t) {
                 continue;
             }
         }
+        // A value per a magnitude ("$84 a dozen", "$30 per hundred", "$5
+        // per thousand"): a value per several units as well.
+        if (i + 2 < n && is_token(t, i + 1, "per", "a", "an", "each", "every", "/") && is_word(t, i + 2) &&
+            in_vocabulary("magnitude words", t[i + 2].lower)) {
+            const size_t from = i > 0 && is_currency_sign(t, i - 1) && glued(t, i) ? i - 1 : i;
+            r.add(NumberSpan{NumberRole::per_many, {i}, written(t, from, i + 2)});
+            continue;
+        }
         // A change counted by several units ("every 10-cent increase in the
         // price loses 3 units", "for each $5 rise, 20 fewer are sold"): the
         // next number of its sentence is a value per those units, and the
