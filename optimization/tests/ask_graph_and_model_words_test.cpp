@@ -701,6 +701,10 @@ TEST(AskResultWords, NameTheirResult) {
         {.question = "Customers arrive at a single counter at 5 per hour and are served at 6 per hour. How long does a "
                      "customer wait in the queue on average?",
          .outcome = "SOLVED", .capability = "mm1_queue", .target = "Wq", .value = 5.0 / 6},
+        // "Given: ... Find: ...": the colon after the verb opens what it asks.
+        {.question = "Given: Poisson arrivals at 0.2 per minute; a single server; mean service time 4 minutes; "
+                     "standard deviation of the service time 3 minutes. Find: the average wait in the queue.",
+         .outcome = "SOLVED", .capability = "mg1_pollaczek_khinchine", .target = "Wq", .value = 12.5},
         {.question = "Customers arrive at a single counter at 5 per hour and are served at 6 per hour. What is the "
                      "mean number of customers waiting?",
          .outcome = "SOLVED", .capability = "mm1_queue", .target = "Lq", .value = 25.0 / 6},

@@ -428,7 +428,9 @@ std::vector<std::string> asked_words(const Tokens& tokens) {
         auto [start, end] = asked_span(tokens);
         if (start >= tokens.size() || tokens[start].kind != TokenKind::Word) return {};
         if (in_vocabulary("no target openers", tokens[start].lower) && !is_question_verb(tokens[start].lower)) return {};
-        const size_t verb = phrasal_asking_at(tokens, start) ? 2 : is_question_verb(tokens[start].lower) ? 1 : 0;
+        size_t verb = phrasal_asking_at(tokens, start) ? 2 : is_question_verb(tokens[start].lower) ? 1 : 0;
+        // "Find: the average wait": the colon after the verb opens what it asks.
+        if (verb > 0 && start + verb < tokens.size() && is_mark(tokens, start + verb, ":")) ++verb;
         auto head = phrase_words(tokens, start + verb, end, true).head;
         // An adjective after its noun says no more than the goal before it
         // ("the greatest volume possible").
