@@ -701,6 +701,12 @@ TEST(AskResultWords, NameTheirResult) {
         {.question = "Customers arrive at a single counter at 5 per hour and are served at 6 per hour. How long does a "
                      "customer wait in the queue on average?",
          .outcome = "SOLVED", .capability = "mm1_queue", .target = "Wq", .value = 5.0 / 6},
+        // "What ... does the best order give?": a question's verb after its
+        // auxiliary is no order.
+        {.question = "A kiosk sells a magazine for $15 a copy; each copy costs it $6 and unsold copies are taken back "
+                     "for $3. Demand is uniformly distributed between 100 and 300 copies. What expected profit does "
+                     "the best order quantity give?",
+         .outcome = "SOLVED", .capability = "newsvendor_uniform", .target = "expected_profit", .value = 1575},
         // "Given: ... Find: ...": the colon after the verb opens what it asks.
         {.question = "Given: Poisson arrivals at 0.2 per minute; a single server; mean service time 4 minutes; "
                      "standard deviation of the service time 3 minutes. Find: the average wait in the queue.",

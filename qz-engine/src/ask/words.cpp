@@ -298,6 +298,19 @@ bool asks_at(const Tokens& tokens, size_t i) {
         !is_asking_word(tokens[i - 2].lower) && !in_vocabulary("pronouns", tokens[i - 2].lower) &&
         !is_stop_word(tokens[i - 2].lower))
         return false;
+    // "What expected profit does the best order give?": a verb after the
+    // auxiliary of a question that "what", "which" or "how" opens is that
+    // question's verb, not an order.
+    if (w != "which" && w != "what" && w != "how") {
+        bool auxiliary = false;
+        for (size_t k = i; k-- > 0 && !is_mark_of(tokens[k], ".?!;") && !tokens[k + 1].after_line_break;) {
+            if (is_word(tokens, k) && (tokens[k].lower == "what" || tokens[k].lower == "which" || tokens[k].lower == "how")) {
+                if (auxiliary) return false;
+                break;
+            }
+            auxiliary = auxiliary || (is_word(tokens, k) && in_vocabulary("auxiliary verbs", tokens[k].lower));
+        }
+    }
     if (i == 0 || (w != "which" && w != "what")) return true;
     if (w == "which" && tokens[i - 1].text == ",") return false;
     // "the value of t at which": a noun before the preposition; "In which
