@@ -848,6 +848,19 @@ const AskCase kKindCases[] = {
     {.question = "A hardware store sells 7,300 hinges per annum. Placing an order costs $18 and the annual holding cost "
                  "is $0.45 per hinge. Determine the economic order quantity.",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 7300, "S": 18, "H": 0.45})"},
+    // A rate of several servers together is no rate of each; a cost per a
+    // thing the question does not count is no cost per unit of what it does.
+    {.question = "Four tellers staff the branch. Together they serve 60 customers an hour, and customers arrive at 50 an "
+                 "hour. What is the average time a customer spends queuing?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .unfilled = {"mu"},
+     .notes = {"60 customers an hour is a rate of several together: mu is not read from it"}},
+    {.question = "Our distribution centre ships 36,000 cases of bottled water a year. Every order costs $80 to arrange. "
+                 "Storage is billed at $24 per pallet per year, and a pallet holds 40 cases. What is the economic order "
+                 "quantity?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"H"}},
+    {.question = "A clinic uses 2,400 boxes of gloves a year. An order costs $30 and holding costs $2 per box per year. "
+                 "What is the EOQ?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 2400, "S": 30, "H": 2})"},
     // A price per a dozen is a value per several units.
     {.question = "Fixed costs run $27,000 a quarter. We sell our candles at $84 a dozen, and each candle costs $4.50 "
                  "to make. How many candles do we need to sell to break even?",

@@ -1418,9 +1418,50 @@ private:
     bool said_of_other_thing(size_t token) const { return labelled().other[token] != 0; }
     const std::string& former_state(size_t token) const { return labelled().former[token]; }
 
+    // Whether the clause of the number at `token` says it is of several
+    // things together ("together they serve 60 an hour", "between them").
+    bool said_together(size_t token) const {
+        size_t from = token, to = token;
+        while (from > 0 && !is_mark_of(tokens_[from - 1], ".?!;")) --from;
+        while (to < tokens_.size() && !is_mark_of(tokens_[to], ".?!;")) ++to;
+        for (size_t k = from; k < to; ++k)
+            if (is_word(tokens_, k) && in_vocabulary("together words", tokens_[k].lower) &&
+                (tokens_[k].lower != "between" || is_token(tokens_, k + 1, "them", "us", "all")))
+                return true;
+        return false;
+    }
+
+    // Whether a value per a thing ("$24 per pallet") is for an input per
+    // unit of what the question counts in other things ("36,000 cases a
+    // year"): the thing it is per is none the question counts.
+    bool per_uncounted_thing(const Stated& s, const InputKinds& kinds) const {
+        const std::string& per = facts_.kinds[s.token].per;
+        if (kinds.per != "unit" || per.empty() || per.starts_with("unit") || per == "item") return false;
+        bool counts_other = false;
+        for (size_t t = 0; t + 1 < tokens_.size(); ++t) {
+            if (tokens_[t].kind != TokenKind::Number || !counts_things(t)) continue;
+            // In either spelling ("litres" and "per liter"), any plural form.
+            const std::string& plural = tokens_[t + 1].lower;
+            if (normalise_word(plural).ends_with(per) || plural.ends_with(per) || plural.ends_with(per + "s") || plural.ends_with(per + "es") ||
+                (per.ends_with('y') && plural.ends_with(per.substr(0, per.size() - 1) + "ies")))
+                return false;
+            counts_other = true;
+        }
+        return counts_other;
+    }
+
+    // Whether an input is a rate of one thing ("service rate of each
+    // server", "failure rate of one running machine").
+    bool rate_of_one(const InputSpec& in) const {
+        const std::string meaning = lower_text(in.meaning);
+        return kinds_of(in).per_time && (contains(meaning, " of each ") || contains(meaning, " of one "));
+    }
+
     bool compatible(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
         if (said_of_other_thing(s.token) || !former_state(s.token).empty()) return false;
+        if (rate_of_one(in) && said_together(s.token)) return false;
+        if (per_uncounted_thing(s, kinds)) return false;
         // A plain number tied to an amount of money by no word of it but
         // those of what it is per ("demand was 1,000 units a year but is
         // now 1,200": "unit" and "year" of a backorder cost per unit per
@@ -2167,6 +2208,11 @@ private:
                     opposite = true;
                 }
             if (opposite) continue;
+            if (named && rate_of_one(*scalars[*named]) && said_together(s.token)) {
+                p.note(said(s.token) + " is a rate of several together: " + scalars[*named]->symbol +
+                       " is not read from it");
+                continue;
+            }
             if (const std::string& word = former_state(s.token); !word.empty()) {
                 p.note(said(s.token) + " is said of a state that has passed ('" + word +
                        "'), and the question asks about another");
