@@ -281,6 +281,10 @@ private:
     std::vector<ListValue> lists_;
     mutable std::optional<std::unordered_set<std::string>> capability_words_;
     Reading reading_;
+    // The plurals the question counts things in ("36,000 cases"), read once.
+    mutable std::optional<std::vector<std::string>> counted_nouns_;
+    // Whether each token's clause says its values are of several together, read once.
+    mutable std::optional<std::vector<char>> together_;
     // How many units the question writes its measured values in (one_measure_unit), read once.
     mutable std::optional<size_t> measure_units_;
     // Whether every length the question names is in one unit (one_length_unit), read once.
@@ -1419,16 +1423,22 @@ private:
     const std::string& former_state(size_t token) const { return labelled().former[token]; }
 
     // Whether the clause of the number at `token` says it is of several
-    // things together ("together they serve 60 an hour", "between them").
+    // things together ("together they serve 60 an hour", "between them"),
+    // read once for every number.
     bool said_together(size_t token) const {
-        size_t from = token, to = token;
-        while (from > 0 && !is_mark_of(tokens_[from - 1], ".?!;")) --from;
-        while (to < tokens_.size() && !is_mark_of(tokens_[to], ".?!;")) ++to;
-        for (size_t k = from; k < to; ++k)
-            if (is_word(tokens_, k) && in_vocabulary("together words", tokens_[k].lower) &&
-                (tokens_[k].lower != "between" || is_token(tokens_, k + 1, "them", "us", "all")))
-                return true;
-        return false;
+        if (!together_) {
+            together_.emplace(tokens_.size(), 0);
+            for (size_t from = 0; from < tokens_.size();) {
+                size_t to = from;
+                bool says = false;
+                for (; to < tokens_.size() && !is_mark_of(tokens_[to], ".?!;"); ++to)
+                    says = says || (is_word(tokens_, to) && in_vocabulary("together words", tokens_[to].lower) &&
+                                    (tokens_[to].lower != "between" || is_token(tokens_, to + 1, "them", "us", "all")));
+                for (size_t k = from; k < to; ++k) (*together_)[k] = says;
+                from = to + 1;
+            }
+        }
+        return (*together_)[token] != 0;
     }
 
     // Whether a value per a thing ("$24 per pallet") is for an input per
@@ -1437,17 +1447,18 @@ private:
     bool per_uncounted_thing(const Stated& s, const InputKinds& kinds) const {
         const std::string& per = facts_.kinds[s.token].per;
         if (kinds.per != "unit" || per.empty() || per.starts_with("unit") || per == "item") return false;
-        bool counts_other = false;
-        for (size_t t = 0; t + 1 < tokens_.size(); ++t) {
-            if (tokens_[t].kind != TokenKind::Number || !counts_things(t)) continue;
-            // In either spelling ("litres" and "per liter"), any plural form.
-            const std::string& plural = tokens_[t + 1].lower;
-            if (normalise_word(plural).ends_with(per) || plural.ends_with(per) || plural.ends_with(per + "s") || plural.ends_with(per + "es") ||
+        if (!counted_nouns_) {
+            counted_nouns_.emplace();
+            for (size_t t = 0; t + 1 < tokens_.size(); ++t)
+                if (tokens_[t].kind == TokenKind::Number && counts_things(t)) counted_nouns_->push_back(tokens_[t + 1].lower);
+        }
+        // In either spelling ("litres" and "per liter"), any plural form.
+        for (const std::string& plural : *counted_nouns_)
+            if (normalise_word(plural).ends_with(per) || plural.ends_with(per) || plural.ends_with(per + "s") ||
+                plural.ends_with(per + "es") ||
                 (per.ends_with('y') && plural.ends_with(per.substr(0, per.size() - 1) + "ies")))
                 return false;
-            counts_other = true;
-        }
-        return counts_other;
+        return !counted_nouns_->empty();
     }
 
     // Whether an input is a rate of one thing ("service rate of each
