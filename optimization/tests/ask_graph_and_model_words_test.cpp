@@ -707,6 +707,11 @@ TEST(AskResultWords, NameTheirResult) {
                      "for $3. Demand is uniformly distributed between 100 and 300 copies. What expected profit does "
                      "the best order quantity give?",
          .outcome = "SOLVED", .capability = "newsvendor_uniform", .target = "expected_profit", .value = 1575},
+        // A statistic the named capability's first result is not: no result.
+        {.question = "Demand is 1,200 units a year, ordering costs $50 and holding costs $3 per unit per year. What is "
+                     "the average inventory at the EOQ?",
+         .outcome = "NEEDS_INPUT", .capability = "eoq",
+         .notes = {"the question does not name a result this capability gives"}},
         // "Given: ... Find: ...": the colon after the verb opens what it asks.
         {.question = "Given: Poisson arrivals at 0.2 per minute; a single server; mean service time 4 minutes; "
                      "standard deviation of the service time 3 minutes. Find: the average wait in the queue.",

@@ -577,6 +577,9 @@ private:
                 };
                 if ((asks("fraction meaning") && !kinds.fraction) || (asks("duration meaning") && !kinds.duration))
                     return true;
+                // A statistic the primary result is not ("the average
+                // inventory at the EOQ": the order quantity is no average).
+                if (in_vocabulary("statistic words", w) && !contains(lower_text(primary->meaning), w)) return true;
             }
         return false;
     }
