@@ -712,6 +712,12 @@ TEST(AskResultWords, NameTheirResult) {
                      "the average inventory at the EOQ?",
          .outcome = "NEEDS_INPUT", .capability = "eoq",
          .notes = {"the question does not name a result this capability gives"}},
+        // Naming the capability does not tell its mean result from its total
+        // one, nor either from one job's.
+        {.question = "Five jobs take 4, 2, 6, 3 and 5 hours. What is the completion time of job 3 under SPT?",
+         .outcome = "NEEDS_INPUT", .capability = "spt_mean_flow_time"},
+        {.question = "Five jobs take 4, 2, 6, 3 and 5 hours. What is the mean completion time under SPT?",
+         .outcome = "SOLVED", .capability = "spt_mean_flow_time", .target = "mean_flow_time", .value = 10},
         // "Given: ... Find: ...": the colon after the verb opens what it asks.
         {.question = "Given: Poisson arrivals at 0.2 per minute; a single server; mean service time 4 minutes; "
                      "standard deviation of the service time 3 minutes. Find: the average wait in the queue.",
