@@ -26,9 +26,11 @@ bad() { echo "FAIL: $*"; fail=1; }
 
 xvfb_display
 
-shot() {  # shot NAME -> $work/NAME.png and $work/NAME.ppm
-  import -window "$WIN" "$work/$1.png" 2>/dev/null && convert "$work/$1.png" "$work/$1.ppm" 2>/dev/null
-  if [ -n "${QZ_SHOTS:-}" ]; then cp "$work/$1.png" "$QZ_SHOTS/$1.png"; fi
+shot() {  # shot NAME -> $work/NAME.ppm (and NAME.png in $QZ_SHOTS)
+  # Straight to 8-bit PPM, the form the readers take: no PNG to encode
+  # and decode again for every look at the window.
+  import -window "$WIN" -depth 8 "$work/$1.ppm" 2>/dev/null
+  if [ -n "${QZ_SHOTS:-}" ]; then convert "$work/$1.ppm" "$QZ_SHOTS/$1.png"; fi
 }
 rects() {  # rects NAME COLOUR MIN_RUN [Y0 Y1]
   python3 "$regions" "$2" "$3" ${4:-} ${5:-} <"$work/$1.ppm" 2>/dev/null
@@ -204,12 +206,14 @@ app_gone() {
 }
 # wait_for that gives up at once when the program has exited.
 until_app() {  # until_app SECONDS COMMAND...
-  local until=$(( $(date +%s%3N) + $1 * 1000 ))
+  now_ms
+  local until=$(( NOW_MS + $1 * 1000 ))
   shift
   until "$@"; do
     app_gone && return 1
-    [ "$(date +%s%3N)" -lt "$until" ] || return 1
-    sleep 0.2
+    now_ms
+    [ "$NOW_MS" -lt "$until" ] || return 1
+    sleep 0.05
   done
 }
 # sync_input (tools/xvfb.sh) with the early exit reported.

@@ -18,9 +18,11 @@ bad() { echo "FAIL: $*"; fail=1; }
 
 xvfb_display
 
-shot() {  # shot NAME -> $work/NAME.png and $work/NAME.ppm
-  import -window "$WIN" "$work/$1.png" 2>/dev/null && convert "$work/$1.png" "$work/$1.ppm" 2>/dev/null
-  if [ -n "${QZ_SHOTS:-}" ]; then cp "$work/$1.png" "$QZ_SHOTS/$1.png"; fi
+shot() {  # shot NAME -> $work/NAME.ppm (and NAME.png in $QZ_SHOTS)
+  # Straight to 8-bit PPM, the form the readers take: no PNG to encode
+  # and decode again for every look at the window.
+  import -window "$WIN" -depth 8 "$work/$1.ppm" 2>/dev/null
+  if [ -n "${QZ_SHOTS:-}" ]; then convert "$work/$1.ppm" "$QZ_SHOTS/$1.png"; fi
 }
 first_pixel() {  # first_pixel NAME COLOUR [Y0 Y1] -> "x y" or nothing
   python3 "$regions" "$2" 0 ${3:-} ${4:-} <"$work/$1.ppm"
@@ -48,7 +50,7 @@ wait_answer() {  # wait_answer GOOD-COLOUR SECONDS NAME
     shot "$3"
     HEAD="$(first_pixel "$3" "$1")"
     [ -n "$HEAD" ] && return 0
-    sleep 0.2
+    sleep 0.05
   done
   return 1
 }

@@ -24,9 +24,11 @@ bad() { echo "FAIL: $*"; fail=1; }
 
 xvfb_display
 
-shot() {  # shot NAME -> $work/NAME.png and $work/NAME.ppm
-  import -window "$WIN" "$work/$1.png" 2>/dev/null && convert "$work/$1.png" "$work/$1.ppm" 2>/dev/null
-  if [ -n "${QZ_SHOTS:-}" ]; then cp "$work/$1.png" "$QZ_SHOTS/$1.png"; fi
+shot() {  # shot NAME -> $work/NAME.ppm (and NAME.png in $QZ_SHOTS)
+  # Straight to 8-bit PPM, the form the readers take: no PNG to encode
+  # and decode again for every look at the window.
+  import -window "$WIN" -depth 8 "$work/$1.ppm" 2>/dev/null
+  if [ -n "${QZ_SHOTS:-}" ]; then convert "$work/$1.ppm" "$QZ_SHOTS/$1.png"; fi
 }
 # Bands of rows holding a run of a colour (within a tolerance) in x0..x1.
 bands() {  # bands NAME COLOUR TOL MIN_RUN X0 X1 [Y0 Y1]

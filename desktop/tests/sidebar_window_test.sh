@@ -27,9 +27,11 @@ bad() { echo "FAIL: $*"; fail=1; }
 
 xvfb_display
 
-shot() {  # shot NAME -> $work/NAME.png and $work/NAME.ppm
-  import -window "$WIN" "$work/$1.png" 2>/dev/null && convert "$work/$1.png" "$work/$1.ppm" 2>/dev/null
-  if [ -n "${QZ_SHOTS:-}" ]; then cp "$work/$1.png" "$QZ_SHOTS/sidebar-$1.png"; fi
+shot() {  # shot NAME -> $work/NAME.ppm (and sidebar-NAME.png in $QZ_SHOTS)
+  # Straight to 8-bit PPM, the form the readers take: no PNG to encode
+  # and decode again for every look at the window.
+  import -window "$WIN" -depth 8 "$work/$1.ppm" 2>/dev/null
+  if [ -n "${QZ_SHOTS:-}" ]; then convert "$work/$1.ppm" "$QZ_SHOTS/sidebar-$1.png"; fi
 }
 bands() {  # bands NAME COLOUR TOL MIN_RUN X0 X1
   local name="$1"; shift
@@ -105,7 +107,7 @@ question_row() {  # question_row NAME TEXT
   xdotool mousemove --window "$WIN" 150 800 click 1
   sync_input
   shot "$1"
-  convert "$work/$1.png" -crop 300x24+124+9 +repage "$work/$1-row.png"
+  convert "$work/$1.ppm" -crop 300x24+124+9 +repage "$work/$1-row.png"
 }
 # Whether the crops NAME-row.png and OTHER-row.png are alike, pixel for
 # pixel; DIFF holds how many pixels differ.
@@ -157,7 +159,7 @@ card_row() {  # card_row NAME QUESTION
   xdotool mousemove --window "$WIN" 150 800 click 1
   sync_input
   shot "$1"
-  convert "$work/$1.png" -crop 900x22+360+96 +repage "$work/$1-row.png"
+  convert "$work/$1.ppm" -crop 900x22+360+96 +repage "$work/$1-row.png"
 }
 start_app light
 if [ -z "$WIN" ]; then

@@ -10,6 +10,7 @@ tolerance. With QZ_GAP set to a number, bands separated by at most that many
 rows are merged (a tinted row whose text lines break the runs).
 """
 import os
+import re
 import sys
 
 
@@ -41,19 +42,22 @@ def main():
     y1 = min(int(sys.argv[7]) if len(sys.argv) > 7 else h, h)
     x0, x1 = max(x0, 0), min(x1, w)
     gap = int(os.environ.get("QZ_GAP", "0") or 0)
+    # Each channel is mapped to 1 where it lies within the tolerance and 0
+    # elsewhere; the three masks ANDed give the matching pixels of a row, and a
+    # row counts when they hold a run of MIN_RUN ones (any row does for
+    # MIN_RUN 0 or less). Whole rows at a time: a loop over the pixels takes
+    # seconds on a full screenshot, and the window tests poll with this.
+    tables = [bytes(1 if abs(v - c) <= tol else 0 for v in range(256)) for c in colour]
+    long_run = re.compile(b"\x01{%d,}" % max(min_run, 1))
     found = []
     band = None
     for y in range(y0, y1):
-        row = px[y * w * 3:(y + 1) * w * 3]
-        run = best = 0
-        for x in range(x0, x1):
-            p = row[x * 3:x * 3 + 3]
-            if all(abs(p[k] - colour[k]) <= tol for k in range(3)):
-                run += 1
-                best = max(best, run)
-            else:
-                run = 0
-        if best >= min_run:
+        row = px[(y * w + x0) * 3:(y * w + max(x0, x1)) * 3]
+        n = len(row) // 3
+        mask = int.from_bytes(row[0::3].translate(tables[0]), "big")
+        mask &= int.from_bytes(row[1::3].translate(tables[1]), "big")
+        mask &= int.from_bytes(row[2::3].translate(tables[2]), "big")
+        if min_run <= 0 or long_run.search(mask.to_bytes(n, "big")):
             band = (band[0], y) if band else (y, y)
         elif band:
             found.append(band)

@@ -12,7 +12,7 @@
 #                              within 60 s
 #   xvfb_display               the first server, as DISPLAY; exits 77 when it
 #                              cannot start
-#   wait_for SECONDS CMD...    runs CMD every 0.2 s until it succeeds (status
+#   wait_for SECONDS CMD...    runs CMD every 0.05 s until it succeeds (status
 #                              0) or SECONDS have passed (status 1)
 #   app_start DIR PROGRAM ARGS...
 #                              starts the program in DIR (frame log
@@ -49,6 +49,13 @@ xvfb_session() {  # xvfb_session NAME TOOL...
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; fi
   done
+  # python3 runs the interpreter itself: a version manager's launcher first
+  # in PATH (pyenv's shims) costs a second or more at every start, and the
+  # tests start python for every screenshot they read.
+  if command -v python3 >/dev/null; then
+    QZ_PYTHON="$(python3 -c 'import sys; print(sys.executable)')"
+    if [ -x "$QZ_PYTHON" ]; then python3() { "$QZ_PYTHON" "$@"; }; fi
+  fi
 }
 
 start_x() {  # start_x EXTRA-ARGS...
@@ -65,13 +72,21 @@ xvfb_display() {
   export DISPLAY=":$XNUM"
 }
 
+# Milliseconds of the clock, in NOW_MS, without starting a process.
+now_ms() {
+  local us="${EPOCHREALTIME//[!0-9]/}"
+  NOW_MS=$(( 10#$us / 1000 ))
+}
+
 wait_for() {  # wait_for SECONDS COMMAND...
-  local until=$(( $(date +%s%3N) + $1 * 1000 ))
+  now_ms
+  local until=$(( NOW_MS + $1 * 1000 ))
   shift
   until "$@"; do
     app_exited && return 1
-    [ "$(date +%s%3N)" -lt "$until" ] || return 1
-    sleep 0.2
+    now_ms
+    [ "$NOW_MS" -lt "$until" ] || return 1
+    sleep 0.05
   done
 }
 
