@@ -29,10 +29,10 @@ AnswerMessage answer(uint64_t gen, const std::string& outcome, int figures = 0, 
 }
 
 // Compute requests here start no worker: the tests post the answers.
-bool no_worker(std::function<void()>) { return true; }
+bool no_drain_worker(std::function<void()>) { return true; }
 
 void open_page(AppState& s, const std::string& key) {
-    s.spawn = no_worker;
+    s.spawn = no_drain_worker;
     auto page = std::make_unique<CapabilityPage>();
     page->key = key;
     page->title = key;

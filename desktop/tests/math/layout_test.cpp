@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kTol = 1e-3f;
 
-json::Value mk(const std::string& text) {
+json::Value markup_tree(const std::string& text) {
     auto v = json::parse_json_text(text);
     EXPECT_TRUE(v) << text;
     EXPECT_FALSE(v && markup::validate_math(*v)) << text;
@@ -26,7 +26,7 @@ json::Value mk(const std::string& text) {
 
 LayoutContext ctx() { return {&testing::math_test_fonts(), 0xff0000ffu, 0xff00ff00u}; }
 
-MathBox lay(const std::string& markup, MathStyle st) { return layout_node(ctx(), mk(markup), st); }
+MathBox lay(const std::string& markup, MathStyle st) { return layout_node(ctx(), markup_tree(markup), st); }
 
 float width_of(const std::string& markup, MathStyle st) { return lay(markup, st).width; }
 

@@ -16,7 +16,7 @@
 namespace qz::desktop {
 namespace {
 
-bool no_worker(std::function<void()>) { return true; }
+bool no_question_worker(std::function<void()>) { return true; }
 
 ModelSearchHit hit_of(const std::string& key) {
     ModelSearchHit h;
@@ -40,7 +40,7 @@ RoutedQuestion routed_to(const std::string& key, std::vector<std::tuple<std::str
 struct Fixture {
     AppState s;
     int routed_calls = 0;
-    Fixture() { s.spawn = no_worker; }
+    Fixture() { s.spawn = no_question_worker; }
     RouteFn answer_with(RouteResult result) {
         return [this, result](std::string_view) {
             ++routed_calls;

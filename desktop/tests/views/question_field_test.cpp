@@ -25,7 +25,7 @@
 namespace qz::desktop {
 namespace {
 
-bool no_worker(std::function<void()>) { return true; }
+bool no_field_worker(std::function<void()>) { return true; }
 
 TEST(QuestionField, AskEchoAndSubmissionTrimAlike) {
     struct Case {
@@ -46,7 +46,7 @@ TEST(QuestionField, AskEchoAndSubmissionTrimAlike) {
         EXPECT_EQ(ask_enabled(c.text), !asked.empty()) << c.text;
         EXPECT_EQ(question_echo(c.text), "Your question: " + asked) << c.text;
         AppState s;
-        s.spawn = no_worker;
+        s.spawn = no_field_worker;
         s.question_text = c.text;
         std::optional<std::string> submitted;
         submit_question(s, [&](std::string_view q) -> RouteResult {
@@ -64,7 +64,7 @@ TEST(QuestionField, AskEchoAndSubmissionTrimAlike) {
 
 struct PageFixture {
     AppState s;
-    PageFixture() { s.spawn = no_worker; }
+    PageFixture() { s.spawn = no_field_worker; }
     CapabilityPage& page() { return *capability_page(s); }
     bool card() { return shows_reading_card(s, page()); }
     // The form holds the worked example again, with the example's intro.
