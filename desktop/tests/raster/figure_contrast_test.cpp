@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -32,16 +33,29 @@ struct Rgb {
     double r, g, b;
 };
 
-double luminance(Rgb c) {
-    const auto lin = [](double v) {
-        v /= 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+// The linear light of each channel value, computed once: the measure below
+// takes it for every pixel around every glyph, millions of times.
+const std::array<double, 256>& linear_light() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const double v = double(i) / 255.0;
+            t[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table;
 }
 
-double contrast(Rgb a, Rgb b) {
-    const double la = luminance(a), lb = luminance(b);
+// Channels are whole values from 0 to 255.
+double luminance(Rgb c) {
+    const std::array<double, 256>& lin = linear_light();
+    return 0.2126 * lin[size_t(c.r)] + 0.7152 * lin[size_t(c.g)] + 0.0722 * lin[size_t(c.b)];
+}
+
+// The contrast of two colours given the luminance of the first.
+double contrast(double la, Rgb b) {
+    const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
@@ -137,6 +151,7 @@ std::optional<double> text_contrast(const RasterImage& with, const RasterImage& 
     // What a glyph stands on is what lies right beside its fully covered
     // pixels outside the glyphs (a halo, where the text has one).
     const auto glyph = [&](size_t x, size_t y) { return diff(px(with, x, y), px(without, x, y)) >= 0.1 * most; };
+    const double ink_luminance = luminance(ink);
     constexpr int kReach = 3;
     std::optional<double> least;
     for (size_t y = y0; y < y1; ++y)
@@ -147,7 +162,7 @@ std::optional<double> text_contrast(const RasterImage& with, const RasterImage& 
                     const long nx = long(x) + dx, ny = long(y) + dy;
                     if (nx < 0 || ny < 0 || nx >= long(with.width) || ny >= long(with.height)) continue;
                     if (glyph(size_t(nx), size_t(ny))) continue;
-                    const double c = contrast(ink, px(without, size_t(nx), size_t(ny)));
+                    const double c = contrast(ink_luminance, px(without, size_t(nx), size_t(ny)));
                     least = least ? std::min(*least, c) : c;
                 }
         }
