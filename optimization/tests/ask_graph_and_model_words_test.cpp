@@ -406,6 +406,9 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Four jobs take 3, 7, 2 and 5 hours. Job 2 precedes job 4. Find the sequence that minimises mean "
                      "flow time.",
          .outcome = "OUT_OF_SCOPE"},
+        {.question = "One machine must process four jobs taking 5, 1, 4 and 2 hours; job 3 cannot begin until job 1 "
+                     "is done. Which sequence minimises the mean flow time?",
+         .outcome = "OUT_OF_SCOPE"},
         // One item of each kind is taken once; "kind" labels no list.
         {.question = "A lorry can carry 20 tonnes. There is one crate of each kind: 8, 6, 5 and 4 tonnes, worth 40, 28, "
                      "24 and 18. What is the most valuable load?",
@@ -707,6 +710,13 @@ TEST(AskResultWords, NameTheirResult) {
                      "for $3. Demand is uniformly distributed between 100 and 300 copies. What expected profit does "
                      "the best order quantity give?",
          .outcome = "SOLVED", .capability = "newsvendor_uniform", .target = "expected_profit", .value = 1575},
+        // A statistic with no word of what it gathers names no result, nor
+        // does it with a word that names none ("the average stay").
+        {.question = "Patients arrive at 12 an hour and each of 3 nurses sees 5 an hour. What is the mean?",
+         .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 12, "mu": 5, "c": 3})",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Customers arrive at 9 an hour and each of 2 tellers serves 6 an hour. What is the average stay?",
+         .outcome = "NEEDS_INPUT", .capability = "mmc_queue"},
         // A statistic the named capability's first result is not: no result.
         {.question = "Demand is 1,200 units a year, ordering costs $50 and holding costs $3 per unit per year. What is "
                      "the average inventory at the EOQ?",

@@ -1156,6 +1156,16 @@ const AskCase kKindCases[] = {
     {.question = "Suppliers are rated on quality (a benefit), price (a cost) and delivery days (a cost): S1 scores 7, "
                  "120, 5; S2 scores 9, 150, 4. The weights are 0.5, 0.3 and 0.2. Which supplier does TOPSIS rank first?",
      .outcome = "NEEDS_INPUT", .capability = "topsis", .inputs = R"({"w": [0.5, 0.3, 0.2]})", .unfilled = {"types"}},
+    // A label's adjective of time makes its value a rate past the label's
+    // ":" or spaced dash.
+    {.question = "Weekly output capacity \u2014 900 units\nWeekly requirement: 300 units\nSet-up cost per batch "
+                 "\u2014 $200\nHolding cost \u2014 $2 per unit per week\nWhat is the EBQ?",
+     .outcome = "SOLVED", .capability = "epq_production_lot", .inputs = R"({"D": 300, "P": 900, "S": 200, "H": 2})",
+     .value_of = "Q", .value = 300},
+    // A number between a sentence's opening name and its verb is part of
+    // the name ("Trunk group 12 is"), no count of the servers.
+    {.question = "Trunk group 12 is offered 7 erlangs in the busy hour. What blocking probability do callers see?",
+     .outcome = "NEEDS_INPUT", .capability = "erlang_b", .inputs = R"({"A": 7})", .unfilled = {"c"}},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {
@@ -1198,6 +1208,10 @@ const AskCase kModelCases[] = {
      .capability = "mmc_queue", .inputs = R"({"lam": 50, "mu": 20, "c": 3})", .absent = {"one server"}},
     {.question = "A clinic has four doctors; patients arrive at 12 per hour and each doctor sees 4 per hour. Find Lq.",
      .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 12, "mu": 4, "c": 4})"},
+    // A count of servers of no known noun, past a word that says which.
+    {.question = "A dog salon runs two grooming tables. Dogs arrive at 9 an hour and every table finishes 6 dogs an "
+                 "hour. Find Lq.",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 9, "mu": 6, "c": 2})"},
     {.question = "Service is constant at 2 minutes per part and parts arrive at 0.4 per minute at a single machine. "
                  "Find the mean number of parts waiting.",
      .capability = "mg1_pollaczek_khinchine", .inputs = R"({"lam": 0.4, "ES": 2, "sd": 0})", .absent = {"exponential"}},

@@ -810,6 +810,26 @@ bool asks_unheld_thing(const core::Procedure& procedure, const Tokens& tokens) {
 
 namespace {
 
+// Whether the asked words are a statistic ("mean", "average") and words
+// that name no result, themselves or by the model's words they stand for,
+// with no word that refers to a result said before ("that average").
+bool statistic_alone(const core::Procedure& procedure, const std::vector<std::string>& asked, const Tokens& tokens) {
+    const auto statistic = [](const std::string& w) { return in_vocabulary("statistic words", w); };
+    const auto names_result = [&](const std::string& w) {
+        const auto held = [&](std::string_view m) {
+            return std::ranges::any_of(procedure.outputs, holding(procedure, std::string(m), {}));
+        };
+        return held(w) || std::ranges::any_of(model_words_for(w), held);
+    };
+    if (std::ranges::none_of(asked, statistic) ||
+        !std::ranges::all_of(asked, [&](const std::string& w) { return statistic(w) || !names_result(w); }))
+        return false;
+    const auto [start, end] = asked_phrase_span(tokens);
+    for (size_t k = start; k < end && k < tokens.size(); ++k)
+        if (is_token(tokens, k, "that", "this", "those", "these")) return false;
+    return true;
+}
+
 std::optional<std::string> asked_output(const core::Procedure& procedure, const Tokens& tokens, bool break_ties,
                                         bool objective) {
     const std::vector<std::string> asked = normalised_asked_words(tokens, objective);
@@ -928,6 +948,11 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
             // does a customer spend": the time in the system).
             if (auto chosen = only(most_named(procedure, std::vector{std::string(asked_verb_noun(tokens))}, among(tied))))
                 return chosen;
+            // A statistic with no word that names a result ("what is the
+            // average?", "the average stay of a customer") says how values
+            // are gathered, not which: it names none of them, unless it
+            // refers to one said before ("what is that average?").
+            if (tied.size() > 1 && statistic_alone(procedure, asked, tokens)) return std::nullopt;
             // Of those, the one whose meaning says an asked goal word itself
             // ("the maximum backlog": the planned maximum backorder, over the
             // optimal order quantity that "maximum" as an optimum names too).
@@ -969,6 +994,7 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         if (others.empty()) return std::nullopt;
         return break_ties ? break_tie(procedure, named, *head) : only(named);
     }
+    if (tied.size() > 1 && statistic_alone(procedure, asked, tokens)) return std::nullopt;
     if (!tied.empty()) return break_ties ? break_tie(procedure, tied, *head, &tokens) : only(tied);
 
     // The last head word of the name, normalised (empty when it has none),
@@ -981,7 +1007,9 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
         const auto words = phrase_words(name_tokens, name_start, name_tokens.size()).head;
         return words.empty() ? std::string() : normalise_word(words.back());
     });
-    if (name_head != *head) return break_ties ? by_modifier(procedure, asked, *head, tokens) : std::nullopt;
+    if (name_head != *head)
+        return break_ties && !statistic_alone(procedure, asked, tokens) ? by_modifier(procedure, asked, *head, tokens)
+                                                                         : std::nullopt;
     // The primary output; nothing without one.
     if (find_output(procedure, procedure.primary)) return procedure.primary;
     return std::nullopt;

@@ -128,9 +128,12 @@ StatedKind kind_at(const Tokens& t, size_t i) {
         return k;
     }
     if (per_period && k.kind == ValueKind::plain) k.kind = ValueKind::rate;
-    // An adjective of time among the few words before the value ("annual
-    // demand of 1200", "Daily demand averages 40").
-    for (size_t b = i, words = 0; b-- > 0 && words < 4 && t[b].kind == TokenKind::Word && !t[b + 1].after_line_break;
+    // An adjective of time among the few words before the value, past the
+    // mark of a label ("annual demand of 1200", "Daily demand averages 40",
+    // "Monthly requirement: 1,000 units", "Monthly output — 2,500 units").
+    const bool marked = is_token(t, i - 1, ":", "=") || (is_token(t, i - 1, "-") && t[i - 1].after_space && t[i].after_space);
+    const size_t label = i > 0 && marked && !t[i].after_line_break ? i - 1 : i;
+    for (size_t b = label, words = 0; b-- > 0 && words < 4 && t[b].kind == TokenKind::Word && !t[b + 1].after_line_break;
          ++words)
         if (auto unit = time_adjective(t[b].lower)) {
             k.unit = *unit;

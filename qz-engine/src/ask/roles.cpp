@@ -369,10 +369,21 @@ NumberRoles read_number_roles(const Tokens& t) {
                 return true;
             if (!opens_value(i + 1) && place_number(t, i)) return true;
             // The number of a thing that opens a sentence, right before its
-            // verb ("Hall 4 has three lathes"): its name.
-            if (i >= 1 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 4 &&
-                (i == 1 || is_mark_of(t[i - 2], ".?!;") || t[i - 1].after_line_break) &&
-                is_name_word(t[i - 1]) && i + 1 < t.size() && !t[i + 1].after_line_break &&
+            // verb ("Hall 4 has three lathes", "Trunk group 12 is offered
+            // 7 erlangs"): its name. A noun between the capitalised word and
+            // the number is part of the name unless it names a quantity
+            // ("Annual demand 1200 is expected").
+            const auto opens_sentence = [&](size_t k) {
+                return k == 0 || is_mark_of(t[k - 1], ".?!;") || t[k].after_line_break;
+            };
+            const bool inner_noun = i >= 2 && is_word(t, i - 1) && t[i - 1].text == t[i - 1].lower &&
+                                    !is_stop_word(t[i - 1].lower) && !in_vocabulary("general words", t[i - 1].lower) &&
+                                    !time_unit_word(t[i - 1].lower, true) && !is_measure_word(t[i - 1].lower) &&
+                                    !is_money_word(t[i - 1].lower) && !t[i - 1].after_line_break;
+            const size_t head = inner_noun ? i - 2 : i - 1;
+            if (i >= 1 && is_word(t, head) && is_digits(t[i].text) && t[i].text.size() <= 4 && opens_sentence(head) &&
+                is_name_word(t[head]) && (head == i - 1 || !in_vocabulary("general words", t[head].lower)) &&
+                i + 1 < t.size() && !t[i + 1].after_line_break &&
                 (is_token(t, i + 1, "has", "have", "had", "is", "was", "are", "were") ||
                  (is_word(t, i + 1) && in_vocabulary("auxiliary verbs", t[i + 1].lower))))
                 return true;

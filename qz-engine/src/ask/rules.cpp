@@ -343,22 +343,30 @@ bool says_fails(const Tokens& tokens, const std::string& noun) {
 
 // A count of a noun of no known class that the question says serves or
 // breaks down, at token `i`: a count in figures or words before the plural
-// noun ("4 pickers", "two bays": servers; "5 looms", "eight forklifts":
-// machines).
+// noun, past one word that says which ("4 pickers", "two grooming tables":
+// servers; "5 looms", "eight forklifts": machines).
 std::optional<CountFact> learned_count(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
     std::optional<int64_t> n = count_number(tokens, i, "(,:");
     if (t.kind == TokenKind::Word && !is_token(tokens, i, "second", "third", "fourth")) n = count_word(t.lower);
     if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
-    const std::string& w = tokens[i + 1].lower;
-    if (w.size() < 4 || w.back() != 's' || counted_class(w) || is_stop_word(w)) return std::nullopt;
-    const std::string noun = normalise_word(w);
+    const auto plural = [&](size_t k) {
+        const std::string& w = tokens[k].lower;
+        return w.size() >= 4 && w.back() == 's' && !counted_class(w) && !is_stop_word(w);
+    };
+    const std::string& modifier = tokens[i + 1].lower;
+    const bool modified = !plural(i + 1) && is_word(tokens, i + 2) && plural(i + 2) && modifier.back() != 's' &&
+                          !is_stop_word(modifier) && !counted_class(modifier) && !time_unit_word(modifier, true) &&
+                          !is_measure_word(modifier) && !is_money_word(modifier);
+    const size_t last = modified ? i + 2 : i + 1;
+    if (!plural(last)) return std::nullopt;
+    const std::string noun = normalise_word(tokens[last].lower);
     std::string what;
-    if (says_serves(tokens, noun, i + 1, true) && !(i > 0 && is_mark(tokens, i - 1, ":"))) what = "server";
+    if (says_serves(tokens, noun, last, true) && !(i > 0 && is_mark(tokens, i - 1, ":"))) what = "server";
     else if (says_fails(tokens, noun)) what = "machine";
     else return std::nullopt;
     return CountFact{*n, std::move(what), t.kind == TokenKind::Number ? std::optional<size_t>(i) : std::nullopt,
-                     t.text + " " + tokens[i + 1].text, i, i + 1};
+                     t.text + " " + (modified ? tokens[i + 1].text + " " : "") + tokens[last].text, i, last};
 }
 
 // What the question's words of waiting say of arrivals: that they wait ("has
