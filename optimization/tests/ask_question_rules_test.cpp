@@ -1166,6 +1166,15 @@ const AskCase kKindCases[] = {
     // the name ("Trunk group 12 is"), no count of the servers.
     {.question = "Trunk group 12 is offered 7 erlangs in the busy hour. What blocking probability do callers see?",
      .outcome = "NEEDS_INPUT", .capability = "erlang_b", .inputs = R"({"A": 7})", .unfilled = {"c"}},
+    // So is a number between a noun and a verb of what the thing does.
+    {.question = "Unit 3 sells 300 loaves a day; ordering flour costs $20 an order and holding a loaf costs $0.01 a "
+                 "day. Find the EOQ.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 300, "S": 20, "H": 0.01})"},
+    // The words before a spaced dash name the value after it.
+    {.question = "Monthly requirement \u2014 800 kg\nOrdering cost \u2014 $40\nHolding cost \u2014 $0.10 per kg per "
+                 "month\nEOQ?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 800, "S": 40, "H": 0.1})", .value_of = "Q",
+     .value = 800},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {
@@ -1212,6 +1221,10 @@ const AskCase kModelCases[] = {
     {.question = "A dog salon runs two grooming tables. Dogs arrive at 9 an hour and every table finishes 6 dogs an "
                  "hour. Find Lq.",
      .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 9, "mu": 6, "c": 2})"},
+    // A server's rate may count what it does ("2 cars an hour").
+    {.question = "We have five charging points. Cars arrive at 6 an hour and each point charges 2 cars an hour. Find "
+                 "Lq.",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 6, "mu": 2, "c": 5})"},
     {.question = "Service is constant at 2 minutes per part and parts arrive at 0.4 per minute at a single machine. "
                  "Find the mean number of parts waiting.",
      .capability = "mg1_pollaczek_khinchine", .inputs = R"({"lam": 0.4, "ES": 2, "sd": 0})", .absent = {"exponential"}},

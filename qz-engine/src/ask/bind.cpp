@@ -2136,7 +2136,10 @@ private:
         size_t seen = 0;
         for (size_t k = token; k-- > 0 && seen < 3;) {
             const Token& t = tokens_[k];
-            if (is_token(tokens_, k, "=", ":") || is_currency_sign(tokens_, k)) continue;
+            // A label's mark, a spaced dash among them ("Ordering cost — $40").
+            const bool spaced_dash = is_token(tokens_, k, "-") && t.after_space && k + 1 < tokens_.size() &&
+                                     tokens_[k + 1].after_space;
+            if (is_token(tokens_, k, "=", ":") || spaced_dash || is_currency_sign(tokens_, k)) continue;
             if (t.kind != TokenKind::Word) return false;
             if (in_vocabulary("passed words", t.lower)) continue;
             if (input.count(normalise_word(token_word(t)))) return true;

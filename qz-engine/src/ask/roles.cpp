@@ -368,6 +368,22 @@ NumberRoles read_number_roles(const Tokens& t) {
                 ((t[i - 1].lower != "machine" && t[i - 1].lower != "job") || !leads) && !is_mark(t, i + 1, "%"))
                 return true;
             if (!opens_value(i + 1) && place_number(t, i)) return true;
+            // A number between a singular noun and a verb of what the thing
+            // does ("Unit 3 sells 300 loaves", "bay 2 handles 6 an hour"):
+            // it counts nothing and has no unit, so it names the subject (a
+            // machine's or a job's number as above).
+            if (i > 0 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 4 && t[i].after_space &&
+                is_word(t, i + 1) && !t[i + 1].after_line_break && !t[i - 1].lower.ends_with('s') &&
+                !is_stop_word(t[i - 1].lower) && !time_unit_word(t[i - 1].lower, true) &&
+                !is_measure_word(t[i - 1].lower) && !is_money_word(t[i - 1].lower) &&
+                !in_vocabulary("greek symbol names", t[i - 1].lower) &&
+                ((t[i - 1].lower != "machine" && t[i - 1].lower != "job") || !leads)) {
+                const std::string& verb = t[i + 1].lower;
+                if (verb.size() > 3 && verb.ends_with('s') && !verb.ends_with("ss") &&
+                    (in_vocabulary("serving words", verb) || in_vocabulary("money verbs", verb) ||
+                     !noun_of_verb(verb).empty()))
+                    return true;
+            }
             // The number of a thing that opens a sentence, right before its
             // verb ("Hall 4 has three lathes", "Trunk group 12 is offered
             // 7 erlangs"): its name. A noun between the capitalised word and

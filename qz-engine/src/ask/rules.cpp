@@ -282,9 +282,15 @@ bool says_serves(const Tokens& tokens, const std::string& noun, size_t after, bo
             if (is_mark_of(tokens[k], ".?!;")) return false;
             if (is_word(tokens, k) && in_vocabulary("serving words", tokens[k].lower)) return true;
             other_process = other_process || (is_word(tokens, k) && !noun_of_verb(tokens[k].lower).empty());
+            // The number may count what is done ("charges 2 cars an hour").
+            const size_t per = k + (is_word(tokens, k + 1) && tokens[k + 1].lower.ends_with('s') &&
+                                            !time_unit_word(tokens[k + 1].lower, false) &&
+                                            !is_stop_word(tokens[k + 1].lower)
+                                        ? 2
+                                        : 1);
             if (rates && k > from && !other_process && tokens[k].kind == TokenKind::Number &&
-                is_token(tokens, k + 1, "per", "a", "an", "each") &&
-                is_word(tokens, k + 2) && time_unit_word(tokens[k + 2].lower, false))
+                is_token(tokens, per, "per", "a", "an", "each") && is_word(tokens, per + 1) &&
+                time_unit_word(tokens[per + 1].lower, false))
                 return true;
         }
         return false;
