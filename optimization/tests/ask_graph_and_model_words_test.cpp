@@ -409,6 +409,12 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "One machine must process four jobs taking 5, 1, 4 and 2 hours; job 3 cannot begin until job 1 "
                      "is done. Which sequence minimises the mean flow time?",
          .outcome = "OUT_OF_SCOPE"},
+        // An item that goes whole or not at all is taken once; values in
+        // money are item values.
+        {.question = "The van can carry 1,000 kg. Five pallets weigh 350, 420, 280, 510 and 190 kg and are worth "
+                     "$4,200, $5,100, $3,300, $6,000 and $2,000. A pallet goes whole or not at all. What is the "
+                     "greatest total value the van can take?",
+         .outcome = "SOLVED", .capability = "knapsack_01", .target = "max_value", .value = 11300},
         // One item of each kind is taken once; "kind" labels no list.
         {.question = "A lorry can carry 20 tonnes. There is one crate of each kind: 8, 6, 5 and 4 tonnes, worth 40, 28, "
                      "24 and 18. What is the most valuable load?",

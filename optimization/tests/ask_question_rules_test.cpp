@@ -1170,6 +1170,11 @@ const AskCase kKindCases[] = {
     {.question = "Unit 3 sells 300 loaves a day; ordering flour costs $20 an order and holding a loaf costs $0.01 a "
                  "day. Find the EOQ.",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 300, "S": 20, "H": 0.01})"},
+    // An amount named money by a word of cost is no item's value.
+    {.question = "Three candidate warehouses have fixed opening costs of 100, 80 and 120. The cost of serving each "
+                 "of four stores from each warehouse is:\nW1: 20 40 50 30\nW2: 35 25 45 60\nW3: 40 30 15 25\nEvery "
+                 "store is served by one open warehouse. Which warehouses should we open to minimise total cost?",
+     .outcome = "NEEDS_INPUT", .capability = "facility_location", .inputs = R"({"fixed": [100, 80, 120]})"},
     // The words before a spaced dash name the value after it.
     {.question = "Monthly requirement \u2014 800 kg\nOrdering cost \u2014 $40\nHolding cost \u2014 $0.10 per kg per "
                  "month\nEOQ?",

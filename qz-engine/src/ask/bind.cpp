@@ -938,7 +938,9 @@ private:
             auto own = matrix_shape(lv.value);
             if (!own || *own != *shape) return ListFit::shape;
         }
-        if (!takes_kind(kinds_of(in), lv.kind)) return ListFit::kind;
+        if (!takes_kind(kinds_of(in), lv.kind) ||
+            (lv.kind == ValueKind::money && kinds_of(in).written_money && !is_written_money(tokens_, lv.start)))
+            return ListFit::kind;
         // An edge is two nodes, with a value or without: rows of another
         // length ("[[13, 5, 9, 7], ...]", a table of costs) are no edges.
         if (const json::Value* v = lv.value.json(); in.type == "edges" && v && v->is_array() &&
@@ -1556,6 +1558,8 @@ private:
                 timed = timed || (is_word(tokens_, k) && time_unit_word(tokens_[k].lower, true));
             if (!timed) return false;
         }
+        if (facts_.kinds[s.token].kind == ValueKind::money && kinds.written_money && !is_written_money(tokens_, s.token))
+            return false;
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
     }
 

@@ -11,12 +11,16 @@
 
 namespace qz::ask {
 
+bool is_written_money(const Tokens& t, size_t i) {
+    return (i > 0 && is_currency_sign(t, i - 1)) ||
+           (!is_token(t, i + 1, "%") && is_word(t, i + 1) && in_vocabulary("currency words", t[i + 1].lower));
+}
+
 namespace {
 
 bool is_money_at(const Tokens& t, size_t i) {
-    if (i > 0 && is_currency_sign(t, i - 1)) return true;
+    if (is_written_money(t, i)) return true;
     if (is_token(t, i + 1, "%")) return false;
-    if (is_word(t, i + 1) && in_vocabulary("currency words", t[i + 1].lower)) return true;
     size_t k = i;
     int words = 0;
     bool through = false;  // "for" or "at" passed over
@@ -238,7 +242,13 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
     auto names = [&](std::string_view member) { return any_in(head, member) || any_in(symbol, member); };
     k.count = main.starts_with("number of");
     k.fraction = names("fraction meaning") || contains(main, "in percent");
-    k.money = any_in(head_of(main, false), "money meaning") || any_in(symbol, "money meaning");
+    // A value or a worth that opens the meaning ("value of each item",
+    // "value matrix") is one of money too; after another word ("demand
+    // values", "target value") it is not.
+    const std::vector<std::string> money_head = head_of(main, false);
+    k.money = any_in(money_head, "money meaning") || any_in(symbol, "money meaning");
+    k.written_money = !k.money && !money_head.empty() && in_vocabulary("money openers", money_head.front());
+    k.money = k.money || k.written_money;
     k.duration = names("duration meaning");
     const Tokens main_tokens = tokenize_question(main);
     std::vector<std::string> main_words;

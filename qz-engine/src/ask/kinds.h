@@ -41,6 +41,10 @@ struct StatedKind {
     std::string per;
 };
 
+// Whether the number at `i` is written as an amount of money: a currency
+// sign before it or a currency word after it ("$60", "60 dollars").
+bool is_written_money(const Tokens& tokens, size_t i);
+
 // Whether a word says a change of a quantity: a rise or a fall, in any
 // form ("grows", "rose", "increase", "cut", "markup").
 bool is_change_word(std::string_view word);
@@ -61,6 +65,11 @@ std::vector<StatedKind> read_value_kinds(const Tokens& tokens);
 // "end" or "possible").
 struct InputKinds {
     bool money = false;
+    // Money only where the amount is written as one ("$60", "60 dollars"):
+    // a value or a worth that opens the meaning ("value of each item") is
+    // no cost, so an amount named money by a word of cost ("fixed costs of
+    // 100") is none of its values.
+    bool written_money = false;
     bool fraction = false;
     bool duration = false;
     bool rate = false;
