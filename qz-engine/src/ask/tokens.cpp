@@ -202,15 +202,24 @@ size_t unreadable_number_end(const std::u32string& s, size_t at) {
 std::optional<size_t> space_digit_groups(const std::u32string& s, size_t from, size_t end, bool after_commas) {
     if (!after_commas && (end - from < 1 || s[from] == '0')) return std::nullopt;
     const size_t n = s.size();
-    auto group_at = [&](size_t k) {
-        return k < n && (is_inline_space(s[k]) || s[k] == '\'') && digits_end(s, k + 1) == k + 4;
+    // The length of what separates the group at `k` from the digits before
+    // it, or 0 when no group is there. A group opening with "0", no number
+    // of its own, goes on writing the number after a line break too, past a
+    // "," ("12\n000", "12,\n000").
+    auto group_at = [&](size_t k) -> size_t {
+        if (k < n && (is_inline_space(s[k]) || s[k] == '\'') && digits_end(s, k + 1) == k + 4) return 1;
+        size_t g = k < n && s[k] == ',' ? k + 1 : k;
+        const size_t breaks = g;
+        while (g < n && (s[g] == '\r' || s[g] == '\n' || is_inline_space(s[g]))) ++g;
+        const bool line_break = std::u32string_view(s).substr(breaks, g - breaks).find(U'\n') != std::u32string_view::npos;
+        return line_break && g < n && s[g] == '0' && digits_end(s, g) == g + 3 && !digit_at(s, g + 3) ? g - k : 0;
     };
     if (!group_at(end)) return std::nullopt;
     // After a head of more than three digits, only a group opening with "0"
     // ("1200 000", "2500 050"), which is no number of its own, goes on
     // writing the number.
-    if (!after_commas && end - from > 3 && s[end + 1] != '0') return std::nullopt;
-    while (group_at(end)) end += 4;
+    if (!after_commas && end - from > 3 && s[end + group_at(end)] != '0') return std::nullopt;
+    for (size_t gap = group_at(end); gap > 0; gap = group_at(end)) end += gap + 3;
     return end;
 }
 
@@ -985,7 +994,11 @@ bool is_unread_number(const Token& t) {
 }
 
 std::string unread_number_note(std::string_view text, std::string_view shown) {
-    const std::string quoted = "the number '" + std::string(shown.empty() ? text : shown) + "'";
+    // A line break inside the number is quoted as the space it shows as.
+    std::string written(shown.empty() ? text : shown);
+    std::erase(written, '\r');
+    std::ranges::replace(written, '\n', ' ');
+    const std::string quoted = "the number '" + written + "'";
     const std::optional<double> v = json::read_double(text);
     if (v && *v == 0) return quoted + " is too small to read";
     if (v && std::isinf(*v)) return quoted + " is too large to read";

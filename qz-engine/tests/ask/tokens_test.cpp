@@ -93,6 +93,9 @@ TEST(AskTokenize, NumbersAreReadWholeOrNotAtAll) {
         {"3 200 units, 7 100 and 3", "S:3 200 W:units S:, S:7 100 W:and N:3"},
         {"capacity 50 and 3 machines", "W:capacity N:50 W:and N:3 W:machines"},
         {"0 500 1 2 3 10 20 1 0000", "N:0 N:500 N:1 N:2 N:3 N:10 N:20 N:1 N:0000"},
+        // A group opening with "0" goes on writing the number past a line
+        // break; another number on the next line is a number of its own.
+        {"12\n000 12,\r\n050 units\n12\n500", "S:12\n000 S:12,\r\n050 W:units N:12 N:500"},
         // A word of magnitude after the number: one unread token.
         {"3 million, 15 Thousand 2 dozens 1.5 billion", "S:3 million S:, S:15 Thousand S:2 dozens S:1.5 billion"},
         {"5 hundredths 3 millionaires", "N:5 W:hundredths N:3 W:millionaires"},
@@ -136,6 +139,7 @@ TEST(AskTokenize, NumbersAreReadWholeOrNotAtAll) {
         {"2k", "the number '2k' is not read"},
         {"+-1000", "the number '+-1000' is not read"},
         {"1 000", "the number '1 000' is not read"},
+        {"12\n000", "the number '12 000' is not read"},
         {"3..5", "the number '3..5' is not read"},
         {"..5", "the number '..5' is not read"},
         {"30e-1x", "the number '30e-1x' is not read"},
