@@ -87,6 +87,20 @@ const AskCase kCases[] = {
     {.question = "Find the EOQ for an annual demand of ---1200 units, an ordering cost of 50 per order and a holding "
                  "cost of 3 per unit per year.",
      .outcome = "NEEDS_INPUT", .capability = "eoq", .unfilled = {"D"}, .notes = {"the number '---1200' is not read"}},
+    // A digit group opening with "0" after a line break goes on writing the
+    // number.
+    {.question = "Demand is 12\n000 units per year. An order costs $100 and holding a unit costs $4 per year. Find "
+                 "the EOQ.",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 100, "H": 4})",
+     .notes = {"the number '12 000' is not read"}},
+    // A share of another number is worked out from both: neither is read.
+    {.question = "Items worth 40, 30 and 50 weigh 5, 4 and 6 kg, and the knapsack takes \u00bd of 30 kg. What is the "
+                 "best total value?",
+     .outcome = "NEEDS_INPUT", .capability = "knapsack_01", .inputs = R"({"values": [40, 30, 50], "weights": [5, 4, 6]})",
+     .notes = {"'\u00bd of 30 kg' is a share of another value"}},
+    {.question = "Demand is 0.75 of the 1,600 units a year, ordering costs $40 and holding costs $2 per unit per year. "
+                 "Find the EOQ.",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"S": 40, "H": 2})"},
     // Digits grouped by spaces.
     {.question = "Jobs with processing times [7, 5, 4, 3, 3, 2] are scheduled on 1 000 identical machines. Find the "
                  "minimum makespan.",

@@ -444,6 +444,13 @@ private:
                 ++p.unread;
                 rows = true;
             }
+            // A share of another number is worked out from both.
+            if (span.role == NumberRole::share) {
+                if (std::ranges::any_of(span.numbers, [&](size_t k) { return is_read(k, p); })) continue;
+                for (size_t k : span.numbers) p.read(k);
+                p.leave_unread("'" + span.said + "' is a share of another value, which this reader does not work out");
+                continue;
+            }
             // One number stands for a range whose other end is not read.
             if (span.role != NumberRole::range || span.numbers.empty()) continue;
             const size_t a = span.numbers.front(), b = span.numbers.back();

@@ -273,6 +273,19 @@ NumberRoles read_number_roles(const Tokens& t) {
             i += 2;
             continue;
         }
+        // A share of another number ("½ of 30 kg", "0.25 of the 1,600
+        // units"): what it states is worked out from both, so neither is a
+        // value.
+        if (t[i].value > 0 && t[i].value < 1 && is_token(t, i + 1, "of")) {
+            size_t j = i + 2;
+            while (j < n && j <= i + 4 && (is_token(t, j, "the", "a", "an", "its", "our") || is_currency_sign(t, j))) ++j;
+            if (is_number(t, j) && r.role[j] == NumberRole::value) {
+                const size_t end = is_word(t, j + 1) && !t[j + 1].after_line_break && !is_stop_word(t[j + 1].lower) ? j + 1 : j;
+                r.add(NumberSpan{NumberRole::share, {i, j}, written(t, i, end)});
+                i = j;
+                continue;
+            }
+        }
         // A value per several units ("$120 per 100 units", "3 per 1,000
         // items", "1 every 3 minutes"): no value per unit; the count it is
         // per is no value.

@@ -25,6 +25,7 @@ enum class NumberRole : uint8_t {
     bound,  // a bound: "<= 5", "at most 12", "no more than 10%", "up to 4", "does not exceed 0.1"
     cell,   // a cell of a row of a table: "Demand:  40   0   75   30", "Car A: 18, 24, 4; Car B: 15, 19, 5"
     per_many,  // a value per several units: the 120 of "$120 per 100 units" (the 100 is a name)
+    share,     // a share of another number and that number: "½ of 30 kg", "0.25 of the 1,600 units"
 };
 
 // A range, a bound or a row of a table as the question writes it.
