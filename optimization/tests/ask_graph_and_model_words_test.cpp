@@ -723,6 +723,14 @@ TEST(AskResultWords, NameTheirResult) {
          .notes = {"the question does not name a result this capability gives"}},
         {.question = "Customers arrive at 9 an hour and each of 2 tellers serves 6 an hour. What is the average stay?",
          .outcome = "NEEDS_INPUT", .capability = "mmc_queue"},
+        // So does a head that says nothing of what it is.
+        {.question = "Annual demand is 5000 units, ordering cost 40 per order, holding 4 per unit per year. What's the "
+                     "number?",
+         .outcome = "NEEDS_INPUT", .capability = "eoq",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "Annual demand is 5000 units, ordering cost 40 per order, holding 4 per unit per year. What is "
+                     "the number of orders?",
+         .outcome = "SOLVED", .capability = "eoq", .target = "orders_per_period", .value = 15.811388300841896},
         // A statistic the named capability's first result is not: no result.
         {.question = "Demand is 1,200 units a year, ordering costs $50 and holding costs $3 per unit per year. What is "
                      "the average inventory at the EOQ?",

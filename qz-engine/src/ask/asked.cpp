@@ -849,6 +849,10 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // Without a head word, the words of the asked span against every
     // output's words.
     if (!head) return only(most_named(procedure, asked_span_words(tokens, false), any_output));
+    // A head that says nothing of what it is ("what's the number?", "the
+    // figure"), with no other word, names no result.
+    if (asked.size() == 1 && in_vocabulary("empty heads", *head) && asked_noun_phrase(tokens).tail.empty())
+        return std::nullopt;
 
     // The words after "of" count too: "the mean number of parts waiting" is
     // the mean number waiting, not the mean number in the system.
