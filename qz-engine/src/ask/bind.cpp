@@ -184,15 +184,25 @@ bool state_word(const Tokens& tokens, size_t k, std::string_view member) {
 // new supplier"), each number whose clause says a state that has passed
 // ("our old supplier delivered in 5 days, but ..."): a clause ends at ".",
 // "?", "!", ";" and "but".
+// The clauses of the tokens, in order, as [from, to): a clause ends at ".",
+// "?", "!", ";" and, with `but`, at "but".
+std::vector<std::pair<size_t, size_t>> clauses(const Tokens& tokens, bool but) {
+    std::vector<std::pair<size_t, size_t>> out;
+    for (size_t from = 0; from < tokens.size();) {
+        size_t to = from;
+        while (to < tokens.size() && !is_mark_of(tokens[to], ".?!;") && !(but && tokens[to].lower == "but")) ++to;
+        out.emplace_back(from, to);
+        from = to + 1;
+    }
+    return out;
+}
+
 std::vector<std::string> former_state_values(const Tokens& tokens) {
     std::vector<std::string> former(tokens.size());
     bool since = false;
     for (size_t k = 0; k < tokens.size() && !since; ++k) since = state_word(tokens, k, "new state words");
     if (!since) return former;
-    auto ends = [&](size_t k) { return is_mark_of(tokens[k], ".?!;") || tokens[k].lower == "but"; };
-    for (size_t from = 0; from < tokens.size();) {
-        size_t to = from;
-        while (to < tokens.size() && !ends(to)) ++to;
+    for (const auto& [from, to] : clauses(tokens, true)) {
         // A clause that says both ("last year we sold 5000, and expect 12%
         // more this year") is the new state's.
         std::string word;
@@ -204,7 +214,6 @@ std::vector<std::string> former_state_values(const Tokens& tokens) {
         if (!word.empty() && !both)
             for (size_t k = from; k < to; ++k)
                 if (tokens[k].kind == TokenKind::Number) former[k] = word;
-        from = to + 1;
     }
     return former;
 }
@@ -1437,14 +1446,12 @@ private:
     bool said_together(size_t token) const {
         if (!together_) {
             together_.emplace(tokens_.size(), 0);
-            for (size_t from = 0; from < tokens_.size();) {
-                size_t to = from;
+            for (const auto& [from, to] : clauses(tokens_, false)) {
                 bool says = false;
-                for (; to < tokens_.size() && !is_mark_of(tokens_[to], ".?!;"); ++to)
-                    says = says || (is_word(tokens_, to) && in_vocabulary("together words", tokens_[to].lower) &&
-                                    (tokens_[to].lower != "between" || is_token(tokens_, to + 1, "them", "us", "all")));
+                for (size_t k = from; k < to; ++k)
+                    says = says || (is_word(tokens_, k) && in_vocabulary("together words", tokens_[k].lower) &&
+                                    (tokens_[k].lower != "between" || is_token(tokens_, k + 1, "them", "us", "all")));
                 for (size_t k = from; k < to; ++k) (*together_)[k] = says;
-                from = to + 1;
             }
         }
         return (*together_)[token] != 0;
@@ -1470,17 +1477,10 @@ private:
         return !counted_nouns_->empty();
     }
 
-    // Whether an input is a rate of one thing ("service rate of each
-    // server", "failure rate of one running machine").
-    bool rate_of_one(const InputSpec& in) const {
-        const std::string meaning = lower_text(in.meaning);
-        return kinds_of(in).per_time && (contains(meaning, " of each ") || contains(meaning, " of one "));
-    }
-
     bool compatible(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
         if (said_of_other_thing(s.token) || !former_state(s.token).empty()) return false;
-        if (rate_of_one(in) && said_together(s.token)) return false;
+        if (kinds_of(in).of_one && said_together(s.token)) return false;
         if (per_uncounted_thing(s, kinds)) return false;
         // A plain number tied to an amount of money by no word of it but
         // those of what it is per ("demand was 1,000 units a year but is
@@ -2233,7 +2233,7 @@ private:
                     opposite = true;
                 }
             if (opposite) continue;
-            if (named && rate_of_one(*scalars[*named]) && said_together(s.token)) {
+            if (named && kinds_of(*scalars[*named]).of_one && said_together(s.token)) {
                 p.note(said(s.token) + " is a rate of several together: " + scalars[*named]->symbol +
                        " is not read from it");
                 continue;

@@ -714,20 +714,25 @@ private:
         // Naming the capability settles its result unless another result's
         // head differs from its own by one word ("minimum mean completion
         // time" and "minimum total completion time").
+        // The head of a meaning, kept by the meaning it reads.
         auto head_of = [](const core::OutputSpec& out) {
-            Tokens t = tokenize_question(out.meaning);
-            return phrase_words(t, 0, t.size()).head;
+            return kept_shared(out.meaning, [&] {
+                Tokens t = tokenize_question(out.meaning);
+                return phrase_words(t, 0, t.size()).head;
+            });
         };
-        const bool twin_head = o && std::ranges::any_of(proc_.outputs, [&](const core::OutputSpec& other) {
-                                   if (&other == o) return false;
-                                   const auto a = head_of(*o), b = head_of(other);
-                                   if (a.size() != b.size() || a.size() < 2) return false;
-                                   // One word before the head noun, which both share.
-                                   size_t differ = 0;
-                                   for (size_t k = 0; k < a.size(); ++k) differ += a[k] != b[k];
-                                   return differ == 1 && a.back() == b.back();
-                               });
-        if (!o || named_outright_ || (capability_named() && !twin_head) || optimises_objective()) return;
+        const auto twin_head = [&] {
+            return std::ranges::any_of(proc_.outputs, [&](const core::OutputSpec& other) {
+                if (&other == o) return false;
+                const auto a = head_of(*o), b = head_of(other);
+                if (a->size() != b->size() || a->size() < 2) return false;
+                // One word before the head noun, which both share.
+                size_t differ = 0;
+                for (size_t k = 0; k < a->size(); ++k) differ += (*a)[k] != (*b)[k];
+                return differ == 1 && a->back() == b->back();
+            });
+        };
+        if (!o || named_outright_ || (capability_named() && !twin_head()) || optimises_objective()) return;
         // A result whose symbol is a word the question says ("the optimal
         // assignment") is named by it, whatever its meaning's words.
         if (const std::string w = output_symbol_word(*o); char_count(w) > 2 && qw_.count(w)) return;

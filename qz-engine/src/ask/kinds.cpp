@@ -278,6 +278,7 @@ InputKinds read_input_kinds(const core::InputSpec& input) {
         if (in_vocabulary("event rates", w) && std::ranges::find(k.events, w) == k.events.end()) k.events.push_back(w);
     k.rate = per_time || any_in(main_words, "rate meaning");
     k.per_time = k.rate && (per_time || !k.events.empty());
+    k.of_one = k.per_time && (contains(meaning, " of each ") || contains(meaning, " of one "));
     k.per_thing_only = !k.per.empty() && !per_time;
     k.limit = any_in(main_words, "limit meaning");
     // The meaning's words, its remarks' too.

@@ -96,6 +96,10 @@ struct InputKinds {
     // repair or production rate, a demand. Never a share, so never a
     // percentage (a growth rate is one).
     bool per_time = false;
+    // A rate of things per unit of time of one thing ("service rate of each
+    // server", "failure rate of one running machine"): no value said of
+    // several things together is its value.
+    bool of_one = false;
     // The events a rate of things per unit of time counts, as words of its
     // meaning ("arrival" of "arrival rate", "demand" of "annual demand").
     std::vector<std::string> events;
