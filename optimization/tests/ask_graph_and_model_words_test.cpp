@@ -409,6 +409,20 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "One machine must process four jobs taking 5, 1, 4 and 2 hours; job 3 cannot begin until job 1 "
                      "is done. Which sequence minimises the mean flow time?",
          .outcome = "OUT_OF_SCOPE"},
+        // Arrivals that give up waiting, priority said as who is seen
+        // first, and a discount on the units past a break alone: no
+        // capability assumes them.
+        {.question = "A call centre has 4 agents and gets 30 calls an hour at random; each agent handles 8 calls an "
+                     "hour. Callers who have been on hold for two minutes give up. How long is the average wait?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "An emergency room has 2 doctors, patients arrive at 8 an hour and each doctor treats 5 an hour; "
+                     "critical patients are always seen before any routine one. How long does a routine patient "
+                     "wait?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "We buy 4000 valves a year at $49 an order, holding 25% of the price a year. Valves cost $20 each "
+                     "up to 300 in an order and $18 beyond, the lower price applying only to the extra ones. What "
+                     "order size is cheapest?",
+         .outcome = "OUT_OF_SCOPE"},
         // An item that goes whole or not at all is taken once; values in
         // money are item values.
         {.question = "The van can carry 1,000 kg. Five pallets weigh 350, 420, 280, 510 and 190 kg and are worth "

@@ -1226,6 +1226,13 @@ const AskCase kModelCases[] = {
     {.question = "A dog salon runs two grooming tables. Dogs arrive at 9 an hour and every table finishes 6 dogs an "
                  "hour. Find Lq.",
      .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 9, "mu": 6, "c": 2})"},
+    // Repairers that do so many things an hour where nothing breaks down
+    // serve; a count the sentence goes on to cut is not read.
+    {.question = "Loading dock 4 has two crews. Trucks arrive at 3 an hour and each crew unloads 2 an hour. Find Lq.",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 3, "mu": 2, "c": 2})"},
+    {.question = "Customers arrive at 30 per hour and each clerk serves 12 per hour. The hall has 4 windows, but not "
+                 "all of them are staffed every day. What is the average wait in the queue?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .unfilled = {"c"}},
     // A server's rate may count what it does ("2 cars an hour").
     {.question = "We have five charging points. Cars arrive at 6 an hour and each point charges 2 cars an hour. Find "
                  "Lq.",

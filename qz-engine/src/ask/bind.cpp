@@ -548,14 +548,16 @@ private:
             return normalise_word(tokens_[c.last].lower);
         };
         // A count its sentence goes on to change ("five tills, but two are
-        // closed", "10 lines, but half of them are reserved"): the count in
-        // use is to be worked out, and neither is read.
+        // closed", "10 lines, but half of them are reserved", "4 windows,
+        // but not all of them are staffed"): the count in use is to be
+        // worked out, and neither is read.
         const auto changed = [&](const CountFact& c) {
             for (size_t k = c.last + 1; k < tokens_.size() && !is_mark_of(tokens_[k], ".?!;"); ++k) {
                 if (!is_token(tokens_, k, "but", "though", "although")) continue;
                 for (size_t j = k + 1; j < k + 4 && j < tokens_.size() && !is_mark_of(tokens_[j], ".?!;,"); ++j)
                     if (tokens_[j].kind == TokenKind::Number ||
-                        (is_word(tokens_, j) && (is_number_word(tokens_[j].lower) || in_vocabulary("share words", tokens_[j].lower))))
+                        (is_word(tokens_, j) && (is_number_word(tokens_[j].lower) || in_vocabulary("share words", tokens_[j].lower) ||
+                                                 in_vocabulary("part words", tokens_[j].lower))))
                         return true;
             }
             return false;

@@ -592,8 +592,14 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         if (c && !(c->number && (f.roles.of(*c->number) != NumberRole::value ||
                                  f.kinds[*c->number].kind == ValueKind::rate))) {
             // Repairers the question says serve are servers ("two mechanics
-            // ..., each mechanic services 3 cars per hour").
-            if (c->what == "repairer" && says_serves(tokens, normalise_word(tokens[c->last].lower), c->last, false))
+            // ..., each mechanic services 3 cars per hour"), and so are those
+            // that do so many things an hour where nothing breaks down ("two
+            // crews ..., each crew unloads 2 an hour").
+            const bool breaks = std::ranges::any_of(tokens, [](const Token& t) {
+                return t.kind == TokenKind::Word && noun_of_verb(t.lower) == "failure";
+            });
+            if (c->what == "repairer" &&
+                says_serves(tokens, normalise_word(tokens[c->last].lower), c->last, !breaks))
                 c->what = "server";
             // "One agent handles 12 an hour" says what each server does;
             // it counts the servers only where no other count does ("...;
