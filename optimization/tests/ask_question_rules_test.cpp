@@ -1170,6 +1170,13 @@ const AskCase kKindCases[] = {
     {.question = "Unit 3 sells 300 loaves a day; ordering flour costs $20 an order and holding a loaf costs $0.01 a "
                  "day. Find the EOQ.",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 300, "S": 20, "H": 0.01})"},
+    // An input given twice, by values of one kind that disagree, is read
+    // from neither.
+    {.question = "Average demand is 30 units per day with a standard deviation of 8 units per day, and we want a 97% "
+                 "cycle service level. The lead time is 5 days. Deliveries now take 7 days. What reorder point "
+                 "should we use?",
+     .outcome = "NEEDS_INPUT", .capability = "reorder_point", .inputs = R"({"d": 30, "sigma": 8, "SL": 0.97})",
+     .notes = {"the question gives 5 days and 7 days for the lead time, which disagree"}},
     // An amount named money by a word of cost is no item's value.
     {.question = "Three candidate warehouses have fixed opening costs of 100, 80 and 120. The cost of serving each "
                  "of four stores from each warehouse is:\nW1: 20 40 50 30\nW2: 35 25 45 60\nW3: 40 30 15 25\nEvery "

@@ -2203,6 +2203,52 @@ private:
         return p;
     }
 
+    // The token of the value an input holds: the step placing `p` gives it,
+    // else an earlier step; nothing when it has none or none from a token.
+    std::optional<size_t> source_of(const InputSpec& in, const StepPlacement& p) const {
+        for (auto v = p.values.rbegin(); v != p.values.rend(); ++v)
+            if (v->input->symbol == in.symbol) return v->source;
+        const auto it = bound_.find(in.symbol);
+        return it == bound_.end() ? std::nullopt : it->second.source;
+    }
+
+    // Whether the value `s`, which no input took, gives again an input that
+    // a value of its own kind (a time, a rate or a percentage) and of
+    // another amount filled, its label's words right before it: the value
+    // is taken away with a note, and neither is read. Amounts of money are
+    // of many things at once (a setup cost, a holding cost) and are left.
+    bool given_twice(const Stated& s, const std::vector<const InputSpec*>& scalars, StepPlacement& p) const {
+        const ValueKind kind = facts_.kinds[s.token].kind;
+        if (kind == ValueKind::plain || kind == ValueKind::money) return false;
+        for (const InputSpec* in : scalars) {
+            const std::optional<size_t> other = source_of(*in, p);
+            if (!other || *other == s.token || facts_.kinds[*other].kind != kind ||
+                tokens_[*other].value == tokens_[s.token].value)
+                continue;
+            // The words of its label that no other input's label has, and no
+            // word of another input's label right before the value ("a
+            // service rate of 5" names no arrival rate).
+            std::unordered_set<std::string> own = word_set(input_label(*in));
+            bool other_named = false;
+            for (const InputSpec* rest : scalars)
+                if (rest != in) {
+                    const std::unordered_set<std::string> theirs = word_set(input_label(*rest));
+                    for (const auto& w : theirs) own.erase(w);
+                    other_named = other_named || names_right_before(s.token, theirs);
+                }
+            if (own.empty() || other_named || !names_right_before(s.token, own)) continue;
+            std::erase_if(p.values, [&](const PlacedValue& v) { return v.input == in; });
+            if (bound_.count(in->symbol)) p.withheld.push_back(in->symbol);
+            p.note("the question gives " + said(*other) + " and " + said(s.token) + " for the " + input_label(*in) +
+                   ", which disagree: " + in->symbol + " is not read");
+            // This value is counted unread already; the other is now too.
+            ++p.unread;
+            p.unplaced.push_back(said(*other));
+            return true;
+        }
+        return false;
+    }
+
     // A value that no input took while the input its words name does not
     // take its kind ("$25" for a demand, "2 per minute" for an offered load),
     // or a percentage not said of the input it would fill: the note names it.
@@ -2251,6 +2297,11 @@ private:
                        ", which the question does not ask about");
                 continue;
             }
+            // A value of the kind of the one an input took, whose words right
+            // before it name that input again ("the lead time is 5 days ...
+            // deliveries now take 7 days"): the question gives the input
+            // twice, and neither value is read.
+            if (given_twice(s, scalars, p)) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
             if (kind == ValueKind::plain || share_of(s) || !named) continue;
             const InputSpec& in = *scalars[*named];
