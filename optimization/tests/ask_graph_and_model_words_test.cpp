@@ -415,6 +415,9 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "A call centre has 4 agents and gets 30 calls an hour at random; each agent handles 8 calls an "
                      "hour. Callers who have been on hold for two minutes give up. How long is the average wait?",
          .outcome = "OUT_OF_SCOPE"},
+        {.question = "Calls arrive at 30 per hour; each of the 4 agents handles 10 per hour. Callers hang up after 2 "
+                     "minutes of waiting. What is the average wait?",
+         .outcome = "OUT_OF_SCOPE"},
         {.question = "An emergency room has 2 doctors, patients arrive at 8 an hour and each doctor treats 5 an hour; "
                      "critical patients are always seen before any routine one. How long does a routine patient "
                      "wait?",
@@ -742,6 +745,8 @@ TEST(AskResultWords, NameTheirResult) {
                      "number?",
          .outcome = "NEEDS_INPUT", .capability = "eoq",
          .notes = {"the question does not name a result this capability gives"}},
+        {.question = "An M/M/1 queue has arrival rate 3 per hour and service rate 5 per hour. What is the figure?",
+         .outcome = "NEEDS_INPUT", .capability = "mm1_queue"},
         {.question = "Annual demand is 5000 units, ordering cost 40 per order, holding 4 per unit per year. What is "
                      "the number of orders?",
          .outcome = "SOLVED", .capability = "eoq", .target = "orders_per_period", .value = 15.811388300841896},

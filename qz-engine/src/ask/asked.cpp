@@ -1596,6 +1596,11 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
     return whole_asked_output(procedure, tokens, asked_noun_output(procedure, tokens, asked_output(procedure, tokens, true)));
 }
 
+bool asks_empty_head(const Tokens& tokens) {
+    const std::vector<std::string> asked = normalised_asked_words(tokens);
+    return asked.size() == 1 && in_vocabulary("empty heads", asked.front()) && asked_noun_phrase(tokens).tail.empty();
+}
+
 bool asks_which_things(const Tokens& tokens) {
     const auto head = asked_noun_phrase(tokens).head;
     return is_token(tokens, asked_span(tokens).first, "which") && !head.empty() &&

@@ -74,6 +74,9 @@ bool asks_mean_of_largest(const core::Procedure& procedure, const Tokens& tokens
 // ("which roads make up the shortest route", "which links should be built"):
 // the things may be asked for rather than the optimum's value.
 bool asks_which_things(const Tokens& tokens);
+// Whether the asked words are one head that says nothing of what it is
+// ("what's the number?", "what is the figure?"), with no other word.
+bool asks_empty_head(const Tokens& tokens);
 
 // The one output the content words of the whole asked span and the model's
 // words they stand for name most, or nothing.

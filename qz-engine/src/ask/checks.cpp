@@ -678,7 +678,7 @@ private:
                 target_outright(*symbol);
             else if (!proc_.primary.empty() && !counts_listed_things() &&
                      (asks_for_edge_values() || asks_optimum_of_story() ||
-                                                (capability_named() && !asks_for_other() &&
+                                                (capability_named() && !asks_for_other() && !asks_empty_head(tokens_) &&
                                                  !asks_part_of_output(proc_, tokens_) && !asks_kind_primary_lacks() &&
                                                  !spans_other_output())))
                 // "Which roads make up the shortest route": the output the

@@ -202,17 +202,30 @@ size_t unreadable_number_end(const std::u32string& s, size_t at) {
 std::optional<size_t> space_digit_groups(const std::u32string& s, size_t from, size_t end, bool after_commas) {
     if (!after_commas && (end - from < 1 || s[from] == '0')) return std::nullopt;
     const size_t n = s.size();
+    // Whether a letter stands before `at` on its line, and after `at` past
+    // spaces: a sentence runs on around it.
+    auto letter_before = [&](size_t at) {
+        for (size_t k = at; k-- > 0 && s[k] != '\n';)
+            if (is_letter(s[k])) return true;
+        return false;
+    };
+    auto letter_after = [&](size_t at) {
+        while (at < n && is_inline_space(s[at])) ++at;
+        return at < n && is_letter(s[at]);
+    };
     // The length of what separates the group at `k` from the digits before
-    // it, or 0 when no group is there. A group opening with "0", no number
-    // of its own, goes on writing the number after a line break too, past a
-    // "," ("12\n000", "12,\n000").
+    // it, or 0 when no group is there. After a line break too, past a ",",
+    // a group goes on writing the number where it opens with "0", no number
+    // of its own ("12\n000", "12,\n000"), or where the sentence runs on
+    // around both ("Demand is 4\n500 units a year").
     auto group_at = [&](size_t k) -> size_t {
         if (k < n && (is_inline_space(s[k]) || s[k] == '\'') && digits_end(s, k + 1) == k + 4) return 1;
         size_t g = k < n && s[k] == ',' ? k + 1 : k;
         const size_t breaks = g;
         while (g < n && (s[g] == '\r' || s[g] == '\n' || is_inline_space(s[g]))) ++g;
         const bool line_break = std::u32string_view(s).substr(breaks, g - breaks).find(U'\n') != std::u32string_view::npos;
-        return line_break && g < n && s[g] == '0' && digits_end(s, g) == g + 3 && !digit_at(s, g + 3) ? g - k : 0;
+        if (!line_break || digits_end(s, g) != g + 3 || digit_at(s, g + 3)) return 0;
+        return s[g] == '0' || (end - from <= 3 && letter_before(from) && letter_after(g + 3)) ? g - k : 0;
     };
     if (!group_at(end)) return std::nullopt;
     // After a head of more than three digits, only a group opening with "0"

@@ -96,6 +96,9 @@ TEST(AskTokenize, NumbersAreReadWholeOrNotAtAll) {
         // A group opening with "0" goes on writing the number past a line
         // break; another number on the next line is a number of its own.
         {"12\n000 12,\r\n050 units\n12\n500", "S:12\n000 S:12,\r\n050 W:units N:12 N:500"},
+        // So does any group of three digits where the sentence runs on around
+        // the line break.
+        {"is 4\n500 units\n4\n500", "W:is S:4\n500 W:units N:4 N:500"},
         // A word of magnitude after the number: one unread token.
         {"3 million, 15 Thousand 2 dozens 1.5 billion", "S:3 million S:, S:15 Thousand S:2 dozens S:1.5 billion"},
         {"5 hundredths 3 millionaires", "N:5 W:hundredths N:3 W:millionaires"},
