@@ -750,6 +750,17 @@ TEST(AskResultWords, NameTheirResult) {
         {.question = "Annual demand is 5000 units, ordering cost 40 per order, holding 4 per unit per year. What is "
                      "the number of orders?",
          .outcome = "SOLVED", .capability = "eoq", .target = "orders_per_period", .value = 15.811388300841896},
+        // "Buffer stock" is the safety stock, "the earliest time by which
+        // every job can be finished" the makespan.
+        {.question = "A shop sells 50 units a day on average with a standard deviation of 10 units a day; replenishment "
+                     "takes 9 days and the target service level is 95%. What buffer stock is needed?",
+         .outcome = "SOLVED", .capability = "reorder_point", .target = "safety_stock", .value = 49.34560880854414},
+        {.question = "Six jobs of 9, 7, 6, 5, 4 and 3 minutes go onto 3 identical machines. What's the earliest time by "
+                     "which every job can be finished?",
+         .outcome = "SOLVED", .capability = "parallel_machine_makespan", .target = "makespan", .value = 12},
+        {.question = "Patients arrive at 12 an hour and one nurse sees 15 an hour. On average, how long does a patient "
+                     "stand in line before being seen?",
+         .outcome = "SOLVED", .capability = "mm1_queue", .target = "Wq", .value = 12.0 / 45},
         // A statistic the named capability's first result is not: no result.
         {.question = "Demand is 1,200 units a year, ordering costs $50 and holding costs $3 per unit per year. What is "
                      "the average inventory at the EOQ?",
