@@ -1177,6 +1177,9 @@ const AskCase kKindCases[] = {
                  "should we use?",
      .outcome = "NEEDS_INPUT", .capability = "reorder_point", .inputs = R"({"d": 30, "sigma": 8, "SL": 0.97})",
      .notes = {"the question gives 5 days and 7 days for the lead time, which disagree"}},
+    // "2 or 3" after a clause's "," is a range, no count.
+    {.question = "lam 10/hr mu 6/hr per server, 2 or 3 servers - avg wait in queue?", .outcome = "NEEDS_INPUT",
+     .capability = "mmc_queue", .inputs = R"({"lam": 10, "mu": 6})", .notes = {"'2 or 3' is a range, not one value"}},
     // An amount named money by a word of cost is no item's value.
     {.question = "Three candidate warehouses have fixed opening costs of 100, 80 and 120. The cost of serving each "
                  "of four stores from each warehouse is:\nW1: 20 40 50 30\nW2: 35 25 45 60\nW3: 40 30 15 25\nEvery "

@@ -488,7 +488,10 @@ NumberRoles read_number_roles(const Tokens& t) {
                 const size_t first = i > 0 && is_currency_sign(t, i - 1) ? i - 1 : i;
                 const bool between = first > 0 && t[first - 1].lower == "between" && join == "and";
                 const bool from = first > 0 && t[first - 1].lower == "from" && join == "to";
-                if ((between || join != "and") && !(join == "or" && first > 0 && is_mark(t, first - 1, ","))) {
+                // The "," of a list stands after a number ("2, 3 or 4"); after
+                // a word it ends a clause ("per server, 2 or 3 servers").
+                const bool listed = join == "or" && first > 1 && is_mark(t, first - 1, ",") && is_number(t, first - 2);
+                if ((between || join != "and") && !listed) {
                     const size_t last = is_mark(t, other + 1, "%") ? other + 1 : other;
                     r.add(NumberSpan{NumberRole::range,
                                      unread_end ? std::vector<size_t>{i} : std::vector<size_t>{i, other},
