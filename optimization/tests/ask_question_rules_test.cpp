@@ -1177,6 +1177,15 @@ const AskCase kKindCases[] = {
                  "should we use?",
      .outcome = "NEEDS_INPUT", .capability = "reorder_point", .inputs = R"({"d": 30, "sigma": 8, "SL": 0.97})",
      .notes = {"the question gives 5 days and 7 days for the lead time, which disagree"}},
+    // What a part of an exercise is worth ("[4 marks]") is no value; a rate
+    // said with a verb of selling is a demand, no production rate.
+    {.question = "A wholesaler sells 4800 boxes a year. An order costs 75 and holding a box for a year costs 2. (a) "
+                 "Find the EOQ. [4 marks]",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 4800, "S": 75, "H": 2})"},
+    {.question = "Q1. A hardware wholesaler sells 4800 boxes of screws a year. Placing a replenishment order costs "
+                 "\u00a375, and keeping one box in stock for a year costs \u00a32. (a) Calculate the economic order "
+                 "quantity. (c) If annual demand rises to 6000 boxes, by what percentage does the EOQ change?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq"},
     // "2 or 3" after a clause's "," is a range, no count.
     {.question = "lam 10/hr mu 6/hr per server, 2 or 3 servers - avg wait in queue?", .outcome = "NEEDS_INPUT",
      .capability = "mmc_queue", .inputs = R"({"lam": 10, "mu": 6})", .notes = {"'2 or 3' is a range, not one value"}},

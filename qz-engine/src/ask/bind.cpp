@@ -114,6 +114,14 @@ struct StepPlacement : Placement {
     }
 };
 
+// Whether a bracket says what a part of an exercise is worth ("[4 marks]",
+// "(3 pts)"): a whole number and a word of marks, no value of the question.
+bool marks_annotation(std::string_view group) {
+    const Tokens inner = tokenize_question(group.size() > 2 ? group.substr(1, group.size() - 2) : std::string_view());
+    return inner.size() == 2 && inner[0].kind == TokenKind::Number && is_digits(inner[0].text) &&
+           inner[1].kind == TokenKind::Word && in_vocabulary("mark words", inner[1].lower);
+}
+
 // The thing a number is said of, and the label that tells which.
 struct SaidOf {
     std::string noun, label;  // normalised noun, label in lower case
@@ -804,7 +812,7 @@ private:
                 // A bracket of letters alone is an index or a label ("D[i][j]"),
                 // no list of values.
                 if (list && !labels) lists.push_back(ListValue{b, b, InputValue{std::move(*list)}});
-                else if (!list && has_digit(t.text))
+                else if (!list && has_digit(t.text) && !marks_annotation(t.text))
                     p.note(list_number_note(t.text).value_or("a list that is not a list of numbers"));
                 p.read(b);
                 ++b;
@@ -1581,9 +1589,15 @@ private:
         bool other = false;
         for (const ContextWord& c : s.before) {
             // The nearest words only ("a standard deviation of 4" after "a
-            // 95 percent service level" is no rate of service).
-            if (c.weight < 1.0f || !in_vocabulary("event rates", c.word)) continue;
-            if (std::find(kinds.events.begin(), kinds.events.end(), c.word) != kinds.events.end()) return false;
+            // 95 percent service level" is no rate of service). A verb of
+            // buying or selling before a rate of things says a demand, no
+            // production ("sells 4800 boxes a year").
+            if (c.weight < 1.0f) continue;
+            const bool trade = facts_.kinds[s.token].kind == ValueKind::rate && in_vocabulary("money verbs", c.word) &&
+                               std::ranges::count(kinds.events, "production") > 0;
+            const std::string_view event = trade ? std::string_view("demand") : std::string_view(c.word);
+            if (!trade && !in_vocabulary("event rates", c.word)) continue;
+            if (std::find(kinds.events.begin(), kinds.events.end(), event) != kinds.events.end()) return false;
             other = true;
         }
         return other;
