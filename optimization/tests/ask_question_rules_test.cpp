@@ -1186,6 +1186,13 @@ const AskCase kKindCases[] = {
                  "\u00a375, and keeping one box in stock for a year costs \u00a32. (a) Calculate the economic order "
                  "quantity. (c) If annual demand rises to 6000 boxes, by what percentage does the EOQ change?",
      .outcome = "NEEDS_INPUT", .capability = "eoq"},
+    // A value supposed in a later part of an exercise is of another case.
+    {.question = "Q6. A scout group sells Christmas trees at 60 each and buys them from a grower at 25 each. Demand this "
+                 "season is equally likely to take any value between 100 and 300 trees. (a) How many trees should the "
+                 "group order? [5 marks] (c) If the grower agrees to buy back unsold trees at 10 each, recompute your "
+                 "answer to (a). [4 marks]",
+     .outcome = "NEEDS_INPUT", .capability = "newsvendor_uniform", .unfilled = {"s"},
+     .notes = {"10 is said in a supposition ('If') of a later part"}},
     // "2 or 3" after a clause's "," is a range, no count.
     {.question = "lam 10/hr mu 6/hr per server, 2 or 3 servers - avg wait in queue?", .outcome = "NEEDS_INPUT",
      .capability = "mmc_queue", .inputs = R"({"lam": 10, "mu": 6})", .notes = {"'2 or 3' is a range, not one value"}},

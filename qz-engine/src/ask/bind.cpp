@@ -171,8 +171,11 @@ std::optional<SaidOf> said_of_thing(const Tokens& tokens, size_t token) {
 struct LabelledValues {
     std::vector<std::optional<SaidOf>> thing;  // by token
     std::vector<char> other;                   // by token
-    // The word that says a number is of a state that has passed, where the
-    // question asks about one that has come since; empty for the others.
+    // Why a number is of another case than the one asked about: of a state
+    // that has passed, where the question asks about one that has come since
+    // ("said of a state that has passed ('old')"), or of a supposition in a
+    // later part ("said in a supposition ('If') of a later part"); empty for
+    // the others.
     std::vector<std::string> former;  // by token
 };
 
@@ -188,10 +191,6 @@ bool state_word(const Tokens& tokens, size_t k, std::string_view member) {
     return true;
 }
 
-// Where the question asks about a state that has come since ("now", "the
-// new supplier"), each number whose clause says a state that has passed
-// ("our old supplier delivered in 5 days, but ..."): a clause ends at ".",
-// "?", "!", ";" and "but".
 // The clauses of the tokens, in order, as [from, to): a clause ends at ".",
 // "?", "!", ";" and, with `but`, at "but".
 std::vector<std::pair<size_t, size_t>> clauses(const Tokens& tokens, bool but) {
@@ -205,8 +204,38 @@ std::vector<std::pair<size_t, size_t>> clauses(const Tokens& tokens, bool but) {
     return out;
 }
 
+// Whether a later part of an exercise opens at `k`: "(b)", "(c)", "(ii)",
+// "b)" and the like, not the first part.
+bool later_part_at(const Tokens& tokens, size_t k) {
+    // "(b)" anywhere; "b)" only where a line or a sentence opens.
+    const bool bracket = is_token(tokens, k, "(");
+    if (!bracket && k > 0 && !tokens[k].after_line_break && !is_mark_of(tokens[k - 1], ".?!;:")) return false;
+    const size_t label = bracket ? k + 1 : k;
+    if (!is_word(tokens, label) || !is_token(tokens, label + 1, ")") || char_count(tokens[label].text) > 3) return false;
+    const std::string& w = tokens[label].lower;
+    return w != "a" && w != "i" && std::ranges::all_of(w, [](char c) { return c >= 'a' && c <= 'z'; }) &&
+           (w.size() == 1 || w.find_first_not_of("ivx") == std::string::npos);
+}
+
+// Where a later part of an exercise supposes another case ("(c) If the
+// grower buys back unsold trees at 10 each, recompute (a)"), each number of
+// that supposition's clause; and where the question asks about a state that
+// has come since ("now", "the new supplier"), each number whose clause says
+// a state that has passed ("our old supplier delivered in 5 days, but ..."):
+// a clause ends at ".", "?", "!", ";" and "but".
 std::vector<std::string> former_state_values(const Tokens& tokens) {
     std::vector<std::string> former(tokens.size());
+    bool later = false;
+    for (const auto& [from, to] : clauses(tokens, false)) {
+        for (size_t k = from; k < to && k < tokens.size(); ++k) {
+            later = later || later_part_at(tokens, k);
+            if (!later || !is_word(tokens, k) || !in_vocabulary("supposition words", tokens[k].lower)) continue;
+            for (size_t j = k + 1; j < to; ++j)
+                if (tokens[j].kind == TokenKind::Number)
+                    former[j] = "said in a supposition ('" + tokens[k].text + "') of a later part";
+            break;
+        }
+    }
     bool since = false;
     for (size_t k = 0; k < tokens.size() && !since; ++k) since = state_word(tokens, k, "new state words");
     if (!since) return former;
@@ -221,7 +250,8 @@ std::vector<std::string> former_state_values(const Tokens& tokens) {
         }
         if (!word.empty() && !both)
             for (size_t k = from; k < to; ++k)
-                if (tokens[k].kind == TokenKind::Number) former[k] = word;
+                if (tokens[k].kind == TokenKind::Number && former[k].empty())
+                    former[k] = "said of a state that has passed ('" + word + "')";
     }
     return former;
 }
@@ -2300,9 +2330,8 @@ private:
                        " is not read from it");
                 continue;
             }
-            if (const std::string& word = former_state(s.token); !word.empty()) {
-                p.note(said(s.token) + " is said of a state that has passed ('" + word +
-                       "'), and the question asks about another");
+            if (const std::string& why = former_state(s.token); !why.empty()) {
+                p.note(said(s.token) + " is " + why + ", and the question asks about another case");
                 continue;
             }
             if (said_of_other_thing(s.token)) {
