@@ -740,6 +740,10 @@ TEST(AskResultWords, NameTheirResult) {
          .notes = {"the question does not name a result this capability gives"}},
         {.question = "Customers arrive at 9 an hour and each of 2 tellers serves 6 an hour. What is the average stay?",
          .outcome = "NEEDS_INPUT", .capability = "mmc_queue"},
+        // A count of those that serve is no count of what they serve.
+        {.question = "Customers arrive at 4 an hour and one clerk serves 6 an hour. How many clerks are needed?",
+         .outcome = "NEEDS_INPUT", .capability = "mm1_queue",
+         .notes = {"the question does not name a result this capability gives"}},
         // So does a head that says nothing of what it is.
         {.question = "Annual demand is 5000 units, ordering cost 40 per order, holding 4 per unit per year. What's the "
                      "number?",

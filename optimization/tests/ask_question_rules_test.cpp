@@ -1193,6 +1193,11 @@ const AskCase kKindCases[] = {
                  "answer to (a). [4 marks]",
      .outcome = "NEEDS_INPUT", .capability = "newsvendor_uniform", .unfilled = {"s"},
      .notes = {"10 is said in a supposition ('If') of a later part"}},
+    {.question = "Calls reach an IT support line as a Poisson stream at 30 per hour, and each agent handles calls at "
+                 "an exponential rate of 12 per hour. (a) Find the average time a caller waits before being answered. "
+                 "(c) If the line is staffed by 4 agents, what proportion of callers wait at all?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 30, "mu": 12})",
+     .notes = {"4 agents is said in a supposition ('If') of a later part"}},
     // "2 or 3" after a clause's "," is a range, no count.
     {.question = "lam 10/hr mu 6/hr per server, 2 or 3 servers - avg wait in queue?", .outcome = "NEEDS_INPUT",
      .capability = "mmc_queue", .inputs = R"({"lam": 10, "mu": 6})", .notes = {"'2 or 3' is a range, not one value"}},

@@ -588,18 +588,22 @@ std::optional<std::string> count_asked(const core::Procedure& procedure, const T
             std::ranges::equal(head, asked, [](const std::string& h, const std::string& a) { return normalise_word(h) == a; }))
             return o.symbol;
     }
-    // "How many mechanics are needed?": a count of the people an input
-    // counts (the repairers, the servers) asks for that input, unless a
-    // result counts them too (the servers a staffing gives).
+    // "How many mechanics are needed?", "how many desks must be open": a
+    // count of the people or places that serve (the repairers, the servers)
+    // is no count of what they serve; only a result that counts them (the
+    // servers a staffing gives) answers it.
     if (const auto cls = asked.empty() ? std::nullopt : counted_class(asked.front()); cls && *cls != "machine") {
         auto of_class = [&](std::string_view text) {
             return std::ranges::any_of(content_words(text), [&](const std::string& w) { return counted_class(w) == cls; });
         };
-        if (
-            std::ranges::any_of(procedure.inputs,
-                                [&](const core::InputSpec& in) { return input_kinds(in).count && of_class(in.meaning); }) &&
-            std::ranges::none_of(procedure.outputs,
-                                 [&](const core::OutputSpec& o) { return is_count_output(o, false) && of_class(o.meaning); }))
+        // The capability models them where an input, an assumption or a
+        // keyword speaks of them ("one server").
+        const bool models_them =
+            std::ranges::any_of(procedure.inputs, [&](const core::InputSpec& in) { return of_class(in.meaning); }) ||
+            std::ranges::any_of(procedure.assumptions, of_class) || std::ranges::any_of(procedure.keywords, of_class);
+        if (models_them && std::ranges::none_of(procedure.outputs, [&](const core::OutputSpec& o) {
+                return is_count_output(o, false) && of_class(o.meaning);
+            }))
             return std::nullopt;
     }
     // "How many papers will be left over?": what is left unsold, whatever

@@ -620,11 +620,15 @@ private:
             }
             return false;
         };
+        const auto supposed = [&](const CountFact& c) { return c.number && !former_state(*c.number).empty(); };
         std::unordered_map<const InputSpec*, const CountFact*> first_said;
         std::unordered_set<const InputSpec*> disputed;
         for (const CountFact& c : facts_.counts) {
             const InputSpec* target = c.count == kSeveralServers ? nullptr : count_input(proc_, c.what);
             if (!target) continue;
+            // A count supposed in a later part of an exercise ("(c) If the
+            // line is staffed by 4 agents") is of another case.
+            if (supposed(c)) continue;
             if (changed(c) || part_said(c)) {
                 if (disputed.insert(target).second)
                     p.note("the question gives " + c.text + " and goes on to change the count");
@@ -641,6 +645,10 @@ private:
             if (c.count == kSeveralServers) continue;
             const InputSpec* target = count_input(proc_, c.what);
             if (!target) continue;
+            if (supposed(c)) {
+                p.leave_unread(*c.number, c.text + " is " + former_state(*c.number) + ", and the question asks about another case");
+                continue;
+            }
             if (disputed.count(target)) {
                 if (numeral(c)) p.leave_unread(*c.number);
                 continue;
