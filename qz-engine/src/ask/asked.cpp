@@ -814,6 +814,12 @@ bool asks_unheld_thing(const core::Procedure& procedure, const Tokens& tokens) {
 
 namespace {
 
+// Whether the asked words are one head that says nothing of what it is
+// ("what's the number?", "the figure"), with no other word.
+bool empty_head(const std::vector<std::string>& asked, const Tokens& tokens) {
+    return asked.size() == 1 && in_vocabulary("empty heads", asked.front()) && asked_noun_phrase(tokens).tail.empty();
+}
+
 // Whether the asked words are a statistic ("mean", "average") and words
 // that name no result, themselves or by the model's words they stand for,
 // with no word that refers to a result said before ("that average").
@@ -853,10 +859,8 @@ std::optional<std::string> asked_output(const core::Procedure& procedure, const 
     // Without a head word, the words of the asked span against every
     // output's words.
     if (!head) return only(most_named(procedure, asked_span_words(tokens, false), any_output));
-    // A head that says nothing of what it is ("what's the number?", "the
-    // figure"), with no other word, names no result.
-    if (asked.size() == 1 && in_vocabulary("empty heads", *head) && asked_noun_phrase(tokens).tail.empty())
-        return std::nullopt;
+    // A head that says nothing of what it is names no result.
+    if (empty_head(asked, tokens)) return std::nullopt;
 
     // The words after "of" count too: "the mean number of parts waiting" is
     // the mean number waiting, not the mean number in the system.
@@ -1600,10 +1604,7 @@ std::optional<std::string> find_named_output(const core::Procedure& procedure, c
     return whole_asked_output(procedure, tokens, asked_noun_output(procedure, tokens, asked_output(procedure, tokens, true)));
 }
 
-bool asks_empty_head(const Tokens& tokens) {
-    const std::vector<std::string> asked = normalised_asked_words(tokens);
-    return asked.size() == 1 && in_vocabulary("empty heads", asked.front()) && asked_noun_phrase(tokens).tail.empty();
-}
+bool asks_empty_head(const Tokens& tokens) { return empty_head(normalised_asked_words(tokens), tokens); }
 
 bool asks_which_things(const Tokens& tokens) {
     const auto head = asked_noun_phrase(tokens).head;

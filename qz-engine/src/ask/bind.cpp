@@ -176,7 +176,7 @@ struct LabelledValues {
     // ("said of a state that has passed ('old')"), or of a supposition in a
     // later part ("said in a supposition ('If') of a later part"); empty for
     // the others.
-    std::vector<std::string> former;  // by token
+    std::vector<std::string> other_case;  // by token
 };
 
 // The word at `k` as a word of a state: "used" only before "to", "last",
@@ -223,8 +223,8 @@ bool later_part_at(const Tokens& tokens, size_t k) {
 // has come since ("now", "the new supplier"), each number whose clause says
 // a state that has passed ("our old supplier delivered in 5 days, but ..."):
 // a clause ends at ".", "?", "!", ";" and "but".
-std::vector<std::string> former_state_values(const Tokens& tokens) {
-    std::vector<std::string> former(tokens.size());
+std::vector<std::string> other_case_values(const Tokens& tokens) {
+    std::vector<std::string> other_case(tokens.size());
     bool later = false;
     for (const auto& [from, to] : clauses(tokens, false)) {
         for (size_t k = from; k < to && k < tokens.size(); ++k) {
@@ -232,13 +232,13 @@ std::vector<std::string> former_state_values(const Tokens& tokens) {
             if (!later || !is_word(tokens, k) || !in_vocabulary("supposition words", tokens[k].lower)) continue;
             for (size_t j = k + 1; j < to; ++j)
                 if (tokens[j].kind == TokenKind::Number)
-                    former[j] = "said in a supposition ('" + tokens[k].text + "') of a later part";
+                    other_case[j] = "said in a supposition ('" + tokens[k].text + "') of a later part";
             break;
         }
     }
     bool since = false;
     for (size_t k = 0; k < tokens.size() && !since; ++k) since = state_word(tokens, k, "new state words");
-    if (!since) return former;
+    if (!since) return other_case;
     for (const auto& [from, to] : clauses(tokens, true)) {
         // A clause that says both ("last year we sold 5000, and expect 12%
         // more this year") is the new state's.
@@ -250,16 +250,16 @@ std::vector<std::string> former_state_values(const Tokens& tokens) {
         }
         if (!word.empty() && !both)
             for (size_t k = from; k < to; ++k)
-                if (tokens[k].kind == TokenKind::Number && former[k].empty())
-                    former[k] = "said of a state that has passed ('" + word + "')";
+                if (tokens[k].kind == TokenKind::Number && other_case[k].empty())
+                    other_case[k] = "said of a state that has passed ('" + word + "')";
     }
-    return former;
+    return other_case;
 }
 
 std::shared_ptr<const LabelledValues> labelled_values(const Tokens& tokens) {
     return kept_shared(question_key(tokens), [&] {
         LabelledValues out{std::vector<std::optional<SaidOf>>(tokens.size()), std::vector<char>(tokens.size(), 0),
-                           former_state_values(tokens)};
+                           other_case_values(tokens)};
         for (size_t t = 0; t < tokens.size(); ++t)
             if (tokens[t].kind == TokenKind::Number) out.thing[t] = said_of_thing(tokens, t);
         // The asked sentence names the thing asked about ("For the Leeds
@@ -620,7 +620,7 @@ private:
             }
             return false;
         };
-        const auto supposed = [&](const CountFact& c) { return c.number && !former_state(*c.number).empty(); };
+        const auto supposed = [&](const CountFact& c) { return c.number && !other_case(*c.number).empty(); };
         std::unordered_map<const InputSpec*, const CountFact*> first_said;
         std::unordered_set<const InputSpec*> disputed;
         for (const CountFact& c : facts_.counts) {
@@ -646,7 +646,7 @@ private:
             const InputSpec* target = count_input(proc_, c.what);
             if (!target) continue;
             if (supposed(c)) {
-                p.leave_unread(*c.number, c.text + " is " + former_state(*c.number) + ", and the question asks about another case");
+                p.leave_unread(*c.number, c.text + " is " + other_case(*c.number) + ", and the question asks about another case");
                 continue;
             }
             if (disputed.count(target)) {
@@ -1002,9 +1002,7 @@ private:
             auto own = matrix_shape(lv.value);
             if (!own || *own != *shape) return ListFit::shape;
         }
-        if (!takes_kind(kinds_of(in), lv.kind) ||
-            (lv.kind == ValueKind::money && kinds_of(in).written_money && !is_written_money(tokens_, lv.start)))
-            return ListFit::kind;
+        if (!takes_kind(kinds_of(in), lv.kind) || money_unwritten(kinds_of(in), lv.kind, lv.start)) return ListFit::kind;
         // An edge is two nodes, with a value or without: rows of another
         // length ("[[13, 5, 9, 7], ...]", a table of costs) are no edges.
         if (const json::Value* v = lv.value.json(); in.type == "edges" && v && v->is_array() &&
@@ -1486,7 +1484,7 @@ private:
     }
     const std::optional<SaidOf>& thing_of(size_t token) const { return labelled().thing[token]; }
     bool said_of_other_thing(size_t token) const { return labelled().other[token] != 0; }
-    const std::string& former_state(size_t token) const { return labelled().former[token]; }
+    const std::string& other_case(size_t token) const { return labelled().other_case[token]; }
 
     // Whether the clause of the number at `token` says it is of several
     // things together ("together they serve 60 an hour", "between them"),
@@ -1525,10 +1523,16 @@ private:
         return !counted_nouns_->empty();
     }
 
+    // Whether a value of `kind` at `token` is money named by a word of cost
+    // alone, for an input that takes money only written as such.
+    bool money_unwritten(const InputKinds& kinds, ValueKind kind, size_t token) const {
+        return kind == ValueKind::money && kinds.written_money && !is_written_money(tokens_, token);
+    }
+
     bool compatible(const Stated& s, const InputSpec& in) const {
         const InputKinds& kinds = kinds_of(in);
-        if (said_of_other_thing(s.token) || !former_state(s.token).empty()) return false;
-        if (kinds_of(in).of_one && said_together(s.token)) return false;
+        if (said_of_other_thing(s.token) || !other_case(s.token).empty()) return false;
+        if (kinds.of_one && said_together(s.token)) return false;
         if (per_uncounted_thing(s, kinds)) return false;
         // A plain number tied to an amount of money by no word of it but
         // those of what it is per ("demand was 1,000 units a year but is
@@ -1613,8 +1617,7 @@ private:
                 timed = timed || (is_word(tokens_, k) && time_unit_word(tokens_[k].lower, true));
             if (!timed) return false;
         }
-        if (facts_.kinds[s.token].kind == ValueKind::money && kinds.written_money && !is_written_money(tokens_, s.token))
-            return false;
+        if (money_unwritten(kinds, facts_.kinds[s.token].kind, s.token)) return false;
         return takes_value(kinds, facts_.kinds[s.token].kind, tokens_[s.token].value) || mentions_percent(in);
     }
 
@@ -2012,7 +2015,7 @@ private:
         for (const auto& s : numbers) {
             // A value of another thing than the one asked about, or of a
             // state that has passed, names no input of it (kinds_left notes it).
-            if (said_of_other_thing(s.token) || !former_state(s.token).empty()) continue;
+            if (said_of_other_thing(s.token) || !other_case(s.token).empty()) continue;
             const ValueKind kind = facts_.kinds[s.token].kind;
             const bool per_many = facts_.roles.of(s.token) == NumberRole::per_many;
             std::optional<size_t> named;
@@ -2338,7 +2341,7 @@ private:
                        " is not read from it");
                 continue;
             }
-            if (const std::string& why = former_state(s.token); !why.empty()) {
+            if (const std::string& why = other_case(s.token); !why.empty()) {
                 p.note(said(s.token) + " is " + why + ", and the question asks about another case");
                 continue;
             }

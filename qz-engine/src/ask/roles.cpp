@@ -381,14 +381,18 @@ NumberRoles read_number_roles(const Tokens& t) {
                 ((t[i - 1].lower != "machine" && t[i - 1].lower != "job") || !leads) && !is_mark(t, i + 1, "%"))
                 return true;
             if (!opens_value(i + 1) && place_number(t, i)) return true;
+            // A word that may be a noun of a name: no stop word, nor a word of
+            // time, measure or money.
+            const auto plain_noun = [&](size_t k) {
+                return is_word(t, k) && !is_stop_word(t[k].lower) && !time_unit_word(t[k].lower, true) &&
+                       !is_measure_word(t[k].lower) && !is_money_word(t[k].lower);
+            };
             // A number between a singular noun and a verb of what the thing
             // does ("Unit 3 sells 300 loaves", "bay 2 handles 6 an hour"):
             // it counts nothing and has no unit, so it names the subject (a
             // machine's or a job's number as above).
-            if (i > 0 && is_word(t, i - 1) && is_digits(t[i].text) && t[i].text.size() <= 4 && t[i].after_space &&
+            if (i > 0 && plain_noun(i - 1) && is_digits(t[i].text) && t[i].text.size() <= 4 && t[i].after_space &&
                 is_word(t, i + 1) && !t[i + 1].after_line_break && !t[i - 1].lower.ends_with('s') &&
-                !is_stop_word(t[i - 1].lower) && !time_unit_word(t[i - 1].lower, true) &&
-                !is_measure_word(t[i - 1].lower) && !is_money_word(t[i - 1].lower) &&
                 !in_vocabulary("greek symbol names", t[i - 1].lower) &&
                 ((t[i - 1].lower != "machine" && t[i - 1].lower != "job") || !leads)) {
                 const std::string& verb = t[i + 1].lower;
@@ -405,10 +409,8 @@ NumberRoles read_number_roles(const Tokens& t) {
             const auto opens_sentence = [&](size_t k) {
                 return k == 0 || is_mark_of(t[k - 1], ".?!;") || t[k].after_line_break;
             };
-            const bool inner_noun = i >= 2 && is_word(t, i - 1) && t[i - 1].text == t[i - 1].lower &&
-                                    !is_stop_word(t[i - 1].lower) && !in_vocabulary("general words", t[i - 1].lower) &&
-                                    !time_unit_word(t[i - 1].lower, true) && !is_measure_word(t[i - 1].lower) &&
-                                    !is_money_word(t[i - 1].lower) && !t[i - 1].after_line_break;
+            const bool inner_noun = i >= 2 && plain_noun(i - 1) && t[i - 1].text == t[i - 1].lower &&
+                                    !in_vocabulary("general words", t[i - 1].lower) && !t[i - 1].after_line_break;
             const size_t head = inner_noun ? i - 2 : i - 1;
             if (i >= 1 && is_word(t, head) && is_digits(t[i].text) && t[i].text.size() <= 4 && opens_sentence(head) &&
                 is_name_word(t[head]) && (head == i - 1 || !in_vocabulary("general words", t[head].lower)) &&

@@ -571,6 +571,9 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
     }
     f.kinds = read_value_kinds(tokens);
     std::optional<CountFact> one_server;
+    // Whether anything breaks down: repairers then repair what does.
+    const bool breaks = std::ranges::any_of(
+        tokens, [](const Token& t) { return t.kind == TokenKind::Word && noun_of_verb(t.lower) == "failure"; });
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (auto m = mention_at(tokens, i)) {
             f.all_rates = f.all_rates && m->rate;
@@ -595,9 +598,6 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
             // ..., each mechanic services 3 cars per hour"), and so are those
             // that do so many things an hour where nothing breaks down ("two
             // crews ..., each crew unloads 2 an hour").
-            const bool breaks = std::ranges::any_of(tokens, [](const Token& t) {
-                return t.kind == TokenKind::Word && noun_of_verb(t.lower) == "failure";
-            });
             if (c->what == "repairer" &&
                 says_serves(tokens, normalise_word(tokens[c->last].lower), c->last, !breaks))
                 c->what = "server";
