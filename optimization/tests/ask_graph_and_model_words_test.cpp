@@ -406,6 +406,36 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Four jobs take 3, 7, 2 and 5 hours. Job 2 precedes job 4. Find the sequence that minimises mean "
                      "flow time.",
          .outcome = "OUT_OF_SCOPE"},
+        // Assumptions no capability has, said in everyday words: callers who
+        // give up, arrivals who turn away from a long line, some served first,
+        // a total lateness minimised.
+        {.question = "Callers who wait too long hang up. Calls come in at 10 per hour, and 3 agents each handle 4 per "
+                     "hour. What is the average wait?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "Impatient customers leave the line before being served. Customers arrive at 20 per hour; 2 "
+                     "clerks each serve 12 per hour. How long is the average wait?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "Some shoppers take one look at the line and walk away. Shoppers arrive at 12 per hour and the "
+                     "single cashier serves 15 per hour. What is the mean queue length?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "Patients with chest pain jump ahead of everyone else in the queue. Patients arrive at 6 per hour "
+                     "and one doctor sees 8 per hour. What is the average wait?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "On one machine, jobs take 3, 5, 2 and 4 hours and are due at hours 4, 6, 5 and 9. I want the "
+                     "hours late summed over all jobs to be as small as possible. What order should I use?",
+         .outcome = "OUT_OF_SCOPE"},
+        // Callers lost when every line is busy are no callers who give up.
+        {.question = "A call centre line has 3 agents and no hold queue: callers who find all agents busy hang up. "
+                     "Traffic offered is 2 erlangs. What fraction of calls is lost?",
+         .outcome = "SOLVED", .capability = "erlang_b"},
+        // Shortages allowed in everyday words, and mixed play asked of a
+        // game whose payoffs do not cancel.
+        {.question = "Yearly demand is 5000, each order costs 80 and holding a unit for a year costs 4. Running out for "
+                     "a while is fine, since our customers will wait for their orders. What order size should we use?",
+         .outcome = "NEEDS_INPUT", .capability = "eoq_planned_shortages"},
+        {.question = "Row's payoffs are [[2, 0, 1], [0, 1, 2], [1, 2, 0]] and column's payoffs are [[1, 2, 0], [2, 0, "
+                     "1], [0, 1, 2]]. With what probabilities should each player mix its moves?",
+         .outcome = "OUT_OF_SCOPE", .notes = {"the question asks for mixed strategies"}},
         {.question = "One machine must process four jobs taking 5, 1, 4 and 2 hours; job 3 cannot begin until job 1 "
                      "is done. Which sequence minimises the mean flow time?",
          .outcome = "OUT_OF_SCOPE"},

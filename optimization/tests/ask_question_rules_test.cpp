@@ -1211,6 +1211,26 @@ const AskCase kKindCases[] = {
                  "month\nEOQ?",
      .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 800, "S": 40, "H": 0.1})", .value_of = "Q",
      .value = 800},
+    // An item's price, said with no period and no thing it is per, is no
+    // cost of holding it; a cost said of a period is.
+    {.question = "Yearly demand is 36,000 cases and each order costs $250. A case costs $40. What is the economic "
+                 "order quantity?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 36000, "S": 250})"},
+    {.question = "Our garden centre sells 6400 bags a year. An order costs $32; a bag held over a year costs $1.28. "
+                 "What is the EOQ?",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 6400, "S": 32, "H": 1.28})"},
+    // A count with a part of it said right after is to be worked out.
+    {.question = "The switchboard has 10 lines, 3 of them kept for staff. Guests offer 5 erlangs of traffic. What "
+                 "share of guest calls is blocked?",
+     .outcome = "NEEDS_INPUT", .capability = "erlang_b", .inputs = R"({"A": 5})"},
+    {.question = "Our help desk has 6 agents, two of whom only answer email. Calls arrive at 20 per hour and an agent "
+                 "handles 5 per hour. What is the mean wait on the phone?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 20, "mu": 5})"},
+    // Two lists named for one input that disagree: neither is read.
+    {.question = "Four jobs go first through a cutter then a polisher. Cutter times: 5, 1, 9, 3. Polisher times: 2, "
+                 "6, 7, 8. Three identical presses: find the sequence that minimises the makespan.",
+     .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .inputs = "{}",
+     .notes = {"the question gives two lists for the processing time: p is not read"}},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {

@@ -378,6 +378,14 @@ private:
 
     bool is_bound(const InputSpec& in, const StepPlacement& p) const { return value_of(in, p) != nullptr; }
 
+    // Takes away the value an input holds, by this step or an earlier one:
+    // an input the question gives twice, in values that disagree, is read
+    // from neither.
+    void withhold(const InputSpec& in, StepPlacement& p) const {
+        std::erase_if(p.values, [&](const PlacedValue& v) { return v.input == &in; });
+        if (bound_.count(in.symbol)) p.withheld.push_back(in.symbol);
+    }
+
     // The inputs of class `cls` that hold no value yet, in the procedure's order.
     std::vector<const InputSpec*> open_inputs(InputClass cls, const StepPlacement& p) const {
         std::vector<const InputSpec*> open;
@@ -609,6 +617,11 @@ private:
             auto numeral = [&](size_t k) {
                 return tokens_[k].kind == TokenKind::Number || (is_word(tokens_, k) && is_number_word(tokens_[k].lower));
             };
+            // Or said of them right after, in the count's sentence ("10
+            // lines, 3 of them kept for staff", "6 agents, two of whom ...").
+            for (size_t k = c.last + 1; k + 2 < tokens_.size() && !is_mark_of(tokens_[k], ".?!;"); ++k)
+                if (numeral(k) && is_token(tokens_, k + 1, "of") && is_token(tokens_, k + 2, "them", "whom", "which"))
+                    return true;
             for (size_t k = 0; k + 3 < tokens_.size(); ++k) {
                 if (!numeral(k) || !is_token(tokens_, k + 1, "of") ||
                     !is_token(tokens_, k + 2, "the", "these", "those", "our", "its", "their"))
@@ -1160,8 +1173,11 @@ private:
                 else if (fit == ListFit::kind)
                     p.note(said(lv.start) + " is " + (lv.measured ? std::string("a list of measures") : std::string(kind_phrase(lv.kind))) + ": " +
                            in.symbol + " is not read from it");
-                else
-                    p.note(in.symbol + " is given twice");
+                else if (const json::Value *held = value_of(in, p)->json(), *again = lv.value.json(); !held || !again || !(*held == *again)) {
+                    // Two lists named for one input that disagree: neither is read.
+                    withhold(in, p);
+                    p.note("the question gives two lists for the " + input_label(in) + ": " + in.symbol + " is not read");
+                }
                 continue;
             }
             rest.push_back(std::move(lv));
@@ -2078,6 +2094,37 @@ private:
             blocked[*named] = 1;
             p.note(value + scalars[*named]->symbol + form);
         }
+        // A cost per thing per period ("holding cost per unit per period")
+        // takes an amount of money said with neither a thing it is per nor a
+        // word of time in its sentence ("A case costs $40": the case's price)
+        // only where the words around it name that cost by words no other
+        // cost's label has ("holding", "storage").
+        std::vector<std::optional<std::unordered_set<std::string>>> own_cost_words(scalars.size());
+        for (size_t c = 0; c < scalars.size(); ++c) {
+            const InputKinds& k = kinds_of(*scalars[c]);
+            if (!k.money || k.per.empty() || k.per_thing_only) continue;
+            own_cost_words[c] = words[c];
+            own_cost_words[c]->insert(labels[c]->begin(), labels[c]->end());
+            for (size_t o = 0; o < scalars.size(); ++o)
+                if (o != c && kinds_of(*scalars[o]).money) {
+                    for (const auto& w : words[o]) own_cost_words[c]->erase(w);
+                    for (const auto& w : *labels[o]) own_cost_words[c]->erase(w);
+                }
+        }
+        const auto bare_price = [&](const Stated& s, size_t c) {
+            const StatedKind& k = facts_.kinds[s.token];
+            if (!own_cost_words[c] || k.kind != ValueKind::money || !k.unit.empty() || !k.per.empty() ||
+                weigh(s.context, *own_cost_words[c]) > 0.0f)
+                return false;
+            const auto timed = [&](size_t t) {
+                return is_word(tokens_, t) && (time_unit_word(tokens_[t].lower, true) || time_adjective(tokens_[t].lower));
+            };
+            for (size_t t = s.token; t > 0 && !is_mark_of(tokens_[t - 1], ".?!;"); --t)
+                if (timed(t - 1)) return false;
+            for (size_t t = s.token; t < tokens_.size() && !is_mark_of(tokens_[t], ".?!;"); ++t)
+                if (timed(t)) return false;
+            return true;
+        };
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
             const auto of_words = share_of(s);
@@ -2095,7 +2142,7 @@ private:
             std::vector<float> row;
             for (size_t c = 0; c < scalars.size(); ++c) {
                 bool ok = open[c] && !blocked[c] && !spoken_for.count(s.token) && compatible(s, *scalars[c]) &&
-                          !rate_of_other_event(s, *scalars[c]);
+                          !rate_of_other_event(s, *scalars[c]) && !bare_price(s, c);
                 if (ok && of_words) ok = takes_share_of(*scalars[c], *of_words);
                 row.push_back(ok ? std::max(fit(s, words[c]), first ? fit(*first, words[c]) : 0.0f) : 0.0f);
             }
@@ -2292,8 +2339,7 @@ private:
                     other_named = other_named || names_right_before(s.token, theirs);
                 }
             if (own.empty() || other_named || !names_right_before(s.token, own)) continue;
-            std::erase_if(p.values, [&](const PlacedValue& v) { return v.input == in; });
-            if (bound_.count(in->symbol)) p.withheld.push_back(in->symbol);
+            withhold(*in, p);
             p.note("the question gives " + said(*other) + " and " + said(s.token) + " for the " + input_label(*in) +
                    ", which disagree: " + in->symbol + " is not read");
             // This value is counted unread already; the other is now too.

@@ -701,15 +701,19 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
             f.labelled_symbols.push_back(t.text);
     }
     // Two matrices of one shape, each said as payoffs ("Firm 1's payoffs:
-    // [[...]]; firm 2's payoffs: [[...]]"): a payoff for each player, the
-    // column player's among them.
+    // [[...]]; firm 2's payoffs: [[...]]"), or the second right after the
+    // first ("... are [[...]] and firm 2's are [[...]]"): a payoff for each
+    // player, the column player's among them.
     {
         std::vector<std::pair<long, long>> shapes;
+        std::optional<size_t> last;  // the last matrix said as payoffs
         for (size_t i = 0; i < tokens.size(); ++i) {
             if (tokens[i].kind != TokenKind::Group || !tokens[i].text.starts_with("[[")) continue;
-            bool payoffs = false;
+            bool payoffs = last && i - *last <= 6;
             for (size_t k = i > 5 ? i - 5 : 0; k < i; ++k) payoffs = payoffs || tokens[k].lower.starts_with("payoff");
-            if (payoffs) shapes.emplace_back(std::ranges::count(tokens[i].text, '['), std::ranges::count(tokens[i].text, ','));
+            if (!payoffs) continue;
+            last = i;
+            shapes.emplace_back(std::ranges::count(tokens[i].text, '['), std::ranges::count(tokens[i].text, ','));
         }
         for (size_t a = 0; a < shapes.size(); ++a)
             for (size_t b = a + 1; b < shapes.size(); ++b)
