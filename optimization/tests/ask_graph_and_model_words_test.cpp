@@ -433,6 +433,15 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Yearly demand is 5000, each order costs 80 and holding a unit for a year costs 4. Running out for "
                      "a while is fine, since our customers will wait for their orders. What order size should we use?",
          .outcome = "NEEDS_INPUT", .capability = "eoq_planned_shortages"},
+        // Jobs that may start only from a given time; a round trip said as
+        // starting and ending at one place.
+        {.question = "Three call-outs tomorrow, and they don't all open at once: job 1 can start at 8, job 2 not before "
+                     "10, job 3 from 9. They take 2, 1 and 3 hours and are due by 11, 12 and 13. What order keeps the "
+                     "worst lateness down?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "Starting and ending at the depot, a van visits three shops. Distances: depot-A 5, depot-B 9, "
+                     "depot-C 7, A-B 4, A-C 8, B-C 3. What is the shortest loop?",
+         .capability = "traveling_salesman"},
         {.question = "Row's payoffs are [[2, 0, 1], [0, 1, 2], [1, 2, 0]] and column's payoffs are [[1, 2, 0], [2, 0, "
                      "1], [0, 1, 2]]. With what probabilities should each player mix its moves?",
          .outcome = "OUT_OF_SCOPE", .notes = {"the question asks for mixed strategies"}},
@@ -750,6 +759,14 @@ TEST(AskOffers, ModelWordsAndDataLead) {
 // edges called leg costs.
 TEST(AskResultWords, NameTheirResult) {
     check_table({
+        // A reason or an opinion is no result: the page shows no values.
+        {.question = "Why does the best order size come out as a square root? We use 2400 filters a year, an order "
+                     "costs $75 and holding one costs $4 a year.",
+         .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = "{}",
+         .notes = {"the question does not name a result this capability gives"}},
+        {.question = "People reach the permit desk at 6 an hour and the clerk serves 10 an hour. In your opinion, is it "
+                     "worth it to hire a second clerk?",
+         .outcome = "NEEDS_INPUT", .inputs = "{}"},
         {.question = "Customers arrive at a single counter at 5 per hour and are served at 6 per hour. What is the "
                      "mean time a customer waits?",
          .outcome = "SOLVED", .capability = "mm1_queue", .target = "Wq", .inputs = R"({"lam": 5, "mu": 6})",

@@ -1226,6 +1226,22 @@ const AskCase kKindCases[] = {
     {.question = "Our help desk has 6 agents, two of whom only answer email. Calls arrive at 20 per hour and an agent "
                  "handles 5 per hour. What is the mean wait on the phone?",
      .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 20, "mu": 5})"},
+    // A count of those whose own rate is said later in the question, however
+    // far its number stands from them ("each pharmacist fills prescriptions
+    // at an exponential rate of 8 per hour"), counts servers.
+    {.question = "The pharmacy has 3 pharmacists filling prescriptions. Prescriptions arrive at 20 per hour, and each "
+                 "pharmacist fills prescriptions at an exponential rate of 8 per hour. What is the probability that a "
+                 "prescription has to wait?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .target = "P_wait", .inputs = R"({"lam": 20, "mu": 8, "c": 3})"},
+    // A cost per the thing a count of units is of ("per drill", "per loaf"
+    // of "loaves") is a cost per unit.
+    {.question = "A shop stocks a drill whose annual requirement is 4,800 units. An order costs $60 and the carrying "
+                 "charge is $4 per drill per year. Find the EOQ.",
+     .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 4800, "S": 60, "H": 4})"},
+    {.question = "A bakery bakes loaves at a cost of $2.00 per loaf and sells them at $5.00 each. Leftover loaves go to "
+                 "a farmer for $0.50 each. Daily demand is normal with a mean of 300 loaves and a standard deviation of "
+                 "60 loaves. How many loaves should it bake?",
+     .outcome = "SOLVED", .capability = "newsvendor_normal", .inputs = R"({"p": 5, "c": 2, "s": 0.5, "mu": 300, "sigma": 60})"},
     // Two lists named for one input that disagree: neither is read.
     {.question = "Four jobs go first through a cutter then a polisher. Cutter times: 5, 1, 9, 3. Polisher times: 2, "
                  "6, 7, 8. Three identical presses: find the sequence that minimises the makespan.",

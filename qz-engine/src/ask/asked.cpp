@@ -786,10 +786,14 @@ bool unheld_model_thing(const core::Procedure& procedure, const std::string& wor
 }  // namespace
 
 bool asks_unheld_thing(const core::Procedure& procedure, const Tokens& tokens) {
+    const auto [start, end] = asked_span(tokens);
+    // A reason or an opinion ("why does it come out as a square root?", "in
+    // your opinion, ..."), which no result gives.
+    for (size_t i = start; i < std::min(end, tokens.size()); ++i)
+        if (is_word(tokens, i) && in_vocabulary("reason words", tokens[i].lower)) return true;
     // A difference of two quantities ("how much more are we paying than we
     // would at the optimum", "how much longer ... than"), which no result
     // gives.
-    const auto [start, end] = asked_span(tokens);
     for (size_t i = start + 1; i + 1 < std::min(end, tokens.size()); ++i)
         if (is_token(tokens, i, "much", "many") && is_token(tokens, i - 1, "how") &&
             (is_token(tokens, i + 1, "more", "less", "fewer") || (is_word(tokens, i + 1) && tokens[i + 1].lower.ends_with("er"))))

@@ -271,16 +271,18 @@ bool same_noun(std::string_view word, const std::string& noun) {
 }
 
 // Whether the question says the noun (normalised) serves: "each <noun>" or
-// "every <noun>" with a serving word, or with `rates` a number of things it
-// does per unit of time ("each pharmacist fills 4 per hour"), within the
-// next three words, "<noun> ... each <serving word>" right after the count
-// at `after`, or "all <nouns> are busy".
+// "every <noun>" with a serving word within the next three words, or with
+// `rates` a number of things it does per unit of time within the next eight
+// words of its clause ("each pharmacist fills 4 per hour", "each pharmacist
+// fills prescriptions at an exponential rate of 8 per hour"), "<noun> ...
+// each <serving word>" right after the count at `after`, or "all <nouns>
+// are busy".
 bool says_serves(const Tokens& tokens, const std::string& noun, size_t after, bool rates) {
     auto serving_within = [&](size_t from, size_t words) {
         bool other_process = false;  // "fails at 0.2 per hour", "repairs 1 per hour"
-        for (size_t k = from; k < tokens.size() && k < from + words; ++k) {
-            if (is_mark_of(tokens[k], ".?!;")) return false;
-            if (is_word(tokens, k) && in_vocabulary("serving words", tokens[k].lower)) return true;
+        for (size_t k = from; k < tokens.size() && k < from + (rates ? 8 : words); ++k) {
+            if (is_mark_of(tokens[k], ".?!;") || (k >= from + words && is_mark(tokens, k, ","))) return false;
+            if (k < from + words && is_word(tokens, k) && in_vocabulary("serving words", tokens[k].lower)) return true;
             other_process = other_process || (is_word(tokens, k) && !noun_of_verb(tokens[k].lower).empty());
             // The number may count what is done ("charges 2 cars an hour").
             const size_t per = k + (is_word(tokens, k + 1) && tokens[k + 1].lower.ends_with('s') &&
