@@ -1242,6 +1242,9 @@ const AskCase kKindCases[] = {
                  "a farmer for $0.50 each. Daily demand is normal with a mean of 300 loaves and a standard deviation of "
                  "60 loaves. How many loaves should it bake?",
      .outcome = "SOLVED", .capability = "newsvendor_normal", .inputs = R"({"p": 5, "c": 2, "s": 0.5, "mu": 300, "sigma": 60})"},
+    // A line's value is not counted by the next line's label.
+    {.question = "Offered traffic (erlangs): 8\nTrunk lines (count): 10\nWhat share of calls gets blocked?",
+     .outcome = "SOLVED", .capability = "erlang_b", .inputs = R"({"A": 8, "c": 10})"},
     // Two lists named for one input that disagree: neither is read.
     {.question = "Four jobs go first through a cutter then a polisher. Cutter times: 5, 1, 9, 3. Polisher times: 2, "
                  "6, 7, 8. Three identical presses: find the sequence that minimises the makespan.",

@@ -139,7 +139,9 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
     // The class of the word at `k`, after at most one word passed over; `last`
     // becomes the token of the word counted.
     auto counted = [&](size_t k, std::string& text, size_t& last) -> std::optional<std::string> {
-        if (!is_word(tokens, k)) return std::nullopt;
+        // A word on the next line is no noun of the count: a line's value is
+        // not counted by the next line's label ("... (erlangs): 8\nTrunk lines").
+        if (!is_word(tokens, k) || tokens[k].after_line_break) return std::nullopt;
         // The word passed over is an adjective of the count ("2 identical
         // machines") or a noun that says what kind ("3 ticket agents", "2 toll
         // booths"), never a unit ("a 3 km lane" is a length).
@@ -357,7 +359,7 @@ std::optional<CountFact> learned_count(const Tokens& tokens, size_t i) {
     const Token& t = tokens[i];
     std::optional<int64_t> n = count_number(tokens, i, "(,:");
     if (t.kind == TokenKind::Word && !is_token(tokens, i, "second", "third", "fourth")) n = count_word(t.lower);
-    if (!n || *n < 1 || !is_word(tokens, i + 1)) return std::nullopt;
+    if (!n || *n < 1 || !is_word(tokens, i + 1) || tokens[i + 1].after_line_break) return std::nullopt;
     const auto plural = [&](size_t k) {
         const std::string& w = tokens[k].lower;
         return w.size() >= 4 && w.back() == 's' && !counted_class(w) && !is_stop_word(w);
