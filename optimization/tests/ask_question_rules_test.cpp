@@ -1242,6 +1242,15 @@ const AskCase kKindCases[] = {
                  "a farmer for $0.50 each. Daily demand is normal with a mean of 300 loaves and a standard deviation of "
                  "60 loaves. How many loaves should it bake?",
      .outcome = "SOLVED", .capability = "newsvendor_normal", .inputs = R"({"p": 5, "c": 2, "s": 0.5, "mu": 300, "sigma": 60})"},
+    // Those a clause right after says do not serve are no servers; the
+    // clause is of the last count before it.
+    {.question = "The front counter has three cashiers, who never help at the drive-through. Cars arrive at 24 an hour "
+                 "and the drive-through pharmacist handles 30 an hour. What is the mean wait in line at the "
+                 "drive-through?",
+     .outcome = "NEEDS_INPUT", .unfilled = {"c"}},
+    {.question = "A bank branch has 3 tellers and 2 guards who never serve customers. Customers arrive at 20 per hour "
+                 "and each teller serves 8 per hour. What is the mean wait in line?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 20, "mu": 8, "c": 3})"},
     // A line's value is not counted by the next line's label.
     {.question = "Offered traffic (erlangs): 8\nTrunk lines (count): 10\nWhat share of calls gets blocked?",
      .outcome = "SOLVED", .capability = "erlang_b", .inputs = R"({"A": 8, "c": 10})"},

@@ -351,6 +351,21 @@ bool says_fails(const Tokens& tokens, const std::string& noun) {
     return false;
 }
 
+// Whether a clause right after the count `c`, in its sentence and before
+// another number, says its nouns do not do something: "who", "that",
+// "which" or "but", then a word of negation within the next three words.
+bool negated_after(const Tokens& tokens, const CountFact& c) {
+    for (size_t k = c.last + 1; k < tokens.size() && k <= c.last + 6 && !is_mark_of(tokens[k], ".?!;") &&
+                                tokens[k].kind != TokenKind::Number && !count_word(tokens[k].lower);
+         ++k) {
+        if (!is_token(tokens, k, "who", "that", "which", "but")) continue;
+        for (size_t j = k + 1; j < tokens.size() && j <= k + 3 && !is_mark_of(tokens[j], ".?!;,"); ++j)
+            if (is_word(tokens, j) && is_negation(tokens[j].lower)) return true;
+        return false;
+    }
+    return false;
+}
+
 // A count of a noun of no known class that the question says serves or
 // breaks down, at token `i`: a count in figures or words before the plural
 // noun, past one word that says which ("4 pickers", "two grooming tables":
@@ -596,6 +611,10 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         // A line the servers share is their queue, not a server ("two
         // mechanics share one line", "three tellers, one shared line").
         if (c && ((c->what == "server" && shared_queue(tokens, *c)) || ratio_count(tokens, *c))) c.reset();
+        // Those a clause right after says do not do it ("three cashiers, who
+        // never help at the window", "2 technicians restock shelves but never
+        // fill prescriptions") are no servers.
+        if (c && c->what == "server" && negated_after(tokens, *c)) c.reset();
         if (c && !(c->number && (f.roles.of(*c->number) != NumberRole::value ||
                                  f.kinds[*c->number].kind == ValueKind::rate))) {
             // Repairers the question says serve are servers ("two mechanics
