@@ -418,6 +418,9 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Some shoppers take one look at the line and walk away. Shoppers arrive at 12 per hour and the "
                      "single cashier serves 15 per hour. What is the mean queue length?",
          .outcome = "OUT_OF_SCOPE"},
+        {.question = "One pilot boat serves ships arriving at 1.5 an hour and can board 2 an hour. Gas tankers always go "
+                     "ahead of any other ship that is waiting. What is the average wait?",
+         .outcome = "OUT_OF_SCOPE"},
         {.question = "Patients with chest pain jump ahead of everyone else in the queue. Patients arrive at 6 per hour "
                      "and one doctor sees 8 per hour. What is the average wait?",
          .outcome = "OUT_OF_SCOPE"},

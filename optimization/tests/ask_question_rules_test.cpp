@@ -1251,6 +1251,14 @@ const AskCase kKindCases[] = {
     {.question = "A bank branch has 3 tellers and 2 guards who never serve customers. Customers arrive at 20 per hour "
                  "and each teller serves 8 per hour. What is the mean wait in line?",
      .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 20, "mu": 8, "c": 3})"},
+    {.question = "The ward has 12 nurses and some of them take admissions between other duties. Admissions arrive at 3 "
+                 "an hour and an admitting nurse completes 2 an hour. How long does a new admission wait on average?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .inputs = R"({"lam": 3, "mu": 2})",
+     .notes = {"the question gives 12 nurses and goes on to change the count"}},
+    // A number said as a total counts what a span held: no rate.
+    {.question = "The council's front desk has a single clerk. Residents arrive at 12 an hour, and last year the clerk "
+                 "dealt with 1,900 residents in total. How long does a resident spend at the desk on average?",
+     .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .inputs = R"({"lam": 12})"},
     // A line's value is not counted by the next line's label.
     {.question = "Offered traffic (erlangs): 8\nTrunk lines (count): 10\nWhat share of calls gets blocked?",
      .outcome = "SOLVED", .capability = "erlang_b", .inputs = R"({"A": 8, "c": 10})"},

@@ -618,9 +618,11 @@ private:
                 return tokens_[k].kind == TokenKind::Number || (is_word(tokens_, k) && is_number_word(tokens_[k].lower));
             };
             // Or said of them right after, in the count's sentence ("10
-            // lines, 3 of them kept for staff", "6 agents, two of whom ...").
+            // lines, 3 of them kept for staff", "6 agents, two of whom ...",
+            // "12 nurses and some of them take admissions").
             for (size_t k = c.last + 1; k + 2 < tokens_.size() && !is_mark_of(tokens_[k], ".?!;"); ++k)
-                if (numeral(k) && is_token(tokens_, k + 1, "of") && is_token(tokens_, k + 2, "them", "whom", "which"))
+                if ((numeral(k) || (is_word(tokens_, k) && in_vocabulary("part words", tokens_[k].lower))) &&
+                    is_token(tokens_, k + 1, "of") && is_token(tokens_, k + 2, "them", "whom", "which"))
                     return true;
             for (size_t k = 0; k + 3 < tokens_.size(); ++k) {
                 if (!numeral(k) || !is_token(tokens_, k + 1, "of") ||
@@ -1519,6 +1521,16 @@ private:
         return (*together_)[token] != 0;
     }
 
+    // Whether the words right after the number at `token`, in its clause,
+    // say it is a total: "in total", "in all", "altogether", "all told".
+    bool said_as_total(size_t token) const {
+        for (size_t k = token + 1; k < tokens_.size() && k <= token + 5 && !is_mark_of(tokens_[k], ".?!;,"); ++k)
+            if (is_token(tokens_, k, "altogether") || (is_token(tokens_, k, "in") && is_token(tokens_, k + 1, "total", "all")) ||
+                (is_token(tokens_, k, "all") && is_token(tokens_, k + 1, "told")))
+                return true;
+        return false;
+    }
+
     // Whether a value per a thing ("$24 per pallet") is for an input per
     // unit of what the question counts in other things ("36,000 cases a
     // year"): the thing it is per is none the question counts.
@@ -1579,6 +1591,9 @@ private:
         if (per_other_thing(facts_.kinds[s.token], kinds)) return false;
         if (other_statistic(s.token, in)) return false;
         if (kinds.per_thing_only && facts_.kinds[s.token].kind == ValueKind::rate) return false;
+        // A plain number said as a total ("dealt with 1,900 residents in
+        // total") counts what a span held, never so many per unit of time.
+        if (kinds.per_time && facts_.kinds[s.token].kind == ValueKind::plain && said_as_total(s.token)) return false;
         if (auto dims = dimensioned(pack_, in.kind)) {
             if (!s.unit || !(s.unit->unit.dims == *dims)) return false;
         } else if (!unit_dimensionless(s.unit) &&
