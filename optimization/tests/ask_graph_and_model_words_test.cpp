@@ -418,6 +418,12 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Some shoppers take one look at the line and walk away. Shoppers arrive at 12 per hour and the "
                      "single cashier serves 15 per hour. What is the mean queue length?",
          .outcome = "OUT_OF_SCOPE"},
+        {.question = "Drivers who see more than five cars queued at the car wash keep going. Cars come at 10 an hour and "
+                     "the wash takes 12 an hour. Mean queue length?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "VIP guests are always checked in before anyone else. Guests arrive at 20 an hour and 3 clerks each "
+                     "check in 8 an hour. Average wait for a regular guest?",
+         .outcome = "OUT_OF_SCOPE"},
         {.question = "One pilot boat serves ships arriving at 1.5 an hour and can board 2 an hour. Gas tankers always go "
                      "ahead of any other ship that is waiting. What is the average wait?",
          .outcome = "OUT_OF_SCOPE"},
