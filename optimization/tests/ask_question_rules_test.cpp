@@ -1259,6 +1259,14 @@ const AskCase kKindCases[] = {
     {.question = "The council's front desk has a single clerk. Residents arrive at 12 an hour, and last year the clerk "
                  "dealt with 1,900 residents in total. How long does a resident spend at the desk on average?",
      .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .inputs = R"({"lam": 12})"},
+    // The number of a part of a text heading a clause names the part.
+    {.question = "Nursing management, unit 4. The triage area is staffed by 3 triage nurses. Patients arrive at 10 per "
+                 "hour, and each nurse completes an assessment at an exponential rate of 4 patients per hour. What is "
+                 "the mean wait before triage?",
+     .outcome = "SOLVED", .capability = "mmc_queue", .inputs = R"({"lam": 10, "mu": 4, "c": 3})"},
+    {.question = "Game theory HW 2, problem 4: two firms play a zero-sum game. The payoff matrix to firm Row is [[4, -2], "
+                 "[-1, 3]]. Find the value of the game.",
+     .outcome = "SOLVED", .inputs = R"({"A": [[4, -2], [-1, 3]]})"},
     // A line's value is not counted by the next line's label.
     {.question = "Offered traffic (erlangs): 8\nTrunk lines (count): 10\nWhat share of calls gets blocked?",
      .outcome = "SOLVED", .capability = "erlang_b", .inputs = R"({"A": 8, "c": 10})"},

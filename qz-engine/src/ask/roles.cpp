@@ -47,13 +47,18 @@ bool is_year(const Tokens& t, size_t i) {
                                                              in_vocabulary("months", t[before].lower)));
 }
 
-// The number of an exercise or a part of a text, right after its
-// capitalised word and before ".", ":" or ")" ("Exercise 4.3.", "Problem
-// 6.9:", "Task 2)"): "Question: 5 jobs" and "the problem 3 times as large"
-// are no such numbers.
+// The number of an exercise or a part of a text, right after its word and
+// before ".", ",", ":" or ")": the word capitalised ("Exercise 4.3.",
+// "Problem 6.9:", "Task 2)", "HW 2,") or heading a clause after a comma or
+// another such word ("Nursing management, unit 4.", "problem set 3.").
+// "Question: 5 jobs" and "the problem 3 times as large" are no such numbers.
 bool numbers_exercise(const Tokens& t, size_t i) {
-    return i > 0 && is_word(t, i - 1) && in_vocabulary("numbering words", t[i - 1].lower) && !t[i - 1].text.empty() &&
-           t[i - 1].text[0] >= 'A' && t[i - 1].text[0] <= 'Z' && (i + 1 >= t.size() || is_token(t, i + 1, ".", ":", ")"));
+    if (i == 0 || !is_word(t, i - 1) || !in_vocabulary("numbering words", t[i - 1].lower) || t[i - 1].text.empty() ||
+        !(i + 1 >= t.size() || is_token(t, i + 1, ".", ",", ":", ")")))
+        return false;
+    const size_t w = i - 1;
+    return (t[w].text[0] >= 'A' && t[w].text[0] <= 'Z') || w == 0 || t[w].after_line_break ||
+           is_mark_of(t[w - 1], ".,;:") || (is_word(t, w - 1) && in_vocabulary("numbering words", t[w - 1].lower));
 }
 
 // Whether the number at `i` is a house number: a whole number before one or
