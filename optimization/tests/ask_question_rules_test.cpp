@@ -1259,6 +1259,11 @@ const AskCase kKindCases[] = {
     {.question = "The council's front desk has a single clerk. Residents arrive at 12 an hour, and last year the clerk "
                  "dealt with 1,900 residents in total. How long does a resident spend at the desk on average?",
      .outcome = "NEEDS_INPUT", .capability = "mm1_queue", .inputs = R"({"lam": 12})"},
+    // A count of what a result counts ("26 separate orders" of the number
+    // of orders per period) is no input's value.
+    {.question = "We go through 4,800 cartons a year, every purchase order costs us 75, and keeping one carton for a "
+                 "year costs 2. Last year we placed 26 separate orders. How many cartons should go on each order?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 4800, "S": 75, "H": 2})"},
     // The number of a part of a text heading a clause names the part.
     {.question = "Nursing management, unit 4. The triage area is staffed by 3 triage nurses. Patients arrive at 10 per "
                  "hour, and each nurse completes an assessment at an exponential rate of 4 patients per hour. What is "

@@ -1521,6 +1521,28 @@ private:
         return (*together_)[token] != 0;
     }
 
+    // Whether the number at `token` counts the things a result of this
+    // capability counts and no input does ("we placed 26 separate orders",
+    // "we ordered 9 times" of the number of orders per period): a result
+    // said, no input's value.
+    bool counts_a_result(size_t token) const {
+        const auto counted = [](std::string_view meaning) -> std::string {
+            const std::string m = lower_text(meaning);
+            if (!m.starts_with("number of ")) return {};
+            const auto words = content_words(std::string_view(m).substr(10));
+            return words.empty() ? std::string() : word_stem(normalise_word(words.front()));
+        };
+        std::string what;
+        for (const CountFact& c : facts_.things)
+            if (c.number && *c.number == token) what = word_stem(c.what);
+        if (what.empty() && token > 0 && is_word(tokens_, token - 1) && is_token(tokens_, token + 1, "times"))
+            what = word_stem(normalise_word(tokens_[token - 1].lower));
+        if (what.empty()) return false;
+        const auto same = [&](std::string_view meaning) { return counted(meaning) == what; };
+        return std::ranges::any_of(proc_.outputs, [&](const core::OutputSpec& o) { return same(o.meaning); }) &&
+               std::ranges::none_of(proc_.inputs, [&](const InputSpec& in) { return same(in.meaning); });
+    }
+
     // Whether the words right after the number at `token`, in its clause,
     // say it is a total: "in total", "in all", "altogether", "all told".
     bool said_as_total(size_t token) const {
@@ -1591,6 +1613,7 @@ private:
         if (per_other_thing(facts_.kinds[s.token], kinds)) return false;
         if (other_statistic(s.token, in)) return false;
         if (kinds.per_thing_only && facts_.kinds[s.token].kind == ValueKind::rate) return false;
+        if (counts_a_result(s.token)) return false;
         // A plain number said as a total ("dealt with 1,900 residents in
         // total") counts what a span held, never so many per unit of time.
         if (kinds.per_time && facts_.kinds[s.token].kind == ValueKind::plain && said_as_total(s.token)) return false;
