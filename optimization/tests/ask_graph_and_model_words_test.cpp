@@ -442,6 +442,21 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Yearly demand is 5000, each order costs 80 and holding a unit for a year costs 4. Running out for "
                      "a while is fine, since our customers will wait for their orders. What order size should we use?",
          .outcome = "NEEDS_INPUT", .capability = "eoq_planned_shortages"},
+        // Jobs that go on only after one operation is done pass two machines
+        // in turn; a sum of finishing times times weights is the weighted
+        // completion time; a second payoff matrix said in its own clause is
+        // the column player's.
+        {.question = "Five oak tables are sanded and then varnished. Sanding takes 5, 2, 6, 7 and 3 hours and varnishing "
+                     "4, 6, 3, 2 and 5 hours. There is one sander and one varnish booth, and a table can only go into "
+                     "the booth after its sanding is done. What is the earliest everything can be finished?",
+         .outcome = "NEEDS_INPUT", .capability = "johnson_two_machine"},
+        {.question = "Four samples take 3, 5, 2 and 4 hours on our single analyser, with importance weights of 2, 1, 3 "
+                     "and 2. Which order makes the sum of each sample's finishing time times its weight as small as "
+                     "possible?",
+         .outcome = "NEEDS_INPUT", .capability = "wspt_weighted_completion"},
+        {.question = "Payoffs to North (rows are North's choices): [[3, 1], [0, 2]]; payoffs to South in the same "
+                     "layout: [[1, 3], [2, 0]]. What is the value of the zero-sum game to North?",
+         .capability = "pure_nash_equilibria", .inputs = "{}"},
         // Jobs that may start only from a given time; a round trip said as
         // starting and ending at one place.
         {.question = "Three call-outs tomorrow, and they don't all open at once: job 1 can start at 8, job 2 not before "

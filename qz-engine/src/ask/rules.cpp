@@ -723,17 +723,19 @@ QuestionFacts read_question_facts(const Tokens& tokens) {
         if (std::find(f.labelled_symbols.begin(), f.labelled_symbols.end(), t.text) == f.labelled_symbols.end())
             f.labelled_symbols.push_back(t.text);
     }
-    // Two matrices of one shape, each said as payoffs ("Firm 1's payoffs:
-    // [[...]]; firm 2's payoffs: [[...]]"), or the second right after the
-    // first ("... are [[...]] and firm 2's are [[...]]"): a payoff for each
-    // player, the column player's among them.
+    // Two matrices of one shape, each said as payoffs in the words of its
+    // clause before it ("Firm 1's payoffs: [[...]]; payoffs to firm 2 in the
+    // same layout: [[...]]"), or the second right after the first ("... are
+    // [[...]] and firm 2's are [[...]]"): a payoff for each player, the
+    // column player's among them.
     {
         std::vector<std::pair<long, long>> shapes;
         std::optional<size_t> last;  // the last matrix said as payoffs
         for (size_t i = 0; i < tokens.size(); ++i) {
             if (tokens[i].kind != TokenKind::Group || !tokens[i].text.starts_with("[[")) continue;
             bool payoffs = last && i - *last <= 6;
-            for (size_t k = i > 5 ? i - 5 : 0; k < i; ++k) payoffs = payoffs || tokens[k].lower.starts_with("payoff");
+            for (size_t k = i; k-- > 0 && tokens[k].kind != TokenKind::Group && !is_mark_of(tokens[k], ".?!;");)
+                payoffs = payoffs || tokens[k].lower.starts_with("payoff");
             if (!payoffs) continue;
             last = i;
             shapes.emplace_back(std::ranges::count(tokens[i].text, '['), std::ranges::count(tokens[i].text, ','));
