@@ -2156,9 +2156,7 @@ private:
         }
         const auto bare_price = [&](const Stated& s, size_t c) {
             const StatedKind& k = facts_.kinds[s.token];
-            if (!own_cost_words[c] || k.kind != ValueKind::money || !k.unit.empty() || !k.per.empty() ||
-                weigh(s.context, *own_cost_words[c]) > 0.0f)
-                return false;
+            if (!own_cost_words[c] || k.kind != ValueKind::money || !k.unit.empty() || !k.per.empty()) return false;
             const auto timed = [&](size_t t) {
                 return is_word(tokens_, t) && (time_unit_word(tokens_[t].lower, true) || time_adjective(tokens_[t].lower));
             };
@@ -2166,7 +2164,7 @@ private:
                 if (timed(t - 1)) return false;
             for (size_t t = s.token; t < tokens_.size() && !is_mark_of(tokens_[t], ".?!;"); ++t)
                 if (timed(t)) return false;
-            return true;
+            return !(weigh(s.context, *own_cost_words[c]) > 0.0f);
         };
         std::vector<std::vector<float>> table;
         for (const auto& s : numbers) {
