@@ -442,6 +442,12 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Yearly demand is 5000, each order costs 80 and holding a unit for a year costs 4. Running out for "
                      "a while is fine, since our customers will wait for their orders. What order size should we use?",
          .outcome = "NEEDS_INPUT", .capability = "eoq_planned_shortages"},
+        // A matrix of the shape of a payoff matrix right before it, in its
+        // sentence, is one more: no constraint matrix of a linear program.
+        {.question = "Two firms each pick one of three prices; firm one's payoffs are [[3, 0, 2], [1, 2, 0], [0, 1, 3]] "
+                     "and firm two's are [[1, 2, 0], [0, 1, 3], [3, 0, 1]]. How often should each firm play each price "
+                     "in equilibrium?",
+         .outcome = "OUT_OF_SCOPE"},
         // Jobs that go on only after one operation is done pass two machines
         // in turn; a sum of finishing times times weights is the weighted
         // completion time; a second payoff matrix said in its own clause is

@@ -1117,6 +1117,10 @@ private:
         if (open.empty()) return p;
         stage_lists(open, lists, p);
         std::vector<ListValue> rest;
+        std::optional<std::pair<size_t, std::string>> refused;  // the last list found to be another thing's
+        const auto shape_of = [](const std::string& text) {
+            return std::pair{std::ranges::count(text, '['), std::ranges::count(text, ',')};
+        };
         for (auto& lv : lists) {
             // The words before a run of amounts are read from before its
             // first currency sign ("Leeds: €12,000, €18,500, ...").
@@ -1153,7 +1157,18 @@ private:
                 other = tokens_[lead[words_used].second].text + " " + tokens_[lead[words_used - 1].second].text;
             else if (!named)
                 other = named_elsewhere(from, lead, names);
+            // A matrix of the shape of one just found to be another thing's,
+            // in the same sentence and named by nothing of this capability
+            // ("payoffs are [[...]] and firm two's are [[...]]"), is one more.
+            if (!other && !named && refused && tokens_[lv.start].kind == TokenKind::Group &&
+                tokens_[refused->first].kind == TokenKind::Group &&
+                shape_of(tokens_[lv.start].text) == shape_of(tokens_[refused->first].text) &&
+                std::none_of(tokens_.begin() + static_cast<std::ptrdiff_t>(refused->first),
+                             tokens_.begin() + static_cast<std::ptrdiff_t>(lv.start),
+                             [](const Token& t) { return is_mark_of(t, ".?!;"); }))
+                other = refused->second;
             if (other) {
+                refused.emplace(lv.start, *other);
                 p.leave_unread("the list after '" + *other + "' is not one this capability takes");
                 continue;
             }
