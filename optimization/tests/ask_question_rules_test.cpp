@@ -1264,6 +1264,9 @@ const AskCase kKindCases[] = {
     {.question = "We go through 4,800 cartons a year, every purchase order costs us 75, and keeping one carton for a "
                  "year costs 2. Last year we placed 26 separate orders. How many cartons should go on each order?",
      .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 4800, "S": 75, "H": 2})"},
+    {.question = "We use 400 boxes a month. Placing an order costs us 60 each time, and holding one box in stock costs 3 "
+                 "a month. Last year we ordered 9 times. How many boxes should each order be?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 400, "S": 60, "H": 3})"},
     // The number of a part of a text heading a clause names the part.
     {.question = "Nursing management, unit 4. The triage area is staffed by 3 triage nurses. Patients arrive at 10 per "
                  "hour, and each nurse completes an assessment at an exponential rate of 4 patients per hour. What is "

@@ -1548,10 +1548,11 @@ private:
             return words.empty() ? std::string() : word_stem(normalise_word(words.front()));
         };
         std::string what;
-        for (const CountFact& c : facts_.things)
-            if (c.number && *c.number == token) what = word_stem(c.what);
-        if (what.empty() && token > 0 && is_word(tokens_, token - 1) && is_token(tokens_, token + 1, "times"))
+        if (token > 0 && is_word(tokens_, token - 1) && is_token(tokens_, token + 1, "times"))
             what = word_stem(normalise_word(tokens_[token - 1].lower));
+        else
+            for (const CountFact& c : facts_.things)
+                if (c.number && *c.number == token) what = word_stem(c.what);
         if (what.empty()) return false;
         const auto same = [&](std::string_view meaning) { return counted(meaning) == what; };
         return std::ranges::any_of(proc_.outputs, [&](const core::OutputSpec& o) { return same(o.meaning); }) &&
