@@ -411,7 +411,7 @@ TEST(AskModelWords, TellSiblingsApart) {
         // a total lateness minimised.
         {.question = "Callers who wait too long hang up. Calls come in at 10 per hour, and 3 agents each handle 4 per "
                      "hour. What is the average wait?",
-         .outcome = "OUT_OF_SCOPE"},
+         .outcome = "OUT_OF_SCOPE", .offered = {{"mmc_queue", "mmc_staffing"}}, .offered_more = true},
         {.question = "Impatient customers leave the line before being served. Customers arrive at 20 per hour; 2 "
                      "clerks each serve 12 per hour. How long is the average wait?",
          .outcome = "OUT_OF_SCOPE"},

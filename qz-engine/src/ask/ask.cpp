@@ -311,6 +311,10 @@ public:
     // Of the capabilities that take edges, the first whose name or keywords
     // the words say ("quickest journey": shortest path).
     std::optional<std::string> named_edge_taker;
+    // The capabilities whose readings placed two values or more and that
+    // the question's words rule out, best first: the model the question is
+    // of, which a question nothing reads is offered first.
+    std::vector<std::string> ruled_readers;
 
     const core::Procedure* procedure(const std::string& key) const { return core::find_procedure(pack.procedures, key); }
 
@@ -389,14 +393,16 @@ std::vector<Reading> read_called_for(Asking& a) {
 }
 
 // The capabilities offered for a question nothing reads: those its model
-// words name and those that take the kind of data it writes (an edge list)
-// first, then those whose names and keywords its words say, then the
+// words name, those whose readings of its values its words rule out, and
+// those that take the kind of data it writes (an edge list) first, then
+// those whose names and keywords its words say, then the
 // search's first group when it matches clearly and stands apart (the next
 // one below half the last of it). Unless the question speaks of a notion
 // outside this model, the one whose reading ranked first, clearly, before
 // the scope rule dropped every reading is always offered.
 std::vector<std::string> offered_capabilities(const core::Pack& pack, const ReadingIndex& index, const Tokens& trimmed,
                                               const std::vector<ScoredEntry>& candidates, const QuestionFacts& facts,
+                                              const std::vector<std::string>& ruled_readers,
                                               const std::optional<std::string>& best_dropped) {
     constexpr size_t kOffered = 4;
     std::vector<std::string> keys;
@@ -404,9 +410,11 @@ std::vector<std::string> offered_capabilities(const core::Pack& pack, const Read
         if (keys.size() < kOffered && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     };
     // The models the words name ("one volunteer per shift and one shift
-    // per volunteer": a matching) first.
+    // per volunteer": a matching) first, then those that read the
+    // question's values and that its words rule out.
     for (const auto& p : pack.procedures)
         if (named_by_model_words(p, facts)) add(p.key);
+    for (const auto& key : ruled_readers) add(key);
     const bool outside = says_outside_notion(index, trimmed);
     const std::vector<std::string> closest = closest_capabilities(index, trimmed, kOffered);
     if (facts.edges) {
@@ -487,16 +495,20 @@ std::vector<std::string> apply_question_rules(Asking& a, std::vector<Reading>& r
     // that replaces it.
     std::optional<float> top;  // the best score of the readings ruled out
     std::vector<std::string> conflicts;
+    std::vector<std::pair<float, std::string>> readers;
     std::erase_if(readings, [&](const Reading& r) {
         std::optional<std::string> why = r.ruled_out;
         const core::Procedure* p = a.procedure(r.key);
         if (!why && p) why = model_fit(*p, facts, r.target).ruled_out;
         if (!why) return false;
         reasons.push_back(*why);
+        if (r.inputs.size() >= 2) readers.emplace_back(r.score, r.key);
         top = std::max(top.value_or(r.score), r.score);
         if (p && facts.model.notation && notation_fits(*p, *facts.model.notation, true)) conflicts.push_back(*why);
         return true;
     });
+    std::ranges::stable_sort(readers, std::greater<>{}, [](const auto& r) { return r.first; });
+    for (auto& [score, key] : readers) a.ruled_readers.push_back(std::move(key));
     if (top) {
         // The named model: of the capabilities the words name, the one read
         // most completely (fewest inputs missing, values unread, doubts),
@@ -934,7 +946,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
 
     // The capabilities offered are ranked only for a question left without
     // readings.
-    return decide_readings(pack, readings, readings.empty() ? offered_capabilities(pack, index, trimmed, a.candidates, a.facts, best_dropped)
+    return decide_readings(pack, readings, readings.empty() ? offered_capabilities(pack, index, trimmed, a.candidates, a.facts, a.ruled_readers, best_dropped)
                                                             : std::vector<std::string>{},
                            stated.notes);
 }
