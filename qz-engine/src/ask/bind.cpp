@@ -1117,10 +1117,14 @@ private:
         if (open.empty()) return p;
         stage_lists(open, lists, p);
         std::vector<ListValue> rest;
-        std::optional<std::pair<size_t, std::string>> refused;  // the last list found to be another thing's
-        const auto shape_of = [](const std::string& text) {
-            return std::pair{std::ranges::count(text, '['), std::ranges::count(text, ',')};
+        // The last list found to be another thing's: its first token, the
+        // words that say so and its shape as a matrix.
+        struct Refused {
+            size_t start;
+            std::string other;
+            std::optional<std::pair<size_t, size_t>> shape;
         };
+        std::optional<Refused> refused;
         for (auto& lv : lists) {
             // The words before a run of amounts are read from before its
             // first currency sign ("Leeds: €12,000, €18,500, ...").
@@ -1160,15 +1164,14 @@ private:
             // A matrix of the shape of one just found to be another thing's,
             // in the same sentence and named by nothing of this capability
             // ("payoffs are [[...]] and firm two's are [[...]]"), is one more.
-            if (!other && !named && refused && tokens_[lv.start].kind == TokenKind::Group &&
-                tokens_[refused->first].kind == TokenKind::Group &&
-                shape_of(tokens_[lv.start].text) == shape_of(tokens_[refused->first].text) &&
-                std::none_of(tokens_.begin() + static_cast<std::ptrdiff_t>(refused->first),
+            const auto shape = matrix_shape(lv.value);
+            if (!other && !named && refused && shape && shape == refused->shape &&
+                std::none_of(tokens_.begin() + static_cast<std::ptrdiff_t>(refused->start),
                              tokens_.begin() + static_cast<std::ptrdiff_t>(lv.start),
                              [](const Token& t) { return is_mark_of(t, ".?!;"); }))
-                other = refused->second;
+                other = refused->other;
             if (other) {
-                refused.emplace(lv.start, *other);
+                refused = Refused{lv.start, *other, shape};
                 p.leave_unread("the list after '" + *other + "' is not one this capability takes");
                 continue;
             }
@@ -1541,11 +1544,15 @@ private:
     // "we ordered 9 times" of the number of orders per period): a result
     // said, no input's value.
     bool counts_a_result(size_t token) const {
-        const auto counted = [](std::string_view meaning) -> std::string {
-            const std::string m = lower_text(meaning);
-            if (!m.starts_with("number of ")) return {};
-            const auto words = content_words(std::string_view(m).substr(10));
-            return words.empty() ? std::string() : word_stem(normalise_word(words.front()));
+        // The stem of what a meaning counts ("order" of "number of orders
+        // per period"), kept by the meaning; empty for any other meaning.
+        const auto counted = [](std::string_view meaning) {
+            return kept_result(meaning, [meaning] {
+                const std::string m = lower_text(meaning);
+                if (!m.starts_with("number of ")) return std::string();
+                const auto words = content_words(std::string_view(m).substr(10));
+                return words.empty() ? std::string() : word_stem(normalise_word(words.front()));
+            });
         };
         std::string what;
         if (token > 0 && is_word(tokens_, token - 1) && is_token(tokens_, token + 1, "times"))
@@ -1584,8 +1591,8 @@ private:
         // count of units or items alone ("4,800 units a year") counts the
         // thing the question is about, whatever it names it ("per drill").
         for (const std::string& plural : *counted_nouns_)
-            if (normalise_word(plural) == "unit" || normalise_word(plural) == "item" ||
-                normalise_word(plural).ends_with(per) || plural.ends_with(per) || plural.ends_with(per + "s") ||
+            if (const std::string noun = normalise_word(plural);
+                noun == "unit" || noun == "item" || noun.ends_with(per) || plural.ends_with(per) || plural.ends_with(per + "s") ||
                 plural.ends_with(per + "es") ||
                 (per.ends_with('y') && plural.ends_with(per.substr(0, per.size() - 1) + "ies")) ||
                 (per.ends_with('f') && plural.ends_with(per.substr(0, per.size() - 1) + "ves")) ||
