@@ -165,6 +165,13 @@ TEST(AskEdgeLists, DirectionIsSaidOrDrawn) {
          .value_of = "distance", .value = 9},
         {.question = "Find the shortest two-way route between A and D with roads A-B 5, A-C 2, B-C 1, B-D 4, C-D 7.",
          .outcome = "SOLVED", .capability = "shortest_path", .value_of = "distance", .value = 7},
+        // A negated word of direction says the opposite; a negated arc says
+        // nothing of the others.
+        {.question = "Roads A-B 5, A-C 2, B-C 1, B-D 4, C-D 7; none of them is one-way. Find the shortest route from "
+                     "A to D.",
+         .outcome = "SOLVED", .capability = "shortest_path", .value_of = "distance", .value = 7},
+        {.question = "The links A-B 5, A-C 2, B-C 1, B-D 4, C-D 7 are not directed. Find the shortest path from A to D.",
+         .outcome = "SOLVED", .capability = "shortest_path", .value_of = "distance", .value = 7},
         // Direction not said: the capability of one-way edges reads none,
         // and the one that asks whether the graph is directed asks it.
         {.question = "Find the shortest path from A to D in the graph with edges A-B 5, A-C 2, B-C 1, B-D 4, C-D 7.",
@@ -564,6 +571,17 @@ TEST(AskModelWords, TellSiblingsApart) {
          .outcome = "SOLVED", .capability = "moore_hodgson_tardy_jobs", .target = "min_tardy_jobs", .value = 1},
         {.question = "Jobs take [3, 4, 2, 5] hours and are due at [4, 6, 5, 13]. What is the smallest maximum lateness?",
          .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness", .value = 3},
+        // The worst delay is the maximum lateness, whatever the search finds
+        // first ("repair").
+        {.question = "Four repair orders need [3, 1, 4, 2] hours and are promised for [4, 2, 9, 7] hours from now. How "
+                     "small can we keep the worst delay on any one order?",
+         .outcome = "NEEDS_INPUT", .capability = "edd_max_lateness"},
+        // Rows of a matrix said one "then" another are no jobs passing two
+        // machines in turn.
+        {.question = "The quadratic term has matrix Q with rows (4, 0, 0), then (0, 2, 0), then (0, 0, 1); the linear "
+                     "term c is (0, 0, 0). The constraint row A is (1, 1, 1) and b = (6). Find the minimiser of "
+                     "\u00bd x\u1d40Qx + c\u1d40x and its Lagrange multiplier.",
+         .outcome = "NEEDS_INPUT", .capability = "equality_constrained_qp"},
         // A function of one variable is never read by a capability of two.
         {.question = "A price curve is p(q) = aq^2 + bq + c with a = 3, b = -18 and c = 40. Find the stationary point.",
          .outcome = "SOLVED", .capability = "quadratic_optimum", .inputs = R"({"a": 3, "b": -18, "c": 40})",

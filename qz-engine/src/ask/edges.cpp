@@ -9,6 +9,7 @@
 
 #include "ask/lexicon.h"
 #include "ask/vocabulary.h"
+#include "ask/words.h"
 #include "json/json.h"
 
 namespace qz::ask {
@@ -277,7 +278,18 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         const std::string& word = t[q].lower;
         const std::string next = q + 1 < t.size() ? t[q + 1].lower : std::string();
         // Whether the graph is directed, as said anywhere in the question.
-        if (in_vocabulary("one-way words", word)) w.directed = true;
+        // A negation earlier in its sentence turns a word that describes the
+        // graph ("none of the roads is one-way", "the links are not
+        // directed") into its opposite; a
+        // negated arc ("no arc from C to A") says nothing of the others.
+        if (in_vocabulary("one-way words", word)) {
+            bool negated = false;
+            for (size_t k = q; k-- > 0 && !is_mark_of(t[k], ".?!;");)
+                negated = negated || (t[k].kind == TokenKind::Word && is_negation(t[k].lower)) ||
+                          (t[k].lower == "none" && k + 1 < t.size() && t[k + 1].lower == "of");
+            if (!negated) w.directed = true;
+            else if (!word.starts_with("arc")) w.directed = false;
+        }
         if (in_vocabulary("two-way words", word) || (word == "both" && (next == "ways" || next == "directions")))
             w.directed = false;
         // "starting at S", "leaving from S"; "ending at T", "finishing at T".
