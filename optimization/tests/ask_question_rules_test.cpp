@@ -1283,6 +1283,22 @@ const AskCase kKindCases[] = {
                  "6, 7, 8. Three identical presses: find the sequence that minimises the makespan.",
      .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan", .inputs = "{}",
      .notes = {"the question gives two lists for the processing time: p is not read"}},
+    // A figure of a past period, of the things the question counts for now,
+    // is of another case.
+    {.question = "At the bakery we go through 5,200 sacks of flour a year. Last year it was 4,870 sacks. Every order "
+                 "costs $45, and keeping one sack for a year costs $2.60. How many sacks should we order at a time?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 5200, "S": 45, "H": 2.6})",
+     .notes = {"4,870 is said of a state that has passed"}},
+    // The number of a thing heading the words after ":" names it; a noun
+    // that names a quantity states its value.
+    {.question = "We sell layer feed out of silo 2: average demand is 40 bags a day with a standard deviation of 9 "
+                 "bags a day, and the mill delivers 4 days after we order. We aim for a 95% cycle service level. At "
+                 "what stock level should we reorder?",
+     .outcome = "SOLVED", .capability = "reorder_point", .inputs = R"({"d": 40, "sigma": 9, "L": 4, "SL": 0.95})"},
+    {.question = "Knapsack with capacity 15: weights 5, 6, 8, 3 and values 10, 13, 15, 7, each item used at most once. "
+                 "What is the best total value?",
+     .outcome = "SOLVED", .capability = "knapsack_01",
+     .inputs = R"({"capacity": 15, "weights": [5, 6, 8, 3], "values": [10, 13, 15, 7]})"},
 };
 
 TEST(AskQuestionRules, ValuesFillOnlyInputsOfTheirKind) {

@@ -184,7 +184,8 @@ struct LabelledValues {
 bool state_word(const Tokens& tokens, size_t k, std::string_view member) {
     if (!is_word(tokens, k) || !in_vocabulary(member, tokens[k].lower)) return false;
     const std::string& w = tokens[k].lower;
-    const bool timed = is_word(tokens, k + 1) && time_unit_word(tokens[k + 1].lower, false);
+    const bool timed = is_word(tokens, k + 1) && (time_unit_word(tokens[k + 1].lower, false) ||
+                                                  in_vocabulary("calendar words", tokens[k + 1].lower));
     if (w == "used") return is_token(tokens, k + 1, "to");
     if (w == "last" || w == "this" || w == "next") return timed;
     if (w == "longer") return k > 0 && is_token(tokens, k - 1, "no");
@@ -219,10 +220,12 @@ bool later_part_at(const Tokens& tokens, size_t k) {
 
 // Where a later part of an exercise supposes another case ("(c) If the
 // grower buys back unsold trees at 10 each, recompute (a)"), each number of
-// that supposition's clause; and where the question asks about a state that
-// has come since ("now", "the new supplier"), each number whose clause says
-// a state that has passed ("our old supplier delivered in 5 days, but ..."):
-// a clause ends at ".", "?", "!", ";" and "but".
+// that supposition's clause; and each number whose clause says a state that
+// has passed ("our old supplier delivered in 5 days, but ..."), where the
+// question asks about a state that has come since ("now", "the new
+// supplier") or counts the same things outside such clauses ("we go through
+// 5,200 sacks a year. Last year it was 4,870 sacks"): a clause ends at ".",
+// "?", "!", ";" and "but".
 std::vector<std::string> other_case_values(const Tokens& tokens) {
     std::vector<std::string> other_case(tokens.size());
     bool later = false;
@@ -238,21 +241,33 @@ std::vector<std::string> other_case_values(const Tokens& tokens) {
     }
     bool since = false;
     for (size_t k = 0; k < tokens.size() && !since; ++k) since = state_word(tokens, k, "new state words");
-    if (!since) return other_case;
+    // The clauses of the former state, each with its word; a clause that
+    // says both ("last year we sold 5000, and expect 12% more this year") is
+    // the new state's. The things counted outside them, by the noun right
+    // after a number.
+    std::vector<std::tuple<size_t, size_t, std::string>> former;
+    std::set<std::string> counted_now;
+    auto counted = [&](size_t k) {
+        const bool noun = tokens[k].kind == TokenKind::Number && is_word(tokens, k + 1) &&
+                          !is_stop_word(tokens[k + 1].lower) && !time_unit_word(tokens[k + 1].lower, true);
+        return noun ? normalise_word(tokens[k + 1].lower) : std::string();
+    };
     for (const auto& [from, to] : clauses(tokens, true)) {
-        // A clause that says both ("last year we sold 5000, and expect 12%
-        // more this year") is the new state's.
         std::string word;
         bool both = false;
         for (size_t k = from; k < to; ++k) {
             if (word.empty() && state_word(tokens, k, "former state words")) word = tokens[k].text;
             both = both || state_word(tokens, k, "new state words");
         }
-        if (!word.empty() && !both)
+        if (!word.empty() && !both) former.emplace_back(from, to, word);
+        else
             for (size_t k = from; k < to; ++k)
-                if (tokens[k].kind == TokenKind::Number && other_case[k].empty())
-                    other_case[k] = "said of a state that has passed ('" + word + "')";
+                if (const std::string noun = counted(k); !noun.empty()) counted_now.insert(noun);
     }
+    for (const auto& [from, to, word] : former)
+        for (size_t k = from; k < to; ++k)
+            if (tokens[k].kind == TokenKind::Number && other_case[k].empty() && (since || counted_now.count(counted(k))))
+                other_case[k] = "said of a state that has passed ('" + word + "')";
     return other_case;
 }
 
@@ -1978,6 +1993,16 @@ private:
         if (facts_.roles.of(token) != NumberRole::value || facts_.kinds[token].kind != ValueKind::plain ||
             !facts_.kinds[token].unit.empty())
             return false;
+        // The number of a thing that heads the words after ":" ("out of silo
+        // 2: average demand is 40", "Bid 1: price 100"), where its noun names
+        // no quantity of any capability ("capacity 15:" states a value).
+        if (token > 0 && is_word(tokens_, token - 1) && is_digits(tokens_[token].text) &&
+            is_token(tokens_, token + 1, ":") && is_word(tokens_, token + 2)) {
+            const std::string& noun = tokens_[token - 1].lower;
+            if (noun.size() > 1 && !noun.ends_with('s') && !is_stop_word(noun) && !time_unit_word(noun, true) &&
+                !is_measure_word(noun) && !is_money_word(noun) && !index_.quantity_owners.count(normalise_word(noun)))
+                return true;
+        }
         size_t k = token + 1;
         if (is_word(tokens_, k) && !in_vocabulary("story nouns", tokens_[k].lower) && is_word(tokens_, k + 1) &&
             !tokens_[k + 1].after_line_break)
