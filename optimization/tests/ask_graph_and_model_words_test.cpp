@@ -413,6 +413,14 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Four jobs take 3, 7, 2 and 5 hours. Job 2 precedes job 4. Find the sequence that minimises mean "
                      "flow time.",
          .outcome = "OUT_OF_SCOPE"},
+        // Demand of a law no capability takes; Poisson arrivals at a queue
+        // are no such demand.
+        {.question = "A newsagent buys a paper for $0.30 and sells it for $1.00; unsold papers are worthless. Daily "
+                     "demand follows a Poisson distribution with mean 40. How many papers should be stocked?",
+         .outcome = "OUT_OF_SCOPE"},
+        {.question = "Demand for service arrives as a Poisson stream at 4 per hour; one clerk serves 6 per hour. Find "
+                     "Lq.",
+         .outcome = "SOLVED", .capability = "mm1_queue", .value_of = "Lq", .value = 4.0 / 3.0},
         // Assumptions no capability has, said in everyday words: callers who
         // give up, arrivals who turn away from a long line, some served first,
         // a total lateness minimised.
