@@ -1289,6 +1289,17 @@ const AskCase kKindCases[] = {
                  "costs $45, and keeping one sack for a year costs $2.60. How many sacks should we order at a time?",
      .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 5200, "S": 45, "H": 2.6})",
      .notes = {"4,870 is said of a state that has passed"}},
+    // A word of time nearer another value is that value's: a price said
+    // with no period of its own is no cost per period.
+    {.question = "Our shop sells 2,000 lamps a year. An order costs $50, a lamp costs $4 a year to hold, and a lamp "
+                 "costs $30 to buy. What is the EOQ?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 2000, "S": 50, "H": 4})"},
+    // A share's clause ends with its line: the next line's label names no
+    // input of it.
+    {.question = "Annual demand: 5,000\nOrder cost: 60\nUnit cost: 15\nHolding rate: 20% of unit cost per year\n"
+                 "Backorder cost (per unit per year): 10\nWith backorders allowed, what is the optimal order quantity?",
+     .outcome = "NEEDS_INPUT", .capability = "eoq_planned_shortages", .inputs = R"({"D": 5000, "S": 60, "B": 10})",
+     .notes = {"H is given as 20% of unit cost"}},
     // The number of a thing heading the words after ":" names it; a noun
     // that names a quantity states its value.
     {.question = "We sell layer feed out of silo 2: average demand is 40 bags a day with a standard deviation of 9 "

@@ -2132,11 +2132,12 @@ private:
                                 [&](const InputSpec* in) { return takes_share_of(*in, *of_words); }))
                     continue;
                 // The words of the share's clause name the input, those after
-                // the share as well ("it costs 2% of the price to hold one").
+                // the share as well ("it costs 2% of the price to hold one"),
+                // up to the end of its line.
                 const size_t end = share_end(tokens_, facts_.kinds, s.token);
                 size_t clause_end = end;
                 while (clause_end < tokens_.size() && tokens_[clause_end].kind == TokenKind::Word &&
-                       tokens_[clause_end].lower != "and")
+                       tokens_[clause_end].lower != "and" && !tokens_[clause_end].after_line_break)
                     ++clause_end;
                 std::vector<ContextWord> clause = s.before;
                 if (clause_end > end) {
@@ -2208,10 +2209,19 @@ private:
             const auto timed = [&](size_t t) {
                 return is_word(tokens_, t) && (time_unit_word(tokens_[t].lower, true) || time_adjective(tokens_[t].lower));
             };
-            for (size_t t = s.token; t > 0 && !is_mark_of(tokens_[t - 1], ".?!;"); --t)
-                if (timed(t - 1)) return false;
-            for (size_t t = s.token; t < tokens_.size() && !is_mark_of(tokens_[t], ".?!;"); ++t)
-                if (timed(t)) return false;
+            // A word of time in its sentence is the value's unless another
+            // number stands nearer it ("$4 a year to hold, and $30 to buy").
+            size_t from = s.token, to = s.token;
+            while (from > 0 && !is_mark_of(tokens_[from - 1], ".?!;")) --from;
+            while (to < tokens_.size() && !is_mark_of(tokens_[to], ".?!;")) ++to;
+            const auto apart = [](size_t a, size_t b) { return a > b ? a - b : b - a; };
+            for (size_t t = from; t < to; ++t) {
+                if (!timed(t)) continue;
+                bool nearer = false;
+                for (size_t n = from; n < to && !nearer; ++n)
+                    nearer = n != s.token && tokens_[n].kind == TokenKind::Number && apart(t, n) < apart(t, s.token);
+                if (!nearer) return false;
+            }
             return !(weigh(s.context, *own_cost_words[c]) > 0.0f);
         };
         std::vector<std::vector<float>> table;
