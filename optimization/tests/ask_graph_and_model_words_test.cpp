@@ -413,6 +413,21 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Four jobs take 3, 7, 2 and 5 hours. Job 2 precedes job 4. Find the sequence that minimises mean "
                      "flow time.",
          .outcome = "OUT_OF_SCOPE"},
+        // A negation negates the phrase right after it, not one further on
+        // in its sentence.
+        {.question = "We use 2400 padded mailing bags a year and each order costs 50 to place. Customers don't mind "
+                     "waiting when we're out, which we cost at 4 per bag per year on backorder; holding a bag costs 1 "
+                     "per year. How many should we order each time?",
+         .outcome = "SOLVED", .capability = "eoq_planned_shortages",
+         .inputs = R"({"D": 2400, "S": 50, "H": 1, "B": 4})"},
+        {.question = "Demand is 2,400 units a year, each order costs $50 and holding costs $4 per unit per year. We do "
+                     "not, in any season, allow backorders. What is the optimal order quantity?",
+         .outcome = "SOLVED", .capability = "eoq", .inputs = R"({"D": 2400, "S": 50, "H": 4})"},
+        // An arrow between two nodes that no value follows runs from one to
+        // the other.
+        {.question = "Fastest way Depot \u2192 Site? Roads run both ways, minutes:\nDepot\u2013Mill 6\nDepot\u2013Ford 9\n"
+                     "Mill\u2013Ford 2\nMill\u2013Bridge 7\nFord\u2013Bridge 3\nFord\u2013Site 11\nBridge\u2013Site 4",
+         .outcome = "SOLVED", .capability = "shortest_path", .value_of = "distance", .value = 15},
         // Demand of a law no capability takes; Poisson arrivals at a queue
         // are no such demand.
         {.question = "A newsagent buys a paper for $0.30 and sells it for $1.00; unsold papers are worthless. Daily "

@@ -297,6 +297,17 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         const bool from_word = word == "from" || (at && (word.starts_with("start") || word.starts_with("leav")));
         const bool to_word = word == "to" || word == "reach" || word == "reaches" ||
                              (at && (word.starts_with("end") || word.starts_with("finish")));
+        // An arrow between two of its nodes that no value follows ("Fastest
+        // way Depot \u2192 Site?") runs from the one to the other.
+        if (is_mark(t, q, "\u2192") && q > 0 && std::find(w.tokens.begin(), w.tokens.end(), q) == w.tokens.end() &&
+            q + 1 < t.size() && is_node(node_text(q - 1)) && is_node(node_text(q + 1)) &&
+            !(q + 2 < t.size() && t[q + 2].kind == TokenKind::Number)) {
+            from.insert(node_text(q - 1));
+            to.insert(node_text(q + 1));
+            w.endpoint_tokens.push_back(q - 1);
+            w.endpoint_tokens.push_back(q + 1);
+            continue;
+        }
         if (!from_word && !to_word && word != "between") continue;
         if (word == "to" && names_a_range(t, q)) continue;
         const auto k = node_after(q);

@@ -322,15 +322,20 @@ void read_phrases(const std::vector<Phrase>& table, std::vector<SentenceWords> s
                 if (!again) break;
                 const size_t first = *std::min_element(taken.begin(), taken.end());
                 for (size_t k : taken) s.taken[k] = true;
+                // A negation at most a gap's words before the phrase negates
+                // it ("we never allow backorders"); one further back is of
+                // another part of the sentence ("customers don't mind
+                // waiting, which we cost ... on backorder").
+                const size_t near = first > kGap + 1 ? first - kGap - 1 : 0;
                 bool negated = false;
-                for (size_t k = 0; k < first; ++k) negated = negated || is_negation(s.words[k]);
+                for (size_t k = near; k < first; ++k) negated = negated || is_negation(s.words[k]);
                 const std::string_view value = negated && !p.negated.empty() ? p.negated : p.value;
                 if (!value.empty()) {
                     add_said_value(said, p.facet, value, {}, phrase);
                     // The negation the phrase read ("no" of "has no pure
                     // equilibrium") is read with it.
                     if (value == p.negated)
-                        for (size_t k = 0; k < first; ++k)
+                        for (size_t k = near; k < first; ++k)
                             if (is_negation(s.words[k])) taken.push_back(k);
                     for (SaidValue& v : said)
                         if (v.facet == p.facet && v.value == value)
