@@ -451,6 +451,9 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Drivers who see more than five cars queued at the car wash keep going. Cars come at 10 an hour and "
                      "the wash takes 12 an hour. Mean queue length?",
          .outcome = "OUT_OF_SCOPE"},
+        {.question = "One doctor sees 10 patients an hour; patients arrive at 6 an hour, and an emergency interrupts "
+                     "whatever consultation is going on. What is the average wait?",
+         .outcome = "OUT_OF_SCOPE"},
         {.question = "VIP guests are always checked in before anyone else. Guests arrive at 20 an hour and 3 clerks each "
                      "check in 8 an hour. Average wait for a regular guest?",
          .outcome = "OUT_OF_SCOPE"},

@@ -1995,9 +1995,11 @@ private:
             return false;
         // The number of a thing that heads the words after ":" ("out of silo
         // 2: average demand is 40", "Bid 1: price 100"), where its noun names
-        // no quantity of any capability ("capacity 15:" states a value).
+        // no quantity of any capability ("capacity 15:" states a value) and
+        // the question does not start there ("Take 49: what is ...").
         if (token > 0 && is_word(tokens_, token - 1) && is_digits(tokens_[token].text) &&
-            is_token(tokens_, token + 1, ":") && is_word(tokens_, token + 2)) {
+            is_token(tokens_, token + 1, ":") && is_word(tokens_, token + 2) &&
+            !is_question_verb(tokens_[token + 2].lower)) {
             const std::string& noun = tokens_[token - 1].lower;
             if (noun.size() > 1 && !noun.ends_with('s') && !is_stop_word(noun) && !time_unit_word(noun, true) &&
                 !is_measure_word(noun) && !is_money_word(noun) && !index_.quantity_owners.count(normalise_word(noun)))

@@ -458,7 +458,7 @@ NumberRoles read_number_roles(const Tokens& t) {
             }
             return number_sign || (t[i].text.size() >= 2 && t[i].text[0] == '0' && is_digits(t[i].text)) || is_year(t, i) ||
                    is_day_of_month(t, i) || (k > 0 && is_word(t, k - 1) && in_vocabulary("code words", t[k - 1].lower)) ||
-                   is_street_number(t, i) || (i > 0 && is_mark(t, i - 1, "#") && glued(t, i)) || numbers_exercise(t, i);
+                   is_street_number(t, i) || numbers_exercise(t, i);
         }();
         if (named) {
             name(i);
@@ -553,17 +553,8 @@ NumberRoles read_number_roles(const Tokens& t) {
         if (auto b = bound_before(t, i)) r.add(std::move(*b));
         else if (auto a = bound_after(t, i)) r.add(std::move(*a));
     }
-    // The numbers after a word of telephones: "tel. 020 7946 0321".
-    for (size_t i = 0; i < n; ++i) {
-        if (!is_word(t, i) || !in_vocabulary("phone words", t[i].lower)) continue;
-        size_t k = i + 1;
-        while (k < n && is_mark_of(t[k], ".:")) ++k;
-        if (!is_number(t, k) || t[k].text[0] != '0') continue;
-        for (; k < n && (is_number(t, k) || is_mark(t, k, "-")); ++k) name(k);
-    }
-    // A telephone number without its word: the digit groups right after a
-    // group of three or more digits that starts with a zero ("07700
-    // 900123", "020 7946 0321").
+    // A telephone number: the digit groups right after a group of three or
+    // more digits that starts with a zero ("07700 900123", "020 7946 0321").
     for (size_t i = 0; i + 1 < n; ++i) {
         if (!is_number(t, i) || !is_digits(t[i].text) || t[i].text.size() < 3 || t[i].text[0] != '0') continue;
         for (size_t k = i + 1; k < n && is_number(t, k) && is_digits(t[k].text) && !t[k].after_line_break; ++k) name(k);

@@ -93,13 +93,9 @@ std::optional<QueueNotation> notation_at(const Tokens& tokens, size_t i) {
     QueueNotation n;
     size_t last = i + 4;
     if (is_mark(tokens, i + 5, "/") && !tokens[i + 5].after_space && place(i + 6)) last = i + 6;
-    // A further place ("M/M/1/5/0", "M/M/1/∞/∞") writes a population or a
-    // discipline this reader does not read: no notation of its.
-    if (is_mark(tokens, last + 1, "/") && !tokens[last + 1].after_space && last + 2 < tokens.size() &&
-        !tokens[last + 2].after_space)
-        return std::nullopt;
-    // Nor does a last place that goes on past a mark glued to it ("M/M/1/5–96",
-    // "M/M/1/5-"): the place is not read whole.
+    // A last place that goes on past a mark glued to it: a further place
+    // ("M/M/1/5/0", "M/M/1/∞/∞") writes a population or a discipline this
+    // reader does not read, and "M/M/1/5–96" or "M/M/1/5-" is not read whole.
     if (last + 1 < tokens.size() && !tokens[last + 1].after_space && tokens[last + 1].kind == TokenKind::Symbol &&
         !is_mark_of(tokens[last + 1], ".,;:?!)"))
         return std::nullopt;
@@ -145,10 +141,9 @@ std::optional<CountFact> count_at(const Tokens& tokens, size_t i) {
         // The word passed over is an adjective of the count ("2 identical
         // machines") or a noun that says what kind ("3 ticket agents", "2 toll
         // booths"), never a unit ("a 3 km lane" is a length).
-        const bool modifier = in_vocabulary("count adjectives", tokens[k].lower) ||
-                              (tokens[k].text == tokens[k].lower && !is_stop_word(tokens[k].lower) &&
-                               !tokens[k].lower.ends_with("s") && !count_word(tokens[k].lower) &&
-                               !core::parse_unit(tokens[k].text));
+        const bool modifier = tokens[k].text == tokens[k].lower && !is_stop_word(tokens[k].lower) &&
+                              !tokens[k].lower.ends_with("s") && !count_word(tokens[k].lower) &&
+                              !core::parse_unit(tokens[k].text);
         for (size_t j = k; j <= k + (modifier ? 1 : 0) && is_word(tokens, j); ++j)
             if (auto c = counted_class(tokens[j].lower)) {
                 for (size_t m = k; m <= j; ++m) text += " " + tokens[m].text;
