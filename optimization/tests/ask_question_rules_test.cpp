@@ -1289,6 +1289,18 @@ const AskCase kKindCases[] = {
                  "costs $45, and keeping one sack for a year costs $2.60. How many sacks should we order at a time?",
      .outcome = "NEEDS_INPUT", .capability = "eoq", .inputs = R"({"D": 5200, "S": 45, "H": 2.6})",
      .notes = {"4,870 is said of a state that has passed"}},
+    // A word after another word of its line before "=" is a label, not
+    // another capability's symbol ("cost" of "print cost = 6").
+    {.question = "How many wall calendars should we print?\nprice = 15\nprint cost = 6\nleftover buyback = 2\n"
+                 "demand mean = 800\ndemand standard deviation = 150",
+     .outcome = "SOLVED", .capability = "newsvendor_normal",
+     .inputs = R"({"p": 15, "c": 6, "s": 2, "mu": 800, "sigma": 150})"},
+    // The note names every value left unread as the question writes it.
+    {.question = "A bank has 3 tellers; customers arrive at 24 an hour and each teller serves 10 an hour. Two of the "
+                 "tellers leave at noon. How long does a customer wait in the afternoon?",
+     .outcome = "NEEDS_INPUT", .capability = "mmc_queue", .notes = {"could not be placed ('3')"}},
+    {.question = "Demand: P = 200 - 4Q. Total cost: TC = 500 + 40Q. Find the profit-maximising output.",
+     .outcome = "NEEDS_INPUT", .notes = {"'500'"}},
     // A word of time nearer another value is that value's: a price said
     // with no period of its own is no cost per period.
     {.question = "Our shop sells 2,000 lamps a year. An order costs $50, a lamp costs $4 a year to hold, and a lamp "

@@ -97,6 +97,7 @@ struct StepPlacement : Placement {
     std::map<size_t, std::string> run_said;       // first token of a run of numbers -> the run as said
     std::vector<size_t> run_tokens;               // the numbers of runs read as lists
     std::vector<std::string> unplaced;            // stated values no input took, as said (Reading::unplaced)
+    std::vector<size_t> unread_tokens;            // the numbers left unread by token, said at placing
     std::optional<std::string> ruled_out;         // why a matrix's shape rules the capability out; the first wins
     std::vector<std::string> withheld;            // inputs whose values are taken away, and named as withheld
     bool drops_all = false;                       // every value placed before is taken away
@@ -104,10 +105,18 @@ struct StepPlacement : Placement {
     StepPlacement() = default;
     StepPlacement(Placement p) : Placement(std::move(p)) {}
     void read(size_t k) { tokens.push_back(k); }
-    void leave_unread(size_t k) { read(k); ++unread; }  // a stated value that no input takes
+    void leave_unread(size_t k) {  // a stated value that no input takes
+        read(k);
+        unread_tokens.push_back(k);
+        ++unread;
+    }
     void note(std::string text) { notes.push_back(std::move(text)); }
     // A stated value that no input takes, at token `k` or read already, with the note that says why.
-    void leave_unread(size_t k, std::string why) { note(std::move(why)); leave_unread(k); }
+    void leave_unread(size_t k, std::string why) {  // the note names the value itself
+        note(std::move(why));
+        read(k);
+        ++unread;
+    }
     void leave_unread(std::string why) { note(std::move(why)); ++unread; }
     void bind(const InputSpec& in, InputValue value, std::optional<size_t> source) {
         values.push_back(PlacedValue{&in, std::move(value), source});
@@ -375,6 +384,12 @@ private:
         run_said_.merge(p.run_said);
         run_tokens_.insert(p.run_tokens.begin(), p.run_tokens.end());
         for (auto& text : p.unplaced) reading_.unplaced.push_back(std::move(text));
+        // A number left unread with no note of its own is named as said,
+        // once.
+        for (size_t k : p.unread_tokens)
+            if (tokens_[k].kind == TokenKind::Number && !is_unread_number(tokens_[k]))
+                if (std::string text = said(k); std::ranges::find(reading_.unread_said, text) == reading_.unread_said.end())
+                    reading_.unread_said.push_back(std::move(text));
         if (p.ruled_out && !reading_.ruled_out) reading_.ruled_out = std::move(p.ruled_out);
     }
 
@@ -420,7 +435,7 @@ private:
         const StatedKind& k = facts_.kinds[t];
         if (!k.said.empty()) return k.said;
         std::string text = as_written(tokens_[t]);
-        if (k.kind == ValueKind::money && t > 0 && tokens_[t - 1].kind == TokenKind::Symbol) text = tokens_[t - 1].text + text;
+        if (k.kind == ValueKind::money && t > 0 && is_currency_sign(tokens_, t - 1)) text = tokens_[t - 1].text + text;
         if (k.kind == ValueKind::percent) text += "%";
         return text;
     }
@@ -749,8 +764,11 @@ private:
             }
             if (!input) {
                 // Another capability's symbol takes its value away; a plain
-                // word before ":" is a label ("Annual demand: 12000").
-                const bool label = is_token(tokens_, i + 1, ":") && !is_symbol_word(sym);
+                // word before ":", or after another word of its line before
+                // "=", is a label ("Annual demand: 12000", "print cost = 6").
+                const bool words_before = i > 0 && is_word(tokens_, i - 1) && !sym.after_line_break &&
+                                          !is_stop_word(tokens_[i - 1].lower);
+                const bool label = (is_token(tokens_, i + 1, ":") || words_before) && !is_symbol_word(sym);
                 if (!label && index_.input_symbols.count(sym.lower) &&
                     (v.kind == TokenKind::Number || v.kind == TokenKind::Group))
                     p.leave_unread(i + 2);

@@ -29,6 +29,9 @@ struct Reading {
     // Stated values that no input took, as the question says them ("$25",
     // "3 per minute"), where the binding knows them; at most `unread`.
     std::vector<std::string> unplaced;
+    // Other numbers left unread with no note of their own, as said: the
+    // note on unread values names them too.
+    std::vector<std::string> unread_said;
     float score = 0;
     float bonus = 0;
     // Why what the question states rules this capability out (a matrix of

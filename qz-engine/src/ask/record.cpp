@@ -1,6 +1,8 @@
 // Building answer records.
 #include "ask/record.h"
 
+#include <algorithm>
+
 #include "ask/forms.h"
 #include "core/engine.h"
 #include "text/count.h"
@@ -116,6 +118,9 @@ json::Value build_answer_record(const core::Pack& pack, const Reading& r, std::s
             std::string note = text::counted(r.unread, "stated value", "stated values") + " could not be placed";
             std::vector<std::string> quoted;
             for (const std::string& v : r.unplaced) quoted.push_back("'" + v + "'");
+            for (const std::string& v : r.unread_said)
+                if (std::string q = "'" + v + "'"; std::find(quoted.begin(), quoted.end(), q) == quoted.end())
+                    quoted.push_back(std::move(q));
             // The values placed nowhere, as written; an unread number is
             // quoted by its own note.
             if (!quoted.empty())
