@@ -597,6 +597,12 @@ TEST(AskModelWords, TellSiblingsApart) {
          .outcome = "SOLVED", .capability = "moore_hodgson_tardy_jobs", .target = "min_tardy_jobs", .value = 1},
         {.question = "Jobs take [3, 4, 2, 5] hours and are due at [4, 6, 5, 13]. What is the smallest maximum lateness?",
          .outcome = "SOLVED", .capability = "edd_max_lateness", .target = "max_lateness", .value = 3},
+        // Everything done as early as possible is the makespan: no rule for
+        // the mean completion time is read.
+        {.question = "Three identical ovens are available. The seven baking times are 8, 7, 6, 5, 4, 3, 3 hours, and "
+                     "each batch stays in one oven. Assign batches to ovens so that everything is done as early as "
+                     "possible: what is the shortest possible finishing time of the last batch?",
+         .outcome = "NEEDS_INPUT", .capability = "parallel_machine_makespan"},
         // The worst delay is the maximum lateness, whatever the search finds
         // first ("repair").
         {.question = "Four repair orders need [3, 1, 4, 2] hours and are promised for [4, 2, 9, 7] hours from now. How "
