@@ -451,6 +451,9 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Drivers who see more than five cars queued at the car wash keep going. Cars come at 10 an hour and "
                      "the wash takes 12 an hour. Mean queue length?",
          .outcome = "OUT_OF_SCOPE"},
+        {.question = "Four print jobs need 3, 5, 2 and 4 hours on the one printer, but job 3 can't start until its paper "
+                     "arrives at hour 6. Which order keeps the mean completion time lowest?",
+         .outcome = "OUT_OF_SCOPE"},
         {.question = "One doctor sees 10 patients an hour; patients arrive at 6 an hour, and an emergency interrupts "
                      "whatever consultation is going on. What is the average wait?",
          .outcome = "OUT_OF_SCOPE"},
