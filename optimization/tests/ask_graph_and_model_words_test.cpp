@@ -413,6 +413,11 @@ TEST(AskModelWords, TellSiblingsApart) {
         {.question = "Four jobs take 3, 7, 2 and 5 hours. Job 2 precedes job 4. Find the sequence that minimises mean "
                      "flow time.",
          .outcome = "OUT_OF_SCOPE"},
+        // A negation of queueing says arrivals do not wait ("not queued").
+        {.question = "Our timetable enquiry service has 5 lines and is offered 3.2 erlangs of traffic. Callers who find "
+                     "every line busy aren't queued; they hear the engaged tone and give up. What fraction of calls is "
+                     "lost?",
+         .outcome = "SOLVED", .capability = "erlang_b", .inputs = R"({"A": 3.2, "c": 5})"},
         // A negation negates the phrase right after it, not one further on
         // in its sentence.
         {.question = "We use 2400 padded mailing bags a year and each order costs 50 to place. Customers don't mind "
