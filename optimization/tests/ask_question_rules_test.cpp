@@ -557,6 +557,11 @@ const AskCase kKindCases[] = {
     {.question = "A farmer has 240 m of fencing to enclose a rectangular pen. What is the largest area it can enclose?",
      .outcome = "SOLVED", .capability = "fence_max_area", .inputs = R"({"L": 240})", .value_of = "max_area",
      .value = 3600},
+    // A side said to need no fence, past the words that carry the negation.
+    {.question = "We have 120 m of fencing for a paddock backing onto the river. The river side doesn't need any "
+                 "fence. What is the largest area?",
+     .outcome = "SOLVED", .capability = "fence_max_area", .inputs = R"({"L": 120, "wall": true})",
+     .value_of = "max_area", .value = 1800},
     {.question = "A closed cylindrical can must hold 500 cm\u00b3. What radius, in cm, uses the least metal?",
      .outcome = "SOLVED", .capability = "can_min_surface", .target = "radius", .inputs = R"({"V": 500})"},
     {.question = "Equal squares are cut from the corners of a 24 cm by 15 cm sheet and the sides folded up to make "

@@ -694,8 +694,12 @@ const std::string* find_turn_word(const std::vector<std::string>& words, const s
         // anyway), or that says arrivals do not wait by one of the "read turn
         // waits" in the next two words ("no queueing", "cannot wait", "no
         // waiting room"), is read.
-        const std::string next = k + 1 < words.size() ? words[k + 1] : "";
-        const std::string after = k + 2 < words.size() ? words[k + 2] : "";
+        // Past the words that only carry the turn on ("doesn't need any
+        // fence").
+        size_t at = k + 1;
+        while (at < words.size() && at < k + 4 && in_vocabulary("turn fillers", words[at])) ++at;
+        const std::string next = at < words.size() ? words[at] : "";
+        const std::string after = at + 1 < words.size() ? words[at + 1] : "";
         // "No customers in the bank", "no car at the booth": an empty
         // place, which the reader reads (not an empty queue: "no one in
         // line").
