@@ -280,8 +280,8 @@ std::optional<WrittenEdges> read_written_edges(const Tokens& t) {
         // Whether the graph is directed, as said anywhere in the question.
         // A negation earlier in its sentence turns a word that describes the
         // graph ("none of the roads is one-way", "the links are not
-        // directed") into its opposite; a
-        // negated arc ("no arc from C to A") says nothing of the others.
+        // directed") into its opposite; a negated arc ("no arc from C to A")
+        // says nothing of the others.
         if (in_vocabulary("one-way words", word)) {
             bool negated = false;
             for (size_t k = q; k-- > 0 && !is_mark_of(t[k], ".?!;");)
