@@ -1620,15 +1620,14 @@ private:
             for (size_t t = 0; t + 1 < tokens_.size(); ++t)
                 if (tokens_[t].kind == TokenKind::Number && counts_things(t)) counted_nouns_->push_back(tokens_[t + 1].lower);
         }
-        // In either spelling ("litres" and "per liter"), any plural form; a
+        // In either spelling ("litres" and "per liter"), any plural form
+        // ("-ies" is normalised, "-ves" of "-f" and "-fe" is not); a
         // count of units or items alone ("4,800 units a year") counts the
         // thing the question is about, whatever it names it ("per drill").
         for (const std::string& plural : *counted_nouns_)
             if (const std::string noun = normalise_word(plural);
                 noun == "unit" || noun == "item" || noun.ends_with(per) || plural.ends_with(per) || plural.ends_with(per + "s") ||
-                plural.ends_with(per + "es") ||
-                (per.ends_with('y') && plural.ends_with(per.substr(0, per.size() - 1) + "ies")) ||
-                (per.ends_with('f') && plural.ends_with(per.substr(0, per.size() - 1) + "ves")) ||
+                plural.ends_with(per + "es") || (per.ends_with('f') && plural.ends_with(per.substr(0, per.size() - 1) + "ves")) ||
                 (per.ends_with("fe") && plural.ends_with(per.substr(0, per.size() - 2) + "ves")))
                 return false;
         return !counted_nouns_->empty();
